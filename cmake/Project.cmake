@@ -1,0 +1,42 @@
+# Helpers shared by the folder CMakeLists.
+
+# project_library(<name> [DEPS <targets>...])
+# A static library from every .cpp of the current folder; headers are included
+# as "platform/core/Variant.h", "shell/U_KAVRO.h" and so on from src/.
+function(project_library name)
+  cmake_parse_arguments(PL "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${PL_DEPS})
+endfunction()
+
+# project_test(<name> [DEPS <targets>...])
+# One GoogleTest program from every .cpp of the current folder, its cases
+# registered one by one with ctest.
+function(project_test name)
+  cmake_parse_arguments(PT "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${PT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# patch_library(<name> SOURCES <files>... DEPS <targets>...)
+# One of the two shared libraries the host loads. Every static library is
+# linked whole-archive-free: only what the exports reach comes in, the
+# archives' own symbols stay local (--exclude-libs) and calls inside the
+# library bind to its own copies (-Bsymbolic), so two libraries loaded into one
+# process never share a global.
+function(patch_library name)
+  cmake_parse_arguments(PL "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} SHARED ${PL_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PRIVATE ${PL_DEPS})
+  target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+endfunction()

@@ -1,0 +1,134 @@
+// The database stand-in's public interface: a server holding one database and
+// the sessions that talk to it in the Oracle dialect.
+//
+// The host stand-in creates the server and its session; a library adopts that
+// session through DBSync, so a Session crosses the boundary between the host
+// program and each shared library. Session is therefore an abstract interface
+// whose implementation lives with whoever created it, and it carries no
+// dependency on process globals: the translation cache, the registry of the
+// product's packages and the sequences all hang off the Server.
+//
+// A session is used from one thread at a time. Sessions of one server may be
+// used from different threads; LOCK TABLE serialises them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Variant.h"
+
+namespace oradb {
+
+//! Column types as the data layer needs them to type its fields.
+enum class ColumnType : uint8_t {
+  Unknown,   //!< expression without a declared type
+  Number,    //!< NUMBER with a scale or no precision: a float field
+  Integer,   //!< NUMBER(p) / NUMBER(p,0) with p <= 18, COUNT(*), ROWNUM, LEVEL
+  String,    //!< VARCHAR2 / CHAR / NVARCHAR2
+  Date,      //!< DATE (day numbers, TDateTime)
+  Clob,      //!< CLOB / LONG: a memo field
+  Blob,      //!< BLOB / RAW / LONG RAW
+  RowId,     //!< ROWID pseudo column (a string)
+};
+
+struct Column {
+  std::string name;  //!< as Oracle reports it: unquoted names upper-cased
+  ColumnType type = ColumnType::Unknown;
+  int size = 0;       //!< characters of a string column, 0 when unknown
+  int precision = 0;  //!< NUMBER precision, 0 when unknown
+  int scale = 0;      //!< NUMBER scale
+  bool nullable = true;
+};
+
+//! A bind value; name without the colon ("CODIGO", or "1" for :1), matched
+//! without regard to case. type tells the engine how to bind a Null or a text
+//! meant as a date.
+struct Bind {
+  std::string name;
+  core::Variant value;
+  ColumnType type = ColumnType::Unknown;
+};
+using Binds = std::vector<Bind>;
+
+//! What a statement produced: rows of a query, or the count of rows a DML
+//! statement touched (rowsAffected), or nothing (DDL, blocks).
+struct Result {
+  std::vector<Column> columns;
+  std::vector<std::vector<core::Variant>> rows;
+  int64_t rowsAffected = 0;
+  //! OUT / IN OUT values of bind variables assigned by a PL/SQL block, by name.
+  Binds outBinds;
+};
+
+//! Per-session state of the product's session package and the NLS settings.
+struct SessionState {
+  std::string user;        //!< USER (upper case)
+  std::string sessionName = "Default";  //!< the data layer's session a handle belongs to
+  double company = 1;      //!< PKG_KAVRO.Get_Empresa
+  std::vector<std::string> roles;  //!< enabled with SET ROLE
+  int noInsert = 0;        //!< PKG_KAVRO.get_NO_INSERT (1 = denied)
+  int noUpdate = 0;        //!< PKG_KAVRO.get_NO_UPDATE
+  int noDelete = 0;        //!< PKG_KAVRO.get_NO_DELETE
+  std::string nlsDateFormat = "DD/MM/RRRR";
+  std::string nlsNumericCharacters = ",.";
+};
+
+class Server;
+
+class Session {
+ public:
+  virtual ~Session() = default;
+
+  //! Runs one statement or anonymous block in this session. Outside a
+  //! transaction its effect is committed at once. On error raises
+  //! core::EDatabaseError with the Oracle-style text ("ORA-01403: no data
+  //! found") and leaves the session's open transaction as it was (the
+  //! statement's own effect is undone).
+  virtual Result Execute(std::string_view sql, const Binds& binds = {}) = 0;
+
+  virtual void StartTransaction() = 0;  //!< raises when one is already open
+  virtual void Commit() = 0;            //!< commits; no-op without a transaction
+  virtual void Rollback() = 0;          //!< rolls back; no-op without a transaction
+  virtual bool InTransaction() const = 0;
+
+  virtual SessionState& State() = 0;
+  virtual Server& GetServer() = 0;
+  //! "oradb": lets a data layer check that a handle is a session of its kind.
+  virtual const char* Kind() const = 0;
+  //! Closes the session: open work is rolled back. Further calls raise.
+  virtual void Close() = 0;
+  virtual bool IsOpen() const = 0;
+};
+
+struct ServerOptions {
+  //! Database file; empty for a private temporary database removed with the server.
+  std::string path;
+  //! Folder of the schema files (db/); when set and the database is new, every
+  //! *.sql file there is run in name order.
+  std::string schemaFolder;
+};
+
+class Server {
+ public:
+  virtual ~Server() = default;
+  static std::unique_ptr<Server> Open(const ServerOptions& options);
+
+  //! A session of the host: no credentials asked (the host has logged in).
+  virtual std::unique_ptr<Session> OpenSession(std::string_view user) = 0;
+  //! A connection opened with credentials, as a library opens its own:
+  //! the user must exist in the server's user list with that password, else
+  //! EDatabaseError "ORA-01017: invalid username/password; logon denied".
+  virtual std::unique_ptr<Session> Connect(std::string_view user, std::string_view password) = 0;
+  //! Adds or replaces a database user (the host stand-in and tests do this).
+  virtual void CreateUser(std::string_view user, std::string_view password) = 0;
+
+  //! Runs every statement of a script (";" ends a statement, a line holding
+  //! "/" ends a block) in a session of its own.
+  virtual void RunScript(std::string_view script) = 0;
+  virtual void RunScriptFile(const std::string& path) = 0;
+};
+
+}  // namespace oradb
