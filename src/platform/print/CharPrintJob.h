@@ -1,0 +1,18 @@
+// The bytes a character printer receives for a character-cell report:
+// Windows-1252 text, one line per report line ended by CR LF, each page ended
+// by a form feed, after a short set-up of line spacing and pitch in the
+// model's command set. Pure function; thread-safe.
+#pragma once
+
+#include <string>
+
+#include "platform/print/CharPrintReport.h"
+#include "platform/print/CharPrintTypes.h"
+
+namespace print {
+
+//! The print job of report for a printer of model. Characters Windows-1252
+//! lacks are sent as '?'. A report without pages gives just the set-up and reset.
+std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora model);
+
+}  // namespace print

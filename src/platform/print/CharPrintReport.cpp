@@ -1,0 +1,83 @@
+#include "platform/print/CharPrintReport.h"
+
+#include <utility>
+
+#include "platform/core/Text.h"
+
+namespace print {
+
+void CharPrintPage::Put(int line, int column, const std::u32string& text, int style) {
+  if (text.empty() || line < 1 || column < 1) return;
+  if (static_cast<int>(cells_.size()) < line) {
+    cells_.resize(line);
+    styles_.resize(line);
+  }
+  std::u32string& row = cells_[line - 1];
+  std::vector<int>& rowStyles = styles_[line - 1];
+  const size_t start = static_cast<size_t>(column - 1);
+  if (row.size() < start + text.size()) {
+    row.resize(start + text.size(), U' ');
+    rowStyles.resize(start + text.size(), 0);
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    // A line break or tab inside a cell would move the printer's head and
+    // shift everything after it; the grid keeps one character per cell.
+    const char32_t ch = text[i];
+    row[start + i] = (ch < 0x20 || ch == 0x7F) ? U' ' : ch;
+    rowStyles[start + i] = style;
+  }
+}
+
+std::u32string CharPrintPage::Line(int line) const {
+  if (line < 1 || line > LineCount()) return {};
+  const std::u32string& row = cells_[line - 1];
+  const size_t end = row.find_last_not_of(U' ');
+  return end == std::u32string::npos ? std::u32string() : row.substr(0, end + 1);
+}
+
+const std::vector<int>& CharPrintPage::LineStyles(int line) const {
+  static const std::vector<int> kNone;
+  if (line < 1 || line > LineCount()) return kNone;
+  return styles_[line - 1];
+}
+
+std::string CharPrintPage::Text() const {
+  int last = LineCount();
+  while (last > 0 && Line(last).empty()) --last;
+  std::string out;
+  for (int l = 1; l <= last; ++l) {
+    out += core::FromCodePoints(Line(l));
+    out += '\n';
+  }
+  return out;
+}
+
+bool CharPrintPage::Empty() const { return cells_.empty(); }
+
+CharPrintReport::CharPrintReport(std::string title) : title_(std::move(title)) { pages_.emplace_back(); }
+
+std::string CharPrintReport::PageText(int page) const {
+  if (page < 0 || page >= PageCount()) return {};
+  return pages_[page].Text();
+}
+
+std::vector<std::string> CharPrintReport::TextPages() const {
+  std::vector<std::string> out;
+  out.reserve(pages_.size());
+  for (const CharPrintPage& p : pages_) out.push_back(p.Text());
+  return out;
+}
+
+void CharPrintReport::Put(const std::string& component, int line, int column, const std::string& text,
+                          int style) {
+  pages_.back().Put(line, column, core::ToCodePoints(text), style);
+  writes_.push_back({component, CurrentPage(), line, column, text, style});
+}
+
+void CharPrintReport::NewPage() { pages_.emplace_back(); }
+
+void CharPrintReport::DropTrailingBlankPages() {
+  while (!pages_.empty() && pages_.back().Empty()) pages_.pop_back();
+}
+
+}  // namespace print

@@ -1,0 +1,98 @@
+// A character-cell report: the pages written through the character printer
+// components of one owner between Abrir and Fechar, each page a grid of
+// characters (code points, not bytes), plus the record of every accepted write.
+// It is also what a preview shows (ui::PreviewDocument). Not thread-safe: one
+// report belongs to the UI thread that prints it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/print/CharPrintTypes.h"
+#include "platform/ui/Interaction.h"
+
+namespace print {
+
+//! One accepted write, as the component received it. style is the effective
+//! style: the pitch bit of the component's default pitch is added when the
+//! caller's set held none.
+struct CharPrintWrite {
+  std::string component;  //!< name of the component written through
+  int page = 0;           //!< 1-based
+  int line = 0;           //!< 1-based
+  int column = 0;         //!< 1-based
+  std::string text;       //!< UTF-8, as passed
+  int style = 0;
+
+  bool operator==(const CharPrintWrite&) const = default;
+};
+
+//! Page geometry used to render a report (text pages ignore it; PDF and the
+//! print job use it).
+struct CharPrintGeometry {
+  int lines = 66;             //!< page length in lines
+  int columns = 80;           //!< page width in columns
+  int linesPerInch = 6;       //!< 6 or 8
+  int charsPerInch = 10;      //!< 5, 10, 12, 15, 17 or 20
+};
+
+//! One page: a grid that grows as text is placed. Cells never written hold a
+//! blank; a later write replaces earlier characters cell by cell.
+class CharPrintPage {
+ public:
+  //! Places text with its first character at (line, column), both 1-based and
+  //! at least 1. The text is never clipped; control characters become blanks.
+  void Put(int line, int column, const std::u32string& text, int style);
+  //! Number of lines up to the last one that holds a cell.
+  int LineCount() const { return static_cast<int>(cells_.size()); }
+  //! Line (1-based) as code points, without trailing blanks; "" past the end.
+  std::u32string Line(int line) const;
+  //! Style of each cell of line (1-based), same length as the stored line.
+  const std::vector<int>& LineStyles(int line) const;
+  //! The page as text: every line up to the last non-blank one, trailing
+  //! blanks removed, each ended by "\n". A blank page gives "".
+  std::string Text() const;
+  bool Empty() const;
+
+ private:
+  std::vector<std::u32string> cells_;
+  std::vector<std::vector<int>> styles_;
+};
+
+class CharPrintReport : public ui::PreviewDocument {
+ public:
+  explicit CharPrintReport(std::string title = "");
+
+  // ui::PreviewDocument
+  std::string Title() const override { return title_; }
+  int PageCount() const override { return static_cast<int>(pages_.size()); }
+  //! Text of page (0-based); "" for a page that does not exist.
+  std::string PageText(int page) const override;
+
+  //! The 1-based number of the page being written.
+  int CurrentPage() const { return PageCount(); }
+  //! Page (0-based). Precondition: 0 <= index < PageCount().
+  const CharPrintPage& Page(int index) const { return pages_[index]; }
+  //! Every page's text, in order.
+  std::vector<std::string> TextPages() const;
+  //! Every accepted write, in the order made.
+  const std::vector<CharPrintWrite>& Writes() const { return writes_; }
+
+  const CharPrintGeometry& Geometry() const { return geometry_; }
+  void SetGeometry(const CharPrintGeometry& geometry) { geometry_ = geometry; }
+
+  //! Places text on the current page and records the write.
+  void Put(const std::string& component, int line, int column, const std::string& text, int style);
+  //! Ends the current page; the next write goes to a new one.
+  void NewPage();
+  //! Drops blank pages at the end (the page a final NovaPagina leaves open).
+  void DropTrailingBlankPages();
+
+ private:
+  std::string title_;
+  CharPrintGeometry geometry_;
+  std::vector<CharPrintPage> pages_;
+  std::vector<CharPrintWrite> writes_;
+};
+
+}  // namespace print
