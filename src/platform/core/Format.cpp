@@ -635,8 +635,9 @@ std::string FloatToStr(double value, const FormatSettings& fs) {
   const int exponent = std::atoi(p + 1);
   while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
   std::string out = value < 0 ? "-" : "";
-  if (exponent >= kSignificantDigits || exponent < -5) {
-    // Scientific: "1E20", "1,5E-6".
+  // Fixed notation from 0,0001 up to 15 integer digits; scientific beyond
+  // ("1E15", "1,5E-6").
+  if (exponent >= kSignificantDigits || exponent < -4) {
     out += digits[0];
     if (digits.size() > 1) {
       out += fs.DecimalSeparator;
