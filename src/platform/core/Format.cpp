@@ -553,14 +553,6 @@ bool AtEnd(std::string_view s, size_t i) {
   return i >= s.size();
 }
 
-bool TryStrToTime(std::string_view s, TDateTime& out, const FormatSettings& fs) {
-  size_t i = 0;
-  TDateTime t;
-  if (!ScanTime(s, i, t, fs) || !AtEnd(s, i)) return false;
-  out = t;
-  return true;
-}
-
 template <typename Int>
 bool ParseInteger(std::string_view s, Int& out) {
   size_t i = 0;
@@ -736,6 +728,8 @@ int StrToIntDef(std::string_view s, int def) {
   return ParseInteger(s, v) ? v : def;
 }
 
+bool TryStrToInt64(std::string_view s, int64_t& out) { return ParseInteger(s, out); }
+
 int64_t StrToInt64Def(std::string_view s, int64_t def) {
   int64_t v;
   return ParseInteger(s, v) ? v : def;
@@ -765,6 +759,20 @@ bool TryStrToDateTime(std::string_view s, TDateTime& out, const FormatSettings& 
   }
   // A time alone is a time on day zero.
   return TryStrToTime(s, out, fs);
+}
+
+bool TryStrToTime(std::string_view s, TDateTime& out, const FormatSettings& fs) {
+  size_t i = 0;
+  TDateTime t;
+  if (!ScanTime(s, i, t, fs) || !AtEnd(s, i)) return false;
+  out = t;
+  return true;
+}
+
+TDateTime StrToTime(std::string_view s, const FormatSettings& fs) {
+  TDateTime t;
+  if (!TryStrToTime(s, t, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid time");
+  return t;
 }
 
 TDateTime StrToDateTime(std::string_view s, const FormatSettings& fs) {

@@ -54,14 +54,22 @@ int StrToInt(std::string_view s);
 int StrToIntDef(std::string_view s, int def);
 bool TryStrToInt(std::string_view s, int& out);
 int64_t StrToInt64Def(std::string_view s, int64_t def);
+bool TryStrToInt64(std::string_view s, int64_t& out);
 //! Under the short date format's order of day, month and year; a two-digit
 //! year is taken in the century window of the class library (within 50 years
 //! of now). Raises EConvertError "'x' is not a valid date".
 TDateTime StrToDate(std::string_view s, const FormatSettings& fs = DefaultFormatSettings());
 bool TryStrToDate(std::string_view s, TDateTime& out, const FormatSettings& fs = DefaultFormatSettings());
+//! A date, optionally followed by a time ("05/03/2024 14:07[:09[.045]]", am/pm
+//! allowed), or a time alone (on day zero). Raises EConvertError
+//! "'x' is not a valid date and time".
 TDateTime StrToDateTime(std::string_view s, const FormatSettings& fs = DefaultFormatSettings());
 bool TryStrToDateTime(std::string_view s, TDateTime& out,
                       const FormatSettings& fs = DefaultFormatSettings());
+//! "hh:nn[:ss[.zzz]]" with the settings' time separator, am/pm allowed; a lone
+//! number is no time. Raises EConvertError "'x' is not a valid time".
+TDateTime StrToTime(std::string_view s, const FormatSettings& fs = DefaultFormatSettings());
+bool TryStrToTime(std::string_view s, TDateTime& out, const FormatSettings& fs = DefaultFormatSettings());
 
 //! Calendar. EncodeDate raises EConvertError "Invalid argument to date encode".
 TDateTime EncodeDate(int year, int month, int day);

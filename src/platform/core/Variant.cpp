@@ -97,13 +97,9 @@ double Variant::AsFloat() const {
 int64_t Variant::AsInt64() const {
   if (type_ == VarType::Integer || type_ == VarType::Int64) return std::get<int64_t>(v_);
   if (type_ == VarType::String) {
-    const std::string& s = std::get<std::string>(v_);
-    int64_t i;
     // An integer text converts exactly; only other numbers go through double.
-    if (s.find_first_of("0123456789") != std::string::npos) {
-      i = StrToInt64Def(s, INT64_MIN);
-      if (i != INT64_MIN) return i;
-    }
+    int64_t i;
+    if (TryStrToInt64(std::get<std::string>(v_), i)) return i;
   }
   const double d = AsFloat();
   if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) CannotConvert(type_, "Int64");

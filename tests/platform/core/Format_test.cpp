@@ -226,6 +226,9 @@ TEST(StrToDate, ShortDateOrderAndYearWindow) {
   EXPECT_EQ(StrToDateTime("05/03/2024 14:07:09"), EncodeDate(2024, 3, 5) + EncodeTime(14, 7, 9, 0));
   EXPECT_EQ(StrToDateTime("05/03/2024"), EncodeDate(2024, 3, 5));
   EXPECT_THROW(StrToDateTime("05/03/2024 25:00"), EConvertError);
+  EXPECT_EQ(StrToTime("2:30 pm"), EncodeTime(14, 30, 0, 0));
+  EXPECT_EQ(StrToDateTime("08:15:30.250"), EncodeTime(8, 15, 30, 250));
+  EXPECT_THROW(StrToTime("14"), EConvertError);
 }
 
 TEST(Trim, BlanksAndControls) {

@@ -26,6 +26,8 @@ TEST(Variant, NumberConversions) {
   EXPECT_EQ(Variant(2.5).AsInteger(), 2);  // ties to even
   EXPECT_EQ(Variant(3.5).AsInteger(), 4);
   EXPECT_EQ(Variant("9007199254740993").AsInt64(), 9007199254740993LL);
+  EXPECT_EQ(Variant("-9223372036854775808").AsInt64(), INT64_MIN);
+  EXPECT_EQ(Variant("2,5").AsInt64(), 2);
   EXPECT_TRUE(Variant("true").AsBoolean());
   EXPECT_FALSE(Variant(0).AsBoolean());
   EXPECT_EQ(Variant("05/03/2024").AsDateTime(), EncodeDate(2024, 3, 5));
