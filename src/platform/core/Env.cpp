@@ -90,10 +90,16 @@ Env& CurrentEnv() {
   return e != nullptr ? *e : Env::Default();
 }
 
-void SetCurrentEnv(Env* env) { g_current.store(env, std::memory_order_release); }
+void SetCurrentEnv(Env* env) {
+  g_current.store(env, std::memory_order_release);
+}
 
-ScopedEnv::ScopedEnv(Env& env) : previous_(g_current.load(std::memory_order_acquire)) { SetCurrentEnv(&env); }
+ScopedEnv::ScopedEnv(Env& env) : previous_(g_current.load(std::memory_order_acquire)) {
+  SetCurrentEnv(&env);
+}
 
-ScopedEnv::~ScopedEnv() { SetCurrentEnv(previous_); }
+ScopedEnv::~ScopedEnv() {
+  SetCurrentEnv(previous_);
+}
 
 }  // namespace core

@@ -26,8 +26,9 @@ constexpr double kMSecsPerDay = 86400000.0;
 // Portuguese (Brazil) names, as the workstation's regional settings give them.
 const char* const kShortMonthNames[12] = {"jan", "fev", "mar", "abr", "mai", "jun",
                                           "jul", "ago", "set", "out", "nov", "dez"};
-const char* const kLongMonthNames[12] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
-                                         "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
+const char* const kLongMonthNames[12] = {"janeiro",  "fevereiro", "março",    "abril",
+                                         "maio",     "junho",     "julho",    "agosto",
+                                         "setembro", "outubro",   "novembro", "dezembro"};
 const char* const kShortDayNames[7] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
 const char* const kLongDayNames[7] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
                                       "quinta-feira", "sexta-feira",   "sábado"};
@@ -42,9 +43,7 @@ constexpr const char* kLongDateFormat = "dddd, d' de 'mmmm' de 'yyyy";
 struct DecimalText {
   std::string integer;
   std::string fraction;
-  bool IsZero() const {
-    return integer.empty() && fraction.find_first_not_of('0') == std::string::npos;
-  }
+  bool IsZero() const { return integer.empty() && fraction.find_first_not_of('0') == std::string::npos; }
 };
 
 DecimalText ToDecimal(double value, int decimals) {
@@ -125,11 +124,11 @@ std::vector<std::string_view> SplitSections(std::string_view format) {
 
 // What a section asks of the number.
 struct SectionLayout {
-  int digit_count = 0;      // "0" and "#" placeholders
-  int decimal_index = -1;   // placeholders before the decimal point
-  int first_zero = 32767;   // index of the first "0" placeholder
-  int last_zero = 0;        // index after the last "0" placeholder
-  bool grouping = false;    // a "," anywhere in the section
+  int digit_count = 0;     // "0" and "#" placeholders
+  int decimal_index = -1;  // placeholders before the decimal point
+  int first_zero = 32767;  // index of the first "0" placeholder
+  int last_zero = 0;       // index after the last "0" placeholder
+  bool grouping = false;   // a "," anywhere in the section
 };
 
 SectionLayout ScanSection(std::string_view section) {
@@ -141,7 +140,9 @@ SectionLayout ScanSection(std::string_view section) {
       continue;
     }
     switch (c) {
-      case '#': ++l.digit_count; break;
+      case '#':
+        ++l.digit_count;
+        break;
       case '0':
         if (l.digit_count < l.first_zero) l.first_zero = l.digit_count;
         ++l.digit_count;
@@ -150,10 +151,15 @@ SectionLayout ScanSection(std::string_view section) {
       case '.':
         if (l.decimal_index < 0) l.decimal_index = l.digit_count;
         break;
-      case ',': l.grouping = true; break;
+      case ',':
+        l.grouping = true;
+        break;
       case '\'':
-      case '"': quote = c; break;
-      default: break;
+      case '"':
+        quote = c;
+        break;
+      default:
+        break;
     }
   }
   if (l.decimal_index < 0) l.decimal_index = l.digit_count;
@@ -201,11 +207,15 @@ std::string FormatSection(std::string_view section, const SectionLayout& l, cons
     }
     switch (c) {
       case '\'':
-      case '"': quote = c; break;
-      case ',': break;
+      case '"':
+        quote = c;
+        break;
+      case ',':
+        break;
       case '.':
         // The separator is written only when fraction digits follow.
-        if (placeholder == l.decimal_index && frac_written == 0 && !frac_digits.empty()) out += fs.DecimalSeparator;
+        if (placeholder == l.decimal_index && frac_written == 0 && !frac_digits.empty())
+          out += fs.DecimalSeparator;
         break;
       case '0':
       case '#': {
@@ -227,7 +237,9 @@ std::string FormatSection(std::string_view section, const SectionLayout& l, cons
         ++placeholder;
         break;
       }
-      default: out += c; break;
+      default:
+        out += c;
+        break;
     }
   }
   return out;
@@ -279,7 +291,9 @@ std::string Pad2(int v) {
   return buf;
 }
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool StartsWithNoCase(std::string_view s, size_t at, std::string_view what) {
   if (s.size() - at < what.size()) return false;
@@ -338,21 +352,30 @@ void AppendDateTime(std::string& out, std::string_view format, TDateTime value, 
       }
       case 'M': {
         const size_t n = run();
-        if (n == 1) out += std::to_string(month);
-        else if (n == 2) out += Pad2(month);
-        else if (n == 3) out += kShortMonthNames[month - 1];
-        else out += kLongMonthNames[month - 1];
+        if (n == 1)
+          out += std::to_string(month);
+        else if (n == 2)
+          out += Pad2(month);
+        else if (n == 3)
+          out += kShortMonthNames[month - 1];
+        else
+          out += kLongMonthNames[month - 1];
         i += n;
         break;
       }
       case 'D': {
         const size_t n = run();
         const int dow = DayOfWeek(value) - 1;
-        if (n == 1) out += std::to_string(day);
-        else if (n == 2) out += Pad2(day);
-        else if (n == 3) out += kShortDayNames[dow];
-        else if (n == 4) out += kLongDayNames[dow];
-        else if (depth < 2) AppendDateTime(out, n == 5 ? fs.ShortDateFormat : kLongDateFormat, value, fs, depth + 1);
+        if (n == 1)
+          out += std::to_string(day);
+        else if (n == 2)
+          out += Pad2(day);
+        else if (n == 3)
+          out += kShortDayNames[dow];
+        else if (n == 4)
+          out += kLongDayNames[dow];
+        else if (depth < 2)
+          AppendDateTime(out, n == 5 ? fs.ShortDateFormat : kLongDateFormat, value, fs, depth + 1);
         i += n;
         break;
       }
@@ -387,7 +410,8 @@ void AppendDateTime(std::string& out, std::string_view format, TDateTime value, 
       }
       case 'T': {
         const size_t n = run();
-        if (depth < 2) AppendDateTime(out, n == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, fs, depth + 1);
+        if (depth < 2)
+          AppendDateTime(out, n == 1 ? fs.ShortTimeFormat : fs.LongTimeFormat, value, fs, depth + 1);
         i += n;
         break;
       }
@@ -421,8 +445,14 @@ void AppendDateTime(std::string& out, std::string_view format, TDateTime value, 
         }
         break;
       }
-      case '/': out += fs.DateSeparator; ++i; break;
-      case ':': out += fs.TimeSeparator; ++i; break;
+      case '/':
+        out += fs.DateSeparator;
+        ++i;
+        break;
+      case ':':
+        out += fs.TimeSeparator;
+        ++i;
+        break;
       case '\'':
       case '"': {
         const size_t end = format.find(c, i + 1);
@@ -435,7 +465,10 @@ void AppendDateTime(std::string& out, std::string_view format, TDateTime value, 
         }
         break;
       }
-      default: out += c; ++i; break;
+      default:
+        out += c;
+        ++i;
+        break;
     }
   }
 }
@@ -443,7 +476,9 @@ void AppendDateTime(std::string& out, std::string_view format, TDateTime value, 
 // ---------------------------------------------------------------------------
 // Parsing
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' ' && c != 0; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && c != 0;
+}
 
 // A run of decimal digits at s[i]; false when there is none.
 bool ScanNumber(std::string_view s, size_t& i, int& value, int& length) {
@@ -498,24 +533,31 @@ int ExpandYear(int year, int digits) {
 
 bool ScanDate(std::string_view s, size_t& i, TDateTime& out, const FormatSettings& fs) {
   int n1, n2, n3 = 0, l1, l2, l3 = 0;
-  if (!ScanNumber(s, i, n1, l1) || !ScanChar(s, i, fs.DateSeparator) || !ScanNumber(s, i, n2, l2)) return false;
+  if (!ScanNumber(s, i, n1, l1) || !ScanChar(s, i, fs.DateSeparator) || !ScanNumber(s, i, n2, l2))
+    return false;
   const bool has_third = ScanChar(s, i, fs.DateSeparator);
   if (has_third && !ScanNumber(s, i, n3, l3)) return false;
   int y, m, d, ylen;
   switch (OrderOf(fs.ShortDateFormat)) {
     case DateOrder::MDY:
       m = n1, d = n2;
-      if (has_third) y = n3, ylen = l3;
-      else y = CurrentYear(), ylen = 4;
+      if (has_third)
+        y = n3, ylen = l3;
+      else
+        y = CurrentYear(), ylen = 4;
       break;
     case DateOrder::YMD:
-      if (has_third) y = n1, ylen = l1, m = n2, d = n3;
-      else y = CurrentYear(), ylen = 4, m = n1, d = n2;
+      if (has_third)
+        y = n1, ylen = l1, m = n2, d = n3;
+      else
+        y = CurrentYear(), ylen = 4, m = n1, d = n2;
       break;
     default:
       d = n1, m = n2;
-      if (has_third) y = n3, ylen = l3;
-      else y = CurrentYear(), ylen = 4;
+      if (has_third)
+        y = n3, ylen = l3;
+      else
+        y = CurrentYear(), ylen = 4;
       break;
   }
   return TryEncodeDate(ExpandYear(y, ylen), m, d, out);
@@ -657,7 +699,9 @@ std::string FloatToStr(double value, const FormatSettings& fs) {
   return out;
 }
 
-std::string IntToStr(int64_t value) { return std::to_string(value); }
+std::string IntToStr(int64_t value) {
+  return std::to_string(value);
+}
 
 std::string DateToStr(TDateTime value, const FormatSettings& fs) {
   return FormatDateTime(fs.ShortDateFormat, value, fs);
@@ -667,7 +711,9 @@ std::string TimeToStr(TDateTime value, const FormatSettings& fs) {
   return FormatDateTime(fs.LongTimeFormat, value, fs);
 }
 
-std::string DateTimeToStr(TDateTime value, const FormatSettings& fs) { return FormatDateTime("c", value, fs); }
+std::string DateTimeToStr(TDateTime value, const FormatSettings& fs) {
+  return FormatDateTime("c", value, fs);
+}
 
 bool TryStrToFloat(std::string_view s, double& out, const FormatSettings& fs) {
   size_t i = 0;
@@ -706,7 +752,8 @@ bool TryStrToFloat(std::string_view s, double& out, const FormatSettings& fs) {
 
 double StrToFloat(std::string_view s, const FormatSettings& fs) {
   double v;
-  if (!TryStrToFloat(s, v, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
+  if (!TryStrToFloat(s, v, fs))
+    throw EConvertError("'" + std::string(s) + "' is not a valid floating point value");
   return v;
 }
 
@@ -715,7 +762,9 @@ double StrToFloatDef(std::string_view s, double def, const FormatSettings& fs) {
   return TryStrToFloat(s, v, fs) ? v : def;
 }
 
-bool TryStrToInt(std::string_view s, int& out) { return ParseInteger(s, out); }
+bool TryStrToInt(std::string_view s, int& out) {
+  return ParseInteger(s, out);
+}
 
 int StrToInt(std::string_view s) {
   int v;
@@ -728,7 +777,9 @@ int StrToIntDef(std::string_view s, int def) {
   return ParseInteger(s, v) ? v : def;
 }
 
-bool TryStrToInt64(std::string_view s, int64_t& out) { return ParseInteger(s, out); }
+bool TryStrToInt64(std::string_view s, int64_t& out) {
+  return ParseInteger(s, out);
+}
 
 int64_t StrToInt64Def(std::string_view s, int64_t def) {
   int64_t v;
@@ -777,11 +828,14 @@ TDateTime StrToTime(std::string_view s, const FormatSettings& fs) {
 
 TDateTime StrToDateTime(std::string_view s, const FormatSettings& fs) {
   TDateTime d;
-  if (!TryStrToDateTime(s, d, fs)) throw EConvertError("'" + std::string(s) + "' is not a valid date and time");
+  if (!TryStrToDateTime(s, d, fs))
+    throw EConvertError("'" + std::string(s) + "' is not a valid date and time");
   return d;
 }
 
-bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int year) {
+  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int DaysInMonth(int year, int month) {
   static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

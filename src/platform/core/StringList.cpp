@@ -9,7 +9,9 @@
 namespace core {
 namespace {
 
-bool IsBlank(char c) { return c != 0 && static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return c != 0 && static_cast<unsigned char>(c) <= ' ';
+}
 
 [[noreturn]] void OutOfBounds(int i) {
   throw Exception("List index out of bounds (" + std::to_string(i) + ")");
@@ -137,7 +139,9 @@ std::string StringList::DelimitedText(char delimiter, char quote) const {
   return out;
 }
 
-std::string StringList::CommaText() const { return DelimitedText(',', '"'); }
+std::string StringList::CommaText() const {
+  return DelimitedText(',', '"');
+}
 
 void StringList::SetCommaText(std::string_view text) {
   const char delimiter = ',', quote = '"';

@@ -56,8 +56,7 @@ Decoded NextChar(std::string_view s, size_t i) {
   } else {
     return {Cp1252ToCodePoint(b0), 1, false};
   }
-  if (i + need >= s.size())
-    return {Cp1252ToCodePoint(b0), 1, false};
+  if (i + need >= s.size()) return {Cp1252ToCodePoint(b0), 1, false};
   for (size_t k = 1; k <= need; ++k) {
     const auto b = static_cast<unsigned char>(s[i + k]);
     if ((b & 0xC0) != 0x80) return {Cp1252ToCodePoint(b0), 1, false};
@@ -106,11 +105,16 @@ char32_t UpperCp(char32_t c) {
   if (c >= 'a' && c <= 'z') return c - 32;
   if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return c - 0x20;
   switch (c) {
-    case 0xFF: return 0x178;
-    case 0x161: return 0x160;
-    case 0x153: return 0x152;
-    case 0x17E: return 0x17D;
-    default: return c;
+    case 0xFF:
+      return 0x178;
+    case 0x161:
+      return 0x160;
+    case 0x153:
+      return 0x152;
+    case 0x17E:
+      return 0x17D;
+    default:
+      return c;
   }
 }
 
@@ -118,11 +122,16 @@ char32_t LowerCp(char32_t c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
   switch (c) {
-    case 0x178: return 0xFF;
-    case 0x160: return 0x161;
-    case 0x152: return 0x153;
-    case 0x17D: return 0x17E;
-    default: return c;
+    case 0x178:
+      return 0xFF;
+    case 0x160:
+      return 0x161;
+    case 0x152:
+      return 0x153;
+    case 0x17D:
+      return 0x17E;
+    default:
+      return c;
   }
 }
 
@@ -140,7 +149,9 @@ std::string MapChars(std::string_view s, F f) {
 
 }  // namespace
 
-int Length(std::string_view s) { return CharCount(s, s.size()); }
+int Length(std::string_view s) {
+  return CharCount(s, s.size());
+}
 
 std::string Copy(std::string_view s, int index, int count) {
   if (index < 1) index = 1;
@@ -182,8 +193,12 @@ std::string PadRight(std::string_view s, int width, char32_t ch) {
   return std::string(s) + StringOfChar(ch, width - n);
 }
 
-std::string AnsiUpperCase(std::string_view s) { return MapChars(s, UpperCp); }
-std::string AnsiLowerCase(std::string_view s) { return MapChars(s, LowerCp); }
+std::string AnsiUpperCase(std::string_view s) {
+  return MapChars(s, UpperCp);
+}
+std::string AnsiLowerCase(std::string_view s) {
+  return MapChars(s, LowerCp);
+}
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);
@@ -213,7 +228,9 @@ int CompareText(std::string_view a, std::string_view b) {
   return 0;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return CompareText(a, b) == 0; }
+bool SameText(std::string_view a, std::string_view b) {
+  return CompareText(a, b) == 0;
+}
 
 std::string StringReplace(std::string_view s, std::string_view from, std::string_view to, bool all,
                           bool ignoreCase) {

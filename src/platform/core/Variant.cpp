@@ -20,7 +20,9 @@ bool IsNumberLike(VarType t) {
          t == VarType::Currency || t == VarType::DateTime;
 }
 
-bool IsText(VarType t) { return t == VarType::String || t == VarType::Blob; }
+bool IsText(VarType t) {
+  return t == VarType::String || t == VarType::Blob;
+}
 
 }  // namespace
 
@@ -51,16 +53,26 @@ Variant Variant::FromBlob(std::string bytes) {
 
 const char* Variant::TypeName(VarType t) {
   switch (t) {
-    case VarType::Empty: return "Empty";
-    case VarType::Null: return "Null";
-    case VarType::Boolean: return "Boolean";
-    case VarType::Integer: return "Integer";
-    case VarType::Int64: return "Int64";
-    case VarType::Double: return "Double";
-    case VarType::Currency: return "Currency";
-    case VarType::String: return "String";
-    case VarType::DateTime: return "Date";
-    case VarType::Blob: return "Blob";
+    case VarType::Empty:
+      return "Empty";
+    case VarType::Null:
+      return "Null";
+    case VarType::Boolean:
+      return "Boolean";
+    case VarType::Integer:
+      return "Integer";
+    case VarType::Int64:
+      return "Int64";
+    case VarType::Double:
+      return "Double";
+    case VarType::Currency:
+      return "Currency";
+    case VarType::String:
+      return "String";
+    case VarType::DateTime:
+      return "Date";
+    case VarType::Blob:
+      return "Blob";
   }
   return "Unknown";
 }
@@ -68,29 +80,40 @@ const char* Variant::TypeName(VarType t) {
 std::string Variant::AsString() const {
   switch (type_) {
     case VarType::Empty:
-    case VarType::Null: return {};
-    case VarType::Boolean: return std::get<bool>(v_) ? "True" : "False";
+    case VarType::Null:
+      return {};
+    case VarType::Boolean:
+      return std::get<bool>(v_) ? "True" : "False";
     case VarType::Integer:
-    case VarType::Int64: return IntToStr(std::get<int64_t>(v_));
+    case VarType::Int64:
+      return IntToStr(std::get<int64_t>(v_));
     case VarType::Double:
-    case VarType::Currency: return FloatToStr(std::get<double>(v_));
-    case VarType::DateTime: return DateTimeToStr(std::get<double>(v_));
+    case VarType::Currency:
+      return FloatToStr(std::get<double>(v_));
+    case VarType::DateTime:
+      return DateTimeToStr(std::get<double>(v_));
     case VarType::String:
-    case VarType::Blob: return std::get<std::string>(v_);
+    case VarType::Blob:
+      return std::get<std::string>(v_);
   }
   return {};
 }
 
 double Variant::AsFloat() const {
   switch (type_) {
-    case VarType::Boolean: return std::get<bool>(v_) ? -1.0 : 0.0;
+    case VarType::Boolean:
+      return std::get<bool>(v_) ? -1.0 : 0.0;
     case VarType::Integer:
-    case VarType::Int64: return static_cast<double>(std::get<int64_t>(v_));
+    case VarType::Int64:
+      return static_cast<double>(std::get<int64_t>(v_));
     case VarType::Double:
     case VarType::Currency:
-    case VarType::DateTime: return std::get<double>(v_);
-    case VarType::String: return StrToFloat(std::get<std::string>(v_));
-    default: CannotConvert(type_, "Double");
+    case VarType::DateTime:
+      return std::get<double>(v_);
+    case VarType::String:
+      return StrToFloat(std::get<std::string>(v_));
+    default:
+      CannotConvert(type_, "Double");
   }
 }
 
@@ -108,12 +131,15 @@ int64_t Variant::AsInt64() const {
 
 bool Variant::AsBoolean() const {
   switch (type_) {
-    case VarType::Boolean: return std::get<bool>(v_);
+    case VarType::Boolean:
+      return std::get<bool>(v_);
     case VarType::Integer:
-    case VarType::Int64: return std::get<int64_t>(v_) != 0;
+    case VarType::Int64:
+      return std::get<int64_t>(v_) != 0;
     case VarType::Double:
     case VarType::Currency:
-    case VarType::DateTime: return std::get<double>(v_) != 0;
+    case VarType::DateTime:
+      return std::get<double>(v_) != 0;
     case VarType::String: {
       const std::string& s = std::get<std::string>(v_);
       if (SameText(Trim(s), "True")) return true;
@@ -122,7 +148,8 @@ bool Variant::AsBoolean() const {
       if (TryStrToFloat(s, d)) return d != 0;
       CannotConvert(type_, "Boolean");
     }
-    default: CannotConvert(type_, "Boolean");
+    default:
+      CannotConvert(type_, "Boolean");
   }
 }
 
@@ -133,9 +160,12 @@ TDateTime Variant::AsDateTime() const {
     case VarType::Int64:
     case VarType::Double:
     case VarType::Currency:
-    case VarType::DateTime: return AsFloat();
-    case VarType::String: return StrToDateTime(std::get<std::string>(v_));
-    default: CannotConvert(type_, "Date");
+    case VarType::DateTime:
+      return AsFloat();
+    case VarType::String:
+      return StrToDateTime(std::get<std::string>(v_));
+    default:
+      CannotConvert(type_, "Date");
   }
 }
 

@@ -10,7 +10,9 @@ TEST(Text, LengthCountsCharacters) {
   EXPECT_EQ(Length("€"), 1);
   EXPECT_EQ(Length(""), 0);
   // A stray Windows-1252 byte counts as one character.
-  EXPECT_EQ(Length("a\xE7" "b"), 3);
+  EXPECT_EQ(Length("a\xE7"
+                   "b"),
+            3);
 }
 
 TEST(Text, CopyClampsLikeTheClassLibrary) {
