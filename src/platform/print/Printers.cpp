@@ -94,7 +94,8 @@ class SpoolBackend : public PrinterBackend {
         throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + tmp.string());
       }
       fd = -1;
-      std::string suffix = "-" + SafeFilePart(JobTitle(job.title)) + ".prn";
+      std::string suffix =
+          "-" + SafeFilePart(JobTitle(job.title)) + (job.format == "application/pdf" ? ".pdf" : ".prn");
       for (int number = NextNumber(dir);; ++number) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%06d", number);
@@ -162,7 +163,8 @@ class CupsBackend : public PrinterBackend {
     int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), nopt, options);
     cupsFreeOptions(nopt, options);
     if (id == 0) throw EPrinterError("A impressora " + printer + " recusou o trabalho: " + cupsLastErrorString());
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), id, title.c_str(), CUPS_FORMAT_RAW, 1) !=
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), id, title.c_str(),
+                          job.format.empty() ? CUPS_FORMAT_RAW : job.format.c_str(), 1) !=
             HTTP_STATUS_CONTINUE ||
         cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.data.data(), job.data.size()) != HTTP_STATUS_CONTINUE ||
         cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str()) != IPP_STATUS_OK) {
@@ -242,13 +244,17 @@ std::string ResolvePrinter(const std::string& printer) {
   return current;
 }
 
-PrintJobResult SendRaw(const std::string& printer, const std::string& bytes, const std::string& title, int copies) {
+PrintJobResult SendJob(const std::string& printer, const PrintJob& job) {
   std::string target = ResolvePrinter(printer);
+  return CurrentPrinterBackend().Submit(target, job);
+}
+
+PrintJobResult SendRaw(const std::string& printer, const std::string& bytes, const std::string& title, int copies) {
   PrintJob job;
   job.title = title;
   job.data = bytes;
   job.copies = copies;
-  return CurrentPrinterBackend().Submit(target, job);
+  return SendJob(printer, job);
 }
 
 PrintJobResult SendText(const std::string& printer, const std::string& text, const std::string& title, int copies) {

@@ -28,6 +28,7 @@ struct PrintJob {
   std::string title;  //!< the job's name in the printer's queue ("" gives "Documento")
   std::string data;   //!< the bytes to print
   int copies = 1;
+  std::string format;  //!< MIME type of data ("application/pdf"); "" sends raw bytes the printer takes as they are
 };
 
 //! What the back end did with a job.
@@ -46,13 +47,13 @@ class PrinterBackend {
   virtual std::vector<std::string> PrinterNames() = 0;
   //! The default printer, or "" when there is none.
   virtual std::string DefaultPrinter() = 0;
-  //! Sends job to printer (an exact name from PrinterNames) as raw bytes.
+  //! Sends job to printer (an exact name from PrinterNames).
   virtual PrintJobResult Submit(const std::string& printer, const PrintJob& job) = 0;
 };
 
 //! Spool folder back end: every subfolder of folder is a printer; a job lands
-//! as one new file <folder>/<printer>/<number>-<title>.prn holding exactly the
-//! bytes sent (written to a temporary name first, then renamed). The default
+//! as one new file <folder>/<printer>/<number>-<title>.prn (.pdf for a PDF
+//! job) holding exactly the bytes sent, repeated once per copy (written to a temporary name first, then renamed). The default
 //! printer is the one named by PATCHES_PRINTER_DEFAULT when that subfolder
 //! exists, else the first printer in name order.
 std::unique_ptr<PrinterBackend> MakeSpoolBackend(const std::string& folder);
@@ -79,6 +80,9 @@ bool SetCurrentPrinter(const std::string& name);
 //! Throws EPrinterError when there is no printer at all.
 std::string ResolvePrinter(const std::string& printer);
 
+//! Sends job to the printer named printer (see ResolvePrinter).
+//! Throws EPrinterError when there is no printer or the back end fails; nothing is sent then.
+PrintJobResult SendJob(const std::string& printer, const PrintJob& job);
 //! Sends bytes unchanged to the printer named printer (see ResolvePrinter).
 //! Throws EPrinterError when there is no printer or the back end fails; nothing is sent then.
 PrintJobResult SendRaw(const std::string& printer, const std::string& bytes, const std::string& title = "",
