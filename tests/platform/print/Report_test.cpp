@@ -1,0 +1,525 @@
+// Designed reports: bands, groups, growing memos, sub-reports, handlers,
+// page N of M through two passes, and the screen, printer and PDF devices.
+#include "platform/print/Report.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Env.h"
+#include "platform/data/MemTable.h"
+#include "platform/print/Printers.h"
+#include "platform/print/ReportColumnar.h"
+#include "platform/print/ReportText.h"
+#include "platform/ui/Interaction.h"
+
+namespace fs = std::filesystem;
+
+namespace print {
+namespace {
+
+// ---- fixtures ---------------------------------------------------------------
+
+// Rows of a memory table: the first row names the columns (a trailing "#"
+// makes a float column), the others hold the values.
+std::unique_ptr<data::MemTable> Table(const std::vector<std::vector<std::string>>& rows) {
+  auto t = std::make_unique<data::MemTable>();
+  std::vector<bool> numeric;
+  for (std::string name : rows[0]) {
+    const bool num = name.back() == '#';
+    if (num) name.pop_back();
+    numeric.push_back(num);
+    t->AddFieldDef(name, num ? data::ftFloat : data::ftString, 60);
+  }
+  t->CreateDataSet();
+  for (size_t r = 1; r < rows.size(); ++r) {
+    t->Append();
+    for (size_t c = 0; c < rows[r].size(); ++c) {
+      if (numeric[c]) t->Fields()[int(c)].SetAsFloat(std::stod(rows[r][c]));
+      else t->Fields()[int(c)].SetAsString(rows[r][c]);
+    }
+    t->Post();
+  }
+  t->First();
+  return t;
+}
+
+// Records what the report asks of the person; answers the print dialog as told.
+class RecordingInteraction : public ui::Interaction {
+ public:
+  int ShowModal(ui::Form&) override { return ui::mrCancel; }
+  int MessageBox(const ui::MessageRequest&) override { return ui::mrOk; }
+  std::optional<std::string> InputBox(const ui::InputRequest&) override { return std::nullopt; }
+  std::optional<ui::FileDialogResult> FileDialog(const ui::FileDialogRequest&) override { return std::nullopt; }
+  bool PrinterSetup(ui::PrinterSetupRequest& request) override {
+    setupShown = request;
+    if (!acceptSetup) return false;
+    if (!choosePrinter.empty()) request.printer = choosePrinter;
+    return true;
+  }
+  void Preview(const ui::PreviewDocument& document) override {
+    previews.push_back({});
+    for (int i = 0; i < document.PageCount(); ++i) previews.back().push_back(document.PageText(i));
+  }
+  bool OpenDocument(const std::string&) override { return false; }
+
+  bool acceptSetup = true;
+  std::string choosePrinter;
+  std::optional<ui::PrinterSetupRequest> setupShown;
+  std::vector<std::vector<std::string>> previews;
+};
+
+// A fixed clock and the printer settings; everything else from the real Env.
+class TestEnv : public core::EnvWrapper {
+ public:
+  TestEnv() : core::EnvWrapper(core::Env::Default()) {}
+  core::TDateTime Now() override { return 45000.5; }  // 15/03/2023 12:00
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    auto it = vars.find(name);
+    if (it != vars.end()) return it->second;
+    return EnvWrapper::GetEnv(name);
+  }
+  std::map<std::string, std::string> vars;
+};
+
+class ReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(::testing::TempDir()) /
+           ("report_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ui::SetInteraction(&interaction_);
+  }
+  void TearDown() override {
+    ui::SetInteraction(nullptr);
+    fs::remove_all(dir_);
+  }
+
+  std::string WriteLogo() {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0.8, 0.1, 0.1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    std::string path = (dir_ / "logo.png").string();
+    cairo_surface_write_to_png(s, path.c_str());
+    cairo_surface_destroy(s);
+    return path;
+  }
+
+  static std::string PdfText(const std::string& path) {
+    std::string out;
+    FILE* p = popen(("pdftotext -layout '" + path + "' - 2>&1").c_str(), "r");
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+  }
+
+  static std::vector<std::string> SplitPages(const std::string& text) {
+    std::vector<std::string> pages;
+    std::stringstream ss(text);
+    std::string page;
+    while (std::getline(ss, page, '\f')) pages.push_back(page);
+    if (!pages.empty() && pages.back().find_first_not_of(" \n") == std::string::npos) pages.pop_back();
+    return pages;
+  }
+
+  fs::path dir_;
+  RecordingInteraction interaction_;
+  TestEnv env_;
+  core::ScopedEnv scoped_env_{env_};
+};
+
+double Pt(double mm) { return mm * 72 / 25.4; }
+
+const PageItem& Only(const ReportPage& page, const std::string& component) {
+  auto items = page.ItemsOf(component);
+  EXPECT_EQ(items.size(), 1u) << component;
+  static PageItem none;
+  return items.empty() ? none : *items[0];
+}
+
+// ---- the grouped report rendered to PDF ----------------------------------------
+
+TEST_F(ReportTest, TwoGroupsWithLogoAndPageNofMRenderToTwoPdfPages) {
+  auto rows = Table({{"GRUPO", "ITEM", "VALOR#"},
+                     {"Carnes", "Picanha", "10.5"},
+                     {"Carnes", "Alcatra", "1234.5"},
+                     {"Frutas", "Banana", "3"}});
+  Report r("Teste");
+  r.Title = "Relatório de teste";
+  r.PageMargins = {10, 10, 10, 10};
+  r.SetDataSet(*rows);
+
+  Band& header = r.GetBand(BandType::PageHeader);
+  header.Height = 15;
+  Image& logo = header.Add<Image>("Logo");
+  logo.SetBounds(0, 0, 40, 12);
+  logo.Mode = PictureMode::Proportional;
+  logo.LoadFromFile(WriteLogo());
+  Label& title = header.Add<Label>("Titulo");
+  title.Caption = "Relatório de teste";
+  title.SetBounds(100, 2, 90, 8);
+  title.Alignment = TextAlignment::Right;
+  title.AlignToBand = true;
+
+  Group& group = r.AddGroup("GRUPO", /*newPage=*/true);
+  group.Header().Height = 8;
+  group.Header().Add<Label>("LGrupo").Caption = "Grupo:";
+  group.Header().Components().back()->SetBounds(0, 0, 20, 6);
+  DBText& groupName = group.Header().Add<DBText>("TGrupo");
+  groupName.DataField = "GRUPO";
+  groupName.SetBounds(22, 0, 60, 6);
+  group.Footer().Height = 6;
+  DBText& lastItem = group.Footer().Add<DBText>("UltimoItem");
+  lastItem.DataField = "ITEM";
+  lastItem.SetBounds(0, 0, 60, 5);
+
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 6;
+  DBText& item = detail.Add<DBText>("TItem");
+  item.DataField = "ITEM";
+  item.SetBounds(5, 0, 60, 5);
+  DBText& value = detail.Add<DBText>("TValor");
+  value.DataField = "VALOR";
+  value.DisplayFormat = "#,##0.00";
+  value.Alignment = TextAlignment::Right;
+  value.SetBounds(70, 0, 40, 5);
+
+  Band& footer = r.GetBand(BandType::PageFooter);
+  footer.Height = 8;
+  SystemData& pages = footer.Add<SystemData>("Paginas");
+  pages.DataKind = SystemDataKind::PageNofM;
+  pages.SetBounds(150, 1, 40, 5);
+  pages.Alignment = TextAlignment::Right;
+
+  r.Device = DeviceType::PdfFile;
+  r.OutputFileName = (dir_ / "grupos.pdf").string();
+  ASSERT_TRUE(r.Print());
+
+  auto pdf = SplitPages(PdfText(r.OutputFileName));
+  ASSERT_EQ(pdf.size(), 2u) << PdfText(r.OutputFileName);
+  for (const char* t : {"Relatório de teste", "Grupo:", "Carnes", "Picanha", "10,50", "Alcatra", "1.234,50", "1 de 2"})
+    EXPECT_NE(pdf[0].find(t), std::string::npos) << t << "\n" << pdf[0];
+  EXPECT_EQ(pdf[0].find("Frutas"), std::string::npos);
+  for (const char* t : {"Relatório de teste", "Frutas", "Banana", "3,00", "2 de 2"})
+    EXPECT_NE(pdf[1].find(t), std::string::npos) << t << "\n" << pdf[1];
+
+  // The page model says the same, with the logo on both pages and each group's
+  // footer showing the group's last row.
+  auto doc = r.LastDocument();
+  ASSERT_EQ(doc->PageCount(), 2);
+  for (int p = 0; p < 2; ++p) {
+    const PageItem& pic = Only(doc->Page(p), "Logo");
+    EXPECT_EQ(pic.kind, PageItem::Kind::Picture);
+    EXPECT_NEAR(pic.width / pic.height, 2.0, 1e-6);  // kept in proportion
+  }
+  EXPECT_EQ(doc->Page(0).ItemsOf("UltimoItem").at(0)->text, "Alcatra");
+  EXPECT_EQ(doc->Page(1).ItemsOf("UltimoItem").at(0)->text, "Banana");
+  // Right-aligned texts end at the right edge of their box / band.
+  const PageItem& v = *doc->Page(0).ItemsOf("TValor").at(0);
+  EXPECT_NEAR(v.x + v.width, Pt(10 + 70 + 40), 0.01);
+  const PageItem& t = Only(doc->Page(0), "Titulo");
+  EXPECT_NEAR(t.x + t.width, Pt(200), 0.01);
+}
+
+// ---- growing memos ----------------------------------------------------------------
+
+TEST_F(ReportTest, MemoOfFiveLinesGrowsItsBandAndMovesWhatIsBelow) {
+  for (bool stretch : {true, false}) {
+    Report r;
+    Band& detail = r.GetBand(BandType::Detail);
+    detail.Height = 12;
+    Memo& memo = detail.Add<Memo>("Memo");
+    memo.Lines = "um\ndois\ntrês\nquatro\ncinco";
+    memo.Stretch = stretch;
+    memo.SetBounds(0, 0, 80, 5);
+    Label& below = detail.Add<Label>("Abaixo");
+    below.Caption = "abaixo";
+    below.SetBounds(0, 7, 40, 5);
+    Label& beside = detail.Add<Label>("Lado");
+    beside.Caption = "ao lado";
+    beside.SetBounds(100, 2, 40, 5);
+    Band& summary = r.GetBand(BandType::Summary);
+    summary.Height = 5;
+    Label& after = summary.Add<Label>("Depois");
+    after.Caption = "depois";
+    after.SetBounds(0, 0, 40, 5);
+
+    auto doc = r.Generate();
+    const ReportPage& page = doc->Page(0);
+    const double lh = TextMeasurer().Metrics(memo.Font).lineHeight;
+    const double growth = stretch ? 5 * lh - Pt(5) : 0;
+    EXPECT_EQ(page.ItemsOf("Memo").size(), stretch ? 5u : 1u) << "stretch " << stretch;
+    EXPECT_NEAR(Only(page, "Abaixo").y, Pt(7) + growth, 0.01);
+    EXPECT_NEAR(Only(page, "Lado").y, Pt(2), 0.01);  // beside the memo, not below it
+    EXPECT_NEAR(Only(page, "Depois").y, Pt(12) + growth, 0.01);
+  }
+}
+
+// ---- pages, handlers, sub-reports -------------------------------------------------
+
+TEST_F(ReportTest, RowsFlowOverPagesWithHeadersFootersAndNoRowLost) {
+  std::vector<std::vector<std::string>> rows{{"N"}};
+  for (int i = 1; i <= 120; ++i) rows.push_back({"linha " + std::to_string(i)});
+  auto table = Table(rows);
+  Report r;
+  r.PageMargins = {10, 10, 10, 10};
+  r.SetDataSet(*table);
+  Band& header = r.GetBand(BandType::PageHeader);
+  header.Height = 10;
+  header.Add<Label>("Cab").Caption = "Cabeçalho";
+  header.Components().back()->SetBounds(0, 0, 50, 5);
+  Band& columns = r.GetBand(BandType::ColumnHeader);
+  columns.Height = 6;
+  columns.Add<Label>("Col").Caption = "Coluna N";
+  columns.Components().back()->SetBounds(0, 0, 50, 5);
+  Band& title = r.GetBand(BandType::Title);
+  title.Height = 6;
+  title.Add<Label>("Tit").Caption = "Título só na primeira";
+  title.Components().back()->SetBounds(0, 0, 80, 5);
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 5;
+  DBText& n = detail.Add<DBText>("N");
+  n.DataField = "N";
+  n.SetBounds(0, 0, 50, 5);
+  Band& footer = r.GetBand(BandType::PageFooter);
+  footer.Height = 6;
+  SystemData& page = footer.Add<SystemData>("Pag");
+  page.DataKind = SystemDataKind::PageNofM;
+  page.Text = "Página ";
+  page.SetBounds(0, 0, 50, 5);
+
+  auto doc = r.Generate();
+  ASSERT_GE(doc->PageCount(), 3);
+  int next = 1;
+  for (int p = 0; p < doc->PageCount(); ++p) {
+    const ReportPage& pg = doc->Page(p);
+    const std::string text = pg.Text();
+    EXPECT_EQ(text.rfind("Cabeçalho\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("Título só na primeira") != std::string::npos, p == 0);
+    EXPECT_NE(text.find("Coluna N"), std::string::npos);
+    EXPECT_NE(text.find("Página " + std::to_string(p + 1) + " de " + std::to_string(doc->PageCount())),
+              std::string::npos);
+    for (const PageItem* item : pg.ItemsOf("N")) {
+      EXPECT_EQ(item->text, "linha " + std::to_string(next++));
+      EXPECT_LE(item->y + item->height, Pt(297 - 10 - 6) + 0.01);  // above the footer
+    }
+  }
+  EXPECT_EQ(next, 121);
+}
+
+TEST_F(ReportTest, HandlersSkipBandsAndShowHideMoveResizeComponents) {
+  auto table = Table({{"ITEM", "VALOR#"}, {"a", "1"}, {"b", "-1"}, {"c", "2"}});
+  Report r;
+  r.SetDataSet(*table);
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 5;
+  DBText& item = detail.Add<DBText>("Item");
+  item.DataField = "ITEM";
+  item.SetBounds(0, 0, 30, 5);
+  Label& mark = detail.Add<Label>("Marca");
+  mark.Caption = "destaque";
+  mark.SetBounds(40, 0, 30, 5);
+  int reportStarts = 0;
+  r.OnBeforePrint = [&](Report&) { ++reportStarts; };
+  detail.OnBeforePrint = [&](Band&, bool& print) { print = table->FieldByName("VALOR").AsFloat() >= 0; };
+  mark.OnBeforePrint = [&](Component& c) {
+    const bool big = table->FieldByName("VALOR").AsFloat() > 1;
+    c.Visible = big;
+    c.Left = big ? 100 : 40;
+    c.Width = big ? 50 : 30;
+  };
+
+  auto doc = r.Generate();
+  EXPECT_EQ(doc->PageText(0), "a\nc destaque\n");
+  EXPECT_NEAR(Only(doc->Page(0), "Marca").x, Pt(100), 0.01);
+  EXPECT_EQ(reportStarts, 1);  // one pass: no page count printed
+}
+
+TEST_F(ReportTest, SubReportOpensPerParentRowAndPushesTheRestOfTheBandDown) {
+  auto orders = Table({{"PEDIDO"}, {"1"}, {"2"}, {"3"}});
+  auto items = Table({{"PEDIDO", "ITEM"}, {"1", "arroz"}, {"1", "feijão"}, {"2", "sal"}});
+  Report r;
+  r.SetDataSet(*orders);
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 20;
+  DBText& order = detail.Add<DBText>("Pedido");
+  order.DataField = "PEDIDO";
+  order.SetBounds(0, 0, 30, 5);
+  SubReport& sub = detail.Add<SubReport>("Itens");
+  sub.SetBounds(10, 6, 100, 8);
+  sub.SetDataSet(*items);
+  sub.ReopenPerRow = false;
+  std::vector<std::string> opened;
+  sub.OnBeforeOpen = [&](SubReport&) {
+    const std::string wanted = orders->FieldByName("PEDIDO").AsString();
+    opened.push_back(wanted);
+    items->OnFilterRecord = [wanted](data::DataSet& ds) { return ds.FieldByName("PEDIDO").AsString() == wanted; };
+    items->SetFiltered(true);
+    items->Refilter();
+  };
+  Band& subTitle = sub.GetBand(BandType::ColumnHeader);
+  subTitle.Height = 5;
+  subTitle.Add<Label>("CabItem").Caption = "Item";
+  subTitle.Components().back()->SetBounds(0, 0, 30, 5);
+  Band& subDetail = sub.GetBand(BandType::Detail);
+  subDetail.Height = 5;
+  DBText& name = subDetail.Add<DBText>("NomeItem");
+  name.DataField = "ITEM";
+  name.SetBounds(0, 0, 50, 5);
+  Label& end = detail.Add<Label>("Fim");
+  end.Caption = "fim do pedido";
+  end.SetBounds(0, 15, 40, 5);
+
+  auto doc = r.Generate();
+  EXPECT_EQ(opened, (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(doc->PageText(0),
+            "1\nItem\narroz\nfeijão\nfim do pedido\n"
+            "2\nItem\nsal\nfim do pedido\n"
+            "3\nItem\nfim do pedido\n");
+  // Sub-report rows are indented by the sub-report's left.
+  EXPECT_NEAR(doc->Page(0).ItemsOf("NomeItem").at(0)->x, Pt(10), 0.01);
+}
+
+TEST_F(ReportTest, CheckBoxesAndSystemDatesFollowTheirFieldsAndTheClock) {
+  auto table = Table({{"FLAG"}, {"1"}, {"0"}});
+  Report r;
+  r.SetDataSet(*table);
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 5;
+  CheckBox& box = detail.Add<CheckBox>("Box");
+  box.DataField = "FLAG";
+  box.SetBounds(0, 0, 4, 4);
+  Band& summary = r.GetBand(BandType::Summary);
+  summary.Height = 5;
+  SystemData& date = summary.Add<SystemData>("Data");
+  date.DataKind = SystemDataKind::DateTime;
+  date.Text = "Emissão: ";
+  date.DisplayFormat = "dd/mm/yyyy hh:nn";
+  date.SetBounds(0, 0, 80, 5);
+  CheckBox& fixed = summary.Add<CheckBox>("Fixo");
+  fixed.Checked = true;
+  fixed.SetBounds(100, 0, 4, 4);
+
+  auto doc = r.Generate();
+  auto boxes = doc->Page(0).ItemsOf("Box");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[0]->checked);
+  EXPECT_FALSE(boxes[1]->checked);
+  EXPECT_EQ(Only(doc->Page(0), "Data").text, "Emissão: 15/03/2023 12:00");
+  EXPECT_TRUE(Only(doc->Page(0), "Fixo").checked);
+}
+
+TEST_F(ReportTest, MissingFieldFailsTheRunWithItsName) {
+  auto table = Table({{"A"}, {"x"}});
+  Report r;
+  r.SetDataSet(*table);
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 5;
+  detail.Add<DBText>("T").DataField = "NAO_EXISTE";
+  try {
+    r.Generate();
+    FAIL() << "no error";
+  } catch (const EReportError& e) {
+    EXPECT_NE(std::string(e.what()).find("NAO_EXISTE"), std::string::npos);
+  }
+}
+
+// ---- devices -----------------------------------------------------------------
+
+TEST_F(ReportTest, ScreenDeviceHandsThePagesToThePreview) {
+  Report r;
+  r.Title = "Prévia";
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 5;
+  detail.Add<Label>("L").Caption = "olá";
+  detail.Components().back()->SetBounds(0, 0, 30, 5);
+  r.Device = DeviceType::Screen;
+  ASSERT_TRUE(r.Print());
+  ASSERT_EQ(interaction_.previews.size(), 1u);
+  EXPECT_EQ(interaction_.previews[0], (std::vector<std::string>{"olá\n"}));
+}
+
+TEST_F(ReportTest, PrinterDeviceAsksTheDialogAndSpoolsAPdfJob) {
+  fs::create_directories(dir_ / "spool" / "Laser");
+  fs::create_directories(dir_ / "spool" / "Zebra");
+  env_.vars["PATCHES_PRINTER_SPOOL"] = (dir_ / "spool").string();
+  Report r;
+  r.Title = "Lista";
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 5;
+  detail.Add<Label>("L").Caption = "impresso";
+  detail.Components().back()->SetBounds(0, 0, 30, 5);
+  r.Device = DeviceType::Printer;
+
+  interaction_.acceptSetup = false;
+  EXPECT_FALSE(r.Print());
+  EXPECT_TRUE(fs::is_empty(dir_ / "spool" / "Laser"));
+  EXPECT_TRUE(fs::is_empty(dir_ / "spool" / "Zebra"));
+  ASSERT_TRUE(interaction_.setupShown);
+  EXPECT_EQ(interaction_.setupShown->printers, (std::vector<std::string>{"Laser", "Zebra"}));
+
+  interaction_.acceptSetup = true;
+  interaction_.choosePrinter = "Zebra";
+  EXPECT_TRUE(r.Print());
+  EXPECT_TRUE(fs::is_empty(dir_ / "spool" / "Laser"));
+  std::vector<fs::path> jobs;
+  for (auto& e : fs::directory_iterator(dir_ / "spool" / "Zebra")) jobs.push_back(e.path());
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0].extension(), ".pdf");
+  EXPECT_NE(PdfText(jobs[0].string()).find("impresso"), std::string::npos);
+}
+
+TEST_F(ReportTest, PdfDeviceWithoutAFileOrWithAnUnwritableOneFails) {
+  Report r;
+  r.GetBand(BandType::Detail).Height = 5;
+  r.Device = DeviceType::PdfFile;
+  EXPECT_THROW(r.Print(), EReportError);
+  r.OutputFileName = (dir_ / "nao" / "existe" / "x.pdf").string();
+  EXPECT_THROW(r.Print(), EReportError);
+}
+
+// ---- reports built at run time ---------------------------------------------------
+
+TEST_F(ReportTest, ColumnarReportTurnsToLandscapeAndLeavesOutWhatStillDoesNotFit) {
+  auto table = Table({{"CODIGO", "NOME", "OBS"}, {"1", "Alfa", "x"}, {"2", "Beta", "y"}});
+  DataSetReportData rows(*table);
+  // 718 pixels fit a portrait A4 page; 1064 a landscape one.
+  std::vector<ReportColumn> columns{{"Código", "CODIGO", 100, TextAlignment::Right, std::nullopt},
+                                    {"Nome", "NOME", 700, TextAlignment::Left, std::nullopt},
+                                    {"Observação", "OBS", 400, TextAlignment::Left, std::nullopt}};
+  ColumnarOptions options;
+  options.title = "Listagem Produtos";
+  auto report = BuildColumnarReport(&rows, columns, options);
+  EXPECT_EQ(report->PageOrientation, Orientation::Landscape);
+  auto doc = report->Generate();
+  ASSERT_EQ(doc->PageCount(), 1);
+  const std::string text = doc->PageText(0);
+  EXPECT_NE(text.find("Listagem Produtos"), std::string::npos) << text;
+  EXPECT_NE(text.find("Código Nome"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 Alfa"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 Beta"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Observação"), std::string::npos) << text;
+  EXPECT_NE(text.find("Página: 1 de 1"), std::string::npos) << text;
+  EXPECT_GT(doc->Page(0).Width(), doc->Page(0).Height());
+
+  // Placement: captions 10 pixels apart from 1 pixel, the data under its caption.
+  Band& header = report->GetBand(BandType::ColumnHeader);
+  Band& detail = report->GetBand(BandType::Detail);
+  ASSERT_EQ(header.Components().size(), 2u);
+  EXPECT_DOUBLE_EQ(header.Components()[0]->Left, 1);
+  EXPECT_DOUBLE_EQ(header.Components()[1]->Left, 111);
+  EXPECT_DOUBLE_EQ(detail.Components()[1]->Left, 111);
+}
+
+}  // namespace
+}  // namespace print
