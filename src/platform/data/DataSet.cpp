@@ -534,14 +534,14 @@ void DataSet::Delete() {
 }
 
 void DataSet::InternalWrite(const Row& row, UpdateStatus kind) {
-  if (update_object_) RunUpdate(row, kind);
+  if (update_object_) RunUpdate(row, PlanUpdate(kind));
 }
 
 // ---- rows ------------------------------------------------------------------------
 
 void DataSet::EraseRow(Row* row) {
   std::erase(visible_, row);
-  std::erase(cache_, row);
+  if (row->cached) std::erase(cache_, row);
   auto it = std::find_if(rows_.begin(), rows_.end(), [&](auto& p) { return p.get() == row; });
   if (it != rows_.end()) rows_.erase(it);
 }
@@ -790,18 +790,21 @@ UpdateStatus DataSet::GetUpdateStatus() const {
 void DataSet::MarkChanged(Row& row, UpdateStatus status) {
   row.status = status;
   row.changeSeq = next_change_++;
-  if (std::find(cache_.begin(), cache_.end(), &row) == cache_.end()) cache_.push_back(&row);
+  if (!row.cached) {
+    row.cached = true;
+    cache_.push_back(&row);
+  }
 }
 
-void DataSet::RunUpdate(const Row& row, UpdateStatus kind) {
+DataSet::UpdatePlan DataSet::PlanUpdate(UpdateStatus kind) {
   UpdateKind k = kind == UpdateStatus::Inserted ? UpdateKind::Insert
                  : kind == UpdateStatus::Deleted ? UpdateKind::Delete
                                                  : UpdateKind::Modify;
-  const ParsedSQL& sql = update_object_->Parsed(k);
-  if (IsEmptyStatement(sql.text)) return;
-  oradb::Binds binds;
-  binds.reserve(sql.names.size());
-  for (const std::string& name : sql.names) {
+  UpdatePlan plan;
+  plan.sql = &update_object_->Parsed(k);
+  plan.empty = IsEmptyStatement(plan.sql->text);
+  if (plan.empty) return plan;
+  for (const std::string& name : plan.sql->names) {
     const Field* f = nullptr;
     bool old = false;
     if (name.size() > 4 && Upper(name.substr(0, 4)) == "OLD_") {
@@ -810,14 +813,31 @@ void DataSet::RunUpdate(const Row& row, UpdateStatus kind) {
     }
     if (!f) f = fields_.FindField(name);
     if (!f) Error("Field '" + name + "' not found");
+    plan.binds.emplace_back(f, old);
+  }
+  return plan;
+}
+
+void DataSet::RunUpdate(const Row& row, const UpdatePlan& plan) {
+  if (plan.empty) return;
+  oradb::Binds binds;
+  binds.reserve(plan.binds.size());
+  for (size_t i = 0; i < plan.binds.size(); ++i) {
+    auto [f, old] = plan.binds[i];
     core::Variant v = old ? (row.old.empty() ? core::Variant::Null() : row.old[f->Index()]) : row.values[f->Index()];
     if (v.IsEmpty()) v = core::Variant::Null();
     if (f->DataType() == FieldType::Boolean && !v.IsClear()) v = core::Variant(static_cast<int64_t>(v.AsBoolean() ? 1 : 0));
-    binds.push_back(oradb::Bind{name, std::move(v), BindType(f->DataType())});
+    binds.push_back(oradb::Bind{plan.sql->names[i], std::move(v), BindType(f->DataType())});
   }
   Database* db = GetDatabase();
   if (!db) Error("No database to apply the updates to");
-  db->Execute(sql.text, binds);
+  db->Execute(plan.sql->text, binds);
+}
+
+void DataSet::RemoveRows(const std::function<bool(const Row&)>& drop) {
+  std::erase_if(visible_, [&](Row* r) { return drop(*r); });
+  std::erase_if(cache_, [&](Row* r) { return drop(*r); });
+  std::erase_if(rows_, [&](const std::unique_ptr<Row>& r) { return drop(*r); });
 }
 
 void DataSet::ApplyUpdates() {
@@ -835,7 +855,16 @@ void DataSet::ApplyUpdates() {
   const bool own = !db->InTransaction();
   if (own) db->StartTransaction();
   try {
-    for (Row* r : order) RunUpdate(*r, r->status);
+    UpdatePlan plans[3];
+    bool planned[3] = {false, false, false};
+    for (Row* r : order) {
+      int k = r->status == UpdateStatus::Inserted ? 0 : r->status == UpdateStatus::Deleted ? 1 : 2;
+      if (!planned[k]) {
+        plans[k] = PlanUpdate(r->status);
+        planned[k] = true;
+      }
+      RunUpdate(*r, plans[k]);
+    }
   } catch (...) {
     if (own) {
       try {
@@ -850,16 +879,19 @@ void DataSet::ApplyUpdates() {
 
 void DataSet::CommitUpdates() {
   CheckActive();
-  for (Row* r : std::vector<Row*>(cache_)) {
+  bool anyDeleted = false;
+  for (Row* r : cache_) {
+    r->cached = false;
+    r->changeSeq = 0;
     if (r->deleted) {
-      EraseRow(r);
+      anyDeleted = true;
     } else {
       r->old = r->values;
       r->status = UpdateStatus::Unmodified;
-      r->changeSeq = 0;
     }
   }
   cache_.clear();
+  if (anyDeleted) RemoveRows([](const Row& r) { return r.deleted; });
 }
 
 void DataSet::CancelUpdates() {
@@ -867,18 +899,25 @@ void DataSet::CancelUpdates() {
   Cancel();
   const Row* current = CurrentRow();
   uint64_t currentId = current ? current->id : 0;
-  for (Row* r : std::vector<Row*>(cache_)) {
+  bool anyInserted = false;
+  for (Row* r : cache_) {
+    r->cached = false;
+    r->changeSeq = 0;
     if (r->status == UpdateStatus::Inserted) {
-      EraseRow(r);
+      anyInserted = true;
       continue;
     }
     r->values = r->old;
     r->deleted = false;
     r->status = UpdateStatus::Unmodified;
-    r->changeSeq = 0;
     if (has_calc_fields_) ComputeCalcFields(r->values);
   }
   cache_.clear();
+  if (anyInserted) {
+    if (current && current->status == UpdateStatus::Inserted) currentId = 0;
+    RemoveRows([](const Row& r) { return r.status == UpdateStatus::Inserted; });
+  }
+  cursor_ = -1;
   RebuildVisible();
   for (size_t i = 0; i < visible_.size(); ++i)
     if (visible_[i]->id == currentId) cursor_ = static_cast<int>(i);
@@ -896,6 +935,7 @@ void DataSet::RevertRecord() {
   } else {
     r->values = r->old;
     r->status = UpdateStatus::Unmodified;
+    r->cached = false;
     std::erase(cache_, r);
     if (has_calc_fields_) ComputeCalcFields(r->values);
   }

@@ -36,6 +36,7 @@
 
 #include "platform/core/Variant.h"
 #include "platform/data/Field.h"
+#include "platform/data/Params.h"
 
 namespace data {
 
@@ -244,6 +245,7 @@ class DataSet {
     std::vector<core::Variant> old;  //!< values as stored (empty for an inserted row)
     UpdateStatus status = UpdateStatus::Unmodified;
     bool deleted = false;
+    bool cached = false;     //!< listed in the update cache
     uint64_t changeSeq = 0;  //!< order of change in the cache
   };
 
@@ -293,7 +295,15 @@ class DataSet {
   void DropFromCache(Row& row);
   void EraseRow(Row* row);
   int VisibleIndexOf(const Row* row) const;
-  void RunUpdate(const Row& row, UpdateStatus kind);
+  //! How each parameter of an update statement is bound: field index, old or new value.
+  struct UpdatePlan {
+    const ParsedSQL* sql = nullptr;
+    bool empty = true;
+    std::vector<std::pair<const Field*, bool>> binds;
+  };
+  UpdatePlan PlanUpdate(UpdateStatus kind);
+  void RunUpdate(const Row& row, const UpdatePlan& plan);
+  void RemoveRows(const std::function<bool(const Row&)>& drop);
   void SetState(DataSetState s);
   void Notify(int event, Field* field);
   bool missed_active_ = false;

@@ -119,6 +119,7 @@ void Query::SqlChanged() {
 void Query::Prepare() {
   if (prepared_) return;
   parsed_ = ParseSQL(sql_.Text());
+  blank_ = core::Trim(parsed_.text).empty();
   Params fresh;
   for (const std::string& name : parsed_.names) {
     Param& p = fresh.CreateParam(FieldType::Unknown, name);
@@ -151,7 +152,7 @@ oradb::Binds Query::MakeBinds() {
 void Query::ExecSQL() {
   CheckInactive();
   Prepare();
-  if (core::Trim(parsed_.text).empty()) Error("No SQL statement available");
+  if (blank_) Error("No SQL statement available");
   Database* db = GetDatabase();
   oradb::Result r = db->Execute(parsed_.text, MakeBinds());
   rows_affected_ = r.rowsAffected;
@@ -163,7 +164,7 @@ bool Query::CanModify() const { return CachedUpdates() || UpdateObject() != null
 
 void Query::InternalOpen() {
   Prepare();
-  if (core::Trim(parsed_.text).empty()) Error("No SQL statement available");
+  if (blank_) Error("No SQL statement available");
   Database* db = GetDatabase();
   oradb::Result r = db->Execute(parsed_.text, MakeBinds());
   if (r.columns.empty()) Error("Error creating cursor handle");

@@ -96,6 +96,7 @@ class Query : public DataSet {
   SQLStrings sql_;
   Params params_;
   ParsedSQL parsed_;
+  bool blank_ = true;  // the parsed text holds no statement
   bool prepared_ = false;
   int64_t rows_affected_ = 0;
   Database* attached_ = nullptr;
