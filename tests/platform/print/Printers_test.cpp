@@ -1,0 +1,147 @@
+// Printers: the spool folder back end chosen by setting, jobs by exact name,
+// the default and current printer, and the text conversion for printers.
+#include "platform/print/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Env.h"
+
+namespace fs = std::filesystem;
+
+namespace print {
+namespace {
+
+class SettingsEnv : public core::EnvWrapper {
+ public:
+  SettingsEnv() : core::EnvWrapper(core::Env::Default()) {}
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    auto it = vars.find(name);
+    if (it != vars.end()) return it->second;
+    if (name.rfind("PATCHES_PRINTER", 0) == 0) return std::nullopt;
+    return EnvWrapper::GetEnv(name);
+  }
+  std::map<std::string, std::string> vars;
+};
+
+class PrintersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    spool_ = fs::path(::testing::TempDir()) /
+             ("printers_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(spool_);
+    fs::create_directories(spool_);
+    env_.vars["PATCHES_PRINTER_SPOOL"] = spool_.string();
+  }
+  void TearDown() override { fs::remove_all(spool_); }
+
+  void AddPrinters(std::initializer_list<const char*> names) {
+    for (const char* n : names) fs::create_directories(spool_ / n);
+  }
+
+  // The jobs of one printer: file name -> bytes.
+  std::map<std::string, std::string> Jobs(const std::string& printer) {
+    std::map<std::string, std::string> jobs;
+    for (auto& e : fs::directory_iterator(spool_ / printer)) {
+      std::ifstream in(e.path(), std::ios::binary);
+      std::stringstream buf;
+      buf << in.rdbuf();
+      jobs[e.path().filename().string()] = buf.str();
+    }
+    return jobs;
+  }
+
+  fs::path spool_;
+  SettingsEnv env_;
+  core::ScopedEnv scoped_{env_};
+};
+
+TEST_F(PrintersTest, JobByExactNameLandsAsOneFileWithExactlyTheBytes) {
+  AddPrinters({"Argox", "Zebra ZT230"});
+  EXPECT_EQ(PrinterList(), (std::vector<std::string>{"Argox", "Zebra ZT230"}));
+  const std::string bytes("^XA^FO50,50^FDCaixa\x00\xff\r\n^XZ", 27);
+  PrintJobResult r = SendRaw("Zebra ZT230", bytes, "Etiqueta pallet");
+  EXPECT_EQ(r.printer, "Zebra ZT230");
+  auto jobs = Jobs("Zebra ZT230");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs.begin()->second, bytes);
+  EXPECT_EQ(jobs.begin()->first, "000001-Etiqueta_pallet.prn");
+  EXPECT_EQ(fs::path(r.jobId).filename(), jobs.begin()->first);
+  EXPECT_TRUE(Jobs("Argox").empty());
+
+  // A second job is a second file, numbered after the first.
+  SendRaw("Zebra ZT230", "segundo");
+  jobs = Jobs("Zebra ZT230");
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_EQ(jobs.rbegin()->second, "segundo");
+  EXPECT_EQ(jobs.rbegin()->first.substr(0, 7), "000002-");
+}
+
+TEST_F(PrintersTest, UnknownNameGoesToTheDefaultPrinter) {
+  AddPrinters({"Argox", "Laser", "Zebra"});
+  struct Case {
+    const char* defaultSetting;  // nullptr: not set
+    const char* expectedDefault;
+  } cases[] = {{nullptr, "Argox"}, {"Laser", "Laser"}, {"Sumida", "Argox"}};
+  for (const Case& c : cases) {
+    if (c.defaultSetting) env_.vars["PATCHES_PRINTER_DEFAULT"] = c.defaultSetting;
+    else env_.vars.erase("PATCHES_PRINTER_DEFAULT");
+    EXPECT_EQ(DefaultPrinter(), c.expectedDefault);
+    // Names are exact: another case or a blank more is another name.
+    for (const char* name : {"Impressora removida", "zebra", "Zebra ", ""}) {
+      EXPECT_EQ(SendRaw(name, "x").printer, c.expectedDefault) << name;
+    }
+  }
+  EXPECT_EQ(Jobs("Argox").size(), 8u);
+  EXPECT_EQ(Jobs("Laser").size(), 4u);
+  EXPECT_TRUE(Jobs("Zebra").empty());
+}
+
+TEST_F(PrintersTest, CurrentPrinterTakesUnknownNamesOnceChosen) {
+  AddPrinters({"Matricial A", "Matricial B"});
+  EXPECT_FALSE(SetCurrentPrinter("Matricial C"));
+  EXPECT_EQ(CurrentPrinter(), "Matricial A");
+  ASSERT_TRUE(SetCurrentPrinter("Matricial B"));
+  EXPECT_EQ(SendRaw("não existe", "x").printer, "Matricial B");
+  EXPECT_EQ(SendRaw("Matricial A", "y").printer, "Matricial A");
+  // A current printer that was removed no longer counts.
+  fs::remove_all(spool_ / "Matricial B");
+  EXPECT_EQ(CurrentPrinter(), "Matricial A");
+}
+
+TEST_F(PrintersTest, TextJobsGoOutInWindows1252) {
+  AddPrinters({"Laser"});
+  SendText("Laser", "Atenção: São Paulo €");
+  auto jobs = Jobs("Laser");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs.begin()->second, "Aten\xe7\xe3o: S\xe3o Paulo \x80");
+}
+
+TEST_F(PrintersTest, NoPrinterAtAllIsAnErrorAndWritesNothing) {
+  EXPECT_TRUE(PrinterList().empty());
+  EXPECT_EQ(DefaultPrinter(), "");
+  EXPECT_THROW(SendRaw("Zebra", "x"), EPrinterError);
+  env_.vars["PATCHES_PRINTER_SPOOL"] = (spool_ / "missing").string();
+  EXPECT_THROW(SendRaw("Zebra", "x"), EPrinterError);
+  EXPECT_TRUE(fs::is_empty(spool_));
+}
+
+TEST_F(PrintersTest, CopiesRepeatTheBytesInOneJob) {
+  AddPrinters({"Laser"});
+  PrintJob job;
+  job.title = "../../etc/passwd";  // a title never leaves the printer's folder
+  job.data = "abc";
+  job.copies = 3;
+  SendJob("Laser", job);
+  auto jobs = Jobs("Laser");
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs.begin()->second, "abcabcabc");
+  EXPECT_EQ(jobs.begin()->first.find('/'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace print
