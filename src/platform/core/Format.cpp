@@ -249,7 +249,7 @@ std::string FormatSection(std::string_view section, const SectionLayout& l, cons
 // Dates
 
 // Days from 1 Jan 1 (proleptic Gregorian) to the date, 1 Jan 1 being day 1.
-int64_t DaysFromCivil(int y, int m, int d) {
+constexpr int64_t DaysFromCivil(int y, int m, int d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const int64_t yoe = y - era * 400;
@@ -259,7 +259,7 @@ int64_t DaysFromCivil(int y, int m, int d) {
 }
 
 // 30/12/1899, day zero of TDateTime.
-const int64_t kDaysTo18991230 = DaysFromCivil(1899, 12, 30);
+constexpr int64_t kDaysTo18991230 = DaysFromCivil(1899, 12, 30);
 
 void CivilFromDays(int64_t days, int& y, int& m, int& d) {
   int64_t z = days - 719163 + 719468;
