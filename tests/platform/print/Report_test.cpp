@@ -317,6 +317,31 @@ TEST_F(ReportTest, RowsFlowOverPagesWithHeadersFootersAndNoRowLost) {
   EXPECT_EQ(next, 121);
 }
 
+TEST_F(ReportTest, NestedGroupsCloseInnerBeforeOuterWithTheirLastRow) {
+  auto table = Table({{"A", "B", "N"}, {"1", "x", "r1"}, {"1", "x", "r2"}, {"1", "y", "r3"}, {"2", "y", "r4"}});
+  Report r;
+  r.SetDataSet(*table);
+  auto field = [](Band& band, const std::string& name, const std::string& prefix) {
+    band.Height = 5;
+    Label& l = band.Add<Label>();
+    l.Caption = prefix;
+    l.SetBounds(0, 0, 20, 5);
+    DBText& t = band.Add<DBText>();
+    t.DataField = name;
+    t.SetBounds(30, 0, 20, 5);
+  };
+  Group& outer = r.AddGroup("A");
+  Group& inner = r.AddGroup("B");
+  field(outer.Header(), "A", "+A");
+  field(inner.Header(), "B", "+B");
+  field(r.GetBand(BandType::Detail), "N", "row");
+  field(inner.Footer(), "N", "-B");
+  field(outer.Footer(), "N", "-A");
+  EXPECT_EQ(r.Generate()->PageText(0),
+            "+A 1\n+B x\nrow r1\nrow r2\n-B r2\n+B y\nrow r3\n-B r3\n-A r3\n"
+            "+A 2\n+B y\nrow r4\n-B r4\n-A r4\n");
+}
+
 TEST_F(ReportTest, HandlersSkipBandsAndShowHideMoveResizeComponents) {
   auto table = Table({{"ITEM", "VALOR#"}, {"a", "1"}, {"b", "-1"}, {"c", "2"}});
   Report r;
@@ -417,6 +442,41 @@ TEST_F(ReportTest, CheckBoxesAndSystemDatesFollowTheirFieldsAndTheClock) {
   EXPECT_FALSE(boxes[1]->checked);
   EXPECT_EQ(Only(doc->Page(0), "Data").text, "Emissão: 15/03/2023 12:00");
   EXPECT_TRUE(Only(doc->Page(0), "Fixo").checked);
+}
+
+TEST_F(ReportTest, BlobPicturesPrintPerRowAndAnUnreadableOneIsLeftOut) {
+  std::ifstream in(WriteLogo(), std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  data::MemTable photos;
+  photos.AddFieldDef("NOME", data::ftString, 20);
+  photos.AddFieldDef("ARQUIVO", data::FieldType::Blob);
+  photos.CreateDataSet();
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"boa", png}, {"ruim", "isto não é imagem"},
+                                    {"vazia", ""}, {"outra", png}}) {
+    photos.Append();
+    photos.FieldByName("NOME").SetAsString(name);
+    if (!bytes.empty()) photos.FieldByName("ARQUIVO").SetValue(core::Variant::FromBlob(bytes));
+    photos.Post();
+  }
+  Report r;
+  r.SetDataSet(photos);
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 12;
+  Image& photo = detail.Add<Image>("Foto");
+  photo.DataField = "ARQUIVO";
+  photo.Mode = PictureMode::Stretch;
+  photo.SetBounds(0, 0, 30, 10);
+  DBText& name = detail.Add<DBText>("Nome");
+  name.DataField = "NOME";
+  name.SetBounds(40, 0, 30, 5);
+
+  auto doc = r.Generate();
+  EXPECT_EQ(doc->PageText(0), "boa\nruim\nvazia\noutra\n");
+  auto pictures = doc->Page(0).ItemsOf("Foto");
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_NEAR(pictures[0]->y, 0, 0.01);
+  EXPECT_NEAR(pictures[1]->y, Pt(36), 0.01);
+  EXPECT_NEAR(pictures[1]->width, Pt(30), 0.01);
 }
 
 TEST_F(ReportTest, MissingFieldFailsTheRunWithItsName) {
