@@ -13,7 +13,8 @@
 //
 // Before-print handlers of the report, bands and components may show, hide,
 // move and resize components, change texts and pictures; a band's handler may
-// also decline to print the band. Geometry is always in the report's unit,
+// also decline to print the band; handlers do not add or remove components
+// while the report runs. Geometry is always in the report's unit,
 // relative to the band's top-left corner. A report, its bands and components
 // are used from one thread; handlers run on it.
 #pragma once

@@ -357,6 +357,8 @@ TEST_F(ReportTest, HandlersSkipBandsAndShowHideMoveResizeComponents) {
   int reportStarts = 0;
   r.OnBeforePrint = [&](Report&) { ++reportStarts; };
   detail.OnBeforePrint = [&](Band&, bool& print) { print = table->FieldByName("VALOR").AsFloat() >= 0; };
+  std::string generated;
+  detail.OnBeforeGenerate = [&](Band&) { generated += table->FieldByName("ITEM").AsString(); };
   mark.OnBeforePrint = [&](Component& c) {
     const bool big = table->FieldByName("VALOR").AsFloat() > 1;
     c.Visible = big;
@@ -367,7 +369,8 @@ TEST_F(ReportTest, HandlersSkipBandsAndShowHideMoveResizeComponents) {
   auto doc = r.Generate();
   EXPECT_EQ(doc->PageText(0), "a\nc destaque\n");
   EXPECT_NEAR(Only(doc->Page(0), "Marca").x, Pt(100), 0.01);
-  EXPECT_EQ(reportStarts, 1);  // one pass: no page count printed
+  EXPECT_EQ(generated, "ac");  // only the bands that print are generated
+  EXPECT_EQ(reportStarts, 1);    // one pass: no page count printed
 }
 
 TEST_F(ReportTest, SubReportOpensPerParentRowAndPushesTheRestOfTheBandDown) {
