@@ -1,0 +1,185 @@
+#include "platform/ui/Dispatch.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace ui {
+namespace {
+
+int g_depth = 0;
+
+bool EnabledChain(const Control& c) {
+  for (const Control* p = &c; p != nullptr; p = p->Parent())
+    if (!p->Enabled()) return false;
+  return true;
+}
+
+Form& FormOf(Control& c) {
+  Form* f = GetParentForm(&c);
+  if (f == nullptr) throw core::Exception("Control '" + c.Name() + "' is not on a form");
+  return *f;
+}
+
+//! Puts the focus on c when it is not there; false when it cannot take it or
+//! its predecessor kept it.
+bool TakeFocus(Control& c) {
+  Form& f = FormOf(c);
+  if (&c == &f) return true;
+  if (f.ActiveControl() == &c) return true;
+  if (!c.CanFocus()) return false;
+  f.SetActiveControl(&c);
+  return f.ActiveControl() == &c;
+}
+
+}  // namespace
+
+EventScope::EventScope() : outermost_(g_depth == 0) { ++g_depth; }
+EventScope::~EventScope() { --g_depth; }
+
+int EventScope::EnterModalLevel() {
+  int saved = g_depth;
+  g_depth = 0;
+  return saved;
+}
+
+void EventScope::LeaveModalLevel(int saved) { g_depth = saved; }
+
+void RunEvent(Component* sender, const std::function<void()>& action) {
+  EventScope scope;
+  if (!scope.Outermost()) {
+    action();
+    return;
+  }
+  try {
+    action();
+  } catch (...) {
+    App().HandleException(sender, std::current_exception());
+  }
+  try {
+    App().ProcessMessages();
+  } catch (...) {
+    App().HandleException(sender, std::current_exception());
+  }
+}
+
+namespace user {
+
+bool Click(Control& c) {
+  if (!c.Showing() || !EnabledChain(c)) return false;
+  bool clicked = false;
+  RunEvent(&c, [&] {
+    if (c.IsWindowed() && GetParentForm(&c) != &c && !TakeFocus(c)) return;
+    clicked = true;
+    c.ClickByUser();
+  });
+  return clicked;
+}
+
+bool DblClick(Control& c) {
+  if (!c.Showing() || !EnabledChain(c)) return false;
+  bool done = false;
+  RunEvent(&c, [&] {
+    if (c.IsWindowed() && GetParentForm(&c) != &c && !TakeFocus(c)) return;
+    done = true;
+    c.DblClick();
+  });
+  return done;
+}
+
+bool Click(MenuItem& item) {
+  if (!item.Enabled()) return false;
+  RunEvent(&item, [&] { item.Click(); });
+  return true;
+}
+
+bool Focus(Control& c) {
+  bool ok = false;
+  RunEvent(&c, [&] { ok = TakeFocus(c); });
+  return ok;
+}
+
+void Key(Form& f, Word key, ShiftState shift) {
+  RunEvent(&f, [&] { f.DispatchKey(key, shift); });
+}
+
+void Key(Control& c, Word key, ShiftState shift) {
+  if (!Focus(c)) return;
+  Form& f = FormOf(c);
+  RunEvent(&c, [&] { f.DispatchKey(key, shift); });
+}
+
+void Type(Control& c, const std::string& text) {
+  if (!Focus(c)) return;
+  Form& f = FormOf(c);
+  for (char32_t ch : core::ToCodePoints(text)) RunEvent(&c, [&] { f.DispatchChar(ch); });
+}
+
+void Enter(Control& c, const std::string& text) {
+  if (!Focus(c)) return;
+  Form& f = FormOf(c);
+  RunEvent(&c, [&] {
+    if (auto* e = dynamic_cast<CustomEdit*>(&c)) e->SelectAll();
+  });
+  if (text.empty()) {
+    RunEvent(&c, [&] { f.DispatchChar(8); });
+    return;
+  }
+  for (char32_t ch : core::ToCodePoints(text)) RunEvent(&c, [&] { f.DispatchChar(ch); });
+}
+
+void Select(Control& c, int index) {
+  if (!c.Showing() || !EnabledChain(c)) return;
+  if (auto* pc = dynamic_cast<PageControl*>(&c)) {
+    RunEvent(&c, [&] { pc->SelectByUser(pc->Pages(index)); });
+    return;
+  }
+  if (auto* tc = dynamic_cast<TabControl*>(&c)) {
+    RunEvent(&c, [&] { tc->SelectByUser(index); });
+    return;
+  }
+  if (!Focus(c)) return;
+  RunEvent(&c, [&] {
+    if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
+      cb->SelectByUser(index);
+    } else if (auto* rg = dynamic_cast<RadioGroup*>(&c)) {
+      rg->SelectByUser(index);
+    } else if (auto* lb = dynamic_cast<ListBox*>(&c)) {
+      lb->SelectByUser(index);
+    } else {
+      throw core::Exception("Control '" + c.Name() + "' has no items to select");
+    }
+  });
+}
+
+void Select(Control& c, const std::string& text) {
+  int index = -1;
+  if (auto* pc = dynamic_cast<PageControl*>(&c)) {
+    for (int i = 0; i < pc->PageCount() && index < 0; ++i)
+      if (pc->Pages(i)->Caption() == text) index = i;
+  } else if (auto* tc = dynamic_cast<TabControl*>(&c)) {
+    for (int i = 0; i < tc->Tabs().Count() && index < 0; ++i)
+      if (tc->Tabs()[i] == text) index = i;
+  } else if (auto* cb = dynamic_cast<ComboBox*>(&c)) {
+    for (int i = 0; i < cb->Items().Count() && index < 0; ++i)
+      if (cb->Items()[i] == text) index = i;
+  } else if (auto* rg = dynamic_cast<RadioGroup*>(&c)) {
+    for (int i = 0; i < rg->Items().Count() && index < 0; ++i)
+      if (rg->Items()[i] == text) index = i;
+  } else if (auto* lb = dynamic_cast<ListBox*>(&c)) {
+    for (int i = 0; i < lb->Items().Count() && index < 0; ++i)
+      if (lb->Items()[i] == text) index = i;
+  }
+  if (index < 0) throw core::Exception("Control '" + c.Name() + "' has no item \"" + text + "\"");
+  Select(c, index);
+}
+
+void Close(Form& f) {
+  RunEvent(&f, [&] { f.Close(); });
+}
+
+}  // namespace user
+}  // namespace ui

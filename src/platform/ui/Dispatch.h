@@ -1,0 +1,73 @@
+// Dispatch: what a person does to the forms, delivered the way the message
+// loop delivers it. Every action here is one event of the loop: an exception
+// escaping it reaches Application::HandleException (the silent abort is
+// swallowed there), and when it has ended a modal form with a result runs its
+// close step and released forms are freed. Actions nest: only the outermost
+// one (per modal show) is a loop event. Tests and scripted Interactions act
+// through these helpers. UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/ui/Keys.h"
+
+namespace ui {
+
+class Component;
+class Control;
+class Form;
+class MenuItem;
+
+//! Marks one event of the message loop for its lifetime; see RunEvent.
+class EventScope {
+ public:
+  EventScope();
+  ~EventScope();
+  EventScope(const EventScope&) = delete;
+  EventScope& operator=(const EventScope&) = delete;
+  //! Whether this scope is the outermost one of the running modal show.
+  bool Outermost() const { return outermost_; }
+
+  //! Starts a new level for a modal show (its events are outermost again).
+  static int EnterModalLevel();
+  static void LeaveModalLevel(int saved);
+
+ private:
+  bool outermost_;
+};
+
+//! Runs action as one event of the message loop: at the outermost level an
+//! escaping exception goes to the application's handler with sender, and the
+//! loop's pending work runs afterwards. Nested, exceptions propagate.
+void RunEvent(Component* sender, const std::function<void()>& action);
+
+namespace user {
+
+//! Clicks a control: a windowed control that can take the focus takes it
+//! first (its predecessor's exit runs); then Click(). A disabled or hidden
+//! control (or one on a disabled parent) ignores the click: returns false.
+bool Click(Control& c);
+bool DblClick(Control& c);
+//! Clicks a menu item; ignored (false) when it is disabled.
+bool Click(MenuItem& item);
+//! Focuses c as a click or Tab would; false when it cannot take the focus.
+bool Focus(Control& c);
+//! Presses a key on the form in front (its active control receives it).
+void Key(Form& f, Word key, ShiftState shift = ssNone);
+//! Focuses c and presses a key there.
+void Key(Control& c, Word key, ShiftState shift = ssNone);
+//! Focuses c and types text character by character (each through the key
+//! press chain, so handlers and the control's filters see every character).
+void Type(Control& c, const std::string& text);
+//! Focuses c, selects all its text and types text over it.
+void Enter(Control& c, const std::string& text);
+//! Picks item index of a combo box, list box or radio group as a person does.
+void Select(Control& c, int index);
+//! Picks the item whose text is text (the first; none raises core::Exception).
+void Select(Control& c, const std::string& text);
+//! The window's close box.
+void Close(Form& f);
+
+}  // namespace user
+}  // namespace ui
