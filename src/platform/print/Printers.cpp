@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -121,7 +122,8 @@ class SpoolBackend : public PrinterBackend {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
       std::string name = entry.path().filename().string();
-      if (name.size() > 6 && std::all_of(name.begin(), name.begin() + 6, ::isdigit))
+      if (name.size() > 6 &&
+          std::all_of(name.begin(), name.begin() + 6, [](unsigned char c) { return std::isdigit(c) != 0; }))
         highest = std::max(highest, std::stoi(name.substr(0, 6)));
     }
     return highest + 1;
