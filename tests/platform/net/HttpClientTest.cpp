@@ -1,0 +1,328 @@
+// The libcurl HttpClient against real loopback servers (plain and TLS) started
+// by the tests; certificates are made at run time with the openssl command.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/core/Env.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/Json.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A server on 127.0.0.1 and a free port, serving on its own thread until destroyed.
+class LoopbackServer {
+ public:
+  explicit LoopbackServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+  }
+  ~LoopbackServer() {
+    while (!server_->is_running()) std::this_thread::sleep_for(1ms);
+    server_->stop();
+    thread_.join();
+  }
+  httplib::Server& operator*() { return *server_; }
+  httplib::Server* operator->() { return server_.get(); }
+  int Port() const { return port_; }
+
+ private:
+  std::unique_ptr<httplib::Server> server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+// A port on which nothing listens: bound, so no one else takes it meanwhile,
+// but not listening, so a connection to it is refused.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { close(fd_); }
+  int Port() const { return port_; }
+
+ private:
+  int fd_;
+  int port_ = 0;
+};
+
+// Hands out PATCHES_CA_FILE as the test sets it, whatever the process's environment says.
+class CaFileEnv : public core::EnvWrapper {
+ public:
+  CaFileEnv() : EnvWrapper(core::Env::Default()) {}
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    if (name == "PATCHES_CA_FILE") return caFile;
+    return EnvWrapper::GetEnv(name);
+  }
+  std::optional<std::string> caFile;
+};
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void SetUp() override { env_scope_ = std::make_unique<core::ScopedEnv>(env_); }
+  void TearDown() override { env_scope_.reset(); }
+
+  net::Response Send(net::Request request) { return net::HttpClient::Default().Send(request); }
+
+  CaFileEnv env_;
+  std::unique_ptr<core::ScopedEnv> env_scope_;
+};
+
+TEST_F(HttpClientTest, PostSendsCredentialsWithTheFirstRequestAndTheBodyAsIs) {
+  std::mutex mutex;
+  int requests = 0;
+  httplib::Request received;
+  auto server = std::make_unique<httplib::Server>();
+  // Challenges a request without credentials: a client that waits for the
+  // challenge would make two requests.
+  server->Post("/api/produtos", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    ++requests;
+    received = req;
+    if (!req.has_header("Authorization")) {
+      res.status = 401;
+      res.set_header("WWW-Authenticate", "Basic realm=\"api\"");
+      return;
+    }
+    res.status = 201;
+    res.set_header("X-Reply", "yes");
+    res.set_content(R"({"status":"OK","mensagem":"Gravação concluída"})", "application/json");
+  });
+  LoopbackServer loopback(std::move(server));
+
+  net::OrderedJson document;
+  document["documento"] = "Produtos";
+  document["dados"] = {{"descricao", "Maçã Fuji ção"}};
+  net::Request request;
+  request.url = "http://127.0.0.1:" + std::to_string(loopback.Port()) + "/api/produtos";
+  request.body = document.dump();
+  request.contentType = "application/json";
+  request.headers = {{"Accept", "text/html,*/*;q=0.8"}, {"User-Agent", "Test Agent"}};
+  request.auth = net::BasicAuth{"api", "s3cr3t"};
+
+  const net::Response response = Send(request);
+
+  ASSERT_FALSE(response.Failed()) << response.errorMessage;
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(received.method, "POST");
+  EXPECT_EQ(received.get_header_value("Authorization"), "Basic YXBpOnMzY3IzdA==");
+  EXPECT_EQ(received.get_header_value("Content-Type"), "application/json");
+  EXPECT_EQ(received.get_header_value("Accept"), "text/html,*/*;q=0.8");
+  EXPECT_EQ(received.get_header_value("User-Agent"), "Test Agent");
+  EXPECT_FALSE(received.has_header("Expect"));
+  EXPECT_EQ(received.body, "{\"documento\":\"Produtos\",\"dados\":{\"descricao\":\"Ma\xC3\xA7\xC3\xA3 Fuji \xC3\xA7\xC3\xA3o\"}}");
+  EXPECT_EQ(response.statusCode, 201);
+  EXPECT_EQ(response.Header("x-reply"), "yes");
+  EXPECT_EQ(net::Json::parse(response.body)["mensagem"], "Gravação concluída");
+}
+
+TEST_F(HttpClientTest, EachMethodReachesTheServerWithItsBody) {
+  std::mutex mutex;
+  std::string method, body;
+  auto record = [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    method = req.method;
+    body = req.body;
+    res.set_content("done", "text/plain");
+  };
+  auto server = std::make_unique<httplib::Server>();
+  server->Get("/r", record).Post("/r", record).Put("/r", record).Delete("/r", record);
+  LoopbackServer loopback(std::move(server));
+
+  const struct {
+    net::Method method;
+    const char* name;
+    const char* body;
+    const char* received;
+  } cases[] = {
+      {net::Method::Get, "GET", "ignored", ""},
+      {net::Method::Post, "POST", "{\"a\":1}", "{\"a\":1}"},
+      {net::Method::Post, "POST", "", ""},
+      {net::Method::Put, "PUT", "{\"b\":2}", "{\"b\":2}"},
+      {net::Method::Delete, "DELETE", "{\"c\":3}", "{\"c\":3}"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.body);
+    net::Request request;
+    request.method = c.method;
+    request.url = "http://127.0.0.1:" + std::to_string(loopback.Port()) + "/r";
+    request.body = c.body;
+    const net::Response response = Send(request);
+    ASSERT_FALSE(response.Failed()) << response.errorMessage;
+    EXPECT_EQ(response.statusCode, 200);
+    EXPECT_EQ(response.body, "done");
+    EXPECT_EQ(method, c.name);
+    EXPECT_EQ(body, c.received);
+  }
+}
+
+TEST_F(HttpClientTest, AnHttpErrorStatusIsAReplyNotAFailure) {
+  auto server = std::make_unique<httplib::Server>();
+  server->Post("/r", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content("falhou", "text/plain");
+  });
+  LoopbackServer loopback(std::move(server));
+
+  net::Request request;
+  request.url = "http://127.0.0.1:" + std::to_string(loopback.Port()) + "/r";
+  const net::Response response = Send(request);
+
+  EXPECT_FALSE(response.Failed()) << response.errorMessage;
+  EXPECT_EQ(response.statusCode, 500);
+  EXPECT_EQ(response.body, "falhou");
+}
+
+TEST_F(HttpClientTest, TransportFailuresAreClassifiedAndKeepThePasswordOut) {
+  RefusingPort refusing;
+  auto server = std::make_unique<httplib::Server>();
+  server->Post("/slow", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(600ms);
+    res.set_content("late", "text/plain");
+  });
+  LoopbackServer slow(std::move(server));
+
+  const struct {
+    std::string url;
+    net::ErrorKind kind;
+  } cases[] = {
+      {"http://127.0.0.1:" + std::to_string(refusing.Port()) + "/api", net::ErrorKind::ConnectionRefused},
+      {"http://no-such-host.invalid/api", net::ErrorKind::HostNotFound},
+      {"http://127.0.0.1:" + std::to_string(slow.Port()) + "/slow", net::ErrorKind::Timeout},
+      {"ftp://127.0.0.1/file", net::ErrorKind::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    net::Request request;
+    request.url = c.url;
+    request.auth = net::BasicAuth{"api", "s3cr3t"};
+    request.connectTimeout = 2s;
+    request.readTimeout = 200ms;
+    const net::Response response = Send(request);
+    EXPECT_EQ(net::ErrorKindName(response.error), std::string(net::ErrorKindName(c.kind)));
+    EXPECT_EQ(response.statusCode, 0);
+    EXPECT_FALSE(response.errorMessage.empty());
+    EXPECT_EQ(response.errorMessage.find("s3cr3t"), std::string::npos) << response.errorMessage;
+  }
+}
+
+// A test CA, another CA, and two server certificates signed by the test CA:
+// one for 127.0.0.1 and localhost, one for another name only.
+class HttpsTest : public HttpClientTest {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = new fs::path(fs::temp_directory_path() / ("net_tests_" + std::to_string(getpid())));
+    fs::create_directories(*folder_);
+    ok_ = MakeCa("ca") && MakeCa("other_ca") &&
+          MakeServerCert("server", "ca", "DNS:localhost,IP:127.0.0.1") &&
+          MakeServerCert("wrong_name", "ca", "DNS:elsewhere.test");
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*folder_);
+    delete folder_;
+  }
+  void SetUp() override {
+    HttpClientTest::SetUp();
+    ASSERT_TRUE(ok_) << "could not make the test certificates with openssl";
+  }
+
+  static std::string File(const std::string& name) { return (*folder_ / name).string(); }
+
+  static bool Run(const std::string& command) {
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+  }
+  static bool MakeCa(const std::string& name) {
+    return Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
+               " -subj /CN=" + name + " -addext basicConstraints=critical,CA:TRUE"
+               " -addext keyUsage=critical,keyCertSign,cRLSign"
+               " -keyout " + File(name + ".key") + " -out " + File(name + ".crt"));
+  }
+  static bool MakeServerCert(const std::string& name, const std::string& ca, const std::string& names) {
+    std::ofstream(File(name + ".ext")) << "subjectAltName=" << names << "\nbasicConstraints=CA:FALSE\n"
+                                       << "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
+    return Run("openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=" + name +
+               " -keyout " + File(name + ".key") + " -out " + File(name + ".csr")) &&
+           Run("openssl x509 -req -days 2 -in " + File(name + ".csr") + " -CA " + File(ca + ".crt") +
+               " -CAkey " + File(ca + ".key") + " -CAcreateserial -extfile " + File(name + ".ext") +
+               " -out " + File(name + ".crt"));
+  }
+
+  static std::unique_ptr<httplib::Server> TlsServer(const std::string& cert) {
+    auto server = std::make_unique<httplib::SSLServer>(File(cert + ".crt").c_str(), File(cert + ".key").c_str());
+    server->Post("/r", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"status":"OK"})", "application/json");
+    });
+    return server;
+  }
+
+  static fs::path* folder_;
+  static bool ok_;
+};
+
+fs::path* HttpsTest::folder_ = nullptr;
+bool HttpsTest::ok_ = false;
+
+TEST_F(HttpsTest, TheChainAndTheHostNameAreVerified) {
+  LoopbackServer server(TlsServer("server"));
+  LoopbackServer wrongName(TlsServer("wrong_name"));
+  const std::string port = std::to_string(server.Port());
+
+  const struct {
+    const char* what;
+    std::string url;
+    std::string caFile;
+    std::optional<std::string> envCaFile;
+    net::ErrorKind kind;
+  } cases[] = {
+      {"trusted CA as an option", "https://127.0.0.1:" + port + "/r", File("ca.crt"), {}, net::ErrorKind::None},
+      {"trusted CA from the environment", "https://localhost:" + port + "/r", "", File("ca.crt"),
+       net::ErrorKind::None},
+      {"system roots only", "https://127.0.0.1:" + port + "/r", "", {}, net::ErrorKind::TlsError},
+      {"another CA trusted", "https://127.0.0.1:" + port + "/r", File("other_ca.crt"), {}, net::ErrorKind::TlsError},
+      {"certificate for another name", "https://127.0.0.1:" + std::to_string(wrongName.Port()) + "/r",
+       File("ca.crt"), {}, net::ErrorKind::TlsError},
+      {"unreadable CA file", "https://127.0.0.1:" + port + "/r", File("missing.crt"), {}, net::ErrorKind::TlsError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    env_.caFile = c.envCaFile;
+    net::Request request;
+    request.url = c.url;
+    request.caFile = c.caFile;
+    request.body = "{}";
+    request.contentType = "application/json";
+    request.connectTimeout = 5s;
+    const net::Response response = Send(request);
+    EXPECT_EQ(net::ErrorKindName(response.error), std::string(net::ErrorKindName(c.kind))) << response.errorMessage;
+    if (c.kind == net::ErrorKind::None) {
+      EXPECT_EQ(response.statusCode, 200);
+      EXPECT_EQ(response.body, R"({"status":"OK"})");
+    }
+  }
+}
+
+}  // namespace
