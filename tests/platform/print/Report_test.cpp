@@ -16,7 +16,7 @@
 #include "platform/print/Printers.h"
 #include "platform/print/ReportColumnar.h"
 #include "platform/print/ReportText.h"
-#include "platform/ui/Interaction.h"
+#include "support/ScriptedInteraction.h"
 
 namespace fs = std::filesystem;
 
@@ -49,31 +49,6 @@ std::unique_ptr<data::MemTable> Table(const std::vector<std::vector<std::string>
   return t;
 }
 
-// Records what the report asks of the person; answers the print dialog as told.
-class RecordingInteraction : public ui::Interaction {
- public:
-  int ShowModal(ui::Form&) override { return ui::mrCancel; }
-  int MessageBox(const ui::MessageRequest&) override { return ui::mrOk; }
-  std::optional<std::string> InputBox(const ui::InputRequest&) override { return std::nullopt; }
-  std::optional<ui::FileDialogResult> FileDialog(const ui::FileDialogRequest&) override { return std::nullopt; }
-  bool PrinterSetup(ui::PrinterSetupRequest& request) override {
-    setupShown = request;
-    if (!acceptSetup) return false;
-    if (!choosePrinter.empty()) request.printer = choosePrinter;
-    return true;
-  }
-  void Preview(const ui::PreviewDocument& document) override {
-    previews.push_back({});
-    for (int i = 0; i < document.PageCount(); ++i) previews.back().push_back(document.PageText(i));
-  }
-  bool OpenDocument(const std::string&) override { return false; }
-
-  bool acceptSetup = true;
-  std::string choosePrinter;
-  std::optional<ui::PrinterSetupRequest> setupShown;
-  std::vector<std::vector<std::string>> previews;
-};
-
 // A fixed clock and the printer settings; everything else from the real Env.
 class TestEnv : public core::EnvWrapper {
  public:
@@ -94,12 +69,8 @@ class ReportTest : public ::testing::Test {
            ("report_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    ui::SetInteraction(&interaction_);
   }
-  void TearDown() override {
-    ui::SetInteraction(nullptr);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   std::string WriteLogo() {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 40, 20);
@@ -133,7 +104,7 @@ class ReportTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  RecordingInteraction interaction_;
+  testsupport::ScriptedInteraction interaction_;
   TestEnv env_;
   core::ScopedEnv scoped_env_{env_};
 };
@@ -508,8 +479,9 @@ TEST_F(ReportTest, ScreenDeviceHandsThePagesToThePreview) {
   detail.Components().back()->SetBounds(0, 0, 30, 5);
   r.Device = DeviceType::Screen;
   ASSERT_TRUE(r.Print());
-  ASSERT_EQ(interaction_.previews.size(), 1u);
-  EXPECT_EQ(interaction_.previews[0], (std::vector<std::string>{"olá\n"}));
+  ASSERT_EQ(interaction_.Previews().size(), 1u);
+  EXPECT_EQ(interaction_.Previews()[0].title, "Prévia");
+  EXPECT_EQ(interaction_.Previews()[0].pages, (std::vector<std::string>{"olá\n"}));
 }
 
 TEST_F(ReportTest, PrinterDeviceAsksTheDialogAndSpoolsAPdfJob) {
@@ -524,15 +496,15 @@ TEST_F(ReportTest, PrinterDeviceAsksTheDialogAndSpoolsAPdfJob) {
   detail.Components().back()->SetBounds(0, 0, 30, 5);
   r.Device = DeviceType::Printer;
 
-  interaction_.acceptSetup = false;
+  interaction_.Printer(std::nullopt);  // the person cancels the print dialog
   EXPECT_FALSE(r.Print());
   EXPECT_TRUE(fs::is_empty(dir_ / "spool" / "Laser"));
   EXPECT_TRUE(fs::is_empty(dir_ / "spool" / "Zebra"));
-  ASSERT_TRUE(interaction_.setupShown);
-  EXPECT_EQ(interaction_.setupShown->printers, (std::vector<std::string>{"Laser", "Zebra"}));
+  ASSERT_EQ(interaction_.PrinterSetups().size(), 1u);
+  EXPECT_EQ(interaction_.PrinterSetups()[0].printers, (std::vector<std::string>{"Laser", "Zebra"}));
+  EXPECT_EQ(interaction_.PrinterSetups()[0].printer, "Laser");  // the current printer is offered
 
-  interaction_.acceptSetup = true;
-  interaction_.choosePrinter = "Zebra";
+  interaction_.Printer("Zebra");
   EXPECT_TRUE(r.Print());
   EXPECT_TRUE(fs::is_empty(dir_ / "spool" / "Laser"));
   std::vector<fs::path> jobs;
