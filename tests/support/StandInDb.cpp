@@ -1,0 +1,31 @@
+#include "support/StandInDb.h"
+
+namespace testsupport {
+
+StandInDb::StandInDb(std::string_view user) {
+  oradb::ServerOptions options;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  server_ = oradb::Server::Open(options);
+  session_ = server_->OpenSession(user);
+  database_ = std::make_unique<data::Database>("Data_Base");
+  database_->DriverName = "ORACLE";
+  database_->AdoptSession(session_.get());
+}
+
+StandInDb::~StandInDb() {
+  database_.reset();  // drops the adopted session without closing it
+  session_.reset();
+  server_.reset();
+}
+
+oradb::Result StandInDb::Exec(std::string_view sql, const oradb::Binds& binds) {
+  return session_->Execute(sql, binds);
+}
+
+core::Variant StandInDb::Scalar(std::string_view sql, const oradb::Binds& binds) {
+  oradb::Result r = session_->Execute(sql, binds);
+  if (r.rows.empty() || r.rows[0].empty()) return core::Variant::Null();
+  return r.rows[0][0];
+}
+
+}  // namespace testsupport

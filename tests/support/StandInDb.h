@@ -1,0 +1,43 @@
+// StandInDb: a test fixture holding a fresh database stand-in built from db/,
+// the host's open session on it, and the library's database "Data_Base" that
+// has adopted that session (as DBSync leaves it).
+//
+// One StandInDb at a time per process: "Data_Base" is a process-wide name.
+// Not thread-safe.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/data/Database.h"
+#include "platform/oradb/Session.h"
+
+namespace testsupport {
+
+class StandInDb {
+ public:
+  //! user: the host's logged-in database user.
+  explicit StandInDb(std::string_view user = "KAVRO_TESTE");
+  ~StandInDb();
+  StandInDb(const StandInDb&) = delete;
+  StandInDb& operator=(const StandInDb&) = delete;
+
+  oradb::Server& Server() { return *server_; }
+  //! The host's session, adopted by Database().
+  oradb::Session& Session() { return *session_; }
+  //! "Data_Base", connected through the host's session.
+  data::Database& Database() { return *database_; }
+
+  //! Runs one statement on the host's session (DDL, seed rows).
+  oradb::Result Exec(std::string_view sql, const oradb::Binds& binds = {});
+  //! The first column of the first row of a query, Null when there is no row.
+  core::Variant Scalar(std::string_view sql, const oradb::Binds& binds = {});
+
+ private:
+  std::unique_ptr<oradb::Server> server_;
+  std::unique_ptr<oradb::Session> session_;
+  std::unique_ptr<data::Database> database_;
+};
+
+}  // namespace testsupport
