@@ -1,0 +1,36 @@
+// The libraries as the host sees them: loaded with dlopen, called through
+// their exports on the host's session.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/HostStandIn.h"
+
+namespace {
+
+int64_t PendingRows(host::HostStandIn& h) {
+  auto r = h.Session().Execute("SELECT COUNT(*) FROM KAVRO.KAVRO_SESSION WHERE NAME LIKE '*BDE*%'");
+  return r.rows.at(0).at(0).AsInt64();
+}
+
+TEST(SupplyPatch, ExportsOnlyItsEntryPoints) {
+  host::PatchLibrary lib(host::HostStandIn::SupplyPatchPath());
+  auto names = lib.ExportedFunctions();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DBSync", "LibExit"}));
+}
+
+TEST(SupplyPatch, DBSyncTakesTheHostParametersAndLibExitReleases) {
+  host::HostStandIn h({});
+  h.WriteSessionParameters({{"LANGUAGE", "3"}, {"USER NAME", "U"}});
+  EXPECT_EQ(PendingRows(h), 2);
+  host::PatchLibrary lib(host::HostStandIn::SupplyPatchPath());
+  lib.DBSync(h.Session());
+  EXPECT_EQ(PendingRows(h), 0);
+  lib.LibExit();
+  // The host's session stays open and usable after the library let it go.
+  EXPECT_TRUE(h.Session().IsOpen());
+  EXPECT_EQ(PendingRows(h), 0);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+#include "shell/U_Biblioteca.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Env.h"
+#include "platform/core/Format.h"
+#include "platform/ui/Application.h"
+#include "services/U_DataModule_Library.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+using testsupport::LibraryFixture;
+
+TEST(SincronizaSessao, HostRowsBecomeTheParametersAndAreDeleted) {
+  LibraryFixture lib({{"LANGUAGE", "3"}, {"USER NAME", "U"}});
+  const auto& params = lib.Database().Params();
+  ASSERT_EQ(params.Count(), 2);
+  EXPECT_EQ(params[0], "LANGUAGE=3");
+  EXPECT_EQ(params.Values("USER NAME"), "U");
+  EXPECT_EQ(lib.Scalar("SELECT COUNT(*) FROM KAVRO.KAVRO_SESSION").AsInteger(), 0);
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->Language(), "English");
+  // The library works in the host's session: its queries see the host's user.
+  EXPECT_TRUE(lib.Database().Connected());
+  EXPECT_EQ(lib.Database().Handle(), &lib.Session());
+}
+
+TEST(SincronizaSessao, NoRowsOrABadLanguageFallBackToLanguageOne) {
+  {
+    LibraryFixture lib({});
+    EXPECT_EQ(lib.Database().Params().Count(), 0);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
+  }
+  {
+    LibraryFixture lib({{"LANGUAGE", "x"}});
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
+  }
+}
+
+TEST(SincronizaSessao, ASecondHandOverRepeatsEveryStep) {
+  LibraryFixture lib({{"LANGUAGE", "2"}});
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 2);
+  // The host did not write its rows again: the list empties, the language falls back.
+  SincronizaSessao(&lib.Session());
+  EXPECT_EQ(lib.Database().Params().Count(), 0);
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
+}
+
+// A workstation clock fixed at a known moment.
+class FixedClock : public core::EnvWrapper {
+ public:
+  explicit FixedClock(core::TDateTime now) : core::EnvWrapper(core::Env::Default()), now_(now) {}
+  core::TDateTime Now() override { return now_; }
+
+ private:
+  core::TDateTime now_;
+};
+
+class ExibeFormularioTest : public ::testing::Test {
+ protected:
+  const core::TDateTime agora = core::EncodeDate(2026, 12, 16) + core::EncodeTime(10, 0, 0, 0);
+  FixedClock clock{agora};
+  core::ScopedEnv env{clock};
+  LibraryFixture lib;
+  testsupport::ScriptedInteraction person;
+
+  //! Shows a new form with the server clock ahead by seconds; returns whether it was freed.
+  bool Exibe(int secondsAhead, bool modal, ui::Form** formOut = nullptr) {
+    lib.Server().SetClock([this, secondsAhead] { return agora + secondsAhead / 86400.0; });
+    auto* form = ui::CreateForm<ui::Form>(&ui::App());
+    form->SetName("F_Registro");
+    bool freed = false;
+    form->OnDestroy = [&freed](ui::Component*) { freed = true; };
+    ExibeFormulario(form, modal);
+    if (formOut != nullptr) *formOut = form;
+    if (!freed) form->OnDestroy = nullptr;
+    return freed;
+  }
+};
+
+TEST_F(ExibeFormularioTest, ModalWithinThreeHoursShowsAndFrees) {
+  EXPECT_TRUE(Exibe(3 * 3600, true));
+  EXPECT_EQ(person.ModalForms(), std::vector<std::string>{"F_Registro"});
+  EXPECT_TRUE(person.Messages().empty());
+  EXPECT_TRUE(Exibe(-3 * 3600, true));
+  EXPECT_EQ(person.ModalForms().size(), 2u);
+}
+
+TEST_F(ExibeFormularioTest, ModalBeyondThreeHoursWarnsAndFreesWithoutShowing) {
+  EXPECT_TRUE(Exibe(3 * 3600 + 1, true));
+  EXPECT_TRUE(person.ModalForms().empty());
+  ASSERT_EQ(person.Messages().size(), 1u);
+  EXPECT_EQ(person.LastMessage().text, "Data/hora do servidor é muito diferente do computador local.");
+  EXPECT_EQ(person.LastMessage().type, ui::MsgType::Warning);
+  EXPECT_EQ(person.LastMessage().buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
+}
+
+TEST_F(ExibeFormularioTest, NonModalNeverWarnsAndKeepsTheForm) {
+  ui::Form* form = nullptr;
+  EXPECT_FALSE(Exibe(10 * 3600, false, &form));
+  EXPECT_TRUE(person.Messages().empty());
+  EXPECT_TRUE(form->Visible());
+  form->Free();
+}
+
+TEST(LiberaGlobal, ClearsTheGlobalBeforeFreeingAndSkipsNil) {
+  ui::Form* global = ui::CreateForm<ui::Form>(&ui::App());
+  ui::Form* seenDuringFree = reinterpret_cast<ui::Form*>(1);
+  ui::Form** where = &global;
+  global->OnDestroy = [&](ui::Component*) { seenDuringFree = *where; };
+  LiberaGlobal(global);
+  EXPECT_EQ(global, nullptr);
+  EXPECT_EQ(seenDuringFree, nullptr);
+  LiberaGlobal(global);  // nil: nothing happens
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "support/LibraryFixture.h"
+
+#include "framework/U_Erro.h"
+#include "platform/ui/Application.h"
+#include "services/U_DataModule_Library.h"
+#include "shell/U_Biblioteca.h"
+
+namespace testsupport {
+
+LibraryFixture::LibraryFixture(const Parameters& hostParameters, std::string_view user) {
+  oradb::ServerOptions options;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  server_ = oradb::Server::Open(options);
+  session_ = server_->OpenSession(user);
+  int n = 0;
+  for (const auto& [name, value] : hostParameters) {
+    session_->Execute("INSERT INTO KAVRO.KAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
+                      {{"1", core::Variant("*BDE*" + name)}, {"2", core::Variant(value)}, {"3", core::Variant(++n)}});
+  }
+  F_Erro = ui::CreateForm<TF_Erro>(&ui::App());
+  DataModule_Library = new TDataModule_Library(&ui::App());
+  ConfiguraFormatosBiblioteca();
+  SincronizaSessao(session_.get());
+}
+
+LibraryFixture::~LibraryFixture() {
+  ui::App().OnException = nullptr;
+  LiberaGlobal(F_Erro);
+  LiberaGlobal(DataModule_Library);
+  data::Database::RegisterServer("", nullptr);
+  session_.reset();
+  server_.reset();
+}
+
+data::Database& LibraryFixture::Database() { return *DataModule_Library->Database1; }
+
+oradb::Result LibraryFixture::Exec(std::string_view sql, const oradb::Binds& binds) {
+  return session_->Execute(sql, binds);
+}
+
+core::Variant LibraryFixture::Scalar(std::string_view sql, const oradb::Binds& binds) {
+  auto r = session_->Execute(sql, binds);
+  if (r.rows.empty() || r.rows[0].empty()) return core::Variant::Null();
+  return r.rows[0][0];
+}
+
+}  // namespace testsupport
