@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,9 +75,14 @@ struct SessionState {
   int noDelete = 0;        //!< PKG_KAVRO.get_NO_DELETE
   std::string nlsDateFormat = "DD/MM/RRRR";
   std::string nlsNumericCharacters = ",.";
+  //! Accounting inconsistencies queued in the session for
+  //! KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL (empresa, data, chave, especie,
+  //! documento, descricao_erro per row).
+  std::vector<std::vector<core::Variant>> pendingInconsistencies;
 };
 
 class Server;
+struct Routine;
 
 class Session {
  public:
@@ -109,6 +115,9 @@ struct ServerOptions {
   //! Folder of the schema files (db/); when set and the database is new, every
   //! *.sql file there is run in name order.
   std::string schemaFolder;
+  //! How long a write waits for another session's transaction on the same
+  //! database file before it fails with ORA-00054.
+  int busyTimeoutMs = 5000;
 };
 
 class Server {
@@ -129,6 +138,17 @@ class Server {
   //! "/" ends a block) in a session of its own.
   virtual void RunScript(std::string_view script) = 0;
   virtual void RunScriptFile(const std::string& path) = 0;
+
+  //! The server clock behind SYSDATE; by default core::CurrentEnv().Now().
+  //! Tests install their own (for example three hours ahead); nullptr restores
+  //! the default.
+  virtual void SetClock(std::function<core::TDateTime()> clock) = 0;
+  virtual core::TDateTime Now() = 0;
+  //! Adds or replaces a stand-in routine of the product database (Routines.h).
+  virtual void RegisterRoutine(Routine routine) = 0;
+  //! How long LOCK TABLE waits for another session's lock before raising
+  //! ORA-00054 (default 60 s).
+  virtual void SetLockTimeout(int milliseconds) = 0;
 };
 
 }  // namespace oradb

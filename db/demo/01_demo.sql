@@ -1,0 +1,13 @@
+-- Demo data of the host stand-in: two plants of one company group, the
+-- product's configuration row and the demo user's companies.
+
+INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, SIF)
+VALUES (1, 'Frigorífico Vale Verde Ltda', 'Vale Verde', '12.345.678/0001-95', 'Chapecó', 'SC', 1234);
+
+INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, SIF)
+VALUES (2, 'Frigorífico Vale Verde Ltda - Filial Concórdia', 'Vale Verde Concórdia', '12.345.678/0002-76', 'Concórdia', 'SC', 4321);
+
+INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, CODIGO_PAIS_EMPRESA) VALUES (1, 1058);
+
+INSERT INTO KAVRO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KAVRO_DEMO', 1);
+INSERT INTO KAVRO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KAVRO_DEMO', 2);

@@ -1,0 +1,84 @@
+// The stand-in's catalog: tables, views, global temporary tables, sequences
+// and the registry of the product's routines, all owned by one Server.
+//
+// Oracle names (SCHEMA.NAME) map onto one SQLite database: a table is stored
+// under the quoted name "SCHEMA.NAME". Not thread-safe by itself: the Server
+// guards it with its mutex.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/oradb/Routines.h"
+#include "platform/oradb/Session.h"
+
+namespace oradb {
+
+struct TableInfo {
+  std::string schema, name;  //!< upper case
+  std::string physical;      //!< "SCHEMA.NAME": the SQLite table name
+  bool isView = false;
+  bool isGtt = false;
+  bool gttDeleteOnCommit = false;
+  bool independent = false;  //!< lives in the side file (tablespace KAVRO_INTEGRACAO)
+  std::string gttDdl;        //!< CREATE TEMP TABLE text for a session's copy
+  std::vector<Column> columns;
+  //! Unique keys for error texts: constraint name and its columns (upper case).
+  std::vector<std::pair<std::string, std::vector<std::string>>> uniques;
+
+  int FindColumn(const std::string& upperName) const {
+    for (size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].name == upperName) return static_cast<int>(i);
+    return -1;
+  }
+};
+using TableInfoP = std::shared_ptr<TableInfo>;
+
+struct SequenceInfo {
+  std::string name;  //!< SCHEMA.NAME
+  long long next = 1;
+  long long increment = 1;
+  bool dirty = false;
+};
+
+class Catalog {
+ public:
+  //! Table or view by chain ([schema, ]name); unqualified names are looked up
+  //! in every schema (the product's public synonyms), KAVRO first. Null when absent.
+  TableInfoP FindTable(const std::vector<std::string>& chain) const;
+  void AddTable(TableInfoP t);
+  void RemoveTable(const std::string& physical);
+  const std::map<std::string, TableInfoP>& Tables() const { return tables_; }
+
+  //! Sequence by chain; nullptr when absent.
+  SequenceInfo* FindSequence(const std::vector<std::string>& chain);
+  SequenceInfo& AddSequence(const std::string& name, long long start, long long increment);
+  std::map<std::string, SequenceInfo>& Sequences() { return sequences_; }
+
+  //! Routine by chain (exact, or by its name without the schema); -1 when absent.
+  int FindRoutine(const std::vector<std::string>& chain) const;
+  int AddRoutine(Routine r);
+  const Routine& GetRoutine(int index) const { return routines_[static_cast<size_t>(index)]; }
+
+  //! Bumped by every DDL: cached translations of an older generation are stale.
+  int generation = 0;
+
+ private:
+  std::map<std::string, TableInfoP> tables_;                    //!< by physical name
+  std::multimap<std::string, std::string> bareNames_;           //!< NAME -> physical
+  std::map<std::string, SequenceInfo> sequences_;               //!< by SCHEMA.NAME
+  std::vector<Routine> routines_;
+  std::unordered_map<std::string, int> routineIndex_;           //!< full name and bare names
+};
+
+//! Column metadata from an Oracle type ("VARCHAR2", size...).
+Column ColumnFromType(const std::string& name, const std::string& typeName, int precision, int scale, bool hasPrecision);
+//! Column metadata from the declared type SQLite keeps ("VARCHAR2(40)", "NUMBER(10,2)").
+Column ColumnFromDecl(const std::string& name, const std::string& decl);
+//! Declared type text for a column ("VARCHAR2(40)").
+std::string DeclOf(const Column& c, const std::string& oracleName);
+
+}  // namespace oradb

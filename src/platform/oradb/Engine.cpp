@@ -1,0 +1,602 @@
+#include "platform/oradb/Engine.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
+#include "platform/oradb/Parser.h"
+
+namespace oradb {
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+std::string Joined(const std::vector<std::string>& chain) {
+  std::string r;
+  for (const auto& c : chain) r += (r.empty() ? "" : ".") + c;
+  return r;
+}
+
+//! Tables created in this tablespace live in the side file (see Engine.h).
+constexpr const char* kIndependentTablespace = "KAVRO_INTEGRACAO";
+
+void ExecOn(sqlite3* db, const std::string& sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "unknown error";
+    sqlite3_free(err);
+    throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
+  }
+}
+
+// The server's own connection runs no Oracle functions of a session.
+class AdminHost : public FunctionHost {
+ public:
+  explicit AdminHost(ServerImpl& s) : server_(s) {}
+  double SysDate() override { return server_.Now(); }
+  const std::string& UserName() override { return user_; }
+  const Nls& SessionNls() override { return nls_; }
+  long long NextVal(const std::string& sequence) override { return server_.NextVal(sequence); }
+  long long CurrVal(const std::string&) override { throw core::EDatabaseError("ORA-08002: sequence CURRVAL is not yet defined in this session", 8002); }
+  core::Variant CallRoutine(const std::string& name, const std::vector<core::Variant>&) override {
+    throw core::EDatabaseError("ORA-06550: " + name + " cannot run here", 6550);
+  }
+
+ private:
+  ServerImpl& server_;
+  std::string user_ = "SYS";
+  Nls nls_;
+};
+
+std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
+
+}  // namespace
+
+std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std::make_unique<ServerImpl>(options); }
+
+// ---------------------------------------------------------------------------
+// Server
+// ---------------------------------------------------------------------------
+
+ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
+  if (options.path.empty()) {
+    temporary_ = true;
+    std::string folder = core::CurrentEnv().TempFolder();
+    mainPath_ = folder + "/oradb-" + std::to_string(getpid()) + "-" + std::to_string(++g_tempCounter) + "-" +
+                std::to_string(reinterpret_cast<uintptr_t>(this) & 0xffffff) + ".db";
+  } else {
+    mainPath_ = options.path;
+  }
+  auxPath_ = mainPath_ + "-integracao";
+  if (temporary_) {
+    for (const char* sfx : {"", "-wal", "-shm"}) {
+      std::remove((mainPath_ + sfx).c_str());
+      std::remove((auxPath_ + sfx).c_str());
+    }
+  }
+  adminHost_ = std::make_unique<AdminHost>(*this);
+  admin_ = OpenConnection(adminHost_.get());
+  bool isNew = true;
+  {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(admin_, "SELECT 1 FROM main.sqlite_master WHERE name = 'ORADB$OBJECTS'", -1, &st, nullptr);
+    if (sqlite3_step(st) == SQLITE_ROW) isNew = false;
+    sqlite3_finalize(st);
+  }
+  if (isNew) {
+    ExecOn(admin_, "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT NOT NULL, name TEXT NOT NULL, info TEXT, value INTEGER, PRIMARY KEY (kind, name))");
+  }
+  LoadCatalog(admin_);
+  RegisterProductRoutines(catalog_);
+  generation_ = ++catalog_.generation;
+  if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);
+}
+
+ServerImpl::~ServerImpl() {
+  try {
+    if (!temporary_) SaveSequences();
+  } catch (...) {
+    // Closing must not throw; the sequences of a file database restart from their last saved value.
+  }
+  for (auto& [k, st] : cache_) (void)k, (void)st;
+  sqlite3_close_v2(admin_);
+  if (temporary_) {
+    for (const char* sfx : {"", "-wal", "-shm", "-journal"}) {
+      std::remove((mainPath_ + sfx).c_str());
+      std::remove((auxPath_ + sfx).c_str());
+    }
+  }
+}
+
+sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(mainPath_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string msg = db ? sqlite3_errmsg(db) : "cannot open";
+    sqlite3_close_v2(db);
+    throw core::EDatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" + msg + ")", 12154);
+  }
+  sqlite3_busy_timeout(db, options_.busyTimeoutMs);
+  std::string sync = temporary_ ? "OFF" : "NORMAL";
+  ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY;");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, auxPath_.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_step(st);
+  sqlite3_finalize(st);
+  ExecOn(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=" + sync + ";");
+  RegisterFunctions(db, host);
+  return db;
+}
+
+void ServerImpl::LoadCatalog(sqlite3* db) {
+  std::lock_guard<std::mutex> lock(mu_);
+  for (const char* schema : {"main", "aux"}) {
+    std::string q = std::string("SELECT name, type, sql FROM ") + schema + ".sqlite_master WHERE type IN ('table','view') AND name LIKE '%.%'";
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr);
+    std::vector<std::tuple<std::string, std::string, std::string>> objs;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      auto txt = [&](int i) { auto p = sqlite3_column_text(st, i); return std::string(p ? reinterpret_cast<const char*>(p) : ""); };
+      objs.emplace_back(txt(0), txt(1), txt(2));
+    }
+    sqlite3_finalize(st);
+    for (auto& [name, type, sql] : objs) {
+      auto t = std::make_shared<TableInfo>();
+      t->physical = name;
+      auto dot = name.find('.');
+      t->schema = name.substr(0, dot);
+      t->name = name.substr(dot + 1);
+      t->isView = type == "view";
+      t->independent = std::string(schema) == "aux";
+      std::string pq = std::string("PRAGMA ") + schema + ".table_xinfo(" + QuoteIdent(name) + ")";
+      sqlite3_prepare_v2(db, pq.c_str(), -1, &st, nullptr);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        auto cn = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        auto ct = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        Column c = ColumnFromDecl(cn ? cn : "", ct ? ct : "");
+        c.nullable = sqlite3_column_int(st, 3) == 0;
+        t->columns.push_back(c);
+      }
+      sqlite3_finalize(st);
+      if (!t->isView && sql.rfind("CREATE TABLE", 0) == 0) t->gttDdl = "CREATE TEMP TABLE" + sql.substr(12);
+      catalog_.AddTable(t);
+    }
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT kind, name, info, value FROM \"ORADB$OBJECTS\"", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    auto txt = [&](int i) { auto p = sqlite3_column_text(st, i); return std::string(p ? reinterpret_cast<const char*>(p) : ""); };
+    std::string kind = txt(0), name = txt(1), info = txt(2);
+    if (kind == "SEQUENCE") {
+      SequenceInfo& s = catalog_.AddSequence(name, sqlite3_column_int64(st, 3), std::atoll(info.c_str()));
+      s.dirty = false;
+    } else if (kind == "GTT") {
+      TableInfoP t = catalog_.FindTable({name.substr(0, name.find('.')), name.substr(name.find('.') + 1)});
+      if (t) { t->isGtt = true; t->gttDeleteOnCommit = info == "DELETE"; }
+    } else if (kind == "UNIQUE") {
+      auto bar = info.find('|');
+      std::string phys = info.substr(0, bar);
+      TableInfoP t = catalog_.Tables().count(phys) ? catalog_.Tables().at(phys) : nullptr;
+      if (t) {
+        std::vector<std::string> cols;
+        std::stringstream ss(info.substr(bar + 1));
+        std::string c;
+        while (std::getline(ss, c, ',')) cols.push_back(c);
+        t->uniques.emplace_back(name, cols);
+      }
+    } else if (kind == "VIEWCOLS") {
+      TableInfoP t = catalog_.Tables().count(name) ? catalog_.Tables().at(name) : nullptr;
+      if (t) {
+        std::stringstream ss(info);
+        std::string item;
+        size_t i = 0;
+        while (std::getline(ss, item, ';') && i < t->columns.size()) {
+          int type = 0, size = 0, prec = 0, scale = 0;
+          std::sscanf(item.c_str(), "%d,%d,%d,%d", &type, &size, &prec, &scale);
+          Column& c = t->columns[i++];
+          c.type = static_cast<ColumnType>(type);
+          c.size = size;
+          c.precision = prec;
+          c.scale = scale;
+        }
+      }
+    }
+  }
+  sqlite3_finalize(st);
+}
+
+void ServerImpl::SaveSequences() {
+  std::lock_guard<std::mutex> lock(mu_);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(admin_, "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2", -1, &st, nullptr);
+  for (auto& [name, seq] : catalog_.Sequences()) {
+    if (!seq.dirty) continue;
+    sqlite3_bind_int64(st, 1, seq.next);
+    sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_reset(st);
+    seq.dirty = false;
+  }
+  sqlite3_finalize(st);
+}
+
+void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.path().extension() == ".sql") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files) RunScriptFile(f);
+}
+
+std::unique_ptr<Session> ServerImpl::OpenSession(std::string_view user) {
+  return std::make_unique<SessionImpl>(*this, UpperAscii(user));
+}
+
+std::unique_ptr<Session> ServerImpl::Connect(std::string_view user, std::string_view password) {
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = users_.find(UpperAscii(user));
+    bool ok = it != users_.end() && it->second.size() == password.size();
+    if (ok) {
+      unsigned diff = 0;
+      for (size_t i = 0; i < password.size(); ++i) diff |= static_cast<unsigned char>(it->second[i] ^ password[i]);
+      ok = diff == 0;
+    }
+    if (!ok) throw core::EDatabaseError("ORA-01017: invalid username/password; logon denied", 1017);
+  }
+  return OpenSession(user);
+}
+
+void ServerImpl::CreateUser(std::string_view user, std::string_view password) {
+  std::lock_guard<std::mutex> lock(mu_);
+  users_[UpperAscii(user)] = std::string(password);
+}
+
+void ServerImpl::RunScript(std::string_view script) {
+  auto session = OpenSession("SYSTEM");
+  for (const std::string& stmt : SplitScript(script)) {
+    try {
+      session->Execute(stmt);
+    } catch (const core::EDatabaseError& e) {
+      std::string head = stmt.substr(0, 80);
+      std::replace(head.begin(), head.end(), '\n', ' ');
+      throw core::EDatabaseError(std::string(e.what()) + " [in: " + head + "]", e.OracleCode());
+    }
+  }
+}
+
+void ServerImpl::RunScriptFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw core::EDatabaseError("SP2-0310: unable to open file \"" + path + "\"", 0);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  RunScript(ss.str());
+}
+
+void ServerImpl::SetClock(std::function<core::TDateTime()> clock) {
+  std::lock_guard<std::mutex> lock(mu_);
+  clock_ = std::move(clock);
+}
+
+core::TDateTime ServerImpl::Now() {
+  std::function<core::TDateTime()> c;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    c = clock_;
+  }
+  return c ? c() : core::CurrentEnv().Now();
+}
+
+void ServerImpl::RegisterRoutine(Routine routine) {
+  std::lock_guard<std::mutex> lock(mu_);
+  catalog_.AddRoutine(std::move(routine));
+  generation_ = catalog_.generation;
+}
+
+CachedStatementP ServerImpl::Prepare(std::string_view sql) {
+  std::string key(sql);
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    auto it = cache_.find(key);
+    if (it != cache_.end() && it->second->generation == generation_.load()) return it->second;
+  }
+  auto entry = std::make_shared<CachedStatement>();
+  entry->stmt = ParseStatement(sql);
+  using ast::SK;
+  SK k = entry->stmt->kind;
+  std::lock_guard<std::mutex> lock(mu_);
+  entry->generation = generation_.load();
+  if (k == SK::Select || k == SK::Insert || k == SK::Update || k == SK::Delete)
+    entry->translated = std::make_shared<Translated>(TranslateStatement(*entry->stmt, catalog_, nullptr));
+  // A SET ROLE text holds a password: it is never kept.
+  if (k != SK::SetRole) {
+    if (cache_.size() > 5000) cache_.clear();
+    cache_[key] = entry;
+  }
+  return entry;
+}
+
+std::shared_ptr<const Translated> ServerImpl::TranslateInner(const ast::Stmt* stmt, const ast::Select* sel,
+                                                             const ast::Expr* expr, bool asCondition, VarScope* vars) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (stmt) return std::make_shared<Translated>(TranslateStatement(*stmt, catalog_, vars));
+  if (sel) return std::make_shared<Translated>(TranslateSelect(*sel, catalog_, vars));
+  return std::make_shared<Translated>(TranslateExpression(*expr, catalog_, vars, asCondition));
+}
+
+long long ServerImpl::NextVal(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto& seqs = catalog_.Sequences();
+  auto it = seqs.find(name);
+  if (it == seqs.end()) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
+  long long v = it->second.next;
+  it->second.next += it->second.increment;
+  it->second.dirty = true;
+  return v;
+}
+
+bool ServerImpl::FindRoutine(const std::string& name, Routine* out) {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<std::string> chain;
+  std::stringstream ss(name);
+  std::string part;
+  while (std::getline(ss, part, '.')) chain.push_back(part);
+  int i = catalog_.FindRoutine(chain);
+  if (i < 0) return false;
+  *out = catalog_.GetRoutine(i);
+  return true;
+}
+
+bool ServerImpl::FindRoutineChain(const std::vector<std::string>& chain, Routine* out) {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<std::string> upper;
+  for (const auto& c : chain) upper.push_back(UpperAscii(c));
+  int i = catalog_.FindRoutine(upper);
+  if (i < 0) return false;
+  *out = catalog_.GetRoutine(i);
+  return true;
+}
+
+TableInfoP ServerImpl::FindTable(const std::vector<std::string>& chain) {
+  std::lock_guard<std::mutex> lock(mu_);
+  return catalog_.FindTable(chain);
+}
+
+std::vector<TableInfoP> ServerImpl::Gtts() {
+  std::lock_guard<std::mutex> lock(mu_);
+  std::vector<TableInfoP> r;
+  for (const auto& [name, t] : catalog_.Tables())
+    if (t->isGtt) r.push_back(t);
+  return r;
+}
+
+void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
+  using ast::SK;
+  sqlite3* db = session.db();
+  auto physical = [&](const std::vector<std::string>& chain) {
+    if (chain.size() == 2) return UpperAscii(chain[0]) + "." + UpperAscii(chain[1]);
+    return std::string("KAVRO.") + UpperAscii(chain.back());
+  };
+  auto record = [&](const std::string& kind, const std::string& name, const std::string& info, long long value) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO main.\"ORADB$OBJECTS\" (kind, name, info, value) VALUES (?1, ?2, ?3, ?4)", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 3, info.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s, 4, value);
+    sqlite3_step(s);
+    sqlite3_finalize(s);
+  };
+  auto bump = [&]() { generation_ = ++catalog_.generation; };
+  switch (st.kind) {
+    case SK::CreateTable: {
+      std::string phys = physical(st.table);
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (catalog_.Tables().count(phys)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
+      }
+      bool independent = UpperAscii(st.tablespace) == kIndependentTablespace && !st.temporary;
+      auto t = std::make_shared<TableInfo>();
+      t->physical = phys;
+      t->schema = phys.substr(0, phys.find('.'));
+      t->name = phys.substr(phys.find('.') + 1);
+      t->isGtt = st.temporary;
+      t->gttDeleteOnCommit = st.temporary && st.onCommitDelete;
+      t->independent = independent;
+      std::string body;
+      std::vector<std::string> pkCols;
+      std::string pkName;
+      for (const auto& c : st.columnDefs)
+        if (c.primaryKey) { pkCols.push_back(UpperAscii(c.name)); pkName = c.constraintName; }
+      for (const auto& tc : st.constraints)
+        if (tc.kind == "PRIMARY") { for (auto& c : tc.columns) pkCols.push_back(UpperAscii(c)); pkName = tc.name; }
+      for (const auto& c : st.columnDefs) {
+        std::string tn = c.type.name;
+        std::string decl;
+        if (tn == "INTEGER" || tn == "INT" || tn == "SMALLINT") decl = "INT";
+        else if (tn == "TIMESTAMP") decl = "DATE";
+        else if (c.type.hasPrecision) decl = tn + "(" + std::to_string(c.type.precision) + (tn == "NUMBER" || tn == "NUMERIC" || tn == "DECIMAL" ? "," + std::to_string(c.type.scale) : "") + ")";
+        else decl = tn;
+        Column col = ColumnFromDecl(UpperAscii(c.name), decl);
+        bool notNull = c.notNull || std::find(pkCols.begin(), pkCols.end(), UpperAscii(c.name)) != pkCols.end();
+        col.nullable = !notNull;
+        t->columns.push_back(col);
+        body += (body.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c.name)) + " " + decl;
+        if (notNull) body += " NOT NULL";
+        if (c.defaultValue) {
+          std::lock_guard<std::mutex> lock(mu_);
+          body += " DEFAULT " + TranslateDefault(*c.defaultValue, catalog_);
+        }
+        if (c.unique) {
+          std::string cn = c.constraintName.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : UpperAscii(c.constraintName);
+          t->uniques.emplace_back(cn, std::vector<std::string>{UpperAscii(c.name)});
+        }
+      }
+      if (!pkCols.empty()) {
+        std::string cols;
+        for (auto& c : pkCols) cols += (cols.empty() ? "" : ", ") + QuoteIdent(c);
+        body += ", PRIMARY KEY (" + cols + ")";
+        t->uniques.insert(t->uniques.begin(), {pkName.empty() ? "PK_" + t->name : UpperAscii(pkName), pkCols});
+      }
+      for (const auto& tc : st.constraints) {
+        if (tc.kind != "UNIQUE") continue;
+        std::string cols;
+        std::vector<std::string> up;
+        for (auto& c : tc.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c)); up.push_back(UpperAscii(c)); }
+        body += ", UNIQUE (" + cols + ")";
+        t->uniques.emplace_back(tc.name.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : UpperAscii(tc.name), up);
+      }
+      std::string createSql;
+      if (st.select) {
+        std::shared_ptr<const Translated> tr = TranslateInner(nullptr, st.select.get(), nullptr, false, nullptr);
+        createSql = "CREATE TABLE " + std::string(independent ? "aux." : "main.") + QuoteIdent(phys) + " AS " + tr->sql;
+        t->columns = tr->columns;
+      } else {
+        createSql = "CREATE TABLE " + std::string(independent ? "aux." : "main.") + QuoteIdent(phys) + " (" + body + ")";
+      }
+      ExecOn(db, createSql);
+      t->gttDdl = "CREATE TEMP TABLE " + QuoteIdent(phys) + " (" + body + ")";
+      if (t->isGtt) record("GTT", phys, t->gttDeleteOnCommit ? "DELETE" : "PRESERVE", 0);
+      for (const auto& [name, cols] : t->uniques) {
+        std::string list;
+        for (auto& c : cols) list += (list.empty() ? "" : ",") + c;
+        record("UNIQUE", t->schema + "." + name, phys + "|" + list, 0);
+      }
+      std::lock_guard<std::mutex> lock(mu_);
+      // Constraint names are reported with the table's schema.
+      for (auto& u : t->uniques) u.first = t->schema + "." + u.first;
+      catalog_.AddTable(t);
+      bump();
+      return;
+    }
+    case SK::CreateView: {
+      std::string phys = physical(st.table);
+      std::shared_ptr<const Translated> tr = TranslateInner(nullptr, st.select.get(), nullptr, false, nullptr);
+      if (!tr->params.empty()) throw core::EDatabaseError("ORA-01027: bind variables not allowed for data definition operations", 1027);
+      if (st.orReplace) ExecOn(db, "DROP VIEW IF EXISTS main." + QuoteIdent(phys));
+      std::vector<Column> cols = tr->columns;
+      std::string colList;
+      if (!st.viewColumns.empty()) {
+        if (st.viewColumns.size() != cols.size()) throw core::EDatabaseError("ORA-01730: invalid number of column names specified", 1730);
+        for (size_t i = 0; i < cols.size(); ++i) {
+          cols[i].name = UpperAscii(st.viewColumns[i]);
+          colList += (i ? ", " : "") + QuoteIdent(cols[i].name);
+        }
+        colList = "(" + colList + ")";
+      }
+      ExecOn(db, "CREATE VIEW main." + QuoteIdent(phys) + colList + " AS " + tr->sql);
+      auto t = std::make_shared<TableInfo>();
+      t->physical = phys;
+      t->schema = phys.substr(0, phys.find('.'));
+      t->name = phys.substr(phys.find('.') + 1);
+      t->isView = true;
+      t->columns = cols;
+      std::string info;
+      for (const auto& c : cols)
+        info += std::to_string(static_cast<int>(c.type)) + "," + std::to_string(c.size) + "," + std::to_string(c.precision) + "," + std::to_string(c.scale) + ";";
+      record("VIEWCOLS", phys, info, 0);
+      std::lock_guard<std::mutex> lock(mu_);
+      catalog_.AddTable(t);
+      bump();
+      return;
+    }
+    case SK::CreateSequence: {
+      std::string name = physical(st.table);
+      std::lock_guard<std::mutex> lock(mu_);
+      if (catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
+      catalog_.AddSequence(name, st.seqStart, st.seqIncrement);
+      record("SEQUENCE", name, std::to_string(st.seqIncrement), st.seqStart);
+      bump();
+      return;
+    }
+    case SK::CreateIndex: {
+      TableInfoP t = FindTable(st.table);
+      if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+      std::string cols;
+      std::vector<std::string> up;
+      for (const auto& c : st.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c)); up.push_back(UpperAscii(c)); }
+      std::string idx = st.name2.find('.') == std::string::npos ? t->schema + "." + UpperAscii(st.name2) : UpperAscii(st.name2);
+      ExecOn(db, std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + (t->independent ? "aux." : "main.") +
+                     QuoteIdent(idx) + " ON " + QuoteIdent(t->physical) + " (" + cols + ")");
+      if (st.unique) {
+        std::string list;
+        for (auto& c : up) list += (list.empty() ? "" : ",") + c;
+        record("UNIQUE", idx, t->physical + "|" + list, 0);
+        std::lock_guard<std::mutex> lock(mu_);
+        t->uniques.emplace_back(idx, up);
+      }
+      return;
+    }
+    case SK::Drop: {
+      std::string kind = UpperAscii(st.objectKind);
+      std::string name = physical(st.table);
+      if (kind == "SEQUENCE") {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (!catalog_.Sequences().erase(name)) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
+        ExecOn(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = 'SEQUENCE' AND name = '" + name + "'");
+        bump();
+        return;
+      }
+      if (kind == "INDEX") {
+        ExecOn(db, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : UpperAscii(st.table.back())));
+        return;
+      }
+      TableInfoP t = FindTable(st.table);
+      if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+      ExecOn(db, std::string(t->isView ? "DROP VIEW " : "DROP TABLE ") + (t->independent ? "aux." : "main.") + QuoteIdent(t->physical));
+      ExecOn(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE name = '" + t->physical + "' OR info LIKE '" + t->physical + "|%'");
+      std::lock_guard<std::mutex> lock(mu_);
+      catalog_.RemoveTable(t->physical);
+      bump();
+      return;
+    }
+    case SK::Truncate: {
+      TableInfoP t = FindTable(st.table);
+      if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+      ExecOn(db, "DELETE FROM " + QuoteIdent(t->physical));
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void ServerImpl::LockTable(SessionImpl& session, const std::string& table, bool nowait) {
+  std::unique_lock<std::mutex> lock(lockMu_);
+  auto free = [&]() {
+    auto it = tableLocks_.find(table);
+    return it == tableLocks_.end() || it->second == &session;
+  };
+  if (!free()) {
+    if (nowait || !lockCv_.wait_for(lock, std::chrono::milliseconds(lockTimeoutMs_), free))
+      throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
+  }
+  tableLocks_[table] = &session;
+}
+
+void ServerImpl::ReleaseLocks(SessionImpl& session) {
+  std::lock_guard<std::mutex> lock(lockMu_);
+  bool any = false;
+  for (auto it = tableLocks_.begin(); it != tableLocks_.end();) {
+    if (it->second == &session) { it = tableLocks_.erase(it); any = true; }
+    else ++it;
+  }
+  if (any) lockCv_.notify_all();
+}
+
+}  // namespace oradb

@@ -1,0 +1,161 @@
+// Implementation of Server and Session on SQLite (internal to oradb).
+//
+// One database file holds every schema; tables created in the tablespace
+// KAVRO_INTEGRACAO live in a side file attached to every connection as "aux",
+// so a session that writes only those tables never waits for another
+// session's open transaction on the main file. Each session owns one SQLite
+// connection (WAL mode); global temporary tables are TEMP tables of that
+// connection. The Server owns the catalog, the translation cache, the
+// sequences, the users and the table locks, all guarded by its mutexes.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/oradb/Ast.h"
+#include "platform/oradb/Catalog.h"
+#include "platform/oradb/Functions.h"
+#include "platform/oradb/Session.h"
+#include "platform/oradb/Translator.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace oradb {
+
+//! A parsed statement and, for SQL, its translation; shared by all sessions.
+struct CachedStatement {
+  ast::StmtP stmt;
+  std::shared_ptr<const Translated> translated;  //!< queries and DML
+  int generation = 0;
+};
+using CachedStatementP = std::shared_ptr<const CachedStatement>;
+
+class SessionImpl;
+
+class ServerImpl : public Server {
+ public:
+  explicit ServerImpl(const ServerOptions& options);
+  ~ServerImpl() override;
+
+  std::unique_ptr<Session> OpenSession(std::string_view user) override;
+  std::unique_ptr<Session> Connect(std::string_view user, std::string_view password) override;
+  void CreateUser(std::string_view user, std::string_view password) override;
+  void RunScript(std::string_view script) override;
+  void RunScriptFile(const std::string& path) override;
+  void SetClock(std::function<core::TDateTime()> clock) override;
+  core::TDateTime Now() override;
+  void RegisterRoutine(Routine routine) override;
+  void SetLockTimeout(int milliseconds) override { lockTimeoutMs_ = milliseconds; }
+
+  // ---- used by sessions ----
+  //! Parsed and translated statement for sql (cached by text).
+  CachedStatementP Prepare(std::string_view sql);
+  std::shared_ptr<const Translated> TranslateInner(const ast::Stmt* stmt, const ast::Select* sel, const ast::Expr* expr,
+                                                   bool asCondition, VarScope* vars);
+  int Generation() const { return generation_.load(); }
+  long long NextVal(const std::string& name);
+  bool FindRoutine(const std::string& name, Routine* out);
+  bool FindRoutineChain(const std::vector<std::string>& chain, Routine* out);
+  TableInfoP FindTable(const std::vector<std::string>& chain);
+  std::vector<TableInfoP> Gtts();
+  //! Runs a DDL statement on the session's connection and updates the catalog.
+  void ExecuteDdl(SessionImpl& session, const ast::Stmt& stmt);
+  void LockTable(SessionImpl& session, const std::string& table, bool nowait);
+  void ReleaseLocks(SessionImpl& session);
+  //! Opens a connection to the database files with the Oracle functions registered.
+  sqlite3* OpenConnection(FunctionHost* host);
+  const std::string& AuxSchema() const { return auxSchema_; }
+
+ private:
+  void LoadCatalog(sqlite3* db);
+  void SaveSequences();
+  void BuildFromSchemaFolder(const std::string& folder);
+
+  ServerOptions options_;
+  std::string mainPath_, auxPath_, auxSchema_ = "aux";
+  bool temporary_ = false;
+  std::mutex mu_;  //!< catalog, cache, sequences, users, clock
+  Catalog catalog_;
+  std::atomic<int> generation_{0};
+  std::unordered_map<std::string, CachedStatementP> cache_;
+  std::map<std::string, std::string> users_;
+  std::function<core::TDateTime()> clock_;
+  // LOCK TABLE
+  std::mutex lockMu_;
+  std::condition_variable lockCv_;
+  std::map<std::string, SessionImpl*> tableLocks_;
+  int lockTimeoutMs_ = 60000;
+  sqlite3* admin_ = nullptr;  //!< connection of the server itself (schema, catalog, sequences)
+  std::unique_ptr<FunctionHost> adminHost_;
+};
+
+class SessionImpl : public Session, public FunctionHost {
+ public:
+  SessionImpl(ServerImpl& server, std::string user);
+  ~SessionImpl() override;
+
+  Result Execute(std::string_view sql, const Binds& binds) override;
+  void StartTransaction() override;
+  void Commit() override;
+  void Rollback() override;
+  bool InTransaction() const override { return inTx_; }
+  SessionState& State() override { return state_; }
+  Server& GetServer() override { return server_; }
+  const char* Kind() const override { return "oradb"; }
+  void Close() override;
+  bool IsOpen() const override { return open_; }
+
+  // FunctionHost
+  double SysDate() override { return server_.Now(); }
+  const std::string& UserName() override { return state_.user; }
+  const Nls& SessionNls() override;
+  long long NextVal(const std::string& sequence) override;
+  long long CurrVal(const std::string& sequence) override;
+  core::Variant CallRoutine(const std::string& name, const std::vector<core::Variant>& args) override;
+
+  // ---- used by the block interpreter ----
+  //! Runs a translated statement with parameter values from lookup.
+  Result Run(const Translated& tr, const std::function<core::Variant(const ParamRef&)>& lookup, size_t maxRows = SIZE_MAX);
+  void Exec(const char* sql);  //!< plain SQLite statement (transaction control)
+  void CommitWork();           //!< COMMIT of the session's work; keeps an explicit transaction open
+  void RollbackWork();
+  void DoSetRole(const ast::Stmt& stmt);
+  void ApplyAlterSession(const ast::Stmt& stmt);
+  ServerImpl& server() { return server_; }
+  sqlite3* db() { return db_; }
+  bool explicitTx() const { return inTx_; }
+  bool sqliteTx() const;
+  void EnsureGtts();
+  [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
+
+ private:
+  Result RunBlock(const ast::Stmt& block, const Binds& binds);
+  sqlite3_stmt* Statement(const std::string& sql, bool* temporary);
+
+  ServerImpl& server_;
+  sqlite3* db_ = nullptr;
+  SessionState state_;
+  Nls nls_;
+  std::string nlsKey_;
+  bool inTx_ = false;
+  bool open_ = true;
+  int gttGeneration_ = -1;
+  std::set<std::string> gttsCreated_;
+  struct Entry {
+    CachedStatementP cached;
+  };
+  std::unordered_map<std::string, Entry> entries_;            //!< by statement text
+  std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
+  std::map<std::string, long long> currval_;
+  friend class BlockRunner;
+};
+
+}  // namespace oradb

@@ -1,0 +1,1266 @@
+#include "platform/oradb/Parser.h"
+
+#include <cctype>
+#include <set>
+
+#include "platform/core/Exceptions.h"
+#include "platform/oradb/Lexer.h"
+
+namespace oradb {
+
+using namespace ast;
+
+namespace {
+
+const std::set<std::string>& Reserved() {
+  static const std::set<std::string> words = {
+      "SELECT", "FROM",  "WHERE",  "GROUP",  "ORDER",     "HAVING", "CONNECT", "START", "UNION",  "MINUS",
+      "INTERSECT", "JOIN", "INNER", "LEFT",  "RIGHT",     "FULL",   "CROSS",   "ON",    "USING",  "INTO",
+      "FOR",    "AND",   "OR",     "NOT",    "WHEN",      "THEN",   "ELSE",    "END",   "AS",     "SET",
+      "VALUES", "LOOP",  "IS",     "IN",     "BY",        "LIKE",   "BETWEEN", "NULL",  "WITH",   "NATURAL",
+      "OUTER",  "RETURNING", "EXCEPTION", "ELSIF", "DECLARE", "BEGIN", "EXCEPT", "PRIOR", "DISTINCT", "ALL",
+      "NOCYCLE", "SIBLINGS", "ESCAPE", "CASE", "OVER", "PARTITION", "FETCH", "OFFSET", "LIMIT", "WINDOW"};
+  return words;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string_view sql) : sql_(sql), toks_(Tokenize(sql)) {}
+
+  StmtP Statement() {
+    StmtP s = StatementInner(false);
+    while (IsOp(";") || IsOp("/")) Next();
+    if (!AtEnd()) Fail("ORA-00933: SQL command not properly ended", 933);
+    return s;
+  }
+
+ private:
+  std::string_view sql_;
+  std::vector<Token> toks_;
+  size_t p_ = 0;
+
+  // ---- token helpers ----
+  const Token& Cur() const { return toks_[p_]; }
+  const Token& Peek(size_t k = 1) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
+  bool AtEnd() const { return Cur().kind == Tok::End; }
+  void Next() { if (!AtEnd()) ++p_; }
+  bool IsWord(const char* w) const { return Cur().kind == Tok::Word && Cur().text == w; }
+  bool IsWordAt(size_t k, const char* w) const { return Peek(k).kind == Tok::Word && Peek(k).text == w; }
+  bool IsOp(const char* o) const { return Cur().kind == Tok::Op && Cur().text == o; }
+  bool AcceptWord(const char* w) { if (IsWord(w)) { Next(); return true; } return false; }
+  bool AcceptOp(const char* o) { if (IsOp(o)) { Next(); return true; } return false; }
+  [[noreturn]] void Fail(const std::string& msg, int code) { throw core::EDatabaseError(msg, code); }
+  [[noreturn]] void Unexpected() {
+    if (AtEnd()) Fail("ORA-00921: unexpected end of SQL command", 921);
+    Fail("ORA-00933: SQL command not properly ended (near \"" + std::string(sql_.substr(Cur().pos, std::min<size_t>(30, sql_.size() - Cur().pos))) + "\")", 933);
+  }
+  void ExpectWord(const char* w) {
+    if (!AcceptWord(w)) {
+      if (AtEnd()) Fail("ORA-00921: unexpected end of SQL command", 921);
+      Fail(std::string("ORA-00905: missing keyword ") + w + " (near \"" + std::string(sql_.substr(Cur().pos, std::min<size_t>(30, sql_.size() - Cur().pos))) + "\")", 905);
+    }
+  }
+  void ExpectOp(const char* o) {
+    if (!AcceptOp(o)) {
+      if (std::string(o) == ")") Fail("ORA-00907: missing right parenthesis", 907);
+      if (std::string(o) == "(") Fail("ORA-00906: missing left parenthesis", 906);
+      Unexpected();
+    }
+  }
+  bool IsIdent() const {
+    return Cur().kind == Tok::QuotedIdent || (Cur().kind == Tok::Word && !Reserved().count(Cur().text));
+  }
+  // Identifier: unquoted upper-cased, quoted kept (Oracle matches quoted names exactly).
+  std::string Ident() {
+    if (Cur().kind == Tok::QuotedIdent || Cur().kind == Tok::Word) {
+      std::string t = Cur().text;
+      Next();
+      return t;
+    }
+    Fail("ORA-00904: invalid identifier", 904);
+  }
+  std::vector<std::string> IdentChain() {
+    std::vector<std::string> chain{Ident()};
+    while (IsOp(".") && (Peek().kind == Tok::Word || Peek().kind == Tok::QuotedIdent)) {
+      Next();
+      chain.push_back(Ident());
+    }
+    return chain;
+  }
+  std::string SourceFrom(size_t startTok) const {
+    size_t b = toks_[startTok].pos;
+    size_t e = toks_[p_ > 0 ? p_ - 1 : 0].end;
+    return std::string(sql_.substr(b, e > b ? e - b : 0));
+  }
+
+  // ---- statements ----
+  StmtP StatementInner(bool inBlock) {
+    size_t start = p_;
+    StmtP s;
+    if (IsWord("SELECT") || IsWord("WITH") || (IsOp("(") && LooksLikeSubquery())) {
+      s = std::make_shared<Stmt>(SK::Select);
+      s->select = Query(inBlock);
+    } else if (IsWord("INSERT")) s = Insert();
+    else if (IsWord("UPDATE")) s = Update();
+    else if (IsWord("DELETE")) s = Delete();
+    else if (IsWord("CREATE")) s = Create();
+    else if (IsWord("DROP")) s = Drop();
+    else if (IsWord("TRUNCATE")) {
+      Next(); ExpectWord("TABLE");
+      s = std::make_shared<Stmt>(SK::Truncate);
+      s->table = IdentChain();
+    } else if (IsWord("COMMENT")) {
+      s = std::make_shared<Stmt>(SK::Comment);
+      while (!AtEnd() && !IsOp(";")) Next();
+    } else if (IsWord("ALTER")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::AlterSession);
+      if (AcceptWord("SESSION")) {
+        ExpectWord("SET");
+        while (!AtEnd() && !IsOp(";")) {
+          std::string name = Ident();
+          ExpectOp("=");
+          if (Cur().kind != Tok::String && Cur().kind != Tok::Word && Cur().kind != Tok::Number) Unexpected();
+          s->columns.push_back(name);
+          s->columns.push_back(Cur().text);
+          Next();
+        }
+      } else {
+        s->kind = SK::Comment;  // other ALTER statements are accepted and ignored
+        while (!AtEnd() && !IsOp(";")) Next();
+      }
+    } else if (IsWord("LOCK")) {
+      Next(); ExpectWord("TABLE");
+      s = std::make_shared<Stmt>(SK::LockTable);
+      do { s->columns.push_back(Join(IdentChain())); } while (AcceptOp(","));
+      ExpectWord("IN");
+      while (!IsWord("MODE") && !AtEnd()) { s->objectKind += (s->objectKind.empty() ? "" : " ") + Cur().text; Next(); }
+      ExpectWord("MODE");
+      if (AcceptWord("NOWAIT")) s->nowait = true;
+    } else if (IsWord("SET") && IsWordAt(1, "ROLE")) {
+      Next(); Next();
+      s = std::make_shared<Stmt>(SK::SetRole);
+      do {
+        s->columns.push_back(Ident());
+        if (AcceptWord("IDENTIFIED")) {
+          ExpectWord("BY");
+          s->values.push_back(nullptr);
+          s->name2 = Cur().text;  // the password as written; never logged
+          Next();
+        }
+      } while (AcceptOp(","));
+    } else if (IsWord("COMMIT")) {
+      Next(); AcceptWord("WORK");
+      s = std::make_shared<Stmt>(SK::Commit);
+    } else if (IsWord("ROLLBACK")) {
+      Next(); AcceptWord("WORK");
+      s = std::make_shared<Stmt>(SK::Rollback);
+      if (AcceptWord("TO")) { AcceptWord("SAVEPOINT"); s->name2 = Ident(); }
+    } else if (IsWord("SAVEPOINT")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::Savepoint);
+      s->name2 = Ident();
+    } else if (IsWord("DECLARE") || IsWord("BEGIN")) {
+      s = Block();
+    } else if (IsWord("CALL") || IsWord("EXEC") || IsWord("EXECUTE")) {
+      Next();
+      s = CallStmt();
+    } else {
+      Unexpected();
+    }
+    s->text = std::string(sql_.substr(toks_[start].pos, toks_[p_ > start ? p_ - 1 : start].end - toks_[start].pos));
+    return s;
+  }
+
+  static std::string Join(const std::vector<std::string>& chain) {
+    std::string r;
+    for (const auto& c : chain) r += (r.empty() ? "" : ".") + c;
+    return r;
+  }
+
+  bool LooksLikeSubquery() const {
+    size_t k = p_;
+    while (toks_[k].kind == Tok::Op && toks_[k].text == "(") ++k;
+    return toks_[k].kind == Tok::Word && (toks_[k].text == "SELECT" || toks_[k].text == "WITH");
+  }
+
+  StmtP Insert() {
+    ExpectWord("INSERT");
+    ExpectWord("INTO");
+    auto s = std::make_shared<Stmt>(SK::Insert);
+    s->table = IdentChain();
+    if (IsIdent() && !IsWord("VALUES") && !IsWord("SELECT")) s->alias = Ident();
+    if (IsOp("(") && !LooksLikeSubquery()) {
+      Next();
+      do {
+        auto chain = IdentChain();
+        s->columns.push_back(chain.back());
+      } while (AcceptOp(","));
+      ExpectOp(")");
+    }
+    if (AcceptWord("VALUES")) {
+      ExpectOp("(");
+      do { s->values.push_back(Expression()); } while (AcceptOp(","));
+      ExpectOp(")");
+    } else {
+      s->select = Query(false);
+    }
+    Returning(*s);
+    return s;
+  }
+
+  void Returning(Stmt& s) {
+    if (AcceptWord("RETURNING") || AcceptWord("RETURN")) {
+      do { s.returning.push_back(Expression()); } while (AcceptOp(","));
+      ExpectWord("INTO");
+      do { s.returningInto.push_back(Target()); } while (AcceptOp(","));
+    }
+  }
+
+  std::vector<std::string> Target() {
+    if (Cur().kind == Tok::Bind) { std::string n = ":" + Cur().text; Next(); return {n}; }
+    return IdentChain();
+  }
+
+  StmtP Update() {
+    ExpectWord("UPDATE");
+    auto s = std::make_shared<Stmt>(SK::Update);
+    s->table = IdentChain();
+    if (IsIdent() && !IsWord("SET")) s->alias = Ident();
+    ExpectWord("SET");
+    do {
+      SetClause c;
+      if (AcceptOp("(")) {
+        do { c.columns.push_back(IdentChain().back()); } while (AcceptOp(","));
+        ExpectOp(")");
+      } else {
+        c.columns.push_back(IdentChain().back());
+      }
+      ExpectOp("=");
+      c.value = Expression();
+      s->sets.push_back(std::move(c));
+    } while (AcceptOp(","));
+    if (AcceptWord("WHERE")) s->where = Condition();
+    Returning(*s);
+    return s;
+  }
+
+  StmtP Delete() {
+    ExpectWord("DELETE");
+    AcceptWord("FROM");
+    auto s = std::make_shared<Stmt>(SK::Delete);
+    s->table = IdentChain();
+    if (IsIdent() && !IsWord("WHERE")) s->alias = Ident();
+    if (AcceptWord("WHERE")) s->where = Condition();
+    Returning(*s);
+    return s;
+  }
+
+  TypeSpec Type() {
+    TypeSpec t;
+    if (Cur().kind != Tok::Word && Cur().kind != Tok::QuotedIdent) Unexpected();
+    // x%TYPE / x%ROWTYPE
+    size_t save = p_;
+    auto chain = IdentChain();
+    if (AcceptOp("%")) {
+      std::string w = Ident();
+      t.refChain = chain;
+      t.isType = w == "TYPE";
+      t.isRowType = w == "ROWTYPE";
+      return t;
+    }
+    p_ = save;
+    t.name = Ident();
+    if (t.name == "LONG" && IsWord("RAW")) { Next(); t.name = "LONG RAW"; }
+    if (t.name == "DOUBLE" && IsWord("PRECISION")) { Next(); t.name = "NUMBER"; }
+    if (AcceptOp("(")) {
+      if (IsOp("*")) { Next(); t.precision = 38; }
+      else { t.precision = std::stoi(Cur().text); Next(); }
+      t.size = t.precision;
+      t.hasPrecision = true;
+      if (AcceptWord("BYTE") || AcceptWord("CHAR")) {}
+      if (AcceptOp(",")) {
+        bool neg = AcceptOp("-");
+        t.scale = std::stoi(Cur().text) * (neg ? -1 : 1);
+        Next();
+      }
+      ExpectOp(")");
+    }
+    return t;
+  }
+
+  StmtP Create() {
+    ExpectWord("CREATE");
+    bool orReplace = false;
+    if (AcceptWord("OR")) { ExpectWord("REPLACE"); orReplace = true; }
+    if (AcceptWord("FORCE") || AcceptWord("NOFORCE")) {}
+    bool global = AcceptWord("GLOBAL");
+    bool temporary = AcceptWord("TEMPORARY");
+    (void)global;
+    bool unique = AcceptWord("UNIQUE");
+    if (AcceptWord("TABLE")) {
+      auto s = std::make_shared<Stmt>(SK::CreateTable);
+      s->temporary = temporary;
+      s->table = IdentChain();
+      if (AcceptWord("AS")) { s->select = Query(false); return s; }
+      ExpectOp("(");
+      do {
+        if (IsWord("CONSTRAINT") || IsWord("PRIMARY") || IsWord("UNIQUE") || IsWord("CHECK") || IsWord("FOREIGN")) {
+          TableConstraint c;
+          if (AcceptWord("CONSTRAINT")) c.name = Ident();
+          if (AcceptWord("PRIMARY")) { ExpectWord("KEY"); c.kind = "PRIMARY"; }
+          else if (AcceptWord("UNIQUE")) c.kind = "UNIQUE";
+          else if (AcceptWord("CHECK")) { c.kind = "CHECK"; SkipParens(); s->constraints.push_back(c); continue; }
+          else if (AcceptWord("FOREIGN")) { ExpectWord("KEY"); c.kind = "FOREIGN"; }
+          ExpectOp("(");
+          do { c.columns.push_back(Ident()); } while (AcceptOp(","));
+          ExpectOp(")");
+          if (c.kind == "FOREIGN") { ExpectWord("REFERENCES"); IdentChain(); if (IsOp("(")) SkipParens(); if (AcceptWord("ON")) { ExpectWord("DELETE"); Next(); } }
+          SkipConstraintOptions();
+          s->constraints.push_back(c);
+          continue;
+        }
+        ColumnDef col;
+        col.name = Ident();
+        col.type = Type();
+        for (;;) {
+          if (AcceptWord("DEFAULT")) { col.defaultValue = Expression(); continue; }
+          if (AcceptWord("NOT")) { ExpectWord("NULL"); col.notNull = true; continue; }
+          if (AcceptWord("NULL")) continue;
+          if (AcceptWord("CONSTRAINT")) { col.constraintName = Ident(); continue; }
+          if (AcceptWord("PRIMARY")) { ExpectWord("KEY"); col.primaryKey = true; SkipConstraintOptions(); continue; }
+          if (AcceptWord("UNIQUE")) { col.unique = true; SkipConstraintOptions(); continue; }
+          if (AcceptWord("CHECK")) { SkipParens(); continue; }
+          if (AcceptWord("REFERENCES")) { IdentChain(); if (IsOp("(")) SkipParens(); if (AcceptWord("ON")) { ExpectWord("DELETE"); Next(); } continue; }
+          break;
+        }
+        s->columnDefs.push_back(std::move(col));
+      } while (AcceptOp(","));
+      ExpectOp(")");
+      while (!AtEnd() && !IsOp(";")) {
+        if (AcceptWord("ON")) {
+          ExpectWord("COMMIT");
+          if (AcceptWord("PRESERVE")) s->onCommitDelete = false;
+          else { ExpectWord("DELETE"); s->onCommitDelete = true; }
+          ExpectWord("ROWS");
+        } else if (AcceptWord("TABLESPACE")) {
+          s->tablespace = Ident();
+        } else if (IsOp("(")) {
+          SkipParens();
+        } else {
+          Next();  // storage options are accepted and ignored
+        }
+      }
+      return s;
+    }
+    if (AcceptWord("VIEW")) {
+      auto s = std::make_shared<Stmt>(SK::CreateView);
+      s->orReplace = orReplace;
+      s->table = IdentChain();
+      if (AcceptOp("(")) {
+        do { s->viewColumns.push_back(Ident()); } while (AcceptOp(","));
+        ExpectOp(")");
+      }
+      ExpectWord("AS");
+      s->select = Query(false);
+      if (AcceptWord("WITH")) { while (!AtEnd() && !IsOp(";")) Next(); }
+      return s;
+    }
+    if (AcceptWord("SEQUENCE")) {
+      auto s = std::make_shared<Stmt>(SK::CreateSequence);
+      s->table = IdentChain();
+      while (!AtEnd() && !IsOp(";")) {
+        if (AcceptWord("START")) { ExpectWord("WITH"); s->seqStart = SignedInt(); }
+        else if (AcceptWord("INCREMENT")) { ExpectWord("BY"); s->seqIncrement = SignedInt(); }
+        else Next();  // MINVALUE, MAXVALUE, CACHE, NOCYCLE, ORDER ... accepted
+      }
+      return s;
+    }
+    if (AcceptWord("INDEX")) {
+      auto s = std::make_shared<Stmt>(SK::CreateIndex);
+      s->unique = unique;
+      s->name2 = Join(IdentChain());
+      ExpectWord("ON");
+      s->table = IdentChain();
+      ExpectOp("(");
+      do {
+        s->columns.push_back(Ident());
+        if (!AcceptWord("ASC")) AcceptWord("DESC");
+      } while (AcceptOp(","));
+      ExpectOp(")");
+      while (!AtEnd() && !IsOp(";")) Next();
+      return s;
+    }
+    if (AcceptWord("SYNONYM") || AcceptWord("PUBLIC")) {
+      auto s = std::make_shared<Stmt>(SK::Comment);
+      while (!AtEnd() && !IsOp(";")) Next();
+      return s;
+    }
+    Unexpected();
+  }
+
+  long long SignedInt() {
+    bool neg = AcceptOp("-");
+    if (Cur().kind != Tok::Number) Unexpected();
+    long long v = std::stoll(Cur().text);
+    Next();
+    return neg ? -v : v;
+  }
+
+  void SkipConstraintOptions() {
+    while (IsWord("USING") || IsWord("ENABLE") || IsWord("DISABLE") || IsWord("DEFERRABLE") || IsWord("INITIALLY") ||
+           IsWord("IMMEDIATE") || IsWord("DEFERRED")) {
+      bool using_ = IsWord("USING");
+      Next();
+      if (using_) { ExpectWord("INDEX"); if (AcceptWord("TABLESPACE")) Ident(); }
+    }
+  }
+
+  void SkipParens() {
+    ExpectOp("(");
+    int depth = 1;
+    while (depth > 0 && !AtEnd()) {
+      if (IsOp("(")) ++depth;
+      if (IsOp(")")) --depth;
+      Next();
+    }
+  }
+
+  StmtP Drop() {
+    ExpectWord("DROP");
+    auto s = std::make_shared<Stmt>(SK::Drop);
+    s->objectKind = Ident();
+    s->table = IdentChain();
+    while (!AtEnd() && !IsOp(";")) Next();
+    return s;
+  }
+
+  // ---- queries ----
+  SelectP Query(bool inBlock) {
+    std::vector<std::pair<std::string, SelectP>> with;
+    if (AcceptWord("WITH")) {
+      do {
+        std::string name = Ident();
+        ExpectWord("AS");
+        ExpectOp("(");
+        with.emplace_back(name, Query(false));
+        ExpectOp(")");
+      } while (AcceptOp(","));
+    }
+    SelectP head = QueryTerm(inBlock);
+    SelectP tail = head;
+    while (IsWord("UNION") || IsWord("MINUS") || IsWord("INTERSECT") || IsWord("EXCEPT")) {
+      std::string op = Cur().text;
+      Next();
+      if (op == "UNION" && AcceptWord("ALL")) op = "UNION ALL";
+      if (op == "EXCEPT") op = "MINUS";
+      tail->setOp = op;
+      tail->next = QueryTerm(false);
+      tail = tail->next;
+    }
+    // ORDER BY after a set operation applies to the whole.
+    if (head != tail && IsWord("ORDER")) {
+      // moved from the last term if it was parsed there (it is not: terms stop at ORDER when in a chain)
+    }
+    if (IsWord("ORDER")) OrderBy(*head);
+    if (head != tail && !tail->orderBy.empty()) { head->orderBy = std::move(tail->orderBy); tail->orderBy.clear(); }
+    if (AcceptWord("FOR")) {
+      ExpectWord("UPDATE");
+      head->forUpdate = true;
+      if (AcceptWord("OF")) { do { IdentChain(); } while (AcceptOp(",")); }
+      if (!AcceptWord("NOWAIT")) { if (AcceptWord("WAIT")) Next(); }
+    }
+    head->with = std::move(with);
+    return head;
+  }
+
+  void OrderBy(Select& s) {
+    ExpectWord("ORDER");
+    if (AcceptWord("SIBLINGS")) s.orderSiblings = true;
+    ExpectWord("BY");
+    s.orderBy = OrderItems();
+  }
+
+  std::vector<OrderItem> OrderItems() {
+    std::vector<OrderItem> items;
+    do {
+      OrderItem o;
+      o.expr = Expression();
+      if (AcceptWord("DESC")) o.desc = true;
+      else AcceptWord("ASC");
+      if (AcceptWord("NULLS")) {
+        if (AcceptWord("FIRST")) o.nulls = 1;
+        else { ExpectWord("LAST"); o.nulls = 2; }
+      }
+      items.push_back(std::move(o));
+    } while (AcceptOp(","));
+    return items;
+  }
+
+  SelectP QueryTerm(bool inBlock) {
+    if (IsOp("(")) {
+      Next();
+      SelectP s = Query(false);
+      ExpectOp(")");
+      s->parenthesized = true;
+      return s;
+    }
+    auto s = std::make_shared<Select>();
+    ExpectWord("SELECT");
+    if (AcceptWord("DISTINCT") || AcceptWord("UNIQUE")) s->distinct = true;
+    else AcceptWord("ALL");
+    do { s->items.push_back(Item()); } while (AcceptOp(","));
+    if (AcceptWord("BULK")) ExpectWord("COLLECT");
+    if ((inBlock || true) && AcceptWord("INTO")) {
+      do { s->into.push_back(Target()); } while (AcceptOp(","));
+    }
+    ExpectWord("FROM");
+    do { s->from.push_back(FromItem()); } while (AcceptOp(","));
+    for (;;) {
+      if (AcceptWord("WHERE")) { s->where = Condition(); continue; }
+      if (IsWord("START")) { Next(); ExpectWord("WITH"); s->startWith = Condition(); continue; }
+      if (IsWord("CONNECT") && IsWordAt(1, "BY")) {
+        Next(); Next();
+        if (AcceptWord("NOCYCLE")) s->nocycle = true;
+        s->connectBy = Condition();
+        continue;
+      }
+      if (IsWord("GROUP")) {
+        Next(); ExpectWord("BY");
+        do { s->groupBy.push_back(Expression()); } while (AcceptOp(","));
+        continue;
+      }
+      if (AcceptWord("HAVING")) { s->having = Condition(); continue; }
+      break;
+    }
+    return s;
+  }
+
+  SelectItem Item() {
+    SelectItem it;
+    size_t start = p_;
+    if (IsOp("*")) {
+      Next();
+      it.star = true;
+      it.source = "*";
+      return it;
+    }
+    // t.* / s.t.*
+    {
+      size_t save = p_;
+      if (Cur().kind == Tok::Word || Cur().kind == Tok::QuotedIdent) {
+        std::vector<std::string> chain{Ident()};
+        while (IsOp(".")) {
+          Next();
+          if (IsOp("*")) {
+            Next();
+            it.star = true;
+            it.starQualifier = chain;
+            it.source = SourceFrom(start);
+            return it;
+          }
+          if (Cur().kind != Tok::Word && Cur().kind != Tok::QuotedIdent) break;
+          chain.push_back(Ident());
+        }
+      }
+      p_ = save;
+    }
+    it.expr = Expression();
+    it.source = SourceFrom(start);
+    if (AcceptWord("AS")) it.alias = Ident();
+    else if (Cur().kind == Tok::QuotedIdent || (Cur().kind == Tok::Word && !Reserved().count(Cur().text))) it.alias = Ident();
+    return it;
+  }
+
+  TableRefP FromItem() {
+    TableRefP left = FromPrimary();
+    for (;;) {
+      std::string jt;
+      if (IsWord("JOIN")) jt = "INNER";
+      else if (IsWord("INNER") && IsWordAt(1, "JOIN")) { Next(); jt = "INNER"; }
+      else if ((IsWord("LEFT") || IsWord("RIGHT") || IsWord("FULL")) &&
+               (IsWordAt(1, "JOIN") || (IsWordAt(1, "OUTER") && IsWordAt(2, "JOIN")))) {
+        jt = Cur().text;
+        Next();
+        AcceptWord("OUTER");
+      } else if (IsWord("CROSS") && IsWordAt(1, "JOIN")) { Next(); jt = "CROSS"; }
+      else break;
+      ExpectWord("JOIN");
+      auto j = std::make_shared<TableRef>();
+      j->kind = TableRef::Join;
+      j->joinType = jt;
+      j->left = left;
+      j->right = FromPrimary();
+      if (AcceptWord("ON")) j->on = Condition();
+      else if (AcceptWord("USING")) {
+        ExpectOp("(");
+        do { j->usingCols.push_back(Ident()); } while (AcceptOp(","));
+        ExpectOp(")");
+      }
+      left = j;
+    }
+    return left;
+  }
+
+  TableRefP FromPrimary() {
+    auto t = std::make_shared<TableRef>();
+    if (IsOp("(")) {
+      if (LooksLikeSubquery()) {
+        Next();
+        t->kind = TableRef::Subquery;
+        t->sub = Query(false);
+        ExpectOp(")");
+      } else {
+        Next();
+        TableRefP inner = FromItem();
+        ExpectOp(")");
+        return inner;
+      }
+    } else {
+      t->names = IdentChain();
+      if (t->names.size() > 1 && t->names.back().empty()) Unexpected();
+    }
+    AcceptWord("AS");
+    if (IsIdent() && !IsWord("JOIN")) t->alias = Ident();
+    return t;
+  }
+
+  // ---- expressions ----
+  ExprP Condition() { return Expression(); }
+
+  ExprP Expression() { return Or(); }
+
+  ExprP Bin(const std::string& op, ExprP a, ExprP b) {
+    auto e = std::make_shared<Expr>(EK::Binary);
+    e->text = op;
+    e->args = {std::move(a), std::move(b)};
+    return e;
+  }
+
+  ExprP Or() {
+    ExprP l = And();
+    while (AcceptWord("OR")) l = Bin("OR", l, And());
+    return l;
+  }
+  ExprP And() {
+    ExprP l = Not();
+    while (AcceptWord("AND")) l = Bin("AND", l, Not());
+    return l;
+  }
+  ExprP Not() {
+    if (AcceptWord("NOT")) {
+      auto e = std::make_shared<Expr>(EK::Unary);
+      e->text = "NOT";
+      e->args.push_back(Not());
+      return e;
+    }
+    return Predicate();
+  }
+
+  ExprP Predicate() {
+    size_t start = p_;
+    if (AcceptWord("EXISTS")) {
+      auto e = std::make_shared<Expr>(EK::Exists);
+      ExpectOp("(");
+      e->sub = Query(false);
+      ExpectOp(")");
+      return e;
+    }
+    ExprP l = Additive();
+    for (;;) {
+      static const char* cmp[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+      bool isCmp = false;
+      for (const char* c : cmp) if (IsOp(c)) isCmp = true;
+      if (isCmp) {
+        std::string op = Cur().text;
+        if (op == "!=" || op == "^=") op = "<>";
+        Next();
+        if (IsWord("ANY") || IsWord("ALL") || IsWord("SOME")) {
+          auto q = std::make_shared<Expr>(EK::Quantified);
+          q->text = op;
+          q->text2 = Cur().text == "SOME" ? "ANY" : Cur().text;
+          Next();
+          ExpectOp("(");
+          q->args.push_back(l);
+          if (LooksLikeSubquery()) q->sub = Query(false);
+          else { do { q->args.push_back(Expression()); } while (AcceptOp(",")); }
+          ExpectOp(")");
+          l = q;
+          continue;
+        }
+        l = Bin(op, l, Additive());
+        continue;
+      }
+      bool neg = false;
+      size_t save = p_;
+      if (AcceptWord("NOT")) neg = true;
+      if (AcceptWord("IN")) {
+        auto e = std::make_shared<Expr>(EK::In);
+        e->negated = neg;
+        e->args.push_back(l);
+        ExpectOp("(");
+        if (LooksLikeSubquery()) e->sub = Query(false);
+        else { do { e->args.push_back(Expression()); } while (AcceptOp(",")); }
+        ExpectOp(")");
+        l = e;
+        continue;
+      }
+      if (AcceptWord("BETWEEN")) {
+        auto e = std::make_shared<Expr>(EK::Between);
+        e->negated = neg;
+        e->args.push_back(l);
+        e->args.push_back(Additive());
+        ExpectWord("AND");
+        e->args.push_back(Additive());
+        l = e;
+        continue;
+      }
+      if (AcceptWord("LIKE")) {
+        auto e = std::make_shared<Expr>(EK::Like);
+        e->negated = neg;
+        e->args.push_back(l);
+        e->args.push_back(Additive());
+        if (AcceptWord("ESCAPE")) e->args.push_back(Additive());
+        l = e;
+        continue;
+      }
+      if (neg) { p_ = save; break; }
+      if (AcceptWord("IS")) {
+        auto e = std::make_shared<Expr>(EK::IsNull);
+        e->negated = AcceptWord("NOT");
+        ExpectWord("NULL");
+        e->args.push_back(l);
+        l = e;
+        continue;
+      }
+      break;
+    }
+    if (l->source.empty()) l->source = SourceFrom(start);
+    return l;
+  }
+
+  ExprP Additive() {
+    size_t start = p_;
+    ExprP l = Multiplicative();
+    while (IsOp("+") || IsOp("-") || IsOp("||")) {
+      std::string op = Cur().text;
+      Next();
+      l = Bin(op, l, Multiplicative());
+      l->source = SourceFrom(start);
+    }
+    return l;
+  }
+  ExprP Multiplicative() {
+    size_t start = p_;
+    ExprP l = Unary();
+    while (IsOp("*") || IsOp("/") || IsOp("**")) {
+      std::string op = Cur().text;
+      Next();
+      l = Bin(op, l, Unary());
+      l->source = SourceFrom(start);
+    }
+    return l;
+  }
+  ExprP Unary() {
+    size_t start = p_;
+    if (IsOp("-") || IsOp("+")) {
+      auto e = std::make_shared<Expr>(EK::Unary);
+      e->text = Cur().text;
+      Next();
+      e->args.push_back(Unary());
+      e->source = SourceFrom(start);
+      return e;
+    }
+    if (AcceptWord("PRIOR")) {
+      auto e = std::make_shared<Expr>(EK::Unary);
+      e->text = "PRIOR";
+      e->args.push_back(Unary());
+      e->source = SourceFrom(start);
+      return e;
+    }
+    ExprP e = Primary();
+    if (e->source.empty()) e->source = SourceFrom(start);
+    return e;
+  }
+
+  ExprP Primary() {
+    size_t start = p_;
+    const Token& t = Cur();
+    if (t.kind == Tok::Number) {
+      auto e = std::make_shared<Expr>(EK::Number);
+      e->text = t.text;
+      Next();
+      return e;
+    }
+    if (t.kind == Tok::String) {
+      auto e = std::make_shared<Expr>(t.text.empty() ? EK::Null : EK::String);
+      e->text = t.text;
+      Next();
+      return e;
+    }
+    if (t.kind == Tok::Bind) {
+      auto e = std::make_shared<Expr>(EK::Bind);
+      e->text = t.text;
+      Next();
+      // Oracle indicator syntax :x:ind is not used; ignore.
+      return e;
+    }
+    if (t.kind == Tok::Op && t.text == "(") {
+      if (LooksLikeSubquery()) {
+        Next();
+        auto e = std::make_shared<Expr>(EK::Subquery);
+        e->sub = Query(false);
+        ExpectOp(")");
+        return e;
+      }
+      Next();
+      ExprP first = Expression();
+      if (AcceptOp(",")) {
+        auto e = std::make_shared<Expr>(EK::List);
+        e->args.push_back(first);
+        do { e->args.push_back(Expression()); } while (AcceptOp(","));
+        ExpectOp(")");
+        return e;
+      }
+      ExpectOp(")");
+      auto e = std::make_shared<Expr>(EK::Unary);
+      e->text = "()";
+      e->args.push_back(first);
+      return e;
+    }
+    if (t.kind == Tok::Word) {
+      const std::string& w = t.text;
+      if (w == "NULL") { Next(); return std::make_shared<Expr>(EK::Null); }
+      if (w == "CASE") return Case();
+      if (w == "DATE" && Peek().kind == Tok::String) {
+        Next();
+        auto e = std::make_shared<Expr>(EK::Func);
+        e->text = "TO_DATE";
+        auto s = std::make_shared<Expr>(EK::String);
+        s->text = Cur().text;
+        auto f = std::make_shared<Expr>(EK::String);
+        f->text = "YYYY-MM-DD";
+        e->args = {s, f};
+        Next();
+        return e;
+      }
+      if (w == "CAST" && Peek().kind == Tok::Op && Peek().text == "(") {
+        Next(); Next();
+        auto e = std::make_shared<Expr>(EK::Cast);
+        e->args.push_back(Expression());
+        ExpectWord("AS");
+        e->castType = Type();
+        ExpectOp(")");
+        return e;
+      }
+      if ((w == "SYSDATE" || w == "USER" || w == "ROWNUM" || w == "LEVEL" || w == "ROWID" || w == "SQLCODE" ||
+           w == "SQLERRM" || w == "TRUE" || w == "FALSE" || w == "CONNECT_BY_ISLEAF" || w == "SYSTIMESTAMP" ||
+           w == "CURRENT_DATE" || w == "UID") &&
+          !(Peek().kind == Tok::Op && (Peek().text == "." || (Peek().text == "(" && w == "SQLERRM")))) {
+        Next();
+        auto e = std::make_shared<Expr>(EK::Pseudo);
+        e->text = w == "SYSTIMESTAMP" || w == "CURRENT_DATE" ? "SYSDATE" : w;
+        return e;
+      }
+      if (w == "TRIM" && Peek().kind == Tok::Op && Peek().text == "(" &&
+          (IsWordAt(2, "LEADING") || IsWordAt(2, "TRAILING") || IsWordAt(2, "BOTH"))) {
+        Next(); Next();
+        std::string mode = Cur().text;
+        Next();
+        auto e = std::make_shared<Expr>(EK::Func);
+        e->text = mode == "LEADING" ? "LTRIM" : mode == "TRAILING" ? "RTRIM" : "TRIM";
+        ExprP chars;
+        if (!IsWord("FROM")) chars = Expression();
+        ExpectWord("FROM");
+        e->args.push_back(Expression());
+        if (chars) e->args.push_back(chars);
+        ExpectOp(")");
+        return e;
+      }
+      if (w == "EXTRACT" && Peek().kind == Tok::Op && Peek().text == "(") {
+        Next(); Next();
+        auto e = std::make_shared<Expr>(EK::Func);
+        e->text = "EXTRACT";
+        auto part = std::make_shared<Expr>(EK::String);
+        part->text = Ident();
+        ExpectWord("FROM");
+        e->args = {part, Expression()};
+        ExpectOp(")");
+        return e;
+      }
+    }
+    if (t.kind == Tok::Word || t.kind == Tok::QuotedIdent) {
+      if (t.kind == Tok::Word && Reserved().count(t.text) && t.text != "LEFT" && t.text != "RIGHT" && t.text != "REPLACE")
+        Unexpected();
+      std::vector<std::string> chain{Ident()};
+      while (IsOp(".") && (Peek().kind == Tok::Word || Peek().kind == Tok::QuotedIdent)) {
+        Next();
+        chain.push_back(Ident());
+      }
+      if (chain.size() >= 2 && (chain.back() == "NEXTVAL" || chain.back() == "CURRVAL")) {
+        auto e = std::make_shared<Expr>(EK::SeqRef);
+        e->text = chain.back();
+        chain.pop_back();
+        e->names = chain;
+        return e;
+      }
+      if (IsOp("(") && !(Peek().kind == Tok::Op && Peek().text == "+" && Peek(2).kind == Tok::Op && Peek(2).text == ")")) {
+        Next();
+        auto e = std::make_shared<Expr>(EK::Func);
+        e->names = chain;
+        e->text = Join(chain);
+        if (IsOp("*")) { Next(); e->star = true; }
+        else if (!IsOp(")")) {
+          if (AcceptWord("DISTINCT")) e->distinct = true;
+          else AcceptWord("ALL");
+          do {
+            // named notation p => v: keep the value
+            if ((Cur().kind == Tok::Word) && Peek().kind == Tok::Op && Peek().text == "=>") { Next(); Next(); }
+            e->args.push_back(Expression());
+          } while (AcceptOp(","));
+        }
+        ExpectOp(")");
+        if (IsWord("OVER")) {
+          Next();
+          ExpectOp("(");
+          e->over = std::make_shared<Over>();
+          if (AcceptWord("PARTITION")) {
+            ExpectWord("BY");
+            do { e->over->partition.push_back(Expression()); } while (AcceptOp(","));
+          }
+          if (AcceptWord("ORDER")) {
+            ExpectWord("BY");
+            e->over->order = OrderItems();
+          }
+          if (IsWord("ROWS") || IsWord("RANGE")) {
+            size_t fs = p_;
+            while (!IsOp(")") && !AtEnd()) Next();
+            e->over->frame = SourceFrom(fs);
+          }
+          ExpectOp(")");
+        }
+        e->source = SourceFrom(start);
+        return e;
+      }
+      auto e = std::make_shared<Expr>(EK::Name);
+      e->names = chain;
+      if (IsOp("(") && Peek().kind == Tok::Op && Peek().text == "+" && Peek(2).kind == Tok::Op && Peek(2).text == ")") {
+        Next(); Next(); Next();
+        e->outer = true;
+      }
+      return e;
+    }
+    Unexpected();
+  }
+
+  ExprP Case() {
+    ExpectWord("CASE");
+    auto e = std::make_shared<Expr>(EK::Case);
+    if (!IsWord("WHEN")) { e->hasOperand = true; e->args.push_back(Expression()); }
+    while (AcceptWord("WHEN")) {
+      e->args.push_back(Expression());
+      ExpectWord("THEN");
+      e->args.push_back(Expression());
+    }
+    if (AcceptWord("ELSE")) { e->hasElse = true; e->args.push_back(Expression()); }
+    ExpectWord("END");
+    return e;
+  }
+
+  // ---- PL/SQL ----
+  StmtP Block() {
+    auto b = std::make_shared<Stmt>(SK::Block);
+    if (AcceptWord("DECLARE")) {
+      while (!IsWord("BEGIN") && !AtEnd()) {
+        VarDecl d;
+        if (AcceptWord("CURSOR")) {
+          d.name = Ident();
+          ExpectWord("IS");
+          d.cursor = Query(false);
+          ExpectOp(";");
+          b->decls.push_back(std::move(d));
+          continue;
+        }
+        if (AcceptWord("PRAGMA")) { while (!IsOp(";") && !AtEnd()) Next(); ExpectOp(";"); continue; }
+        d.name = Ident();
+        if (AcceptWord("EXCEPTION")) { d.isException = true; ExpectOp(";"); b->decls.push_back(std::move(d)); continue; }
+        if (AcceptWord("CONSTANT")) d.constant = true;
+        d.type = Type();
+        if (AcceptWord("NOT")) ExpectWord("NULL");
+        if (AcceptOp(":=") || AcceptWord("DEFAULT")) d.init = Expression();
+        ExpectOp(";");
+        b->decls.push_back(std::move(d));
+      }
+    }
+    ExpectWord("BEGIN");
+    b->body = StatementList({"EXCEPTION", "END"});
+    if (AcceptWord("EXCEPTION")) {
+      while (AcceptWord("WHEN")) {
+        Handler h;
+        do { h.names.push_back(Join(IdentChain())); } while (AcceptWord("OR"));
+        ExpectWord("THEN");
+        h.body = StatementList({"WHEN", "END"});
+        b->handlers.push_back(std::move(h));
+      }
+    }
+    ExpectWord("END");
+    if (Cur().kind == Tok::Word && !IsWord("LOOP") && !IsWord("IF")) Next();  // END label
+    return b;
+  }
+
+  std::vector<StmtP> StatementList(std::initializer_list<const char*> stops) {
+    std::vector<StmtP> out;
+    for (;;) {
+      if (AtEnd()) Fail("PLS-00103: Encountered the symbol \"end-of-file\"", 6550);
+      bool stop = false;
+      for (const char* s : stops) if (IsWord(s)) stop = true;
+      if (stop) break;
+      if (AcceptOp(";")) continue;
+      out.push_back(PlStatement());
+    }
+    return out;
+  }
+
+  StmtP PlStatement() {
+    size_t start = p_;
+    StmtP s;
+    if (IsOp("<") && Peek().kind == Tok::Op && Peek().text == "<") {  // <<label>>
+      Next(); Next(); Ident(); ExpectOp(">"); ExpectOp(">");
+      return PlStatement();
+    }
+    if (IsWord("IF")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::If);
+      ExprP c = Condition();
+      ExpectWord("THEN");
+      s->branches.emplace_back(c, StatementList({"ELSIF", "ELSE", "END"}));
+      while (AcceptWord("ELSIF")) {
+        ExprP c2 = Condition();
+        ExpectWord("THEN");
+        s->branches.emplace_back(c2, StatementList({"ELSIF", "ELSE", "END"}));
+      }
+      if (AcceptWord("ELSE")) s->elseBody = StatementList({"END"});
+      ExpectWord("END");
+      ExpectWord("IF");
+    } else if (IsWord("FOR")) {
+      Next();
+      std::string var = Ident();
+      ExpectWord("IN");
+      if (AcceptWord("REVERSE")) {
+        s = std::make_shared<Stmt>(SK::ForRange);
+        s->reverse = true;
+      }
+      if (!s && IsOp("(") && LooksLikeSubquery()) {
+        s = std::make_shared<Stmt>(SK::ForQuery);
+        Next();
+        s->select = Query(false);
+        ExpectOp(")");
+      } else if (!s && Cur().kind == Tok::Word && IsWordAt(1, "LOOP")) {
+        s = std::make_shared<Stmt>(SK::ForQuery);  // FOR rec IN cursor LOOP
+        s->name2 = Ident();
+      } else {
+        if (!s) s = std::make_shared<Stmt>(SK::ForRange);
+        s->low = Additive();
+        ExpectOp("..");
+        s->high = Additive();
+      }
+      s->loopVar = var;
+      ExpectWord("LOOP");
+      s->body = StatementList({"END"});
+      ExpectWord("END");
+      ExpectWord("LOOP");
+    } else if (IsWord("WHILE")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::While);
+      s->cond = Condition();
+      ExpectWord("LOOP");
+      s->body = StatementList({"END"});
+      ExpectWord("END");
+      ExpectWord("LOOP");
+    } else if (IsWord("LOOP")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::Loop);
+      s->body = StatementList({"END"});
+      ExpectWord("END");
+      ExpectWord("LOOP");
+    } else if (IsWord("EXIT")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::Exit);
+      if (AcceptWord("WHEN")) s->cond = Condition();
+    } else if (IsWord("NULL") && Peek().kind == Tok::Op && Peek().text == ";") {
+      Next();
+      s = std::make_shared<Stmt>(SK::Null);
+    } else if (IsWord("RETURN")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::Return);
+    } else if (IsWord("RAISE")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::Raise);
+      if (!IsOp(";")) s->name2 = Join(IdentChain());
+    } else if (IsWord("RAISE_APPLICATION_ERROR")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::RaiseAppError);
+      ExpectOp("(");
+      do { s->values.push_back(Expression()); } while (AcceptOp(","));
+      ExpectOp(")");
+    } else if (IsWord("EXECUTE") && IsWordAt(1, "IMMEDIATE")) {
+      Next(); Next();
+      s = std::make_shared<Stmt>(SK::ExecuteImmediate);
+      s->cond = Expression();
+      if (AcceptWord("INTO")) { do { s->target.push_back(Target()); } while (AcceptOp(",")); }
+      if (AcceptWord("USING")) { do { AcceptWord("IN"); s->values.push_back(Expression()); } while (AcceptOp(",")); }
+    } else if (IsWord("OPEN")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::OpenCursor);
+      s->name2 = Ident();
+    } else if (IsWord("FETCH")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::FetchCursor);
+      s->name2 = Ident();
+      ExpectWord("INTO");
+      do { s->target.push_back(Target()); } while (AcceptOp(","));
+    } else if (IsWord("CLOSE")) {
+      Next();
+      s = std::make_shared<Stmt>(SK::CloseCursor);
+      s->name2 = Ident();
+    } else if (IsWord("DECLARE") || IsWord("BEGIN")) {
+      s = Block();
+    } else if (IsWord("SELECT") || IsWord("INSERT") || IsWord("UPDATE") || IsWord("DELETE") || IsWord("COMMIT") ||
+               IsWord("ROLLBACK") || IsWord("LOCK") || IsWord("SAVEPOINT") || IsWord("WITH") || (IsWord("SET") && IsWordAt(1, "ROLE"))) {
+      s = StatementInner(true);
+    } else if (Cur().kind == Tok::Bind || Cur().kind == Tok::Word || Cur().kind == Tok::QuotedIdent) {
+      auto target = Target();
+      if (AcceptOp(":=")) {
+        s = std::make_shared<Stmt>(SK::Assign);
+        s->target.push_back(target);
+        s->cond = Expression();
+      } else {
+        s = std::make_shared<Stmt>(SK::Call);
+        s->table = target;
+        if (AcceptOp("(")) {
+          if (!IsOp(")")) {
+            do {
+              if (Cur().kind == Tok::Word && Peek().kind == Tok::Op && Peek().text == "=>") { Next(); Next(); }
+              s->values.push_back(Expression());
+            } while (AcceptOp(","));
+          }
+          ExpectOp(")");
+        }
+      }
+    } else {
+      Fail("PLS-00103: Encountered the symbol \"" + Cur().text + "\"", 6550);
+    }
+    s->text = std::string(sql_.substr(toks_[start].pos, toks_[p_ > start ? p_ - 1 : start].end - toks_[start].pos));
+    if (!IsWord("END") && !IsWord("EXCEPTION") && !IsWord("ELSIF") && !IsWord("ELSE") && !IsWord("WHEN")) {
+      if (!AcceptOp(";")) Fail("PLS-00103: Encountered the symbol \"" + (AtEnd() ? std::string("end-of-file") : Cur().text) + "\" when expecting \";\"", 6550);
+    }
+    return s;
+  }
+
+  StmtP CallStmt() {
+    auto s = std::make_shared<Stmt>(SK::Call);
+    s->table = IdentChain();
+    if (AcceptOp("(")) {
+      if (!IsOp(")")) { do { s->values.push_back(Expression()); } while (AcceptOp(",")); }
+      ExpectOp(")");
+    }
+    return s;
+  }
+};
+
+}  // namespace
+
+StmtP ParseStatement(std::string_view sql) {
+  Parser p(sql);
+  return p.Statement();
+}
+
+std::vector<std::string> SplitScript(std::string_view script) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inBlock = false;
+  size_t i = 0, n = script.size();
+  auto flush = [&]() {
+    size_t b = cur.find_first_not_of(" \t\r\n");
+    if (b != std::string::npos) {
+      size_t e = cur.find_last_not_of(" \t\r\n");
+      out.push_back(cur.substr(b, e - b + 1));
+    }
+    cur.clear();
+    inBlock = false;
+  };
+  auto startsBlock = [&]() {
+    // First words of the statement decide whether ";" ends it.
+    std::string words;
+    for (char c : cur) words += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t b = words.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return false;
+    words = words.substr(b);
+    return words.rfind("DECLARE", 0) == 0 || words.rfind("BEGIN", 0) == 0 ||
+           words.rfind("CREATE OR REPLACE PROCEDURE", 0) == 0 || words.rfind("CREATE OR REPLACE FUNCTION", 0) == 0 ||
+           words.rfind("CREATE OR REPLACE PACKAGE", 0) == 0;
+  };
+  bool lineStart = true;
+  while (i < n) {
+    char c = script[i];
+    if (lineStart) {
+      // a line holding only "/" ends a block (or a statement)
+      size_t j = i;
+      while (j < n && (script[j] == ' ' || script[j] == '\t')) ++j;
+      if (j < n && script[j] == '/') {
+        size_t k = j + 1;
+        while (k < n && (script[k] == ' ' || script[k] == '\t' || script[k] == '\r')) ++k;
+        if (k >= n || script[k] == '\n') {
+          flush();
+          i = k < n ? k + 1 : k;
+          lineStart = true;
+          continue;
+        }
+      }
+    }
+    lineStart = false;
+    if (c == '\'') {
+      size_t e = i + 1;
+      while (e < n && !(script[e] == '\'' && (e + 1 >= n || script[e + 1] != '\''))) e += script[e] == '\'' ? 2 : 1;
+      cur.append(script.substr(i, std::min(e + 1, n) - i));
+      i = e + 1;
+      continue;
+    }
+    if (c == '"') {
+      size_t e = script.find('"', i + 1);
+      if (e == std::string_view::npos) e = n - 1;
+      cur.append(script.substr(i, e + 1 - i));
+      i = e + 1;
+      continue;
+    }
+    if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+      size_t e = script.find('\n', i);
+      if (e == std::string_view::npos) e = n;
+      cur.append(script.substr(i, e - i));
+      i = e;
+      continue;
+    }
+    if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+      size_t e = script.find("*/", i + 2);
+      e = e == std::string_view::npos ? n : e + 2;
+      cur.append(script.substr(i, e - i));
+      i = e;
+      continue;
+    }
+    if (c == ';') {
+      if (!inBlock) inBlock = startsBlock();
+      if (!inBlock) {
+        flush();
+        ++i;
+        continue;
+      }
+    }
+    if (c == '\n') lineStart = true;
+    cur += c;
+    ++i;
+  }
+  flush();
+  return out;
+}
+
+}  // namespace oradb

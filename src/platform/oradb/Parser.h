@@ -1,0 +1,23 @@
+// Parser of the Oracle SQL and PL/SQL subset: statement text to a syntax tree.
+//
+// Recursive descent over the tokens of Lexer.h. A syntax error raises
+// core::EDatabaseError with an Oracle-style text (ORA-00900 .. ORA-00936,
+// PLS-00103 for blocks). Stateless between calls; thread-safe.
+#pragma once
+
+#include <string_view>
+
+#include "platform/oradb/Ast.h"
+
+namespace oradb {
+
+//! One statement: a query, DML, DDL, session statement or an anonymous block.
+//! A trailing ";" (or "/") is accepted.
+ast::StmtP ParseStatement(std::string_view sql);
+
+//! Splits a script into statements: ";" ends a statement outside quotes and
+//! comments, a block (DECLARE / BEGIN / CREATE ... PROCEDURE) ends at a line
+//! holding only "/". Empty statements are dropped.
+std::vector<std::string> SplitScript(std::string_view script);
+
+}  // namespace oradb

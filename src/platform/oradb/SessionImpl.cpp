@@ -1,0 +1,450 @@
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
+#include "platform/oradb/Engine.h"
+
+namespace oradb {
+
+namespace {
+
+std::string UpperAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool SameName(const std::string& a, const std::string& upperB) {
+  if (a.size() != upperB.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(upperB[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server) {
+  state_.user = std::move(user);
+  db_ = server_.OpenConnection(this);
+  EnsureGtts();
+}
+
+SessionImpl::~SessionImpl() {
+  try {
+    Close();
+  } catch (...) {
+    // Closing rolls back; a failure there leaves nothing to undo.
+  }
+}
+
+void SessionImpl::Close() {
+  if (!open_) return;
+  open_ = false;
+  if (sqliteTx()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  inTx_ = false;
+  server_.ReleaseLocks(*this);
+  for (auto& [k, st] : prepared_) sqlite3_finalize(st);
+  prepared_.clear();
+  entries_.clear();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+bool SessionImpl::sqliteTx() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+const Nls& SessionImpl::SessionNls() {
+  if (nlsKey_.size() != state_.nlsDateFormat.size() + state_.nlsNumericCharacters.size() + 1 ||
+      nlsKey_ != state_.nlsDateFormat + "|" + state_.nlsNumericCharacters) {
+    nlsKey_ = state_.nlsDateFormat + "|" + state_.nlsNumericCharacters;
+    nls_.dateFormat = state_.nlsDateFormat;
+    nls_.decimal = state_.nlsNumericCharacters.size() > 0 ? state_.nlsNumericCharacters[0] : ',';
+    nls_.group = state_.nlsNumericCharacters.size() > 1 ? state_.nlsNumericCharacters[1] : '.';
+  }
+  return nls_;
+}
+
+long long SessionImpl::NextVal(const std::string& sequence) {
+  long long v = server_.NextVal(sequence);
+  currval_[sequence] = v;
+  return v;
+}
+
+long long SessionImpl::CurrVal(const std::string& sequence) {
+  auto it = currval_.find(sequence);
+  if (it == currval_.end())
+    throw core::EDatabaseError("ORA-08002: sequence " + sequence.substr(sequence.find('.') + 1) + ".CURRVAL is not yet defined in this session", 8002);
+  return it->second;
+}
+
+core::Variant SessionImpl::CallRoutine(const std::string& name, const std::vector<core::Variant>& args) {
+  Routine r;
+  if (!server_.FindRoutine(name, &r)) throw core::EDatabaseError("ORA-00904: \"" + name + "\": invalid identifier", 904);
+  RoutineContext ctx{*this};
+  return r.fn(ctx, args);
+}
+
+void SessionImpl::EnsureGtts() {
+  int gen = server_.Generation();
+  if (gen == gttGeneration_) return;
+  for (const TableInfoP& t : server_.Gtts()) {
+    if (gttsCreated_.count(t->physical)) continue;
+    char* err = nullptr;
+    if (sqlite3_exec(db_, t->gttDdl.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string msg = err ? err : "";
+      sqlite3_free(err);
+      throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
+    }
+    gttsCreated_.insert(t->physical);
+  }
+  gttGeneration_ = gen;
+}
+
+void SessionImpl::Exec(const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : "";
+    sqlite3_free(err);
+    int rc = sqlite3_errcode(db_);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+      throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
+    throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
+  }
+}
+
+void SessionImpl::StartTransaction() {
+  if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
+  if (inTx_) throw core::EDatabaseError("Transaction already active", 0);
+  if (!sqliteTx()) Exec("BEGIN");
+  inTx_ = true;
+}
+
+void SessionImpl::CommitWork() {
+  if (sqliteTx()) {
+    // Rows of ON COMMIT DELETE ROWS temporary tables go with the commit.
+    for (const TableInfoP& t : server_.Gtts())
+      if (t->gttDeleteOnCommit && gttsCreated_.count(t->physical)) Exec(("DELETE FROM temp." + QuoteIdent(t->physical)).c_str());
+    Exec("COMMIT");
+  }
+  server_.ReleaseLocks(*this);
+}
+
+void SessionImpl::RollbackWork() {
+  if (sqliteTx()) Exec("ROLLBACK");
+  server_.ReleaseLocks(*this);
+}
+
+void SessionImpl::Commit() {
+  if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
+  CommitWork();
+  inTx_ = false;
+}
+
+void SessionImpl::Rollback() {
+  if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
+  RollbackWork();
+  inTx_ = false;
+}
+
+sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
+  *temporary = false;
+  auto it = prepared_.find(sql);
+  if (it != prepared_.end()) {
+    if (!sqlite3_stmt_busy(it->second)) return it->second;
+    *temporary = true;  // already running further up the stack (a routine called from a query)
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+    std::string msg = sqlite3_errmsg(db_);
+    if (msg.find("no such table") != std::string::npos) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+    if (msg.find("no such column") != std::string::npos)
+      throw core::EDatabaseError("ORA-00904: \"" + UpperAscii(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
+    throw core::EDatabaseError("ORA-00600: internal error: " + msg + " [" + sql.substr(0, 200) + "]", 600);
+  }
+  if (!*temporary) {
+    if (prepared_.size() > 400) {
+      for (auto& [k, s] : prepared_)
+        if (!sqlite3_stmt_busy(s)) sqlite3_finalize(s);
+      prepared_.clear();
+    }
+    prepared_[sql] = st;
+  }
+  return st;
+}
+
+void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
+  std::string msg = sqlite3_errmsg(db_);
+  if (lastFunctionError != 0) {
+    int code = lastFunctionError;
+    lastFunctionError = 0;
+    throw core::EDatabaseError(msg, code);
+  }
+  int ext = sqlite3_extended_errcode(db_);
+  auto split = [&](const std::string& ref, std::string& table, std::string& column) {
+    auto dot = ref.rfind('.');
+    table = ref.substr(0, dot);
+    column = dot == std::string::npos ? ref : ref.substr(dot + 1);
+  };
+  if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+    std::string ref = msg.substr(msg.find("failed: ") + 8), table, column;
+    split(ref, table, column);
+    if (table.rfind("temp.", 0) == 0) table = table.substr(5);
+    std::string schema = table.substr(0, table.find('.'));
+    std::string name = table.substr(table.find('.') + 1);
+    std::string quoted = "(\"" + schema + "\".\"" + name + "\".\"" + column + "\")";
+    if (tr && tr->stmtKind == ast::SK::Update) throw core::EDatabaseError("ORA-01407: cannot update " + quoted + " to NULL", 1407);
+    throw core::EDatabaseError("ORA-01400: cannot insert NULL into " + quoted, 1400);
+  }
+  if (ext == SQLITE_CONSTRAINT_PRIMARYKEY || ext == SQLITE_CONSTRAINT_UNIQUE) {
+    std::string list = msg.substr(msg.find("failed: ") + 8);
+    std::vector<std::string> cols;
+    std::string table;
+    size_t b = 0;
+    while (b < list.size()) {
+      size_t e = list.find(", ", b);
+      std::string ref = list.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      std::string column;
+      split(ref, table, column);
+      cols.push_back(column);
+      if (e == std::string::npos) break;
+      b = e + 2;
+    }
+    std::string constraint;
+    TableInfoP t = tr && tr->target ? tr->target : nullptr;
+    if (t) {
+      for (const auto& [name, ucols] : t->uniques) {
+        if (ucols.size() == cols.size() && std::is_permutation(ucols.begin(), ucols.end(), cols.begin())) { constraint = name; break; }
+      }
+    }
+    if (constraint.empty()) constraint = (t ? t->schema : std::string("KAVRO")) + ".SYS_C0010001";
+    throw core::EDatabaseError("ORA-00001: unique constraint (" + constraint + ") violated", 1);
+  }
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
+  throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
+}
+
+namespace {
+
+void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, SessionImpl& s) {
+  switch (v.Type()) {
+    case core::VarType::Empty:
+    case core::VarType::Null: sqlite3_bind_null(st, i); return;
+    case core::VarType::Boolean: sqlite3_bind_int(st, i, v.AsBoolean() ? 1 : 0); return;
+    case core::VarType::Integer:
+    case core::VarType::Int64: sqlite3_bind_int64(st, i, v.AsInt64()); return;
+    case core::VarType::Double:
+    case core::VarType::Currency:
+    case core::VarType::DateTime: sqlite3_bind_double(st, i, v.AsFloat()); return;
+    case core::VarType::Blob: sqlite3_bind_blob(st, i, v.AsBytes().data(), static_cast<int>(v.AsBytes().size()), SQLITE_TRANSIENT); return;
+    case core::VarType::String: {
+      const std::string& t = v.AsBytes();
+      if (t.empty()) { sqlite3_bind_null(st, i); return; }  // '' is NULL
+      if (target == ColumnType::Date) { sqlite3_bind_double(st, i, ToDateLenient(t, s.SessionNls(), s.SysDate())); return; }
+      if (target == ColumnType::Number || target == ColumnType::Integer) {
+        double d = ToNumber(t, "", s.SessionNls());
+        if (std::fabs(d) < 9e15 && d == std::floor(d)) sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
+        else sqlite3_bind_double(st, i, d);
+        return;
+      }
+      sqlite3_bind_text(st, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      return;
+    }
+  }
+}
+
+core::Variant ColumnValue(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s) {
+  int t = sqlite3_column_type(st, i);
+  if (t == SQLITE_NULL) return core::Variant::Null();
+  switch (type) {
+    case ColumnType::Date:
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return core::Variant::FromDateTime(sqlite3_column_double(st, i));
+      break;
+    case ColumnType::Integer:
+      if (t == SQLITE_INTEGER) return core::Variant(static_cast<int64_t>(sqlite3_column_int64(st, i)));
+      if (t == SQLITE_FLOAT) {
+        double d = sqlite3_column_double(st, i);
+        if (d == std::floor(d) && std::fabs(d) < 9e15) return core::Variant(static_cast<int64_t>(d));
+        return core::Variant(d);
+      }
+      break;
+    case ColumnType::Number:
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return core::Variant(sqlite3_column_double(st, i));
+      break;
+    case ColumnType::String:
+    case ColumnType::Clob:
+    case ColumnType::RowId:
+      if (t == SQLITE_INTEGER) return core::Variant(std::to_string(sqlite3_column_int64(st, i)));
+      if (t == SQLITE_FLOAT) return core::Variant(NumberText(sqlite3_column_double(st, i), s.SessionNls()));
+      break;
+    case ColumnType::Blob:
+      if (t == SQLITE_BLOB || t == SQLITE_TEXT)
+        return core::Variant::FromBlob(std::string(static_cast<const char*>(sqlite3_column_blob(st, i)), static_cast<size_t>(sqlite3_column_bytes(st, i))));
+      break;
+    default: break;
+  }
+  switch (t) {
+    case SQLITE_INTEGER: return core::Variant(static_cast<int64_t>(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return core::Variant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+      return core::Variant::FromBlob(std::string(static_cast<const char*>(sqlite3_column_blob(st, i)), static_cast<size_t>(sqlite3_column_bytes(st, i))));
+    default:
+      return core::Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), static_cast<size_t>(sqlite3_column_bytes(st, i))));
+  }
+}
+
+}  // namespace
+
+Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(const ParamRef&)>& lookup, size_t maxRows) {
+  Result r;
+  if (tr.kind == Translated::Noop) {
+    r.rowsAffected = 1;
+    return r;
+  }
+  bool temporary = false;
+  sqlite3_stmt* st = Statement(tr.sql, &temporary);
+  struct Finish {
+    sqlite3_stmt* st;
+    bool temporary;
+    ~Finish() {
+      if (temporary) sqlite3_finalize(st);
+      else sqlite3_reset(st);
+    }
+  } finish{st, temporary};
+  for (size_t i = 0; i < tr.params.size(); ++i) BindValue(st, static_cast<int>(i + 1), lookup(tr.params[i]), tr.params[i].target, *this);
+  r.columns = tr.columns;
+  const int ncol = static_cast<int>(tr.columns.size());
+  lastFunctionError = 0;
+  for (;;) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      if (r.rows.size() >= maxRows) break;
+      std::vector<core::Variant> row;
+      row.reserve(static_cast<size_t>(ncol));
+      for (int c = 0; c < ncol; ++c) row.push_back(ColumnValue(st, c, tr.columns[static_cast<size_t>(c)].type, *this));
+      r.rows.push_back(std::move(row));
+      continue;
+    }
+    if (rc == SQLITE_DONE) break;
+    sqlite3_reset(st);
+    RaiseSqlite(rc, &tr);
+  }
+  if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);
+  return r;
+}
+
+void SessionImpl::DoSetRole(const ast::Stmt& stmt) {
+  // The KAVRO_USER role is protected by a password held in the deployment's
+  // setting KAVRO_ROLE_PASSWORD; without the setting the role cannot be enabled.
+  std::vector<std::string> roles;
+  size_t pw = 0;
+  for (const std::string& role : stmt.columns) {
+    std::string r = UpperAscii(role);
+    if (r == "KAVRO_USER") {
+      std::optional<std::string> expected = core::CurrentEnv().GetEnv("KAVRO_ROLE_PASSWORD");
+      bool ok = expected.has_value() && !expected->empty() && pw < stmt.values.size() && stmt.name2.size() == expected->size();
+      if (ok) {
+        unsigned diff = 0;
+        for (size_t i = 0; i < expected->size(); ++i) diff |= static_cast<unsigned char>((*expected)[i] ^ stmt.name2[i]);
+        ok = diff == 0;
+      }
+      if (!ok) throw core::EDatabaseError("ORA-01979: missing or invalid password for role 'KAVRO_USER'", 1979);
+      ++pw;
+    }
+    roles.push_back(r);
+  }
+  state_.roles = roles;
+}
+
+void SessionImpl::ApplyAlterSession(const ast::Stmt& stmt) {
+  for (size_t i = 0; i + 1 < stmt.columns.size(); i += 2) {
+    std::string name = UpperAscii(stmt.columns[i]);
+    if (name == "NLS_DATE_FORMAT") state_.nlsDateFormat = stmt.columns[i + 1];
+    else if (name == "NLS_NUMERIC_CHARACTERS") state_.nlsNumericCharacters = stmt.columns[i + 1];
+  }
+}
+
+Result SessionImpl::Execute(std::string_view sql, const Binds& binds) {
+  using ast::SK;
+  if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
+  int gen = server_.Generation();
+  if (gen != gttGeneration_) EnsureGtts();
+  auto it = entries_.find(std::string(sql));
+  if (it == entries_.end() || it->second.cached->generation != gen) {
+    CachedStatementP cached = server_.Prepare(sql);
+    if (cached->stmt->kind == SK::SetRole) {
+      DoSetRole(*cached->stmt);
+      return Result{};
+    }
+    if (entries_.size() > 2000) entries_.clear();
+    it = entries_.insert_or_assign(std::string(sql), Entry{cached}).first;
+  }
+  CachedStatementP cached = it->second.cached;
+  const ast::Stmt& st = *cached->stmt;
+  switch (st.kind) {
+    case SK::Select:
+    case SK::Insert:
+    case SK::Update:
+    case SK::Delete: {
+      auto lookup = [&binds](const ParamRef& p) -> core::Variant {
+        for (const Bind& b : binds)
+          if (SameName(b.name, p.name)) {
+            if (b.type != ColumnType::Unknown && p.target == ColumnType::Unknown && b.value.IsString()) {
+              // A typed text bind (a date given as text) is converted like a column target.
+              return b.value;
+            }
+            return b.value;
+          }
+        throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
+      };
+      // A bind typed by the caller as a date or number converts its text.
+      bool typed = false;
+      for (const Bind& b : binds) typed |= b.type == ColumnType::Date || b.type == ColumnType::Number;
+      if (!typed) return Run(*cached->translated, lookup);
+      Translated copy = *cached->translated;
+      for (ParamRef& p : copy.params)
+        for (const Bind& b : binds)
+          if (SameName(b.name, p.name) && (b.type == ColumnType::Date || b.type == ColumnType::Number)) p.target = b.type;
+      return Run(copy, lookup);
+    }
+    case SK::Block:
+      return RunBlock(st, binds);
+    case SK::Commit:
+      CommitWork();
+      if (inTx_) Exec("BEGIN");
+      return Result{};
+    case SK::Rollback:
+      if (!st.name2.empty()) {
+        Exec(("ROLLBACK TO " + QuoteIdent(st.name2)).c_str());
+        return Result{};
+      }
+      RollbackWork();
+      if (inTx_) Exec("BEGIN");
+      return Result{};
+    case SK::Savepoint:
+      Exec(("SAVEPOINT " + QuoteIdent(st.name2)).c_str());
+      return Result{};
+    case SK::AlterSession:
+      ApplyAlterSession(st);
+      return Result{};
+    case SK::Comment:
+      return Result{};
+    case SK::LockTable:
+      return RunBlock(st, binds);
+    case SK::Call:
+      return RunBlock(st, binds);
+    default: {
+      // DDL commits the open work first, as Oracle does.
+      bool wasTx = inTx_;
+      CommitWork();
+      server_.ExecuteDdl(*this, st);
+      EnsureGtts();
+      if (wasTx) Exec("BEGIN");
+      return Result{};
+    }
+  }
+}
+
+}  // namespace oradb

@@ -1,0 +1,1308 @@
+#include "platform/oradb/Translator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "platform/core/Exceptions.h"
+
+namespace oradb {
+
+using namespace ast;
+
+std::string QuoteIdent(const std::string& name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  r += '"';
+  return r;
+}
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& msg, int code) { throw core::EDatabaseError(msg, code); }
+
+std::string Joined(const std::vector<std::string>& chain) {
+  std::string r;
+  for (const auto& c : chain) r += (r.empty() ? "" : ".") + c;
+  return r;
+}
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+std::string SqlString(const std::string& s) {
+  std::string r = "'";
+  for (char c : s) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  return r + "'";
+}
+
+// Oracle's name of an unaliased expression column: the text upper-cased
+// outside quotes, blanks removed.
+std::string ExprColumnName(const std::string& src) {
+  std::string r;
+  bool inQuote = false;
+  for (char c : src) {
+    if (c == '\'') inQuote = !inQuote;
+    if (!inQuote && std::isspace(static_cast<unsigned char>(c))) continue;
+    r += inQuote ? c : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  if (r.size() > 30) r = r.substr(0, 30);
+  return r;
+}
+
+Column Typed(ColumnType t) {
+  Column c;
+  c.type = t;
+  return c;
+}
+
+struct Source {
+  std::string alias;            //!< alias used in the emitted SQL
+  std::vector<Column> cols;
+  TableInfoP table;             //!< when a base table or view
+  bool hasRowid = false;
+  std::string schema, name;     //!< for S.T.C references
+};
+
+struct Scope {
+  std::vector<Source> sources;
+  Scope* parent = nullptr;
+  std::vector<Column> selectAliases;  //!< visible in ORDER BY
+  bool orderByContext = false;
+  // CONNECT BY
+  std::string cbAlias;          //!< alias of the hierarchical source in the outer query
+  std::string priorAlias;       //!< alias of the parent row inside the recursive step
+  bool inPrior = false;
+  bool inRecursive = false;
+  bool aggregateAllowed = true;
+};
+
+const std::set<std::string>& Aggregates() {
+  static const std::set<std::string> a = {"COUNT", "SUM", "AVG", "MIN", "MAX"};
+  return a;
+}
+
+class Translator {
+ public:
+  Translator(Catalog& cat, VarScope* vars) : cat_(cat), vars_(vars) {}
+
+  Translated out;
+
+  // ---- parameters ----
+  std::string Param(const std::string& bindName, ColumnType target) {
+    for (size_t i = 0; i < out.params.size(); ++i) {
+      if (!out.params[i].isVar && out.params[i].name == bindName) {
+        if (out.params[i].target == ColumnType::Unknown) out.params[i].target = target;
+        return "?" + std::to_string(i + 1);
+      }
+    }
+    ParamRef p;
+    p.name = bindName;
+    p.target = target;
+    out.params.push_back(p);
+    return "?" + std::to_string(out.params.size());
+  }
+  std::string VarParam(const std::vector<std::string>& chain) {
+    std::string name = Joined(chain);
+    for (size_t i = 0; i < out.params.size(); ++i)
+      if (out.params[i].isVar && out.params[i].name == name) return "?" + std::to_string(i + 1);
+    ParamRef p;
+    p.isVar = true;
+    p.name = name;
+    p.chain = chain;
+    out.params.push_back(p);
+    return "?" + std::to_string(out.params.size());
+  }
+
+  // ---- tables ----
+  TableInfoP Table(const std::vector<std::string>& chain) {
+    TableInfoP t = cat_.FindTable(chain);
+    if (!t) Fail("ORA-00942: table or view does not exist", 942);
+    return t;
+  }
+
+  bool IsDual(const std::vector<std::string>& chain) {
+    return (chain.size() == 1 && chain[0] == "DUAL") || (chain.size() == 2 && chain[0] == "SYS" && chain[1] == "DUAL");
+  }
+
+  // ---- expressions ----
+  // Finds the source that holds a column reference; returns false when none.
+  bool ResolveColumn(const std::vector<std::string>& chain, Scope* scope, const Source** src, int* col, Scope** owner) {
+    for (Scope* s = scope; s; s = s->parent) {
+      for (const Source& so : s->sources) {
+        std::string colName;
+        if (chain.size() == 1) colName = UpperAscii(chain[0]);
+        else if (chain.size() == 2 && UpperAscii(chain[0]) == UpperAscii(so.alias)) colName = UpperAscii(chain[1]);
+        else if (chain.size() == 3 && so.table && chain[0] == so.schema && chain[1] == so.name) colName = UpperAscii(chain[2]);
+        else continue;
+        for (size_t i = 0; i < so.cols.size(); ++i) {
+          if (UpperAscii(so.cols[i].name) == colName) {
+            *src = &so;
+            *col = static_cast<int>(i);
+            *owner = s;
+            return true;
+          }
+        }
+      }
+    }
+    return false;
+  }
+
+  bool IsSourceAlias(const std::string& name, Scope* scope) {
+    for (Scope* s = scope; s; s = s->parent)
+      for (const Source& so : s->sources)
+        if (UpperAscii(so.alias) == UpperAscii(name)) return true;
+    return false;
+  }
+
+  std::string SourceAliasFor(const Source& so, Scope* owner) {
+    if (owner->inPrior && !owner->priorAlias.empty()) return owner->priorAlias;
+    return so.alias;
+  }
+
+  std::string Name(const Expr& e, Scope* scope, Column* type) {
+    const auto& chain = e.names;
+    // ROWID of a source
+    if (chain.size() == 2 && UpperAscii(chain[1]) == "ROWID" && IsSourceAlias(chain[0], scope)) {
+      *type = Typed(ColumnType::RowId);
+      return QuoteIdent(chain[0]) + ".rowid";
+    }
+    if (scope && scope->orderByContext && chain.size() == 1) {
+      for (const Column& c : scope->selectAliases) {
+        if (UpperAscii(c.name) == UpperAscii(chain[0])) {
+          *type = c;
+          return QuoteIdent(c.name);
+        }
+      }
+    }
+    const Source* src = nullptr;
+    int col = -1;
+    Scope* owner = nullptr;
+    if (ResolveColumn(chain, scope, &src, &col, &owner)) {
+      *type = src->cols[static_cast<size_t>(col)];
+      return QuoteIdent(SourceAliasFor(*src, owner)) + "." + QuoteIdent(src->cols[static_cast<size_t>(col)].name);
+    }
+    if (vars_) {
+      Column vt;
+      if (vars_->Lookup(chain, &vt)) {
+        *type = vt;
+        return VarParam(chain);
+      }
+    }
+    int r = cat_.FindRoutine(chain);
+    if (r >= 0 && cat_.GetRoutine(r).isFunction) {
+      *type = Typed(cat_.GetRoutine(r).resultType);
+      return "ora_call(" + SqlString(cat_.GetRoutine(r).name) + ")";
+    }
+    std::string shown;
+    for (const auto& c : chain) shown += (shown.empty() ? "" : ".") + ("\"" + c + "\"");
+    Fail("ORA-00904: " + shown + ": invalid identifier", 904);
+  }
+
+  // Text of e converted to a date when it is not one already.
+  std::string AsDate(const Expr& e, Scope* scope) {
+    if (e.kind == EK::Bind) return Param(e.text, ColumnType::Date);
+    Column t;
+    std::string s = Ex(e, scope, &t);
+    if (t.type == ColumnType::Date || t.type == ColumnType::Number || t.type == ColumnType::Integer) return s;
+    return "ora_to_date_imp(" + s + ")";
+  }
+
+  std::string Ex(const Expr& e, Scope* scope, Column* type) {
+    Column dummy;
+    if (!type) type = &dummy;
+    *type = Column{};
+    switch (e.kind) {
+      case EK::Number:
+        *type = Typed(e.text.find_first_of(".eE") == std::string::npos ? ColumnType::Integer : ColumnType::Number);
+        if (e.text.find_first_of(".eE") == std::string::npos && e.text.size() > 18) return e.text + ".0";
+        return e.text;
+      case EK::String:
+        *type = Typed(ColumnType::String);
+        type->size = static_cast<int>(e.text.size());
+        return SqlString(e.text);
+      case EK::Null:
+        return "NULL";
+      case EK::Bind:
+        return Param(e.text, ColumnType::Unknown);
+      case EK::Name:
+        return Name(e, scope, type);
+      case EK::Star:
+        Fail("ORA-00936: missing expression", 936);
+      case EK::Pseudo:
+        return Pseudo(e, scope, type);
+      case EK::SeqRef: {
+        SequenceInfo* s = cat_.FindSequence(e.names);
+        if (!s) Fail("ORA-02289: sequence does not exist", 2289);
+        *type = Typed(ColumnType::Integer);
+        return std::string(e.text == "NEXTVAL" ? "ora_nextval(" : "ora_currval(") + SqlString(s->name) + ")";
+      }
+      case EK::Unary: {
+        if (e.text == "()") {
+          std::string inner = Ex(*e.args[0], scope, type);
+          return "(" + inner + ")";
+        }
+        if (e.text == "PRIOR") {
+          if (!scope || scope->priorAlias.empty()) Fail("ORA-00976: Specified pseudocolumn or operator not allowed here.", 976);
+          bool was = scope->inPrior;
+          scope->inPrior = true;
+          std::string r = Ex(*e.args[0], scope, type);
+          scope->inPrior = was;
+          return r;
+        }
+        if (e.text == "NOT") {
+          *type = Typed(ColumnType::Integer);
+          return "NOT (" + Ex(*e.args[0], scope, nullptr) + ")";
+        }
+        std::string inner = Ex(*e.args[0], scope, type);
+        return e.text + "(" + inner + ")";
+      }
+      case EK::Binary:
+        return Binary(e, scope, type);
+      case EK::Func:
+        return Func(e, scope, type);
+      case EK::Case: {
+        std::string r = "CASE";
+        size_t i = 0;
+        if (e.hasOperand) r += " " + Ex(*e.args[i++], scope, nullptr);
+        size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
+        bool typed = false;
+        for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
+          Column rt;
+          r += " WHEN " + Ex(*e.args[i], scope, nullptr) + " THEN " + Ex(*e.args[i + 1], scope, &rt);
+          if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
+        }
+        if (e.hasElse) {
+          Column rt;
+          r += " ELSE " + Ex(*e.args.back(), scope, &rt);
+          if (!typed) *type = rt;
+        }
+        return r + " END";
+      }
+      case EK::Subquery: {
+        Translated saved;
+        std::vector<Column> cols;
+        std::string sql = SelectSql(*e.sub, scope, &cols);
+        if (!cols.empty()) *type = cols[0];
+        type->name.clear();
+        return "(" + sql + ")";
+      }
+      case EK::Exists:
+        *type = Typed(ColumnType::Integer);
+        return "EXISTS (" + SelectSql(*e.sub, scope, nullptr) + ")";
+      case EK::In: {
+        *type = Typed(ColumnType::Integer);
+        Column lt;
+        std::string l = Ex(*e.args[0], scope, &lt);
+        std::string r = l + (e.negated ? " NOT IN (" : " IN (");
+        if (e.sub) {
+          r += SelectSql(*e.sub, scope, nullptr);
+        } else {
+          for (size_t i = 1; i < e.args.size(); ++i) {
+            if (i > 1) r += ", ";
+            r += Operand(*e.args[i], scope, lt);
+          }
+        }
+        return r + ")";
+      }
+      case EK::Between: {
+        *type = Typed(ColumnType::Integer);
+        Column lt;
+        std::string l = Ex(*e.args[0], scope, &lt);
+        return l + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + Operand(*e.args[1], scope, lt) + " AND " +
+               Operand(*e.args[2], scope, lt);
+      }
+      case EK::Like: {
+        *type = Typed(ColumnType::Integer);
+        std::string r = Ex(*e.args[0], scope, nullptr) + (e.negated ? " NOT LIKE " : " LIKE ") + Ex(*e.args[1], scope, nullptr);
+        if (e.args.size() > 2) r += " ESCAPE " + Ex(*e.args[2], scope, nullptr);
+        return r;
+      }
+      case EK::IsNull:
+        *type = Typed(ColumnType::Integer);
+        return "(" + Ex(*e.args[0], scope, nullptr) + (e.negated ? ") IS NOT NULL" : ") IS NULL");
+      case EK::List: {
+        std::string r = "(";
+        for (size_t i = 0; i < e.args.size(); ++i) r += (i ? ", " : "") + Ex(*e.args[i], scope, nullptr);
+        return r + ")";
+      }
+      case EK::Cast: {
+        const std::string& tn = e.castType.name;
+        Column ct = ColumnFromType("", tn, e.castType.precision, e.castType.scale, e.castType.hasPrecision);
+        *type = ct;
+        std::string inner = Ex(*e.args[0], scope, nullptr);
+        if (ct.type == ColumnType::Date) return "ora_to_date_imp(" + inner + ")";
+        if (ct.type == ColumnType::String) return "CAST(" + inner + " AS TEXT)";
+        if (ct.type == ColumnType::Integer) return "CAST(" + inner + " AS INTEGER)";
+        return "CAST(" + inner + " AS NUMERIC)";
+      }
+      case EK::Quantified: {
+        *type = Typed(ColumnType::Integer);
+        std::string l = Ex(*e.args[0], scope, nullptr);
+        std::string list;
+        if (e.sub) list = SelectSql(*e.sub, scope, nullptr);
+        else
+          for (size_t i = 1; i < e.args.size(); ++i) list += (i > 1 ? ", " : "") + Ex(*e.args[i], scope, nullptr);
+        if (e.text == "=" && e.text2 == "ANY") return l + " IN (" + list + ")";
+        if (e.text == "<>" && e.text2 == "ALL") return l + " NOT IN (" + list + ")";
+        if (e.sub) {
+          bool wantMax = (e.text2 == "ALL") == (e.text == ">" || e.text == ">=");
+          return l + " " + e.text + " (SELECT " + (wantMax ? "max" : "min") + "(v) FROM (" + list + ") AS q(v))";
+        }
+        std::string r;
+        for (size_t i = 1; i < e.args.size(); ++i)
+          r += (i > 1 ? (e.text2 == "ALL" ? " AND " : " OR ") : "") + l + " " + e.text + " " + Ex(*e.args[i], scope, nullptr);
+        return "(" + r + ")";
+      }
+    }
+    Fail("ORA-00936: missing expression", 936);
+  }
+
+  // An operand compared with a value of type lt: text compared with a date is read as a date.
+  std::string Operand(const Expr& e, Scope* scope, const Column& lt) {
+    if (lt.type == ColumnType::Date) return AsDate(e, scope);
+    if (e.kind == EK::Bind) return Param(e.text, lt.type == ColumnType::Integer || lt.type == ColumnType::Number ? ColumnType::Number : ColumnType::Unknown);
+    return Ex(e, scope, nullptr);
+  }
+
+  std::string Pseudo(const Expr& e, Scope* scope, Column* type) {
+    const std::string& w = e.text;
+    if (w == "SYSDATE") { *type = Typed(ColumnType::Date); return "ora_sysdate()"; }
+    if (w == "USER") { *type = Typed(ColumnType::String); type->size = 30; return "ora_user()"; }
+    if (w == "UID") { *type = Typed(ColumnType::Integer); return "0"; }
+    if (w == "TRUE") { *type = Typed(ColumnType::Integer); return "1"; }
+    if (w == "FALSE") { *type = Typed(ColumnType::Integer); return "0"; }
+    if (w == "SQLCODE" || w == "SQLERRM") {
+      if (vars_) {
+        Column vt;
+        if (vars_->Lookup({w}, &vt)) { *type = vt; return VarParam({w}); }
+      }
+      Fail("ORA-00904: \"" + w + "\": invalid identifier", 904);
+    }
+    if (w == "LEVEL") {
+      *type = Typed(ColumnType::Integer);
+      for (Scope* s = scope; s; s = s->parent) {
+        if (s->inRecursive) return "(" + QuoteIdent(s->priorAlias) + ".\"ORADB$LEVEL\" + 1)";
+        if (!s->cbAlias.empty()) return QuoteIdent(s->cbAlias) + ".\"ORADB$LEVEL\"";
+      }
+      Fail("ORA-01788: CONNECT BY clause required in this query block", 1788);
+    }
+    if (w == "CONNECT_BY_ISLEAF") {
+      *type = Typed(ColumnType::Integer);
+      for (Scope* s = scope; s; s = s->parent)
+        if (!s->cbAlias.empty()) return QuoteIdent(s->cbAlias) + ".\"ORADB$LEAF\"";
+      Fail("ORA-01788: CONNECT BY clause required in this query block", 1788);
+    }
+    if (w == "ROWNUM") {
+      *type = Typed(ColumnType::Integer);
+      return "row_number() OVER ()";
+    }
+    if (w == "ROWID") {
+      *type = Typed(ColumnType::RowId);
+      if (scope && !scope->sources.empty()) return QuoteIdent(scope->sources[0].alias) + ".rowid";
+      Fail("ORA-00904: \"ROWID\": invalid identifier", 904);
+    }
+    Fail("ORA-00904: \"" + w + "\": invalid identifier", 904);
+  }
+
+  void FlattenConcat(const Expr& e, std::vector<const Expr*>& parts) {
+    if (e.kind == EK::Binary && e.text == "||") {
+      FlattenConcat(*e.args[0], parts);
+      FlattenConcat(*e.args[1], parts);
+    } else {
+      parts.push_back(&e);
+    }
+  }
+
+  std::string Binary(const Expr& e, Scope* scope, Column* type) {
+    const std::string& op = e.text;
+    if (op == "||") {
+      std::vector<const Expr*> parts;
+      FlattenConcat(e, parts);
+      std::string r = "ora_concat(";
+      int size = 0;
+      for (size_t i = 0; i < parts.size(); ++i) {
+        Column t;
+        std::string s = Ex(*parts[i], scope, &t);
+        if (t.type == ColumnType::Date) s = "ora_to_char(" + s + ", NULL, 'D')";
+        size += t.size > 0 ? t.size : (t.type == ColumnType::String ? 0 : 40);
+        r += (i ? ", " : "") + s;
+      }
+      *type = Typed(ColumnType::String);
+      type->size = size;
+      return r + ")";
+    }
+    if (op == "AND" || op == "OR") {
+      *type = Typed(ColumnType::Integer);
+      return "(" + Ex(*e.args[0], scope, nullptr) + ") " + op + " (" + Ex(*e.args[1], scope, nullptr) + ")";
+    }
+    if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+      *type = Typed(ColumnType::Integer);
+      Column lt, rt;
+      // Type each side first so a text compared with a date is read as a date.
+      std::string l, r;
+      if (e.args[0]->kind == EK::Bind || e.args[0]->kind == EK::String) {
+        r = Ex(*e.args[1], scope, &rt);
+        l = Operand(*e.args[0], scope, rt);
+      } else {
+        l = Ex(*e.args[0], scope, &lt);
+        r = Operand(*e.args[1], scope, lt);
+      }
+      return l + " " + op + " " + r;
+    }
+    Column lt, rt;
+    std::string l = Ex(*e.args[0], scope, &lt);
+    std::string r = Ex(*e.args[1], scope, &rt);
+    if (op == "+" || op == "-") {
+      if (lt.type == ColumnType::Date && rt.type == ColumnType::Date && op == "-") *type = Typed(ColumnType::Number);
+      else if (lt.type == ColumnType::Date || rt.type == ColumnType::Date) *type = Typed(ColumnType::Date);
+      else if (lt.type == ColumnType::Integer && rt.type == ColumnType::Integer) *type = Typed(ColumnType::Integer);
+      else *type = Typed(ColumnType::Number);
+      return "(" + l + " " + op + " " + r + ")";
+    }
+    if (op == "*") {
+      *type = Typed(lt.type == ColumnType::Integer && rt.type == ColumnType::Integer ? ColumnType::Integer : ColumnType::Number);
+      return "(" + l + " * " + r + ")";
+    }
+    if (op == "/") {
+      *type = Typed(ColumnType::Number);
+      return "ora_div(" + l + ", " + r + ")";
+    }
+    if (op == "**") {
+      *type = Typed(ColumnType::Number);
+      return "ora_power(" + l + ", " + r + ")";
+    }
+    Fail("ORA-00936: missing expression", 936);
+  }
+
+  std::string Args(const Expr& e, Scope* scope, size_t from = 0) {
+    std::string r;
+    for (size_t i = from; i < e.args.size(); ++i) r += (i > from ? ", " : "") + Ex(*e.args[i], scope, nullptr);
+    return r;
+  }
+
+  void ArgCount(const Expr& e, size_t lo, size_t hi) {
+    if (e.args.size() < lo || e.args.size() > hi) Fail("ORA-00909: invalid number of arguments", 909);
+  }
+
+  std::string OverClause(const Over& o, Scope* scope) {
+    std::string r = " OVER (";
+    if (!o.partition.empty()) {
+      r += "PARTITION BY ";
+      for (size_t i = 0; i < o.partition.size(); ++i) r += (i ? ", " : "") + Ex(*o.partition[i], scope, nullptr);
+    }
+    if (!o.order.empty()) r += (o.partition.empty() ? "" : " ") + OrderList(o.order, scope);
+    if (!o.frame.empty()) r += " " + o.frame;
+    return r + ")";
+  }
+
+  std::string Func(const Expr& e, Scope* scope, Column* type) {
+    const std::string& f = e.text;
+    auto simple = [&](const char* name, ColumnType t) {
+      *type = Typed(t);
+      return std::string(name) + "(" + Args(e, scope) + ")";
+    };
+    if (e.names.size() == 1) {
+      if (Aggregates().count(f) || f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK" || f == "LAG" ||
+          f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE" || f == "NTILE" || f == "STDDEV" || f == "VARIANCE") {
+        std::string r;
+        std::string name = f == "STDDEV" ? "ora_stddev" : f == "VARIANCE" ? "ora_variance" : f;
+        if (e.star) r = name + "(*)";
+        else {
+          Column at;
+          std::string a0 = e.args.empty() ? "" : Ex(*e.args[0], scope, &at);
+          r = name + "(" + std::string(e.distinct ? "DISTINCT " : "") + a0;
+          for (size_t i = 1; i < e.args.size(); ++i) r += ", " + Ex(*e.args[i], scope, nullptr);
+          r += ")";
+          if (f == "MIN" || f == "MAX" || f == "LAG" || f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE") *type = at;
+          else if (f == "SUM") *type = Typed(at.type == ColumnType::Integer ? ColumnType::Integer : ColumnType::Number);
+          else if (f == "AVG" || f == "STDDEV" || f == "VARIANCE") *type = Typed(ColumnType::Number);
+        }
+        if (f == "COUNT" || f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK" || f == "NTILE") *type = Typed(ColumnType::Integer);
+        type->name.clear();
+        if (e.over) r += OverClause(*e.over, scope);
+        return r;
+      }
+      if (f == "NVL") {
+        ArgCount(e, 2, 2);
+        Column a, b;
+        std::string x = Ex(*e.args[0], scope, &a), y = Ex(*e.args[1], scope, &b);
+        *type = a.type != ColumnType::Unknown ? a : b;
+        type->name.clear();
+        return "coalesce(" + x + ", " + y + ")";
+      }
+      if (f == "NVL2") {
+        ArgCount(e, 3, 3);
+        Column b, c;
+        std::string x = Ex(*e.args[0], scope, nullptr), y = Ex(*e.args[1], scope, &b), z = Ex(*e.args[2], scope, &c);
+        *type = b.type != ColumnType::Unknown ? b : c;
+        type->name.clear();
+        return "(CASE WHEN " + x + " IS NOT NULL THEN " + y + " ELSE " + z + " END)";
+      }
+      if (f == "COALESCE") {
+        Column a;
+        std::string r = "coalesce(";
+        for (size_t i = 0; i < e.args.size(); ++i) {
+          Column t;
+          r += (i ? ", " : "") + Ex(*e.args[i], scope, &t);
+          if (a.type == ColumnType::Unknown) a = t;
+        }
+        if (e.args.size() == 1) r += ", NULL";
+        *type = a;
+        type->name.clear();
+        return r + ")";
+      }
+      if (f == "DECODE") {
+        if (e.args.size() < 3) Fail("ORA-00938: not enough arguments for function", 938);
+        Column xt;
+        std::string x = Ex(*e.args[0], scope, &xt);
+        std::string r = "(CASE";
+        size_t i = 1;
+        bool typed = false;
+        for (; i + 1 < e.args.size(); i += 2) {
+          Column rt;
+          std::string s = Operand(*e.args[i], scope, xt);
+          r += " WHEN (" + x + ") IS (" + s + ") THEN " + Ex(*e.args[i + 1], scope, &rt);
+          if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
+        }
+        if (i < e.args.size()) {
+          Column rt;
+          r += " ELSE " + Ex(*e.args[i], scope, &rt);
+          if (!typed) *type = rt;
+        }
+        type->name.clear();
+        return r + " END)";
+      }
+      if (f == "GREATEST" || f == "LEAST") {
+        if (e.args.size() < 2) Fail("ORA-00938: not enough arguments for function", 938);
+        Column a;
+        std::string r = f == "GREATEST" ? "max(" : "min(";
+        for (size_t i = 0; i < e.args.size(); ++i) {
+          Column t;
+          r += (i ? ", " : "") + (i == 0 ? Ex(*e.args[i], scope, &t) : Operand(*e.args[i], scope, a));
+          if (i == 0) a = t;
+        }
+        *type = a;
+        type->name.clear();
+        return r + ")";
+      }
+      if (f == "TO_CHAR") {
+        ArgCount(e, 1, 3);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        std::string fmt = e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL";
+        const char* kind = a.type == ColumnType::Date ? "'D'"
+                           : (a.type == ColumnType::Number || a.type == ColumnType::Integer) ? "'N'"
+                           : a.type == ColumnType::String ? "'S'" : "NULL";
+        *type = Typed(ColumnType::String);
+        if (e.args.size() > 1 && e.args[1]->kind == EK::String) type->size = static_cast<int>(e.args[1]->text.size()) + 2;
+        else type->size = a.type == ColumnType::String && a.size > 0 ? a.size : 40;
+        return "ora_to_char(" + x + ", " + fmt + ", " + kind + ")";
+      }
+      if (f == "TO_DATE") {
+        ArgCount(e, 1, 3);
+        *type = Typed(ColumnType::Date);
+        return "ora_to_date(" + Ex(*e.args[0], scope, nullptr) + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
+      }
+      if (f == "TO_NUMBER") {
+        ArgCount(e, 1, 3);
+        *type = Typed(ColumnType::Number);
+        return "ora_to_number(" + Ex(*e.args[0], scope, nullptr) + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
+      }
+      if (f == "TRUNC" || f == "ROUND") {
+        ArgCount(e, 1, 2);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        std::string second = e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL";
+        bool isDate = a.type == ColumnType::Date;
+        if (!isDate && a.type == ColumnType::Unknown && e.args.size() > 1 && e.args[1]->kind == EK::String) isDate = true;
+        if (isDate) {
+          *type = Typed(ColumnType::Date);
+          return std::string(f == "TRUNC" ? "ora_trunc_date(" : "ora_round_date(") + x + ", " + second + ")";
+        }
+        *type = Typed(e.args.size() == 1 || (e.args[1]->kind == EK::Number && e.args[1]->text == "0") ? ColumnType::Integer : ColumnType::Number);
+        if (a.type == ColumnType::Unknown) type->type = ColumnType::Number;
+        return std::string(f == "TRUNC" ? "ora_trunc(" : "ora_round(") + x + ", " + second + ")";
+      }
+      if (f == "ADD_MONTHS") { ArgCount(e, 2, 2); *type = Typed(ColumnType::Date); return "ora_add_months(" + AsDate(*e.args[0], scope) + ", " + Ex(*e.args[1], scope, nullptr) + ")"; }
+      if (f == "LAST_DAY") { ArgCount(e, 1, 1); *type = Typed(ColumnType::Date); return "ora_last_day(" + AsDate(*e.args[0], scope) + ")"; }
+      if (f == "MONTHS_BETWEEN") { ArgCount(e, 2, 2); *type = Typed(ColumnType::Number); return "ora_months_between(" + AsDate(*e.args[0], scope) + ", " + AsDate(*e.args[1], scope) + ")"; }
+      if (f == "NEXT_DAY") { ArgCount(e, 2, 2); *type = Typed(ColumnType::Date); return "ora_next_day(" + AsDate(*e.args[0], scope) + ", " + Ex(*e.args[1], scope, nullptr) + ")"; }
+      if (f == "EXTRACT") { *type = Typed(ColumnType::Integer); return "ora_extract(" + Ex(*e.args[0], scope, nullptr) + ", " + AsDate(*e.args[1], scope) + ")"; }
+      if (f == "SUBSTR") {
+        ArgCount(e, 2, 3);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        *type = Typed(ColumnType::String);
+        type->size = a.size;
+        if (e.args.size() == 3 && e.args[2]->kind == EK::Number) type->size = std::atoi(e.args[2]->text.c_str());
+        return "ora_substr(" + x + ", " + Args(e, scope, 1) + ")";
+      }
+      if (f == "INSTR") { ArgCount(e, 2, 4); return simple("ora_instr", ColumnType::Integer); }
+      if (f == "LENGTH") { ArgCount(e, 1, 1); return simple("ora_length", ColumnType::Integer); }
+      if (f == "UPPER" || f == "LOWER" || f == "INITCAP") {
+        ArgCount(e, 1, 1);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        *type = Typed(ColumnType::String);
+        type->size = a.size;
+        return (f == "UPPER" ? "ora_upper(" : f == "LOWER" ? "ora_lower(" : "ora_initcap(") + x + ")";
+      }
+      if (f == "LPAD" || f == "RPAD") {
+        ArgCount(e, 2, 3);
+        *type = Typed(ColumnType::String);
+        if (e.args[1]->kind == EK::Number) type->size = std::atoi(e.args[1]->text.c_str());
+        return (f == "LPAD" ? "ora_lpad(" : "ora_rpad(") + Args(e, scope) + ")";
+      }
+      if (f == "REPLACE") {
+        ArgCount(e, 2, 3);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        *type = Typed(ColumnType::String);
+        type->size = a.size;
+        return "ora_replace(" + x + ", " + Args(e, scope, 1) + ")";
+      }
+      if (f == "TRANSLATE") { ArgCount(e, 3, 3); return simple("ora_translate", ColumnType::String); }
+      if (f == "TRIM" || f == "LTRIM" || f == "RTRIM") {
+        ArgCount(e, 1, 2);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        *type = Typed(ColumnType::String);
+        type->size = a.size;
+        std::string name = f == "TRIM" ? "ora_trim(" : f == "LTRIM" ? "ora_ltrim(" : "ora_rtrim(";
+        return name + x + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
+      }
+      if (f == "ABS") { ArgCount(e, 1, 1); Column a; std::string x = Ex(*e.args[0], scope, &a); *type = a; type->name.clear(); return "abs(" + x + ")"; }
+      if (f == "SIGN") { ArgCount(e, 1, 1); return simple("ora_sign", ColumnType::Integer); }
+      if (f == "MOD") { ArgCount(e, 2, 2); return simple("ora_mod", ColumnType::Number); }
+      if (f == "FLOOR" || f == "CEIL") { ArgCount(e, 1, 1); return simple(f == "FLOOR" ? "ora_floor" : "ora_ceil", ColumnType::Integer); }
+      if (f == "POWER") { ArgCount(e, 2, 2); return simple("ora_power", ColumnType::Number); }
+      if (f == "SQRT") { ArgCount(e, 1, 1); return simple("ora_sqrt", ColumnType::Number); }
+      if (f == "CHR") { ArgCount(e, 1, 1); return simple("ora_chr", ColumnType::String); }
+      if (f == "ASCII") { ArgCount(e, 1, 1); return simple("ora_ascii", ColumnType::Integer); }
+      if (f == "USERENV" || f == "SYS_CONTEXT") { return simple("ora_userenv", ColumnType::String); }
+      if (f == "SYS_GUID") { return simple("ora_sys_guid", ColumnType::String); }
+      if (f == "NULLIF") { ArgCount(e, 2, 2); Column a; std::string x = Ex(*e.args[0], scope, &a); *type = a; type->name.clear(); return "nullif(" + x + ", " + Ex(*e.args[1], scope, nullptr) + ")"; }
+      if (f == "EMPTY_BLOB" || f == "EMPTY_CLOB") { *type = Typed(f == "EMPTY_BLOB" ? ColumnType::Blob : ColumnType::Clob); return "NULL"; }
+      if (f == "TO_CLOB") { return simple("", ColumnType::Clob); }
+    }
+    int r = cat_.FindRoutine(e.names);
+    if (r >= 0) {
+      const Routine& rt = cat_.GetRoutine(r);
+      if (!rt.isFunction) Fail("PLS-00222: no function with name '" + e.names.back() + "' exists in this scope", 6550);
+      if (static_cast<int>(e.args.size()) < rt.minArgs || static_cast<int>(e.args.size()) > rt.maxArgs)
+        Fail("PLS-00306: wrong number or types of arguments in call to '" + e.names.back() + "'", 6550);
+      *type = Typed(rt.resultType);
+      return "ora_call(" + SqlString(rt.name) + (e.args.empty() ? "" : ", " + Args(e, scope)) + ")";
+    }
+    Fail("ORA-00904: \"" + e.names.back() + "\": invalid identifier", 904);
+  }
+
+  std::string OrderList(const std::vector<OrderItem>& items, Scope* scope) {
+    std::string r = "ORDER BY ";
+    for (size_t i = 0; i < items.size(); ++i) {
+      const OrderItem& o = items[i];
+      std::string x;
+      if (o.expr->kind == EK::Number) x = o.expr->text;  // position
+      else x = Ex(*o.expr, scope, nullptr);
+      r += (i ? ", " : "") + x + (o.desc ? " DESC" : "");
+      int nulls = o.nulls ? o.nulls : (o.desc ? 1 : 2);
+      r += nulls == 1 ? " NULLS FIRST" : " NULLS LAST";
+    }
+    return r;
+  }
+
+  // ---- queries ----
+  void SplitAnd(const ExprP& e, std::vector<ExprP>& out) {
+    if (!e) return;
+    if (e->kind == EK::Binary && e->text == "AND") {
+      SplitAnd(e->args[0], out);
+      SplitAnd(e->args[1], out);
+    } else if (e->kind == EK::Unary && e->text == "()" && e->args[0]->kind == EK::Binary && e->args[0]->text == "AND") {
+      SplitAnd(e->args[0], out);
+    } else {
+      out.push_back(e);
+    }
+  }
+
+  // Collects the sources (indexes in scope->sources) an expression refers to,
+  // and those marked with (+).
+  void Refs(const Expr& e, Scope* scope, std::set<int>& refs, std::set<int>& outer) {
+    if (e.kind == EK::Name) {
+      const Source* src;
+      int col;
+      Scope* owner;
+      if (ResolveColumn(e.names, scope, &src, &col, &owner) && owner == scope) {
+        int idx = static_cast<int>(src - scope->sources.data());
+        refs.insert(idx);
+        if (e.outer) outer.insert(idx);
+      }
+    }
+    for (const auto& a : e.args)
+      if (a) Refs(*a, scope, refs, outer);
+  }
+
+  bool IsRownum(const Expr& e) { return e.kind == EK::Pseudo && e.text == "ROWNUM"; }
+
+  // "ROWNUM <= n" and its forms: the limit expression, or "" when not such a condition.
+  std::string RownumLimit(const Expr& c, Scope* scope) {
+    if (c.kind != EK::Binary) return "";
+    const std::string& op = c.text;
+    const Expr* l = c.args[0].get();
+    const Expr* r = c.args[1].get();
+    bool flipped = false;
+    if (!IsRownum(*l) && IsRownum(*r)) { std::swap(l, r); flipped = true; }
+    if (!IsRownum(*l)) return "";
+    std::string o = op;
+    if (flipped) o = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
+    std::string v = Ex(*r, scope, nullptr);
+    if (o == "<=") return v;
+    if (o == "<") return "(" + v + ") - 1";
+    if (o == "=") return "CASE WHEN (" + v + ") = 1 THEN 1 ELSE 0 END";
+    return "";
+  }
+
+  std::string TableSql(const TableInfoP& t) { return QuoteIdent(t->physical); }
+
+  // Adds a FROM item to scope and returns its SQL.
+  std::string FromItemSql(const TableRef& t, Scope* scope) {
+    if (t.kind == TableRef::Join) {
+      std::string l = FromItemSql(*t.left, scope);
+      std::string r = FromItemSql(*t.right, scope);
+      std::string jt = t.joinType == "INNER" ? " JOIN " : t.joinType == "CROSS" ? " CROSS JOIN " : " " + t.joinType + " JOIN ";
+      std::string s = l + jt + r;
+      if (t.on) s += " ON " + Ex(*t.on, scope, nullptr);
+      if (!t.usingCols.empty()) {
+        s += " USING (";
+        for (size_t i = 0; i < t.usingCols.size(); ++i) s += (i ? ", " : "") + QuoteIdent(t.usingCols[i]);
+        s += ")";
+      }
+      return s;
+    }
+    Source so;
+    std::string sql;
+    if (t.kind == TableRef::Subquery) {
+      Scope inner;
+      inner.parent = scope->parent;  // a derived table sees only the enclosing query's outer scopes
+      sql = "(" + SelectSql(*t.sub, scope->parent, &so.cols) + ")";
+      so.alias = t.alias.empty() ? "ORADB$SQ" + std::to_string(++counter_) : t.alias;
+    } else if (IsDual(t.names)) {
+      so.alias = t.alias.empty() ? "DUAL" : t.alias;
+      Column c;
+      c.name = "DUMMY";
+      c.type = ColumnType::String;
+      c.size = 1;
+      so.cols = {c};
+      sql = "(SELECT 'X' AS \"DUMMY\")";
+    } else {
+      // WITH names first
+      bool found = false;
+      if (t.names.size() == 1) {
+        for (auto& [name, cols] : withCols_) {
+          if (name == t.names[0]) {
+            so.cols = cols;
+            sql = QuoteIdent(name);
+            so.alias = t.alias.empty() ? name : t.alias;
+            found = true;
+          }
+        }
+      }
+      if (!found) {
+        TableInfoP info = Table(t.names);
+        so.table = info;
+        so.cols = info->columns;
+        so.hasRowid = !info->isView;
+        so.schema = info->schema;
+        so.name = info->name;
+        so.alias = t.alias.empty() ? info->name : t.alias;
+        sql = TableSql(info);
+      }
+    }
+    sql += " AS " + QuoteIdent(so.alias);
+    scope->sources.push_back(std::move(so));
+    return sql;
+  }
+
+  std::vector<std::pair<std::string, std::vector<Column>>> withCols_;
+  int counter_ = 0;
+
+  std::string ItemName(const SelectItem& it) {
+    if (!it.alias.empty()) return it.alias;
+    if (it.expr->kind == EK::Name) return UpperAscii(it.expr->names.back());
+    if (it.expr->kind == EK::Pseudo) return it.expr->text;
+    if (it.expr->kind == EK::SeqRef) return it.expr->text;
+    return ExprColumnName(it.source);
+  }
+
+  // The select list; fills cols with the result columns.
+  std::string SelectList(const Select& s, Scope* scope, std::vector<Column>* cols, const std::string& hideLevelOf = "") {
+    std::string r;
+    auto add = [&](const std::string& sql, Column c) {
+      r += (r.empty() ? "" : ", ") + sql + " AS " + QuoteIdent(c.name);
+      if (cols) cols->push_back(std::move(c));
+    };
+    for (const SelectItem& it : s.items) {
+      if (it.star) {
+        bool any = false;
+        for (const Source& so : scope->sources) {
+          if (!it.starQualifier.empty()) {
+            const std::string& q = it.starQualifier.back();
+            if (UpperAscii(so.alias) != UpperAscii(q) && !(so.table && so.name == q)) continue;
+          }
+          any = true;
+          for (const Column& c : so.cols) {
+            if (c.name.rfind("ORADB$", 0) == 0) continue;
+            add(QuoteIdent(so.alias) + "." + QuoteIdent(c.name), c);
+          }
+        }
+        if (!any) Fail("ORA-00904: \"" + Joined(it.starQualifier) + "\": invalid identifier", 904);
+        continue;
+      }
+      Column t;
+      std::string x;
+      if (it.expr->kind == EK::Name && it.expr->names.size() >= 1 && UpperAscii(it.expr->names.back()) == "ROWID" &&
+          (it.expr->names.size() == 1 || IsSourceAlias(it.expr->names[0], scope))) {
+        x = "CAST(" + Ex(*it.expr, scope, &t) + " AS TEXT)";
+        t = Typed(ColumnType::RowId);
+      } else if (it.expr->kind == EK::Pseudo && it.expr->text == "ROWID") {
+        x = "CAST(" + Ex(*it.expr, scope, &t) + " AS TEXT)";
+        t = Typed(ColumnType::RowId);
+      } else {
+        x = Ex(*it.expr, scope, &t);
+      }
+      t.name = ItemName(it);
+      if (it.expr->kind != EK::Name) t.nullable = true;
+      add(x, t);
+    }
+    (void)hideLevelOf;
+    return r;
+  }
+
+  std::string SelectSql(const Select& s, Scope* parent, std::vector<Column>* cols) {
+    std::string withSql;
+    size_t withMark = withCols_.size();
+    if (!s.with.empty()) {
+      withSql = "WITH ";
+      for (size_t i = 0; i < s.with.size(); ++i) {
+        std::vector<Column> wc;
+        std::string q = SelectSql(*s.with[i].second, parent, &wc);
+        withSql += (i ? ", " : "") + QuoteIdent(s.with[i].first) + " AS (" + q + ")";
+        withCols_.emplace_back(s.with[i].first, wc);
+      }
+      withSql += " ";
+    }
+    std::string body;
+    if (!s.setOp.empty()) {
+      std::vector<Column> firstCols;
+      body = Member(s, parent, &firstCols, true);
+      const Select* cur = &s;
+      while (cur->next) {
+        std::string op = cur->setOp == "MINUS" ? "EXCEPT" : cur->setOp;
+        body += " " + op + " " + Member(*cur->next, parent, nullptr, false);
+        cur = cur->next.get();
+      }
+      if (!s.orderBy.empty()) {
+        Scope os;
+        os.parent = parent;
+        os.selectAliases = firstCols;
+        os.orderByContext = true;
+        body += " " + OrderList(s.orderBy, &os);
+      }
+      if (cols) *cols = firstCols;
+    } else {
+      body = Simple(s, parent, cols);
+    }
+    withCols_.resize(withMark);
+    return withSql + body;
+  }
+
+  // One member of a compound query (parenthesized members become derived tables).
+  std::string Member(const Select& s, Scope* parent, std::vector<Column>* cols, bool head) {
+    if (s.parenthesized && !head) {
+      return "SELECT * FROM (" + SelectSql(s, parent, cols) + ")";
+    }
+    if (!head && s.parenthesized) return SelectSql(s, parent, cols);
+    return Simple(s, parent, cols, /*ignoreOrder=*/head);
+  }
+
+  std::string Simple(const Select& s, Scope* parent, std::vector<Column>* cols, bool ignoreOrder = false) {
+    if (s.connectBy) return Hierarchical(s, parent, cols);
+    Scope scope;
+    scope.parent = parent;
+    // FROM items and the (+) rewrite.
+    std::vector<std::string> itemSql;
+    for (const auto& t : s.from) itemSql.push_back(FromItemSql(*t, &scope));
+    std::vector<ExprP> conj;
+    SplitAnd(s.where, conj);
+    std::string limit;
+    std::vector<std::string> whereParts;
+    std::map<int, std::vector<std::string>> onParts;
+    std::map<int, std::set<int>> deps;
+    for (const ExprP& c : conj) {
+      std::string lim = RownumLimit(*c, &scope);
+      if (!lim.empty()) {
+        limit = limit.empty() ? lim : "min(" + limit + ", " + lim + ")";
+        continue;
+      }
+      std::set<int> refs, outer;
+      Refs(*c, &scope, refs, outer);
+      if (outer.empty()) {
+        whereParts.push_back("(" + Ex(*c, &scope, nullptr) + ")");
+        continue;
+      }
+      if (outer.size() > 1) Fail("ORA-01468: a predicate may reference only one outer-joined table", 1468);
+      int o = *outer.begin();
+      onParts[o].push_back("(" + Ex(*c, &scope, nullptr) + ")");
+      for (int r : refs)
+        if (r != o) deps[o].insert(r);
+    }
+    // FROM: inner sources in order, then outer-joined ones after what they depend on.
+    std::string from;
+    std::vector<int> order;
+    std::set<int> placed;
+    size_t nsrc = scope.sources.size();
+    // itemSql is per FROM item; with ANSI joins one item may hold several sources.
+    std::vector<int> itemOfSource;
+    {
+      // map each source index to its FROM item: count sources added per item
+      Scope probe;
+      size_t idx = 0;
+      for (size_t i = 0; i < s.from.size(); ++i) {
+        size_t n = CountSources(*s.from[i]);
+        for (size_t k = 0; k < n; ++k) itemOfSource.push_back(static_cast<int>(i));
+        idx += n;
+      }
+      (void)idx;
+      (void)probe;
+    }
+    std::set<int> outerItems;
+    for (auto& [o, parts] : onParts) outerItems.insert(itemOfSource[static_cast<size_t>(o)]);
+    for (size_t i = 0; i < itemSql.size(); ++i) {
+      if (outerItems.count(static_cast<int>(i))) continue;
+      from += (from.empty() ? "" : ", ") + itemSql[i];
+      for (size_t k = 0; k < nsrc; ++k)
+        if (itemOfSource[k] == static_cast<int>(i)) placed.insert(static_cast<int>(k));
+    }
+    std::vector<int> pending;
+    for (auto& [o, parts] : onParts) pending.push_back(o);
+    while (!pending.empty()) {
+      bool progress = false;
+      for (size_t i = 0; i < pending.size(); ++i) {
+        int o = pending[i];
+        bool ready = true;
+        for (int d : deps[o])
+          if (!placed.count(d)) ready = false;
+        if (!ready) continue;
+        std::string on;
+        for (const auto& p : onParts[o]) on += (on.empty() ? "" : " AND ") + p;
+        if (from.empty()) from = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];  // only outer tables
+        else from += " LEFT JOIN " + itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])] + " ON " + on;
+        placed.insert(o);
+        pending.erase(pending.begin() + static_cast<long>(i));
+        progress = true;
+        break;
+      }
+      if (!progress) Fail("ORA-01416: two tables cannot be outer-joined to each other", 1416);
+    }
+    std::string sql = "SELECT ";
+    if (s.distinct) sql += "DISTINCT ";
+    std::vector<Column> localCols;
+    sql += SelectList(s, &scope, &localCols);
+    sql += " FROM " + from;
+    if (!whereParts.empty()) {
+      sql += " WHERE ";
+      for (size_t i = 0; i < whereParts.size(); ++i) sql += (i ? " AND " : "") + whereParts[i];
+    }
+    if (!s.groupBy.empty()) {
+      sql += " GROUP BY ";
+      for (size_t i = 0; i < s.groupBy.size(); ++i) sql += (i ? ", " : "") + Ex(*s.groupBy[i], &scope, nullptr);
+    }
+    if (s.having) sql += " HAVING " + Ex(*s.having, &scope, nullptr);
+    if (!s.orderBy.empty() && !ignoreOrder) {
+      scope.selectAliases = localCols;
+      scope.orderByContext = true;
+      sql += " " + OrderList(s.orderBy, &scope);
+      scope.orderByContext = false;
+    }
+    if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
+    if (cols) *cols = localCols;
+    return sql;
+  }
+
+  size_t CountSources(const TableRef& t) {
+    if (t.kind == TableRef::Join) return CountSources(*t.left) + CountSources(*t.right);
+    return 1;
+  }
+
+  // CONNECT BY as a recursive common table expression over one source.
+  std::string Hierarchical(const Select& s, Scope* parent, std::vector<Column>* cols) {
+    if (s.from.size() != 1 || s.from[0]->kind == TableRef::Join)
+      Fail("ORA-00000: CONNECT BY over a join is not supported by the stand-in; use a derived table", 0);
+    int id = ++counter_;
+    std::string cte = "ORADB$CB" + std::to_string(id);
+    std::string prior = "ORADB$P" + std::to_string(id);
+    // Base source.
+    Scope base;
+    base.parent = parent;
+    std::string srcSql = FromItemSql(*s.from[0], &base);
+    Source src = base.sources[0];
+    std::string A = QuoteIdent(src.alias);
+    std::string colList, selCols;
+    for (size_t i = 0; i < src.cols.size(); ++i) {
+      colList += (i ? ", " : "") + QuoteIdent(src.cols[i].name);
+      selCols += (i ? ", " : "") + A + "." + QuoteIdent(src.cols[i].name);
+    }
+    std::string rowKey;
+    if (src.hasRowid) rowKey = A + ".rowid";
+    else {
+      rowKey = "ora_rowkey(" + selCols + ")";
+    }
+    // Sibling order key of a row.
+    std::string sortKey = "ora_sortkey(";
+    if (s.orderSiblings) {
+      for (const OrderItem& o : s.orderBy) sortKey += Ex(*o.expr, &base, nullptr) + ", " + (o.desc ? "1" : "0") + ", ";
+    }
+    sortKey += rowKey + ", 0)";
+    std::string startWhere = s.startWith ? " WHERE " + Ex(*s.startWith, &base, nullptr) : "";
+    std::string baseSql = "SELECT " + selCols + ", 1, " + sortKey + ", '/' || " + rowKey + " || '/', 0 FROM " + srcSql + startWhere;
+    // Recursive step: the parent row is the CTE row under alias prior.
+    Scope rec;
+    rec.parent = parent;
+    std::string recSrc = FromItemSql(*s.from[0], &rec);
+    rec.priorAlias = prior;
+    rec.inRecursive = true;
+    // PRIOR x resolves x in the same source but under the prior alias.
+    std::string cond = Ex(*s.connectBy, &rec, nullptr);
+    std::string recKey = rowKey;
+    std::string recSql = "SELECT " + selCols + ", " + QuoteIdent(prior) + ".\"ORADB$LEVEL\" + 1, " + QuoteIdent(prior) +
+                         ".\"ORADB$PATH\" || " + sortKey + ", " + QuoteIdent(prior) + ".\"ORADB$KEYS\" || " + recKey +
+                         " || '/', instr(" + QuoteIdent(prior) + ".\"ORADB$KEYS\", '/' || " + recKey + " || '/') > 0 FROM " +
+                         QuoteIdent(cte) + " AS " + QuoteIdent(prior) + " JOIN " + recSrc + " ON " + cond + " WHERE " +
+                         QuoteIdent(prior) + ".\"ORADB$CYC\" = 0";
+    std::string with = "WITH RECURSIVE " + QuoteIdent(cte) + "(" + colList +
+                       ", \"ORADB$LEVEL\", \"ORADB$PATH\", \"ORADB$KEYS\", \"ORADB$CYC\") AS (" + baseSql + " UNION ALL " +
+                       recSql + ") ";
+    // Outer query over the CTE under the source's alias.
+    Scope outer;
+    outer.parent = parent;
+    Source os = src;
+    os.table = nullptr;
+    os.hasRowid = false;
+    outer.sources.push_back(os);
+    outer.cbAlias = src.alias;
+    std::string sql = "SELECT ";
+    if (s.distinct) sql += "DISTINCT ";
+    std::vector<Column> localCols;
+    sql += SelectList(s, &outer, &localCols);
+    sql += " FROM " + QuoteIdent(cte) + " AS " + A;
+    std::vector<ExprP> conj;
+    SplitAnd(s.where, conj);
+    std::string where = s.nocycle ? A + ".\"ORADB$CYC\" = 0" : "ora_cycle_check(" + A + ".\"ORADB$CYC\")";
+    std::string limit;
+    for (const ExprP& c : conj) {
+      std::string lim = RownumLimit(*c, &outer);
+      if (!lim.empty()) { limit = lim; continue; }
+      where += " AND (" + Ex(*c, &outer, nullptr) + ")";
+    }
+    sql += " WHERE " + where;
+    if (!s.groupBy.empty()) {
+      sql += " GROUP BY ";
+      for (size_t i = 0; i < s.groupBy.size(); ++i) sql += (i ? ", " : "") + Ex(*s.groupBy[i], &outer, nullptr);
+    }
+    if (s.having) sql += " HAVING " + Ex(*s.having, &outer, nullptr);
+    if (!s.orderBy.empty() && !s.orderSiblings) {
+      outer.selectAliases = localCols;
+      outer.orderByContext = true;
+      sql += " " + OrderList(s.orderBy, &outer);
+    } else {
+      sql += " ORDER BY " + A + ".\"ORADB$PATH\"";
+    }
+    if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
+    if (cols) *cols = localCols;
+    return with + sql;
+  }
+
+  // ---- DML ----
+  std::string ValueFor(const Expr& v, const Column& target, Scope* scope) {
+    if (v.kind == EK::Bind) {
+      ColumnType t = target.type == ColumnType::Date ? ColumnType::Date
+                     : (target.type == ColumnType::Number || target.type == ColumnType::Integer) ? ColumnType::Number
+                     : ColumnType::Unknown;
+      return Param(v.text, t);
+    }
+    Column vt;
+    std::string s = Ex(v, scope, &vt);
+    if (target.type == ColumnType::Date && (vt.type == ColumnType::String || vt.type == ColumnType::Unknown) && v.kind != EK::Null)
+      return "ora_to_date_imp(" + s + ")";
+    if ((target.type == ColumnType::Number || target.type == ColumnType::Integer) && vt.type == ColumnType::String)
+      return "ora_to_num_imp(" + s + ")";
+    return s;
+  }
+
+  const Column& TargetColumn(const TableInfo& t, const std::string& name) {
+    int i = t.FindColumn(UpperAscii(name));
+    if (i < 0) Fail("ORA-00904: \"" + UpperAscii(name) + "\": invalid identifier", 904);
+    return t.columns[static_cast<size_t>(i)];
+  }
+
+  void Returning(const Stmt& st, Scope* scope, std::string& sql) {
+    if (st.returning.empty()) return;
+    sql += " RETURNING ";
+    for (size_t i = 0; i < st.returning.size(); ++i) {
+      Column t;
+      sql += (i ? ", " : "") + Ex(*st.returning[i], scope, &t);
+      t.name = "R" + std::to_string(i);
+      out.columns.push_back(t);
+    }
+  }
+
+  void Insert(const Stmt& st) {
+    TableInfoP t = Table(st.table);
+    out.target = t;
+    out.kind = Translated::Dml;
+    std::vector<std::string> colNames = st.columns;
+    if (colNames.empty())
+      for (const Column& c : t->columns) colNames.push_back(c.name);
+    std::string sql = "INSERT INTO " + TableSql(t) + " (";
+    for (size_t i = 0; i < colNames.size(); ++i) {
+      TargetColumn(*t, colNames[i]);
+      sql += (i ? ", " : "") + QuoteIdent(UpperAscii(colNames[i]));
+    }
+    sql += ") ";
+    Scope scope;
+    if (st.select) {
+      sql += SelectSql(*st.select, nullptr, nullptr);
+    } else {
+      if (st.values.size() != colNames.size())
+        Fail(st.values.size() < colNames.size() ? "ORA-00947: not enough values" : "ORA-00913: too many values",
+             st.values.size() < colNames.size() ? 947 : 913);
+      sql += "VALUES (";
+      for (size_t i = 0; i < st.values.size(); ++i)
+        sql += (i ? ", " : "") + ValueFor(*st.values[i], TargetColumn(*t, colNames[i]), &scope);
+      sql += ")";
+    }
+    Source so;
+    so.alias = t->name;
+    so.cols = t->columns;
+    scope.sources.push_back(so);
+    Returning(st, &scope, sql);
+    out.sql = sql;
+  }
+
+  void Update(const Stmt& st) {
+    if (IsDual(st.table)) {
+      out.kind = Translated::Noop;
+      return;
+    }
+    TableInfoP t = Table(st.table);
+    out.target = t;
+    out.kind = Translated::Dml;
+    Scope scope;
+    Source so;
+    so.alias = st.alias.empty() ? t->name : st.alias;
+    so.cols = t->columns;
+    so.table = t;
+    so.hasRowid = true;
+    so.schema = t->schema;
+    so.name = t->name;
+    scope.sources.push_back(so);
+    std::string sql = "UPDATE " + TableSql(t) + " AS " + QuoteIdent(so.alias) + " SET ";
+    for (size_t i = 0; i < st.sets.size(); ++i) {
+      const SetClause& c = st.sets[i];
+      if (c.columns.size() == 1) {
+        sql += (i ? ", " : "") + QuoteIdent(UpperAscii(c.columns[0])) + " = " + ValueFor(*c.value, TargetColumn(*t, c.columns[0]), &scope);
+      } else {
+        sql += std::string(i ? ", " : "") + "(";
+        for (size_t k = 0; k < c.columns.size(); ++k) {
+          TargetColumn(*t, c.columns[k]);
+          sql += (k ? ", " : "") + QuoteIdent(UpperAscii(c.columns[k]));
+        }
+        sql += ") = " + Ex(*c.value, &scope, nullptr);
+      }
+    }
+    if (st.where) sql += " WHERE " + Ex(*st.where, &scope, nullptr);
+    Returning(st, &scope, sql);
+    out.sql = sql;
+  }
+
+  void Delete(const Stmt& st) {
+    TableInfoP t = Table(st.table);
+    out.target = t;
+    out.kind = Translated::Dml;
+    Scope scope;
+    Source so;
+    so.alias = st.alias.empty() ? t->name : st.alias;
+    so.cols = t->columns;
+    so.table = t;
+    so.hasRowid = true;
+    so.schema = t->schema;
+    so.name = t->name;
+    scope.sources.push_back(so);
+    std::string sql = "DELETE FROM " + TableSql(t) + " AS " + QuoteIdent(so.alias);
+    if (st.where) sql += " WHERE " + Ex(*st.where, &scope, nullptr);
+    Returning(st, &scope, sql);
+    out.sql = sql;
+  }
+
+ private:
+  Catalog& cat_;
+  VarScope* vars_;
+};
+
+}  // namespace
+
+Translated TranslateSelect(const Select& select, Catalog& catalog, VarScope* vars) {
+  Translator t(catalog, vars);
+  t.out.kind = Translated::Query;
+  t.out.sql = t.SelectSql(select, nullptr, &t.out.columns);
+  t.out.generation = catalog.generation;
+  return std::move(t.out);
+}
+
+Translated TranslateStatement(const Stmt& stmt, Catalog& catalog, VarScope* vars) {
+  Translator t(catalog, vars);
+  t.out.stmtKind = stmt.kind;
+  switch (stmt.kind) {
+    case SK::Select:
+      t.out.kind = Translated::Query;
+      t.out.sql = t.SelectSql(*stmt.select, nullptr, &t.out.columns);
+      break;
+    case SK::Insert: t.Insert(stmt); break;
+    case SK::Update: t.Update(stmt); break;
+    case SK::Delete: t.Delete(stmt); break;
+    default: Fail("ORA-00900: invalid SQL statement", 900);
+  }
+  t.out.generation = catalog.generation;
+  return std::move(t.out);
+}
+
+Translated TranslateExpression(const Expr& expr, Catalog& catalog, VarScope* vars, bool asCondition) {
+  Translator t(catalog, vars);
+  Column type;
+  std::string x = t.Ex(expr, nullptr, &type);
+  t.out.kind = Translated::Query;
+  t.out.sql = asCondition ? "SELECT CASE WHEN " + x + " THEN 1 WHEN NOT (" + x + ") THEN 0 END" : "SELECT " + x;
+  type.name = "VALUE";
+  t.out.columns.push_back(type);
+  t.out.generation = catalog.generation;
+  return std::move(t.out);
+}
+
+std::string TranslateDefault(const Expr& expr, Catalog& catalog) {
+  Translator t(catalog, nullptr);
+  std::string x = t.Ex(expr, nullptr, nullptr);
+  if (!t.out.params.empty()) Fail("ORA-01008: not all variables bound", 1008);
+  return "(" + x + ")";
+}
+
+}  // namespace oradb

@@ -1,0 +1,57 @@
+// Translation of the Oracle dialect's syntax tree into SQLite statements.
+//
+// The translator resolves names against the Server's catalog (schema-qualified
+// tables, columns, sequences, routines), rewrites Oracle constructs ((+) outer
+// joins, CONNECT BY, ROWNUM, MINUS, DECODE, '' as NULL, date arithmetic) and
+// types every result column. Bind markers and PL/SQL variables become numbered
+// SQLite parameters described by ParamRef. Errors raise core::EDatabaseError
+// (ORA-00942, ORA-00904, ORA-02289 ...). Not thread-safe: the Server calls it
+// under its catalog lock.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/oradb/Ast.h"
+#include "platform/oradb/Catalog.h"
+
+namespace oradb {
+
+//! What fills SQLite parameter ?N (N = index + 1).
+struct ParamRef {
+  bool isVar = false;               //!< a PL/SQL variable (chain) rather than a bind (name)
+  std::string name;                 //!< bind name, upper case, without colon
+  std::vector<std::string> chain;   //!< variable chain (rec.field)
+  ColumnType target = ColumnType::Unknown;  //!< a text value is converted to this type when bound
+};
+
+struct Translated {
+  enum Kind : unsigned char { Query, Dml, Noop } kind = Query;
+  std::string sql;
+  std::vector<ParamRef> params;
+  std::vector<Column> columns;     //!< result columns of a query
+  ast::SK stmtKind = ast::SK::Select;
+  TableInfoP target;               //!< DML target table (error texts)
+  int generation = 0;
+};
+
+//! PL/SQL variables visible to embedded SQL.
+class VarScope {
+ public:
+  virtual ~VarScope() = default;
+  //! True when chain names a variable (or a field of a record variable); sets its type.
+  virtual bool Lookup(const std::vector<std::string>& chain, Column* type) = 0;
+};
+
+//! Translates a query, DML statement or expression. vars may be null (plain SQL).
+Translated TranslateStatement(const ast::Stmt& stmt, Catalog& catalog, VarScope* vars);
+Translated TranslateSelect(const ast::Select& select, Catalog& catalog, VarScope* vars);
+//! "SELECT <expr>" (optionally "WHERE" condition form) for the block interpreter.
+Translated TranslateExpression(const ast::Expr& expr, Catalog& catalog, VarScope* vars, bool asCondition);
+//! SQLite text of a DEFAULT expression (constant: no columns, no binds).
+std::string TranslateDefault(const ast::Expr& expr, Catalog& catalog);
+
+//! Static type of an expression when it can be told (used for %TYPE etc.).
+std::string QuoteIdent(const std::string& name);
+
+}  // namespace oradb
