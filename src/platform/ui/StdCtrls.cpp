@@ -52,6 +52,7 @@ std::string CustomEdit::ApplyCharCase(const std::string& s) const {
 
 void CustomEdit::SetText(const std::string& text) {
   std::string t = ApplyCharCase(text);
+  if (t == Text()) return;  // as the class library: the same text changes nothing
   sel_start_ = 0;
   sel_length_ = 0;
   modified_ = false;
@@ -109,15 +110,16 @@ bool CustomEdit::DefaultKeyPress(char32_t ch) {
       --sel_start_;
       sel_length_ = 1;
     }
-    BeforeTyping();
+    if (!BeforeTyping()) return true;
     SetSelText("");
     return true;
   }
   if (ch < 32) return false;  // Enter, Esc, Tab and the clipboard keys are not text
   if (!CanType()) return true;
   std::string s = ApplyCharCase(core::FromCodePoint(ch));
-  if (max_length_ > 0 && core::Length(Text()) - sel_length_ >= max_length_) return true;
-  BeforeTyping();
+  int limit = TypingLimit();
+  if (limit > 0 && core::Length(Text()) - sel_length_ >= limit) return true;
+  if (!BeforeTyping()) return true;
   SetSelText(s);
   return true;
 }
@@ -131,7 +133,7 @@ bool CustomEdit::DefaultKeyDown(Word key, ShiftState) {
         if (sel_start_ >= len) return true;
         sel_length_ = 1;
       }
-      BeforeTyping();
+      if (!BeforeTyping()) return true;
       SetSelText("");
       return true;
     case VK_HOME: SetSelStart(0); return true;
@@ -208,7 +210,7 @@ bool MaskEdit::DefaultKeyPress(char32_t ch) {
   std::u32string cur = core::ToCodePoints(Text());
   if (cur.size() != layout.size()) cur = Skeleton();
   int pos = SelStart();
-  BeforeTyping();
+  if (!BeforeTyping()) return true;
   if (ch == 8) {
     int p = pos - 1;
     while (p >= 0 && layout[static_cast<size_t>(p)] != 0) --p;
@@ -273,14 +275,14 @@ bool Memo::DefaultKeyPress(char32_t ch) {
   if (ch == U'\r') {
     if (!WantReturns) return false;
     if (!CanType()) return true;
-    BeforeTyping();
+    if (!BeforeTyping()) return true;
     SetSelText("\r\n");
     return true;
   }
   if (ch == U'\t') {
     if (!WantTabs) return false;
     if (!CanType()) return true;
-    BeforeTyping();
+    if (!BeforeTyping()) return true;
     SetSelText("\t");
     return true;
   }
@@ -355,6 +357,11 @@ void DateEdit::Clear() {
 }
 
 void DateEdit::DoExit() {
+  ReadTypedText();
+  CustomEdit::DoExit();
+}
+
+void DateEdit::ReadTypedText() {
   std::string t = core::Trim(Text());
   if (t.empty()) {
     if (!empty_) Clear();
@@ -363,7 +370,6 @@ void DateEdit::DoExit() {
     if (!core::TryStrToDate(t, d)) throw core::EConvertError("'" + t + "' is not a valid date");
     if (empty_ || d != date_ || Text() != core::DateToStr(d)) SetDate(d);
   }
-  CustomEdit::DoExit();
 }
 
 SpinEdit::SpinEdit(Component* owner) : CustomEdit(owner) { CustomEdit::SetText("0"); }

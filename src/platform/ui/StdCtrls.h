@@ -151,9 +151,12 @@ class CustomEdit : public Control {
   //! Whether the edit accepts typing now (not read-only; data-aware edits
   //! also need an editable field).
   virtual bool CanType() const { return !ReadOnly(); }
-  //! Called before typing changes the text (data-aware edits start the edit here).
-  virtual void BeforeTyping() {}
+  //! Called before typing changes the text; false refuses the key (data-aware
+  //! edits start the dataset's edit here). Exceptions propagate.
+  virtual bool BeforeTyping() { return true; }
   std::string ApplyCharCase(const std::string& s) const;
+  //! The limit typing respects (data-aware edits add their field's size).
+  virtual int TypingLimit() const { return max_length_; }
 
  private:
   EditCharCase char_case_ = EditCharCase::ecNormal;
@@ -257,6 +260,10 @@ class DateEdit : public CustomEdit {
   //! Reads the typed text: empty text clears, else it must be a date
   //! (core::EConvertError "'x' is not a valid date"; the focus stays).
   void DoExit() override;
+
+ protected:
+  //! The typed-text step of DoExit.
+  void ReadTypedText();
 
  private:
   core::TDateTime date_ = 0;
@@ -378,6 +385,8 @@ class RadioGroup : public Control {
  protected:
   //! ItemIndex changed (before OnClick).
   virtual void ItemIndexChanged() {}
+  //! Sets the item index without any event.
+  void StoreItemIndex(int index) { item_index_ = index < -1 || index >= items_.Count() ? -1 : index; }
 
  private:
   core::StringList items_;
