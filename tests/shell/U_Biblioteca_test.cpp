@@ -12,9 +12,10 @@
 namespace {
 
 using testsupport::LibraryFixture;
+using Parametros = LibraryFixture::Parameters;
 
 TEST(SincronizaSessao, HostRowsBecomeTheParametersAndAreDeleted) {
-  LibraryFixture lib({{"LANGUAGE", "3"}, {"USER NAME", "U"}});
+  LibraryFixture lib(Parametros{{"LANGUAGE", "3"}, {"USER NAME", "U"}});
   const auto& params = lib.Database().Params();
   ASSERT_EQ(params.Count(), 2);
   EXPECT_EQ(params[0], "LANGUAGE=3");
@@ -29,18 +30,18 @@ TEST(SincronizaSessao, HostRowsBecomeTheParametersAndAreDeleted) {
 
 TEST(SincronizaSessao, NoRowsOrABadLanguageFallBackToLanguageOne) {
   {
-    LibraryFixture lib({});
+    LibraryFixture lib(Parametros{});
     EXPECT_EQ(lib.Database().Params().Count(), 0);
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
   }
   {
-    LibraryFixture lib({{"LANGUAGE", "x"}});
+    LibraryFixture lib(Parametros{{"LANGUAGE", "x"}});
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
   }
 }
 
 TEST(SincronizaSessao, ASecondHandOverRepeatsEveryStep) {
-  LibraryFixture lib({{"LANGUAGE", "2"}});
+  LibraryFixture lib(Parametros{{"LANGUAGE", "2"}});
   EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 2);
   // The host did not write its rows again: the list empties, the language falls back.
   SincronizaSessao(&lib.Session());
