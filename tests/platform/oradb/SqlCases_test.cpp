@@ -12,7 +12,9 @@
 //
 // Directives: "session <name>" switches to (or opens) a named session;
 // "api start|commit|rollback" calls the session's transaction operations;
-// "clock <dd/mm/yyyy hh24:mi:ss>" fixes the server clock; "#" lines are comments.
+// "clock <dd/mm/yyyy hh24:mi:ss>" fixes the server clock; "bind <NAME> <value>"
+// (value "null", a number, or text) binds a value for the next statement
+// only; "#" lines are comments.
 
 #include <gtest/gtest.h>
 
@@ -57,6 +59,7 @@ void RunFile(const std::string& path) {
     lines.push_back(l);
   }
   size_t i = 0;
+  oradb::Binds binds;
   auto readSql = [&](bool stopAtDashes) {
     std::string sql;
     while (i < lines.size() && !Trim(lines[i]).empty() && !(stopAtDashes && lines[i] == "----")) sql += lines[i++] + "\n";
@@ -82,6 +85,19 @@ void RunFile(const std::string& path) {
       else ADD_FAILURE() << where << ": unknown api " << op;
       continue;
     }
+    if (head.rfind("bind ", 0) == 0) {
+      std::string rest = Trim(head.substr(5));
+      std::string name = rest.substr(0, rest.find(' '));
+      std::string value = rest.find(' ') == std::string::npos ? "" : Trim(rest.substr(rest.find(' ')));
+      core::Variant v;
+      char* end = nullptr;
+      double d = std::strtod(value.c_str(), &end);
+      if (value == "null") v = core::Variant::Null();
+      else if (!value.empty() && end && *end == '\0') v = core::Variant(d);
+      else v = core::Variant(value);
+      binds.push_back(oradb::Bind{name, v, oradb::ColumnType::Unknown});
+      continue;
+    }
     if (head.rfind("clock ", 0) == 0) {
       oradb::Nls nls;
       double t = oradb::ToDate(Trim(head.substr(6)), "DD/MM/YYYY HH24:MI:SS", nls, 0);
@@ -92,9 +108,12 @@ void RunFile(const std::string& path) {
       std::string sql = readSql(false);
       std::string expect = Trim(head.substr(10));
       try {
-        session->Execute(sql);
+        oradb::Binds b = std::move(binds);
+        binds.clear();
+        session->Execute(sql, b);
         EXPECT_EQ(expect, "ok") << where << ": expected an error\n" << sql;
       } catch (const core::Exception& e) {
+        binds.clear();
         if (expect == "ok") ADD_FAILURE() << where << ": " << e.what() << "\n" << sql;
         else EXPECT_NE(std::string(e.what()).find(Trim(expect.substr(5))), std::string::npos) << where << ": got " << e.what();
       }
@@ -110,7 +129,9 @@ void RunFile(const std::string& path) {
       }
       std::vector<std::string> actual;
       try {
-        oradb::Result r = session->Execute(sql);
+        oradb::Binds b = std::move(binds);
+        binds.clear();
+        oradb::Result r = session->Execute(sql, b);
         if (withColumns) {
           std::string c;
           for (size_t k = 0; k < r.columns.size(); ++k) c += (k ? "\t" : "") + oradb::DescribeColumn(r.columns[k]);
