@@ -173,7 +173,6 @@ void DataSet::AddFetchedRow(std::vector<core::Variant> values) {
   auto row = std::make_unique<Row>();
   row->id = next_id_++;
   values.resize(fields_.items_.size());
-  row->old = values;
   row->values = std::move(values);
   rows_.push_back(std::move(row));
 }
@@ -199,8 +198,9 @@ core::Variant DataSet::ReadValue(int index) const {
 
 core::Variant DataSet::ReadOldValue(int index) const {
   const Row* r = CurrentRow();
-  if (!r || index < 0 || r->old.empty()) return core::Variant::Null();
-  return fields_[index].Typed(r->old[index]);
+  if (!r || index < 0 || r->status == UpdateStatus::Inserted || (state_ == dsInsert && r == inserting_))
+    return core::Variant::Null();
+  return fields_[index].Typed(StoredValues(*r)[index]);
 }
 
 bool DataSet::FieldModified(int index) const {
@@ -450,7 +450,9 @@ void DataSet::Post() {
   Row* row = state_ == dsInsert ? inserting_ : CurrentRow();
   const UpdateStatus kind = state_ == dsInsert ? UpdateStatus::Inserted : UpdateStatus::Modified;
   if (cached_updates_) {
-    row->values = edit_;
+    if (kind == UpdateStatus::Modified && row->status == UpdateStatus::Unmodified && row->old.empty())
+      row->old = std::move(row->values);  // keep what the database holds for :OLD_ and CancelUpdates
+    row->values = std::move(edit_);
     if (kind == UpdateStatus::Inserted) {
       row->status = UpdateStatus::Inserted;
       MarkChanged(*row, UpdateStatus::Inserted);
@@ -458,11 +460,14 @@ void DataSet::Post() {
       MarkChanged(*row, UpdateStatus::Modified);
     }
   } else {
-    Row written = *row;
+    Row written;
+    written.id = row->id;
+    written.status = row->status;
+    written.old = StoredValues(*row);
     written.values = edit_;
     InternalWrite(written, kind);
-    row->values = edit_;
-    row->old = edit_;
+    row->values = std::move(edit_);
+    row->old.clear();
     row->status = UpdateStatus::Unmodified;
   }
   if (has_calc_fields_) ComputeCalcFields(row->values);
@@ -824,7 +829,9 @@ void DataSet::RunUpdate(const Row& row, const UpdatePlan& plan) {
   binds.reserve(plan.binds.size());
   for (size_t i = 0; i < plan.binds.size(); ++i) {
     auto [f, old] = plan.binds[i];
-    core::Variant v = old ? (row.old.empty() ? core::Variant::Null() : row.old[f->Index()]) : row.values[f->Index()];
+    core::Variant v = !old ? row.values[f->Index()]
+                      : row.status == UpdateStatus::Inserted ? core::Variant::Null()
+                                                             : StoredValues(row)[f->Index()];
     if (v.IsEmpty()) v = core::Variant::Null();
     if (f->DataType() == FieldType::Boolean && !v.IsClear()) v = core::Variant(static_cast<int64_t>(v.AsBoolean() ? 1 : 0));
     binds.push_back(oradb::Bind{plan.sql->names[i], std::move(v), BindType(f->DataType())});
@@ -886,7 +893,7 @@ void DataSet::CommitUpdates() {
     if (r->deleted) {
       anyDeleted = true;
     } else {
-      r->old = r->values;
+      r->old.clear();
       r->status = UpdateStatus::Unmodified;
     }
   }
@@ -907,7 +914,8 @@ void DataSet::CancelUpdates() {
       anyInserted = true;
       continue;
     }
-    r->values = r->old;
+    if (!r->old.empty()) r->values = std::move(r->old);
+    r->old.clear();
     r->deleted = false;
     r->status = UpdateStatus::Unmodified;
     if (has_calc_fields_) ComputeCalcFields(r->values);
@@ -933,7 +941,8 @@ void DataSet::RevertRecord() {
     EraseRow(r);
     if (cursor_ >= static_cast<int>(visible_.size())) cursor_ = static_cast<int>(visible_.size()) - 1;
   } else {
-    r->values = r->old;
+    if (!r->old.empty()) r->values = std::move(r->old);
+    r->old.clear();
     r->status = UpdateStatus::Unmodified;
     r->cached = false;
     std::erase(cache_, r);

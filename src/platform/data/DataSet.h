@@ -242,14 +242,16 @@ class DataSet {
   struct Row {
     uint64_t id = 0;
     std::vector<core::Variant> values;
-    std::vector<core::Variant> old;  //!< values as stored (empty for an inserted row)
+    std::vector<core::Variant> old;  //!< values as stored, kept once the row changes (empty: same as values)
     UpdateStatus status = UpdateStatus::Unmodified;
     bool deleted = false;
     bool cached = false;     //!< listed in the update cache
     uint64_t changeSeq = 0;  //!< order of change in the cache
   };
 
-  //! Descendants fetch: make fields (MakeDefaultFields / BindPersistentFields) and rows (AddFetchedRow).
+  //! The values as the database holds them (for an unchanged row, its values).
+  static const std::vector<core::Variant>& StoredValues(const Row& r) { return r.old.empty() ? r.values : r.old; }
+  //! Descendants fetch: build the fields (SetupFields) and the rows (AddFetchedRow).
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
   //! Writes one change at once (updates not cached). Default: the update

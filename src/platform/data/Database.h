@@ -69,6 +69,7 @@ class Database {
   void Open();
   //! Closes the datasets; closes an own connection, drops an adopted one.
   void Close();
+  void Connect() { Open(); }
   void SetConnected(bool v) { v ? Open() : Close(); }
   //! Runs after a connection of its own is open.
   std::function<void(Database&)> AfterConnect;

@@ -125,6 +125,14 @@ TEST_F(QueryTest, ExecSQLAutocommitsOutsideATransactionAndRollsBackInside) {
   q.SQL().Add("UPDATE T_CORTE SET PRECO = PRECO + 1 WHERE FAMILIA = 1");
   q.ExecSQL();
   EXPECT_EQ(q.RowsAffected(), 3);
+
+  // A block's OUT value comes back into its parameter.
+  Query block("Data_Base");
+  block.SQL().Add("BEGIN SELECT COUNT(*) INTO :TOTAL FROM T_CORTE; END;");
+  block.ParamByName("TOTAL").SetParamType(ptOutput);
+  block.ParamByName("TOTAL").SetDataType(ftFloat);
+  block.ExecSQL();
+  EXPECT_EQ(block.ParamByName("TOTAL").AsInteger(), 4);
 }
 
 TEST_F(QueryTest, ApplyUpdatesRunsModifyThenDeleteWithOldKeys) {
