@@ -13,12 +13,24 @@ std::string EscPSetup(const CharPrintGeometry& g) {
   std::string s{kEsc, '@'};
   s += g.linesPerInch == 8 ? std::string{kEsc, '0'} : std::string{kEsc, '2'};
   switch (g.charsPerInch) {
-    case 5: s += std::string{kEsc, 'P', kEsc, 'W', '\x01'}; break;
-    case 12: s += std::string{kEsc, 'M'}; break;
-    case 15: s += std::string{kEsc, 'g'}; break;
-    case 17: s += std::string{kEsc, 'P', '\x0F'}; break;
-    case 20: s += std::string{kEsc, 'M', '\x0F'}; break;
-    default: s += std::string{kEsc, 'P'}; break;
+    case 5:
+      s += std::string{kEsc, 'P', kEsc, 'W', '\x01'};
+      break;
+    case 12:
+      s += std::string{kEsc, 'M'};
+      break;
+    case 15:
+      s += std::string{kEsc, 'g'};
+      break;
+    case 17:
+      s += std::string{kEsc, 'P', '\x0F'};
+      break;
+    case 20:
+      s += std::string{kEsc, 'M', '\x0F'};
+      break;
+    default:
+      s += std::string{kEsc, 'P'};
+      break;
   }
   return s;
 }

@@ -52,7 +52,8 @@ Cells MeasureCells(cairo_t* cr, const CharPrintGeometry& g) {
 }
 
 void SelectStyle(cairo_t* cr, const Cells& cells, int style) {
-  cairo_select_font_face(cr, kFontFamily, (style & Italico) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
+  cairo_select_font_face(cr, kFontFamily,
+                         (style & Italico) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                          (style & Negrito) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, cells.fontX, cells.fontY);
@@ -61,7 +62,8 @@ void SelectStyle(cairo_t* cr, const Cells& cells, int style) {
 
 //! Draws text (one run of one style) with its first cell at x, every glyph
 //! placed on its own cell so that columns line up whatever the font's hinting.
-void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const std::u32string& run, int style) {
+void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const std::u32string& run,
+             int style) {
   SelectStyle(cr, cells, style);
   const std::string utf8 = core::FromCodePoints(run);
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
@@ -79,8 +81,8 @@ void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const s
       }
     }
     // The clusters keep the text behind the glyphs, so the PDF's text reads back.
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, count, clusters, clusterCount,
-                           flags);
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, count, clusters,
+                           clusterCount, flags);
     cairo_glyph_free(glyphs);
     cairo_text_cluster_free(clusters);
   }
@@ -93,7 +95,9 @@ void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const s
 }
 
 //! Only the styles the PDF draws split a line into runs.
-int DrawnStyle(int style) { return style & (Negrito | Italico | Sublinhado); }
+int DrawnStyle(int style) {
+  return style & (Negrito | Italico | Sublinhado);
+}
 
 void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page) {
   for (int l = 1; l <= page.LineCount(); ++l) {
@@ -121,14 +125,16 @@ void SaveCharPrintPdf(const CharPrintReport& report, const std::string& path) {
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);
     lines = std::max(lines, page.LineCount());
-    for (int l = 1; l <= page.LineCount(); ++l) columns = std::max(columns, static_cast<int>(page.Line(l).size()));
+    for (int l = 1; l <= page.LineCount(); ++l)
+      columns = std::max(columns, static_cast<int>(page.Line(l).size()));
   }
   const double cellWidth = kPointsPerInch / std::max(1, g.charsPerInch);
   const double cellHeight = kPointsPerInch / std::max(1, g.linesPerInch);
   const double width = std::max(kA4Width, 2 * kMargin + columns * cellWidth);
   const double height = std::max(kA4Height, 2 * kMargin + lines * cellHeight);
 
-  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create(path.c_str(), width, height));
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+      cairo_pdf_surface_create(path.c_str(), width, height));
   std::unique_ptr<cairo_t, ContextDeleter> cr(cairo_create(surface.get()));
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   const Cells cells = MeasureCells(cr.get(), g);

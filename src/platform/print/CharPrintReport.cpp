@@ -52,9 +52,13 @@ std::string CharPrintPage::Text() const {
   return out;
 }
 
-bool CharPrintPage::Empty() const { return cells_.empty(); }
+bool CharPrintPage::Empty() const {
+  return cells_.empty();
+}
 
-CharPrintReport::CharPrintReport(std::string title) : title_(std::move(title)) { pages_.emplace_back(); }
+CharPrintReport::CharPrintReport(std::string title) : title_(std::move(title)) {
+  pages_.emplace_back();
+}
 
 std::string CharPrintReport::PageText(int page) const {
   if (page < 0 || page >= PageCount()) return {};
@@ -74,7 +78,9 @@ void CharPrintReport::Put(const std::string& component, int line, int column, co
   writes_.push_back({component, CurrentPage(), line, column, text, style});
 }
 
-void CharPrintReport::NewPage() { pages_.emplace_back(); }
+void CharPrintReport::NewPage() {
+  pages_.emplace_back();
+}
 
 void CharPrintReport::DropTrailingBlankPages() {
   while (!pages_.empty() && pages_.back().Empty()) pages_.pop_back();

@@ -30,10 +30,10 @@ struct CharPrintWrite {
 //! Page geometry used to render a report (text pages ignore it; PDF and the
 //! print job use it).
 struct CharPrintGeometry {
-  int lines = 66;             //!< page length in lines
-  int columns = 80;           //!< page width in columns
-  int linesPerInch = 6;       //!< 6 or 8
-  int charsPerInch = 10;      //!< 5, 10, 12, 15, 17 or 20
+  int lines = 66;         //!< page length in lines
+  int columns = 80;       //!< page width in columns
+  int linesPerInch = 6;   //!< 6 or 8
+  int charsPerInch = 10;  //!< 5, 10, 12, 15, 17 or 20
 };
 
 //! One page: a grid that grows as text is placed. Cells never written hold a

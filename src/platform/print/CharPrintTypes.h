@@ -7,15 +7,15 @@ namespace print {
 
 //! Bits of the style set of ImpF (and of the effective style of a write).
 enum CharStyle : int {
-  Negrito = 1,      //!< bold
-  Italico = 2,      //!< italic
-  Sublinhado = 4,   //!< underline
-  Expandido = 8,    //!< expanded characters, on top of the pitch
-  Comp10 = 16,      //!< 10 cpi
-  Comp12 = 32,      //!< 12 cpi
-  Comp17 = 64,      //!< 17 cpi
-  Comp20 = 128,     //!< 20 cpi
-  Comp15 = 256,     //!< 15 cpi
+  Negrito = 1,     //!< bold
+  Italico = 2,     //!< italic
+  Sublinhado = 4,  //!< underline
+  Expandido = 8,   //!< expanded characters, on top of the pitch
+  Comp10 = 16,     //!< 10 cpi
+  Comp12 = 32,     //!< 12 cpi
+  Comp17 = 64,     //!< 17 cpi
+  Comp20 = 128,    //!< 20 cpi
+  Comp15 = 256,    //!< 15 cpi
 };
 //! The pitch bits of a style set.
 inline constexpr int kPitchBits = Comp10 | Comp12 | Comp17 | Comp20 | Comp15;
@@ -30,12 +30,18 @@ enum TModeloImpressora : int { Epson = 0, HP = 1 };
 //! Characters per inch of a default pitch (10 for an ordinal out of range).
 constexpr int CharsPerInch(TFonteTamanhoPadrao f) {
   switch (f) {
-    case S05cpp: return 5;
-    case S10cpp: return 10;
-    case S12cpp: return 12;
-    case S17cpp: return 17;
-    case S20cpp: return 20;
-    case S15cpp: return 15;
+    case S05cpp:
+      return 5;
+    case S10cpp:
+      return 10;
+    case S12cpp:
+      return 12;
+    case S17cpp:
+      return 17;
+    case S20cpp:
+      return 20;
+    case S15cpp:
+      return 15;
   }
   return 10;
 }
@@ -44,16 +50,24 @@ constexpr int CharsPerInch(TFonteTamanhoPadrao f) {
 //! 5 cpi is the expanded bit on top of 10 cpi.
 constexpr int PitchStyle(TFonteTamanhoPadrao f) {
   switch (f) {
-    case S05cpp: return Comp10 | Expandido;
-    case S10cpp: return Comp10;
-    case S12cpp: return Comp12;
-    case S17cpp: return Comp17;
-    case S20cpp: return Comp20;
-    case S15cpp: return Comp15;
+    case S05cpp:
+      return Comp10 | Expandido;
+    case S10cpp:
+      return Comp10;
+    case S12cpp:
+      return Comp12;
+    case S17cpp:
+      return Comp17;
+    case S20cpp:
+      return Comp20;
+    case S15cpp:
+      return Comp15;
   }
   return Comp10;
 }
 
-constexpr int LinesPerInch(TTamanhoQteLPP l) { return l == Oito ? 8 : 6; }
+constexpr int LinesPerInch(TTamanhoQteLPP l) {
+  return l == Oito ? 8 : 6;
+}
 
 }  // namespace print

@@ -36,17 +36,17 @@ class CharPrinter : public ui::Component {
 
   // Page settings, read when writing (width, default pitch) and when the
   // report is closed (the opening component's length, spacing and pitch).
-  int TamanhoQteLinhas = 66;                   //!< page length in lines
-  int TamanhoQteColunas = 80;                  //!< page width; text placed beyond it is dropped
-  TTamanhoQteLPP TamanhoQteLPP = Seis;         //!< line spacing
+  int TamanhoQteLinhas = 66;                        //!< page length in lines
+  int TamanhoQteColunas = 80;                       //!< page width; text placed beyond it is dropped
+  TTamanhoQteLPP TamanhoQteLPP = Seis;              //!< line spacing
   TFonteTamanhoPadrao FonteTamanhoPadrao = S10cpp;  //!< default pitch
   TOpcoesPreview OpcoesPreview;
   //! True: the job goes to the printer chosen in Setup (else the current
   //! printer); false: to the printer named by PortaComunicacao.
   bool UsaGerenciadorImpr = true;
   std::string PortaComunicacao = "LPT1";
-  TModeloImpressora Impressora = Epson;        //!< printer model: command set of the job
-  std::string NomeImpressora;                  //!< printer chosen in Setup ("" until then)
+  TModeloImpressora Impressora = Epson;  //!< printer model: command set of the job
+  std::string NomeImpressora;            //!< printer chosen in Setup ("" until then)
 
   //! Raised by NovaPagina once the new page is current; pagina is its 1-based number.
   std::function<void(CharPrinter& sender, int pagina)> OnNewPage;

@@ -74,25 +74,43 @@ TEST(CharPrintPdfTest, ThreePagesRenderToTextPagesAndToAPdfWithTheSameLines) {
   const CharPrintReport& report = *rd->Sessao().Report();
 
   const std::string expected =
-      std::string(39, ' ') + "CERTIFICADO SANITÁRIO" + std::string(59, ' ') + "Folha 1/3\n"
+      std::string(39, ' ') + "CERTIFICADO SANITÁRIO" + std::string(59, ' ') +
+      "Folha 1/3\n"
       "\n"
-      "    DESCRIÇÃO" + std::string(46, ' ') + "PESO\n"
-      "    Coxa e sobrecoxa congelada lote 1" + std::string(17, ' ') + "1.250,000\n"
-      "    Coxa e sobrecoxa congelada lote 2" + std::string(17, ' ') + "2.250,000\n" +
-      std::string(34, '\n') + std::string(119, ' ') + "CONTINUA...\n"
+      "    DESCRIÇÃO" +
+      std::string(46, ' ') +
+      "PESO\n"
+      "    Coxa e sobrecoxa congelada lote 1" +
+      std::string(17, ' ') +
+      "1.250,000\n"
+      "    Coxa e sobrecoxa congelada lote 2" +
+      std::string(17, ' ') + "2.250,000\n" + std::string(34, '\n') + std::string(119, ' ') +
+      "CONTINUA...\n"
       "\f" +
-      std::string(39, ' ') + "CERTIFICADO SANITÁRIO" + std::string(59, ' ') + "Folha 2/3\n"
+      std::string(39, ' ') + "CERTIFICADO SANITÁRIO" + std::string(59, ' ') +
+      "Folha 2/3\n"
       "\n"
-      "    DESCRIÇÃO" + std::string(46, ' ') + "PESO\n"
-      "    Coxa e sobrecoxa congelada lote 3" + std::string(17, ' ') + "3.250,000\n"
-      "    Coxa e sobrecoxa congelada lote 4" + std::string(17, ' ') + "4.250,000\n" +
-      std::string(34, '\n') + std::string(119, ' ') + "CONTINUA...\n"
+      "    DESCRIÇÃO" +
+      std::string(46, ' ') +
+      "PESO\n"
+      "    Coxa e sobrecoxa congelada lote 3" +
+      std::string(17, ' ') +
+      "3.250,000\n"
+      "    Coxa e sobrecoxa congelada lote 4" +
+      std::string(17, ' ') + "4.250,000\n" + std::string(34, '\n') + std::string(119, ' ') +
+      "CONTINUA...\n"
       "\f" +
-      std::string(39, ' ') + "CERTIFICADO SANITÁRIO" + std::string(59, ' ') + "Folha 3/3\n"
+      std::string(39, ' ') + "CERTIFICADO SANITÁRIO" + std::string(59, ' ') +
+      "Folha 3/3\n"
       "\n"
-      "    DESCRIÇÃO" + std::string(46, ' ') + "PESO\n"
-      "    Coxa e sobrecoxa congelada lote 5" + std::string(17, ' ') + "5.250,000\n"
-      "    Coxa e sobrecoxa congelada lote 6" + std::string(17, ' ') + "6.250,000\n";
+      "    DESCRIÇÃO" +
+      std::string(46, ' ') +
+      "PESO\n"
+      "    Coxa e sobrecoxa congelada lote 5" +
+      std::string(17, ' ') +
+      "5.250,000\n"
+      "    Coxa e sobrecoxa congelada lote 6" +
+      std::string(17, ' ') + "6.250,000\n";
   const std::vector<std::string> textPages = report.TextPages();
   std::string joined;
   for (size_t i = 0; i < textPages.size(); ++i) joined += (i ? "\f" : "") + textPages[i];
@@ -110,7 +128,8 @@ TEST(CharPrintPdfTest, ThreePagesRenderToTextPagesAndToAPdfWithTheSameLines) {
   fs::remove_all(dir);
 
   std::vector<std::string> pdfPages = Split(extracted, '\f');
-  if (!pdfPages.empty() && Words(pdfPages.back()).empty()) pdfPages.pop_back();  // text after the last form feed
+  if (!pdfPages.empty() && Words(pdfPages.back()).empty())
+    pdfPages.pop_back();  // text after the last form feed
   ASSERT_EQ(pdfPages.size(), 3u);
   for (size_t p = 0; p < 3; ++p) EXPECT_EQ(Words(pdfPages[p]), Words(textPages[p])) << "page " << p + 1;
 }

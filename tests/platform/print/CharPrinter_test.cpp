@@ -40,7 +40,9 @@ class RecordingInteraction : public ui::Interaction {
     return ui::mrOk;
   }
   std::optional<std::string> InputBox(const ui::InputRequest&) override { return std::nullopt; }
-  std::optional<ui::FileDialogResult> FileDialog(const ui::FileDialogRequest&) override { return std::nullopt; }
+  std::optional<ui::FileDialogResult> FileDialog(const ui::FileDialogRequest&) override {
+    return std::nullopt;
+  }
   bool PrinterSetup(ui::PrinterSetupRequest& request) override {
     ++setupCalls;
     if (!setupOk) return false;
@@ -158,8 +160,9 @@ TEST_F(CharPrinterTest, ComponentsOfOneOwnerWriteOntoOneReport) {
   rd1_->Imp(1, 1, "CONTINUA");
 
   const CharPrintReport& r = *rd1_->Sessao().Report();
-  EXPECT_EQ(r.TextPages(), (std::vector<std::string>{"\n" + std::string("PRODUTO") + std::string(112, ' ') + "DATA\n",
-                                                      "CONTINUA\n"}));
+  EXPECT_EQ(r.TextPages(),
+            (std::vector<std::string>{"\n" + std::string("PRODUTO") + std::string(112, ' ') + "DATA\n",
+                                      "CONTINUA\n"}));
   const std::vector<CharPrintWrite> expected = {
       {"RDprint1", 1, 2, 120, "DATA", Comp10},
       {"RDprint2", 1, 2, 1, "PRODUTO", Comp17},
@@ -176,8 +179,8 @@ TEST_F(CharPrinterTest, ComponentsOfOneOwnerWriteOntoOneReport) {
 TEST_F(CharPrinterTest, PageGridCountsCharactersLastWriteWinsAndNothingIsClipped) {
   rd2_->Abrir();
   rd2_->Imp(1, 1, "AÇÃOXYZ");
-  rd2_->Imp(1, 2, "é");         // one cell, though two bytes
-  rd2_->Imp(1, 6, "  ");        // blanks overwrite too
+  rd2_->Imp(1, 2, "é");                    // one cell, though two bytes
+  rd2_->Imp(1, 6, "  ");                   // blanks overwrite too
   rd2_->Imp(2, 90, "ATÉ O FIM DA LINHA");  // starts inside the width, runs past it
   rd2_->Imp(70, 3, "além da página");      // beyond the page length
   rd2_->Imp(3, 1, "a\r\nb\tc");            // control characters take one blank cell each
@@ -280,7 +283,10 @@ TEST_F(CharPrinterTest, FecharPrintsWindows1252OnThePrinterChosenInSetup) {
   ASSERT_NE(rd2_->Sessao().LastReport(), nullptr);
   EXPECT_EQ(rd2_->Sessao().LastReport()->PageCount(), 1);
   // ESC @, 6 lines per inch, 10 cpi; the text; reset.
-  const std::string expected = std::string("\x1B@\x1B" "2\x1BP") + "  A\xE7\xE3o\r\n\r\nfim\r\n\f" + "\x1B@";
+  const std::string expected = std::string(
+                                   "\x1B@\x1B"
+                                   "2\x1BP") +
+                               "  A\xE7\xE3o\r\n\r\nfim\r\n\f" + "\x1B@";
   const std::vector<std::string> jobs = Jobs("Matricial");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0], expected + expected);  // two copies
