@@ -13,19 +13,35 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Variant.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
 
-namespace ui {
-class DBComboBox;
-class DBEdit;
-}  // namespace ui
+
+//! How the filter dialogs write a typed value into SQL text. Pure functions.
+namespace filtro {
+//! An SQL string literal: single quotes, an embedded quote doubled.
+std::string QuotedStr(std::string_view s);
+//! A quoted identifier: double quotes, an embedded double quote doubled.
+std::string QuotedName(std::string_view name);
+//! A number as SQL ("5", "-3", "12,5" and "12.5" give "12.5"); false, out
+//! unchanged, when the trimmed text is no plain decimal number.
+bool NumeroSQL(std::string_view text, std::string& out);
+//! "TO_DATE('dd/mm/yyyy', 'DD-MM-YYYY')" of the date the text holds under the
+//! short date format; false when it holds none.
+bool DataSQL(std::string_view text, std::string& out);
+//! Splits a typed list at its commas. An item may be written as a quoted
+//! literal ('a,b' with '' for a quote); other items are trimmed. False for an
+//! empty item, an unclosed quote or text after a closing quote.
+bool SeparaLista(std::string_view text, std::vector<std::string>& items);
+}  // namespace filtro
 
 class TF_FiltroGlobal2 : public ui::Form {
  public:
@@ -38,10 +54,8 @@ class TF_FiltroGlobal2 : public ui::Form {
   ui::SpeedButton* B_OK;
   ui::SpeedButton* B_Cancela;
   ui::Panel* Panel_Header;
-  //! The navigator's two buttons: a new criteria row, delete the current row
-  //! (no confirmation).
-  ui::SpeedButton* DBNavigator1_Insert;
-  ui::SpeedButton* DBNavigator1_Delete;
+  //! Insert and Delete only; deletes without asking.
+  ui::DBNavigator* DBNavigator1;
   //! The row panel of the control grid: its controls show the current criteria row.
   ui::Panel* DBCtrlGrid1;
   ui::DBComboBox* DBComboBox3;  //!< CONECTOR: "E", "OU"
