@@ -145,7 +145,8 @@ class Parser {
         if (AcceptWord("IDENTIFIED")) {
           ExpectWord("BY");
           s->values.push_back(nullptr);
-          s->name2 = Cur().text;  // the password as written; never logged
+          // the password as written (case counts); never logged
+          s->name2 = Cur().kind == Tok::Word ? std::string(sql_.substr(Cur().pos, Cur().end - Cur().pos)) : Cur().text;
           Next();
         }
       } while (AcceptOp(","));

@@ -1,0 +1,275 @@
+// Sessions of the stand-in: transactions, a second session, table locks,
+// credentials, the server clock, column metadata and bind values.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
+#include "platform/oradb/Routines.h"
+#include "platform/oradb/Session.h"
+
+namespace {
+
+using oradb::Bind;
+using oradb::ColumnType;
+
+class SessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oradb::ServerOptions options;
+    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+    options.busyTimeoutMs = 200;
+    server = oradb::Server::Open(options);
+    host = server->OpenSession("kavro");
+    host->Execute("CREATE TABLE KAVRO_MAT.T_NOTA (SEQUENCIA NUMBER(10) NOT NULL, EMPRESA NUMBER(5), EMISSAO DATE, OBS VARCHAR2(40))");
+  }
+  int64_t Count(oradb::Session& s, const std::string& sql) { return s.Execute(sql).rows.at(0).at(0).AsInt64(); }
+
+  std::unique_ptr<oradb::Server> server;
+  std::unique_ptr<oradb::Session> host;
+};
+
+TEST_F(SessionTest, TransactionsCommitRollBackAndAutocommit) {
+  EXPECT_FALSE(host->InTransaction());
+  host->StartTransaction();
+  EXPECT_THROW(host->StartTransaction(), core::EDatabaseError);
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (1)");
+  host->Rollback();
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 0);
+
+  host->StartTransaction();
+  auto r = host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) SELECT 2 FROM DUAL UNION ALL SELECT 3 FROM DUAL");
+  EXPECT_EQ(r.rowsAffected, 2);
+  // A failing statement undoes only itself; the transaction goes on.
+  EXPECT_THROW(host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (NULL)"), core::EDatabaseError);
+  EXPECT_TRUE(host->InTransaction());
+  host->Commit();
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 2);
+  // Commit and Rollback without a transaction do nothing.
+  host->Commit();
+  host->Rollback();
+
+  // Closing a session rolls its open work back.
+  auto other = server->OpenSession("kavro");
+  other->StartTransaction();
+  other->Execute("DELETE KAVRO_MAT.T_NOTA");
+  other->Close();
+  EXPECT_FALSE(other->IsOpen());
+  EXPECT_THROW(other->Execute("SELECT 1 FROM DUAL"), core::EDatabaseError);
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 2);
+}
+
+TEST_F(SessionTest, SecondSessionLogsWhileTheFirstHoldsItsTransaction) {
+  host->StartTransaction();
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (1)");
+  // The webhook client's own connection writes the integration tables at once.
+  auto webhook = server->OpenSession("kavro");
+  auto start = std::chrono::steady_clock::now();
+  webhook->Execute("INSERT INTO KAVRO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, CHAVE) VALUES (KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, '1')");
+  webhook->Execute("INSERT INTO KAVRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, NOME_RECURSO) VALUES (1, 1, 'Produtos')");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));  // not blocked
+  // The host's open transaction sees the committed log row.
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_LOG"), 1);
+  host->Rollback();
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_LOG"), 1);
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 0);
+  // Another session writing the same main tables waits, then reports a busy resource.
+  host->StartTransaction();
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (5)");
+  try {
+    webhook->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (6)");
+    FAIL() << "expected a busy error";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 54);
+  }
+  host->Commit();
+  webhook->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (6)");
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 2);
+}
+
+TEST_F(SessionTest, LockTableSerialisesSessionsUntilTheHolderEnds) {
+  server->SetLockTimeout(5000);
+  auto second = server->OpenSession("kavro");
+  host->StartTransaction();
+  host->Execute("Begin lock table kavro_mat.t_nota in exclusive mode; End;");
+  std::atomic<bool> acquired{false};
+  std::thread t([&] {
+    second->StartTransaction();
+    second->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE");
+    acquired = true;
+    second->Commit();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(acquired.load());
+  host->Commit();
+  t.join();
+  EXPECT_TRUE(acquired.load());
+
+  // NOWAIT fails at once while another session holds the lock.
+  host->StartTransaction();
+  host->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE");
+  second->StartTransaction();
+  try {
+    second->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE NOWAIT");
+    FAIL() << "expected ORA-00054";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 54);
+  }
+  host->Rollback();
+  second->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE NOWAIT");
+  second->Rollback();
+}
+
+class RolePasswordEnv : public core::EnvWrapper {
+ public:
+  RolePasswordEnv() : EnvWrapper(core::Env::Default()) {}
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    if (name == "KAVRO_ROLE_PASSWORD") return password;
+    return EnvWrapper::GetEnv(name);
+  }
+  std::optional<std::string> password;
+};
+
+TEST_F(SessionTest, SetRoleChecksThePasswordOfTheDeploymentSetting) {
+  RolePasswordEnv env;
+  core::ScopedEnv scoped(env);
+  // Without the setting the role cannot be enabled.
+  EXPECT_THROW(host->Execute("SET ROLE KAVRO_USER IDENTIFIED BY qualquer"), core::EDatabaseError);
+  env.password = "s3gredo";
+  try {
+    host->Execute("SET ROLE KAVRO_USER IDENTIFIED BY errada");
+    FAIL() << "expected ORA-01979";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 1979);
+    EXPECT_EQ(std::string(e.what()).find("errada"), std::string::npos);
+  }
+  host->Execute("SET ROLE KAVRO_USER IDENTIFIED BY s3gredo");
+  ASSERT_EQ(host->State().roles.size(), 1u);
+  EXPECT_EQ(host->State().roles[0], "KAVRO_USER");
+}
+
+TEST_F(SessionTest, ConnectChecksTheUserList) {
+  server->CreateUser("vendas", "senha1");
+  EXPECT_NO_THROW(server->Connect("VENDAS", "senha1"));
+  try {
+    server->Connect("vendas", "outra");
+    FAIL() << "expected ORA-01017";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "ORA-01017: invalid username/password; logon denied");
+  }
+  auto s = server->Connect("vendas", "senha1");
+  EXPECT_EQ(s->Execute("select user \"USER\" from dual").rows[0][0].AsString(), "VENDAS");
+  EXPECT_STREQ(s->Kind(), "oradb");
+}
+
+TEST_F(SessionTest, SysdateFollowsTheServerClock) {
+  core::TDateTime local = core::CurrentEnv().Now();
+  auto r = host->Execute("SELECT SYSDATE \"Data\" FROM DUAL");
+  EXPECT_NEAR(r.rows[0][0].AsDateTime(), local, 1.0 / 1440);
+  EXPECT_TRUE(r.rows[0][0].IsDateTime());
+  server->SetClock([] { return core::CurrentEnv().Now() + 0.125 + 1.0 / 24; });  // over three hours ahead
+  r = host->Execute("SELECT SYSDATE \"Data\" FROM DUAL");
+  EXPECT_GT(r.rows[0][0].AsDateTime() - core::CurrentEnv().Now(), 0.125);
+  server->SetClock(nullptr);
+  r = host->Execute("SELECT SYSDATE FROM DUAL");
+  EXPECT_NEAR(r.rows[0][0].AsDateTime(), core::CurrentEnv().Now(), 1.0 / 1440);
+}
+
+TEST_F(SessionTest, ColumnMetadataAndTypedValues) {
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA VALUES (:1, :2, :3, :4)",
+                {{"1", core::Variant(7), ColumnType::Unknown},
+                 {"2", core::Variant(1.0), ColumnType::Unknown},
+                 {"3", core::Variant::FromDateTime(45366.5), ColumnType::Unknown},
+                 {"4", core::Variant("obs"), ColumnType::Unknown}});
+  auto r = host->Execute(
+      "SELECT n.*, n.ROWID, TO_CHAR(n.EMISSAO, 'DD/MM/YYYY') TXT, n.EMISSAO + 1 AMANHA, COUNT(*) OVER () QTD, "
+      "NVL(n.OBS, 'x') O2 FROM kavro_mat.t_nota n");
+  ASSERT_EQ(r.columns.size(), 9u);
+  EXPECT_EQ(r.columns[0].name, "SEQUENCIA");
+  EXPECT_EQ(r.columns[0].type, ColumnType::Integer);
+  EXPECT_FALSE(r.columns[0].nullable);
+  EXPECT_EQ(r.columns[0].precision, 10);
+  EXPECT_EQ(r.columns[2].type, ColumnType::Date);
+  EXPECT_EQ(r.columns[3].type, ColumnType::String);
+  EXPECT_EQ(r.columns[3].size, 40);
+  EXPECT_EQ(r.columns[4].name, "ROWID");
+  EXPECT_EQ(r.columns[4].type, ColumnType::RowId);
+  EXPECT_EQ(r.columns[5].type, ColumnType::String);
+  EXPECT_EQ(r.columns[6].type, ColumnType::Date);
+  EXPECT_EQ(r.columns[7].type, ColumnType::Integer);
+  EXPECT_EQ(r.columns[8].size, 40);
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].AsInt64(), 7);
+  EXPECT_TRUE(r.rows[0][2].IsDateTime());
+  EXPECT_DOUBLE_EQ(r.rows[0][2].AsDateTime(), 45366.5);
+  EXPECT_TRUE(r.rows[0][4].IsString());
+  EXPECT_EQ(r.rows[0][5].AsString(), "15/03/2024");
+  EXPECT_DOUBLE_EQ(r.rows[0][6].AsDateTime(), 45367.5);
+
+  // Bind names ignore case; a missing bind is an Oracle error; quoted text keeps its colons.
+  r = host->Execute("SELECT OBS || '::' FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA = :Seq", {{"SEQ", core::Variant(7), ColumnType::Unknown}});
+  EXPECT_EQ(r.rows.at(0).at(0).AsString(), "obs::");
+  EXPECT_THROW(host->Execute("SELECT 1 FROM DUAL WHERE 1 = :X"), core::EDatabaseError);
+  // A text bind typed as a date is read by the session's date format.
+  r = host->Execute("SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE TRUNC(EMISSAO) = :D",
+                    {{"D", core::Variant("15/03/2024"), ColumnType::Date}});
+  EXPECT_EQ(r.rows[0][0].AsInt64(), 1);
+}
+
+TEST_F(SessionTest, BlocksAssignOutBindsAndCallRegisteredRoutines) {
+  oradb::Routine dobro;
+  dobro.name = "KAVRO.DOBRO";
+  dobro.resultType = ColumnType::Number;
+  dobro.minArgs = dobro.maxArgs = 1;
+  dobro.fn = [](oradb::RoutineContext&, const std::vector<core::Variant>& a) { return core::Variant(a[0].AsFloat() * 2); };
+  server->RegisterRoutine(dobro);
+  auto r = host->Execute("DECLARE V NUMBER; BEGIN V := KAVRO.DOBRO(:A) + 1; :RESULTADO := V; END;",
+                         {{"A", core::Variant(20), ColumnType::Unknown}, {"RESULTADO", core::Variant::Null(), ColumnType::Unknown}});
+  ASSERT_EQ(r.outBinds.size(), 1u);
+  EXPECT_EQ(r.outBinds[0].name, "RESULTADO");
+  EXPECT_DOUBLE_EQ(r.outBinds[0].value.AsFloat(), 41);
+  EXPECT_DOUBLE_EQ(host->Execute("SELECT dobro(4) FROM dual").rows[0][0].AsFloat(), 8);
+}
+
+TEST_F(SessionTest, AccountingInconsistenciesAreWrittenAndCleared) {
+  host->Execute("BEGIN KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, SYSDATE, 10, 'NF', '123', 'Conta sem vínculo'); END;");
+  host->Execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
+  auto r = host->Execute("SELECT i.*, substr(i.descricao_erro, 1, 250) descricao FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO i ORDER BY i.data, i.especie");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0].back().AsString(), "Conta sem vínculo");
+  host->Execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
+  EXPECT_TRUE(host->State().pendingInconsistencies.empty());
+}
+
+TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
+  std::string path = core::CurrentEnv().TempFolder() + "/oradb-file-test.db";
+  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
+  {
+    oradb::ServerOptions options;
+    options.path = path;
+    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+    auto server = oradb::Server::Open(options);
+    auto s = server->OpenSession("kavro");
+    EXPECT_EQ(s->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64(), 1);
+    s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um')");
+  }
+  {
+    oradb::ServerOptions options;
+    options.path = path;
+    auto server = oradb::Server::Open(options);
+    auto s = server->OpenSession("kavro");
+    EXPECT_EQ(s->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64(), 2);
+    EXPECT_EQ(s->Execute("SELECT RAZAO_SOCIAL FROM KAVRO_FIS.EMPRESA").rows.at(0).at(0).AsString(), "Um");
+    auto r = s->Execute("SELECT * FROM KAVRO.CLAUSULA_IN");
+    EXPECT_EQ(r.columns.size(), 4u);
+    EXPECT_THROW(s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'x')"), core::EDatabaseError);
+  }
+  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
+}
+
+}  // namespace
