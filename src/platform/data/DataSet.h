@@ -150,7 +150,8 @@ class DataSet {
   void SetRecNo(int n);
   //! Visible records (a record being inserted counts once it is posted).
   int RecordCount() const;
-  bool IsEmpty() const { return RecordCount() == 0; }
+  //! No record to show: a record being inserted counts (as in the class library).
+  bool IsEmpty() const { return state_ == dsInactive || visible_.empty(); }
 
   //! Moves to the first visible record whose fields (names separated by ";")
   //! equal the values; returns false and stays put when none matches.

@@ -186,6 +186,8 @@ TEST_F(DataSetTest, NavigationEofBofRecNo) {
   EXPECT_THROW(empty.Delete(), core::EDatabaseError);
   empty.Edit();  // on an empty dataset Edit inserts
   EXPECT_EQ(empty.State(), dsInsert);
+  EXPECT_FALSE(empty.IsEmpty());  // the record being inserted counts
+  EXPECT_EQ(empty.RecordCount(), 0);
 }
 
 TEST_F(DataSetTest, LocateAndLookup) {
