@@ -3,6 +3,9 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/TreeList.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
@@ -179,6 +182,79 @@ void Select(Control& c, const std::string& text) {
 
 void Close(Form& f) {
   RunEvent(&f, [&] { f.Close(); });
+}
+
+void ClickTitle(DBGrid& g, int column) {
+  RunEvent(&g, [&] { g.ClickTitle(column); });
+}
+
+void ClickCell(DBGrid& g, int recNo, int column) {
+  if (!g.Showing() || !EnabledChain(g)) return;
+  RunEvent(&g, [&] { g.ClickCell(recNo, column); });
+}
+
+void DblClickCell(DBGrid& g, int recNo, int column) {
+  if (!g.Showing() || !EnabledChain(g)) return;
+  RunEvent(&g, [&] { g.DblClickCell(recNo, column); });
+}
+
+void ClickHeader(GridView& v, GridColumn& column) {
+  if (!v.Showing() || !EnabledChain(v)) return;
+  RunEvent(&v, [&] { v.ClickHeader(column); });
+}
+
+void ClickCell(GridView& v, int row, GridColumn* column, ShiftState shift) {
+  if (!v.Showing() || !EnabledChain(v)) return;
+  RunEvent(&v, [&] { v.ClickCell(row, column, shift); });
+}
+
+void DblClickCell(GridView& v, int row, GridColumn* column) {
+  if (!v.Showing() || !EnabledChain(v)) return;
+  RunEvent(&v, [&] { v.DblClickCell(row, column); });
+}
+
+bool EditCell(GridView& v, int row, GridColumn& column, const std::string& text) {
+  if (!v.Showing() || !EnabledChain(v)) return false;
+  bool ok = false;
+  RunEvent(&v, [&] {
+    if (v.CanFocus() && !v.Focused()) v.SetFocus();
+    ok = v.EditCell(row, column, text);
+  });
+  return ok;
+}
+
+bool ClickButton(GridView& v, int row, GridColumn& column) {
+  if (!v.Showing() || !EnabledChain(v)) return false;
+  bool ok = false;
+  RunEvent(&v, [&] { ok = v.ClickButton(row, column); });
+  return ok;
+}
+
+void ClickNode(TreeList& t, TreeNode* node) {
+  if (!t.Showing() || !EnabledChain(t)) return;
+  RunEvent(&t, [&] {
+    if (t.CanFocus() && !t.Focused()) t.SetFocus();
+    t.SetSelected(node);
+    t.Click();
+  });
+}
+
+void DblClickNode(TreeList& t, TreeNode* node) {
+  ClickNode(t, node);
+  if (!t.Showing() || !EnabledChain(t)) return;
+  RunEvent(&t, [&] { t.DblClick(); });
+}
+
+bool DragDrop(Control& source, Control& target, int x, int y) {
+  bool accepted = false;
+  RunEvent(&target, [&] {
+    // As in the class library: with a handler the drop starts accepted and the handler decides.
+    if (!target.OnDragOver) return;
+    accepted = true;
+    target.OnDragOver(&target, &source, x, y, DragState::dsDragMove, accepted);
+    if (accepted && target.OnDragDrop) target.OnDragDrop(&target, &source, x, y);
+  });
+  return accepted;
 }
 
 }  // namespace user

@@ -16,8 +16,13 @@ namespace ui {
 
 class Component;
 class Control;
+class DBGrid;
 class Form;
+class GridColumn;
+class GridView;
 class MenuItem;
+class TreeList;
+class TreeNode;
 
 //! Marks one event of the message loop for its lifetime; see RunEvent.
 class EventScope {
@@ -68,6 +73,23 @@ void Select(Control& c, int index);
 void Select(Control& c, const std::string& text);
 //! The window's close box.
 void Close(Form& f);
+
+// Grids and trees: the same actions as their methods, as loop events.
+void ClickTitle(DBGrid& g, int column);
+void ClickCell(DBGrid& g, int recNo, int column);
+void DblClickCell(DBGrid& g, int recNo, int column);
+void ClickHeader(GridView& v, GridColumn& column);
+void ClickCell(GridView& v, int row, GridColumn* column, ShiftState shift = ssNone);
+void DblClickCell(GridView& v, int row, GridColumn* column);
+bool EditCell(GridView& v, int row, GridColumn& column, const std::string& text);
+bool ClickButton(GridView& v, int row, GridColumn& column);
+//! Clicks node of the tree (focus, selection, OnChange on a change).
+void ClickNode(TreeList& t, TreeNode* node);
+void DblClickNode(TreeList& t, TreeNode* node);
+//! Drags from source and drops on target at (x, y) in the target's
+//! coordinates: OnDragOver decides; when it accepts, OnDragDrop runs.
+//! Returns whether the drop was accepted.
+bool DragDrop(Control& source, Control& target, int x, int y);
 
 }  // namespace user
 }  // namespace ui

@@ -61,3 +61,14 @@ inline constexpr Cursor crDefault = 0, crNone = -1, crArrow = -2, crIBeam = -4, 
                         crSQLWait = -17, crHandPoint = -21;
 
 }  // namespace ui
+
+namespace ui {
+
+//! How a grid cell is drawn: what the custom-draw rules compute and tests read.
+struct CellStyle {
+  ui::Color Color = clWindow;  //!< background
+  ui::Font Font;
+  bool operator==(const CellStyle&) const = default;
+};
+
+}  // namespace ui

@@ -1,0 +1,184 @@
+#include "platform/ui/GridView.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/data/MemTable.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/Form.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+class GridViewTest : public ::testing::Test {
+ protected:
+  GridViewTest() {
+    table.AddFieldDef("EMPRESA", data::ftInteger);
+    table.AddFieldDef("PRODUTO", data::ftString, 20);
+    table.AddFieldDef("PESO", data::ftFloat);
+    table.AddFieldDef("ATIVO", data::ftString, 1);
+    table.AddFieldDef("SEL", data::ftInteger);
+    table.CreateDataSet();
+    Add(1, "Picanha", 10.5, "1");
+    Add(2, "Alcatra", 2.25, "0");
+    Add(1, "Cupim", 1000, "1");
+    table.First();
+    form = ui::CreateForm<ui::Form>(nullptr);
+    ds = ui::New<ui::DataSourceComponent>(form, "DS", &table);
+    view = ui::New<ui::GridBandedView>(form, "cxGrid1DBTableView1");
+    view->SetParent(form);
+    view->SetDataSource(ds);
+    view->Bands = {ui::GridBand{"Produto"}, ui::GridBand{"Pesagem"}};
+    colSel = view->CreateColumn("grdSel");
+    colSel->FieldName = "SEL";
+    colSel->Kind = ui::ColumnKind::CheckBox;
+    colSel->ValueChecked = core::Variant(1);
+    colSel->ValueUnchecked = core::Variant(0);
+    colEmpresa = view->CreateColumn("grdEmpresa");
+    colEmpresa->FieldName = "EMPRESA";
+    colEmpresa->Caption = "Empresa";
+    colEmpresa->FooterKind = ui::SummaryKind::skCount;
+    colEmpresa->FooterFormat = "Total:,0";
+    colProduto = view->CreateColumn("grdProduto");
+    colProduto->FieldName = "PRODUTO";
+    colProduto->Editable = false;
+    colPeso = view->CreateColumn("grdPeso");
+    colPeso->FieldName = "PESO";
+    colPeso->BandIndex = 1;
+    colPeso->FooterKind = ui::SummaryKind::skSum;
+    colPeso->FooterFormat = ",0.000";
+    form->Show();
+  }
+  ~GridViewTest() override { form->Free(); }
+
+  void Add(int empresa, const char* produto, double peso, const char* ativo) {
+    table.Append();
+    table.FieldByName("EMPRESA").SetAsInteger(empresa);
+    table.FieldByName("PRODUTO").SetAsString(produto);
+    table.FieldByName("PESO").SetAsFloat(peso);
+    table.FieldByName("ATIVO").SetAsString(ativo);
+    table.FieldByName("SEL").SetAsInteger(0);
+    table.Post();
+  }
+
+  std::vector<std::string> Products() const {
+    std::vector<std::string> out;
+    view->ForEachRow([&](int r) { out.push_back(view->DisplayText(r, *colProduto)); });
+    return out;
+  }
+
+  testsupport::ScriptedInteraction script;
+  data::MemTable table;
+  ui::Form* form;
+  ui::DataSourceComponent* ds;
+  ui::GridBandedView* view;
+  ui::GridColumn *colSel, *colEmpresa, *colProduto, *colPeso;
+};
+
+TEST_F(GridViewTest, CustomDrawRuleIsReadBackPerCell) {
+  // The rule of the multi-select lookup: the selected row white on dark blue,
+  // other rows black, or red when the row is not active.
+  const ui::Color darkBlue = ui::RGB(10, 36, 106);
+  view->OnCustomDrawCell = [&](ui::GridView& v, const ui::GridCell& cell, ui::CellStyle& style) {
+    if (cell.Selected) {
+      style.Color = darkBlue;
+      style.Font.Color = ui::clWhite;
+    } else {
+      style.Font.Color = v.Value(cell.Row, "ATIVO").AsString() != "1" ? ui::clRed : ui::clBlack;
+    }
+  };
+  ui::user::ClickCell(*view, 2, colProduto);  // Cupim
+  for (ui::GridColumn* c : {colEmpresa, colPeso}) {
+    EXPECT_EQ(view->CellStyleAt(2, *c).Color, darkBlue);
+    EXPECT_EQ(view->CellStyleAt(2, *c).Font.Color, ui::clWhite);
+    EXPECT_EQ(view->CellStyleAt(1, *c).Font.Color, ui::clRed);  // Alcatra is blocked
+    EXPECT_EQ(view->CellStyleAt(0, *c).Font.Color, ui::clBlack);
+    EXPECT_EQ(view->CellStyleAt(0, *c).Color, ui::clWindow);
+  }
+}
+
+TEST_F(GridViewTest, HeaderClickSeesTheOldOrderThenSortsAndRowsFollowTheDisplayOrder) {
+  std::vector<ui::SortOrder> seen;
+  view->OnColumnHeaderClick = [&](ui::GridView&, ui::GridColumn& c) { seen.push_back(c.GetSortOrder()); };
+  ui::user::ClickHeader(*view, *colProduto);
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Alcatra", "Cupim", "Picanha"}));
+  ui::user::ClickHeader(*view, *colProduto);
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha", "Cupim", "Alcatra"}));
+  EXPECT_EQ(seen, (std::vector<ui::SortOrder>{ui::SortOrder::soNone, ui::SortOrder::soAscending}));
+
+  // Clicking a display row moves the dataset to that row's record.
+  ui::user::ClickCell(*view, 2, colProduto);
+  EXPECT_EQ(table.FieldByName("PRODUTO").AsString(), "Alcatra");
+  EXPECT_EQ(view->FocusedRow(), 2);
+  // Banded: the band order decides the visible column order.
+  std::vector<std::string> names;
+  for (auto* c : view->VisibleColumns()) names.push_back(c->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"grdSel", "grdEmpresa", "grdProduto", "grdPeso"}));
+  view->Bands[0].Visible = false;
+  EXPECT_EQ(view->VisibleColumns(), (std::vector<ui::GridColumn*>{colPeso}));
+}
+
+TEST_F(GridViewTest, FooterSummariesUnderTheirFormats) {
+  EXPECT_EQ(view->FooterText(*colEmpresa), "Total:3");
+  EXPECT_EQ(view->FooterText(*colPeso), "1.012,750");
+  colPeso->FooterKind = ui::SummaryKind::skMax;
+  colPeso->FooterFormat = "";
+  EXPECT_EQ(view->FooterText(*colPeso), "1000");
+  EXPECT_EQ(view->FooterText(*colProduto), "");
+}
+
+TEST_F(GridViewTest, MultiSelectionCheckBoxAndEditingRules) {
+  view->MultiSelect = true;
+  ui::user::ClickCell(*view, 0, colEmpresa);
+  ui::user::ClickCell(*view, 2, colEmpresa, ui::ssCtrl);
+  EXPECT_EQ(view->SelectedRows(), (std::vector<int>{0, 2}));
+  ui::user::ClickCell(*view, 1, colEmpresa);  // a plain click selects that row only
+  EXPECT_EQ(view->SelectedRows(), (std::vector<int>{1}));
+
+  ui::user::ClickCell(*view, 1, colSel);  // a check-box cell toggles
+  EXPECT_EQ(table.FieldByName("SEL").AsInteger(), 1);
+  EXPECT_EQ(table.State(), data::dsEdit);
+  table.Post();
+  EXPECT_FALSE(ui::user::EditCell(*view, 0, *colProduto, "x"));  // a column that cannot be edited
+  view->OnEditing = [](ui::GridView&, ui::GridColumn& c, bool& allow) { allow = c.FieldName != "PESO"; };
+  EXPECT_FALSE(ui::user::EditCell(*view, 0, *colPeso, "5"));
+  EXPECT_TRUE(ui::user::EditCell(*view, 0, *colEmpresa, "7"));
+  EXPECT_EQ(table.FieldByName("EMPRESA").AsInteger(), 7);
+}
+
+TEST_F(GridViewTest, DataGridColumnsSelectedColumnAndCustomDraw) {
+  auto* grid = ui::New<ui::DBGrid>(form, "DBGrid1");
+  grid->SetParent(form);
+  grid->SetDataSource(ds);
+  ASSERT_EQ(grid->ColumnCount(), 5);  // one per field while none is declared
+  EXPECT_EQ(grid->CellText(2, 1), "Alcatra");
+  grid->OnDrawColumnCell = [](ui::DBGrid& g, int recNo, ui::DBGridColumn&, bool, ui::CellStyle& style) {
+    if (g.DataSet()->ValueAt(recNo, g.DataSet()->FieldByName("ATIVO")).AsString() == "0") style.Font.Color = ui::clRed;
+  };
+  ui::user::ClickCell(*grid, 1, 1);
+  EXPECT_EQ(grid->CellStyleAt(1, 1).Color, ui::clHighlight);  // the selected cell
+  EXPECT_EQ(grid->CellStyleAt(1, 2).Color, ui::clWindow);
+  EXPECT_EQ(grid->CellStyleAt(2, 0).Font.Color, ui::clRed);
+
+  // Typing into the selected cell starts the edit; changing column writes it.
+  ui::user::Type(*grid, "Fraldinha");
+  EXPECT_EQ(grid->CellText(1, 1), "Fraldinha");
+  EXPECT_EQ(table.FieldByName("PRODUTO").AsString(), "Picanha");
+  ui::user::Key(*grid, ui::VK_RIGHT);
+  EXPECT_EQ(table.FieldByName("PRODUTO").AsString(), "Fraldinha");
+  table.Post();
+
+  // Ctrl+Del asks the class library's question; Cancel keeps the record.
+  script.Answer(ui::mrCancel);
+  ui::user::Key(*grid, ui::VK_DELETE, ui::ssCtrl);
+  EXPECT_EQ(table.RecordCount(), 3);
+  EXPECT_EQ(script.LastMessage().text, "Delete record?");
+
+  std::string clicked;
+  grid->OnTitleClick = [&](ui::DBGridColumn& c) { clicked = c.FieldName; };
+  ui::user::ClickTitle(*grid, 3);
+  EXPECT_EQ(clicked, "ATIVO");
+}
+
+}  // namespace
