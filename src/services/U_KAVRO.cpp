@@ -3,6 +3,10 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
 
 namespace {
 
@@ -281,7 +285,8 @@ core::Variant IIF(const core::Variant& condicao, const core::Variant& verdadeiro
 }
 
 bool RegistroAlterado(const data::DataSet* query) {
-  if (query == nullptr || !query->Active() || query->IsEmpty()) return false;
+  // A record being inserted counts as a record, also in an empty list.
+  if (query == nullptr || !query->Active() || (query->IsEmpty() && query->State() != data::dsInsert)) return false;
   for (int i = 0; i < query->FieldCount(); ++i) {
     const data::Field& f = query->Fields()[i];
     if (f.DataType() == data::ftBlob || f.DataType() == data::ftMemo) {
@@ -293,4 +298,85 @@ bool RegistroAlterado(const data::DataSet* query) {
     }
   }
   return false;
+}
+
+namespace {
+
+//! The field a control of the kinds the required-field check knows is bound
+//! to, tested in the check's order; nullptr for any other control.
+const std::string* CampoDoControle(ui::Control* c) {
+  if (auto* e = dynamic_cast<ui::DBEdit*>(c)) return &e->DataField();
+  if (auto* m = dynamic_cast<ui::DBMemo*>(c)) return &m->DataField();
+  if (auto* l = dynamic_cast<ui::DBLookupComboBox*>(c)) return &l->DataField();
+  return nullptr;
+}
+
+}  // namespace
+
+void ValidaCamposObrigatorios(data::DataSet& dataSet, const std::vector<std::string>& campos,
+                              ui::Control* parent) {
+  for (const std::string& campo : campos) {
+    const data::Field& field = dataSet.FieldByName(campo);
+    if (!field.IsNull() && !field.AsString().empty()) continue;
+    std::string nome = campo;
+    if (ui::Control* controle = LocalizaControleCampo(parent, campo)) {
+      FocaControle(controle);
+      if (ui::Label* label = LocalizaLabelControle(controle->Parent(), controle)) nome = label->Caption();
+    }
+    ui::MessageDlg("Atenção! O Campo " + nome + " deve ser preenchido. Por favor verifique!", ui::MsgType::Error,
+                   ui::mbOK);
+    throw core::EAbort();
+  }
+}
+
+ui::Control* LocalizaControleCampo(ui::Control* parent, const std::string& campo) {
+  if (parent == nullptr) return nullptr;
+  for (ui::Control* child : parent->Children()) {
+    if (child->IsWindowed() && child->ControlCount() > 0) {
+      if (ui::Control* achado = LocalizaControleCampo(child, campo)) return achado;
+    }
+    const std::string* field = CampoDoControle(child);
+    if (field != nullptr && *field == campo) return child;
+  }
+  return nullptr;
+}
+
+ui::Label* LocalizaLabelControle(ui::Control* parent, ui::Control* controle) {
+  if (parent == nullptr) return nullptr;
+  for (ui::Control* child : parent->Children()) {
+    if (child->IsWindowed() && child->ControlCount() > 0) {
+      if (ui::Label* achado = LocalizaLabelControle(child, controle)) return achado;
+    }
+    auto* label = dynamic_cast<ui::Label*>(child);
+    if (label != nullptr && label->FocusControl() == controle) return label;
+  }
+  return nullptr;
+}
+
+void FocaControle(ui::Control* controle) {
+  std::vector<ui::Control*> cadeia;
+  for (ui::Control* c = controle; c != nullptr && dynamic_cast<ui::Form*>(c) == nullptr; c = c->Parent())
+    cadeia.push_back(c);
+  for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it) {
+    ui::Control* c = *it;
+    if (auto* sheet = dynamic_cast<ui::TabSheet*>(c); sheet != nullptr && sheet->PageControl() != nullptr &&
+                                                       sheet->Parent() == sheet->PageControl())
+      sheet->PageControl()->SetActivePage(sheet);
+    if (c->CanFocus()) c->SetFocus();
+  }
+}
+
+void OrganizaToolBar(ui::ToolBar* toolBar) {
+  const int total = toolBar->ControlCount();
+  int esquerda = 0;
+  for (int tag = 0; tag < total; ++tag) {
+    for (ui::Control* c : toolBar->Children()) {
+      if (c->Tag() != tag) continue;
+      if (c->Visible()) {
+        c->SetLeft(esquerda);
+        esquerda += c->Width();
+      }
+      break;
+    }
+  }
 }
