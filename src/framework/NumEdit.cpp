@@ -110,6 +110,9 @@ void TNumEdit::KeyPress(char32_t& key) {
     return;
   }
 
+  // A read-only edit keeps its text: the edit itself refuses the key.
+  if (ReadOnly()) return;
+
   std::u32string t = core::ToCodePoints(Text());
   const int len = static_cast<int>(t.size());
   const int caret = SelStart();

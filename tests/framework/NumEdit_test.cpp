@@ -71,6 +71,15 @@ TEST_F(NumEditTest, KeySequences) {
   }
 }
 
+TEST_F(NumEditTest, ReadOnlyKeepsItsText) {
+  edit->SetValue(12.5);
+  edit->SetReadOnly(true);
+  ui::user::Focus(*edit);
+  edit->SetSelStart(5);
+  ui::user::Type(*edit, "-,1");
+  EXPECT_EQ(edit->Text(), "12,50");
+}
+
 TEST_F(NumEditTest, SignKeepsTheCaretBesideTheSameDigit) {
   ui::user::Focus(*edit);
   edit->SetText("12,5");
