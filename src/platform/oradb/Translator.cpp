@@ -72,6 +72,9 @@ struct Source {
   TableInfoP table;             //!< when a base table or view
   bool hasRowid = false;
   std::string schema, name;     //!< for S.T.C references
+  std::string emitAlias;        //!< alias in the emitted SQL when it differs (CONNECT BY rows)
+  std::string colPrefix;        //!< prefix of the emitted column names (CONNECT BY rows)
+  std::string Emit() const { return emitAlias.empty() ? alias : emitAlias; }
 };
 
 struct Scope {
@@ -167,7 +170,7 @@ class Translator {
 
   std::string SourceAliasFor(const Source& so, Scope* owner) {
     if (owner->inPrior && !owner->priorAlias.empty()) return owner->priorAlias;
-    return so.alias;
+    return so.Emit();
   }
 
   std::string Name(const Expr& e, Scope* scope, Column* type) {
@@ -190,7 +193,7 @@ class Translator {
     Scope* owner = nullptr;
     if (ResolveColumn(chain, scope, &src, &col, &owner)) {
       *type = src->cols[static_cast<size_t>(col)];
-      return QuoteIdent(SourceAliasFor(*src, owner)) + "." + QuoteIdent(src->cols[static_cast<size_t>(col)].name);
+      return QuoteIdent(SourceAliasFor(*src, owner)) + "." + QuoteIdent(src->colPrefix + src->cols[static_cast<size_t>(col)].name);
     }
     if (vars_) {
       Column vt;
@@ -862,7 +865,7 @@ class Translator {
           any = true;
           for (const Column& c : so.cols) {
             if (c.name.rfind("ORADB$", 0) == 0) continue;
-            add(QuoteIdent(so.alias) + "." + QuoteIdent(c.name), c);
+            add(QuoteIdent(so.Emit()) + "." + QuoteIdent(so.colPrefix + c.name), c);
           }
         }
         if (!any) Fail("ORA-00904: \"" + Joined(it.starQualifier) + "\": invalid identifier", 904);
@@ -935,23 +938,17 @@ class Translator {
     return Simple(s, parent, cols, /*ignoreOrder=*/head);
   }
 
-  std::string Simple(const Select& s, Scope* parent, std::vector<Column>* cols, bool ignoreOrder = false) {
-    if (s.connectBy) return Hierarchical(s, parent, cols);
-    Scope scope;
-    scope.parent = parent;
-    // FROM items and the (+) rewrite.
-    std::vector<std::string> itemSql;
-    for (const auto& t : s.from) itemSql.push_back(FromItemSql(*t, &scope));
-    std::vector<ExprP> conj;
-    SplitAnd(s.where, conj);
-    std::string limit;
-    std::vector<std::string> whereParts;
+  // The FROM clause over the sources already in scope: conditions with (+)
+  // become LEFT JOIN ... ON (outer tables after what they depend on), ROWNUM
+  // limits go to limit, the other conditions to whereParts.
+  std::string BuildFrom(const Select& s, Scope& scope, const std::vector<std::string>& itemSql, const std::vector<ExprP>& conj,
+                        std::vector<std::string>& whereParts, std::string* limit) {
     std::map<int, std::vector<std::string>> onParts;
     std::map<int, std::set<int>> deps;
     for (const ExprP& c : conj) {
       std::string lim = RownumLimit(*c, &scope);
       if (!lim.empty()) {
-        limit = limit.empty() ? lim : "min(" + limit + ", " + lim + ")";
+        *limit = limit->empty() ? lim : "min(" + *limit + ", " + lim + ")";
         continue;
       }
       std::set<int> refs, outer;
@@ -966,24 +963,14 @@ class Translator {
       for (int r : refs)
         if (r != o) deps[o].insert(r);
     }
-    // FROM: inner sources in order, then outer-joined ones after what they depend on.
     std::string from;
-    std::vector<int> order;
     std::set<int> placed;
     size_t nsrc = scope.sources.size();
     // itemSql is per FROM item; with ANSI joins one item may hold several sources.
     std::vector<int> itemOfSource;
-    {
-      // map each source index to its FROM item: count sources added per item
-      Scope probe;
-      size_t idx = 0;
-      for (size_t i = 0; i < s.from.size(); ++i) {
-        size_t n = CountSources(*s.from[i]);
-        for (size_t k = 0; k < n; ++k) itemOfSource.push_back(static_cast<int>(i));
-        idx += n;
-      }
-      (void)idx;
-      (void)probe;
+    for (size_t i = 0; i < s.from.size(); ++i) {
+      size_t n = CountSources(*s.from[i]);
+      for (size_t k = 0; k < n; ++k) itemOfSource.push_back(static_cast<int>(i));
     }
     std::set<int> outerItems;
     for (auto& [o, parts] : onParts) outerItems.insert(itemOfSource[static_cast<size_t>(o)]);
@@ -1005,8 +992,13 @@ class Translator {
         if (!ready) continue;
         std::string on;
         for (const auto& p : onParts[o]) on += (on.empty() ? "" : " AND ") + p;
-        if (from.empty()) from = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];  // only outer tables
-        else from += " LEFT JOIN " + itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])] + " ON " + on;
+        const std::string& item = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];
+        if (from.empty()) {
+          from = item;
+          whereParts.push_back("(" + on + ")");
+        } else {
+          from += " LEFT JOIN " + item + " ON " + on;
+        }
         placed.insert(o);
         pending.erase(pending.begin() + static_cast<long>(i));
         progress = true;
@@ -1014,6 +1006,20 @@ class Translator {
       }
       if (!progress) Fail("ORA-01416: two tables cannot be outer-joined to each other", 1416);
     }
+    return from;
+  }
+
+  std::string Simple(const Select& s, Scope* parent, std::vector<Column>* cols, bool ignoreOrder = false) {
+    if (s.connectBy) return Hierarchical(s, parent, cols);
+    Scope scope;
+    scope.parent = parent;
+    std::vector<std::string> itemSql;
+    for (const auto& t : s.from) itemSql.push_back(FromItemSql(*t, &scope));
+    std::vector<ExprP> conj;
+    SplitAnd(s.where, conj);
+    std::string limit;
+    std::vector<std::string> whereParts;
+    std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
     std::vector<Column> localCols;
@@ -1044,72 +1050,94 @@ class Translator {
     return 1;
   }
 
-  // CONNECT BY as a recursive common table expression over one source.
+  // CONNECT BY as a recursive common table expression. The FROM list and its
+  // join conditions are first made one row source J (columns "ALIAS$COL");
+  // the other WHERE conditions filter the hierarchy's rows afterwards.
   std::string Hierarchical(const Select& s, Scope* parent, std::vector<Column>* cols) {
-    if (s.from.size() != 1 || s.from[0]->kind == TableRef::Join)
-      Fail("ORA-00000: CONNECT BY over a join is not supported by the stand-in; use a derived table", 0);
     int id = ++counter_;
     std::string cte = "ORADB$CB" + std::to_string(id);
     std::string prior = "ORADB$P" + std::to_string(id);
-    // Base source.
+    std::string J = "ORADB$J" + std::to_string(id);
+    std::string H = "ORADB$H" + std::to_string(id);
+    Scope js;
+    js.parent = parent;
+    std::vector<std::string> itemSql;
+    for (const auto& t : s.from) itemSql.push_back(FromItemSql(*t, &js));
+    std::vector<ExprP> conj, joinConj, postConj;
+    SplitAnd(s.where, conj);
+    for (const ExprP& c : conj) {
+      std::set<int> refs, outer;
+      Refs(*c, &js, refs, outer);
+      if (!outer.empty() || refs.size() >= 2) joinConj.push_back(c);
+      else postConj.push_back(c);
+    }
+    std::vector<std::string> jw;
+    std::string jlimit;
+    std::string from = BuildFrom(s, js, itemSql, joinConj, jw, &jlimit);
+    std::string jcols, colList, baseCols, rowKeyArgs;
+    std::vector<Source> mapped;
+    for (const Source& so : js.sources) {
+      Source m = so;
+      m.colPrefix = so.alias + "$";
+      m.hasRowid = false;
+      for (const Column& c : so.cols) {
+        std::string cn = m.colPrefix + c.name;
+        jcols += (jcols.empty() ? "" : ", ") + QuoteIdent(so.alias) + "." + QuoteIdent(c.name) + " AS " + QuoteIdent(cn);
+        colList += (colList.empty() ? "" : ", ") + QuoteIdent(cn);
+        baseCols += (baseCols.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
+      }
+      if (so.hasRowid) {
+        std::string cn = m.colPrefix + "ORADB$ROWID";
+        jcols += ", " + QuoteIdent(so.alias) + ".rowid AS " + QuoteIdent(cn);
+        colList += ", " + QuoteIdent(cn);
+        baseCols += ", " + QuoteIdent(J) + "." + QuoteIdent(cn);
+        rowKeyArgs += (rowKeyArgs.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
+      }
+      mapped.push_back(m);
+    }
+    std::string jsql = "(SELECT " + jcols + " FROM " + from;
+    for (size_t i = 0; i < jw.size(); ++i) jsql += (i ? " AND " : " WHERE ") + jw[i];
+    jsql += ") AS " + QuoteIdent(J);
+    if (rowKeyArgs.empty()) rowKeyArgs = baseCols;
+    std::string rowKey = "ora_rowkey(" + rowKeyArgs + ")";
+    auto scopeOver = [&](Scope& sc, const std::string& emitAlias) {
+      sc.parent = parent;
+      for (Source m : mapped) {
+        m.emitAlias = emitAlias;
+        sc.sources.push_back(m);
+      }
+    };
     Scope base;
-    base.parent = parent;
-    std::string srcSql = FromItemSql(*s.from[0], &base);
-    Source src = base.sources[0];
-    std::string A = QuoteIdent(src.alias);
-    std::string colList, selCols;
-    for (size_t i = 0; i < src.cols.size(); ++i) {
-      colList += (i ? ", " : "") + QuoteIdent(src.cols[i].name);
-      selCols += (i ? ", " : "") + A + "." + QuoteIdent(src.cols[i].name);
-    }
-    std::string rowKey;
-    if (src.hasRowid) rowKey = A + ".rowid";
-    else {
-      rowKey = "ora_rowkey(" + selCols + ")";
-    }
-    // Sibling order key of a row.
+    scopeOver(base, J);
     std::string sortKey = "ora_sortkey(";
-    if (s.orderSiblings) {
+    if (s.orderSiblings)
       for (const OrderItem& o : s.orderBy) sortKey += Ex(*o.expr, &base, nullptr) + ", " + (o.desc ? "1" : "0") + ", ";
-    }
     sortKey += rowKey + ", 0)";
     std::string startWhere = s.startWith ? " WHERE " + Ex(*s.startWith, &base, nullptr) : "";
-    std::string baseSql = "SELECT " + selCols + ", 1, " + sortKey + ", '/' || " + rowKey + " || '/', 0 FROM " + srcSql + startWhere;
-    // Recursive step: the parent row is the CTE row under alias prior.
+    std::string baseSql = "SELECT " + baseCols + ", 1, " + sortKey + ", '/' || " + rowKey + " || '/', 0 FROM " + jsql + startWhere;
     Scope rec;
-    rec.parent = parent;
-    std::string recSrc = FromItemSql(*s.from[0], &rec);
+    scopeOver(rec, J);
     rec.priorAlias = prior;
     rec.inRecursive = true;
-    // PRIOR x resolves x in the same source but under the prior alias.
     std::string cond = Ex(*s.connectBy, &rec, nullptr);
-    std::string recKey = rowKey;
-    std::string recSql = "SELECT " + selCols + ", " + QuoteIdent(prior) + ".\"ORADB$LEVEL\" + 1, " + QuoteIdent(prior) +
-                         ".\"ORADB$PATH\" || " + sortKey + ", " + QuoteIdent(prior) + ".\"ORADB$KEYS\" || " + recKey +
-                         " || '/', instr(" + QuoteIdent(prior) + ".\"ORADB$KEYS\", '/' || " + recKey + " || '/') > 0 FROM " +
-                         QuoteIdent(cte) + " AS " + QuoteIdent(prior) + " JOIN " + recSrc + " ON " + cond + " WHERE " +
-                         QuoteIdent(prior) + ".\"ORADB$CYC\" = 0";
+    std::string P = QuoteIdent(prior);
+    std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + P + ".\"ORADB$PATH\" || " + sortKey + ", " + P +
+                         ".\"ORADB$KEYS\" || " + rowKey + " || '/', instr(" + P + ".\"ORADB$KEYS\", '/' || " + rowKey +
+                         " || '/') > 0 FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond + " WHERE " + P +
+                         ".\"ORADB$CYC\" = 0";
     std::string with = "WITH RECURSIVE " + QuoteIdent(cte) + "(" + colList +
-                       ", \"ORADB$LEVEL\", \"ORADB$PATH\", \"ORADB$KEYS\", \"ORADB$CYC\") AS (" + baseSql + " UNION ALL " +
-                       recSql + ") ";
-    // Outer query over the CTE under the source's alias.
+                       ", \"ORADB$LEVEL\", \"ORADB$PATH\", \"ORADB$KEYS\", \"ORADB$CYC\") AS (" + baseSql + " UNION ALL " + recSql + ") ";
     Scope outer;
-    outer.parent = parent;
-    Source os = src;
-    os.table = nullptr;
-    os.hasRowid = false;
-    outer.sources.push_back(os);
-    outer.cbAlias = src.alias;
+    scopeOver(outer, H);
+    outer.cbAlias = H;
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
     std::vector<Column> localCols;
     sql += SelectList(s, &outer, &localCols);
-    sql += " FROM " + QuoteIdent(cte) + " AS " + A;
-    std::vector<ExprP> conj;
-    SplitAnd(s.where, conj);
-    std::string where = s.nocycle ? A + ".\"ORADB$CYC\" = 0" : "ora_cycle_check(" + A + ".\"ORADB$CYC\")";
-    std::string limit;
-    for (const ExprP& c : conj) {
+    sql += " FROM " + QuoteIdent(cte) + " AS " + QuoteIdent(H);
+    std::string where = s.nocycle ? QuoteIdent(H) + ".\"ORADB$CYC\" = 0" : "ora_cycle_check(" + QuoteIdent(H) + ".\"ORADB$CYC\")";
+    std::string limit = jlimit;
+    for (const ExprP& c : postConj) {
       std::string lim = RownumLimit(*c, &outer);
       if (!lim.empty()) { limit = lim; continue; }
       where += " AND (" + Ex(*c, &outer, nullptr) + ")";
@@ -1125,7 +1153,7 @@ class Translator {
       outer.orderByContext = true;
       sql += " " + OrderList(s.orderBy, &outer);
     } else {
-      sql += " ORDER BY " + A + ".\"ORADB$PATH\"";
+      sql += " ORDER BY " + QuoteIdent(H) + ".\"ORADB$PATH\"";
     }
     if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
     if (cols) *cols = localCols;
