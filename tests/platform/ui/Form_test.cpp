@@ -232,4 +232,31 @@ TEST_F(FormTest, TabOrderSkipsControlsThatCannotTakeTheFocusAndWraps) {
   f->Free();
 }
 
+TEST_F(FormTest, KeyDispatchOrderShortCutsThenPreviewThenTheControl) {
+  auto* f = ui::CreateForm<TF_Teste>(nullptr);
+  std::string log;
+  f->OnKeyPress = nullptr;
+  f->OnKeyDown = [&](ui::Component*, ui::Word& key, ui::ShiftState) { log += "form:" + std::to_string(key) + " "; };
+  f->edtCodigo->OnKeyDown = [&](ui::Component*, ui::Word& key, ui::ShiftState) {
+    log += "edit:" + std::to_string(key) + " ";
+    if (key == ui::VK_F3) key = 0;  // consumed: no character step
+  };
+  f->edtCodigo->OnKeyPress = [&](ui::Component*, char32_t&) { log += "press "; };
+  // The edit's own popup comes before the form's: Enter searches there.
+  auto* own = ui::New<ui::PopupMenu>(f, "PopupMenuBusca");
+  own->AddItem("Localizar1", "Localizar", ui::ShortCut(ui::VK_RETURN), [&](ui::Component*) { log += "localizar "; });
+  f->edtCodigo->SetPopupMenu(own);
+  f->PopupMenu1->AddItem("OK1", "OK", ui::ShortCut(ui::VK_RETURN), [&](ui::Component*) { log += "ok "; });
+  ui::MenuItem* novo = f->PopupMenu1->AddItem("Novo1", "&Novo", ui::ShortCut(ui::VK_INSERT), [&](ui::Component*) { log += "novo "; });
+  f->Show();
+  ui::user::Key(*f->edtCodigo, ui::VK_RETURN);
+  ui::user::Key(*f->edtCodigo, ui::VK_F3);
+  ui::user::Key(*f->edtCodigo, ui::VK_INSERT);
+  novo->SetEnabled(false);  // a disabled item lets the key through
+  ui::user::Key(*f->edtCodigo, ui::VK_INSERT);
+  ui::user::Key(*f->edtNome, ui::VK_RETURN);
+  EXPECT_EQ(log, "localizar form:114 edit:114 novo form:45 edit:45 ok ");
+  f->Free();
+}
+
 }  // namespace

@@ -1,0 +1,182 @@
+#include "platform/ui/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Dispatch.h"
+#include "platform/ui/Form.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+class StdCtrlsTest : public ::testing::Test {
+ protected:
+  StdCtrlsTest() {
+    form = ui::CreateForm<ui::Form>(nullptr);
+    form->SetName("F_Controles");
+  }
+  ~StdCtrlsTest() override { form->Free(); }
+  template <class T>
+  T* Make(const std::string& name, ui::Control* parent = nullptr) {
+    T* c = ui::New<T>(form, name);
+    c->SetParent(parent != nullptr ? parent : form);
+    return c;
+  }
+  testsupport::ScriptedInteraction script;
+  ui::Form* form;
+};
+
+TEST_F(StdCtrlsTest, EditTypingHonoursCaseLimitSelectionAndReadOnly) {
+  auto* e = Make<ui::Edit>("edtSigla");
+  int changes = 0;
+  e->OnChange = [&](ui::Component*) { ++changes; };
+  e->SetCharCase(ui::EditCharCase::ecUpperCase);
+  e->SetMaxLength(4);
+  form->Show();
+  ui::user::Type(*e, "ação1x");
+  EXPECT_EQ(e->Text(), "AÇÃO");
+  EXPECT_EQ(changes, 4);
+  e->SetSelStart(1);
+  e->SetSelLength(2);
+  EXPECT_EQ(e->SelText(), "ÇÃ");
+  ui::user::Key(*e, ui::VK_BACK);  // Backspace deletes the selection... (focus kept, no re-select)
+  EXPECT_EQ(e->Text(), "AO");
+  e->SetReadOnly(true);
+  ui::user::Type(*e, "z");
+  EXPECT_EQ(e->Text(), "AO");
+  e->SetText("x");  // code: case applied, selection reset
+  EXPECT_EQ(e->Text(), "X");
+  EXPECT_EQ(e->SelStart(), 0);
+}
+
+TEST_F(StdCtrlsTest, MemoWrapsAtAWidthInCharactersAndKeepsHardLines) {
+  auto* m = Make<ui::Memo>("Memo1");
+  m->SetWrapWidth(10);
+  m->Lines().Add("Carne bovina resfriada sem osso");
+  m->Lines().Add("Curta");
+  m->Lines().Add("Abcdefghijklmno");
+  EXPECT_EQ(m->Lines().Strings(), (core::StringList{"Carne", "bovina", "resfriada", "sem osso", "Curta", "Abcdefghij",
+                                                    "klmno"}));
+  EXPECT_EQ(m->HardLines().size(), 3u);
+  m->SetWordWrap(false);
+  EXPECT_EQ(m->Lines().Count(), 3);
+  EXPECT_EQ(m->Lines()[0], "Carne bovina resfriada sem osso");
+  m->Lines().Delete(1);
+  EXPECT_EQ(m->Text(), "Carne bovina resfriada sem osso\r\nAbcdefghijklmno\r\n");
+}
+
+TEST_F(StdCtrlsTest, MaskEditKeepsItsLiteralsAndShowsTheEmptyMask) {
+  auto* d = Make<ui::MaskEdit>("dedtDataInicial");
+  d->SetEditMask("!99/99/9999;1;_");
+  EXPECT_EQ(d->Text(), "  /  /    ");
+  form->Show();
+  d->SetFocus();
+  d->SetSelStart(0);
+  ui::user::Type(*d, "01022026");
+  EXPECT_EQ(d->Text(), "01/02/2026");
+  d->SetText("3112");
+  EXPECT_EQ(d->Text(), "31/12/    ");
+}
+
+TEST_F(StdCtrlsTest, CheckBoxRadioAndRadioGroupClicks) {
+  auto* ck = Make<ui::CheckBox>("ckAtivos");
+  auto* r1 = Make<ui::RadioButton>("RadioButton1");
+  auto* r2 = Make<ui::RadioButton>("RadioButton2");
+  auto* rg = Make<ui::RadioGroup>("rgFormaEntrada");
+  std::string log;
+  ck->OnClick = [&](ui::Component*) { log += ck->Checked() ? "ck+ " : "ck- "; };
+  r1->OnClick = [&](ui::Component*) { log += "r1 "; };
+  rg->OnClick = [&](ui::Component*) { log += "rg" + std::to_string(rg->ItemIndex()) + " "; };
+  for (const char* s : {"Manual", "Automático", "Balança"}) rg->Items().Add(s);
+  form->Show();
+  ck->SetChecked(true);  // code raises OnClick as well
+  ui::user::Click(*ck);
+  r1->SetChecked(true);
+  ui::user::Click(*r2);
+  EXPECT_FALSE(r1->Checked());
+  rg->SetItemIndex(1);
+  rg->SetItemIndex(1);  // the same item: nothing
+  rg->SetItemEnabled(2, false);
+  ui::user::Select(*rg, 2);
+  EXPECT_EQ(log, "ck+ ck- r1 rg1 ");
+  EXPECT_EQ(rg->ItemIndex(), 1);
+}
+
+TEST_F(StdCtrlsTest, ComboBoxSelectionByCodeIsQuietAndByAPersonRaisesItsEvents) {
+  auto* cb = Make<ui::ComboBox>("ComboBox2");
+  cb->Style = ui::ComboBoxStyle::csDropDownList;
+  for (const char* s : {"Iniciado", "Finalizado", "Contendo"}) cb->Items().Add(s);
+  std::string log;
+  cb->OnChange = [&](ui::Component*) { log += "change "; };
+  cb->OnSelect = [&](ui::Component*) { log += "select "; };
+  cb->OnDropDown = [&](ui::Component*) { log += "drop "; };
+  cb->OnCloseUp = [&](ui::Component*) { log += "close "; };
+  cb->SetItemIndex(2);
+  EXPECT_EQ(cb->Text(), "Contendo");
+  EXPECT_EQ(log, "");
+  form->Show();
+  ui::user::Select(*cb, "Iniciado");
+  EXPECT_EQ(log, "drop change select close ");
+  EXPECT_EQ(cb->ItemIndex(), 0);
+  EXPECT_THROW(ui::user::Select(*cb, "Nada"), core::Exception);
+}
+
+TEST_F(StdCtrlsTest, PageControlShowsOnlyTheActivePageAndMovesTheFocusAway) {
+  auto* pc = Make<ui::PageControl>("pgEstoque");
+  auto* tab1 = ui::New<ui::TabSheet>(form, "tabEstoque");
+  tab1->SetPageControl(pc);
+  auto* tab2 = ui::New<ui::TabSheet>(form, "tabCompra");
+  tab2->SetPageControl(pc);
+  tab2->SetCaption("Compra");
+  auto* e1 = Make<ui::Edit>("edtEstoque", tab1);
+  auto* e2 = Make<ui::Edit>("edtCompra", tab2);
+  int changes = 0;
+  bool allow = true;
+  pc->OnChange = [&](ui::Component*) { ++changes; };
+  pc->OnChanging = [&](ui::Component*, bool& a) { a = allow; };
+  form->Show();
+  EXPECT_EQ(pc->ActivePage(), tab1);
+  EXPECT_TRUE(e1->CanFocus());
+  EXPECT_FALSE(e2->CanFocus());
+  EXPECT_EQ(form->ActiveControl(), pc);  // the page control comes first in the tab order
+  e1->SetFocus();
+
+  std::string exited;
+  e1->OnExit = [&](ui::Component*) { exited = "e1"; };
+  pc->SetActivePage(tab2);  // code: no OnChange
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(exited, "e1");
+  EXPECT_EQ(form->ActiveControl(), pc);
+  allow = false;
+  ui::user::Select(*pc, 0);
+  EXPECT_EQ(pc->ActivePage(), tab2);
+  allow = true;
+  ui::user::Select(*pc, 0);
+  EXPECT_EQ(changes, 1);
+
+  tab1->SetTabVisible(false);  // hiding the active tab shows the next one
+  EXPECT_EQ(pc->ActivePage(), tab2);
+  ui::user::Select(*pc, 0);
+  EXPECT_EQ(pc->ActivePage(), tab2);
+}
+
+TEST_F(StdCtrlsTest, ButtonsDefaultCancelAndModalResult) {
+  auto* ok = Make<ui::Button>("btnOK");
+  ok->ModalResult = ui::mrOk;
+  ok->Default = true;
+  auto* edit = Make<ui::Edit>("edt");
+  (void)edit;
+  script.OnModal("F_Controles", [](ui::Form& f) { ui::user::Key(f, ui::VK_RETURN); });
+  EXPECT_EQ(form->ShowModal(), ui::mrOk);
+
+  auto* sb1 = Make<ui::SpeedButton>("sb1");
+  auto* sb2 = Make<ui::SpeedButton>("sb2");
+  sb1->GroupIndex = sb2->GroupIndex = 1;
+  sb1->Click();
+  sb2->Click();
+  EXPECT_FALSE(sb1->Down());
+  EXPECT_TRUE(sb2->Down());
+  EXPECT_FALSE(sb1->IsWindowed());
+}
+
+}  // namespace
