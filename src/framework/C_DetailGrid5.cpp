@@ -1,0 +1,414 @@
+#include "framework/C_DetailGrid5.h"
+
+#include <memory>
+
+#include "platform/core/Exceptions.h"
+#include "platform/data/Database.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "services/U_KAVRO.h"
+
+namespace {
+
+const char* const kMarcaWhere = "/* Clausula WHERE */";
+const char* const kMarcaOrderBy = "/* Clausula ORDER BY */";
+
+bool EmEdicao(const data::DataSet& ds) { return ds.State() == data::dsEdit || ds.State() == data::dsInsert; }
+
+ui::ToolButton* Separador(ui::Component* owner, const char* name, ui::Control* parent, ui::ToolButtonStyle style) {
+  auto* s = ui::New<ui::ToolButton>(owner, name);
+  s->Style = style;
+  s->SetParent(parent);
+  return s;
+}
+
+ui::SpeedButton* Botao(ui::Component* owner, const char* name, ui::Control* parent, const char* caption,
+                       const char* hint) {
+  auto* b = ui::New<ui::SpeedButton>(owner, name);
+  b->SetParent(parent);
+  b->Flat = true;
+  b->SetBounds(0, 0, 65, 26);
+  b->SetCaption(caption);
+  b->SetHint(hint);
+  b->SetShowHint(true);
+  b->FontRef().Style.Bold = true;
+  b->FontRef().Color = ui::clNavy;
+  return b;
+}
+
+std::string AspasDuplas(const std::string& nome) {
+  std::string out = "\"";
+  for (char c : nome) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+TDireitos LeDireitos() {
+  auto q = std::make_unique<data::Query>("Data_Base");
+  q->SQL().Add(
+      "SELECT NVL(kavro.pkg_kavro.get_NO_INSERT,0) NO_INSERT, NVL(kavro.pkg_kavro.get_NO_UPDATE,0) NO_UPDATE, "
+      "NVL(kavro.pkg_kavro.get_NO_DELETE,0) NO_DELETE from DUAL");
+  q->Open();
+  TDireitos d;
+  d.NO_Insert = q->FieldByName("NO_INSERT").AsInteger() == 1;
+  d.NO_Update = q->FieldByName("NO_UPDATE").AsInteger() == 1;
+  d.NO_Delete = q->FieldByName("NO_DELETE").AsInteger() == 1;
+  return d;
+}
+
+void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction) {
+  ui::ScopedCursor hourglass(ui::crHourGlass);
+  data::SQLStrings& sql = query.SQL();
+  const bool temWhere = sql.Text().find(kMarcaWhere) != std::string::npos;
+  int k = 0;
+  for (int i = sql.Count() - 1; i >= 0; --i)
+    if (sql[i].find(kMarcaOrderBy) != std::string::npos) {
+      k = i;
+      break;
+    }
+  // A marker on line 0 counts as none, as the index 0 does where this
+  // ordering was first written; the text then keeps its lines.
+  if (k != 0)
+    while (sql.Count() > k) sql.Delete(sql.Count() - 1);
+  if (!temWhere) sql.Add(kMarcaWhere);
+  sql.Add(kMarcaOrderBy);
+  std::string orderBy = "ORDER BY " + AspasDuplas(fieldName);
+  if (!direction.empty()) orderBy += " " + direction;
+  sql.Add(orderBy);
+  query.Open();
+}
+
+TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : ui::Form(owner) {
+  SetName("F_DetailGrid5");
+  SetCaption("F_DetailGrid5");
+  SetBorderStyle(ui::BorderStyle::bsSingle);
+  SetPosition(ui::Position::poScreenCenter);
+  SetKeyPreview(true);
+
+  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
+  Panel_ToolBar->SetParent(this);
+  Panel_ToolBar->SetAlign(ui::Align::Top);
+  Panel_ToolBar->SetHeight(37);
+  Panel_ToolBar->SetColor(ui::clWhite);
+  Panel_TopToolBar = ui::New<ui::Panel>(this, "Panel_TopToolBar");
+  Panel_TopToolBar->SetParent(Panel_ToolBar);
+  Panel_TopToolBar->SetAlign(ui::Align::Top);
+  Panel_TopToolBar->SetHeight(5);
+  ToolBar1 = ui::New<ui::ToolBar>(this, "ToolBar1");
+  ToolBar1->SetParent(Panel_ToolBar);
+  Bevel_Panel = ui::New<ui::Bevel>(this, "Bevel_Panel");
+  Bevel_Panel->SetParent(Panel_ToolBar);
+  Bevel_Panel->SetAlign(ui::Align::Bottom);
+
+  Template_Separator1 = Separador(this, "Template_Separator1", ToolBar1, ui::ToolButtonStyle::tbsSeparator);
+  B_Novo = Botao(this, "B_Novo", ToolBar1, "&Novo", "Gravar e inserir um registro");
+  B_Grava = Botao(this, "B_Grava", ToolBar1, "&Grava", "Gravar e fechar a tela");
+  Template_Separator2 = Separador(this, "Template_Separator2", ToolBar1, ui::ToolButtonStyle::tbsDivider);
+  B_Sair = Botao(this, "B_Sair", ToolBar1, "&Sair", "Fechar a janela");
+  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+  B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+
+  PopupMenu1 = ui::New<ui::PopupMenu>(this, "PopupMenu1");
+  Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::ShortCut(ui::VK_INSERT),
+                              [this](ui::Component* s) { Novo1Click(s); });
+  Grava1 = PopupMenu1->AddItem("Grava1", "&Grava", ui::ShortCut(ui::Key('S'), ui::ssCtrl),
+                               [this](ui::Component* s) { Grava1Click(s); });
+  N1 = PopupMenu1->AddItem("N1", "-");
+  Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::ShortCut(ui::VK_ESCAPE),
+                              [this](ui::Component* s) { Sair1Click(s); });
+  SetPopupMenu(PopupMenu1);
+
+  PopupMenu2 = ui::New<ui::PopupMenu>(this, "PopupMenu2");
+  Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::ShortCut(ui::VK_INSERT));
+  Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", ui::ShortCut(ui::VK_RETURN));
+  Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
+
+  siLang_F_DetailGrid5 = ui::New<ui::Translator>(this, "siLang_F_DetailGrid5");
+  siLang_F_DetailGrid5->AddString("IDS_0",
+                                  {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+  siLang_F_DetailGrid5->AddString(
+      "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
+  siLang_F_DetailGrid5->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
+  siLang_F_DetailGrid5->AddCaption("Novo1", {"&Novo", "&Nuevo", "&New"});
+  siLang_F_DetailGrid5->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
+  siLang_F_DetailGrid5->AddCaption("Sair1", {"&Sair", "&Salir", "E&xit"});
+  siLang_F_DetailGrid5->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
+  siLang_F_DetailGrid5->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
+  siLang_F_DetailGrid5->Translate();
+
+  OnActivate = [this](ui::Component* s) { FormActivate(s); };
+  OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+  OnCreate = [this](ui::Component* s) { FormCreate(s); };
+  OnKeyPress = [this](ui::Component* s, char32_t& key) { FormKeyPress(s, key); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+// --- Rights and the read-only store --------------------------------------------
+
+void TF_DetailGrid5::LeDireitosDoUsuario() {
+  TDireitos d = LeDireitos();
+  NO_Insert = d.NO_Insert;
+  NO_Update = d.NO_Update;
+  NO_Delete = d.NO_Delete;
+}
+
+void TF_DetailGrid5::RestauraObjetos() {
+  for (size_t i = 0; i < SavedObjects.size(); ++i) {
+    TSavedObject& s = SavedObjects[i];
+    if (i == 0) {
+      if (s.OnShow) OnShow = s.OnShow;
+      continue;
+    }
+    if (s.SavedClass == "TSpeedButton") {
+      static_cast<ui::SpeedButton*>(s.SavedObject)->SetEnabled(s.Enabled);
+    } else if (s.SavedClass == "TMenuItem") {
+      static_cast<ui::MenuItem*>(s.SavedObject)->SetEnabled(s.Enabled);
+    } else if (s.SavedClass == "TDBGrid") {
+      static_cast<ui::Control*>(s.SavedObject)->SetReadOnly(s.ReadOnly);
+    }
+  }
+  SavedObjects.clear();
+  SaveObjectsNow = false;
+}
+
+// Keeps each control's state once. A second denied change before the next
+// NovoRegistro finds the controls already disabled: keeping them again would
+// make NovoRegistro give back disabled buttons, so the first kept states stay
+// and only controls not kept yet are added.
+void TF_DetailGrid5::GuardaObjetos() {
+  if (SavedObjects.empty()) SavedObjects.emplace_back();
+  if (OnShow) SavedObjects[0].OnShow = OnShow;
+  OnShow = nullptr;
+  auto jaGuardado = [this](ui::Component* c) {
+    for (size_t i = 1; i < SavedObjects.size(); ++i)
+      if (SavedObjects[i].SavedObject == c) return true;
+    return false;
+  };
+  for (int i = 0; i < ComponentCount(); ++i) {
+    ui::Component* c = Components(i);
+    const std::string classe = c->ClassName();
+    if (classe == "TSpeedButton" && c != B_Sair) {
+      auto* b = static_cast<ui::SpeedButton*>(c);
+      if (!jaGuardado(c)) SavedObjects.push_back({c, classe, b->Enabled(), false, {}});
+      b->SetEnabled(false);
+    } else if (classe == "TMenuItem" && c != Sair1) {
+      auto* m = static_cast<ui::MenuItem*>(c);
+      if (!jaGuardado(c)) SavedObjects.push_back({c, classe, m->Enabled(), false, {}});
+      m->SetEnabled(false);
+    } else if (classe == "TDBGrid") {
+      auto* g = static_cast<ui::Control*>(c);
+      if (!jaGuardado(c)) SavedObjects.push_back({c, classe, false, g->ReadOnly(), {}});
+      g->SetReadOnly(true);
+    }
+  }
+  SaveObjectsNow = false;
+}
+
+void TF_DetailGrid5::CancelaSeEditando() {
+  if (MainTable != nullptr && EmEdicao(*MainTable)) MainTable->Cancel();
+}
+
+// --- Operations for the browse form ------------------------------------------------
+
+void TF_DetailGrid5::NovoRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  LeDireitosDoUsuario();
+  RestauraObjetos();
+  try {
+    Novo();
+    ShowModal();
+  } catch (...) {
+    CancelaSeEditando();
+    throw;
+  }
+  CancelaSeEditando();
+}
+
+void TF_DetailGrid5::AlteraRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  LeDireitosDoUsuario();
+  if (!OnShow && !SavedObjects.empty() && SavedObjects[0].OnShow) OnShow = SavedObjects[0].OnShow;
+  SaveObjectsNow = NO_Update;
+  try {
+    Altera();
+    ShowModal();
+  } catch (...) {
+    SaveObjectsNow = false;
+    CancelaSeEditando();
+    throw;
+  }
+  CancelaSeEditando();
+}
+
+void TF_DetailGrid5::ConsultaRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  const bool grava = B_Grava->Enabled(), novo = B_Novo->Enabled();
+  const bool grava1 = Grava1->Enabled(), novo1 = Novo1->Enabled();
+  B_Grava->SetEnabled(false);
+  B_Novo->SetEnabled(false);
+  Grava1->SetEnabled(false);
+  Novo1->SetEnabled(false);
+  auto restaura = [&] {
+    B_Grava->SetEnabled(grava);
+    B_Novo->SetEnabled(novo);
+    Grava1->SetEnabled(grava1);
+    Novo1->SetEnabled(novo1);
+  };
+  try {
+    ShowModal();
+  } catch (...) {
+    restaura();
+    throw;
+  }
+  restaura();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno) {
+  if (Pergunta)
+    Retorno = ui::MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), ui::MsgType::Confirmation, ui::mbYesNo);
+  if (Retorno != ui::mrYes) return;
+  MainTable = &MTable;
+  data::Database& db = *MainTable->GetDatabase();
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    MainTable->Delete();
+    MainTable->ApplyUpdates();
+    if (OnCommit) OnCommit(true);
+    if (db.InTransaction()) db.Commit();
+  } catch (...) {
+    if (db.InTransaction()) db.Rollback();
+    Cancela();
+    throw;
+  }
+  MainTable->CommitUpdates();
+}
+
+// --- Operations for descendants ------------------------------------------------------
+
+void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+
+void TF_DetailGrid5::Altera() { MainTable->Edit(); }
+
+void TF_DetailGrid5::Grava() {
+  data::Database& db = *MainTable->GetDatabase();
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    MainTable->Post();
+    MainTable->ApplyUpdates();
+    if (OnCommit) OnCommit(false);
+    if (db.InTransaction()) db.Commit();
+  } catch (...) {
+    if (db.InTransaction()) db.Rollback();
+    Altera();
+    throw;
+  }
+  MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid5::Cancela() { MainTable->CancelUpdates(); }
+
+void TF_DetailGrid5::ExecutaOnExit() {
+  ui::Control* ativo = ActiveControl();
+  auto* edit = dynamic_cast<ui::DBEdit*>(ativo);
+  ui::NotifyEvent onExit;
+  if (edit != nullptr) {
+    onExit = edit->OnExit;
+    edit->OnExit = nullptr;
+  }
+  auto devolve = [&] {
+    if (edit != nullptr) edit->OnExit = onExit;
+    if (ativo != nullptr && ativo->CanFocus()) SetActiveControl(ativo);
+  };
+  try {
+    SetActiveControl(nullptr);
+    if (onExit) onExit(edit);
+  } catch (...) {
+    devolve();
+    throw;
+  }
+  devolve();
+}
+
+void TF_DetailGrid5::CliqueTitulo(ui::DBGridColumn* Column) {
+  auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
+  if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
+  OrdenaQueryPorCampo(*query, Column->FieldName);
+}
+
+// --- Handlers ---------------------------------------------------------------------------
+
+void TF_DetailGrid5::FormCreate(ui::Component*) {
+  OnCommit = [](bool) {};
+  OnCancel = [] {};
+  FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow(ui::Component*) {
+  if (FirstTabField != nullptr && FirstTabField->CanFocus()) SetActiveControl(FirstTabField);
+}
+
+// The class library's activation brings the form to the front again first;
+// a headless form is in front already.
+void TF_DetailGrid5::FormActivate(ui::Component*) {
+  if (!SaveObjectsNow) return;
+  GuardaObjetos();
+}
+
+void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& action) {
+  if (MainTable == nullptr || NO_Update) return;
+  if (EmEdicao(*MainTable)) ExecutaOnExit();
+  if (!MainTable->CachedUpdates() || (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable))) return;
+  switch (ui::MessageDlg(siLang_F_DetailGrid5->GetText("IDS_1"), ui::MsgType::Confirmation, ui::mbYesNoCancel)) {
+    case ui::mrCancel:
+      action = ui::caNone;
+      break;
+    case ui::mrYes:
+      Grava();  // an error keeps the form open and reaches the error form
+      break;
+    default:
+      Cancela();
+      break;
+  }
+}
+
+void TF_DetailGrid5::FormKeyPress(ui::Component*, char32_t& key) {
+  if (key != U'\r') return;
+  ui::Control* ativo = ActiveControl();
+  if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
+    int n = grid->ColumnCount();
+    if (n > 0) grid->SetSelectedIndex(grid->SelectedIndex() + 1 < n ? grid->SelectedIndex() + 1 : 0);
+    return;
+  }
+  if (dynamic_cast<ui::Memo*>(ativo) != nullptr) return;
+  key = 0;
+  SelectNext(ativo, true, true);
+}
+
+void TF_DetailGrid5::B_NovoClick(ui::Component* sender) {
+  ExecutaOnExit();
+  Grava();
+  Novo();
+  if (OnShow) OnShow(sender);
+}
+
+void TF_DetailGrid5::B_GravaClick(ui::Component*) {
+  ExecutaOnExit();
+  Grava();
+  Close();
+}
+
+void TF_DetailGrid5::B_SairClick(ui::Component*) { Close(); }
+
+void TF_DetailGrid5::Novo1Click(ui::Component*) { B_Novo->Click(); }
+
+void TF_DetailGrid5::Grava1Click(ui::Component*) { B_Grava->Click(); }
+
+void TF_DetailGrid5::Sair1Click(ui::Component*) { B_Sair->Click(); }

@@ -1,0 +1,161 @@
+// C_DetailGrid5: the modal edit form of the newer registers. It never owns
+// the records it edits: a browse form hands it its query (cached updates and
+// an update object on "Data_Base") for a new record, a change, a view or a
+// delete, and the form works on the current row of that very dataset. A save
+// or a delete writes the cached change inside a transaction of the database,
+// with a commit callback the descendant installs, and commits; a failure
+// rolls back and raises again.
+//
+// A change that the user's rights deny shows the form read-only: every speed
+// button but B_Sair and every menu item but Sair1 disabled and every data grid
+// read-only, until the next NovoRegistro gives each its former state back.
+// UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/data/Query.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/StdCtrls.h"
+#include "platform/ui/Translation.h"
+
+//! The user's rights as the session package reports them: true means denied.
+struct TDireitos {
+  bool NO_Insert = false;
+  bool NO_Update = false;
+  bool NO_Delete = false;
+};
+
+//! Reads the three rights of the session (kavro.pkg_kavro.get_NO_INSERT,
+//! get_NO_UPDATE, get_NO_DELETE) in a query of its own on "Data_Base"; a value
+//! of 1 denies. The query is freed in every case; its errors propagate.
+TDireitos LeDireitos();
+
+//! Orders the query behind a data grid column by that column: the SQL from
+//! the last "/* Clausula ORDER BY */" line on is replaced by that marker and
+//! "ORDER BY" and the quoted field name (followed by a blank and direction
+//! when one is given), a "/* Clausula WHERE */" line is added before them when
+//! the text has none, and the query is reopened. The hourglass shows
+//! meanwhile; errors of the reopen propagate. The field name is taken by
+//! value: closing the query rebuilds a grid's default columns.
+void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction = {});
+
+//! One kept control state of the read-only mode.
+struct TSavedObject {
+  ui::Component* SavedObject = nullptr;
+  std::string SavedClass;
+  bool Enabled = false;
+  bool ReadOnly = false;
+  ui::NotifyEvent OnShow;  //!< entry 0 only: the form's own show handler
+};
+
+class TF_DetailGrid5 : public ui::Form {
+ public:
+  //! The commit callback: called inside the save's or delete's transaction,
+  //! after the cached updates are applied and before the commit; the argument
+  //! says whether the row is being deleted. A raise rolls the work back.
+  using TOnCommit = std::function<void(bool excluindo)>;
+  using TOnCancel = std::function<void()>;
+
+  explicit TF_DetailGrid5(ui::Component* owner = nullptr);
+  UI_CLASS_NAME("TF_DetailGrid5")
+
+  ui::Panel* Panel_ToolBar;
+  ui::Panel* Panel_TopToolBar;
+  ui::ToolBar* ToolBar1;
+  ui::Bevel* Bevel_Panel;
+  ui::ToolButton* Template_Separator1;
+  ui::SpeedButton* B_Novo;
+  ui::SpeedButton* B_Grava;
+  ui::ToolButton* Template_Separator2;
+  ui::SpeedButton* B_Sair;
+  ui::PopupMenu* PopupMenu1;
+  ui::MenuItem* Novo1;
+  ui::MenuItem* Grava1;
+  ui::MenuItem* N1;
+  ui::MenuItem* Sair1;
+  ui::PopupMenu* PopupMenu2;
+  ui::MenuItem* Adiciona1;
+  ui::MenuItem* Modifica1;
+  ui::MenuItem* Exclui1;
+  ui::Translator* siLang_F_DetailGrid5;
+
+  //! The browse form's dataset being edited; set by every registro operation.
+  data::Query* MainTable = nullptr;
+  int ButtonResult = 0;
+  //! The control that receives the focus when the form is shown.
+  ui::Control* FirstTabField = nullptr;
+  TOnCommit OnCommit;
+  TOnCancel OnCancel;
+  bool NO_Insert = false;
+  bool NO_Update = false;
+  bool NO_Delete = false;
+
+  // --- For the browse form (MTable is the browse form's query) --------------
+  //! Reads the rights, gives back every state kept by the read-only mode,
+  //! inserts a row into MTable and shows the form modally; a row still being
+  //! edited when the form closes is cancelled. Errors of the rights query
+  //! propagate and the form is not shown.
+  void NovoRegistro(data::Query& MTable);
+  //! Reads the rights, puts the current row into edit and shows the form
+  //! modally, read-only when changes are denied; a row still being edited when
+  //! the form closes is cancelled.
+  void AlteraRegistro(data::Query& MTable);
+  //! Shows the form modally without putting the row into edit, with saving
+  //! and new disabled; each of those four controls gets its own state back.
+  void ConsultaRegistro(data::Query& MTable);
+  //! Deletes the current row (asking IDS_0 first when Pergunta): inside a
+  //! transaction, delete, apply, OnCommit(true), commit, clear the cache. Any
+  //! error rolls back, cancels the cached updates (the row comes back) and
+  //! propagates. Only a Retorno of 6 (Yes) deletes.
+  void ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno);
+
+  // --- For descendants ---------------------------------------------------------
+  void Novo();
+  void Altera();
+  //! Saves the current row: starts a transaction unless one is open, posts,
+  //! applies the cached updates, calls OnCommit(false) and commits whatever
+  //! transaction is open, then clears the cache. Any error rolls back, puts the
+  //! row back into edit and propagates.
+  void Grava();
+  //! Cancels every cached update of MainTable (and a pending edit or insert).
+  void Cancela();
+  //! Writes the text of a focused data-aware edit into its field and runs the
+  //! edit's exit handler once; the focus returns to it afterwards.
+  void ExecutaOnExit();
+  //! Title-click ordering of a data grid's query (no direction toggle).
+  void CliqueTitulo(ui::DBGridColumn* Column);
+
+  // --- Handlers -------------------------------------------------------------------
+  void FormCreate(ui::Component* sender);
+  void FormShow(ui::Component* sender);
+  //! Enters the read-only mode when AlteraRegistro asked for it.
+  void FormActivate(ui::Component* sender);
+  //! With the row changed, asks IDS_1: Cancel keeps the form open, Yes saves
+  //! (a failed save keeps it open), No cancels the cached updates.
+  void FormClose(ui::Component* sender, ui::CloseAction& action);
+  void FormKeyPress(ui::Component* sender, char32_t& key);
+  void B_NovoClick(ui::Component* sender);
+  void B_GravaClick(ui::Component* sender);
+  void B_SairClick(ui::Component* sender);
+  void Novo1Click(ui::Component* sender);
+  void Grava1Click(ui::Component* sender);
+  void Sair1Click(ui::Component* sender);
+
+  //! Number of used entries of the read-only store (entry 0 included); 0 when
+  //! the form is not in read-only mode.
+  int SavedObjectsCount() const { return static_cast<int>(SavedObjects.size()); }
+
+ private:
+  void LeDireitosDoUsuario();
+  void RestauraObjetos();
+  void GuardaObjetos();
+  void CancelaSeEditando();
+  bool SaveObjectsNow = false;
+  //! Entry 0 keeps the form's show handler; the others keep controls. Grows as needed.
+  std::vector<TSavedObject> SavedObjects;
+};
