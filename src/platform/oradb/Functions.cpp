@@ -527,6 +527,41 @@ ORA_FN(FnRowKey) {
   sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
+// ora_fit(value, kind, size or precision, scale, column): what a column of
+// that declaration keeps of a value, or ORA-12899 / ORA-01438.
+ORA_FN(FnFit) {
+  UNUSED_ARGS;
+  Guard(ctx, [&] {
+    int t = sqlite3_value_type(argv[0]);
+    if (t == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const unsigned char* kind = sqlite3_value_text(argv[1]);
+    int size = sqlite3_value_int(argv[2]);
+    if (kind && kind[0] == 'S') {
+      if (t == SQLITE_TEXT) {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+        int bytes = sqlite3_value_bytes(argv[0]);
+        if (bytes > size) {
+          int chars = core::Length(std::string_view(p, static_cast<size_t>(bytes)));
+          if (chars > size)
+            throw core::EDatabaseError("ORA-12899: value too large for column " + Text(argv[4], Host(ctx)->SessionNls()) +
+                                           " (actual: " + std::to_string(chars) + ", maximum: " + std::to_string(size) + ")",
+                                       12899);
+        }
+      }
+      sqlite3_result_value(ctx, argv[0]);
+      return;
+    }
+    if (t == SQLITE_TEXT || t == SQLITE_BLOB) { sqlite3_result_value(ctx, argv[0]); return; }  // the column's affinity decides
+    int scale = sqlite3_value_int(argv[3]);
+    double v = sqlite3_value_double(argv[0]);
+    double r = t == SQLITE_INTEGER && scale >= 0 ? v : RoundDecimal(v, scale);
+    if (std::fabs(r) >= std::pow(10.0, size - scale))
+      throw core::EDatabaseError("ORA-01438: value larger than specified precision allowed for this column", 1438);
+    if (t == SQLITE_INTEGER && scale >= 0) sqlite3_result_value(ctx, argv[0]);
+    else ResultNum(ctx, r);
+  });
+}
+
 }  // namespace
 
 void RegisterFunctions(sqlite3* db, FunctionHost* host) {
@@ -564,6 +599,7 @@ void RegisterFunctions(sqlite3* db, FunctionHost* host) {
       {"ora_nextval", 1, FnNextval, false},     {"ora_currval", 1, FnCurrval, false},
       {"ora_call", -1, FnCall, false},          {"ora_cycle_check", 1, FnCycleCheck, false},
       {"ora_sortkey", -1, FnSortKey, true},     {"ora_rowkey", -1, FnRowKey, true},
+      {"ora_fit", 5, FnFit, true},
   };
   for (const Def& d : defs) {
     int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);

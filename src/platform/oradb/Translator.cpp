@@ -1161,6 +1161,17 @@ class Translator {
   }
 
   // ---- DML ----
+  // A value written to a column is checked against the column's size (ORA-12899)
+  // and precision (ORA-01438), and numbers are rounded to its scale.
+  std::string Fit(const std::string& value, const Column& target, const TableInfo& t) {
+    std::string where = SqlString("\"" + t.schema + "\".\"" + t.name + "\".\"" + target.name + "\"");
+    if (target.type == ColumnType::String && target.size > 0)
+      return "ora_fit(" + value + ", 'S', " + std::to_string(target.size) + ", 0, " + where + ")";
+    if ((target.type == ColumnType::Number || target.type == ColumnType::Integer) && target.precision > 0 && target.precision < 38)
+      return "ora_fit(" + value + ", 'N', " + std::to_string(target.precision) + ", " + std::to_string(target.scale) + ", " + where + ")";
+    return value;
+  }
+
   std::string ValueFor(const Expr& v, const Column& target, Scope* scope) {
     if (v.kind == EK::Bind) {
       ColumnType t = target.type == ColumnType::Date ? ColumnType::Date
@@ -1216,7 +1227,7 @@ class Translator {
              st.values.size() < colNames.size() ? 947 : 913);
       sql += "VALUES (";
       for (size_t i = 0; i < st.values.size(); ++i)
-        sql += (i ? ", " : "") + ValueFor(*st.values[i], TargetColumn(*t, colNames[i]), &scope);
+        sql += (i ? ", " : "") + Fit(ValueFor(*st.values[i], TargetColumn(*t, colNames[i]), &scope), TargetColumn(*t, colNames[i]), *t);
       sql += ")";
     }
     Source so;
@@ -1248,7 +1259,8 @@ class Translator {
     for (size_t i = 0; i < st.sets.size(); ++i) {
       const SetClause& c = st.sets[i];
       if (c.columns.size() == 1) {
-        sql += (i ? ", " : "") + QuoteIdent(UpperAscii(c.columns[0])) + " = " + ValueFor(*c.value, TargetColumn(*t, c.columns[0]), &scope);
+        const Column& target = TargetColumn(*t, c.columns[0]);
+        sql += (i ? ", " : "") + QuoteIdent(UpperAscii(c.columns[0])) + " = " + Fit(ValueFor(*c.value, target, &scope), target, *t);
       } else {
         sql += std::string(i ? ", " : "") + "(";
         for (size_t k = 0; k < c.columns.size(); ++k) {
