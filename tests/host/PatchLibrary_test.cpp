@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "host/HostStandIn.h"
 
@@ -31,6 +32,34 @@ TEST(SupplyPatch, DBSyncTakesTheHostParametersAndLibExitReleases) {
   // The host's session stays open and usable after the library let it go.
   EXPECT_TRUE(h.Session().IsOpen());
   EXPECT_EQ(PendingRows(h), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BothLibraries, KeepTheirOwnStateInOneProcess) {
+  host::HostStandIn h({});
+  auto supply = std::make_unique<host::PatchLibrary>(host::HostStandIn::SupplyPatchPath());
+  auto sales = std::make_unique<host::PatchLibrary>(host::HostStandIn::SalesPatchPath());
+  auto names = sales->ExportedFunctions();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DBSync", "LibExit"}));
+
+  h.WriteSessionParameters({{"LANGUAGE", "2"}});
+  supply->DBSync(h.Session());
+  EXPECT_EQ(PendingRows(h), 0);
+  h.WriteSessionParameters({{"LANGUAGE", "3"}});
+  sales->DBSync(h.Session());
+  EXPECT_EQ(PendingRows(h), 0);
+
+  // Unloading one leaves the other working: its hand-over runs again.
+  supply->LibExit();
+  supply.reset();
+  h.WriteSessionParameters({{"LANGUAGE", "1"}});
+  sales->DBSync(h.Session());
+  EXPECT_EQ(PendingRows(h), 0);
+  sales->LibExit();
 }
 
 }  // namespace
