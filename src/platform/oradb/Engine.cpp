@@ -269,15 +269,19 @@ void ServerImpl::CreateUser(std::string_view user, std::string_view password) {
 
 void ServerImpl::RunScript(std::string_view script) {
   auto session = OpenSession("SYSTEM");
+  static_cast<SessionImpl*>(session.get())->SetScriptMode(true);
+  session->StartTransaction();
   for (const std::string& stmt : SplitScript(script)) {
     try {
       session->Execute(stmt);
     } catch (const core::EDatabaseError& e) {
+      session->Rollback();
       std::string head = stmt.substr(0, 80);
       std::replace(head.begin(), head.end(), '\n', ' ');
       throw core::EDatabaseError(std::string(e.what()) + " [in: " + head + "]", e.OracleCode());
     }
   }
+  session->Commit();
 }
 
 void ServerImpl::RunScriptFile(const std::string& path) {

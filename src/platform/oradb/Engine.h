@@ -134,6 +134,8 @@ class SessionImpl : public Session, public FunctionHost {
   bool explicitTx() const { return inTx_; }
   bool sqliteTx() const;
   void EnsureGtts();
+  //! Schema scripts run as one transaction: DDL then does not commit on its own.
+  void SetScriptMode(bool on) { scriptMode_ = on; }
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
 
  private:
@@ -147,6 +149,7 @@ class SessionImpl : public Session, public FunctionHost {
   std::string nlsKey_;
   bool inTx_ = false;
   bool open_ = true;
+  bool scriptMode_ = false;
   int gttGeneration_ = -1;
   std::set<std::string> gttsCreated_;
   struct Entry {

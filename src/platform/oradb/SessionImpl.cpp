@@ -437,6 +437,11 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) {
       return RunBlock(st, binds);
     default: {
       // DDL commits the open work first, as Oracle does.
+      if (scriptMode_) {
+        server_.ExecuteDdl(*this, st);
+        EnsureGtts();
+        return Result{};
+      }
       bool wasTx = inTx_;
       CommitWork();
       server_.ExecuteDdl(*this, st);
