@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     for (const auto& row : company.rows)
       std::printf("  %s %s\n", row[0].AsString().c_str(), row[1].AsString().c_str());
     RunLibrary(h, host::HostStandIn::SupplyPatchPath(), password);
+    RunLibrary(h, host::HostStandIn::SalesPatchPath(), password);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "host_standin: %s\n", e.what());
