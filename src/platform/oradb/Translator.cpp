@@ -346,8 +346,9 @@ class Translator {
         std::string inner = Ex(*e.args[0], scope, nullptr);
         if (ct.type == ColumnType::Date) return "ora_to_date_imp(" + inner + ")";
         if (ct.type == ColumnType::String) return "CAST(" + inner + " AS TEXT)";
-        if (ct.type == ColumnType::Integer) return "CAST(" + inner + " AS INTEGER)";
-        return "CAST(" + inner + " AS NUMERIC)";
+        // Text becomes a number by the session's numeric characters, as in Oracle.
+        if (ct.type == ColumnType::Integer) return "ora_round(ora_to_number(" + inner + "))";
+        return "ora_to_number(" + inner + ")";
       }
       case EK::Quantified: {
         *type = Typed(ColumnType::Integer);
