@@ -4,6 +4,7 @@
 // extern "C" exports below are visible outside the library.
 #include "framework/U_Erro.h"
 #include "platform/ui/Application.h"
+#include "services/UDeDadosParaJSON.h"
 #include "services/U_DataModule_Library.h"
 #include "shell/U_Biblioteca.h"
 
@@ -19,7 +20,14 @@ void InicializaBiblioteca() {
   ConfiguraFormatosBiblioteca();
 }
 
-__attribute__((constructor)) void CarregaBiblioteca() { InicializaBiblioteca(); }
+__attribute__((constructor)) void CarregaBiblioteca() {
+  // The units initialise first: the bank-slip field map builds its lists.
+  CriaListasCamposJSON();
+  InicializaBiblioteca();
+}
+
+// Unloading: the units finalise; the bank-slip field map frees its lists.
+__attribute__((destructor)) void DescarregaBiblioteca() { LiberaListasCamposJSON(); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // are visible outside the library.
 #include "platform/ui/Application.h"
 #include "shell/U_Biblioteca.h"
+#include "services/UDeDadosParaJSON.h"
 #include "services/U_DataModule_Library.h"
 #include "framework/U_Erro.h"
 
@@ -20,7 +21,14 @@ void InicializaBiblioteca() {
   ConfiguraFormatosBiblioteca();
 }
 
-__attribute__((constructor)) void CarregaBiblioteca() { InicializaBiblioteca(); }
+__attribute__((constructor)) void CarregaBiblioteca() {
+  // The units initialise first: the bank-slip field map builds its lists.
+  CriaListasCamposJSON();
+  InicializaBiblioteca();
+}
+
+// Unloading: the units finalise; the bank-slip field map frees its lists.
+__attribute__((destructor)) void DescarregaBiblioteca() { LiberaListasCamposJSON(); }
 
 }  // namespace
 
