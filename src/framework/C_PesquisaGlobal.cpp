@@ -1,0 +1,291 @@
+#include "framework/C_PesquisaGlobal.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+namespace {
+
+const char* kErroFiltro = "Erro no filtro!";
+
+std::string Aspas(const std::string& campo) { return "\"" + campo + "\""; }
+
+//! The text without its final line break.
+std::string SemQuebraFinal(const std::string& texto) {
+  std::string t = texto;
+  if (!t.empty() && t.back() == '\n') t.pop_back();
+  if (!t.empty() && t.back() == '\r') t.pop_back();
+  return t;
+}
+
+//! The new SQL text of a title click on campo (see OrdenaPorTitulo).
+std::string TextoOrdenado(const std::string& texto, const std::string& campo) {
+  const std::string minusculo = core::LowerCase(texto);  // ASCII only: byte positions stay
+  const size_t posWhere = minusculo.find("where");
+  const size_t posOrder = minusculo.find("order by");
+  const std::string semQuebra = SemQuebraFinal(texto);
+  const bool temWhere = posWhere != std::string::npos;
+  const bool temOrder = posOrder != std::string::npos;
+
+  auto trecho = [&](size_t inicio, size_t fim) {
+    if (inicio >= fim || inicio >= semQuebra.size() + 2) return std::string();
+    return texto.substr(inicio, fim - inicio);
+  };
+  std::string clausulaWhere;
+  if (temWhere) {
+    const size_t inicio = posWhere + 5 + 1;
+    const size_t fim = temOrder && posOrder > posWhere ? posOrder : semQuebra.size();
+    clausulaWhere = trecho(inicio, fim);
+  }
+  std::string clausulaOrder;
+  if (temOrder) clausulaOrder = trecho(posOrder + 8 + 1, semQuebra.size());
+
+  // A text without either clause keeps all of it as its head.
+  std::string cabeca = temWhere ? texto.substr(0, posWhere) : temOrder ? texto.substr(0, posOrder) : semQuebra;
+
+  std::string novo = cabeca;
+  const std::string condicao = core::Trim(clausulaWhere);
+  if (!condicao.empty()) novo += " where " + condicao;
+
+  const std::string quoted = Aspas(campo);
+  const std::string direcao = texto.find(" order by " + quoted + " ASC /* ORDER ASC */") != std::string::npos
+                                  ? " DESC /* ORDER DESC */"
+                                  : " ASC /* ORDER ASC */";
+  if (clausulaOrder != quoted) novo += " order by " + quoted + direcao;
+  return novo;
+}
+
+void Reabre(data::Query& query) {
+  query.Close();
+  query.Open();
+}
+
+}  // namespace
+
+// --- OrdenaPorTitulo ------------------------------------------------------------
+
+void OrdenaPorTitulo(ui::DBGrid* Grid, ui::DBGridColumn* Column) {
+  ui::ScopedCursor ampulheta;
+  auto* query = Grid != nullptr ? dynamic_cast<data::Query*>(Grid->DataSet()) : nullptr;
+  if (query == nullptr || Column == nullptr) return;
+  // Copied: the grid's default columns go when the query closes.
+  const std::string campo = Column->FieldName;
+
+  const std::string anterior = query->SQL().Text();
+  data::Params valores;
+  if (query->ParamCount() > 0) valores.Assign(query->GetParams());
+
+  query->SQL().SetText(TextoOrdenado(anterior, campo));
+  query->GetParams().AssignValues(valores);
+  try {
+    Reabre(*query);
+  } catch (const core::EAbort&) {
+    throw;
+  } catch (const std::exception&) {
+    ui::MessageDlg(kErroFiltro, ui::MsgType::Error, ui::mbOK);
+    query->SQL().SetText(anterior);
+    query->GetParams().AssignValues(valores);
+    Reabre(*query);
+    throw core::EAbort();
+  }
+}
+
+// --- Shared pieces of the marked-SQL lookups ------------------------------------------
+
+namespace pesquisa {
+
+TPredicado Predicado(const std::string& operador, const std::string& valor) {
+  const std::string v = core::Trim(valor);
+  const std::string parametro = std::string(":") + kParametroPesquisa + " ";
+  if (operador == "Contendo") return {"LIKE " + parametro, "%" + v + "%"};
+  if (operador == "Iniciado") return {"LIKE " + parametro, v + "%"};
+  if (operador == "Finalizado") return {"LIKE " + parametro, "%" + v};
+  return {operador + " " + parametro, v};
+}
+
+int UltimaLinhaCom(const data::Query& query, const std::string& marker) {
+  const auto& linhas = query.SQL().Strings();
+  for (int i = linhas.Count() - 1; i >= 0; --i)
+    if (linhas[i].find(marker) != std::string::npos) return i;
+  return 0;
+}
+
+void AplicaPesquisa(data::Query& query, const std::string& campo, TCaixa caixa, const std::string& operador,
+                    const std::string& texto) {
+  const int w = UltimaLinhaCom(query, kMarcaWhere);
+  const int o = UltimaLinhaCom(query, kMarcaOrderBy);
+  if (o > w)
+    for (int i = w; i < o; ++i) query.SQL().Delete(w);
+
+  std::string coluna = Aspas(campo);
+  std::string valor = texto;
+  switch (caixa) {
+    case TCaixa::Maiusculas:
+      coluna = "Upper(" + coluna + ")";
+      valor = core::AnsiUpperCase(texto);
+      break;
+    case TCaixa::Minusculas:
+      coluna = "Lower(" + coluna + ")";
+      valor = core::AnsiLowerCase(texto);
+      break;
+    case TCaixa::Identico:
+      break;
+  }
+  const TPredicado p = Predicado(operador, valor);
+  query.SQL().Insert(w, kMarcaWhere);
+  query.SQL().Insert(w + 1, "WHERE " + coluna + " " + p.Condicao);
+  query.ParamByName(kParametroPesquisa).SetAsString(p.Valor);
+}
+
+void OrdenaPorCampo(data::Query& query, std::string campo) {
+  ui::ScopedCursor ampulheta;
+  const int o = UltimaLinhaCom(query, kMarcaOrderBy);
+  while (query.SQL().Count() > o) query.SQL().Delete(o);
+  query.SQL().Add(kMarcaOrderBy);
+  query.SQL().Add("ORDER BY " + Aspas(campo));
+  Reabre(query);
+}
+
+}  // namespace pesquisa
+
+// --- TF_PesquisaGlobal ------------------------------------------------------------------
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::Form(owner) {
+  SetName("F_PesquisaGlobal");
+  SetCaption("Pesquisa ");
+  SetPosition(ui::Position::poScreenCenter);
+
+  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
+  Panel_ToolBar->SetParent(this);
+  Panel_ToolBar->SetColor(ui::clWhite);
+  Panel_ToolBar->SetAlign(ui::Align::Top);
+  B_OK = ui::New<ui::SpeedButton>(this, "B_OK");
+  B_OK->SetParent(Panel_ToolBar);
+  B_OK->SetCaption("&OK");
+  B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
+  B_Cancela = ui::New<ui::SpeedButton>(this, "B_Cancela");
+  B_Cancela->SetParent(Panel_ToolBar);
+  B_Cancela->SetCaption("&Cancela");
+  B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
+
+  Panel1 = ui::New<ui::Panel>(this, "Panel1");
+  Panel1->SetParent(this);
+  Panel1->SetAlign(ui::Align::Top);
+  Label1 = ui::New<ui::Label>(this, "Label1");
+  Label1->SetParent(Panel1);
+  Label1->SetCaption("Modo de Pesquisa:");
+  Word_Search = ui::New<ui::Edit>(this, "Word_Search");
+  Word_Search->SetParent(Panel1);
+  Word_Search->SetText("%");
+  RadioButton1 = ui::New<ui::RadioButton>(this, "RadioButton1");
+  RadioButton1->SetParent(Panel1);
+  RadioButton1->SetCaption("Conteúdo");
+  RadioButton1->SetHint("Considera o conteúdo do campo para executar a pesquisa");
+  RadioButton1->SetChecked(true);
+  RadioButton2 = ui::New<ui::RadioButton>(this, "RadioButton2");
+  RadioButton2->SetParent(Panel1);
+  RadioButton2->SetCaption("Iniciado por");
+  RadioButton2->SetHint("Considera o início do campo para executar a pesquisa");
+  RadioButton3 = ui::New<ui::RadioButton>(this, "RadioButton3");
+  RadioButton3->SetParent(Panel1);
+  RadioButton3->SetCaption("Finalizado por");
+  RadioButton3->SetHint("Considera o final do campo para executar a pesquisa");
+  B_Pesquisa = ui::New<ui::SpeedButton>(this, "B_Pesquisa");
+  B_Pesquisa->SetParent(Panel1);
+  B_Pesquisa->SetCaption("&Pesquisar");
+  B_Pesquisa->OnClick = [this](ui::Component* s) { B_PesquisaClick(s); };
+
+  Query = std::make_unique<data::Query>("Data_Base");
+  Query->Name = "Query";
+  DataSource1 = ui::New<ui::DataSourceComponent>(this, "DataSource1", Query.get());
+  DBGrid1 = ui::New<ui::DBGrid>(this, "DBGrid1");
+  DBGrid1->SetParent(this);
+  DBGrid1->SetAlign(ui::Align::Client);
+  DBGrid1->SetReadOnly(true);
+  DBGrid1->Options.Editing = false;
+  DBGrid1->SetDataSource(DataSource1);
+  DBGrid1->OnTitleClick = [this](ui::DBGridColumn& c) { DBGrid1TitleClick(c); };
+  DBGrid1->OnDblClick = [this](ui::Component* s) { B_OKClick(s); };
+
+  PopupMenu1 = ui::New<ui::PopupMenu>(this, "PopupMenu1");
+  Pesquisa1 = PopupMenu1->AddItem("Pesquisa1", "&Pesquisar", ui::ShortCut(ui::VK_F3),
+                                  [this](ui::Component* s) { B_PesquisaClick(s); });
+  OK1 = PopupMenu1->AddItem("OK1", "OK", ui::ShortCut(ui::VK_RETURN), [this](ui::Component* s) { B_OKClick(s); });
+  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::ShortCut(ui::VK_ESCAPE),
+                                 [this](ui::Component* s) { B_CancelaClick(s); });
+  DBGrid1->SetPopupMenu(PopupMenu1);
+  PopupMenu2 = ui::New<ui::PopupMenu>(this, "PopupMenu2");
+  Localiza2 = PopupMenu2->AddItem("Localiza2", "&Pesquisar", ui::ShortCut(ui::VK_RETURN),
+                                  [this](ui::Component* s) { Localiza2Click(s); });
+  Panel1->SetPopupMenu(PopupMenu2);
+
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal() {
+  // The grid and the data source are freed after the query: unlink them first.
+  DataSource1->SetDataSet(nullptr);
+}
+
+core::Variant TF_PesquisaGlobal::Open() {
+  core::Variant resultado = core::Variant::Null();
+  try {
+    if (ShowModal() == ui::mrOk) {
+      resultado = Query->Fields()[ResultField - 1].Value();
+      Results.resize(Query->FieldCount());
+      for (int i = 0; i < Query->FieldCount(); ++i) Results[i] = Query->Fields()[i].Value();
+    }
+  } catch (...) {
+    Query->Close();
+    throw;
+  }
+  Query->Close();
+  return resultado;
+}
+
+core::Variant TF_PesquisaGlobal::GetResults(int index) const {
+  if (index < 1 || index > static_cast<int>(Results.size())) return core::Variant::Null();
+  return Results[index - 1];
+}
+
+void TF_PesquisaGlobal::FormShow(ui::Component*) {
+  Pesquisa1->SetEnabled(WordSearch);
+  Word_Search->SetText("");
+  if (WordSearch) {
+    Panel1->Show();
+    if (Word_Search->CanFocus()) Word_Search->SetFocus();
+    B_PesquisaClick(this);  // binds the empty text: every row matches
+    return;
+  }
+  Panel1->Hide();
+  Reabre(*Query);
+}
+
+void TF_PesquisaGlobal::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
+
+void TF_PesquisaGlobal::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
+
+void TF_PesquisaGlobal::B_PesquisaClick(ui::Component*) {
+  const std::string texto = core::Trim(core::AnsiUpperCase(Word_Search->Text()));
+  std::string valor;
+  if (RadioButton2->Checked())
+    valor = texto + "%";
+  else if (RadioButton3->Checked())
+    valor = "%" + texto;
+  else
+    valor = "%" + texto + "%";
+  Query->ParamByName("WordSearch").SetAsString(valor);
+  Reabre(*Query);
+}
+
+void TF_PesquisaGlobal::Localiza2Click(ui::Component* sender) {
+  B_PesquisaClick(sender);
+  if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(ui::DBGridColumn& Column) { OrdenaPorTitulo(DBGrid1, &Column); }

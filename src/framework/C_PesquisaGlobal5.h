@@ -1,0 +1,80 @@
+// C_PesquisaGlobal5: the lookup dialog of the generation-5 forms. Like the
+// generation-2 dialog it wraps the caller's SELECT between marker lines and
+// writes one WHERE line per search (the searched value is bound, never written
+// into the text); in addition it takes an order field, hides ROWID columns a
+// caller selects for its own use, and a search that finds exactly one row
+// confirms the dialog at once. Its operator list starts with "Iniciado".
+// UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/C_PesquisaGlobal.h"
+
+class TF_PesquisaGlobal5 : public ui::Form {
+ public:
+  explicit TF_PesquisaGlobal5(ui::Component* owner = nullptr);
+  ~TF_PesquisaGlobal5() override;
+  UI_CLASS_NAME("TF_PesquisaGlobal5")
+
+  ui::Panel* Panel_ToolBar;
+  ui::SpeedButton* B_OK;
+  ui::SpeedButton* B_Cancela;
+  //! Searches; enabled only while the search text is not empty.
+  ui::SpeedButton* B_Localiza;
+  ui::Panel* Panel1;
+  ui::Edit* Word_Search;
+  ui::ComboBox* ComboBox1;
+  ui::ComboBox* ComboBox2;
+  ui::RadioButton* RadioMaiuscula;
+  ui::RadioButton* RadioMinuscula;
+  ui::RadioButton* RadioIdentico;
+  ui::DBGrid* DBGrid1;
+  ui::DataSourceComponent* DataSource1;
+  //! The form's menu: F3 searches ("Localizar"), Enter confirms, Esc cancels.
+  ui::PopupMenu* PopupMenu1;
+  ui::MenuItem* Localizar1;
+  ui::MenuItem* OK1;
+  ui::MenuItem* Cancela1;
+  //! The search text's menu: Enter searches and moves to the grid.
+  ui::PopupMenu* PopupMenu2;
+  ui::MenuItem* Localizar2;
+  std::unique_ptr<data::Query> Query;
+
+  //! Wraps SQL in the marker layout (ordered by OrderField when it is not
+  //! empty), opens it, prepares the search panel (pgWordSearch: field
+  //! DefaultField and operator DefaultOperator, both from 1, preselected; a
+  //! ROWID field is left out of the list) and shows the dialog modally. OK
+  //! returns field ResultField (from 1) of the current row, which may be
+  //! Null; Cancel returns Null. A SELECT the database rejects raises before
+  //! the dialog shows. The query is closed at the end in every case.
+  core::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                     pgStyle Style, const std::string& OrderField);
+  //! The condition that follows the column in the search line, and its bound value.
+  pesquisa::TPredicado Predicado(const std::string& operador, const std::string& valor) const {
+    return pesquisa::Predicado(operador, valor);
+  }
+
+  void FormShow(ui::Component* sender);
+  void B_OKClick(ui::Component* sender);
+  void B_CancelaClick(ui::Component* sender);
+  //! Replaces the previous search and reopens the query. Exactly one row
+  //! found confirms the dialog; two or more make the first current and end
+  //! with the silent abort; none leaves the dialog as it is. An error of the
+  //! statement propagates and the dialog stays open.
+  void B_LocalizaClick(ui::Component* sender);
+  void Localizar2Click(ui::Component* sender);
+  void Word_SearchChange(ui::Component* sender);
+  //! Orders by the clicked column, always ascending.
+  void DBGrid1TitleClick(ui::DBGridColumn& Column);
+  //! Hides the grid columns of ROWID fields whenever the query opens.
+  void QueryAfterOpen(data::DataSet& dataSet);
+
+ private:
+  pesquisa::TCaixa Caixa() const;
+  bool focaPesquisa_ = false;
+};
+
+//! The library's instance, created at load and cleared by LibExit.
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;
