@@ -15,7 +15,7 @@ MenuItem::~MenuItem() {
 }
 
 void MenuItem::Click() {
-  if (OnClick) OnClick(this);
+  if (enabled_ && OnClick) OnClick(this);
 }
 
 MenuItem* MenuItem::Items(int i) const {

@@ -35,7 +35,8 @@ class MenuItem : public Component {
   void SetHint(std::string h) { hint_ = std::move(h); }
 
   NotifyEvent OnClick;
-  //! Runs OnClick with the item as sender (also when disabled: code may click it).
+  //! Runs OnClick with the item as sender; a disabled item does nothing, as
+  //! in the class library.
   virtual void Click();
 
   // Item tree.
