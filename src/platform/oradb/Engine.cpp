@@ -106,7 +106,29 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);
 }
 
+void ServerImpl::Register(SessionImpl* s) {
+  std::lock_guard<std::mutex> lock(sessionsMu_);
+  sessions_.insert(s);
+}
+
+void ServerImpl::Unregister(SessionImpl* s) {
+  std::lock_guard<std::mutex> lock(sessionsMu_);
+  sessions_.erase(s);
+}
+
 ServerImpl::~ServerImpl() {
+  std::set<SessionImpl*> open;
+  {
+    std::lock_guard<std::mutex> lock(sessionsMu_);
+    open = sessions_;
+  }
+  for (SessionImpl* s : open) {
+    try {
+      s->Close();
+    } catch (...) {
+      // Closing rolls back; nothing is left to undo when it fails.
+    }
+  }
   try {
     if (!temporary_) SaveSequences();
   } catch (...) {

@@ -70,6 +70,9 @@ class ServerImpl : public Server {
   void ExecuteDdl(SessionImpl& session, const ast::Stmt& stmt);
   void LockTable(SessionImpl& session, const std::string& table, bool nowait);
   void ReleaseLocks(SessionImpl& session);
+  //! Sessions still open when the server closes are closed with it.
+  void Register(SessionImpl* s);
+  void Unregister(SessionImpl* s);
   //! Opens a connection to the database files with the Oracle functions registered.
   sqlite3* OpenConnection(FunctionHost* host);
   const std::string& AuxSchema() const { return auxSchema_; }
@@ -93,6 +96,8 @@ class ServerImpl : public Server {
   std::condition_variable lockCv_;
   std::map<std::string, SessionImpl*> tableLocks_;
   int lockTimeoutMs_ = 60000;
+  std::mutex sessionsMu_;
+  std::set<SessionImpl*> sessions_;
   sqlite3* admin_ = nullptr;  //!< connection of the server itself (schema, catalog, sequences)
   std::unique_ptr<FunctionHost> adminHost_;
 };

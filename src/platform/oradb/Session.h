@@ -105,6 +105,7 @@ class Session {
   //! "oradb": lets a data layer check that a handle is a session of its kind.
   virtual const char* Kind() const = 0;
   //! Closes the session: open work is rolled back. Further calls raise.
+  //! Closing the Server closes the sessions still open on it.
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
 };

@@ -30,6 +30,7 @@ SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server)
   state_.user = std::move(user);
   db_ = server_.OpenConnection(this);
   EnsureGtts();
+  server_.Register(this);
 }
 
 SessionImpl::~SessionImpl() {
@@ -51,6 +52,7 @@ void SessionImpl::Close() {
   entries_.clear();
   sqlite3_close_v2(db_);
   db_ = nullptr;
+  server_.Unregister(this);
 }
 
 bool SessionImpl::sqliteTx() const { return db_ && !sqlite3_get_autocommit(db_); }

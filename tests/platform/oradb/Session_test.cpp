@@ -246,6 +246,17 @@ TEST_F(SessionTest, AccountingInconsistenciesAreWrittenAndCleared) {
   EXPECT_TRUE(host->State().pendingInconsistencies.empty());
 }
 
+TEST(ServerClose, ClosesTheSessionsStillOpen) {
+  oradb::ServerOptions options;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  auto server = oradb::Server::Open(options);
+  auto s = server->OpenSession("kavro");
+  s->StartTransaction();
+  server.reset();
+  EXPECT_FALSE(s->IsOpen());
+  EXPECT_THROW(s->Execute("SELECT 1 FROM DUAL"), core::EDatabaseError);
+}
+
 TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
   std::string path = core::CurrentEnv().TempFolder() + "/oradb-file-test.db";
   for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
