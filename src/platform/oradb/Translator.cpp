@@ -1122,9 +1122,16 @@ class Translator {
     rec.inRecursive = true;
     std::string cond = Ex(*s.connectBy, &rec, nullptr);
     std::string P = QuoteIdent(prior);
+    // Without PRIOR (the "CONNECT BY LEVEL <= n" row generator) rows repeat by design: no loop check.
+    std::function<bool(const Expr&)> hasPrior = [&](const Expr& e) {
+      if (e.kind == EK::Unary && e.text == "PRIOR") return true;
+      for (const auto& a : e.args)
+        if (a && hasPrior(*a)) return true;
+      return false;
+    };
+    std::string cycleTest = hasPrior(*s.connectBy) ? "instr(" + P + ".\"ORADB$KEYS\", '/' || " + rowKey + " || '/') > 0" : "0";
     std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + P + ".\"ORADB$PATH\" || " + sortKey + ", " + P +
-                         ".\"ORADB$KEYS\" || " + rowKey + " || '/', instr(" + P + ".\"ORADB$KEYS\", '/' || " + rowKey +
-                         " || '/') > 0 FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond + " WHERE " + P +
+                         ".\"ORADB$KEYS\" || " + rowKey + " || '/', " + cycleTest + " FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond + " WHERE " + P +
                          ".\"ORADB$CYC\" = 0";
     std::string with = "WITH RECURSIVE " + QuoteIdent(cte) + "(" + colList +
                        ", \"ORADB$LEVEL\", \"ORADB$PATH\", \"ORADB$KEYS\", \"ORADB$CYC\") AS (" + baseSql + " UNION ALL " + recSql + ") ";
