@@ -63,7 +63,12 @@ TEST_F(PesquisaGlobal2Test, EachSearchReplacesTheWhereLine) {
   NoDialogo([](TF_PesquisaGlobal2& f) {
     Pesquisa(f, "NOME", "Iniciado", "alf");
     EXPECT_EQ(f.Query->RecordCount(), 2);
-    Pesquisa(f, "CODIGO", ">=", " 2 ");
+    ui::user::Select(*f.ComboBox1, "CODIGO");
+    ui::user::Select(*f.ComboBox2, ">=");
+    ui::user::Enter(*f.Word_Search, " 2 ");
+    ui::user::Key(*f.Word_Search, ui::VK_RETURN);  // Enter in the panel searches and moves to the grid
+    EXPECT_TRUE(f.DBGrid1->Focused());
+    EXPECT_EQ(f.ModalResult(), ui::mrNone);
     EXPECT_EQ(f.Query->RecordCount(), 2);
     const auto linhas = Linhas(*f.Query);
     ASSERT_EQ(linhas.size(), 6u);

@@ -98,6 +98,17 @@ TEST_F(PesquisaGlobal5ReportTest, SelectionButtonsAndInactiveFilter) {
   EXPECT_EQ(lista->Lines(), (std::vector<std::string>{"2", "3"}));
 }
 
+TEST_F(PesquisaGlobal5ReportTest, ADoubleClickTicksTheRowAndConfirms) {
+  Multipla(kSelecao);
+  NoDialogo([](TF_PesquisaGlobal5Report& f) {
+    ui::GridView& v = *f.cxGrid1DBTableView1;
+    ui::RunEvent(&v, [&] { v.DblClickCell(Linha(f, 2), v.ColumnByFieldName("NOME")); });
+  });
+  auto lista = dialog->Open();
+  ASSERT_NE(lista, nullptr);
+  EXPECT_EQ(lista->Lines(), (std::vector<std::string>{"2"}));
+}
+
 TEST_F(PesquisaGlobal5ReportTest, BothSituationsUntickedAsksForOneAndRunsNoSearch) {
   Multipla(kSelecao);
   NoDialogo([this](TF_PesquisaGlobal5Report& f) {

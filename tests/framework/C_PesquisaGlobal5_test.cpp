@@ -52,9 +52,9 @@ TEST_F(PesquisaGlobal5Test, OpenWrapsTheSelectWithItsOrderAndPreselectsIniciado)
     EXPECT_TRUE(f.Word_Search->Focused());
     EXPECT_FALSE(f.B_Localiza->Enabled());
     EXPECT_EQ(f.Query->FieldByName("CODIGO").AsInteger(), 1);
-    ui::user::Key(*f.DBGrid1, ui::VK_RETURN);
+    ui::RunEvent(f.DBGrid1, [&] { f.DBGrid1->DblClickCell(2, 0); });
   });
-  EXPECT_EQ(dialog->Open(kSelect, 2, 2, 1, pgWordSearch, "  CODIGO ").AsString(), "Alfa");
+  EXPECT_EQ(dialog->Open(kSelect, 2, 2, 1, pgWordSearch, "  CODIGO ").AsString(), "Beta d'Oeste");
   EXPECT_FALSE(dialog->Query->Active());
 }
 
