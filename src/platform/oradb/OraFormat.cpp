@@ -146,6 +146,8 @@ std::string ToCharNumber(double v, std::string_view maskIn, const Nls& nls) {
   std::string mask = Upper(maskIn);
   bool fm = false;
   if (mask.rfind("FM", 0) == 0) { fm = true; mask = mask.substr(2); }
+  if (mask.find_first_not_of("09,.GD") != std::string::npos || mask.find_first_of("09") == std::string::npos)
+    Fail("ORA-01481: invalid number format model", 1481);
   // Integer and decimal digit positions.
   size_t dec = mask.find_first_of(".D");
   std::string intMask = dec == std::string::npos ? mask : mask.substr(0, dec);

@@ -401,12 +401,7 @@ class Translator {
       }
       Fail("ORA-01788: CONNECT BY clause required in this query block", 1788);
     }
-    if (w == "CONNECT_BY_ISLEAF") {
-      *type = Typed(ColumnType::Integer);
-      for (Scope* s = scope; s; s = s->parent)
-        if (!s->cbAlias.empty()) return QuoteIdent(s->cbAlias) + ".\"ORADB$LEAF\"";
-      Fail("ORA-01788: CONNECT BY clause required in this query block", 1788);
-    }
+    if (w == "CONNECT_BY_ISLEAF") Fail("ORA-00904: \"CONNECT_BY_ISLEAF\": not supported by the database stand-in", 904);
     if (w == "ROWNUM") {
       *type = Typed(ColumnType::Integer);
       return "row_number() OVER ()";
