@@ -127,8 +127,10 @@ class SessionImpl : public Session, public FunctionHost {
   core::Variant CallRoutine(const std::string& name, const std::vector<core::Variant>& args) override;
 
   // ---- used by the block interpreter ----
-  //! Runs a translated statement with parameter values from lookup.
-  Result Run(const Translated& tr, const std::function<core::Variant(const ParamRef&)>& lookup, size_t maxRows = SIZE_MAX);
+  //! Runs a translated statement with parameter values from lookup, which may
+  //! set the type a text value is read as when the statement does not tell.
+  Result Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup,
+             size_t maxRows = SIZE_MAX);
   void Exec(const char* sql);  //!< plain SQLite statement (transaction control)
   void CommitWork();           //!< COMMIT of the session's work; keeps an explicit transaction open
   void RollbackWork();

@@ -141,7 +141,7 @@ class BlockRunner : public VarScope {
   }
 
   Result RunTr(const Translated& tr, size_t maxRows = SIZE_MAX) {
-    return s_.Run(tr, [this](const ParamRef& p) { return Param(p); }, maxRows);
+    return s_.Run(tr, [this](const ParamRef& p, ColumnType&) { return Param(p); }, maxRows);
   }
 
   core::Variant Eval(const Expr& e) {

@@ -299,7 +299,8 @@ core::Variant ColumnValue(sqlite3_stmt* st, int i, ColumnType type, SessionImpl&
 
 }  // namespace
 
-Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(const ParamRef&)>& lookup, size_t maxRows) {
+Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType&)>& lookup,
+                        size_t maxRows) {
   Result r;
   if (tr.kind == Translated::Noop) {
     r.rowsAffected = 1;
@@ -315,7 +316,11 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
       else sqlite3_reset(st);
     }
   } finish{st, temporary};
-  for (size_t i = 0; i < tr.params.size(); ++i) BindValue(st, static_cast<int>(i + 1), lookup(tr.params[i]), tr.params[i].target, *this);
+  for (size_t i = 0; i < tr.params.size(); ++i) {
+    ColumnType hint = ColumnType::Unknown;
+    core::Variant v = lookup(tr.params[i], hint);
+    BindValue(st, static_cast<int>(i + 1), v, tr.params[i].target != ColumnType::Unknown ? tr.params[i].target : hint, *this);
+  }
   r.columns = tr.columns;
   const int ncol = static_cast<int>(tr.columns.size());
   lastFunctionError = 0;
@@ -390,26 +395,17 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) {
     case SK::Insert:
     case SK::Update:
     case SK::Delete: {
-      auto lookup = [&binds](const ParamRef& p) -> core::Variant {
+      // A bind the caller typed as a date or number converts its text when
+      // the statement itself does not say what the value is.
+      auto lookup = [&binds](const ParamRef& p, ColumnType& hint) -> core::Variant {
         for (const Bind& b : binds)
           if (SameName(b.name, p.name)) {
-            if (b.type != ColumnType::Unknown && p.target == ColumnType::Unknown && b.value.IsString()) {
-              // A typed text bind (a date given as text) is converted like a column target.
-              return b.value;
-            }
+            if (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) hint = b.type;
             return b.value;
           }
         throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
       };
-      // A bind typed by the caller as a date or number converts its text.
-      bool typed = false;
-      for (const Bind& b : binds) typed |= b.type == ColumnType::Date || b.type == ColumnType::Number;
-      if (!typed) return Run(*cached->translated, lookup);
-      Translated copy = *cached->translated;
-      for (ParamRef& p : copy.params)
-        for (const Bind& b : binds)
-          if (SameName(b.name, p.name) && (b.type == ColumnType::Date || b.type == ColumnType::Number)) p.target = b.type;
-      return Run(copy, lookup);
+      return Run(*cached->translated, lookup);
     }
     case SK::Block:
       return RunBlock(st, binds);
