@@ -1,9 +1,10 @@
 #include "support/LibraryFixture.h"
 
-#include "framework/U_Erro.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/ui/Application.h"
-#include "services/U_DataModule_Library.h"
 #include "shell/U_Biblioteca.h"
+#include "shell/U_SupplyPatch.h"
+#include "services/U_DataModule_Library.h"
 
 namespace testsupport {
 
@@ -17,16 +18,16 @@ LibraryFixture::LibraryFixture(const Parameters& hostParameters, std::string_vie
     session_->Execute("INSERT INTO KAVRO.KAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:1, :2, :3)",
                       {{"1", core::Variant("*BDE*" + name)}, {"2", core::Variant(value)}, {"3", core::Variant(++n)}});
   }
-  F_Erro = ui::CreateForm<TF_Erro>(&ui::App());
-  DataModule_Library = new TDataModule_Library(&ui::App());
-  ConfiguraFormatosBiblioteca();
+  supplypatch::InicializaBiblioteca();
   SincronizaSessao(session_.get());
 }
 
 LibraryFixture::~LibraryFixture() {
   ui::App().OnException = nullptr;
-  LiberaGlobal(F_Erro);
-  LiberaGlobal(DataModule_Library);
+  supplypatch::LibExit();
+  // The library leaves this one to the application object; a test frees it
+  // so that the next test starts from a fresh load.
+  LiberaGlobal(F_PesquisaGlobal5Report);
   data::Database::RegisterServer("", nullptr);
   session_.reset();
   server_.reset();

@@ -1,8 +1,9 @@
 // LibraryFixture: the library as its shell leaves it after load and DBSync,
 // in the test's own process: a fresh database stand-in built from db/, the
-// host's open session with its "*BDE*" parameter rows, the error form F_Erro
-// and the data module DataModule_Library whose Database1 ("Data_Base") has
-// adopted the host's session. The destructor releases them as LibExit does.
+// host's open session with its "*BDE*" parameter rows, and the supply side
+// library's shared instances (lookup dialogs, F_Erro, DataModule_Library
+// whose Database1 "Data_Base" has adopted the host's session). The destructor
+// releases them as LibExit does.
 //
 // One LibraryFixture at a time per process ("Data_Base" and the shell's
 // globals are process-wide). Not thread-safe.

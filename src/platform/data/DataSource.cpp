@@ -8,6 +8,9 @@ namespace data {
 
 DataSource::~DataSource() {
   if (data_set_) data_set_->DetachDataSource(this);
+  std::vector<DataLink*> links;
+  links.swap(links_);
+  for (DataLink* link : links) link->SourceDestroyed(*this);
 }
 
 void DataSource::SetDataSet(DataSet* dataSet) {

@@ -33,12 +33,16 @@ class DataLink {
   virtual void Scrolled(DataSource&) {}
   //! Write pending input into the field now (runs before a post).
   virtual void UpdateData(DataSource&) {}
+  //! The data source is being destroyed: forget it (do not call it back).
+  virtual void SourceDestroyed(DataSource&) {}
 };
 
 class DataSource {
  public:
   DataSource() = default;
   explicit DataSource(DataSet* dataSet) { SetDataSet(dataSet); }
+  //! Tells every link that the source is going (SourceDestroyed), so no
+  //! control keeps a pointer to it.
   ~DataSource();
   DataSource(const DataSource&) = delete;
   DataSource& operator=(const DataSource&) = delete;

@@ -12,13 +12,14 @@ namespace data {
 namespace {
 
 std::vector<Database*>& Registry() {
-  static std::vector<Database*> registry;
-  return registry;
+  // Never destroyed: databases freed with the application at unload still leave it.
+  static auto* registry = new std::vector<Database*>;
+  return *registry;
 }
 
 std::vector<std::pair<std::string, oradb::Server*>>& Servers() {
-  static std::vector<std::pair<std::string, oradb::Server*>> servers;
-  return servers;
+  static auto* servers = new std::vector<std::pair<std::string, oradb::Server*>>;
+  return *servers;
 }
 
 Database::ConnectionFactory& Factory() {

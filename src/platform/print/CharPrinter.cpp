@@ -12,7 +12,8 @@ std::shared_ptr<CharPrintSession> CharPrintSession::ForOwner(const void* owner) 
   if (owner == nullptr) return std::make_shared<CharPrintSession>();
   // Weak entries: a session lives as long as one of its components does, so
   // an owner freed and another made at the same address starts afresh.
-  static std::map<const void*, std::weak_ptr<CharPrintSession>> sessions;
+  // Never destroyed: components freed with the application at unload still look it up.
+  static auto& sessions = *new std::map<const void*, std::weak_ptr<CharPrintSession>>;
   for (auto it = sessions.begin(); it != sessions.end();) {
     it = it->second.expired() ? sessions.erase(it) : std::next(it);
   }

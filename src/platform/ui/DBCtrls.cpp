@@ -20,8 +20,9 @@ struct LinkEntry {
 };
 
 std::map<const data::DataSource*, std::vector<LinkEntry>>& Registry() {
-  static std::map<const data::DataSource*, std::vector<LinkEntry>> r;
-  return r;
+  // Never destroyed: forms the application frees at unload still detach from it.
+  static auto* r = new std::map<const data::DataSource*, std::vector<LinkEntry>>;
+  return *r;
 }
 
 std::vector<std::string> SplitValues(const std::string& s) {
@@ -52,6 +53,15 @@ void DetachLink(data::DataSource* ds, data::DataLink* link) {
   v.erase(std::remove_if(v.begin(), v.end(), [link](const LinkEntry& e) { return e.link == link; }), v.end());
   if (v.empty()) Registry().erase(it);
   ds->RemoveLink(link);
+}
+
+void ForgetSource(data::DataSource* ds) {
+  auto it = Registry().find(ds);
+  if (it == Registry().end()) return;
+  std::vector<LinkEntry> links = std::move(it->second);
+  Registry().erase(it);
+  for (auto& e : links)
+    if (e.gone) e.gone();
 }
 
 DataSourceComponent::DataSourceComponent(Component* owner, data::DataSet* dataSet) : Component(owner) {

@@ -25,6 +25,8 @@ namespace ui {
 void AttachLink(data::DataSource* ds, data::DataLink* link, std::function<void()> onSourceGone);
 //! Removes link from ds (when ds is still alive as far as the registry knows).
 void DetachLink(data::DataSource* ds, data::DataLink* link);
+//! A data source is being destroyed: every control linked to it forgets it.
+void ForgetSource(data::DataSource* ds);
 
 //! A data source that a form owns like its controls. Freed with the form, it
 //! first tells the controls still linked to it, so the order in which a form
@@ -84,6 +86,7 @@ class FieldDataLink : public data::DataLink {
   void DataChanged(data::DataSource&, data::Field* field) override;
   void Scrolled(data::DataSource&) override;
   void UpdateData(data::DataSource&) override;
+  void SourceDestroyed(data::DataSource& ds) override { ForgetSource(&ds); }
 
  private:
   void RecordChanged();

@@ -28,6 +28,7 @@ class DBGrid::Link : public data::DataLink {
     grid_.edit_text_.clear();
   }
   void UpdateData(data::DataSource&) override { grid_.UpdateCell(); }
+  void SourceDestroyed(data::DataSource& ds) override { ForgetSource(&ds); }
 
  private:
   DBGrid& grid_;

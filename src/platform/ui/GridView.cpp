@@ -19,6 +19,7 @@ class GridView::Link : public data::DataLink {
   }
   void DataChanged(data::DataSource&, data::Field*) override { view_.dirty_ = true; }
   void Scrolled(data::DataSource&) override { Follow(); }
+  void SourceDestroyed(data::DataSource& ds) override { ForgetSource(&ds); }
   //! The focused row follows the dataset; unless a Ctrl click is adding to
   //! the selection, the selection becomes the focused row.
   void Follow() {

@@ -9,8 +9,9 @@ namespace ui {
 namespace {
 
 std::vector<LangDispatcher*>& Dispatchers() {
-  static std::vector<LangDispatcher*> all;
-  return all;
+  // Never destroyed: dispatchers freed with the application at unload still leave it.
+  static auto* all = new std::vector<LangDispatcher*>;
+  return *all;
 }
 
 }  // namespace

@@ -185,3 +185,23 @@ TEST_F(DBCtrlsTest, AFreedDataSourceComponentLeavesItsControlsUnbound) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plain data source freed before the control that shows it: the control
+// forgets it instead of calling it back later.
+TEST(DataSourceLifetime, APlainSourceFreedFirstIsForgotten) {
+  data::MemTable table;
+  table.AddFieldDef("NOME", data::ftString, 20);
+  table.CreateDataSet();
+  auto source = std::make_unique<data::DataSource>(&table);
+  ui::DBEdit edit;
+  edit.SetDataSource(source.get());
+  edit.SetDataField("NOME");
+  source.reset();
+  EXPECT_EQ(edit.DataSource(), nullptr);
+  table.Append();  // nothing reaches the edit through the freed source
+  EXPECT_EQ(edit.Text(), "");
+}
+
+}  // namespace
