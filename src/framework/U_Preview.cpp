@@ -249,6 +249,10 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
+TF_Preview::~TF_Preview() {
+  if (F_Preview == this) F_Preview = nullptr;
+}
+
 void TF_Preview::Execute(print::Report& Report) {
   ppViewer1->SetReport(&Report);
   ShowModal();

@@ -119,6 +119,8 @@ class ReportViewer : public ui::ScrollBox {
 class TF_Preview : public ui::Form {
  public:
   explicit TF_Preview(ui::Component* owner = nullptr);
+  //! Clears F_Preview when it points to this form.
+  ~TF_Preview() override;
   UI_CLASS_NAME("TF_Preview")
 
   ReportViewer* ppViewer1;

@@ -1,0 +1,42 @@
+#include "framework/C_Consult_Form5.h"
+
+#include "framework/C_DetailGrid5.h"
+#include "platform/core/Exceptions.h"
+#include "platform/data/Query.h"
+
+TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner) {
+  SetName("F_Consult_Form5");
+  B_Sair->SetHint("Fechar a janela");
+
+  ToolButton1 = ui::New<ui::ToolButton>(this, "ToolButton1");
+  ToolButton1->SetParent(ToolBar1);
+  ToolButton1->Style = ui::ToolButtonStyle::tbsDivider;
+
+  auto botao = [this](const char* name, const char* caption, const char* hint) {
+    auto* b = ui::New<ui::SpeedButton>(this, name);
+    b->SetParent(ToolBar1);
+    b->SetCaption(caption);
+    b->SetHint(hint);
+    b->SetShowHint(true);
+    b->Flat = true;
+    b->FontRef().Style.Bold = true;
+    b->FontRef().Color = ui::clNavy;
+    return b;
+  };
+  B_Localiza = botao("B_Localiza", "&Localizar", "Localiza um registro");
+  B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
+  b_detalhe = botao("b_detalhe", "&Detalhes", "Exibir detalhes do item selecionado");
+  b_imprime = botao("b_imprime", "&Imprime", "Imprimir os dados da consulta");
+  b_grafico = botao("b_grafico", "&Gráfico", "Exibir o gráfico da consulta");
+  b_grafico->SetVisible(false);
+
+  PrintDialog1 = ui::New<ui::PrintDialog>(this, "PrintDialog1");
+}
+
+void TF_Consult_Form5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr); }
+
+void TF_Consult_Form5::CliqueTitulo(ui::DBGridColumn* Column) {
+  auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
+  if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
+  OrdenaQueryPorCampo(*query, Column->FieldName);
+}
