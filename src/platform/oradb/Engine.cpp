@@ -14,6 +14,7 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Parser.h"
+#include "platform/oradb/ProductPackages.h"
 
 namespace oradb {
 
@@ -102,6 +103,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   }
   LoadCatalog(admin_);
   RegisterProductRoutines(catalog_);
+  RegisterAreaRoutines(catalog_);
   generation_ = ++catalog_.generation;
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);
 }
