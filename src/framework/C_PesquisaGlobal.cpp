@@ -1,5 +1,7 @@
 #include "framework/C_PesquisaGlobal.h"
 
+#include <utility>
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -60,7 +62,7 @@ std::string TextoOrdenado(const std::string& texto, const std::string& campo) {
   return novo;
 }
 
-void Reabre(data::Query& query) {
+void Reabre(data::DataSet& query) {
   query.Close();
   query.Open();
 }
@@ -142,13 +144,15 @@ void AplicaPesquisa(data::Query& query, const std::string& campo, TCaixa caixa, 
   query.ParamByName(kParametroPesquisa).SetAsString(p.Valor);
 }
 
-void OrdenaPorCampo(data::Query& query, std::string campo) {
+void OrdenaPorCampo(data::Query& query, std::string campo) { OrdenaPorCampo(query, std::move(campo), query); }
+
+void OrdenaPorCampo(data::Query& query, std::string campo, data::DataSet& exibido) {
   ui::ScopedCursor ampulheta;
   const int o = UltimaLinhaCom(query, kMarcaOrderBy);
   while (query.SQL().Count() > o) query.SQL().Delete(o);
   query.SQL().Add(kMarcaOrderBy);
   query.SQL().Add("ORDER BY " + Aspas(campo));
-  Reabre(query);
+  Reabre(exibido);
 }
 
 }  // namespace pesquisa

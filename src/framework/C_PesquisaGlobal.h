@@ -69,6 +69,9 @@ void AplicaPesquisa(data::Query& query, const std::string& campo, TCaixa caixa, 
 //! reopens the query. The hourglass shows meanwhile. campo is taken by value:
 //! a grid's default columns go when the query closes.
 void OrdenaPorCampo(data::Query& query, std::string campo);
+//! The same for a query whose rows another dataset fetches: the lines of
+//! query change and exibido is closed and opened again.
+void OrdenaPorCampo(data::Query& query, std::string campo, data::DataSet& exibido);
 
 }  // namespace pesquisa
 

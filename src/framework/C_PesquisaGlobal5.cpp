@@ -14,8 +14,8 @@ bool EhRowId(const std::string& nome) { return core::SameText(nome, "ROWID"); }
 
 }  // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::Form(owner) {
-  SetName("F_PesquisaGlobal5");
+TF_PesquisaGlobal5Base::TF_PesquisaGlobal5Base(ui::Component* owner, const std::string& name) : ui::Form(owner) {
+  SetName(name);
   SetCaption("Pesquisa ");
   SetPosition(ui::Position::poScreenCenter);
 
@@ -63,10 +63,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::Form(owner) {
   RadioIdentico->SetParent(Panel1);
   RadioIdentico->SetCaption("&Idêntico");
 
-  Query = std::make_unique<data::Query>("Data_Base");
-  Query->Name = "Query";
-  Query->AfterOpen = [this](data::DataSet& ds) { QueryAfterOpen(ds); };
-  DataSource1 = ui::New<ui::DataSourceComponent>(this, "DataSource1", Query.get());
+  DataSource1 = ui::New<ui::DataSourceComponent>(this, "DataSource1");
   DBGrid1 = ui::New<ui::DBGrid>(this, "DBGrid1");
   DBGrid1->SetParent(this);
   DBGrid1->SetAlign(ui::Align::Client);
@@ -91,26 +88,35 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : ui::Form(owner) {
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
-TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
-  // The grid and the data source are freed after the query: unlink them first.
-  DataSource1->SetDataSet(nullptr);
-  Query->AfterOpen = nullptr;
+TF_PesquisaGlobal5Base::~TF_PesquisaGlobal5Base() = default;
+
+void TF_PesquisaGlobal5Base::LigaDados(data::Query& consulta, data::DataSet& exibido) {
+  consulta_ = &consulta;
+  exibido_ = &exibido;
+  DataSource1->SetDataSet(&exibido);
 }
 
-core::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                       int DefaultOperator, pgStyle Style, const std::string& OrderField) {
+void TF_PesquisaGlobal5Base::SoltaDados() {
+  DataSource1->SetDataSet(nullptr);
+  consulta_ = nullptr;
+  exibido_ = nullptr;
+}
+
+core::Variant TF_PesquisaGlobal5Base::Open(const std::string& SQL, int ResultField, int DefaultField,
+                                           int DefaultOperator, pgStyle Style, const std::string& OrderField) {
   core::Variant resultado = core::Variant::Null();
   try {
-    Query->Close();
-    Query->SQL().Clear();
-    Query->SQL().Add("SELECT * FROM (");
-    Query->SQL().Add(SQL);
-    Query->SQL().Add(")");
-    Query->SQL().Add(pesquisa::kMarcaWhere);
-    Query->SQL().Add(pesquisa::kMarcaOrderBy);
+    exibido_->Close();
+    data::SQLStrings& linhas = consulta_->SQL();
+    linhas.Clear();
+    linhas.Add("SELECT * FROM (");
+    linhas.Add(SQL);
+    linhas.Add(")");
+    linhas.Add(pesquisa::kMarcaWhere);
+    linhas.Add(pesquisa::kMarcaOrderBy);
     const std::string ordem = core::Trim(OrderField);
-    if (!ordem.empty()) Query->SQL().Add("ORDER BY \"" + ordem + "\"");
-    Query->Open();
+    if (!ordem.empty()) linhas.Add("ORDER BY \"" + ordem + "\"");
+    exibido_->Open();
 
     const bool pesquisa = Style == pgWordSearch;
     B_Localiza->SetVisible(pesquisa);
@@ -119,7 +125,7 @@ core::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, 
     focaPesquisa_ = pesquisa;
     if (pesquisa) {
       ComboBox1->Items().Clear();
-      for (int i = 0; i < Query->FieldCount(); ++i) ComboBox1->Items().Add(Query->Fields()[i].FieldName());
+      for (int i = 0; i < exibido_->FieldCount(); ++i) ComboBox1->Items().Add(exibido_->Fields()[i].FieldName());
       ComboBox1->SetItemIndex(DefaultField - 1);
       ComboBox2->SetItemIndex(DefaultOperator - 1);
       // The default field keeps its place in the list once ROWID is gone.
@@ -128,16 +134,16 @@ core::Variant TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, 
         if (EhRowId(ComboBox1->Items()[i])) ComboBox1->Items().Delete(i);
       ComboBox1->SetItemIndex(ComboBox1->Items().IndexOf(escolhido));
     }
-    if (ShowModal() == ui::mrOk) resultado = Query->Fields()[ResultField - 1].Value();
+    if (ShowModal() == ui::mrOk) resultado = exibido_->Fields()[ResultField - 1].Value();
   } catch (...) {
-    Query->Close();
+    exibido_->Close();
     throw;
   }
-  Query->Close();
+  exibido_->Close();
   return resultado;
 }
 
-void TF_PesquisaGlobal5::FormShow(ui::Component*) {
+void TF_PesquisaGlobal5Base::FormShow(ui::Component*) {
   if (focaPesquisa_ && Word_Search->CanFocus()) {
     Word_Search->SetFocus();
     Word_Search->SelectAll();
@@ -146,47 +152,63 @@ void TF_PesquisaGlobal5::FormShow(ui::Component*) {
   }
 }
 
-void TF_PesquisaGlobal5::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
+void TF_PesquisaGlobal5Base::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
 
-void TF_PesquisaGlobal5::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
+void TF_PesquisaGlobal5Base::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
 
-pesquisa::TCaixa TF_PesquisaGlobal5::Caixa() const {
+pesquisa::TCaixa TF_PesquisaGlobal5Base::Caixa() const {
   if (RadioMinuscula->Checked()) return pesquisa::TCaixa::Minusculas;
   if (RadioIdentico->Checked()) return pesquisa::TCaixa::Identico;
   return pesquisa::TCaixa::Maiusculas;
 }
 
-void TF_PesquisaGlobal5::B_LocalizaClick(ui::Component* sender) {
+void TF_PesquisaGlobal5Base::B_LocalizaClick(ui::Component* sender) {
   {
     ui::ScopedCursor ampulheta;
-    pesquisa::AplicaPesquisa(*Query, ComboBox1->Text(), Caixa(), ComboBox2->Text(), Word_Search->Text());
-    Query->Open();
+    pesquisa::AplicaPesquisa(*consulta_, ComboBox1->Text(), Caixa(), ComboBox2->Text(), Word_Search->Text());
+    exibido_->Close();
+    exibido_->Open();
   }
-  const int linhas = Query->RecordCount();
+  const int linhas = exibido_->RecordCount();
   if (linhas == 1) {
     B_OKClick(sender);
   } else if (linhas > 1) {
-    Query->First();
+    exibido_->First();
     throw core::EAbort();
   }
 }
 
-void TF_PesquisaGlobal5::Localizar2Click(ui::Component* sender) {
+void TF_PesquisaGlobal5Base::Localizar2Click(ui::Component* sender) {
   B_LocalizaClick(sender);
   if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
 }
 
-void TF_PesquisaGlobal5::Word_SearchChange(ui::Component*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
+void TF_PesquisaGlobal5Base::Word_SearchChange(ui::Component*) { B_Localiza->SetEnabled(!Word_Search->Text().empty()); }
 
-void TF_PesquisaGlobal5::DBGrid1TitleClick(ui::DBGridColumn& Column) {
-  pesquisa::OrdenaPorCampo(*Query, Column.FieldName);
+void TF_PesquisaGlobal5Base::DBGrid1TitleClick(ui::DBGridColumn& Column) {
+  pesquisa::OrdenaPorCampo(*consulta_, Column.FieldName, *exibido_);
 }
 
-void TF_PesquisaGlobal5::QueryAfterOpen(data::DataSet& dataSet) {
+void TF_PesquisaGlobal5Base::OcultaRowId(data::DataSet& dataSet) {
   for (int i = 0; i < dataSet.FieldCount(); ++i) {
     data::Field& campo = dataSet.Fields()[i];
     if (!EhRowId(campo.FieldName())) continue;
     campo.SetVisible(false);
     if (ui::DBGridColumn* coluna = DBGrid1->ColumnByFieldName(campo.FieldName())) coluna->Visible = false;
   }
+}
+
+// --- TF_PesquisaGlobal5 ------------------------------------------------------------------
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(ui::Component* owner) : TF_PesquisaGlobal5Base(owner, "F_PesquisaGlobal5") {
+  Query = std::make_unique<data::Query>("Data_Base");
+  Query->Name = "Query";
+  Query->AfterOpen = [this](data::DataSet& ds) { QueryAfterOpen(ds); };
+  LigaDados(*Query, *Query);
+}
+
+TF_PesquisaGlobal5::~TF_PesquisaGlobal5() {
+  // The grid and the data source are freed after the query: unlink them first.
+  SoltaDados();
+  Query->AfterOpen = nullptr;
 }

@@ -6,8 +6,9 @@
 namespace salespatch {
 
 //! The main block: creates, owned by the application object and in this
-//! order, F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5, F_Erro and
-//! DataModule_Library, and sets the library's short date format.
+//! order, F_PesquisaGlobal, F_PesquisaGlobal2, F_PesquisaGlobal5,
+//! F_PesquisaGlobalXE, F_Erro and DataModule_Library, and sets the library's
+//! short date format.
 void InicializaBiblioteca();
 //! LibExit: frees every shared instance in creation order, each global cleared first.
 void LibExit();

@@ -8,6 +8,7 @@
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Erro.h"
 #include "platform/ui/Application.h"
+#include "receiving/C_PesquisaGlobalXE.h"
 #include "receiving/U_SalesPatch.h"
 #include "services/U_DataModule_Library.h"
 #include "shell/U_Biblioteca.h"
@@ -43,11 +44,14 @@ TEST(SupplyPatchLoad, BuildsTheSharedInstancesAndLibExitFreesAllButTheMultiSelec
 TEST(SalesPatchLoad, LibExitFreesEverySharedInstance) {
   salespatch::InicializaBiblioteca();
   EXPECT_NE(F_PesquisaGlobal5, nullptr);
+  ASSERT_NE(F_PesquisaGlobalXE, nullptr);
+  EXPECT_EQ(F_PesquisaGlobalXE->Owner(), &ui::App());
   EXPECT_EQ(F_PesquisaGlobal5Report, nullptr);  // salespatch has no multi-select lookup
   salespatch::LibExit();
   EXPECT_EQ(F_PesquisaGlobal, nullptr);
   EXPECT_EQ(F_PesquisaGlobal2, nullptr);
   EXPECT_EQ(F_PesquisaGlobal5, nullptr);
+  EXPECT_EQ(F_PesquisaGlobalXE, nullptr);
   EXPECT_EQ(F_Erro, nullptr);
   EXPECT_EQ(DataModule_Library, nullptr);
 }
