@@ -160,10 +160,11 @@ void CopiarFichaTecnica(Session& s, const Args& a) {
     Refuse("Ficha técnica de origem não encontrada (" + core::FloatToStr(origem) + ").");
 
   const double nova = static_cast<double>(NextVal(s, "KAVRO_PCP.SQ_FICHA_TECNICA"));
-  CopyRows(s, "KAVRO_PCP.FICHA_TECNICA",
-           {{"ID_FICHA_TECNICA", ":NOVA"}, {"CODIGO_FICHA_TECNICA", ":NOVA"}, {"DESCRICAO", ":DESCRICAO"}},
-           "ID_FICHA_TECNICA = :ORIGEM",
-           {Num("NOVA", nova), Bind{"DESCRICAO", core::Variant(descricao), ColumnType::String}, Num("ORIGEM", origem)});
+  CopyRows(s, "KAVRO_PCP.FICHA_TECNICA", {{"ID_FICHA_TECNICA", ":NOVA"}}, "ID_FICHA_TECNICA = :ORIGEM",
+           {Num("NOVA", nova), Num("ORIGEM", origem)});
+  // Set by an update, which checks the description against the column's size.
+  s.Execute("UPDATE KAVRO_PCP.FICHA_TECNICA SET CODIGO_FICHA_TECNICA = :NOVA, DESCRICAO = :DESCRICAO WHERE ID_FICHA_TECNICA = :NOVA",
+            {Num("NOVA", nova), Bind{"DESCRICAO", core::Variant(descricao), ColumnType::String}});
 
   // Items: new keys first, so that every copy can point to its parent's copy.
   Result itens = s.Execute(
