@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "platform/core/Env.h"
 #include "platform/core/Format.h"
 #include "platform/oradb/Session.h"
@@ -54,3 +57,26 @@ void ExibeFormulario(ui::Form* form, bool modal) {
 }
 
 void ConfiguraFormatosBiblioteca() { core::DefaultFormatSettings().ShortDateFormat = "dd/mm/yyyy"; }
+
+void CriaPesquisasComuns() {
+  F_PesquisaGlobal = ui::CreateForm<TF_PesquisaGlobal>(&ui::App());
+  F_PesquisaGlobal2 = ui::CreateForm<TF_PesquisaGlobal2>(&ui::App());
+  F_PesquisaGlobal5 = ui::CreateForm<TF_PesquisaGlobal5>(&ui::App());
+}
+
+void CriaErroEDataModule() {
+  F_Erro = ui::CreateForm<TF_Erro>(&ui::App());
+  DataModule_Library = new TDataModule_Library(&ui::App());
+  ConfiguraFormatosBiblioteca();
+}
+
+void LiberaPesquisasComuns() {
+  LiberaGlobal(F_PesquisaGlobal);
+  LiberaGlobal(F_PesquisaGlobal2);
+  LiberaGlobal(F_PesquisaGlobal5);
+}
+
+void LiberaErroEDataModule() {
+  LiberaGlobal(F_Erro);
+  LiberaGlobal(DataModule_Library);
+}

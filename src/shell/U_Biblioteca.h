@@ -32,3 +32,14 @@ void LiberaGlobal(T*& global) {
 //! The load steps both libraries share after building their instances: the
 //! library's own short date format "dd/mm/yyyy".
 void ConfiguraFormatosBiblioteca();
+
+//! Load, first steps of both libraries: F_PesquisaGlobal, F_PesquisaGlobal2
+//! and F_PesquisaGlobal5, owned by the application object.
+void CriaPesquisasComuns();
+//! Load, last steps of both libraries (after each library's fourth lookup
+//! dialog): F_Erro, DataModule_Library, the short date format.
+void CriaErroEDataModule();
+//! LibExit of both libraries: frees the three common lookup dialogs in order.
+void LiberaPesquisasComuns();
+//! LibExit of both libraries: frees F_Erro, then DataModule_Library.
+void LiberaErroEDataModule();

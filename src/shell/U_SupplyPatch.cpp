@@ -1,32 +1,20 @@
 #include "shell/U_SupplyPatch.h"
 
-#include "framework/C_PesquisaGlobal.h"
-#include "framework/C_PesquisaGlobal2.h"
-#include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
-#include "framework/U_Erro.h"
 #include "platform/ui/Application.h"
-#include "services/U_DataModule_Library.h"
 #include "shell/U_Biblioteca.h"
 
 namespace supplypatch {
 
 void InicializaBiblioteca() {
-  F_PesquisaGlobal = ui::CreateForm<TF_PesquisaGlobal>(&ui::App());
-  F_PesquisaGlobal2 = ui::CreateForm<TF_PesquisaGlobal2>(&ui::App());
-  F_PesquisaGlobal5 = ui::CreateForm<TF_PesquisaGlobal5>(&ui::App());
+  CriaPesquisasComuns();
   F_PesquisaGlobal5Report = ui::CreateForm<TF_PesquisaGlobal5Report>(&ui::App());
-  F_Erro = ui::CreateForm<TF_Erro>(&ui::App());
-  DataModule_Library = new TDataModule_Library(&ui::App());
-  ConfiguraFormatosBiblioteca();
+  CriaErroEDataModule();
 }
 
 void LibExit() {
-  LiberaGlobal(F_PesquisaGlobal);
-  LiberaGlobal(F_PesquisaGlobal2);
-  LiberaGlobal(F_PesquisaGlobal5);
-  LiberaGlobal(F_Erro);
-  LiberaGlobal(DataModule_Library);
+  LiberaPesquisasComuns();
+  LiberaErroEDataModule();
 }
 
 }  // namespace supplypatch
