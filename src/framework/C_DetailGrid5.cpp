@@ -26,11 +26,11 @@ ui::ToolButton* Separador(ui::Component* owner, const char* name, ui::Control* p
 }
 
 ui::SpeedButton* Botao(ui::Component* owner, const char* name, ui::Control* parent, const char* caption,
-                       const char* hint) {
+                       const char* hint, int largura) {
   auto* b = ui::New<ui::SpeedButton>(owner, name);
   b->SetParent(parent);
   b->Flat = true;
-  b->SetBounds(0, 0, 65, 26);
+  b->SetBounds(0, 0, largura, 26);
   b->SetCaption(caption);
   b->SetHint(hint);
   b->SetShowHint(true);
@@ -85,10 +85,17 @@ void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::s
   query.Open();
 }
 
-TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : ui::Form(owner) {
-  SetName("F_DetailGrid5");
-  SetCaption("F_DetailGrid5");
-  SetBorderStyle(ui::BorderStyle::bsSingle);
+void ProximaColuna(ui::DBGrid& grid) {
+  const int n = grid.ColumnCount();
+  if (n > 0) grid.SetSelectedIndex(grid.SelectedIndex() + 1 < n ? grid.SelectedIndex() + 1 : 0);
+}
+
+// --- The part both edit bases share ------------------------------------------------
+
+TF_DetailGridBase::TF_DetailGridBase(ui::Component* owner, const TDescricaoDetalhe& d) : ui::Form(owner) {
+  SetName(d.nome);
+  SetCaption(d.legenda);
+  SetBorderStyle(d.borda);
   SetPosition(ui::Position::poScreenCenter);
   SetKeyPreview(true);
 
@@ -107,13 +114,11 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : ui::Form(owner) {
   Bevel_Panel->SetParent(Panel_ToolBar);
   Bevel_Panel->SetAlign(ui::Align::Bottom);
 
-  Template_Separator1 = Separador(this, "Template_Separator1", ToolBar1, ui::ToolButtonStyle::tbsSeparator);
-  B_Novo = Botao(this, "B_Novo", ToolBar1, "&Novo", "Gravar e inserir um registro");
-  B_Grava = Botao(this, "B_Grava", ToolBar1, "&Grava", "Gravar e fechar a tela");
-  Template_Separator2 = Separador(this, "Template_Separator2", ToolBar1, ui::ToolButtonStyle::tbsDivider);
-  B_Sair = Botao(this, "B_Sair", ToolBar1, "&Sair", "Fechar a janela");
-  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
-  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+  if (d.separadores) Separador(this, "Template_Separator1", ToolBar1, ui::ToolButtonStyle::tbsSeparator);
+  B_Novo = Botao(this, "B_Novo", ToolBar1, "&Novo", d.dicaNovo, d.larguraBotao);
+  B_Grava = Botao(this, "B_Grava", ToolBar1, "&Grava", d.dicaGrava, d.larguraBotao);
+  if (d.separadores) Separador(this, "Template_Separator2", ToolBar1, ui::ToolButtonStyle::tbsDivider);
+  B_Sair = Botao(this, "B_Sair", ToolBar1, "&Sair", d.dicaSair, d.larguraBotao);
   B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
 
   PopupMenu1 = ui::New<ui::PopupMenu>(this, "PopupMenu1");
@@ -128,39 +133,33 @@ TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : ui::Form(owner) {
 
   PopupMenu2 = ui::New<ui::PopupMenu>(this, "PopupMenu2");
   Adiciona1 = PopupMenu2->AddItem("Adiciona1", "&Adiciona", ui::ShortCut(ui::VK_INSERT));
-  Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", ui::ShortCut(ui::VK_RETURN));
+  Modifica1 = PopupMenu2->AddItem("Modifica1", "&Modifica", d.atalhoModifica);
   Exclui1 = PopupMenu2->AddItem("Exclui1", "&Exclui", ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
 
-  siLang_F_DetailGrid5 = ui::New<ui::Translator>(this, "siLang_F_DetailGrid5");
-  siLang_F_DetailGrid5->AddString("IDS_0",
-                                  {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
-  siLang_F_DetailGrid5->AddString(
-      "IDS_1", {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
-  siLang_F_DetailGrid5->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
-  siLang_F_DetailGrid5->AddCaption("Novo1", {"&Novo", "&Nuevo", "&New"});
-  siLang_F_DetailGrid5->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
-  siLang_F_DetailGrid5->AddCaption("Sair1", {"&Sair", "&Salir", "E&xit"});
-  siLang_F_DetailGrid5->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
-  siLang_F_DetailGrid5->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
-  siLang_F_DetailGrid5->Translate();
-
   OnActivate = [this](ui::Component* s) { FormActivate(s); };
-  OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
-  OnCreate = [this](ui::Component* s) { FormCreate(s); };
   OnKeyPress = [this](ui::Component* s, char32_t& key) { FormKeyPress(s, key); };
-  OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
-// --- Rights and the read-only store --------------------------------------------
+ui::Translator* TF_DetailGridBase::CriaTradutor(const char* nome) {
+  auto* t = ui::New<ui::Translator>(this, nome);
+  t->AddString("IDS_0", {"Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?"});
+  t->AddString("IDS_1",
+               {"Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?"});
+  t->AddCaption("Novo1", {"&Novo", "&Nuevo", "&New"});
+  t->AddCaption("Sair1", {"&Sair", "&Salir", "E&xit"});
+  t->AddCaption("Adiciona1", {"&Adiciona", "&Añade", "&Adds"});
+  t->AddCaption("Exclui1", {"&Exclui", "&Borra", "&Delete"});
+  return t;
+}
 
-void TF_DetailGrid5::LeDireitosDoUsuario() {
+void TF_DetailGridBase::LeDireitosDoUsuario() {
   TDireitos d = LeDireitos();
   NO_Insert = d.NO_Insert;
   NO_Update = d.NO_Update;
   NO_Delete = d.NO_Delete;
 }
 
-void TF_DetailGrid5::RestauraObjetos() {
+void TF_DetailGridBase::RestauraObjetos() {
   for (size_t i = 0; i < SavedObjects.size(); ++i) {
     TSavedObject& s = SavedObjects[i];
     if (i == 0) {
@@ -183,7 +182,7 @@ void TF_DetailGrid5::RestauraObjetos() {
 // NovoRegistro finds the controls already disabled: keeping them again would
 // make NovoRegistro give back disabled buttons, so the first kept states stay
 // and only controls not kept yet are added.
-void TF_DetailGrid5::GuardaObjetos() {
+void TF_DetailGridBase::GuardaObjetos() {
   if (SavedObjects.empty()) SavedObjects.emplace_back();
   if (OnShow) SavedObjects[0].OnShow = OnShow;
   OnShow = nullptr;
@@ -212,33 +211,13 @@ void TF_DetailGrid5::GuardaObjetos() {
   SaveObjectsNow = false;
 }
 
-void TF_DetailGrid5::CancelaSeEditando() {
+void TF_DetailGridBase::CancelaSeEditando() {
   if (MainTable != nullptr && EmEdicao(*MainTable)) MainTable->Cancel();
 }
 
-// --- Operations for the browse form ------------------------------------------------
-
-void TF_DetailGrid5::NovoRegistro(data::Query& MTable) {
-  MainTable = &MTable;
-  LeDireitosDoUsuario();
-  RestauraObjetos();
+void TF_DetailGridBase::EditaModal(const std::function<void()>& poeNaLinha) {
   try {
-    Novo();
-    ShowModal();
-  } catch (...) {
-    CancelaSeEditando();
-    throw;
-  }
-  CancelaSeEditando();
-}
-
-void TF_DetailGrid5::AlteraRegistro(data::Query& MTable) {
-  MainTable = &MTable;
-  LeDireitosDoUsuario();
-  if (!OnShow && !SavedObjects.empty() && SavedObjects[0].OnShow) OnShow = SavedObjects[0].OnShow;
-  SaveObjectsNow = NO_Update;
-  try {
-    Altera();
+    poeNaLinha();
     ShowModal();
   } catch (...) {
     SaveObjectsNow = false;
@@ -248,75 +227,62 @@ void TF_DetailGrid5::AlteraRegistro(data::Query& MTable) {
   CancelaSeEditando();
 }
 
-void TF_DetailGrid5::ConsultaRegistro(data::Query& MTable) {
+void TF_DetailGridBase::AlteraRegistro(data::Query& MTable) {
   MainTable = &MTable;
-  const bool grava = B_Grava->Enabled(), novo = B_Novo->Enabled();
-  const bool grava1 = Grava1->Enabled(), novo1 = Novo1->Enabled();
-  B_Grava->SetEnabled(false);
-  B_Novo->SetEnabled(false);
-  Grava1->SetEnabled(false);
-  Novo1->SetEnabled(false);
-  auto restaura = [&] {
-    B_Grava->SetEnabled(grava);
-    B_Novo->SetEnabled(novo);
-    Grava1->SetEnabled(grava1);
-    Novo1->SetEnabled(novo1);
+  LeDireitosDoUsuario();
+  if (!OnShow && !SavedObjects.empty() && SavedObjects[0].OnShow) OnShow = SavedObjects[0].OnShow;
+  SaveObjectsNow = NO_Update;
+  EditaModal([this] { Altera(); });
+}
+
+void TF_DetailGridBase::MostraSemGravar(bool devolveEstados) {
+  ui::Control* const botoes[] = {B_Grava, B_Novo};
+  ui::MenuItem* const itens[] = {Grava1, Novo1};
+  const bool estados[] = {B_Grava->Enabled(), B_Novo->Enabled(), Grava1->Enabled(), Novo1->Enabled()};
+  for (auto* b : botoes) b->SetEnabled(false);
+  for (auto* m : itens) m->SetEnabled(false);
+  auto devolve = [&] {
+    for (int i = 0; i < 2; ++i) {
+      botoes[i]->SetEnabled(devolveEstados ? estados[i] : true);
+      itens[i]->SetEnabled(devolveEstados ? estados[2 + i] : true);
+    }
   };
   try {
     ShowModal();
   } catch (...) {
-    restaura();
+    devolve();
     throw;
   }
-  restaura();
+  devolve();
 }
 
-void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno) {
-  if (Pergunta)
-    Retorno = ui::MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), ui::MsgType::Confirmation, ui::mbYesNo);
-  if (Retorno != ui::mrYes) return;
-  MainTable = &MTable;
+void TF_DetailGridBase::GravaNaTransacao(bool excluindo) {
   data::Database& db = *MainTable->GetDatabase();
   if (!db.InTransaction()) db.StartTransaction();
   try {
-    MainTable->Delete();
+    if (excluindo)
+      MainTable->Delete();
+    else
+      MainTable->Post();
     MainTable->ApplyUpdates();
-    if (OnCommit) OnCommit(true);
+    if (OnCommit) OnCommit(excluindo);
     if (db.InTransaction()) db.Commit();
   } catch (...) {
     if (db.InTransaction()) db.Rollback();
-    Cancela();
+    if (excluindo)
+      Cancela();
+    else
+      Altera();
     throw;
   }
   MainTable->CommitUpdates();
 }
 
-// --- Operations for descendants ------------------------------------------------------
+void TF_DetailGridBase::Altera() { MainTable->Edit(); }
 
-void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+void TF_DetailGridBase::Cancela() { MainTable->CancelUpdates(); }
 
-void TF_DetailGrid5::Altera() { MainTable->Edit(); }
-
-void TF_DetailGrid5::Grava() {
-  data::Database& db = *MainTable->GetDatabase();
-  if (!db.InTransaction()) db.StartTransaction();
-  try {
-    MainTable->Post();
-    MainTable->ApplyUpdates();
-    if (OnCommit) OnCommit(false);
-    if (db.InTransaction()) db.Commit();
-  } catch (...) {
-    if (db.InTransaction()) db.Rollback();
-    Altera();
-    throw;
-  }
-  MainTable->CommitUpdates();
-}
-
-void TF_DetailGrid5::Cancela() { MainTable->CancelUpdates(); }
-
-void TF_DetailGrid5::ExecutaOnExit() {
-  ui::Control* ativo = ActiveControl();
+void TF_DetailGridBase::SaiDoControle(ui::Control* ativo) {
   auto* edit = dynamic_cast<ui::DBEdit*>(ativo);
   ui::NotifyEvent onExit;
   if (edit != nullptr) {
@@ -337,6 +303,105 @@ void TF_DetailGrid5::ExecutaOnExit() {
   devolve();
 }
 
+void TF_DetailGridBase::PerguntaAoFechar(ui::CloseAction& action, const std::string& pergunta,
+                                         const std::function<void()>& grava) {
+  if (!MainTable->CachedUpdates() || (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable))) return;
+  switch (ui::MessageDlg(pergunta, ui::MsgType::Confirmation, ui::mbYesNoCancel)) {
+    case ui::mrCancel:
+      action = ui::caNone;
+      break;
+    case ui::mrYes:
+      grava();  // an error keeps the form open and reaches the error form
+      break;
+    default:
+      Cancela();
+      break;
+  }
+}
+
+// The class library's activation brings the form to the front again first;
+// a headless form is in front already.
+void TF_DetailGridBase::FormActivate(ui::Component*) {
+  if (!SaveObjectsNow) return;
+  GuardaObjetos();
+}
+
+void TF_DetailGridBase::FormKeyPress(ui::Component*, char32_t& key) {
+  if (key != U'\r') return;
+  ui::Control* ativo = ActiveControl();
+  if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
+    ProximaColuna(*grid);
+    return;
+  }
+  if (dynamic_cast<ui::Memo*>(ativo) != nullptr) return;
+  key = 0;
+  SelectNext(ativo, true, true);
+}
+
+void TF_DetailGridBase::B_SairClick(ui::Component*) { Close(); }
+
+void TF_DetailGridBase::Novo1Click(ui::Component*) { B_Novo->Click(); }
+
+void TF_DetailGridBase::Grava1Click(ui::Component*) { B_Grava->Click(); }
+
+void TF_DetailGridBase::Sair1Click(ui::Component*) { B_Sair->Click(); }
+
+// --- TF_DetailGrid5 -------------------------------------------------------------------
+
+namespace {
+
+const TDescricaoDetalhe kDescricao5 = {
+    "F_DetailGrid5", "F_DetailGrid5", ui::BorderStyle::bsSingle, 65, "Gravar e inserir um registro",
+    "Gravar e fechar a tela", "Fechar a janela", true, ui::ShortCut(ui::VK_RETURN)};
+
+}  // namespace
+
+TF_DetailGrid5::TF_DetailGrid5(ui::Component* owner) : TF_DetailGridBase(owner, kDescricao5) {
+  Template_Separator1 = Find<ui::ToolButton>("Template_Separator1");
+  Template_Separator2 = Find<ui::ToolButton>("Template_Separator2");
+  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+
+  siLang_F_DetailGrid5 = CriaTradutor("siLang_F_DetailGrid5");
+  siLang_F_DetailGrid5->AddCaption("B_Novo", {"&Novo", "&Nuevo", "&New"});
+  siLang_F_DetailGrid5->AddCaption("B_Sair", {"&Sair", "&Salir", "E&xit"});
+  siLang_F_DetailGrid5->Translate();
+
+  OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+  OnCreate = [this](ui::Component* s) { FormCreate(s); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+// --- Operations for the browse form ------------------------------------------------
+
+void TF_DetailGrid5::NovoRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  LeDireitosDoUsuario();
+  RestauraObjetos();
+  EditaModal([this] { Novo(); });
+}
+
+void TF_DetailGrid5::ConsultaRegistro(data::Query& MTable) {
+  MainTable = &MTable;
+  MostraSemGravar(true);
+}
+
+void TF_DetailGrid5::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno) {
+  if (Pergunta)
+    Retorno = ui::MessageDlg(siLang_F_DetailGrid5->GetText("IDS_0"), ui::MsgType::Confirmation, ui::mbYesNo);
+  if (Retorno != ui::mrYes) return;
+  MainTable = &MTable;
+  GravaNaTransacao(true);
+}
+
+// --- Operations for descendants ------------------------------------------------------
+
+void TF_DetailGrid5::Novo() { MainTable->Insert(); }
+
+void TF_DetailGrid5::Grava() { GravaNaTransacao(false); }
+
+void TF_DetailGrid5::ExecutaOnExit() { SaiDoControle(ActiveControl()); }
+
 void TF_DetailGrid5::CliqueTitulo(ui::DBGridColumn* Column) {
   auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
   if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
@@ -355,41 +420,10 @@ void TF_DetailGrid5::FormShow(ui::Component*) {
   if (FirstTabField != nullptr && FirstTabField->CanFocus()) SetActiveControl(FirstTabField);
 }
 
-// The class library's activation brings the form to the front again first;
-// a headless form is in front already.
-void TF_DetailGrid5::FormActivate(ui::Component*) {
-  if (!SaveObjectsNow) return;
-  GuardaObjetos();
-}
-
 void TF_DetailGrid5::FormClose(ui::Component*, ui::CloseAction& action) {
   if (MainTable == nullptr || NO_Update) return;
   if (EmEdicao(*MainTable)) ExecutaOnExit();
-  if (!MainTable->CachedUpdates() || (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable))) return;
-  switch (ui::MessageDlg(siLang_F_DetailGrid5->GetText("IDS_1"), ui::MsgType::Confirmation, ui::mbYesNoCancel)) {
-    case ui::mrCancel:
-      action = ui::caNone;
-      break;
-    case ui::mrYes:
-      Grava();  // an error keeps the form open and reaches the error form
-      break;
-    default:
-      Cancela();
-      break;
-  }
-}
-
-void TF_DetailGrid5::FormKeyPress(ui::Component*, char32_t& key) {
-  if (key != U'\r') return;
-  ui::Control* ativo = ActiveControl();
-  if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
-    int n = grid->ColumnCount();
-    if (n > 0) grid->SetSelectedIndex(grid->SelectedIndex() + 1 < n ? grid->SelectedIndex() + 1 : 0);
-    return;
-  }
-  if (dynamic_cast<ui::Memo*>(ativo) != nullptr) return;
-  key = 0;
-  SelectNext(ativo, true, true);
+  PerguntaAoFechar(action, siLang_F_DetailGrid5->GetText("IDS_1"), [this] { Grava(); });
 }
 
 void TF_DetailGrid5::B_NovoClick(ui::Component* sender) {
@@ -404,11 +438,3 @@ void TF_DetailGrid5::B_GravaClick(ui::Component*) {
   Grava();
   Close();
 }
-
-void TF_DetailGrid5::B_SairClick(ui::Component*) { Close(); }
-
-void TF_DetailGrid5::Novo1Click(ui::Component*) { B_Novo->Click(); }
-
-void TF_DetailGrid5::Grava1Click(ui::Component*) { B_Grava->Click(); }
-
-void TF_DetailGrid5::Sair1Click(ui::Component*) { B_Sair->Click(); }

@@ -9,7 +9,9 @@
 // A change that the user's rights deny shows the form read-only: every speed
 // button but B_Sair and every menu item but Sair1 disabled and every data grid
 // read-only, until the next NovoRegistro gives each its former state back.
-// UI thread only.
+//
+// TF_DetailGridBase holds what this form shares with the older edit base
+// TF_DetailGrid2 (C_DetailGrid2). UI thread only.
 #pragma once
 
 #include <functional>
@@ -17,8 +19,9 @@
 #include <vector>
 
 #include "platform/data/Query.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Keys.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Translation.h"
@@ -44,6 +47,10 @@ TDireitos LeDireitos();
 //! value: closing the query rebuilds a grid's default columns.
 void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction = {});
 
+//! Enter in a data grid: the selected column moves one to the right, from
+//! the last back to the first.
+void ProximaColuna(ui::DBGrid& grid);
+
 //! One kept control state of the read-only mode.
 struct TSavedObject {
   ui::Component* SavedObject = nullptr;
@@ -53,7 +60,26 @@ struct TSavedObject {
   ui::NotifyEvent OnShow;  //!< entry 0 only: the form's own show handler
 };
 
-class TF_DetailGrid5 : public ui::Form {
+//! What the form descriptions of the two edit bases set differently.
+struct TDescricaoDetalhe {
+  const char* nome;
+  const char* legenda;
+  ui::BorderStyle borda;
+  int larguraBotao;
+  const char* dicaNovo;
+  const char* dicaGrava;
+  const char* dicaSair;
+  //! Template_Separator1 before B_Novo and the divider Template_Separator2 before B_Sair.
+  bool separadores;
+  ui::ShortCutValue atalhoModifica;
+};
+
+//! The part the edit bases TF_DetailGrid5 and TF_DetailGrid2 share: the
+//! toolbar and menus, the edited dataset and the rights, the read-only mode
+//! of a denied change, the change operation, and the transaction of a save
+//! or a delete. Each generation adds its new, view, delete and save
+//! operations and its form handlers.
+class TF_DetailGridBase : public ui::Form {
  public:
   //! The commit callback: called inside the save's or delete's transaction,
   //! after the cached updates are applied and before the commit; the argument
@@ -61,17 +87,12 @@ class TF_DetailGrid5 : public ui::Form {
   using TOnCommit = std::function<void(bool excluindo)>;
   using TOnCancel = std::function<void()>;
 
-  explicit TF_DetailGrid5(ui::Component* owner = nullptr);
-  UI_CLASS_NAME("TF_DetailGrid5")
-
   ui::Panel* Panel_ToolBar;
   ui::Panel* Panel_TopToolBar;
   ui::ToolBar* ToolBar1;
   ui::Bevel* Bevel_Panel;
-  ui::ToolButton* Template_Separator1;
   ui::SpeedButton* B_Novo;
   ui::SpeedButton* B_Grava;
-  ui::ToolButton* Template_Separator2;
   ui::SpeedButton* B_Sair;
   ui::PopupMenu* PopupMenu1;
   ui::MenuItem* Novo1;
@@ -82,18 +103,90 @@ class TF_DetailGrid5 : public ui::Form {
   ui::MenuItem* Adiciona1;
   ui::MenuItem* Modifica1;
   ui::MenuItem* Exclui1;
-  ui::Translator* siLang_F_DetailGrid5;
 
   //! The browse form's dataset being edited; set by every registro operation.
   data::Query* MainTable = nullptr;
   int ButtonResult = 0;
   //! The control that receives the focus when the form is shown.
   ui::Control* FirstTabField = nullptr;
-  TOnCommit OnCommit;
-  TOnCancel OnCancel;
   bool NO_Insert = false;
   bool NO_Update = false;
   bool NO_Delete = false;
+  TOnCommit OnCommit;
+  TOnCancel OnCancel;
+
+  //! Reads the rights, puts the current row of MTable into edit and shows the
+  //! form modally, read-only when changes are denied; a row still being
+  //! edited when the form closes is cancelled. Errors of the rights query
+  //! propagate and the form is not shown.
+  void AlteraRegistro(data::Query& MTable);
+  void Altera();
+  //! Cancels every cached update of MainTable (and a pending edit or insert).
+  void Cancela();
+
+  //! Enters the read-only mode when AlteraRegistro asked for it.
+  void FormActivate(ui::Component* sender);
+  //! Enter: a data grid moves to its next column (wrapping), a memo takes the
+  //! line break, any other control passes the focus on.
+  void FormKeyPress(ui::Component* sender, char32_t& key);
+  void B_SairClick(ui::Component* sender);
+  void Novo1Click(ui::Component* sender);
+  void Grava1Click(ui::Component* sender);
+  void Sair1Click(ui::Component* sender);
+
+  //! Number of used entries of the read-only store (entry 0 included); 0 when
+  //! the form is not in read-only mode.
+  int SavedObjectsCount() const { return static_cast<int>(SavedObjects.size()); }
+
+ protected:
+  TF_DetailGridBase(ui::Component* owner, const TDescricaoDetalhe& descricao);
+
+  //! Creates the translation component nome holding the delete question
+  //! IDS_0, the close question IDS_1 and the captions of Novo1, Sair1,
+  //! Adiciona1 and Exclui1; the caller adds its own captions and translates.
+  ui::Translator* CriaTradutor(const char* nome);
+  void LeDireitosDoUsuario();
+  //! Gives every control kept by the read-only mode its state back and ends the mode.
+  void RestauraObjetos();
+  //! Runs poeNaLinha (an insert or edit of MainTable) and shows the form
+  //! modally; a row still in insert or edit afterwards is cancelled, also
+  //! when either step raises.
+  void EditaModal(const std::function<void()>& poeNaLinha);
+  //! Shows the form modally with B_Grava, B_Novo, Grava1 and Novo1 disabled;
+  //! afterwards each gets its own former state back (devolveEstados) or all
+  //! four are enabled.
+  void MostraSemGravar(bool devolveEstados);
+  //! Posts (or deletes) the current row of MainTable inside a transaction
+  //! started unless one is open: apply, OnCommit(excluindo), commit whatever
+  //! transaction is open, clear the cache. Any error rolls back, puts the row
+  //! back into edit (save) or cancels the cached updates so the row comes
+  //! back (delete), and propagates.
+  void GravaNaTransacao(bool excluindo);
+  //! Makes no control active, so that ativo (when a data-aware edit) writes
+  //! its text into its field, runs the edit's exit handler once, and gives
+  //! the edit its handler and ativo the focus back, also on error.
+  void SaiDoControle(ui::Control* ativo);
+  //! The close question: when MainTable uses cached updates and has updates
+  //! pending or a changed row, asks pergunta: Cancel keeps the form open, Yes
+  //! runs grava (an error keeps it open), No cancels the cached updates.
+  void PerguntaAoFechar(ui::CloseAction& action, const std::string& pergunta, const std::function<void()>& grava);
+
+ private:
+  void GuardaObjetos();
+  void CancelaSeEditando();
+  bool SaveObjectsNow = false;
+  //! Entry 0 keeps the form's show handler; the others keep controls. Grows as needed.
+  std::vector<TSavedObject> SavedObjects;
+};
+
+class TF_DetailGrid5 : public TF_DetailGridBase {
+ public:
+  explicit TF_DetailGrid5(ui::Component* owner = nullptr);
+  UI_CLASS_NAME("TF_DetailGrid5")
+
+  ui::ToolButton* Template_Separator1;
+  ui::ToolButton* Template_Separator2;
+  ui::Translator* siLang_F_DetailGrid5;
 
   // --- For the browse form (MTable is the browse form's query) --------------
   //! Reads the rights, gives back every state kept by the read-only mode,
@@ -101,10 +194,6 @@ class TF_DetailGrid5 : public ui::Form {
   //! edited when the form closes is cancelled. Errors of the rights query
   //! propagate and the form is not shown.
   void NovoRegistro(data::Query& MTable);
-  //! Reads the rights, puts the current row into edit and shows the form
-  //! modally, read-only when changes are denied; a row still being edited when
-  //! the form closes is cancelled.
-  void AlteraRegistro(data::Query& MTable);
   //! Shows the form modally without putting the row into edit, with saving
   //! and new disabled; each of those four controls gets its own state back.
   void ConsultaRegistro(data::Query& MTable);
@@ -116,14 +205,11 @@ class TF_DetailGrid5 : public ui::Form {
 
   // --- For descendants ---------------------------------------------------------
   void Novo();
-  void Altera();
   //! Saves the current row: starts a transaction unless one is open, posts,
   //! applies the cached updates, calls OnCommit(false) and commits whatever
   //! transaction is open, then clears the cache. Any error rolls back, puts the
   //! row back into edit and propagates.
   void Grava();
-  //! Cancels every cached update of MainTable (and a pending edit or insert).
-  void Cancela();
   //! Writes the text of a focused data-aware edit into its field and runs the
   //! edit's exit handler once; the focus returns to it afterwards.
   void ExecutaOnExit();
@@ -133,29 +219,9 @@ class TF_DetailGrid5 : public ui::Form {
   // --- Handlers -------------------------------------------------------------------
   void FormCreate(ui::Component* sender);
   void FormShow(ui::Component* sender);
-  //! Enters the read-only mode when AlteraRegistro asked for it.
-  void FormActivate(ui::Component* sender);
   //! With the row changed, asks IDS_1: Cancel keeps the form open, Yes saves
   //! (a failed save keeps it open), No cancels the cached updates.
   void FormClose(ui::Component* sender, ui::CloseAction& action);
-  void FormKeyPress(ui::Component* sender, char32_t& key);
   void B_NovoClick(ui::Component* sender);
   void B_GravaClick(ui::Component* sender);
-  void B_SairClick(ui::Component* sender);
-  void Novo1Click(ui::Component* sender);
-  void Grava1Click(ui::Component* sender);
-  void Sair1Click(ui::Component* sender);
-
-  //! Number of used entries of the read-only store (entry 0 included); 0 when
-  //! the form is not in read-only mode.
-  int SavedObjectsCount() const { return static_cast<int>(SavedObjects.size()); }
-
- private:
-  void LeDireitosDoUsuario();
-  void RestauraObjetos();
-  void GuardaObjetos();
-  void CancelaSeEditando();
-  bool SaveObjectsNow = false;
-  //! Entry 0 keeps the form's show handler; the others keep controls. Grows as needed.
-  std::vector<TSavedObject> SavedObjects;
 };

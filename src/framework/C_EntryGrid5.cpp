@@ -14,8 +14,10 @@ ui::ToolButton* Separador(ui::Component* owner, const char* name, ui::Control* p
   return s;
 }
 
-ui::SpeedButton* Botao(ui::Component* owner, const char* name, ui::Control* parent, const char* caption,
-                       const char* hint) {
+}  // namespace
+
+ui::SpeedButton* BotaoDaLista(ui::Component* owner, const char* name, ui::Control* parent, const char* caption,
+                              const char* hint) {
   auto* b = ui::New<ui::SpeedButton>(owner, name);
   b->SetParent(parent);
   b->Flat = true;
@@ -26,7 +28,21 @@ ui::SpeedButton* Botao(ui::Component* owner, const char* name, ui::Control* pare
   return b;
 }
 
-}  // namespace
+void TMenuDaLista::CriaMenuDaLista(ui::Form& form, ui::SpeedButton* novo, ui::SpeedButton* altera,
+                                   ui::SpeedButton* exclui, ui::SpeedButton* filtro, ui::SpeedButton* imprime,
+                                   ui::SpeedButton* sair) {
+  PopupMenu1 = ui::New<ui::PopupMenu>(&form, "PopupMenu1");
+  auto clica = [](ui::SpeedButton* b) { return [b](ui::Component*) { b->Click(); }; };
+  Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::ShortCut(ui::VK_INSERT), clica(novo));
+  Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::ShortCut(ui::VK_RETURN, ui::ssAlt), clica(altera));
+  Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::ShortCut(ui::VK_DELETE, ui::ssCtrl), clica(exclui));
+  N1 = PopupMenu1->AddItem("N1", "-");
+  Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::ShortCut(ui::Key('F'), ui::ssCtrl), clica(filtro));
+  Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::ShortCut(ui::Key('P'), ui::ssCtrl), clica(imprime));
+  N2 = PopupMenu1->AddItem("N2", "-");
+  Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::ShortCut(ui::VK_F4, ui::ssAlt), clica(sair));
+  form.SetPopupMenu(PopupMenu1);
+}
 
 void CopiaCriterios(data::Query& destino, data::Query& origem) {
   destino.Close();
@@ -63,17 +79,17 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : ui::Form(owner) {
   Bevel_Panel->SetParent(Panel_ToolBar);
 
   Template_Separator1 = Separador(this, "Template_Separator1", ToolBar1);
-  B_Novo = Botao(this, "B_Novo", ToolBar1, "&Novo", "Cria um novo registro");
-  B_Altera = Botao(this, "B_Altera", ToolBar1, "&Altera", "Altera o registro corrente");
-  B_Exclui = Botao(this, "B_Exclui", ToolBar1, "&Exclui", "Exclui o registro corrente");
+  B_Novo = BotaoDaLista(this, "B_Novo", ToolBar1, "&Novo", "Cria um novo registro");
+  B_Altera = BotaoDaLista(this, "B_Altera", ToolBar1, "&Altera", "Altera o registro corrente");
+  B_Exclui = BotaoDaLista(this, "B_Exclui", ToolBar1, "&Exclui", "Exclui o registro corrente");
   Template_Separator2 = Separador(this, "Template_Separator2", ToolBar1);
-  B_Localiza = Botao(this, "B_Localiza", ToolBar1, "&Localiza", "Localiza um registro");
-  B_Pesquisa_Principal = Botao(this, "B_Pesquisa_Principal", ToolBar1, "&Pesquisa", "Localiza um registro");
+  B_Localiza = BotaoDaLista(this, "B_Localiza", ToolBar1, "&Localiza", "Localiza um registro");
+  B_Pesquisa_Principal = BotaoDaLista(this, "B_Pesquisa_Principal", ToolBar1, "&Pesquisa", "Localiza um registro");
   B_Pesquisa_Principal->SetVisible(false);
-  B_Filtro = Botao(this, "B_Filtro", ToolBar1, "&Filtro", "Filtra os dados");
-  B_Print = Botao(this, "B_Print", ToolBar1, "&Imprime", "Imprime relatório de conferência");
+  B_Filtro = BotaoDaLista(this, "B_Filtro", ToolBar1, "&Filtro", "Filtra os dados");
+  B_Print = BotaoDaLista(this, "B_Print", ToolBar1, "&Imprime", "Imprime relatório de conferência");
   Template_Separator3 = Separador(this, "Template_Separator3", ToolBar1);
-  B_Sair = Botao(this, "B_Sair", ToolBar1, "&Sair", "Fechar a janela");
+  B_Sair = BotaoDaLista(this, "B_Sair", ToolBar1, "&Sair", "Fechar a janela");
   B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
   B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
   B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
@@ -81,18 +97,7 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : ui::Form(owner) {
   B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
   B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
 
-  // Each item clicks its button, so a descendant's own button handler runs.
-  PopupMenu1 = ui::New<ui::PopupMenu>(this, "PopupMenu1");
-  auto clica = [](ui::SpeedButton* b) { return [b](ui::Component*) { b->Click(); }; };
-  Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::ShortCut(ui::VK_INSERT), clica(B_Novo));
-  Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::ShortCut(ui::VK_RETURN, ui::ssAlt), clica(B_Altera));
-  Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::ShortCut(ui::VK_DELETE, ui::ssCtrl), clica(B_Exclui));
-  N1 = PopupMenu1->AddItem("N1", "-");
-  Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::ShortCut(ui::Key('F'), ui::ssCtrl), clica(B_Filtro));
-  Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::ShortCut(ui::Key('P'), ui::ssCtrl), clica(B_Print));
-  N2 = PopupMenu1->AddItem("N2", "-");
-  Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::ShortCut(ui::VK_F4, ui::ssAlt), clica(B_Sair));
-  SetPopupMenu(PopupMenu1);
+  CriaMenuDaLista(*this, B_Novo, B_Altera, B_Exclui, B_Filtro, B_Print, B_Sair);
 
   UPD_MainTable = std::make_unique<data::UpdateSQL>();
   UPD_MainTable->Name = "UPD_MainTable";
@@ -168,8 +173,7 @@ void TF_EntryGrid5::FormKeyPress(ui::Component*, char32_t& key) {
   if (key != U'\r') return;
   ui::Control* ativo = ActiveControl();
   if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
-    const int n = grid->ColumnCount();
-    if (n > 0) grid->SetSelectedIndex(grid->SelectedIndex() + 1 < n ? grid->SelectedIndex() + 1 : 0);
+    ProximaColuna(*grid);
     return;
   }
   key = 0;
@@ -223,26 +227,7 @@ void TF_EntryGrid5::B_FiltroClick(ui::Component*) {
 }
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*) {
-  if (Grid == nullptr && cxGridTV == nullptr && cxGridBandTV == nullptr) return;
-  F_Listagem5 = new TF_Listagem5(&ui::App());
-  auto libera = [] {
-    if (F_Listagem5 != nullptr) F_Listagem5->Free();
-    F_Listagem5 = nullptr;
-  };
-  try {
-    if (Grid != nullptr)
-      F_Listagem5->CriaRelatorio(Grid);
-    else if (cxGridTV != nullptr)
-      F_Listagem5->CriaRelatorio(cxGridTV);
-    else
-      F_Listagem5->CriaRelatorio(cxGridBandTV);
-    F_Listagem5->QRLabel1->Caption = siLang_F_EntryGrid5->GetText("IDS_0") + Caption();
-    F_Listagem5->Preview();
-  } catch (...) {
-    libera();
-    throw;
-  }
-  libera();
+  ImprimeGradeOuVisao(F_Listagem5, Grid, cxGridTV, cxGridBandTV, siLang_F_EntryGrid5->GetText("IDS_0") + Caption());
 }
 
 // --- Title clicks ---------------------------------------------------------------------------
