@@ -58,9 +58,8 @@ void OrdenaPelaColuna(ui::DBGridColumn& Column, bool alterna, TF_EntryGrid2* lis
 
 }  // namespace
 
-void OrdenaColunaGrid(ui::DBGrid& Grid, ui::DBGridColumn& Column) {
+void OrdenaColunaGrid(ui::DBGrid& /*Grid*/, ui::DBGridColumn& Column) {
   OrdenaPelaColuna(Column, false, ListaDaGrade(Column.Grid()));
-  (void)Grid;
 }
 
 TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : ui::Form(owner) {
@@ -155,6 +154,7 @@ void TF_EntryGrid2::B_FiltroClick(ui::Component*) { Filtra(ULTIMA_CONDICAO_EXTRA
 void TF_EntryGrid2::AplicaFiltro(const std::string& Condicao) { Filtra(Condicao, true); }
 
 void TF_EntryGrid2::Filtra(const std::string& condicaoExtra, bool oculto) {
+  if (MainTableFiltro == nullptr) throw core::Exception(Name() + ": the form has not been shown");
   const std::string anterior = MainTableFiltro->SQL().Text();
 
   std::string novo, criterio, ordem, condicao;
@@ -192,9 +192,15 @@ void TF_EntryGrid2::Filtra(const std::string& condicaoExtra, bool oculto) {
 
 void TF_EntryGrid2::OnCliqueTitulo(ui::DBGridColumn& Column) { OrdenaPelaColuna(Column, true, this); }
 
+// The reload applies MainTable's whole cache with a statement that writes
+// nothing and then clears it: changes of other rows still pending would be
+// dropped (or their inserts and deletes written), so they are refused.
 void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
+  if (MainTable == nullptr) throw core::Exception(Name() + ": MainTable is not set");
   data::UpdateSQL* upd = MainTable->UpdateObject();
   if (upd == nullptr) throw core::Exception(Name() + ": MainTable has no update object");
+  if (MainTable->UpdatesPending())
+    throw core::Exception(Name() + ": MainTable has changes not yet saved; the row is not reloaded");
   const core::StringList modifica = upd->ModifySQL();
   auto devolve = [&] { upd->ModifySQL() = modifica; };
   try {

@@ -73,8 +73,8 @@ class TF_EntryGrid2 : public ui::Form, public TMenuDaLista {
   std::string GetCriterioFiltro() const { return ULTIMO_CRITERIO_Filtro; }
   std::string GetSQLPrincipal() const { return SQL_INICIAL_Filtro; }
 
-  //! Applies the remembered criterion and ordering plus Condicao without
-  //! showing the filter dialog. A criterion the database rejects shows
+  //! Applies the remembered criterion and ordering plus Condicao (a condition
+  //! of the code's own) without showing the filter dialog. A criterion the database rejects shows
   //! "Erro no filtro!..." and raises the silent abort; the SQL stays as it was.
   void AplicaFiltro(const std::string& Condicao);
   //! Reloads the current row of MainTable from the database: the row of the
@@ -82,7 +82,9 @@ class TF_EntryGrid2 : public ui::Form, public TMenuDaLista {
   //! equals the row's value is copied into it, and the cached change is
   //! applied with a modify statement that writes nothing, so the table is
   //! not written. A key no longer found leaves the row as it was. The modify
-  //! statement is restored in every case; errors propagate.
+  //! statement is restored in every case; errors propagate. Raises
+  //! core::Exception, changing nothing, while MainTable has cached changes
+  //! not yet applied (they would be dropped with the refreshed row's).
   void AtualizaValueFields(const std::string& pChaveUnica);
   //! Orders the column's query by the column, ascending, or descending when
   //! it is ordered ascending by that column already (bound to a data grid's

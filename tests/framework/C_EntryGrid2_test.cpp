@@ -243,6 +243,16 @@ TEST_F(EntryGrid2, AtualizaValueFieldsReloadsTheRowWithoutWritingTheTable) {
   EXPECT_EQ(form->upd.ModifySQL().Lines(), modifica.Lines());
   EXPECT_EQ(form->MainTable->State(), data::dsBrowse);
 
+  // A change not yet saved is neither dropped nor written by a reload.
+  form->MainTable->Locate("ID", core::Variant(2));
+  form->MainTable->Edit();
+  form->MainTable->FieldByName("NOME").SetAsString("ALCATRA");
+  form->MainTable->Post();
+  EXPECT_THROW(form->AtualizaValueFields("ID"), core::Exception);
+  EXPECT_TRUE(form->MainTable->UpdatesPending());
+  EXPECT_EQ(form->MainTable->FieldByName("NOME").AsString(), "ALCATRA");
+  form->MainTable->CancelUpdates();
+
   // The restored statement writes again.
   form->MainTable->Locate("ID", core::Variant(1));
   form->MainTable->Edit();
