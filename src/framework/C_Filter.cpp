@@ -1,6 +1,39 @@
 #include "framework/C_Filter.h"
 
+#include <utility>
+
 #include "platform/ui/DBGrids.h"
+
+namespace dialogo {
+
+TBarraOkCancela CriaBarraOkCancela(ui::Form& form, const std::string& nomeOk, ui::NotifyEvent ok,
+                                   const std::string& nomeCancela, ui::NotifyEvent cancela) {
+  TBarraOkCancela barra{};
+  barra.Panel_ToolBar = ui::New<ui::Panel>(&form, "Panel_ToolBar");
+  barra.Panel_ToolBar->SetParent(&form);
+  barra.Panel_ToolBar->SetAlign(ui::Align::Top);
+  barra.ToolBar1 = ui::New<ui::ToolBar>(&form, "ToolBar1");
+  barra.ToolBar1->SetParent(barra.Panel_ToolBar);
+  barra.OK = ui::New<ui::SpeedButton>(&form, nomeOk);
+  barra.OK->SetParent(barra.ToolBar1);
+  barra.OK->SetCaption("&OK");
+  barra.OK->OnClick = std::move(ok);
+  barra.Cancela = ui::New<ui::SpeedButton>(&form, nomeCancela);
+  barra.Cancela->SetParent(barra.ToolBar1);
+  barra.Cancela->SetCaption("&Cancela");
+  barra.Cancela->OnClick = std::move(cancela);
+  return barra;
+}
+
+bool AvancaColunaDaGrade(ui::Control* ativo) {
+  auto* grid = dynamic_cast<ui::DBGrid*>(ativo);
+  if (grid == nullptr) return false;
+  const int next = grid->SelectedIndex() + 1;
+  grid->SetSelectedIndex(next < grid->ColumnCount() ? next : 0);
+  return true;
+}
+
+}  // namespace dialogo
 
 TFilter::TFilter(ui::Component* owner) : ui::Form(owner) {
   SetName("Filter");
@@ -8,19 +41,13 @@ TFilter::TFilter(ui::Component* owner) : ui::Form(owner) {
   SetBorderStyle(ui::BorderStyle::bsSingle);
   SetPosition(ui::Position::poScreenCenter);
   SetKeyPreview(true);
-  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
-  Panel_ToolBar->SetParent(this);
-  Panel_ToolBar->SetAlign(ui::Align::Top);
-  ToolBar1 = ui::New<ui::ToolBar>(this, "ToolBar1");
-  ToolBar1->SetParent(Panel_ToolBar);
-  B_OK = ui::New<ui::SpeedButton>(this, "B_OK");
-  B_OK->SetParent(ToolBar1);
-  B_OK->SetCaption("&OK");
-  B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-  B_Cancela = ui::New<ui::SpeedButton>(this, "B_Cancela");
-  B_Cancela->SetParent(ToolBar1);
-  B_Cancela->SetCaption("&Cancela");
-  B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
+  const dialogo::TBarraOkCancela barra = dialogo::CriaBarraOkCancela(
+      *this, "B_OK", [this](ui::Component* s) { B_OKClick(s); }, "B_Cancela",
+      [this](ui::Component* s) { B_CancelaClick(s); });
+  Panel_ToolBar = barra.Panel_ToolBar;
+  ToolBar1 = barra.ToolBar1;
+  B_OK = barra.OK;
+  B_Cancela = barra.Cancela;
   OnKeyPress = [this](ui::Component* s, char32_t& key) { FormKeyPress(s, key); };
 }
 
@@ -31,11 +58,7 @@ void TFilter::B_CancelaClick(ui::Component*) { Close(); }
 void TFilter::FormKeyPress(ui::Component*, char32_t& key) {
   if (key != U'\r') return;
   ui::Control* active = ActiveControl();
-  if (auto* grid = dynamic_cast<ui::DBGrid*>(active)) {
-    int next = grid->SelectedIndex() + 1;
-    grid->SetSelectedIndex(next < grid->ColumnCount() ? next : 0);
-    return;
-  }
+  if (dialogo::AvancaColunaDaGrade(active)) return;  // the key goes on to the grid
   if (dynamic_cast<ui::Memo*>(active) != nullptr) return;
   key = 0;
   SelectNext(active, true, true);

@@ -7,7 +7,6 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Keys.h"
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
@@ -110,6 +109,16 @@ TPredicado Predicado(const std::string& operador, const std::string& valor) {
   return {operador + " " + parametro, v};
 }
 
+void MontaLayout(data::Query& query, const std::string& sql, const std::string& abertura, const std::string& fecho) {
+  data::SQLStrings& linhas = query.SQL();
+  linhas.Clear();
+  linhas.Add(abertura);
+  linhas.Add(sql);
+  linhas.Add(fecho);
+  linhas.Add(kMarcaWhere);
+  linhas.Add(kMarcaOrderBy);
+}
+
 int UltimaLinhaCom(const data::Query& query, const std::string& marker) {
   const auto& linhas = query.SQL().Strings();
   for (int i = linhas.Count() - 1; i >= 0; --i)
@@ -159,32 +168,13 @@ void OrdenaPorCampo(data::Query& query, std::string campo, data::DataSet& exibid
 
 // --- TF_PesquisaGlobal ------------------------------------------------------------------
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::Form(owner) {
-  SetName("F_PesquisaGlobal");
-  SetCaption("Pesquisa ");
-  SetPosition(ui::Position::poScreenCenter);
-
-  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
-  Panel_ToolBar->SetParent(this);
-  Panel_ToolBar->SetColor(ui::clWhite);
-  Panel_ToolBar->SetAlign(ui::Align::Top);
-  B_OK = ui::New<ui::SpeedButton>(this, "B_OK");
-  B_OK->SetParent(Panel_ToolBar);
-  B_OK->SetCaption("&OK");
-  B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-  B_Cancela = ui::New<ui::SpeedButton>(this, "B_Cancela");
-  B_Cancela->SetParent(Panel_ToolBar);
-  B_Cancela->SetCaption("&Cancela");
-  B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
-
-  Panel1 = ui::New<ui::Panel>(this, "Panel1");
-  Panel1->SetParent(this);
-  Panel1->SetAlign(ui::Align::Top);
+TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : TF_PesquisaBase(owner, "F_PesquisaGlobal") {
+  CriaBarra();
+  CriaPainel();
   Label1 = ui::New<ui::Label>(this, "Label1");
   Label1->SetParent(Panel1);
   Label1->SetCaption("Modo de Pesquisa:");
-  Word_Search = ui::New<ui::Edit>(this, "Word_Search");
-  Word_Search->SetParent(Panel1);
+  CriaTexto();
   Word_Search->SetText("%");
   RadioButton1 = ui::New<ui::RadioButton>(this, "RadioButton1");
   RadioButton1->SetParent(Panel1);
@@ -199,34 +189,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(ui::Component* owner) : ui::Form(owner) {
   RadioButton3->SetParent(Panel1);
   RadioButton3->SetCaption("Finalizado por");
   RadioButton3->SetHint("Considera o final do campo para executar a pesquisa");
-  B_Pesquisa = ui::New<ui::SpeedButton>(this, "B_Pesquisa");
-  B_Pesquisa->SetParent(Panel1);
-  B_Pesquisa->SetCaption("&Pesquisar");
-  B_Pesquisa->OnClick = [this](ui::Component* s) { B_PesquisaClick(s); };
+  B_Pesquisa = CriaBotaoPesquisa([this](ui::Component* s) { B_PesquisaClick(s); });
 
   Query = std::make_unique<data::Query>("Data_Base");
   Query->Name = "Query";
   DataSource1 = ui::New<ui::DataSourceComponent>(this, "DataSource1", Query.get());
-  DBGrid1 = ui::New<ui::DBGrid>(this, "DBGrid1");
-  DBGrid1->SetParent(this);
-  DBGrid1->SetAlign(ui::Align::Client);
-  DBGrid1->SetReadOnly(true);
-  DBGrid1->Options.Editing = false;
-  DBGrid1->SetDataSource(DataSource1);
-  DBGrid1->OnTitleClick = [this](ui::DBGridColumn& c) { DBGrid1TitleClick(c); };
-  DBGrid1->OnDblClick = [this](ui::Component* s) { B_OKClick(s); };
+  DBGrid1 = CriaGrade([this](ui::DBGridColumn& c) { DBGrid1TitleClick(c); });
 
-  PopupMenu1 = ui::New<ui::PopupMenu>(this, "PopupMenu1");
-  Pesquisa1 = PopupMenu1->AddItem("Pesquisa1", "&Pesquisar", ui::ShortCut(ui::VK_F3),
-                                  [this](ui::Component* s) { B_PesquisaClick(s); });
-  OK1 = PopupMenu1->AddItem("OK1", "OK", ui::ShortCut(ui::VK_RETURN), [this](ui::Component* s) { B_OKClick(s); });
-  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::ShortCut(ui::VK_ESCAPE),
-                                 [this](ui::Component* s) { B_CancelaClick(s); });
-  DBGrid1->SetPopupMenu(PopupMenu1);
-  PopupMenu2 = ui::New<ui::PopupMenu>(this, "PopupMenu2");
-  Localiza2 = PopupMenu2->AddItem("Localiza2", "&Pesquisar", ui::ShortCut(ui::VK_RETURN),
-                                  [this](ui::Component* s) { Localiza2Click(s); });
-  Panel1->SetPopupMenu(PopupMenu2);
+  // The first generation's menu belongs to the grid.
+  Pesquisa1 = CriaMenuForm("Pesquisa1", "&Pesquisar", [this](ui::Component* s) { B_PesquisaClick(s); }, *DBGrid1);
+  Localiza2 = CriaMenuPesquisa("Localiza2", "&Pesquisar", [this](ui::Component* s) { Localiza2Click(s); }, *Panel1);
 
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
@@ -269,10 +241,6 @@ void TF_PesquisaGlobal::FormShow(ui::Component*) {
   Panel1->Hide();
   Reabre(*Query);
 }
-
-void TF_PesquisaGlobal::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
-
-void TF_PesquisaGlobal::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
 
 void TF_PesquisaGlobal::B_PesquisaClick(ui::Component*) {
   const std::string texto = core::Trim(core::AnsiUpperCase(Word_Search->Text()));

@@ -10,13 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "framework/C_PesquisaBase.h"
 #include "platform/core/Variant.h"
 #include "platform/data/Query.h"
-#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
-#include "platform/ui/Form.h"
-#include "platform/ui/Menus.h"
-#include "platform/ui/StdCtrls.h"
 
 //! How a marked-SQL lookup opens: without the search panel, or with it.
 enum pgStyle { pgSingle = 0, pgWordSearch = 1 };
@@ -52,6 +49,12 @@ TPredicado Predicado(const std::string& operador, const std::string& valor);
 //! The case options of the search panels.
 enum class TCaixa { Maiusculas, Minusculas, Identico };
 
+//! Replaces the lines of query by the marked layout: abertura, the caller's
+//! SELECT, fecho, the WHERE marker and the ORDER BY marker. Does not open
+//! the query.
+void MontaLayout(data::Query& query, const std::string& sql, const std::string& abertura = "SELECT * FROM (",
+                 const std::string& fecho = ")");
+
 //! The last line holding marker (0-based), or 0 when none does.
 int UltimaLinhaCom(const data::Query& query, const std::string& marker);
 
@@ -75,31 +78,21 @@ void OrdenaPorCampo(data::Query& query, std::string campo, data::DataSet& exibid
 
 }  // namespace pesquisa
 
-class TF_PesquisaGlobal : public ui::Form {
+class TF_PesquisaGlobal : public TF_PesquisaBase {
  public:
   explicit TF_PesquisaGlobal(ui::Component* owner = nullptr);
   ~TF_PesquisaGlobal() override;
   UI_CLASS_NAME("TF_PesquisaGlobal")
 
-  ui::Panel* Panel_ToolBar;
-  ui::SpeedButton* B_OK;
-  ui::SpeedButton* B_Cancela;
-  ui::Panel* Panel1;
-  ui::Edit* Word_Search;
   ui::Label* Label1;
   ui::RadioButton* RadioButton1;
   ui::RadioButton* RadioButton2;
   ui::RadioButton* RadioButton3;
   ui::SpeedButton* B_Pesquisa;
   ui::DBGrid* DBGrid1;
-  ui::DataSourceComponent* DataSource1;
-  //! The grid's menu: F3 searches, Enter confirms, Esc cancels.
-  ui::PopupMenu* PopupMenu1;
+  //! PopupMenu1 (on the grid): F3 searches.
   ui::MenuItem* Pesquisa1;
-  ui::MenuItem* OK1;
-  ui::MenuItem* Cancela1;
-  //! The search panel's menu: Enter searches and moves to the grid.
-  ui::PopupMenu* PopupMenu2;
+  //! PopupMenu2 (on the search panel): Enter searches and moves to the grid.
   ui::MenuItem* Localiza2;
 
   //! The dialog's query on "Data_Base", which the caller fills before Open.
@@ -123,8 +116,6 @@ class TF_PesquisaGlobal : public ui::Form {
   core::Variant GetResults(int index) const;
 
   void FormShow(ui::Component* sender);
-  void B_OKClick(ui::Component* sender);
-  void B_CancelaClick(ui::Component* sender);
   //! Binds WordSearch from the upper-cased, trimmed text with the wildcards of
   //! the chosen mode, and reopens the query.
   void B_PesquisaClick(ui::Component* sender);

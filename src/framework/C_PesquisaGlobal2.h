@@ -8,34 +8,19 @@
 #include <memory>
 #include <string>
 
-#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaPorCampo.h"
 
-class TF_PesquisaGlobal2 : public ui::Form {
+class TF_PesquisaGlobal2 : public TF_PesquisaPorCampoBase {
  public:
   explicit TF_PesquisaGlobal2(ui::Component* owner = nullptr);
   ~TF_PesquisaGlobal2() override;
   UI_CLASS_NAME("TF_PesquisaGlobal2")
 
-  ui::Panel* Panel_ToolBar;
-  ui::SpeedButton* B_OK;
-  ui::SpeedButton* B_Cancela;
-  ui::Panel* Panel1;
-  ui::Edit* Word_Search;
-  ui::ComboBox* ComboBox1;
-  ui::ComboBox* ComboBox2;
-  ui::RadioButton* RadioMaiuscula;
-  ui::RadioButton* RadioMinuscula;
-  ui::RadioButton* RadioIdentico;
   ui::SpeedButton* B_Pesquisa;
   ui::DBGrid* DBGrid1;
-  ui::DataSourceComponent* DataSource1;
-  //! The form's menu: F3 searches, Enter confirms, Esc cancels.
-  ui::PopupMenu* PopupMenu1;
+  //! PopupMenu1 (on the form): F3 searches.
   ui::MenuItem* Pesquisa1;
-  ui::MenuItem* OK1;
-  ui::MenuItem* Cancela1;
-  //! The search panel's menu: Enter searches and moves to the grid.
-  ui::PopupMenu* PopupMenu2;
+  //! PopupMenu2 (on the search panel): Enter searches and moves to the grid.
   ui::MenuItem* Localiza2;
   std::unique_ptr<data::Query> Query;
 
@@ -47,14 +32,8 @@ class TF_PesquisaGlobal2 : public ui::Form {
   //! shows. The query is closed at the end in every case.
   core::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                      pgStyle Style);
-  //! The condition that follows the column in the search line, and its bound value.
-  pesquisa::TPredicado Predicado(const std::string& operador, const std::string& valor) const {
-    return pesquisa::Predicado(operador, valor);
-  }
 
   void FormShow(ui::Component* sender);
-  void B_OKClick(ui::Component* sender);
-  void B_CancelaClick(ui::Component* sender);
   //! Replaces the previous search by one on the chosen field, operator and
   //! case option, and reopens the query. An error of the statement propagates
   //! (the application's handler shows it) and the dialog stays open.
@@ -62,9 +41,6 @@ class TF_PesquisaGlobal2 : public ui::Form {
   void Localiza2Click(ui::Component* sender);
   //! Orders by the clicked column, always ascending.
   void DBGrid1TitleClick(ui::DBGridColumn& Column);
-
- private:
-  pesquisa::TCaixa Caixa() const;
 };
 
 //! The library's instance, created at load and cleared by LibExit.

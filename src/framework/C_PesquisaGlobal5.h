@@ -15,33 +15,18 @@
 #include <memory>
 #include <string>
 
-#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaPorCampo.h"
 
-class TF_PesquisaGlobal5Base : public ui::Form {
+class TF_PesquisaGlobal5Base : public TF_PesquisaPorCampoBase {
  public:
   ~TF_PesquisaGlobal5Base() override;
 
-  ui::Panel* Panel_ToolBar;
-  ui::SpeedButton* B_OK;
-  ui::SpeedButton* B_Cancela;
   //! Searches; enabled only while the search text is not empty.
   ui::SpeedButton* B_Localiza;
-  ui::Panel* Panel1;
-  ui::Edit* Word_Search;
-  ui::ComboBox* ComboBox1;
-  ui::ComboBox* ComboBox2;
-  ui::RadioButton* RadioMaiuscula;
-  ui::RadioButton* RadioMinuscula;
-  ui::RadioButton* RadioIdentico;
   ui::DBGrid* DBGrid1;
-  ui::DataSourceComponent* DataSource1;
-  //! The form's menu: F3 searches ("Localizar"), Enter confirms, Esc cancels.
-  ui::PopupMenu* PopupMenu1;
+  //! PopupMenu1 (on the form): F3 searches.
   ui::MenuItem* Localizar1;
-  ui::MenuItem* OK1;
-  ui::MenuItem* Cancela1;
-  //! The search text's menu: Enter searches and moves to the grid.
-  ui::PopupMenu* PopupMenu2;
+  //! PopupMenu2 (on the search text): Enter searches and moves to the grid.
   ui::MenuItem* Localizar2;
 
   //! Wraps SQL in the marker layout (ordered by OrderField when it is not
@@ -53,14 +38,8 @@ class TF_PesquisaGlobal5Base : public ui::Form {
   //! the dialog shows. The rows are closed at the end in every case.
   core::Variant Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
                      pgStyle Style, const std::string& OrderField);
-  //! The condition that follows the column in the search line, and its bound value.
-  pesquisa::TPredicado Predicado(const std::string& operador, const std::string& valor) const {
-    return pesquisa::Predicado(operador, valor);
-  }
 
   void FormShow(ui::Component* sender);
-  void B_OKClick(ui::Component* sender);
-  void B_CancelaClick(ui::Component* sender);
   //! Replaces the previous search and reopens the rows. Exactly one row
   //! found confirms the dialog; two or more make the first current and end
   //! with the silent abort; none leaves the dialog as it is. An error of the
@@ -85,7 +64,6 @@ class TF_PesquisaGlobal5Base : public ui::Form {
   void OcultaRowId(data::DataSet& dataSet);
 
  private:
-  pesquisa::TCaixa Caixa() const;
   bool focaPesquisa_ = false;
   data::Query* consulta_ = nullptr;
   data::DataSet* exibido_ = nullptr;

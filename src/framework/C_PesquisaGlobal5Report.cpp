@@ -1,10 +1,8 @@
 #include "framework/C_PesquisaGlobal5Report.h"
 
-#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/Keys.h"
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
@@ -27,62 +25,22 @@ void MarcaSemEvento(ui::CheckBox* caixa, bool marcada) {
 
 }  // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner) : ui::Form(owner) {
-  SetName("F_PesquisaGlobal5Report");
-  SetCaption("Pesquisa ");
-  SetPosition(ui::Position::poScreenCenter);
-
-  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
-  Panel_ToolBar->SetParent(this);
-  Panel_ToolBar->SetColor(ui::clWhite);
-  Panel_ToolBar->SetAlign(ui::Align::Top);
-  B_OK = ui::New<ui::SpeedButton>(this, "B_OK");
-  B_OK->SetParent(Panel_ToolBar);
-  B_OK->SetCaption("&OK");
-  B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-  B_Cancela = ui::New<ui::SpeedButton>(this, "B_Cancela");
-  B_Cancela->SetParent(Panel_ToolBar);
-  B_Cancela->SetCaption("&Cancela");
-  B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
-  B_Localiza = ui::New<ui::SpeedButton>(this, "B_Localiza");
-  B_Localiza->SetParent(Panel_ToolBar);
-  B_Localiza->SetCaption("&Localizar");
-  B_Localiza->SetHint("Localiza um registro");
-  B_Localiza->SetEnabled(false);
-  B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner)
+    : TF_PesquisaPorCampoBase(owner, "F_PesquisaGlobal5Report") {
+  CriaBarra();
+  B_Localiza = CriaBotaoLocaliza([this](ui::Component* s) { B_LocalizaClick(s); });
   B_Tabela = ui::New<ui::SpeedButton>(this, "B_Tabela");
   B_Tabela->SetParent(Panel_ToolBar);
   B_Tabela->SetCaption("&Tabela");
   B_Tabela->SetVisible(false);
 
-  Panel1 = ui::New<ui::Panel>(this, "Panel1");
-  Panel1->SetParent(this);
-  Panel1->SetAlign(ui::Align::Top);
-  ComboBox1 = ui::New<ui::ComboBox>(this, "ComboBox1");
-  ComboBox1->SetParent(Panel1);
-  ComboBox1->Style = ui::ComboBoxStyle::csDropDownList;
-  ComboBox2 = ui::New<ui::ComboBox>(this, "ComboBox2");
-  ComboBox2->SetParent(Panel1);
-  ComboBox2->Style = ui::ComboBoxStyle::csDropDownList;
-  for (const char* op : {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"})
-    ComboBox2->Items().Add(op);
-  Word_Search = ui::New<ui::Edit>(this, "Word_Search");
-  Word_Search->SetParent(Panel1);
+  CriaPainel();
+  CriaListas({"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"});
+  CriaTexto();
   Word_Search->OnChange = [this](ui::Component* s) { Word_SearchChange(s); };
-  RadioMaiuscula = ui::New<ui::RadioButton>(this, "RadioMaiuscula");
-  RadioMaiuscula->SetParent(Panel1);
-  RadioMaiuscula->SetCaption("&Maiúsculas");
-  RadioMaiuscula->SetChecked(true);
-  RadioMinuscula = ui::New<ui::RadioButton>(this, "RadioMinuscula");
-  RadioMinuscula->SetParent(Panel1);
-  RadioMinuscula->SetCaption("Mi&núsculas");
-  RadioIdentico = ui::New<ui::RadioButton>(this, "RadioIdentico");
-  RadioIdentico->SetParent(Panel1);
-  RadioIdentico->SetCaption("&Idêntico");
-  PopupMenu2 = ui::New<ui::PopupMenu>(this, "PopupMenu2");
-  Localizar2 = PopupMenu2->AddItem("Localizar2", "Localizar", ui::ShortCut(ui::VK_RETURN),
-                                   [this](ui::Component* s) { Localizar2Click(s); });
-  Word_Search->SetPopupMenu(PopupMenu2);
+  CriaCaixa();
+  Localizar2 =
+      CriaMenuPesquisa("Localizar2", "Localizar", [this](ui::Component* s) { Localizar2Click(s); }, *Word_Search);
 
   pnlAtivo = ui::New<ui::Panel>(this, "pnlAtivo");
   pnlAtivo->SetParent(this);
@@ -143,13 +101,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(ui::Component* owner) : ui::F
     cxGrid1DBTableView1CustomDrawCell(v, cell, st);
   };
 
-  PopupMenu1 = ui::New<ui::PopupMenu>(this, "PopupMenu1");
-  Localizar1 = PopupMenu1->AddItem("Localizar1", "&Localizar", ui::ShortCut(ui::VK_F3),
-                                   [this](ui::Component* s) { B_LocalizaClick(s); });
-  OK1 = PopupMenu1->AddItem("OK1", "OK", ui::ShortCut(ui::VK_RETURN), [this](ui::Component* s) { B_OKClick(s); });
-  Cancela1 = PopupMenu1->AddItem("Cancela1", "Cancela", ui::ShortCut(ui::VK_ESCAPE),
-                                 [this](ui::Component* s) { B_CancelaClick(s); });
-  SetPopupMenu(PopupMenu1);
+  Localizar1 = CriaMenuForm("Localizar1", "&Localizar", [this](ui::Component* s) { B_LocalizaClick(s); }, *this);
 
   OnShow = [this](ui::Component* s) { FormShow(s); };
   LimparParametros();
@@ -183,12 +135,9 @@ std::unique_ptr<core::StringList> TF_PesquisaGlobal5Report::Open() {
     Coluna(kColunaAtivo)->FieldName = p.nomeCampoAtivo;
 
     AbrirConsultaBase();
-    B_Localiza->Show();
-    Panel1->Show();
-    Localizar1->SetEnabled(true);
+    MostraPesquisa(true);
     PreparaColunas();
-    ComboBox1->SetItemIndex(p.DefaultField.AsInteger() - 1);
-    ComboBox2->SetItemIndex(p.DefaultOperator.AsInteger() - 1);
+    Preseleciona(p.DefaultField.AsInteger(), p.DefaultOperator.AsInteger());
     SetTag(1);
     if (ShowModal() == ui::mrOk) lista = MontaResultado();
     LimparParametros();
@@ -204,20 +153,14 @@ std::unique_ptr<core::StringList> TF_PesquisaGlobal5Report::Open() {
 
 void TF_PesquisaGlobal5Report::AbrirConsultaBase() {
   Query->Close();
-  Query->SQL().Clear();
-  Query->SQL().Add("SELECT T.*  FROM (");
-  Query->SQL().Add(parametrosPesquisa.Sql);
-  Query->SQL().Add(") T ");
-  Query->SQL().Add(pesquisa::kMarcaWhere);
-  Query->SQL().Add(pesquisa::kMarcaOrderBy);
+  pesquisa::MontaLayout(*Query, parametrosPesquisa.Sql, "SELECT T.*  FROM (", ") T ");
   Query->Open();
 }
 
 void TF_PesquisaGlobal5Report::PreparaColunas() {
   const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+  ListaCampos(*Query);
   auto& itens = ComboBox1->Items();
-  itens.Clear();
-  for (int i = 0; i < Query->FieldCount(); ++i) itens.Add(Query->Fields()[i].FieldName());
 
   // With multiple selection the tick field lands on the tick column.
   const int deslocamento = multipla ? 0 : 1;
@@ -272,12 +215,7 @@ std::unique_ptr<core::StringList> TF_PesquisaGlobal5Report::MontaResultado() {
 }
 
 void TF_PesquisaGlobal5Report::FormShow(ui::Component*) {
-  if (Tag() == 1 && Word_Search->CanFocus()) {
-    Word_Search->SetFocus();
-    Word_Search->SelectAll();
-  } else if (cxGrid1DBTableView1->CanFocus()) {
-    cxGrid1DBTableView1->SetFocus();
-  }
+  FocaInicio(Tag() == 1, *cxGrid1DBTableView1);
   // Set quietly: each box's click would search on its own, once per box.
   MarcaSemEvento(chkInativos, false);
   MarcaSemEvento(chkAtivos, true);
@@ -290,10 +228,6 @@ void TF_PesquisaGlobal5Report::FormShow(ui::Component*) {
   }
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(ui::Component*) { SetModalResult(ui::mrOk); }
-
-void TF_PesquisaGlobal5Report::B_CancelaClick(ui::Component*) { SetModalResult(ui::mrCancel); }
-
 void TF_PesquisaGlobal5Report::B_LocalizaClick(ui::Component* sender) {
   const bool filtraAtivo = pnlAtivo->Visible();
   if (filtraAtivo && !chkAtivos->Checked() && !chkInativos->Checked()) {
@@ -303,10 +237,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(ui::Component* sender) {
   {
     ui::ScopedCursor ampulheta;
     AbrirConsultaBase();
-    pesquisa::TCaixa caixa = pesquisa::TCaixa::Maiusculas;
-    if (RadioMinuscula->Checked()) caixa = pesquisa::TCaixa::Minusculas;
-    if (RadioIdentico->Checked()) caixa = pesquisa::TCaixa::Identico;
-    pesquisa::AplicaPesquisa(*Query, ComboBox1->Text(), caixa, ComboBox2->Text(), Word_Search->Text());
+    AplicaPesquisa(*Query);
     if (filtraAtivo) {
       const std::string& coluna = parametrosPesquisa.nomeCampoAtivo;
       if (chkAtivos->Checked() && !chkInativos->Checked())
@@ -319,13 +250,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(ui::Component* sender) {
     Query->Close();
     Query->Open();
   }
-  const int linhas = Query->RecordCount();
-  if (linhas == 1) {
-    B_OKClick(sender);
-  } else if (linhas > 1) {
-    Query->First();
-    throw core::EAbort();
-  }
+  ConfereEncontradas(*Query, sender);
 }
 
 void TF_PesquisaGlobal5Report::Localizar2Click(ui::Component* sender) {

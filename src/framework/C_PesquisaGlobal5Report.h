@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaPorCampo.h"
 #include "platform/core/StringList.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/GridView.h"
@@ -32,30 +32,18 @@ struct TParametrosPesquisa {
   bool utilizaMultiplasSelecao = false;
 };
 
-class TF_PesquisaGlobal5Report : public ui::Form {
+class TF_PesquisaGlobal5Report : public TF_PesquisaPorCampoBase {
  public:
   //! Builds the form and resets the parameters.
   explicit TF_PesquisaGlobal5Report(ui::Component* owner = nullptr);
   ~TF_PesquisaGlobal5Report() override;
   UI_CLASS_NAME("TF_PesquisaGlobal5Report")
 
-  // Toolbar.
-  ui::Panel* Panel_ToolBar;
-  ui::SpeedButton* B_OK;
-  ui::SpeedButton* B_Cancela;
-  //! Enabled once a search text is typed.
+  //! On the toolbar; enabled once a search text is typed.
   ui::SpeedButton* B_Localiza;
+  //! On the toolbar, hidden.
   ui::SpeedButton* B_Tabela;
-  // Search panel.
-  ui::Panel* Panel1;
-  ui::ComboBox* ComboBox1;
-  ui::ComboBox* ComboBox2;
-  ui::Edit* Word_Search;
-  ui::RadioButton* RadioMaiuscula;
-  ui::RadioButton* RadioMinuscula;
-  ui::RadioButton* RadioIdentico;
-  //! The search text's menu: Enter searches and moves to the grid.
-  ui::PopupMenu* PopupMenu2;
+  //! PopupMenu2 (on the search text): Enter searches and moves to the grid.
   ui::MenuItem* Localizar2;
   // Active/inactive filter.
   ui::Panel* pnlAtivo;
@@ -73,12 +61,8 @@ class TF_PesquisaGlobal5Report : public ui::Form {
   ui::GridView* cxGrid1DBTableView1;
   ui::GridColumn* grdColunSelecionado;
   ui::GridColumn* grdAtivo;
-  ui::DataSourceComponent* DataSource1;
-  //! The form's menu: F3 searches, Enter confirms, Esc cancels.
-  ui::PopupMenu* PopupMenu1;
+  //! PopupMenu1 (on the form): F3 searches.
   ui::MenuItem* Localizar1;
-  ui::MenuItem* OK1;
-  ui::MenuItem* Cancela1;
   //! The lookup's query; ticks are posted in its cache and never written.
   std::unique_ptr<data::Query> Query;
   std::unique_ptr<data::UpdateSQL> UPD_Query;
@@ -92,17 +76,11 @@ class TF_PesquisaGlobal5Report : public ui::Form {
   //! row. Cancel returns nullptr. Any error is absorbed: the parameters are
   //! reset and nullptr is returned. The query is closed at the end.
   std::unique_ptr<core::StringList> Open();
-  //! The condition that follows the column in the search line, and its bound value.
-  pesquisa::TPredicado Predicado(const std::string& operador, const std::string& valor) const {
-    return pesquisa::Predicado(operador, valor);
-  }
   //! Resets parametrosPesquisa: single selection, no active column,
   //! ResultField 1, DefaultField 2, DefaultOperator 3, pgWordSearch, no SQL.
   void LimparParametros();
 
   void FormShow(ui::Component* sender);
-  void B_OKClick(ui::Component* sender);
-  void B_CancelaClick(ui::Component* sender);
   //! With the active panel on and neither situation ticked, tells so and
   //! stops. Otherwise rebuilds the base query with the search line (and the
   //! situation line) and opens it: exactly one row confirms the dialog; two or
