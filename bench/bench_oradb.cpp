@@ -3,6 +3,10 @@
 // target is at most 1.3 times the direct cost), and building a fresh database
 // from db/ (target: under 50 ms).
 
+// GCC 12 reports a false "may be used uninitialized" inside std::variant's
+// move assignment once the benchmark loop is inlined; the value is set.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -40,7 +44,7 @@ void BM_StandInSelectByKey(benchmark::State& state) {
   const std::string sql = "SELECT NOME, VALOR FROM KAVRO_VEN.T_BENCH WHERE ID = :ID";
   int i = 0;
   for (auto _ : state) {
-    binds[0].value = core::Variant(i++ % kRows);
+    binds[0].value = core::Variant(static_cast<int64_t>(i++ % kRows));
     oradb::Result r = s->Execute(sql, binds);
     benchmark::DoNotOptimize(r);
   }

@@ -241,12 +241,13 @@ TEST_F(DetailGrid5, AFailedDeleteRollsBackAndBringsTheRowBack) {
 void EsperaSomenteLeitura(TF_DetailGrid5& f) {
   for (int i = 0; i < f.ComponentCount(); ++i) {
     ui::Component* c = f.Components(i);
-    if (auto* b = dynamic_cast<ui::SpeedButton*>(c))
+    if (auto* b = dynamic_cast<ui::SpeedButton*>(c)) {
       EXPECT_EQ(b->Enabled(), b == f.B_Sair) << b->Name();
-    else if (auto* m = dynamic_cast<ui::MenuItem*>(c))
+    } else if (auto* m = dynamic_cast<ui::MenuItem*>(c)) {
       EXPECT_EQ(m->Enabled(), m == f.Sair1) << m->Name();
-    else if (auto* g = dynamic_cast<ui::DBGrid*>(c))
+    } else if (auto* g = dynamic_cast<ui::DBGrid*>(c)) {
       EXPECT_TRUE(g->ReadOnly()) << g->Name();
+    }
   }
 }
 

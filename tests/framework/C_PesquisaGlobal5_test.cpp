@@ -108,10 +108,16 @@ TEST_F(PesquisaGlobal5Test, RowIdColumnsAreHiddenAndLeftOutOfTheFieldList) {
   NoDialogo([](TF_PesquisaGlobal5& f) {
     EXPECT_EQ(f.ComboBox1->Items().Lines(), (std::vector<std::string>{"CODIGO", "NOME"}));
     EXPECT_EQ(f.ComboBox1->Text(), "NOME");
-    for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
-      if (f.DBGrid1->Columns(i)->FieldName == "ROWID") EXPECT_FALSE(f.DBGrid1->Columns(i)->Visible);
-    for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
-      if (f.DBGrid1->Columns(i)->Visible) EXPECT_NE(f.DBGrid1->Columns(i)->FieldName, "ROWID");
+    for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i) {
+      if (f.DBGrid1->Columns(i)->FieldName == "ROWID") {
+        EXPECT_FALSE(f.DBGrid1->Columns(i)->Visible);
+      }
+    }
+    for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i) {
+      if (f.DBGrid1->Columns(i)->Visible) {
+        EXPECT_NE(f.DBGrid1->Columns(i)->FieldName, "ROWID");
+      }
+    }
     Pesquisa(f, "be");  // reopening hides it again
     EXPECT_EQ(f.ModalResult(), ui::mrOk);
   });

@@ -26,12 +26,6 @@ std::string UpperAscii(std::string_view s) {
   return r;
 }
 
-std::string Joined(const std::vector<std::string>& chain) {
-  std::string r;
-  for (const auto& c : chain) r += (r.empty() ? "" : ".") + c;
-  return r;
-}
-
 //! Tables created in this tablespace live in the side file (see Engine.h).
 constexpr const char* kIndependentTablespace = "KAVRO_INTEGRACAO";
 

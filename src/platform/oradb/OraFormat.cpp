@@ -315,7 +315,7 @@ int ReadInt(std::string_view t, size_t& i, int maxDigits, bool& ok) {
 
 }  // namespace
 
-double ToDate(std::string_view text, std::string_view maskIn, const Nls& nls, double now) {
+double ToDate(std::string_view text, std::string_view maskIn, const Nls& /*nls*/, double now) {
   std::string U = Upper(maskIn);
   DateParts p;
   size_t ti = 0, mi = 0;
