@@ -142,12 +142,14 @@ void TNumEdit::KeyPress(char32_t& key) {
   }
 
   // 4. Decimals full: a digit typed among them replaces the last one; at the
-  // end it is refused. Backspace and the clipboard keys are left alone.
-  if (key >= U'0' && key <= U'9' && sepPos != std::u32string::npos && caret > static_cast<int>(sepPos) &&
+  // end every key but Backspace is refused. Among them Backspace and the
+  // clipboard keys keep the last decimal: dropping it first would make
+  // Backspace take two characters and a copy change the text.
+  if (sepPos != std::u32string::npos && caret > static_cast<int>(sepPos) &&
       len - static_cast<int>(sepPos) - 1 >= decimals_ && SelLength() == 0) {
     if (caret < len) {
-      SetTextKeepCaret(core::FromCodePoints(t.substr(0, t.size() - 1)), caret);
-    } else {
+      if (key >= U'0' && key <= U'9') SetTextKeepCaret(core::FromCodePoints(t.substr(0, t.size() - 1)), caret);
+    } else if (key != kBackspace) {
       Beep();
       key = 0;
     }

@@ -52,6 +52,8 @@ TEST_F(NumEditTest, KeySequences) {
       {2, "-12,5", 0, "5", "-12,5", -12.5, 1},       // nothing before the sign
       {2, "12,34", 5, "\b", "12,3", 12.3, 0},        // Backspace at the end of full decimals
       {2, "12,34", 4, "\b", "12,4", 12.4, 0},        // Backspace inside them deletes one character
+      {2, "12,34", 5, "\x16\x03\x18", "12,34", 12.34, 3},  // at their end the clipboard keys are refused too
+      {2, "12,34", 4, "\x03", "12,34", 12.34, 0},    // inside them a copy leaves the text alone
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " + " + c.keys);
