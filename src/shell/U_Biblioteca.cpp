@@ -48,10 +48,18 @@ void ExibeFormulario(ui::Form* form, bool modal) {
   // Compared in milliseconds, so that a difference of exactly three hours
   // passes whatever the binary rounding of the two day numbers.
   const double diferencaMs = std::round((servidor - local) * 86400000.0);
-  if (std::fabs(diferencaMs) > 0.125 * 86400000.0) {
-    ui::MessageDlg("Data/hora do servidor é muito diferente do computador local.", ui::MsgType::Warning, ui::mbOK);
-  } else {
-    form->ShowModal();
+  // The form is freed whatever happens once it was handed over for display,
+  // also when the warning or the modal show raises: a failed show must not
+  // leave a hidden register form behind.
+  try {
+    if (std::fabs(diferencaMs) > 0.125 * 86400000.0) {
+      ui::MessageDlg("Data/hora do servidor é muito diferente do computador local.", ui::MsgType::Warning, ui::mbOK);
+    } else {
+      form->ShowModal();
+    }
+  } catch (...) {
+    form->Free();
+    throw;
   }
   form->Free();
 }

@@ -17,8 +17,9 @@ void SincronizaSessao(void* hostDatabaseHandle);
 //! Shows a register form. Modal: when the server clock differs from the
 //! local clock by more than 0.125 day it warns "Data/hora do servidor é muito
 //! diferente do computador local." instead of showing the form; either way the
-//! form is then freed. Not modal: shows it and returns. The server clock is
-//! read in both modes; a failure of that read propagates and leaves the form.
+//! form is then freed, also when showing it raises (the failure then
+//! propagates). Not modal: shows it and returns. The server clock is read in
+//! both modes; a failure of that read propagates and leaves the form.
 void ExibeFormulario(ui::Form* form, bool modal);
 
 //! Clears the global first, then frees the object; a global already nil is skipped.

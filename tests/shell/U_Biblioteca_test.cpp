@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
 #include "services/U_DataModule_Library.h"
@@ -104,6 +105,33 @@ TEST_F(ExibeFormularioTest, NonModalNeverWarnsAndKeepsTheForm) {
   EXPECT_TRUE(person.Messages().empty());
   EXPECT_TRUE(form->Visible());
   form->Free();
+}
+
+TEST_F(ExibeFormularioTest, AModalShowThatRaisesStillFreesTheForm) {
+  lib.Server().SetClock([this] { return agora; });
+  auto* form = ui::CreateForm<ui::Form>(&ui::App());
+  form->SetName("F_Registro");
+  bool freed = false;
+  form->OnDestroy = [&freed](ui::Component*) { freed = true; };
+  form->OnShow = [](ui::Component*) { throw core::Exception("falha ao abrir"); };
+  EXPECT_THROW(ExibeFormulario(form, true), core::Exception);
+  EXPECT_TRUE(freed);
+}
+
+TEST_F(ExibeFormularioTest, AFailedServerClockReadPropagatesAndKeepsTheForm) {
+  for (bool modal : {true, false}) {
+    auto* form = ui::CreateForm<ui::Form>(&ui::App());
+    bool freed = false;
+    form->OnDestroy = [&freed](ui::Component*) { freed = true; };
+    lib.Database().DropSession();  // the clock query cannot run
+    EXPECT_ANY_THROW(ExibeFormulario(form, modal)) << modal;
+    lib.Database().AdoptSession(&lib.Session());
+    EXPECT_FALSE(freed) << modal;
+    EXPECT_FALSE(form->Visible()) << modal;
+    form->OnDestroy = nullptr;
+    form->Free();
+  }
+  EXPECT_TRUE(person.ModalForms().empty());
 }
 
 TEST(LiberaGlobal, ClearsTheGlobalBeforeFreeingAndSkipsNil) {
