@@ -394,6 +394,10 @@ TEST_F(ConexaoTest, ASuccessResolvesTheEarlierOpenAttemptsOfTheSameRecord) {
     EXPECT_EQ(log[i][2].AsInteger(), 1) << i;
     EXPECT_TRUE(log[i][3].IsNull()) << i;
   }
+  // A success that resolved earlier attempts leaves the resource's state as
+  // the last unresolved attempt set it.
+  EXPECT_EQ(library_.Scalar("SELECT ultima_mensagem FROM KAVRO_MAT.integracao_recurso").AsString(),
+            "Integração com pendências");
 }
 
 TEST_F(ConexaoTest, TheLogSurvivesARollbackOfTheSaveThatPosted) {
