@@ -115,6 +115,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
   Q_Inconsistencia->SQL().Add(" order by i.data, i.especie");
   DS_Inconsistencia = std::make_unique<data::DataSource>();
   DS_Inconsistencia->SetDataSet(Q_Inconsistencia.get());
+  MontaGrade();
   MontaRelatorio();
 
   auto previous = OnCreate;
@@ -125,6 +126,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 }
 
 TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() {
+  cxGrid1DBTableView1->SetDataSource(nullptr);
   Relatorio.reset();
   DS_Inconsistencia.reset();
   Q_Inconsistencia.reset();
@@ -134,6 +136,35 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(ui::Component*) {
   sEmpresaContabil = GetNomeEmpresa(GetEmpresaAtual().AsFloat());
   const std::string hoje = core::FormatDateTime(core::DefaultFormatSettings().ShortDateFormat, GetDataServidor());
   sPeriodoContabil = hoje + " a " + hoje;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::MontaGrade() {
+  cxGrid1 = ui::New<ui::Panel>(this, "cxGrid1");
+  cxGrid1->SetParent(this);
+  cxGrid1->SetAlign(ui::Align::Client);
+  cxGrid1DBTableView1 = ui::New<ui::GridView>(this, "cxGrid1DBTableView1");
+  cxGrid1DBTableView1->SetParent(cxGrid1);
+  cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia.get());
+  cxGrid1DBTableView1->Footer = true;
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* field;
+  } colunas[] = {{"cxGrid1DBTableView1CODIGO_EMPRESA", "Empresa", "CODIGO_EMPRESA"},
+                 {"cxGrid1DBTableView1DATA", "Data", "DATA"},
+                 {"cxGrid1DBTableView1CHAVE", "Chave", "CHAVE"},
+                 {"cxGrid1DBTableView1ESPECIE", "Espécie", "ESPECIE"},
+                 {"cxGrid1DBTableView1DOCUMENTO", "Documento", "DOCUMENTO"},
+                 {"cxGrid1DBTableView1DESCRICAO", "Descrição", "DESCRICAO"}};
+  for (const auto& c : colunas) {
+    ui::GridColumn* coluna = cxGrid1DBTableView1->CreateColumn(c.name);
+    coluna->Caption = c.caption;
+    coluna->FieldName = c.field;
+    coluna->HeaderAlignment = ui::Alignment::Center;
+  }
+  ui::GridColumn* empresa = cxGrid1DBTableView1->Columns(0);
+  empresa->FooterKind = ui::SummaryKind::skCount;
+  empresa->FooterFormat = "Total:,0";
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::MontaRelatorio() {

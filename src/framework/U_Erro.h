@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -55,6 +56,10 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   ui::SpeedButton* B_Imprime;
   std::unique_ptr<data::Query> Q_Inconsistencia;
   std::unique_ptr<data::DataSource> DS_Inconsistencia;
+  //! The list: Empresa, Data, Chave, Espécie, Documento, Descrição, with
+  //! the row count under Empresa.
+  ui::Panel* cxGrid1;
+  ui::GridView* cxGrid1DBTableView1;
   std::unique_ptr<print::Report> Relatorio;
 
   std::string sEmpresaContabil;
@@ -65,6 +70,7 @@ class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5 {
   void B_ImprimeClick(ui::Component* sender);
 
  private:
+  void MontaGrade();
   void MontaRelatorio();
 };
 

@@ -79,15 +79,29 @@ TEST_F(ErrorForm, AccountingErrorListsTheInconsistenciesThenClearsThem) {
   QueueInconsistency(1, "Centro de custo inválido");
   int64_t listed = -1;
   std::string empresa;
+  std::vector<std::string> captions;
+  std::string total, descricao;
   person.OnModal("F_ProcessarContabilizacaoInconsistencia", [&](ui::Form& f) {
     auto& lista = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
     listed = lista.Q_Inconsistencia->RecordCount();
     empresa = lista.sEmpresaContabil;
+    // What the person reads: the grid's columns, a row and the count under Empresa.
+    ui::GridView& grade = *lista.cxGrid1DBTableView1;
+    for (ui::GridColumn* c : grade.VisibleColumns()) {
+      captions.push_back(c->Caption);
+      EXPECT_EQ(c->HeaderAlignment, ui::Alignment::Center) << c->Caption;
+    }
+    ASSERT_EQ(grade.RowCount(), 2);
+    descricao = grade.DisplayText(0, *grade.ColumnByFieldName("DESCRICAO"));
+    total = grade.FooterText(*grade.ColumnByFieldName("CODIGO_EMPRESA"));
   });
   ClickRaising("CTB_ONLINE");
   EXPECT_EQ(person.ModalForms(), std::vector<std::string>{"F_ProcessarContabilizacaoInconsistencia"});
   EXPECT_EQ(listed, 2);
   EXPECT_EQ(empresa, "FRIGORÍFICO UM");
+  EXPECT_EQ(captions, (std::vector<std::string>{"Empresa", "Data", "Chave", "Espécie", "Documento", "Descrição"}));
+  EXPECT_EQ(total, "Total:2");
+  EXPECT_TRUE(descricao == "Conta contábil não informada" || descricao == "Centro de custo inválido") << descricao;
   EXPECT_EQ(Count("SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
   // The package's queue was cleared too: a second accounting error lists nothing.
   ClickRaising("CTB_ONLINE");
