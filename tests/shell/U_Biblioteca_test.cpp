@@ -5,6 +5,7 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/data/Query.h"
 #include "platform/ui/Application.h"
 #include "services/U_DataModule_Library.h"
 #include "support/LibraryFixture.h"
@@ -48,6 +49,30 @@ TEST(SincronizaSessao, ASecondHandOverRepeatsEveryStep) {
   SincronizaSessao(&lib.Session());
   EXPECT_EQ(lib.Database().Params().Count(), 0);
   EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
+}
+
+TEST(SincronizaSessao, ASecondHandOverClosesTheOpenDatasetsOfTheLibrary) {
+  LibraryFixture lib(Parametros{{"LANGUAGE", "2"}});
+  data::Query aberta("Data_Base");
+  aberta.SQL().Add("SELECT 1 FROM DUAL");
+  aberta.Open();
+  lib.Exec("INSERT INTO KAVRO.KAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
+  SincronizaSessao(&lib.Session());
+  EXPECT_FALSE(aberta.Active());
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
+}
+
+TEST(SincronizaSessao, AHandleOfAnotherSessionFailsBeforeReadingTheRows) {
+  LibraryFixture lib(Parametros{{"LANGUAGE", "2"}});
+  auto outra = lib.Server().OpenSession("KAVRO_TESTE");
+  outra->State().sessionName = "Outra";
+  lib.Exec("INSERT INTO KAVRO.KAVRO_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
+  EXPECT_THROW(SincronizaSessao(outra.get()), core::EDatabaseError);
+  // The rows stay for a hand-over that works, and the language is untouched.
+  EXPECT_EQ(lib.Scalar("SELECT COUNT(*) FROM KAVRO.KAVRO_SESSION").AsInteger(), 1);
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 2);
+  SincronizaSessao(&lib.Session());
+  EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
 }
 
 // A workstation clock fixed at a known moment.
