@@ -63,7 +63,8 @@ TDireitos LeDireitos() {
   return d;
 }
 
-void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction) {
+void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction,
+                         TMarcaWhere regra) {
   ui::ScopedCursor hourglass(ui::crHourGlass);
   data::SQLStrings& sql = query.SQL();
   const bool temWhere = sql.Text().find(kMarcaWhere) != std::string::npos;
@@ -77,7 +78,7 @@ void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::s
   // ordering was first written; the text then keeps its lines.
   if (k != 0)
     while (sql.Count() > k) sql.Delete(sql.Count() - 1);
-  if (!temWhere) sql.Add(kMarcaWhere);
+  if (regra == TMarcaWhere::SeAusente ? !temWhere : k == 0) sql.Add(kMarcaWhere);
   sql.Add(kMarcaOrderBy);
   std::string orderBy = "ORDER BY " + AspasDuplas(fieldName);
   if (!direction.empty()) orderBy += " " + direction;
@@ -227,15 +228,22 @@ void TF_DetailGridBase::EditaModal(const std::function<void()>& poeNaLinha) {
   CancelaSeEditando();
 }
 
+void TF_DetailGridBase::DevolveOnShow() {
+  if (!OnShow && !SavedObjects.empty() && SavedObjects[0].OnShow) OnShow = SavedObjects[0].OnShow;
+}
+
 void TF_DetailGridBase::AlteraRegistro(data::Query& MTable) {
   MainTable = &MTable;
   LeDireitosDoUsuario();
-  if (!OnShow && !SavedObjects.empty() && SavedObjects[0].OnShow) OnShow = SavedObjects[0].OnShow;
+  DevolveOnShow();
   SaveObjectsNow = NO_Update;
   EditaModal([this] { Altera(); });
 }
 
+// A view after a denied change would otherwise show the window without its
+// show logic, with the detail data it prepared for the earlier row.
 void TF_DetailGridBase::MostraSemGravar(bool devolveEstados) {
+  DevolveOnShow();
   ui::Control* const botoes[] = {B_Grava, B_Novo};
   ui::MenuItem* const itens[] = {Grava1, Novo1};
   const bool estados[] = {B_Grava->Enabled(), B_Novo->Enabled(), Grava1->Enabled(), Novo1->Enabled()};
@@ -405,7 +413,7 @@ void TF_DetailGrid5::ExecutaOnExit() { SaiDoControle(ActiveControl()); }
 void TF_DetailGrid5::CliqueTitulo(ui::DBGridColumn* Column) {
   auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
   if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
-  OrdenaQueryPorCampo(*query, Column->FieldName);
+  OrdenaQueryPorCampo(*query, Column->FieldName, {}, TMarcaWhere::SemOrderBy);
 }
 
 // --- Handlers ---------------------------------------------------------------------------

@@ -38,14 +38,20 @@ struct TDireitos {
 //! of 1 denies. The query is freed in every case; its errors propagate.
 TDireitos LeDireitos();
 
+//! When a title click adds the "/* Clausula WHERE */" line: the browse
+//! forms add it when the text has none; the edit and consult forms add it
+//! when no "/* Clausula ORDER BY */" line was found (line 0 counting as none).
+enum class TMarcaWhere { SeAusente, SemOrderBy };
+
 //! Orders the query behind a data grid column by that column: the SQL from
 //! the last "/* Clausula ORDER BY */" line on is replaced by that marker and
 //! "ORDER BY" and the quoted field name (followed by a blank and direction
-//! when one is given), a "/* Clausula WHERE */" line is added before them when
-//! the text has none, and the query is reopened. The hourglass shows
-//! meanwhile; errors of the reopen propagate. The field name is taken by
-//! value: closing the query rebuilds a grid's default columns.
-void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction = {});
+//! when one is given), a "/* Clausula WHERE */" line is added before them as
+//! regra says, and the query is reopened. The hourglass shows meanwhile;
+//! errors of the reopen propagate. The field name is taken by value: closing
+//! the query rebuilds a grid's default columns.
+void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction = {},
+                         TMarcaWhere regra = TMarcaWhere::SeAusente);
 
 //! Enter in a data grid: the selected column moves one to the right, from
 //! the last back to the first.
@@ -154,7 +160,8 @@ class TF_DetailGridBase : public ui::Form {
   void EditaModal(const std::function<void()>& poeNaLinha);
   //! Shows the form modally with B_Grava, B_Novo, Grava1 and Novo1 disabled;
   //! afterwards each gets its own former state back (devolveEstados) or all
-  //! four are enabled.
+  //! four are enabled. A show handler taken away by a read-only show is put
+  //! back first, so the show logic prepares the viewed row.
   void MostraSemGravar(bool devolveEstados);
   //! Posts (or deletes) the current row of MainTable inside a transaction
   //! started unless one is open: apply, OnCommit(excluindo), commit whatever
@@ -174,6 +181,8 @@ class TF_DetailGridBase : public ui::Form {
  private:
   void GuardaObjetos();
   void CancelaSeEditando();
+  //! Puts back the show handler that a read-only show took away.
+  void DevolveOnShow();
   bool SaveObjectsNow = false;
   //! Entry 0 keeps the form's show handler; the others keep controls. Grows as needed.
   std::vector<TSavedObject> SavedObjects;
@@ -213,7 +222,9 @@ class TF_DetailGrid5 : public TF_DetailGridBase {
   //! Writes the text of a focused data-aware edit into its field and runs the
   //! edit's exit handler once; the focus returns to it afterwards.
   void ExecutaOnExit();
-  //! Title-click ordering of a data grid's query (no direction toggle).
+  //! Title-click ordering of a data grid's query (no direction toggle); the
+  //! "/* Clausula WHERE */" line is added when the text had no
+  //! "/* Clausula ORDER BY */" line.
   void CliqueTitulo(ui::DBGridColumn* Column);
 
   // --- Handlers -------------------------------------------------------------------

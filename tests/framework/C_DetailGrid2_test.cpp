@@ -31,6 +31,10 @@ class TF_Teste2 : public TF_DetailGrid2 {
     edtNome->SetDataSource(DS);
     edtNome->SetDataField("NOME");
     edtNome->OnExit = [this](ui::Component*) { ++saidasNome; };
+    OnShow = [this](ui::Component* s) {
+      ++shows;
+      TF_DetailGrid2::FormShow(s);
+    };
   }
   UI_CLASS_NAME("TF_Teste2")
 
@@ -48,6 +52,7 @@ class TF_Teste2 : public TF_DetailGrid2 {
   ui::DBEdit* edtNome;
   int saidasNome = 0;
   int gravacoes = 0;
+  int shows = 0;
 };
 
 class DetailGrid2 : public ::testing::Test {
@@ -123,6 +128,18 @@ TEST_F(DetailGrid2, ConsultaRegistroGivesSavingBackEnabled) {
   EXPECT_TRUE(form->B_Novo->Enabled());
   EXPECT_TRUE(form->Grava1->Enabled());
   EXPECT_TRUE(form->Novo1->Enabled());
+}
+
+TEST_F(DetailGrid2, AViewAfterADeniedChangeRunsTheShowLogic) {
+  // The show logic reopens the row's child data: a view of the next row
+  // after a read-only change must run it again.
+  db.Session().State().noUpdate = 1;
+  q.Locate("ID", core::Variant(1));
+  form->AlteraRegistro(q);
+  ASSERT_EQ(form->shows, 1);
+  q.Locate("ID", core::Variant(2));
+  form->ConsultaRegistro(q);
+  EXPECT_EQ(form->shows, 2);
 }
 
 TEST_F(DetailGrid2, TheButtonsRunTheDescendantsNovoAndGravaWhichFlushesTheEdit) {

@@ -295,6 +295,21 @@ TEST_F(DetailGrid5, ADeniedChangeIsReadOnlyAndTheNextNewRecordRestoresEverything
   EXPECT_EQ(q.RecordCount(), 2);  // the new row was cancelled when the window closed
 }
 
+TEST_F(DetailGrid5, AViewAfterADeniedChangeRunsTheShowLogic) {
+  // The denied change took the show handler away; a view of another row
+  // must still run it, or the window shows what it prepared for the first.
+  db.Session().State().noUpdate = 1;
+  q.Locate("ID", core::Variant(1));
+  form->AlteraRegistro(q);
+  ASSERT_EQ(form->shows, 1);
+  q.Locate("ID", core::Variant(2));
+  script.OnModal("F_Teste5", [&](ui::Form&) { EXPECT_FALSE(form->B_Grava->Enabled()); });
+  form->ConsultaRegistro(q);
+  EXPECT_EQ(form->shows, 2);
+  form->AlteraRegistro(q);  // and a later denied change still runs it once
+  EXPECT_EQ(form->shows, 3);
+}
+
 // --- Closing with a changed row ---------------------------------------------------------
 
 TEST_F(DetailGrid5, ClosingAChangedRowAsksWhetherToSave) {
@@ -334,6 +349,27 @@ TEST_F(DetailGrid5, ClosingAChangedRowAsksWhetherToSave) {
   script.OnModal("F_Teste5", [&](ui::Form& f) { ui::user::Close(f); });
   form->AlteraRegistro(q);
   EXPECT_TRUE(script.Messages().empty());
+}
+
+TEST_F(DetailGrid5, AFailedSaveFromTheCloseQuestionKeepsTheWindowOpen) {
+  q.Locate("ID", core::Variant(1));
+  script.OnModal("F_Teste5", [&](ui::Form& f) {
+    form->OnCommit = [](bool) { throw core::Exception("falhou ao gravar"); };
+    ui::user::Enter(*form->edtNome, "UM");
+    script.Answer(ui::mrYes);
+    ui::user::Close(f);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_FALSE(form->ModalDone());
+    EXPECT_EQ(q.State(), data::dsEdit);
+    EXPECT_EQ(q.FieldByName("NOME").AsString(), "UM");
+    EXPECT_EQ(script.LastMessage().text.find("falhou ao gravar") != std::string::npos, true);
+    form->OnCommit = [](bool) {};
+    script.Answer(ui::mrYes);
+    ui::user::Close(f);
+  });
+  form->AlteraRegistro(q);
+  EXPECT_EQ(Linhas("ID = 1 AND NOME = 'UM'"), 1);
+  EXPECT_FALSE(q.UpdatesPending());
 }
 
 TEST_F(DetailGrid5, ConsultaRegistroDisablesSavingUntilTheWindowCloses) {
@@ -406,6 +442,39 @@ TEST_F(DetailGrid5, CliqueTituloOrdersByTheColumnOnce) {
   q.First();
   EXPECT_EQ(q.FieldByName("NOME").AsString(), "dois");
   EXPECT_EQ(ui::App().ScreenCursor(), ui::crDefault);
+}
+
+TEST_F(DetailGrid5, CliqueTituloAddsTheWhereMarkerOnlyWhenNoOrderByMarkerWasFound) {
+  const std::string base = "SELECT * FROM (SELECT ID, NOME FROM KAVRO.T_DG5)";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> antes;
+    std::vector<std::string> depois;
+  } casos[] = {
+      {"no markers", {base}, {base, "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}},
+      {"where marker only",
+       {base, "/* Clausula WHERE */"},
+       {base, "/* Clausula WHERE */", "/* Clausula WHERE */", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}},
+      {"order-by marker only",
+       {base, "/* Clausula ORDER BY */", "ORDER BY \"ID\""},
+       {base, "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}},
+      {"both markers",
+       {base, "/* Clausula WHERE */", "WHERE ID > 0", "/* Clausula ORDER BY */", "ORDER BY \"ID\""},
+       {base, "/* Clausula WHERE */", "WHERE ID > 0", "/* Clausula ORDER BY */", "ORDER BY \"NOME\""}},
+  };
+  form->DBGrid1->OnTitleClick = [this](ui::DBGridColumn& c) { form->CliqueTitulo(&c); };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    q.SQL().Clear();
+    for (const std::string& linha : c.antes) q.SQL().Add(linha);
+    q.Open();
+    ui::RunEvent(form, [&] { form->DBGrid1->ClickTitle(1); });
+    const core::StringList& sql = q.SQL().Strings();
+    std::vector<std::string> linhas;
+    for (int i = 0; i < sql.Count(); ++i) linhas.push_back(sql[i]);
+    EXPECT_EQ(linhas, c.depois);
+    EXPECT_TRUE(q.Active());
+  }
 }
 
 }  // namespace
