@@ -27,7 +27,7 @@ TF_PesquisaGlobal5Base::TF_PesquisaGlobal5Base(ui::Component* owner, const std::
 
   Localizar1 = CriaMenuForm("Localizar1", "&Localizar", [this](ui::Component* s) { B_LocalizaClick(s); }, *this);
   Localizar2 =
-      CriaMenuPesquisa("Localizar2", "&Localizar", [this](ui::Component* s) { Localizar2Click(s); }, *Word_Search);
+      CriaMenuPesquisa("Localizar2", "Localizar", [this](ui::Component* s) { Localizar2Click(s); }, *Word_Search);
 
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }

@@ -75,6 +75,8 @@ TEST_F(PesquisaGlobalXETest, ReturnsTheChosenValueFromTheCopiedRowsWithRowIdHidd
     EXPECT_EQ(f.ComboBox1->Text(), "NOME");
     EXPECT_EQ(f.ComboBox2->Text(), "Iniciado");
     EXPECT_TRUE(f.Word_Search->Focused());
+    EXPECT_EQ(f.Localizar1->Caption(), "&Localizar");  // F3, the form's menu
+    EXPECT_EQ(f.Localizar2->Caption(), "Localizar");   // Enter, the search text's menu
 
     // A title click reorders through the query's lines and reopens the copy,
     // which hides ROWID again.
