@@ -56,6 +56,10 @@ class Planilha {
     lxw_format* formato = valor == std::floor(valor) ? data_ : dataHora_;
     Confere(worksheet_write_number(sheet_, linha, Coluna(coluna), valor, formato));
   }
+  //! Adds an empty sheet after the others, under the spreadsheet's default name.
+  void NovaPlanilha() {
+    if (workbook_add_worksheet(workbook_, nullptr) == nullptr) throw core::Exception("Erro na planilha: nova planilha");
+  }
   void Largura(int coluna, double largura) {
     Confere(worksheet_set_column(sheet_, Coluna(coluna), Coluna(coluna), largura, nullptr));
   }
@@ -213,10 +217,12 @@ void TF_Print_Form5::Preview(ui::Component*, print::Report& Report) {
 }
 
 // Nulls stay empty cells: a zero or a date of day 0 would tell something the
-// record does not hold.
+// record does not hold. The workbook holds the data sheet "Relatório" and the
+// empty sheet added after it.
 void TF_Print_Form5::exportar_excel2(data::DataSet& Q_Registro, const std::string& caminho) {
   try {
     Planilha planilha(caminho);
+    planilha.NovaPlanilha();
     const int campos = Q_Registro.FieldCount();
     for (int c = 0; c < campos; ++c) planilha.Texto(0, c, Q_Registro.Fields()[c].DisplayLabel());
     int linha = 1;

@@ -125,7 +125,10 @@ TEST_F(PrintFormTest, XlsxHoldsLabelsThenTypedCellsAndNullsStayEmpty) {
   EXPECT_EQ(person.Messages()[0].text, kPergunta);
   EXPECT_EQ(person.Messages()[0].caption, ".:: Processo Concluído ::.");
   EXPECT_TRUE(person.OpenedDocuments().empty());
-  EXPECT_EQ(exportfiles::XlsxSheets(arquivo), (std::vector<std::string>{"Relatório"}));
+  // The data sheet comes first; the sheet added after it stays empty.
+  const std::vector<std::string> planilhas = exportfiles::XlsxSheets(arquivo);
+  ASSERT_EQ(planilhas.size(), 2u);
+  EXPECT_EQ(planilhas[0], "Relatório");
   const std::map<std::string, std::string> esperado{
       {"A1", "s:CODIGO"}, {"B1", "s:NOME"},       {"C1", "s:Peso (kg)"}, {"D1", "s:DATA"},
       {"A2", "n:5"},      {"B2", "s:Alcatra"},    {"C2", "n:12.5"},
