@@ -112,6 +112,11 @@ TEST_F(U_KAVRO_Banco, EmpresaUsuarioEConfiguracao) {
   EXPECT_EQ(GetEmpresaAtual().AsInteger(), 7);
   EXPECT_EQ(GetLogotipoEmpresa(), nullptr);  // no logo
   EXPECT_EQ(GetUsuarioBanco(), "KAVRO_TESTE");
+
+  db.Exec("DELETE KAVRO.CONFIG_KAVRO");
+  EXPECT_TRUE(GetConfiguracao("VALIDAR_EAN_PRODUTO").IsNull());  // no configuration row
+  db.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, VALIDAR_EAN_PRODUTO) VALUES (1, 1)");
+  EXPECT_EQ(GetConfiguracao("VALIDAR_EAN_PRODUTO").AsInteger(), 1);
 }
 
 TEST_F(U_KAVRO_Banco, LeParametrosSessaoBDE) {
