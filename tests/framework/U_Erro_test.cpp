@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/print/Printers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Dispatch.h"
@@ -106,6 +108,42 @@ TEST_F(ErrorForm, AccountingErrorListsTheInconsistenciesThenClearsThem) {
   // The package's queue was cleared too: a second accounting error lists nothing.
   ClickRaising("CTB_ONLINE");
   EXPECT_EQ(person.ModalForms().size(), 1u);
+}
+
+// A printer queue that keeps the jobs it is given.
+class RecordingPrinters : public print::PrinterBackend {
+ public:
+  std::string Name() const override { return "recording"; }
+  std::vector<std::string> PrinterNames() override { return {"Laser", "Padrao"}; }
+  std::string DefaultPrinter() override { return "Padrao"; }
+  print::PrintJobResult Submit(const std::string& printer, const print::PrintJob& job) override {
+    jobs.emplace_back(printer, job);
+    return {printer, std::to_string(jobs.size())};
+  }
+  std::vector<std::pair<std::string, print::PrintJob>> jobs;
+};
+
+TEST_F(ErrorForm, ImprimePrintsTheListAtOnceOnTheDefaultPrinter) {
+  lib.Exec("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Frigorífico Um')");
+  QueueInconsistency(1, "Conta contábil não informada");
+  RecordingPrinters printers;
+  print::SetPrinterBackend(&printers);
+  std::string empresa, periodo;
+  person.OnModal("F_ProcessarContabilizacaoInconsistencia", [&](ui::Form& f) {
+    auto& lista = static_cast<TF_ProcessarContabilizacaoInconsistencia&>(f);
+    lista.B_Imprime->Click();
+    empresa = static_cast<print::Label*>(lista.Relatorio->FindComponent("lblEmpresa"))->Caption;
+    periodo = static_cast<print::Label*>(lista.Relatorio->FindComponent("lblPeriodo"))->Caption;
+  });
+  ClickRaising("CTB_ONLINE");
+  print::SetPrinterBackend(nullptr);
+  ASSERT_EQ(printers.jobs.size(), 1u);
+  EXPECT_EQ(printers.jobs[0].first, "Padrao");
+  EXPECT_TRUE(person.PrinterSetups().empty());  // no printer dialog
+  EXPECT_TRUE(person.Previews().empty());       // no preview
+  EXPECT_EQ(empresa, "FRIGORÍFICO UM");
+  const std::string hoje = core::FormatDateTime("dd/mm/yyyy", lib.Scalar("SELECT SYSDATE FROM DUAL").AsDateTime());
+  EXPECT_EQ(periodo, hoje + " a " + hoje);
 }
 
 TEST_F(ErrorForm, LowerCaseMarkerIsAnOrdinaryError) {
