@@ -14,6 +14,7 @@
 #include "platform/print/Report.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/Translation.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
 
@@ -110,6 +111,38 @@ TEST_F(PrintFormTest, SecondClickWhileTheFirstRunsIsIgnored) {
   EXPECT_EQ(person.Messages()[0].text, "falhou.");  // the application's error box
   // The preview showed the report's page.
   EXPECT_NE(form->relatorio.LastDocument()->PageText(0).find("Relatório de teste"), std::string::npos);
+}
+
+// --- Languages -----------------------------------------------------------------------------
+
+TEST_F(PrintFormTest, CaptionsAndHintsFollowTheLanguage) {
+  struct Caso {
+    int idioma;
+    const char *forma, *visualiza, *dicaVisualiza, *imprime, *dicaImprime, *envia, *dicaEnvia, *sair, *dicaSair;
+  };
+  const Caso casos[] = {
+      {1, "Relatorio", "&Visualiza", "Exibir o relatório em vídeo", "&Imprime", "Imprimir o relatório", "&Envia",
+       "Enviar E-mail", "&Sair", "Fechar a janela"},
+      {2, "Reporte", "&Ver", "Vea el informe en video", "&Imprime", "Imprimir el informe", "&Envia", "Enviar correo",
+       "&Salir", "Cierre la ventana"},
+      {3, "Report", "&View", "View the report on video", "&Print", "Print the report", "&Send", "Send E-mail", "E&xit",
+       "Close the window"},
+  };
+  ui::LangDispatcher idioma;
+  form->siLang_F_Print_Form5->SetDispatcher(&idioma);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.idioma);
+    idioma.SetActiveLanguage(c.idioma);
+    EXPECT_EQ(form->Caption(), c.forma);
+    EXPECT_EQ(form->B_Visualiza->Caption(), c.visualiza);
+    EXPECT_EQ(form->B_Visualiza->Hint(), c.dicaVisualiza);
+    EXPECT_EQ(form->B_Imprime->Caption(), c.imprime);
+    EXPECT_EQ(form->B_Imprime->Hint(), c.dicaImprime);
+    EXPECT_EQ(form->B_Envia->Caption(), c.envia);
+    EXPECT_EQ(form->B_Envia->Hint(), c.dicaEnvia);
+    EXPECT_EQ(form->B_Sair->Caption(), c.sair);
+    EXPECT_EQ(form->B_Sair->Hint(), c.dicaSair);
+  }
 }
 
 // --- XLSX export ------------------------------------------------------------------------
