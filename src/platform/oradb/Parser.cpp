@@ -837,6 +837,7 @@ class Parser {
         Next();
         auto e = std::make_shared<Expr>(EK::Func);
         e->text = "TO_DATE";
+        e->names = {e->text};
         auto s = std::make_shared<Expr>(EK::String);
         s->text = Cur().text;
         auto f = std::make_shared<Expr>(EK::String);
@@ -870,6 +871,7 @@ class Parser {
         Next();
         auto e = std::make_shared<Expr>(EK::Func);
         e->text = mode == "LEADING" ? "LTRIM" : mode == "TRAILING" ? "RTRIM" : "TRIM";
+        e->names = {e->text};
         ExprP chars;
         if (!IsWord("FROM")) chars = Expression();
         ExpectWord("FROM");
@@ -882,6 +884,7 @@ class Parser {
         Next(); Next();
         auto e = std::make_shared<Expr>(EK::Func);
         e->text = "EXTRACT";
+        e->names = {e->text};
         auto part = std::make_shared<Expr>(EK::String);
         part->text = Ident();
         ExpectWord("FROM");

@@ -135,7 +135,10 @@ class Translator {
   }
 
   bool IsDual(const std::vector<std::string>& chain) {
-    return (chain.size() == 1 && chain[0] == "DUAL") || (chain.size() == 2 && chain[0] == "SYS" && chain[1] == "DUAL");
+    // DUAL is reachable as SYS.DUAL and through each schema (KAVRO.DUAL, as the
+    // product's statements write it), unless a schema holds a table of that name.
+    if (chain.size() == 1) return chain[0] == "DUAL";
+    return chain.size() == 2 && chain[1] == "DUAL" && (chain[0] == "SYS" || !cat_.FindTable(chain));
   }
 
   // ---- expressions ----
@@ -704,7 +707,7 @@ class Translator {
       *type = Typed(rt.resultType);
       return "ora_call(" + SqlString(rt.name) + (e.args.empty() ? "" : ", " + Args(e, scope)) + ")";
     }
-    Fail("ORA-00904: \"" + e.names.back() + "\": invalid identifier", 904);
+    Fail("ORA-00904: \"" + (e.names.empty() ? f : e.names.back()) + "\": invalid identifier", 904);
   }
 
   std::string OrderList(const std::vector<OrderItem>& items, Scope* scope) {
