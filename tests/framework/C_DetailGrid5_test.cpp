@@ -148,6 +148,28 @@ TEST_F(DetailGrid5, ACallbackThatRaisesRollsBackAndLeavesTheRowInEdit) {
   EXPECT_FALSE(q.UpdatesPending());
 }
 
+TEST_F(DetailGrid5, AnExitHandlerThatRaisesStopsTheSaveAndKeepsTheEditAsItWas) {
+  bool recusa = true;
+  form->edtNome->OnExit = [&](ui::Component*) {
+    ++form->saidasNome;
+    if (recusa) throw core::Exception("Nome inválido");
+  };
+  script.OnModal("F_Teste5", [&](ui::Form& f) {
+    ui::user::Enter(*form->edtId, "3");
+    ui::user::Enter(*form->edtNome, "três");
+    ui::user::Click(*form->B_Grava);
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.ActiveControl(), form->edtNome);  // the focus came back
+    EXPECT_EQ(Linhas("ID = 3"), 0);
+    recusa = false;
+    ui::user::Click(*form->B_Grava);  // the handler is attached again and runs once more
+  });
+  form->NovoRegistro(q);
+  EXPECT_EQ(script.Messages().at(0).text.find("Nome inválido") != std::string::npos, true);
+  EXPECT_EQ(form->saidasNome, 2);
+  EXPECT_EQ(Linhas("ID = 3 AND NOME = 'três'"), 1);
+}
+
 TEST_F(DetailGrid5, GravaRaisesTheCallbacksErrorToTheCaller) {
   q.First();
   form->MainTable = &q;
