@@ -303,8 +303,11 @@ void TF_FiltroGlobal::Periodo() {
     ui::MessageDlg(kSemCampo, ui::MsgType::Error, ui::mbOK);
     return;
   }
-  std::string inicial = FormataValor(campo, ui::InputBox("Valor Inicial", "", ""));
-  std::string final_ = FormataValor(campo, ui::InputBox("Valor Final", "", ""));
+  // Both values are asked before either is checked.
+  std::string inicial = ui::InputBox("Valor Inicial", "", "");
+  std::string final_ = ui::InputBox("Valor Final", "", "");
+  inicial = FormataValor(campo, inicial);
+  final_ = FormataValor(campo, final_);
   Acrescenta(" " + filtro::QuotedName(campo) + " BETWEEN " + inicial + " AND " + final_);
 }
 

@@ -119,20 +119,34 @@ TEST_F(FiltroGlobalTest, OperatorButtonsAppendComparisons) {
 TEST_F(FiltroGlobalTest, ButtonsWithoutFieldOrWithABadDate) {
   ui_.Input("5");
   ui_.Input("32/01/2024");
+  ui_.Input("40/01/2024");
+  ui_.Input("31/01/2024");
   Filtra(
       [](TF_FiltroGlobal& d) {
         ui::user::Click(*d.SpeedButton3);
         EXPECT_EQ(d.MemoWhere->Text(), "");
-        EXPECT_THROW(d.ExpressaoLike(2), core::Exception);
+        try {
+          d.ExpressaoLike(2);
+          ADD_FAILURE() << "no field: no error";
+        } catch (const core::Exception& e) {
+          EXPECT_STREQ(e.what(), "Nenhum campo foi selecionado !");
+        }
         Campo(d, "DATA");
         EXPECT_THROW(d.Expressao("Valor igual a", "="), core::EAbort);
+        EXPECT_EQ(d.MemoWhere->Text(), "");
+        // A range asks both values before it checks them.
+        EXPECT_THROW(d.Periodo(), core::EAbort);
         EXPECT_EQ(d.MemoWhere->Text(), "");
         ui::user::Click(*d.B_Cancela);
       },
       false);
-  ASSERT_EQ(ui_.Messages().size(), 2u);
+  ASSERT_EQ(ui_.Messages().size(), 3u);
   EXPECT_EQ(ui_.Messages()[0].text, "Selecione um campo disponível!");
   EXPECT_EQ(ui_.Messages()[1].text, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+  EXPECT_EQ(ui_.Messages()[2].text, "Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+  ASSERT_EQ(ui_.Inputs().size(), 4u);
+  EXPECT_EQ(ui_.Inputs()[2].caption, "Valor Inicial");
+  EXPECT_EQ(ui_.Inputs()[3].caption, "Valor Final");
 }
 
 TEST_F(FiltroGlobalTest, ACriterionMustStayInsideItsParentheses) {
