@@ -113,6 +113,24 @@ TEST_F(U_KAVRO_Banco, EmpresaUsuarioEConfiguracao) {
   EXPECT_EQ(GetLogotipoEmpresa(), nullptr);  // no logo
   EXPECT_EQ(GetUsuarioBanco(), "KAVRO_TESTE");
 
+  // A logo the report cannot read leaves it without one; a readable one comes back as a picture.
+  db.Exec("UPDATE KAVRO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 7",
+          {{"1", core::Variant::FromBlob("não é uma imagem")}});
+  EXPECT_EQ(GetLogotipoEmpresa(), nullptr);
+  std::string bmp("BM", 2);  // 1x1, 24 bits, one white pixel
+  auto le = [&bmp](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) bmp.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  for (uint32_t v : {58u, 0u, 54u, 40u, 1u, 1u}) le(v, 4);  // file header; info header size, width, height
+  le(1, 2);                                                 // planes
+  le(24, 2);                                                // bits per pixel
+  for (uint32_t v : {0u, 4u, 2835u, 2835u, 0u, 0u}) le(v, 4);
+  bmp += std::string("\xFF\xFF\xFF\x00", 4);
+  db.Exec("UPDATE KAVRO_FIS.EMPRESA SET LOGOTIPO = :1 WHERE CODIGO_EMPRESA = 7", {{"1", core::Variant::FromBlob(bmp)}});
+  auto logo = GetLogotipoEmpresa();
+  ASSERT_NE(logo, nullptr);
+  EXPECT_EQ(logo->Width(), 1);
+
   db.Exec("DELETE KAVRO.CONFIG_KAVRO");
   EXPECT_TRUE(GetConfiguracao("VALIDAR_EAN_PRODUTO").IsNull());  // no configuration row
   db.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, VALIDAR_EAN_PRODUTO) VALUES (1, 1)");
