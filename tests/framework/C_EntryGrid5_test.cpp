@@ -8,6 +8,7 @@
 #include "framework/C_DetailGrid5.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/StdCtrls.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
 
@@ -212,6 +213,31 @@ TEST_F(EntryGrid5, TitleClickAfterAFilterKeepsOneWhereMarker) {
   form->MainTable->First();
   EXPECT_EQ(form->MainTable->FieldByName("ID").AsInteger(), 2);
   EXPECT_EQ(form->MainTable->RecordCount(), 2);
+}
+
+TEST_F(EntryGrid5, EnterMovesOnAndStepsThroughTheGridsColumns) {
+  // A descendant that switches key preview on gets Enter for every control.
+  form->SetKeyPreview(true);
+  auto* memo = ui::New<ui::Memo>(form, "memoObs");
+  memo->SetParent(form);
+  auto* edt = ui::New<ui::Edit>(form, "edtBusca");
+  edt->SetParent(form);
+  form->cxGrid1->AddColumn("ID", "Código", 50);
+  form->cxGrid1->AddColumn("NOME", "Nome", 120);
+  form->Show();
+
+  // Outside a grid, memos included, Enter is swallowed and the focus moves on.
+  ui::user::Key(*memo, ui::VK_RETURN);
+  EXPECT_EQ(form->ActiveControl(), edt);
+  EXPECT_EQ(memo->Text(), "");
+
+  // In the grid the selected column moves right, from the last back to the first.
+  form->SetActiveControl(form->cxGrid1);
+  for (int esperado : {1, 0}) {
+    ui::user::Key(*form->cxGrid1, ui::VK_RETURN);
+    EXPECT_EQ(form->cxGrid1->SelectedIndex(), esperado);
+    EXPECT_EQ(form->ActiveControl(), form->cxGrid1);
+  }
 }
 
 TEST_F(EntryGrid5, PrintPreviewsTheGridsListing) {
