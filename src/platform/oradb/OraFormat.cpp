@@ -223,6 +223,21 @@ std::string ToCharNumber(double v, std::string_view maskIn, const Nls& nls) {
   return out;
 }
 
+namespace {
+
+// ISO 8601 week of the year (weeks start on Monday; week 1 holds the year's
+// first Thursday).
+int IsoWeek(double day) {
+  long long dn = static_cast<long long>(std::floor(day));
+  int monday0 = static_cast<int>((dn % 7 + 7 + 5) % 7);  // 0 = Monday (30/12/1899 was a Saturday)
+  long long thursday = dn - monday0 + 3;
+  int ty, tm, td;
+  CivilFromDays(static_cast<double>(thursday), ty, tm, td);
+  return static_cast<int>((thursday - static_cast<long long>(DaysFromCivil(ty, 1, 1))) / 7 + 1);
+}
+
+}  // namespace
+
 std::string ToCharDate(double day, std::string_view maskIn, const Nls& nls) {
   (void)nls;
   int y, m, d, h, mi, s;
@@ -291,6 +306,12 @@ std::string ToCharDate(double day, std::string_view maskIn, const Nls& nls) {
     if (at("AM") || at("PM")) { out += h < 12 ? "AM" : "PM"; i += 2; continue; }
     if (at("Q")) { num((m - 1) / 3 + 1, 1); i += 1; continue; }
     if (at("J")) { num(static_cast<int>(std::floor(day)) + 2415019, 7); i += 1; continue; }
+    if (at("IW")) { num(IsoWeek(day), 2); i += 2; continue; }
+    if (at("WW")) { num(static_cast<int>(std::floor(day) - DaysFromCivil(y, 1, 1)) / 7 + 1, 2); i += 2; continue; }
+    if (at("W")) { num((d - 1) / 7 + 1, 1); i += 1; continue; }
+    // Letters outside a format element are refused, as Oracle does, rather
+    // than copied into the text.
+    if ((U[i] >= 'A' && U[i] <= 'Z')) Fail("ORA-01821: date format not recognized", 1821);
     out += mask[i];
     ++i;
   }

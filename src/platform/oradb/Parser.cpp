@@ -901,6 +901,15 @@ class Parser {
         Next();
         chain.push_back(Ident());
       }
+      // Implicit cursor attributes of the last DML statement in a block.
+      if (chain.size() == 1 && chain[0] == "SQL" && IsOp("%") && Peek().kind == Tok::Word &&
+          (Peek().text == "ROWCOUNT" || Peek().text == "FOUND" || Peek().text == "NOTFOUND" || Peek().text == "ISOPEN")) {
+        Next();
+        auto e = std::make_shared<Expr>(EK::Name);
+        e->names = {"SQL%" + Cur().text};
+        Next();
+        return e;
+      }
       if (chain.size() >= 2 && (chain.back() == "NEXTVAL" || chain.back() == "CURRVAL")) {
         auto e = std::make_shared<Expr>(EK::SeqRef);
         e->text = chain.back();

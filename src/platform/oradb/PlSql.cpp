@@ -64,6 +64,15 @@ class BlockRunner : public VarScope {
 
   void Run(const Stmt& st) {
     frames_.emplace_back();
+    // SQL%ROWCOUNT, SQL%FOUND, SQL%NOTFOUND, SQL%ISOPEN: Null until a DML
+    // statement or SELECT INTO has run; the booleans are 1 / 0.
+    for (const char* n : {"SQL%ROWCOUNT", "SQL%FOUND", "SQL%NOTFOUND", "SQL%ISOPEN"}) {
+      Var v;
+      v.name = n;
+      v.type.type = ColumnType::Integer;
+      if (std::string(n) == "SQL%ISOPEN") v.value = core::Variant(static_cast<int64_t>(0));
+      frames_.back().push_back(v);
+    }
     if (st.kind == SK::Block) {
       ExecBlock(st);
     } else {
@@ -110,6 +119,12 @@ class BlockRunner : public VarScope {
       for (auto v = f->rbegin(); v != f->rend(); ++v)
         if (v->name == n) return &*v;
     return nullptr;
+  }
+
+  void SetSqlAttributes(int64_t rows) {
+    Find("SQL%ROWCOUNT")->value = core::Variant(rows);
+    Find("SQL%FOUND")->value = core::Variant(static_cast<int64_t>(rows > 0 ? 1 : 0));
+    Find("SQL%NOTFOUND")->value = core::Variant(static_cast<int64_t>(rows > 0 ? 0 : 1));
   }
 
   core::Variant VarValue(const std::vector<std::string>& chain) {
@@ -475,6 +490,7 @@ class BlockRunner : public VarScope {
         if (r.rows.empty()) throw core::EDatabaseError("ORA-01403: no data found", 1403);
         if (r.rows.size() > 1) throw core::EDatabaseError("ORA-01422: exact fetch returns more than requested number of rows", 1422);
         AssignRow(sel.into, tr->columns, r.rows[0]);
+        SetSqlAttributes(1);
         return Flow::Normal;
       }
       case SK::Insert:
@@ -487,6 +503,7 @@ class BlockRunner : public VarScope {
           AssignRow(st.returningInto, tr->columns, r.rows[0]);
         }
         result.rowsAffected = r.rowsAffected;
+        SetSqlAttributes(r.rowsAffected);
         return Flow::Normal;
       }
       case SK::Commit:
