@@ -247,6 +247,13 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
   // The page field holds the focus when the form shows, so the paging keys work at once.
   SetActiveControl(NumEdit1);
   OnShow = [this](ui::Component* s) { FormShow(s); };
+  // A form shown again keeps its focused control without entering it anew;
+  // the page field is given the focus afresh so that every show enters it
+  // and runs the report.
+  OnHide = [this](ui::Component*) {
+    SetActiveControl(nullptr);
+    SetActiveControl(NumEdit1);
+  };
 }
 
 TF_Preview::~TF_Preview() {
@@ -285,6 +292,9 @@ void TF_Preview::ppViewer1StatusChange(ui::Component*) { L_Status->SetCaption(pp
 
 void TF_Preview::NumEdit1Enter(ui::Component*) {
   if (Executed) return;
+  // Every show runs the report afresh, also when it stays attached from the
+  // show before: its data may have changed since.
+  ppViewer1->SetReport(ppViewer1->Report());
   ppViewer1->RunReport();
   Executed = true;
 }

@@ -166,7 +166,9 @@ class TF_Preview : public ui::Form {
   void SpeedButton6Click(ui::Component* sender);
   void ppViewer1PageChange(ui::Component* sender);
   void ppViewer1StatusChange(ui::Component* sender);
-  //! The first entry of a show runs the report (all pages).
+  //! The first entry of a show runs the report afresh (all pages), also when
+  //! it stayed attached from the show before. Hiding the form gives the page
+  //! field the focus again, so that every show enters it.
   void NumEdit1Enter(ui::Component* sender);
   //! Goes to the page typed in the field. A value that is not a whole number
   //! raises core::EConvertError.

@@ -155,8 +155,28 @@ TEST_F(PreviewTest, PageFieldGoesToTypedPageAndFollowsTheViewer) {
 
 TEST_F(PreviewTest, EachShowRunsTheReportOnceMore) {
   Preview([](TF_Preview&) {});
-  Preview([](TF_Preview& f) { ui::user::Key(*f.NumEdit1, ui::VK_NEXT); });
+  Preview([](TF_Preview& f) {
+    // The same form shown again: the page field is entered anew and the pages are there.
+    EXPECT_EQ(f.ActiveControl(), f.NumEdit1);
+    EXPECT_EQ(f.ppViewer1->AbsolutePageNo(), 1);
+    EXPECT_EQ(f.L_Status->Caption(), "Página 1 de 4");
+    ui::user::Key(*f.NumEdit1, ui::VK_NEXT);
+  });
   EXPECT_EQ(execucoes, 2);
+
+  // A caller that attaches the report itself and shows the form again gets
+  // the report run again, from its first page.
+  F_Preview->ppViewer1->SetReport(&relatorio);
+  for (int vez = 1; vez <= 2; ++vez) {
+    person.OnModal("F_Preview", [&](ui::Form&) {
+      EXPECT_EQ(F_Preview->ppViewer1->AbsolutePageNo(), 1);
+      EXPECT_EQ(F_Preview->NumEdit1->Value(), 1);
+      ui::user::Key(*F_Preview->NumEdit1, ui::VK_END, ui::ssCtrl);
+    });
+    F_Preview->ShowModal();
+    EXPECT_EQ(execucoes, 2 + vez);
+  }
+  EXPECT_EQ(person.Unused(), "");
 }
 
 TEST_F(PreviewTest, PrintSendsTheReportToThePrinterChosen) {
