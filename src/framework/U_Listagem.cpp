@@ -148,6 +148,6 @@ void TF_Listagem::CriaRelatorio(ui::DBGrid* Grid) {
     const ui::DBGridColumn& c = *Grid->Columns(i);
     if (!c.Visible) continue;
     AdicionaColuna(*ColumnHeaderBand1, *DetailBand1,
-                   {c.Title.Caption, c.FieldName, c.Width, Alinhamento(c.Title.Alignment), Alinhamento(c.Alignment)});
+                   {c.Title.Caption, c.FieldName, c.Width, Alinhamento(c.Title.Alignment), Alinhamento(c.EffectiveAlignment())});
   }
 }

@@ -138,8 +138,8 @@ TEST_F(Listagem, WhichColumnsPrintAndHowTheyAlign) {
   tv5.CriaRelatorio(tv);
   bv5.CriaRelatorio(bv);
   const Caso casos[] = {
-      // the column's own alignments; hidden columns left out
-      {"TF_Listagem", {"Código", "Nome"}, {A::Left, A::Right}, {A::Left, A::Center}},
+      // the column's own alignment, else its field's (numbers right); hidden columns left out
+      {"TF_Listagem", {"Código", "Nome"}, {A::Right, A::Right}, {A::Left, A::Center}},
       // hidden columns printed; numbers to the right
       {"TF_Listagem5 grid", {"Código", "Nome", "Valor"}, {A::Right, A::Left, A::Right}, {A::Right, A::Left, A::Right}},
       // hidden columns printed; texts too to the right

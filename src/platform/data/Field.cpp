@@ -163,4 +163,9 @@ int Field::DisplayWidth() const {
   return 10;
 }
 
+FieldAlignment Field::Alignment() const {
+  if (alignment_set_) return alignment_;
+  return type_ == FieldType::Integer || type_ == FieldType::Float ? FieldAlignment::Right : FieldAlignment::Left;
+}
+
 }  // namespace data

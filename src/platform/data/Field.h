@@ -44,6 +44,9 @@ const char* FieldTypeName(FieldType t);
 
 enum class FieldKind : uint8_t { Data, Calculated };
 
+//! How controls and listings align a field's text.
+enum class FieldAlignment : uint8_t { Left, Right, Center };
+
 class Field {
  public:
   Field(DataSet& dataSet, std::string fieldName, FieldType type, int size, FieldKind kind);
@@ -125,6 +128,9 @@ class Field {
   void SetRequired(bool v) { required_ = v; }
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool v) { read_only_ = v; }
+  //! Right for numbers, left for everything else, unless set.
+  FieldAlignment Alignment() const;
+  void SetAlignment(FieldAlignment a) { alignment_ = a; alignment_set_ = true; }
   //! Free integer for the system's code.
   int Tag = 0;
 
@@ -156,6 +162,8 @@ class Field {
   bool required_ = false;
   bool read_only_ = false;
   bool persistent_ = false;
+  FieldAlignment alignment_ = FieldAlignment::Left;
+  bool alignment_set_ = false;
 };
 
 }  // namespace data

@@ -34,6 +34,17 @@ class DBGrid::Link : public data::DataLink {
   DBGrid& grid_;
 };
 
+ui::Alignment DBGridColumn::EffectiveAlignment() const {
+  if (Alignment) return *Alignment;
+  const data::Field* f = Field();
+  if (f == nullptr) return ui::Alignment::LeftJustify;
+  switch (f->Alignment()) {
+    case data::FieldAlignment::Right: return ui::Alignment::RightJustify;
+    case data::FieldAlignment::Center: return ui::Alignment::Center;
+    default: return ui::Alignment::LeftJustify;
+  }
+}
+
 data::Field* DBGridColumn::Field() const {
   data::DataSet* ds = grid_.DataSet();
   if (ds == nullptr || !ds->Active() || FieldName.empty()) return nullptr;

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,10 @@ class DBGridColumn {
   ColumnTitle Title;
   int Width = 64;
   bool Visible = true;
-  ui::Alignment Alignment = ui::Alignment::LeftJustify;
+  //! The column's own alignment; unset, the column takes its field's.
+  std::optional<ui::Alignment> Alignment;
+  //! Alignment when set, else the field's (numbers right), else left.
+  ui::Alignment EffectiveAlignment() const;
   bool ReadOnly = false;
   ui::Color Color = clWindow;
   ui::Font Font;

@@ -5,6 +5,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/data/MemTable.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "support/ScriptedInteraction.h"
@@ -202,6 +203,31 @@ TEST(DataSourceLifetime, APlainSourceFreedFirstIsForgotten) {
   EXPECT_EQ(edit.DataSource(), nullptr);
   table.Append();  // nothing reaches the edit through the freed source
   EXPECT_EQ(edit.Text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DBGridColumnAlignment, TakesTheFieldsUnlessItsOwnIsSet) {
+  data::MemTable table;
+  table.AddFieldDef("NOME", data::ftString, 20);
+  table.AddFieldDef("VALOR", data::ftFloat);
+  table.AddFieldDef("QTDE", data::ftInteger);
+  table.CreateDataSet();
+  data::DataSource source(&table);
+  ui::DBGrid grid;
+  grid.SetDataSource(&source);
+  ui::DBGridColumn* nome = grid.AddColumn("NOME", "Nome", 50);
+  ui::DBGridColumn* valor = grid.AddColumn("VALOR", "Valor", 50);
+  ui::DBGridColumn* qtde = grid.AddColumn("QTDE", "Qtde", 50);
+  EXPECT_EQ(nome->EffectiveAlignment(), ui::Alignment::LeftJustify);
+  EXPECT_EQ(valor->EffectiveAlignment(), ui::Alignment::RightJustify);
+  EXPECT_EQ(qtde->EffectiveAlignment(), ui::Alignment::RightJustify);
+  qtde->Alignment = ui::Alignment::Center;
+  EXPECT_EQ(qtde->EffectiveAlignment(), ui::Alignment::Center);
+  table.FieldByName("NOME").SetAlignment(data::FieldAlignment::Right);
+  EXPECT_EQ(nome->EffectiveAlignment(), ui::Alignment::RightJustify);
 }
 
 }  // namespace
