@@ -38,5 +38,5 @@ void TF_Consult_Form5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullpt
 void TF_Consult_Form5::CliqueTitulo(ui::DBGridColumn* Column) {
   auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
   if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
-  OrdenaQueryPorCampo(*query, Column->FieldName);
+  OrdenaQueryPorCampo(*query, Column->FieldName, {}, TMarcaWhere::SemOrderBy);
 }

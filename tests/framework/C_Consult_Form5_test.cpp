@@ -60,4 +60,16 @@ TEST_F(ConsultFormTest, TitleClickOrdersByTheColumnAndSearchEndsTheInput) {
   EXPECT_EQ(person.Unused(), "");
 }
 
+TEST_F(ConsultFormTest, TitleClickOnATextWithoutMarkersAddsBoth) {
+  consulta.SQL().Clear();
+  consulta.SQL().Add("SELECT CODIGO, NOME FROM KAVRO_VEN.CONSULTA_TESTE");
+  consulta.Open();
+  form->CliqueTitulo(grade->Columns(1));
+  ASSERT_EQ(consulta.SQL().Count(), 4);
+  EXPECT_EQ(consulta.SQL()[1], "/* Clausula WHERE */");
+  EXPECT_EQ(consulta.SQL()[2], "/* Clausula ORDER BY */");
+  EXPECT_EQ(consulta.SQL()[3], "ORDER BY \"NOME\"");
+  EXPECT_EQ(consulta.FieldByName("NOME").AsString(), "Alcatra");
+}
+
 }  // namespace
