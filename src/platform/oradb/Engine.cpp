@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -313,6 +314,28 @@ void ServerImpl::RunScriptFile(const std::string& path) {
 void ServerImpl::SetClock(std::function<core::TDateTime()> clock) {
   std::lock_guard<std::mutex> lock(mu_);
   clock_ = std::move(clock);
+}
+
+void ServerImpl::InjectFault(FaultInjector injector) {
+  std::lock_guard<std::mutex> lock(faultMu_);
+  fault_ = injector ? std::make_shared<const FaultInjector>(std::move(injector)) : nullptr;
+  faultCount_ = 0;
+  faultArmed_ = fault_ != nullptr;
+}
+
+void ServerImpl::RaiseInjectedFault(Session& session, std::string_view sql) {
+  std::shared_ptr<const FaultInjector> injector;
+  {
+    std::lock_guard<std::mutex> lock(faultMu_);
+    injector = fault_;
+  }
+  if (!injector) return;
+  std::string text = (*injector)(StatementProbe{session, sql, ++faultCount_});
+  if (text.empty()) return;
+  int code = 0;
+  if (text.rfind("ORA-", 0) == 0)
+    for (size_t i = 4; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) code = code * 10 + (text[i] - '0');
+  throw core::EDatabaseError(text, code);
 }
 
 core::TDateTime ServerImpl::Now() {

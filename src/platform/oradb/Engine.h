@@ -54,6 +54,12 @@ class ServerImpl : public Server {
   core::TDateTime Now() override;
   void RegisterRoutine(Routine routine) override;
   void SetLockTimeout(int milliseconds) override { lockTimeoutMs_ = milliseconds; }
+  void InjectFault(FaultInjector injector) override;
+
+  //! Raises the injected fault for a statement about to run in session, if any.
+  void CheckFault(Session& session, std::string_view sql) {
+    if (faultArmed_.load(std::memory_order_relaxed)) RaiseInjectedFault(session, sql);
+  }
 
   // ---- used by sessions ----
   //! Parsed and translated statement for sql (cached by text).
@@ -81,6 +87,7 @@ class ServerImpl : public Server {
   void LoadCatalog(sqlite3* db);
   void SaveSequences();
   void BuildFromSchemaFolder(const std::string& folder);
+  void RaiseInjectedFault(Session& session, std::string_view sql);
 
   ServerOptions options_;
   std::string mainPath_, auxPath_, auxSchema_ = "aux";
@@ -100,6 +107,11 @@ class ServerImpl : public Server {
   std::set<SessionImpl*> sessions_;
   sqlite3* admin_ = nullptr;  //!< connection of the server itself (schema, catalog, sequences)
   std::unique_ptr<FunctionHost> adminHost_;
+  // Fault injection (tests): faultArmed_ keeps the unset case to one flag test.
+  std::atomic<bool> faultArmed_{false};
+  std::atomic<uint64_t> faultCount_{0};
+  std::mutex faultMu_;
+  std::shared_ptr<const FaultInjector> fault_;
 };
 
 class SessionImpl : public Session, public FunctionHost {

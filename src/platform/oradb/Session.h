@@ -82,7 +82,18 @@ struct SessionState {
 };
 
 class Server;
+class Session;
 struct Routine;
+
+//! A statement about to run, as a fault injector sees it (Server::InjectFault).
+struct StatementProbe {
+  Session& session;      //!< the session about to run it
+  std::string_view sql;  //!< the text given to Session::Execute, or "COMMIT" for Session::Commit
+  uint64_t count;        //!< 1, 2, 3... over all sessions since the injector was installed
+};
+//! Returns the error text the statement fails with ("ORA-03113: end-of-file on
+//! communication channel"), or an empty string to let it run.
+using FaultInjector = std::function<std::string(const StatementProbe&)>;
 
 class Session {
  public:
@@ -150,6 +161,20 @@ class Server {
   //! How long LOCK TABLE waits for another session's lock before raising
   //! ORA-00054 (default 60 s).
   virtual void SetLockTimeout(int milliseconds) = 0;
+
+  //! Fault injection for tests: while set, injector is asked before every
+  //! Session::Execute of any session of this server (statements that a block
+  //! or a stand-in routine runs through Execute are asked too, so a fault can
+  //! strike a block midway) and before a Commit that has work to commit. A
+  //! non-empty answer makes that call raise core::EDatabaseError with the text
+  //! (code from a leading "ORA-nnnnn") instead of running: the statement does
+  //! nothing, the session's open transaction is kept as it was (a block struck
+  //! midway undoes what it had done, as any failing statement does), and a
+  //! struck Commit leaves the work uncommitted and the transaction open.
+  //! nullptr removes it; setting it restarts the count. While unset the only
+  //! cost is one flag test per statement. The injector may be called from the
+  //! threads of several sessions at once.
+  virtual void InjectFault(FaultInjector injector) = 0;
 };
 
 }  // namespace oradb

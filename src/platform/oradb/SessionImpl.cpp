@@ -140,6 +140,7 @@ void SessionImpl::RollbackWork() {
 
 void SessionImpl::Commit() {
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
+  if (inTx_ || sqliteTx()) server_.CheckFault(*this, "COMMIT");
   CommitWork();
   inTx_ = false;
 }
@@ -376,6 +377,7 @@ void SessionImpl::ApplyAlterSession(const ast::Stmt& stmt) {
 Result SessionImpl::Execute(std::string_view sql, const Binds& binds) {
   using ast::SK;
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
+  server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
   int gen = server_.Generation();
   if (gen != gttGeneration_) EnsureGtts();
   auto it = entries_.find(std::string(sql));

@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
@@ -244,6 +246,73 @@ TEST_F(SessionTest, AccountingInconsistenciesAreWrittenAndCleared) {
   host->Execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
   EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
   EXPECT_TRUE(host->State().pendingInconsistencies.empty());
+}
+
+TEST_F(SessionTest, InjectedFaultsStrikeTheChosenStatementAndLeaveNothingOfIt) {
+  const std::string lost = "ORA-03113: end-of-file on communication channel";
+  std::vector<std::string> seen;
+  uint64_t strike = 0;
+  server->InjectFault([&](const oradb::StatementProbe& p) {
+    seen.emplace_back(p.sql);
+    EXPECT_EQ(p.count, seen.size());
+    EXPECT_EQ(&p.session, host.get());
+    return p.count == strike ? lost : std::string();
+  });
+
+  // Autocommit: the struck statement is not run.
+  strike = 1;
+  try {
+    host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (1)");
+    ADD_FAILURE() << "no fault";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.what(), lost);
+    EXPECT_EQ(e.OracleCode(), 3113);
+  }
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 0);
+
+  // In a transaction the work before the struck statement stays open; a struck
+  // commit keeps it uncommitted and the transaction open.
+  host->StartTransaction();
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (2)");  // 3
+  strike = 4;
+  EXPECT_THROW(host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (3)"), core::EDatabaseError);
+  EXPECT_TRUE(host->InTransaction());
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 1);  // 5
+  strike = 6;
+  EXPECT_THROW(host->Commit(), core::EDatabaseError);
+  EXPECT_EQ(seen.back(), "COMMIT");
+  EXPECT_TRUE(host->InTransaction());
+  host->Rollback();
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 0);  // 7
+
+  // A block struck midway (its second dynamic statement) undoes what it did,
+  // with and without an open transaction.
+  const std::string block =
+      "BEGIN EXECUTE IMMEDIATE 'INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (10)';"
+      " EXECUTE IMMEDIATE 'INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (11)'; END;";
+  for (bool tx : {false, true}) {
+    SCOPED_TRACE(tx ? "in a transaction" : "autocommit");
+    if (tx) {
+      host->StartTransaction();
+      host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (20)");
+    }
+    strike = seen.size() + 3;  // the block, its first statement, its second
+    EXPECT_THROW(host->Execute(block), core::EDatabaseError);
+    EXPECT_EQ(seen.back(), "INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (11)");
+    EXPECT_EQ(host->InTransaction(), tx);
+    EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA >= 10 AND SEQUENCIA < 20"), 0);
+    if (tx) {
+      EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA = 20"), 1);
+      host->Rollback();
+    }
+  }
+
+  // Removed, statements run again and are no longer counted.
+  server->InjectFault(nullptr);
+  const size_t asked = seen.size();
+  host->Execute(block);
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 2);
+  EXPECT_EQ(seen.size(), asked);
 }
 
 TEST(ServerClose, ClosesTheSessionsStillOpen) {
