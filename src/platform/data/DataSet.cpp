@@ -872,16 +872,19 @@ void DataSet::ApplyUpdates() {
       }
       RunUpdate(*r, plans[k]);
     }
+    // A failed commit of the own transaction is undone like a failed write.
+    if (own) db->Commit();
   } catch (...) {
     if (own) {
       try {
         db->Rollback();
       } catch (...) {
+        // The original error is the one to report; a session that cannot
+        // roll back has lost its transaction already.
       }
     }
     throw;
   }
-  if (own) db->Commit();
 }
 
 void DataSet::CommitUpdates() {
