@@ -187,8 +187,18 @@ void Query::InternalOpen() {
   }
   std::vector<int> map = SetupFields(columns);
   const size_t fieldCount = Fields().Count();
+  // Default fields follow the columns: each fetched row then becomes the
+  // dataset's row as it is, without copying it value by value.
+  bool sameOrder = map.size() <= fieldCount;
+  for (size_t c = 0; c < map.size() && sameOrder; ++c) sameOrder = map[c] == static_cast<int>(c);
   ReserveRows(r.rows.size());
   for (auto& row : r.rows) {
+    if (sameOrder && row.size() == map.size()) {
+      for (core::Variant& v : row)
+        if (v.IsEmpty()) v = core::Variant::Null();
+      AddFetchedRow(std::move(row));  // sized to the fields there
+      continue;
+    }
     std::vector<core::Variant> values(fieldCount);
     for (size_t c = 0; c < map.size() && c < row.size(); ++c)
       if (map[c] >= 0) values[map[c]] = row[c].IsEmpty() ? core::Variant::Null() : std::move(row[c]);

@@ -555,7 +555,7 @@ ORA_FN(FnFit) {
     int scale = sqlite3_value_int(argv[3]);
     double v = sqlite3_value_double(argv[0]);
     double r = t == SQLITE_INTEGER && scale >= 0 ? v : RoundDecimal(v, scale);
-    if (std::fabs(r) >= std::pow(10.0, size - scale))
+    if (std::fabs(r) >= Pow10(size - scale))
       throw core::EDatabaseError("ORA-01438: value larger than specified precision allowed for this column", 1438);
     if (t == SQLITE_INTEGER && scale >= 0) sqlite3_result_value(ctx, argv[0]);
     else ResultNum(ctx, r);

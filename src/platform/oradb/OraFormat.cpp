@@ -1,6 +1,7 @@
 #include "platform/oradb/OraFormat.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,24 +99,39 @@ int DaysInMonthOf(int y, int m) {
   return dm[m - 1];
 }
 
+double Pow10(int n) {
+  // Powers up to 1e22 are exact doubles, which is what pow gives for them.
+  static const double exact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (n >= 0 && n <= 22) return exact[n];
+  return std::pow(10.0, n);
+}
+
+namespace {
+
+//! v to 12 significant digits, as printf's "%.12g" writes it and strtod reads
+//! it back (this is what makes 2.675 * 100 the decimal 267.5), without the
+//! cost of printf: columns of NUMBER(p,s) fit every value they store through it.
+double TwelveDigits(double v) {
+  char buf[64];
+  auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
+  double s = 0;
+  std::from_chars(buf, written.ptr, s);
+  return s;
+}
+
+}  // namespace
+
 double RoundDecimal(double v, int places) {
   if (std::isnan(v) || std::isinf(v)) return v;
-  double p = std::pow(10.0, places);
-  double scaled = v * p;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.12g", scaled);
-  double s = std::strtod(buf, nullptr);
-  double r = std::round(s);  // half away from zero
+  double p = Pow10(places);
+  double r = std::round(TwelveDigits(v * p));  // half away from zero
   return r / p;
 }
 
 double TruncDecimal(double v, int places) {
-  double p = std::pow(10.0, places);
-  double scaled = v * p;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.12g", scaled);
-  double s = std::strtod(buf, nullptr);
-  return std::trunc(s) / p;
+  double p = Pow10(places);
+  return std::trunc(TwelveDigits(v * p)) / p;
 }
 
 std::string NumberText(double v, const Nls& nls) {

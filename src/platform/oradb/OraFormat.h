@@ -38,5 +38,7 @@ double MonthsBetween(double a, double b);
 //! Round half away from zero on the decimal value (2.675 -> 2.68).
 double RoundDecimal(double v, int places);
 double TruncDecimal(double v, int places);
+//! 10 to the power n (exact up to 1e22), without calling pow for the common ones.
+double Pow10(int n);
 
 }  // namespace oradb
