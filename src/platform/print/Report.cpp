@@ -245,9 +245,13 @@ class ReportEngine {
 
   std::string GroupKey(ReportData& data, const Group& g) { return data.Value(g.DataField).AsString(); }
 
-  void PrintGroupHeader(Group& g, double x) {
-    if (g.NewPage && rows_on_page_ && !in_frame_) NewPage();
-    PrintBand(g.Header(), x);
+  // A change of group value that starts a group with the new-page option
+  // starts one new page before the first header it prints: the headers of
+  // that change (outer and inner) go together at the top of the new page.
+  void BreakBeforeHeaders(ReportSection& section, int from) {
+    bool newPage = false;
+    for (int g = from; g < section.GroupCount(); ++g) newPage = newPage || section.Groups(g).NewPage;
+    if (newPage && rows_on_page_ && !in_frame_) NewPage();
   }
 
   void PrintRows(ReportSection& section, double x) {
@@ -255,7 +259,8 @@ class ReportEngine {
     const int groups = section.GroupCount();
     ReportData* data = section.Data();
     if (!data) {  // no rows: the detail prints once
-      for (int g = 0; g < groups; ++g) PrintGroupHeader(section.Groups(g), x);
+      BreakBeforeHeaders(section, 0);
+      for (int g = 0; g < groups; ++g) PrintBand(section.Groups(g).Header(), x);
       if (detail) PrintBand(*detail, x);
       for (int g = groups - 1; g >= 0; --g) PrintBand(section.Groups(g).Footer(), x);
       return;
@@ -264,9 +269,10 @@ class ReportEngine {
     std::vector<std::string> keys(groups);
     int from = 0;
     for (;;) {
+      BreakBeforeHeaders(section, from);
       for (int g = from; g < groups; ++g) {
         keys[g] = GroupKey(*data, section.Groups(g));
-        PrintGroupHeader(section.Groups(g), x);
+        PrintBand(section.Groups(g).Header(), x);
       }
       if (detail) PrintBand(*detail, x);
       data->Next();

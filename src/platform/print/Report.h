@@ -274,7 +274,9 @@ class Group {
  public:
   Group(ReportSection& section, std::string dataField, bool newPage);
   std::string DataField;
-  bool NewPage = false;  //!< each group after the first starts on a new page
+  //! Each group after the first starts on a new page; the headers of the outer
+  //! groups that change with it go onto that page too.
+  bool NewPage = false;
   Band& Header() { return header_; }
   Band& Footer() { return footer_; }
 

@@ -313,6 +313,39 @@ TEST_F(ReportTest, NestedGroupsCloseInnerBeforeOuterWithTheirLastRow) {
             "+A 2\n+B y\nrow r4\n-B r4\n-A r4\n");
 }
 
+TEST_F(ReportTest, GroupChangeStartsOneNewPageWithAllItsHeaders) {
+  struct Case {
+    bool outerNewPage, innerNewPage;
+    std::vector<std::string> pages;
+  };
+  const Case cases[] = {
+      {true, true, {"+A 1\n+B x\nrow r1\n", "+B y\nrow r2\n", "+A 2\n+B y\nrow r3\n"}},
+      {false, true, {"+A 1\n+B x\nrow r1\n", "+B y\nrow r2\n", "+A 2\n+B y\nrow r3\n"}},
+      {true, false, {"+A 1\n+B x\nrow r1\n+B y\nrow r2\n", "+A 2\n+B y\nrow r3\n"}},
+  };
+  for (const Case& c : cases) {
+    auto table = Table({{"A", "B", "N"}, {"1", "x", "r1"}, {"1", "y", "r2"}, {"2", "y", "r3"}});
+    Report r;
+    r.SetDataSet(*table);
+    auto field = [](Band& band, const std::string& name, const std::string& prefix) {
+      band.Height = 5;
+      Label& l = band.Add<Label>();
+      l.Caption = prefix;
+      l.SetBounds(0, 0, 20, 5);
+      DBText& t = band.Add<DBText>();
+      t.DataField = name;
+      t.SetBounds(30, 0, 20, 5);
+    };
+    field(r.AddGroup("A", c.outerNewPage).Header(), "A", "+A");
+    field(r.AddGroup("B", c.innerNewPage).Header(), "B", "+B");
+    field(r.GetBand(BandType::Detail), "N", "row");
+    auto doc = r.Generate();
+    std::vector<std::string> pages;
+    for (int i = 0; i < doc->PageCount(); ++i) pages.push_back(doc->PageText(i));
+    EXPECT_EQ(pages, c.pages) << c.outerNewPage << c.innerNewPage;
+  }
+}
+
 TEST_F(ReportTest, HandlersSkipBandsAndShowHideMoveResizeComponents) {
   auto table = Table({{"ITEM", "VALOR#"}, {"a", "1"}, {"b", "-1"}, {"c", "2"}});
   Report r;
