@@ -75,10 +75,12 @@ class SpoolBackend : public PrinterBackend {
   }
 
   PrintJobResult Submit(const std::string& printer, const PrintJob& job) override {
-    fs::path dir = fs::path(folder_) / printer;
-    std::error_code ec;
-    if (printer.empty() || printer.find('/') != std::string::npos || !fs::is_directory(dir, ec))
+    // Only a printer the folder lists: "..", "." or a path must never let a
+    // job land outside its printer's subfolder.
+    const std::vector<std::string> names = PrinterNames();
+    if (std::find(names.begin(), names.end(), printer) == names.end())
       throw EPrinterError("Impressora não encontrada: " + printer);
+    fs::path dir = fs::path(folder_) / printer;
 
     // The job is written under a temporary name and linked to its final name,
     // so whoever reads the spool never sees half a job, and two writers never

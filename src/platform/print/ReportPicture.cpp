@@ -30,6 +30,16 @@ uint32_t Argb(unsigned a, unsigned r, unsigned g, unsigned b) {
   throw EReportError(std::string("Imagem ") + format + " inválida" + (why.empty() ? "" : ": " + why));
 }
 
+// A few bytes of header can claim a picture of gigabytes; such a picture is
+// refused before anything that size is allocated.
+constexpr long long kMaxSide = 30000;
+constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+
+void CheckSize(const char* format, long long width, long long height) {
+  if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
+    Damaged(format, "dimensões grandes demais");
+}
+
 // ---- PNG (cairo) ----
 struct ReadCursor {
   std::string_view bytes;
@@ -44,7 +54,15 @@ cairo_status_t ReadPngChunk(void* closure, unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
+uint32_t Be32(std::string_view b, size_t at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+         uint32_t(uint8_t(b[at + 3]));
+}
+
 std::shared_ptr<const ReportPicture> DecodePng(std::string_view bytes) {
+  // The header chunk comes first: width and height at bytes 16 to 23.
+  if (bytes.size() < 24) Damaged("PNG");
+  CheckSize("PNG", Be32(bytes, 16), Be32(bytes, 20));
   ReadCursor cur{bytes};
   cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPngChunk, &cur);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -102,6 +120,12 @@ std::shared_ptr<const ReportPicture> DecodeJpeg(std::string_view bytes) {
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
   jpeg_read_header(&cinfo, TRUE);
+  if (cinfo.image_width > kMaxSide || cinfo.image_height > kMaxSide ||
+      (long long)cinfo.image_width * cinfo.image_height > kMaxPixels) {
+    jpeg_destroy_decompress(&cinfo);
+    delete st;
+    Damaged("JPEG", "dimensões grandes demais");
+  }
   cinfo.out_color_space = JCS_RGB;
   jpeg_start_decompress(&cinfo);
   const int w = cinfo.output_width, h = cinfo.output_height;
@@ -151,7 +175,8 @@ std::shared_ptr<const ReportPicture> DecodeBmp(std::string_view b) {
   }
   const bool topDown = h < 0;
   if (topDown) h = -h;
-  if (w <= 0 || h <= 0 || w > 30000 || h > 30000) Damaged("BMP", "dimensões inválidas");
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) Damaged("BMP", "dimensões inválidas");
+  CheckSize("BMP", w, h);
   if (compression != 0 && !(compression == 3 && bits == 32)) Damaged("BMP", "compressão não suportada");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) Damaged("BMP", "profundidade não suportada");
 
@@ -204,6 +229,10 @@ std::shared_ptr<const ReportPicture> DecodeGif(std::string_view bytes) {
   int error = 0;
   GifFileType* gif = DGifOpen(&cur, ReadGifChunk, &error);
   if (!gif) Damaged("GIF", GifErrorString(error));
+  if (gif->SWidth > kMaxSide || gif->SHeight > kMaxSide || (long long)gif->SWidth * gif->SHeight > kMaxPixels) {
+    DGifCloseFile(gif, &error);
+    Damaged("GIF", "dimensões grandes demais");
+  }
   if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
     std::string why = GifErrorString(gif->Error) ? GifErrorString(gif->Error) : "";
     DGifCloseFile(gif, &error);

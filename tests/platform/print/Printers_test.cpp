@@ -130,6 +130,18 @@ TEST_F(PrintersTest, NoPrinterAtAllIsAnErrorAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty(spool_));
 }
 
+TEST_F(PrintersTest, SpoolTakesOnlyItsOwnPrintersAsJobTargets) {
+  AddPrinters({"Laser", "Laser/Bandeja"});
+  auto backend = MakeSpoolBackend((spool_ / "Laser").string());
+  PrintJob job;
+  job.data = "x";
+  for (const char* name : {"..", ".", "", "Bandeja/..", "/tmp", "Outra"})
+    EXPECT_THROW(backend->Submit(name, job), EPrinterError) << name;
+  // Nothing landed in the spool folder above, nor beside the printer.
+  for (auto& e : fs::recursive_directory_iterator(spool_)) EXPECT_TRUE(e.is_directory()) << e.path();
+  EXPECT_EQ(backend->Submit("Bandeja", job).printer, "Bandeja");
+}
+
 TEST_F(PrintersTest, CopiesRepeatTheBytesInOneJob) {
   AddPrinters({"Laser"});
   PrintJob job;

@@ -128,5 +128,31 @@ TEST(ReportPictureTest, UnknownOrDamagedBytesAreRefused) {
   EXPECT_THROW(ReportPicture::FromFile("/nonexistent/logo.png"), EReportError);
 }
 
+// A header that claims a huge picture is refused before the pixels are
+// allocated: a damaged logo blob must not take the memory of the process.
+TEST(ReportPictureTest, HeadersClaimingHugePicturesAreRefused) {
+  auto withSize = [](std::string bytes, size_t at, int w, int h, bool bigEndian, bool heightFirst) {
+    const int first = heightFirst ? h : w, second = heightFirst ? w : h;
+    for (int i = 0; i < 2; ++i) {
+      const int v = i == 0 ? first : second;
+      const unsigned char hi = static_cast<unsigned char>(v >> 8), lo = static_cast<unsigned char>(v & 0xFF);
+      bytes[at + 2 * i] = static_cast<char>(bigEndian ? hi : lo);
+      bytes[at + 2 * i + 1] = static_cast<char>(bigEndian ? lo : hi);
+    }
+    return bytes;
+  };
+  std::string jpeg = Jpeg(8, 8, 1, 2, 3);
+  const size_t sof = jpeg.find("\xFF\xC0");
+  ASSERT_NE(sof, std::string::npos);
+  // 9000 x 9000 is 81 million pixels; 40000 is wider than any printed logo.
+  const std::string huge[] = {
+      withSize(kGif, 6, 9000, 9000, false, false),
+      withSize(kGif, 6, 40000, 1, false, false),
+      withSize(jpeg, sof + 5, 9000, 9000, true, true),
+      withSize(jpeg, sof + 5, 40000, 8, true, true),
+  };
+  for (const std::string& bytes : huge) EXPECT_THROW(ReportPicture::FromBytes(bytes), EReportError);
+}
+
 }  // namespace
 }  // namespace print
