@@ -194,8 +194,15 @@ std::string FormatSection(std::string_view section, const SectionLayout& l, cons
     const int place = int_count - idx;  // 1 = units
     if (l.grouping && place > 1 && (place - 1) % 3 == 0) out += fs.ThousandSeparator;
   };
+  // The decimal separator comes with the first fraction digit written, so a
+  // fraction of "#" only, or nothing left after rounding, shows none.
+  bool point_written = false;
+  auto put_frac_digit = [&](char d) {
+    if (!point_written) out += fs.DecimalSeparator;
+    point_written = true;
+    out += d;
+  };
   int placeholder = 0;  // index of the current placeholder
-  int frac_written = 0;
   char quote = 0;
   for (char c : section) {
     if (quote) {
@@ -211,14 +218,15 @@ std::string FormatSection(std::string_view section, const SectionLayout& l, cons
         quote = c;
         break;
       case ',':
-        break;
       case '.':
-        // The separator is written only when fraction digits follow.
-        if (placeholder == l.decimal_index && frac_written == 0 && !frac_digits.empty())
-          out += fs.DecimalSeparator;
         break;
       case '0':
       case '#': {
+        if (placeholder == 0 && l.decimal_index == 0) {
+          // No placeholder before the point: the integer digits come out
+          // ahead of the first one (".00" with 12.5 gives "12,50").
+          for (int idx = 0; idx < int_count; ++idx) put_int_digit(idx);
+        }
         if (placeholder < l.decimal_index) {
           const int from_point = l.decimal_index - placeholder;  // 1 = last integer placeholder
           if (placeholder == 0) {
@@ -229,10 +237,7 @@ std::string FormatSection(std::string_view section, const SectionLayout& l, cons
           }
         } else {
           const int k = placeholder - l.decimal_index;
-          if (k < static_cast<int>(frac_digits.size())) {
-            out += frac_digits[k];
-            ++frac_written;
-          }
+          if (k < static_cast<int>(frac_digits.size())) put_frac_digit(frac_digits[k]);
         }
         ++placeholder;
         break;
@@ -418,7 +423,8 @@ void AppendDateTime(std::string& out, std::string_view format, TDateTime value, 
       case 'C': {
         if (depth < 2) {
           AppendDateTime(out, fs.ShortDateFormat, value, fs, depth + 1);
-          if (msecs != 0) {
+          // Milliseconds alone do not make a time worth showing.
+          if (msecs / 1000 != 0) {
             out += ' ';
             AppendDateTime(out, fs.LongTimeFormat, value, fs, depth + 1);
           }

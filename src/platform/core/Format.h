@@ -42,7 +42,7 @@ std::string FloatToStr(double value, const FormatSettings& fs = DefaultFormatSet
 std::string IntToStr(int64_t value);
 std::string DateToStr(TDateTime value, const FormatSettings& fs = DefaultFormatSettings());
 std::string TimeToStr(TDateTime value, const FormatSettings& fs = DefaultFormatSettings());
-//! Date, then the time when it is not midnight.
+//! Date, then the time when it has hours, minutes or seconds.
 std::string DateTimeToStr(TDateTime value, const FormatSettings& fs = DefaultFormatSettings());
 
 //! Leading and trailing blanks allowed; raises EConvertError "'x' is not a valid floating point value".

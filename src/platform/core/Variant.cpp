@@ -1,6 +1,7 @@
 #include "platform/core/Variant.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -127,6 +128,14 @@ int64_t Variant::AsInt64() const {
   const double d = AsFloat();
   if (!std::isfinite(d) || std::fabs(d) >= 9.2e18) CannotConvert(type_, "Int64");
   return static_cast<int64_t>(std::nearbyint(d));  // ties to even under the default rounding mode
+}
+
+int Variant::AsInteger() const {
+  const int64_t v = AsInt64();
+  if (v < INT32_MIN || v > INT32_MAX)
+    throw EVariantError(std::string("Overflow while converting variant of type (") + TypeName(type_) +
+                        ") into type (Integer)");
+  return static_cast<int>(v);
 }
 
 bool Variant::AsBoolean() const {

@@ -62,7 +62,9 @@ class Variant {
   //! As AsFloat, rounded to the nearest integer (ties to even, as the class
   //! library's variant conversion does).
   int64_t AsInt64() const;
-  int AsInteger() const { return static_cast<int>(AsInt64()); }
+  //! As AsInt64; a value outside the 32-bit range raises EVariantError
+  //! "Overflow while converting variant of type (Double) into type (Integer)".
+  int AsInteger() const;
   //! Numbers: non-zero is true; strings "True"/"False" in any case or a number.
   bool AsBoolean() const;
   //! Dates and numbers as they are; strings through StrToDateTime.

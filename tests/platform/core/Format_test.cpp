@@ -97,6 +97,15 @@ const FloatCase kFloatCases[] = {
     {"###,##0.00", 999999.999, "1.000.000,00"},
     {",##0.0000", 0.12345, "0,1235"},
     {",##0.0000", 1234, "1.234,0000"},
+    // No placeholder before the point: the integer digits still come out,
+    // and the separator comes with the first fraction digit, once.
+    {".00", 12.5, "12,50"},
+    {".00", -12.5, "-12,50"},
+    {".00", 0.5, ",50"},
+    {",.00", 1234.5, "1.234,50"},
+    {"0..00", 1.5, "1,50"},
+    {"#.##", 1, "1"},
+    {"0.##", 1.5, "1,5"},
     // Sections, literals and an empty section.
     {"0.00;(0.00);'zero'", -1.5, "(1,50)"},
     {"0.00;(0.00);'zero'", 0, "zero"},
@@ -183,6 +192,9 @@ TEST(FormatDateTime, PatternsInUse) {
   dashes.DateSeparator = '-';
   EXPECT_EQ(FormatDateTime("dd/mm/yyyy", t, dashes), "05-03-2024");
   EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5)), "05/03/2024");
+  // Milliseconds alone are no time of day for "c".
+  EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(0, 0, 0, 500)), "05/03/2024");
+  EXPECT_EQ(DateTimeToStr(EncodeDate(2024, 3, 5) + EncodeTime(0, 0, 1, 0)), "05/03/2024 00:00:01");
 }
 
 TEST(Calendar, EncodeDecode) {

@@ -35,6 +35,11 @@ TEST(Variant, NumberConversions) {
   EXPECT_THROW(Variant().AsInteger(), EVariantError);
   EXPECT_THROW(Variant("abc").AsFloat(), EConvertError);
   EXPECT_THROW(Variant("1.5").AsFloat(), EConvertError);
+  // Out of the 32-bit range AsInteger raises instead of wrapping around.
+  EXPECT_EQ(Variant(int64_t{2147483647}).AsInteger(), 2147483647);
+  EXPECT_EQ(Variant(-2147483648.0).AsInteger(), INT32_MIN);
+  EXPECT_THROW(Variant(int64_t{3000000000}).AsInteger(), EVariantError);
+  EXPECT_THROW(Variant("-3000000000").AsInteger(), EVariantError);
 }
 
 TEST(Variant, TypeChecks) {
