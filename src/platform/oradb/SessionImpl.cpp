@@ -232,6 +232,23 @@ void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
 namespace {
 
 void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, SessionImpl& s) {
+  if (target == ColumnType::String) {
+    // A number or date bound for a text column is written as Oracle converts
+    // it: by the session's decimal character and date format.
+    std::string text;
+    switch (v.Type()) {
+      case core::VarType::Integer:
+      case core::VarType::Int64: text = std::to_string(v.AsInt64()); break;
+      case core::VarType::Double:
+      case core::VarType::Currency: text = NumberText(v.AsFloat(), s.SessionNls()); break;
+      case core::VarType::DateTime: text = ToCharDate(v.AsFloat(), s.SessionNls().dateFormat, s.SessionNls()); break;
+      default: break;
+    }
+    if (!text.empty()) {
+      sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+      return;
+    }
+  }
   switch (v.Type()) {
     case core::VarType::Empty:
     case core::VarType::Null: sqlite3_bind_null(st, i); return;

@@ -224,6 +224,30 @@ class Translator {
     return "ora_to_date_imp(" + s + ")";
   }
 
+  // A date given where text is expected reads through the session's date
+  // format, as Oracle converts it (SUBSTR(d, 1, 5), a DATE written to a
+  // VARCHAR2 column); other values are returned as they are.
+  std::string AsText(const Expr& e, Scope* scope, Column* type) {
+    Column dummy;
+    if (!type) type = &dummy;
+    std::string s = Ex(e, scope, type);
+    if (type->type != ColumnType::Date) return s;
+    *type = Typed(ColumnType::String);
+    return "ora_to_char(" + s + ", NULL, 'D')";
+  }
+  // A result of DECODE: once the first result made it text, a date reads as text.
+  std::string DecodeResult(const Expr& e, Scope* scope, bool typed, const Column& first, Column* type) {
+    if (typed && first.type == ColumnType::String) return AsText(e, scope, type);
+    return Ex(e, scope, type);
+  }
+  // Arguments from `from` on, the first of them read as text.
+  std::string TextArgs(const Expr& e, Scope* scope, size_t from = 0) {
+    std::string r;
+    for (size_t i = from; i < e.args.size(); ++i)
+      r += (i > from ? ", " : "") + (i == from ? AsText(*e.args[i], scope, nullptr) : Ex(*e.args[i], scope, nullptr));
+    return r;
+  }
+
   std::string Ex(const Expr& e, Scope* scope, Column* type) {
     Column dummy;
     if (!type) type = &dummy;
@@ -539,6 +563,7 @@ class Translator {
         ArgCount(e, 2, 2);
         Column a, b;
         std::string x = Ex(*e.args[0], scope, &a), y = Ex(*e.args[1], scope, &b);
+        if (a.type == ColumnType::String && b.type == ColumnType::Date) y = "ora_to_char(" + y + ", NULL, 'D')";  // NVL(text, date) is text
         *type = a.type != ColumnType::Unknown ? a : b;
         type->name.clear();
         return "coalesce(" + x + ", " + y + ")";
@@ -574,12 +599,12 @@ class Translator {
         for (; i + 1 < e.args.size(); i += 2) {
           Column rt;
           std::string s = Operand(*e.args[i], scope, xt);
-          r += " WHEN (" + x + ") IS (" + s + ") THEN " + Ex(*e.args[i + 1], scope, &rt);
+          r += " WHEN (" + x + ") IS (" + s + ") THEN " + DecodeResult(*e.args[i + 1], scope, typed, *type, &rt);
           if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
         }
         if (i < e.args.size()) {
           Column rt;
-          r += " ELSE " + Ex(*e.args[i], scope, &rt);
+          r += " ELSE " + DecodeResult(*e.args[i], scope, typed, *type, &rt);
           if (!typed) *type = rt;
         }
         type->name.clear();
@@ -644,18 +669,18 @@ class Translator {
       if (f == "SUBSTR") {
         ArgCount(e, 2, 3);
         Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
+        std::string x = AsText(*e.args[0], scope, &a);
         *type = Typed(ColumnType::String);
         type->size = a.size;
         if (e.args.size() == 3 && e.args[2]->kind == EK::Number) type->size = std::atoi(e.args[2]->text.c_str());
         return "ora_substr(" + x + ", " + Args(e, scope, 1) + ")";
       }
-      if (f == "INSTR") { ArgCount(e, 2, 4); return simple("ora_instr", ColumnType::Integer); }
-      if (f == "LENGTH") { ArgCount(e, 1, 1); return simple("ora_length", ColumnType::Integer); }
+      if (f == "INSTR") { ArgCount(e, 2, 4); *type = Typed(ColumnType::Integer); return "ora_instr(" + TextArgs(e, scope) + ")"; }
+      if (f == "LENGTH") { ArgCount(e, 1, 1); *type = Typed(ColumnType::Integer); return "ora_length(" + TextArgs(e, scope) + ")"; }
       if (f == "UPPER" || f == "LOWER" || f == "INITCAP") {
         ArgCount(e, 1, 1);
         Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
+        std::string x = AsText(*e.args[0], scope, &a);
         *type = Typed(ColumnType::String);
         type->size = a.size;
         return (f == "UPPER" ? "ora_upper(" : f == "LOWER" ? "ora_lower(" : "ora_initcap(") + x + ")";
@@ -664,21 +689,21 @@ class Translator {
         ArgCount(e, 2, 3);
         *type = Typed(ColumnType::String);
         if (e.args[1]->kind == EK::Number) type->size = std::atoi(e.args[1]->text.c_str());
-        return (f == "LPAD" ? "ora_lpad(" : "ora_rpad(") + Args(e, scope) + ")";
+        return (f == "LPAD" ? "ora_lpad(" : "ora_rpad(") + TextArgs(e, scope) + ")";
       }
       if (f == "REPLACE") {
         ArgCount(e, 2, 3);
         Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
+        std::string x = AsText(*e.args[0], scope, &a);
         *type = Typed(ColumnType::String);
         type->size = a.size;
         return "ora_replace(" + x + ", " + Args(e, scope, 1) + ")";
       }
-      if (f == "TRANSLATE") { ArgCount(e, 3, 3); return simple("ora_translate", ColumnType::String); }
+      if (f == "TRANSLATE") { ArgCount(e, 3, 3); *type = Typed(ColumnType::String); return "ora_translate(" + TextArgs(e, scope) + ")"; }
       if (f == "TRIM" || f == "LTRIM" || f == "RTRIM") {
         ArgCount(e, 1, 2);
         Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
+        std::string x = AsText(*e.args[0], scope, &a);
         *type = Typed(ColumnType::String);
         type->size = a.size;
         std::string name = f == "TRIM" ? "ora_trim(" : f == "LTRIM" ? "ora_ltrim(" : "ora_rtrim(";
@@ -1178,20 +1203,40 @@ class Translator {
     return value;
   }
 
+  static bool HasBind(const Expr& e) {
+    if (e.kind == EK::Bind) return true;
+    for (const auto& a : e.args)
+      if (a && HasBind(*a)) return true;
+    return false;
+  }
+
+  // A value written to a column of another type is converted as Oracle does
+  // it: text to a DATE or NUMBER column by the session's settings, a date or
+  // number to a text column by the session's date format and decimal
+  // character. uncertain: the value's type is not known for sure (a bind
+  // passed through NVL or DECODE, a column of INSERT ... SELECT).
+  static std::string Coerce(const std::string& s, const Column& vt, const Column& target, bool uncertain) {
+    bool known = vt.type != ColumnType::String && vt.type != ColumnType::Unknown && !uncertain;
+    if (target.type == ColumnType::Date && !known) return "ora_to_date_imp(" + s + ")";
+    if ((target.type == ColumnType::Number || target.type == ColumnType::Integer) && !known) return "ora_to_num_imp(" + s + ")";
+    if (target.type == ColumnType::String && vt.type == ColumnType::Date) return "ora_to_char(" + s + ", NULL, 'D')";
+    if (target.type == ColumnType::String && (vt.type == ColumnType::Number || vt.type == ColumnType::Integer))
+      return "ora_to_char(" + s + ", NULL, 'N')";
+    return s;
+  }
+
   std::string ValueFor(const Expr& v, const Column& target, Scope* scope) {
     if (v.kind == EK::Bind) {
       ColumnType t = target.type == ColumnType::Date ? ColumnType::Date
                      : (target.type == ColumnType::Number || target.type == ColumnType::Integer) ? ColumnType::Number
+                     : target.type == ColumnType::String ? ColumnType::String
                      : ColumnType::Unknown;
       return Param(v.text, t);
     }
+    if (v.kind == EK::Null) return Ex(v, scope, nullptr);
     Column vt;
     std::string s = Ex(v, scope, &vt);
-    if (target.type == ColumnType::Date && (vt.type == ColumnType::String || vt.type == ColumnType::Unknown) && v.kind != EK::Null)
-      return "ora_to_date_imp(" + s + ")";
-    if ((target.type == ColumnType::Number || target.type == ColumnType::Integer) && vt.type == ColumnType::String)
-      return "ora_to_num_imp(" + s + ")";
-    return s;
+    return Coerce(s, vt, target, HasBind(v));
   }
 
   const Column& TargetColumn(const TableInfo& t, const std::string& name) {
@@ -1226,7 +1271,24 @@ class Translator {
     sql += ") ";
     Scope scope;
     if (st.select) {
-      sql += SelectSql(*st.select, nullptr, nullptr);
+      std::vector<Column> cols;
+      std::string inner = SelectSql(*st.select, nullptr, &cols);
+      if (!cols.empty() && cols.size() != colNames.size())
+        Fail(cols.size() < colNames.size() ? "ORA-00947: not enough values" : "ORA-00913: too many values",
+             cols.size() < colNames.size() ? 947 : 913);
+      // Each selected value is converted to its column's type, as a value of
+      // INSERT ... VALUES is.
+      std::string names, values;
+      bool converts = false;
+      for (size_t i = 0; i < cols.size(); ++i) {
+        std::string ref = QuoteIdent("C" + std::to_string(i + 1));
+        std::string v = Coerce(ref, cols[i], TargetColumn(*t, colNames[i]), true);
+        converts = converts || v != ref;
+        names += (i ? ", " : "") + ref;
+        values += (i ? ", " : "") + v;
+      }
+      if (converts) sql += "WITH \"ORADB$INS\"(" + names + ") AS (" + inner + ") SELECT " + values + " FROM \"ORADB$INS\"";
+      else sql += inner;
     } else {
       if (st.values.size() != colNames.size())
         Fail(st.values.size() < colNames.size() ? "ORA-00947: not enough values" : "ORA-00913: too many values",
