@@ -17,7 +17,19 @@ class GridView::Link : public data::DataLink {
     view_.selected_.clear();
     Follow();
   }
-  void DataChanged(data::DataSource&, data::Field*) override { view_.dirty_ = true; }
+  //! The display order changes with the records or with a sort key's value;
+  //! other fields leave it as it is.
+  void DataChanged(data::DataSource&, data::Field* field) override {
+    if (field == nullptr || view_.dirty_) {
+      view_.dirty_ = true;
+      return;
+    }
+    for (GridColumn* c : view_.columns_)
+      if (c->sort_ != SortOrder::soNone && c->Field() == field) {
+        view_.dirty_ = true;
+        return;
+      }
+  }
   void Scrolled(data::DataSource&) override { Follow(); }
   void SourceDestroyed(data::DataSource& ds) override { ForgetSource(&ds); }
   //! The focused row follows the dataset; unless a Ctrl click is adding to
@@ -179,6 +191,7 @@ const std::vector<int>& GridView::Order() const {
   data::DataSet* ds = DataSet();
   int n = ds != nullptr && ds->Active() ? ds->RecordCount() : 0;
   if (!dirty_ && static_cast<int>(order_.size()) == n) return order_;
+  dirty_ = true;  // until the order and its index are whole again
   order_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order_[static_cast<size_t>(i)] = i + 1;
   std::vector<GridColumn*> keys;
@@ -199,6 +212,8 @@ const std::vector<int>& GridView::Order() const {
       return false;
     });
   }
+  row_of_.assign(static_cast<size_t>(n) + 1, -1);
+  for (int r = 0; r < n; ++r) row_of_[static_cast<size_t>(order_[static_cast<size_t>(r)])] = r;
   dirty_ = false;
   return order_;
 }
@@ -212,8 +227,7 @@ int GridView::RecNoOfRow(int row) const {
 
 int GridView::RowOfRecNo(int recNo) const {
   const auto& o = Order();
-  auto it = std::find(o.begin(), o.end(), recNo);
-  return it == o.end() ? -1 : static_cast<int>(it - o.begin());
+  return recNo >= 1 && recNo <= static_cast<int>(o.size()) ? row_of_[static_cast<size_t>(recNo)] : -1;
 }
 
 core::Variant GridView::Value(int row, const GridColumn& column) const {
@@ -330,7 +344,7 @@ core::Variant GridView::FooterValue(const GridColumn& column) const {
     }
   }
   switch (column.FooterKind) {
-    case SummaryKind::skSum: return core::Variant(sum);
+    case SummaryKind::skSum: return count > 0 ? core::Variant(sum) : core::Variant::Null();
     case SummaryKind::skAverage: return count > 0 ? core::Variant(sum / count) : core::Variant::Null();
     default: return best;
   }

@@ -183,7 +183,8 @@ class GridView : public Control {
   void SortBy(GridColumn* column, SortOrder order);
 
   // --- footer ---------------------------------------------------------------------------------
-  //! The summary of the column over the shown rows; Null for skNone or no rows (except counts).
+  //! The summary of the column over the shown rows; Null for skNone, and for
+  //! a sum, average, least or greatest value over no rows or only Null values.
   core::Variant FooterValue(const GridColumn& column) const;
   //! The summary under the column's format (FormatFloat), "" for skNone.
   std::string FooterText(const GridColumn& column) const;
@@ -228,7 +229,8 @@ class GridView : public Control {
   std::unique_ptr<Link> link_;
   std::vector<GridColumn*> columns_;
   std::set<uint64_t> selected_;  // bookmarks of selected records
-  mutable std::vector<int> order_;
+  mutable std::vector<int> order_;   // display row -> record number
+  mutable std::vector<int> row_of_;  // record number -> display row (-1: not shown)
   mutable bool dirty_ = true;
   int update_count_ = 0;
   int sort_counter_ = 0;

@@ -642,23 +642,43 @@ void PageControl::AddPage(TabSheet* p) {
   }
 }
 
+namespace {
+
+//! Whether c or one of its owners is being freed: no event may run for it then,
+//! since the components freed before it may be the ones its handlers touch.
+bool BeingFreed(const Component* c) {
+  for (; c != nullptr; c = c->Owner())
+    if (c->Destroying()) return true;
+  return false;
+}
+
+}  // namespace
+
 void PageControl::RemovePage(TabSheet* p) {
   pages_.erase(std::remove(pages_.begin(), pages_.end(), p), pages_.end());
   p->page_control_ = nullptr;
   if (active_ == p) {
     active_ = nullptr;
+    // A sheet freed with its form shows no other page: the sheets' OnShow
+    // handlers would run on a form half freed.
+    if (BeingFreed(p->Owner()) || BeingFreed(this)) return;
     if (TabSheet* next = FindNextPage(nullptr, true)) SetActivePage(next);
   }
 }
 
-void PageControl::SetActivePage(TabSheet* page) {
-  if (page == active_) return;
-  if (page != nullptr && page->page_control_ != this) return;
+void PageControl::SetActivePage(TabSheet* page) { ChangeActivePage(page); }
+
+bool PageControl::ChangeActivePage(TabSheet* page) {
+  if (page == active_) return true;
+  if (page != nullptr && page->page_control_ != this) return false;
   Form* form = GetParentForm(this);
   if (form != nullptr && active_ != nullptr && form->ActiveControl() != nullptr &&
       active_->ContainsControl(form->ActiveControl())) {
-    // The focus leaves the page that goes away (the focused control's exit runs).
+    // The focus leaves the page that goes away (the focused control's exit
+    // runs). A control that keeps the focus (a value out of range) keeps its
+    // page too.
     form->SetActiveControl(CanFocus() ? this : nullptr);
+    if (form->ActiveControl() != nullptr && active_->ContainsControl(form->ActiveControl())) return false;
   }
   TabSheet* old = active_;
   active_ = page;
@@ -670,6 +690,7 @@ void PageControl::SetActivePage(TabSheet* page) {
     page->Control::SetVisible(true);
     if (page->OnShow) page->OnShow(page);
   }
+  return true;
 }
 
 int PageControl::ActivePageIndex() const { return active_ != nullptr ? active_->PageIndex() : -1; }
@@ -696,7 +717,7 @@ bool PageControl::SelectByUser(TabSheet* page) {
   bool allow = true;
   if (OnChanging) OnChanging(this, allow);
   if (!allow) return false;
-  SetActivePage(page);
+  if (!ChangeActivePage(page)) return false;
   Change();
   return true;
 }

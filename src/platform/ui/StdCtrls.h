@@ -500,7 +500,9 @@ class PageControl : public Control {
   TabSheet* Pages(int i) const;
   TabSheet* ActivePage() const { return active_; }
   //! Shows page (nullptr: none); from code no OnChanging/OnChange, as in the
-  //! class library. The sheets' OnHide / OnShow run.
+  //! class library. The sheets' OnHide / OnShow run. When the focus is on the
+  //! page that goes away and its control refuses to leave (CanExit), the page
+  //! stays; an exception of the control's exit propagates and the page stays.
   void SetActivePage(TabSheet* page);
   int ActivePageIndex() const;
   void SetActivePageIndex(int i);
@@ -513,6 +515,8 @@ class PageControl : public Control {
 
  private:
   friend class TabSheet;
+  //! SetActivePage; false when the focused control kept its page.
+  bool ChangeActivePage(TabSheet* page);
   void AddPage(TabSheet* p);
   void RemovePage(TabSheet* p);
   std::vector<TabSheet*> pages_;

@@ -187,15 +187,28 @@ TreeNode* TreeList::TopItem(int i) const {
   return roots_[static_cast<size_t>(i)].get();
 }
 
+namespace {
+
+// Tree order by the children lists themselves: GetNext looks a node up among
+// its siblings, which a walk over many siblings would repeat for each one.
+void Collect(const std::vector<std::unique_ptr<TreeNode>>& list, bool shownOnly, std::vector<TreeNode*>& out) {
+  for (const auto& n : list) {
+    out.push_back(n.get());
+    if (n->HasChildren() && (!shownOnly || n->Expanded())) Collect(n->Children(), shownOnly, out);
+  }
+}
+
+}  // namespace
+
 std::vector<TreeNode*> TreeList::Nodes() const {
   std::vector<TreeNode*> out;
-  for (TreeNode* n = GetFirstNode(); n != nullptr; n = n->GetNext()) out.push_back(n);
+  Collect(roots_, false, out);
   return out;
 }
 
 std::vector<TreeNode*> TreeList::ShownNodes() const {
   std::vector<TreeNode*> out;
-  for (TreeNode* n = GetFirstNode(); n != nullptr; n = n->GetNextVisible()) out.push_back(n);
+  Collect(roots_, true, out);
   return out;
 }
 

@@ -53,6 +53,8 @@ class TreeNode {
   int Index() const;
   //! 0 for a top-level node.
   int Level() const;
+  //! The children in order.
+  const std::vector<std::unique_ptr<TreeNode>>& Children() const { return children_; }
   TreeNode* GetFirstChild() const { return children_.empty() ? nullptr : children_.front().get(); }
   TreeNode* GetLastChild() const { return children_.empty() ? nullptr : children_.back().get(); }
   TreeNode* GetNextSibling() const;

@@ -126,6 +126,32 @@ TEST_F(GridViewTest, FooterSummariesUnderTheirFormats) {
   colPeso->FooterFormat = "";
   EXPECT_EQ(view->FooterText(*colPeso), "1000");
   EXPECT_EQ(view->FooterText(*colProduto), "");
+
+  // Over no rows a count is 0 and the other summaries are empty.
+  colPeso->FooterKind = ui::SummaryKind::skSum;
+  colPeso->FooterFormat = ",0.000";
+  table.First();
+  while (!table.IsEmpty()) table.Delete();
+  EXPECT_EQ(view->FooterText(*colEmpresa), "Total:0");
+  for (ui::SummaryKind k : {ui::SummaryKind::skSum, ui::SummaryKind::skAverage, ui::SummaryKind::skMax}) {
+    colPeso->FooterKind = k;
+    EXPECT_TRUE(view->FooterValue(*colPeso).IsClear());
+    EXPECT_EQ(view->FooterText(*colPeso), "");
+  }
+}
+
+TEST_F(GridViewTest, TheDisplayOrderFollowsAnEditedSortKey) {
+  ui::user::ClickHeader(*view, *colProduto);
+  ASSERT_EQ(Products(), (std::vector<std::string>{"Alcatra", "Cupim", "Picanha"}));
+  ui::user::ClickCell(*view, 0, colProduto);  // Alcatra
+  table.Edit();
+  table.FieldByName("PESO").SetAsFloat(3);  // not a sort key
+  EXPECT_EQ(view->FocusedRow(), 0);
+  table.FieldByName("PRODUTO").SetAsString("Zebu");
+  table.Post();
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Cupim", "Picanha", "Zebu"}));
+  EXPECT_EQ(view->FocusedRow(), 2);
+  EXPECT_EQ(view->RecNoOfRow(view->RowOfRecNo(table.RecNo())), table.RecNo());
 }
 
 TEST_F(GridViewTest, MultiSelectionCheckBoxAndEditingRules) {

@@ -160,6 +160,68 @@ TEST_F(StdCtrlsTest, PageControlShowsOnlyTheActivePageAndMovesTheFocusAway) {
   EXPECT_EQ(pc->ActivePage(), tab2);
 }
 
+//! An edit whose value is out of range: it keeps the focus (as a numeric edit does).
+class RefusingEdit : public ui::Edit {
+ public:
+  using ui::Edit::Edit;
+  bool CanExit() override { return !refuse; }
+  bool refuse = true;
+};
+
+TEST_F(StdCtrlsTest, APageWhoseFocusedControlRefusesToLeaveStays) {
+  auto* pc = Make<ui::PageControl>("pgEstoque");
+  auto* tab1 = ui::New<ui::TabSheet>(form, "tabEstoque");
+  tab1->SetPageControl(pc);
+  auto* tab2 = ui::New<ui::TabSheet>(form, "tabCompra");
+  tab2->SetPageControl(pc);
+  auto* e1 = Make<RefusingEdit>("edtQuantidade", tab1);
+  int changes = 0;
+  pc->OnChange = [&](ui::Component*) { ++changes; };
+  form->Show();
+  e1->SetFocus();
+
+  ui::user::Select(*pc, 1);
+  pc->SetActivePage(tab2);
+  EXPECT_EQ(pc->ActivePage(), tab1);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(form->ActiveControl(), e1);
+  EXPECT_TRUE(e1->Showing());
+
+  e1->refuse = false;
+  ui::user::Select(*pc, 1);
+  EXPECT_EQ(pc->ActivePage(), tab2);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(PageControlLifetime, FreeingTheFormShowsNoOtherPage) {
+  auto* f = ui::CreateForm<ui::Form>(nullptr);
+  auto* pc = ui::New<ui::PageControl>(f, "pgDados");
+  pc->SetParent(f);
+  auto* tab1 = ui::New<ui::TabSheet>(f, "tabGeral");
+  tab1->SetPageControl(pc);
+  auto* tab2 = ui::New<ui::TabSheet>(f, "tabCompra");
+  tab2->SetPageControl(pc);
+  pc->SetActivePage(tab2);
+  int shown = 0;
+  tab1->OnShow = [&](ui::Component*) { ++shown; };
+  f->Free();  // tab2 goes first; tab1's handler would run on a form half freed
+  EXPECT_EQ(shown, 0);
+}
+
+TEST(PageControlLifetime, ASheetFreedAloneShowsTheNextPage) {
+  auto* f = ui::CreateForm<ui::Form>(nullptr);
+  auto* pc = ui::New<ui::PageControl>(f, "pgDados");
+  pc->SetParent(f);
+  auto* tab1 = ui::New<ui::TabSheet>(f, "tabGeral");
+  tab1->SetPageControl(pc);
+  auto* tab2 = ui::New<ui::TabSheet>(f, "tabCompra");
+  tab2->SetPageControl(pc);
+  tab1->Free();
+  EXPECT_EQ(pc->ActivePage(), tab2);
+  EXPECT_EQ(pc->PageCount(), 1);
+  f->Free();
+}
+
 TEST_F(StdCtrlsTest, ButtonsDefaultCancelAndModalResult) {
   auto* ok = Make<ui::Button>("btnOK");
   ok->ModalResult = ui::mrOk;
