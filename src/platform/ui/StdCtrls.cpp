@@ -202,15 +202,68 @@ void MaskEdit::SetText(const std::string& text) {
   CustomEdit::SetText(core::FromCodePoints(out));
 }
 
+namespace {
+
+//! The placeholder letter of each blank of the mask, 0 at its literals.
+std::u32string MaskKinds(const std::string& mask) {
+  std::u32string out;
+  for (size_t i = 0; i < mask.size(); ++i) {
+    char c = mask[i];
+    if (c == '!' || c == '>' || c == '<') continue;
+    if (c == '\\' && i + 1 < mask.size()) {
+      ++i;
+      out.push_back(0);
+      continue;
+    }
+    out.push_back(IsPlaceholder(c) ? static_cast<unsigned char>(c) : 0);
+  }
+  return out;
+}
+
+//! Whether ch may fill a blank of kind k.
+bool FitsPlaceholder(char32_t k, char32_t ch) {
+  bool digit = ch >= U'0' && ch <= U'9';
+  bool letter = ch > 127 || (ch >= U'a' && ch <= U'z') || (ch >= U'A' && ch <= U'Z');
+  switch (k) {
+    case U'0': return digit;
+    case U'9': return digit || ch == U' ';
+    case U'#': return digit || ch == U' ' || ch == U'+' || ch == U'-';
+    case U'L': case U'l': return letter;
+    case U'A': case U'a': return letter || digit;
+    default: return true;  // C, c: any character
+  }
+}
+
+}  // namespace
+
 bool MaskEdit::DefaultKeyPress(char32_t ch) {
   if (mask_.empty()) return CustomEdit::DefaultKeyPress(ch);
   if (ch != 8 && ch < 32) return false;
   if (!CanType()) return true;
   std::u32string layout = MaskLayout(mask_);
+  std::u32string kinds = MaskKinds(mask_);
   std::u32string cur = core::ToCodePoints(Text());
   if (cur.size() != layout.size()) cur = Skeleton();
-  int pos = SelStart();
+  int pos = std::min(SelStart(), static_cast<int>(layout.size()));
+  if (ch != 8) {
+    // A literal typed where the mask has it steps over it.
+    size_t q = static_cast<size_t>(pos);
+    while (q < layout.size() && layout[q] != 0 && layout[q] != ch) ++q;
+    if (q < layout.size() && layout[q] != 0) {
+      SetSelStart(static_cast<int>(q + 1));
+      return true;
+    }
+    size_t p = static_cast<size_t>(pos);
+    while (p < layout.size() && layout[p] != 0) ++p;
+    if (p >= layout.size() || !FitsPlaceholder(kinds[p], ch)) return true;  // refused
+  }
   if (!BeforeTyping()) return true;
+  if (SelLength() > 0 && ch != 8) {
+    // Typing over a selection empties its blanks first.
+    size_t end = std::min(layout.size(), static_cast<size_t>(pos + SelLength()));
+    for (size_t i = static_cast<size_t>(pos); i < end; ++i)
+      if (layout[i] == 0) cur[i] = U' ';
+  }
   if (ch == 8) {
     int p = pos - 1;
     while (p >= 0 && layout[static_cast<size_t>(p)] != 0) --p;

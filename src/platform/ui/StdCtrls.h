@@ -175,8 +175,10 @@ class Edit : public CustomEdit {
 };
 
 //! An edit with an input mask of the class library's form "!99/99/9999;1;_":
-//! the literal characters stay in place and typing fills the blanks. The
-//! empty text of a date mask reads "  /  /    ".
+//! the literal characters stay in place and typing fills the blanks (a digit
+//! blank refuses letters; a literal typed where the mask has one steps over
+//! it; typing over a selection empties its blanks first). The empty text of a
+//! date mask reads "  /  /    ".
 class MaskEdit : public CustomEdit {
  public:
   explicit MaskEdit(Component* owner = nullptr) : CustomEdit(owner) {}

@@ -78,6 +78,26 @@ TEST_F(StdCtrlsTest, MaskEditKeepsItsLiteralsAndShowsTheEmptyMask) {
   EXPECT_EQ(d->Text(), "31/12/    ");
 }
 
+TEST_F(StdCtrlsTest, MaskEditStepsOverTypedLiteralsRefusesWrongCharactersAndTypesOverTheSelection) {
+  auto* d = Make<ui::MaskEdit>("dedtDataFinal");
+  d->SetEditMask("!99/99/9999;1;_");
+  d->SetText("01022026");
+  form->Show();
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"15/03/2026", "15/03/2026"},  // the literals typed step over the mask's
+      {"1503", "15/03/    "},        // typing over the whole text empties it first
+      {"1x5/0a3", "15/03/    "},     // letters do not fit digit blanks
+  };
+  for (const Case& c : cases) {
+    ui::user::Enter(*d, c.typed);  // focus, select all, type
+    EXPECT_EQ(d->Text(), c.shown) << c.typed;
+  }
+}
+
 TEST_F(StdCtrlsTest, CheckBoxRadioAndRadioGroupClicks) {
   auto* ck = Make<ui::CheckBox>("ckAtivos");
   auto* r1 = Make<ui::RadioButton>("RadioButton1");
