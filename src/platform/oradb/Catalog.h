@@ -42,6 +42,7 @@ struct SequenceInfo {
   long long next = 1;
   long long increment = 1;
   bool dirty = false;
+  long long reserved = 0;  //!< numbers still covered by the mark written ahead (file databases)
 };
 
 class Catalog {

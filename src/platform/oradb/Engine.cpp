@@ -78,6 +78,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
     mainPath_ = options.path;
   }
   auxPath_ = mainPath_ + "-integracao";
+  seqPath_ = mainPath_ + "-sequencias";
   if (temporary_) {
     for (const char* sfx : {"", "-wal", "-shm"}) {
       std::remove((mainPath_ + sfx).c_str());
@@ -97,6 +98,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
     ExecOn(admin_, "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT NOT NULL, name TEXT NOT NULL, info TEXT, value INTEGER, PRIMARY KEY (kind, name))");
   }
   LoadCatalog(admin_);
+  if (!temporary_) ReadSequenceMarks();
   RegisterProductRoutines(catalog_);
   RegisterAreaRoutines(catalog_);
   generation_ = ++catalog_.generation;
@@ -127,7 +129,8 @@ ServerImpl::~ServerImpl() {
     }
   }
   try {
-    if (!temporary_) SaveSequences();
+    // Once the exact values are saved, the marks written ahead are no longer needed.
+    if (!temporary_ && SaveSequences()) std::remove(seqPath_.c_str());
   } catch (...) {
     // Closing must not throw; the sequences of a file database restart from their last saved value.
   }
@@ -239,19 +242,56 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
   sqlite3_finalize(st);
 }
 
-void ServerImpl::SaveSequences() {
+bool ServerImpl::SaveSequences() {
   std::lock_guard<std::mutex> lock(mu_);
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(admin_, "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2", -1, &st, nullptr);
+  if (sqlite3_prepare_v2(admin_, "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2", -1, &st, nullptr) != SQLITE_OK)
+    return false;
+  bool saved = true;
   for (auto& [name, seq] : catalog_.Sequences()) {
     if (!seq.dirty) continue;
     sqlite3_bind_int64(st, 1, seq.next);
     sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(st);
+    if (sqlite3_step(st) == SQLITE_DONE) seq.dirty = false;
+    else saved = false;
     sqlite3_reset(st);
-    seq.dirty = false;
   }
   sqlite3_finalize(st);
+  return saved;
+}
+
+// Sequence marks: "SCHEMA.NAME value" lines. A file left by a process that
+// ended without closing its server moves each sequence past every number that
+// process may have handed out (a gap, as Oracle leaves after losing its cache).
+void ServerImpl::ReadSequenceMarks() {
+  std::ifstream in(seqPath_);
+  std::string name;
+  long long mark = 0;
+  std::lock_guard<std::mutex> lock(mu_);
+  while (in >> name >> mark) {
+    auto it = catalog_.Sequences().find(name);
+    if (it == catalog_.Sequences().end()) continue;
+    SequenceInfo& seq = it->second;
+    seqMarks_[name] = mark;
+    if (seq.increment > 0 ? mark > seq.next : mark < seq.next) {
+      seq.next = mark;
+      seq.dirty = true;
+    }
+  }
+}
+
+// Called under mu_. Written to a new file and renamed over the old one, so a
+// crash while writing leaves the previous marks.
+void ServerImpl::WriteSequenceMarks() {
+  std::string tmp = seqPath_ + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    for (const auto& [name, mark] : seqMarks_) out << name << ' ' << mark << '\n';
+    out.flush();
+    if (!out) throw core::EDatabaseError("ORA-01114: IO error writing block to file " + tmp, 1114);
+  }
+  if (std::rename(tmp.c_str(), seqPath_.c_str()) != 0)
+    throw core::EDatabaseError("ORA-01114: IO error writing block to file " + seqPath_, 1114);
 }
 
 void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
@@ -389,9 +429,18 @@ long long ServerImpl::NextVal(const std::string& name) {
   auto& seqs = catalog_.Sequences();
   auto it = seqs.find(name);
   if (it == seqs.end()) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
-  long long v = it->second.next;
-  it->second.next += it->second.increment;
-  it->second.dirty = true;
+  SequenceInfo& seq = it->second;
+  if (!temporary_ && seq.reserved <= 0) {
+    // Numbers are reserved on disk in blocks before any of them is handed out.
+    constexpr long long kSequenceBlock = 20;
+    seqMarks_[name] = seq.next + kSequenceBlock * seq.increment;
+    WriteSequenceMarks();
+    seq.reserved = kSequenceBlock;
+  }
+  long long v = seq.next;
+  seq.next += seq.increment;
+  --seq.reserved;
+  seq.dirty = true;
   return v;
 }
 
@@ -565,6 +614,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       std::lock_guard<std::mutex> lock(mu_);
       if (catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
       catalog_.AddSequence(name, st.seqStart, st.seqIncrement);
+      seqMarks_.erase(name);  // a mark of a dropped sequence of that name does not apply
       record("SEQUENCE", name, std::to_string(st.seqIncrement), st.seqStart);
       bump();
       return;

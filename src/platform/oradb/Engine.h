@@ -85,12 +85,19 @@ class ServerImpl : public Server {
 
  private:
   void LoadCatalog(sqlite3* db);
-  void SaveSequences();
+  bool SaveSequences();  //!< false when a value could not be written
+  void ReadSequenceMarks();
+  void WriteSequenceMarks();
   void BuildFromSchemaFolder(const std::string& folder);
   void RaiseInjectedFault(Session& session, std::string_view sql);
 
   ServerOptions options_;
   std::string mainPath_, auxPath_, auxSchema_ = "aux";
+  //! File database: the value each sequence may reach before its next mark is
+  //! written to seqPath_ (by SCHEMA.NAME), so that numbers handed out before an
+  //! abnormal end are never handed out again.
+  std::string seqPath_;
+  std::map<std::string, long long> seqMarks_;
   bool temporary_ = false;
   std::mutex mu_;  //!< catalog, cache, sequences, users, clock
   Catalog catalog_;

@@ -352,4 +352,38 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
   for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
 }
 
+// A process that ends without closing its server (a crash) must not make the
+// next opening hand out the sequence numbers it already gave.
+TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
+  std::string path = core::CurrentEnv().TempFolder() + "/oradb-crash-test.db";
+  const char* suffixes[] = {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"};
+  for (const char* sfx : suffixes) std::remove((path + sfx).c_str());
+  oradb::ServerOptions options;
+  options.path = path;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  const std::string next = "SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL";
+  {
+    auto server = oradb::Server::Open(options);
+    auto s = server->OpenSession("kavro");
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s->Execute(next).rows[0][0].AsInt64(), i);
+    // Neither the session nor the server is closed: both are left as a
+    // crashed process leaves them.
+    (void)s.release();
+    (void)server.release();
+  }
+  long long after = 0;
+  {
+    auto server = oradb::Server::Open(options);
+    auto s = server->OpenSession("kavro");
+    after = s->Execute(next).rows[0][0].AsInt64();
+    EXPECT_GT(after, 3);
+  }
+  {
+    // A clean close keeps the exact value: no further gap.
+    auto server = oradb::Server::Open(options);
+    EXPECT_EQ(server->OpenSession("kavro")->Execute(next).rows[0][0].AsInt64(), after + 1);
+  }
+  for (const char* sfx : suffixes) std::remove((path + sfx).c_str());
+}
+
 }  // namespace
