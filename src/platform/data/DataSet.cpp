@@ -594,6 +594,9 @@ void DataSet::Last() {
 }
 
 int DataSet::MoveBy(int distance) {
+  CheckBrowseMode();
+  // Already at the end it moves towards: no move and no scroll events.
+  if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
   int moved = 0;
   DoScroll([&] {
     const int n = static_cast<int>(visible_.size());
@@ -636,8 +639,14 @@ int DataSet::RecNo() const {
 void DataSet::SetRecNo(int n) {
   CheckActive();
   if (n < 1 || n > static_cast<int>(visible_.size()) || n == cursor_ + 1) return;
+  // Leaving the current record may cancel a pending insert and shift the
+  // positions: go to the record that was shown at n.
+  const Row* target = visible_[n - 1];
+  CheckBrowseMode();
+  const int at = VisibleIndexOf(target);
+  if (at < 0) return;
   DoScroll([&] {
-    cursor_ = n - 1;
+    cursor_ = at;
     bof_ = eof_ = false;
   });
 }
@@ -739,6 +748,7 @@ bool DataSet::BookmarkValid(const Bookmark& b) const {
 
 void DataSet::GotoBookmark(const Bookmark& b) {
   CheckActive();
+  CheckBrowseMode();  // may cancel a pending insert: find the position afterwards
   int at = -1;
   for (size_t i = 0; i < visible_.size(); ++i)
     if (visible_[i]->id == b.id) at = static_cast<int>(i);
@@ -932,6 +942,7 @@ void DataSet::CancelUpdates() {
   RebuildVisible();
   for (size_t i = 0; i < visible_.size(); ++i)
     if (visible_[i]->id == currentId) cursor_ = static_cast<int>(i);
+  bof_ = cursor_ <= 0;
   Notify(static_cast<int>(DataSource::Event::Data), nullptr);
 }
 

@@ -255,6 +255,9 @@ class DataSet {
   //! Descendants fetch: build the fields (SetupFields) and the rows (AddFetchedRow).
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
+  //! db is being destroyed while this dataset still refers to it (its close
+  //! raised): forget every pointer to it.
+  virtual void ForgetDatabase(const Database& db) { (void)db; }
   //! Writes one change at once (updates not cached). Default: the update
   //! object when there is one, else nothing (the row lives in memory only).
   virtual void InternalWrite(const Row& row, UpdateStatus kind);
@@ -283,6 +286,7 @@ class DataSet {
  private:
   friend class Field;
   friend class DataSource;
+  friend class Database;
   void RaiseIfNotWritable(const Field& f) const;
   core::Variant ReadValue(int index) const;
   core::Variant ReadOldValue(int index) const;

@@ -42,6 +42,17 @@ Database::~Database() {
   } catch (...) {
     // Destruction must not throw; closing an own connection cannot fail in a way the caller could handle.
   }
+  // A dataset whose close raised (its BeforeClose) is still attached: it must
+  // not keep a pointer to this database.
+  for (DataSet* ds : std::exchange(data_sets_, {})) ds->ForgetDatabase(*this);
+  if (own_) {
+    session_ = nullptr;
+    try {
+      if (own_->IsOpen()) own_->Close();
+    } catch (...) {
+      // as above
+    }
+  }
   std::erase(Registry(), this);
 }
 

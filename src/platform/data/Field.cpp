@@ -51,9 +51,9 @@ core::Variant Field::Coerce(const core::Variant& v) const {
         int64_t n = 0;
         auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), n);
         if (ec == std::errc() && end == t.data() + t.size()) return core::Variant(n);
-        return core::Variant(static_cast<int64_t>(std::llround(core::StrToFloat(t))));
+        return core::Variant(core::Variant(core::StrToFloat(t)).AsInt64());
       }
-      return core::Variant(static_cast<int64_t>(std::llround(v.AsFloat())));
+      return core::Variant(v.AsInt64());  // a fraction rounds as the variant does: ties to even
     case FieldType::Float:
       if (v.Type() == core::VarType::Double) return v;
       if (BlankText(v)) return core::Variant::Null();
@@ -108,7 +108,7 @@ int64_t Field::AsInt64() const {
   core::Variant v = Value();
   if (v.IsClear()) return 0;
   if (v.IsInteger()) return v.AsInt64();
-  return static_cast<int64_t>(std::llround(v.AsFloat()));
+  return v.AsInt64();  // ties to even, as Value() of an Integer field
 }
 core::TDateTime Field::AsDateTime() const {
   core::Variant v = Value();
@@ -128,7 +128,7 @@ std::string Field::FormatValue(const core::Variant& raw) const {
     case FieldType::Integer: {
       double d = raw.AsFloat();
       if (!display_format_.empty()) return core::FormatFloat(display_format_, d);
-      if (type_ == FieldType::Integer) return core::IntToStr(raw.IsInteger() ? raw.AsInt64() : std::llround(d));
+      if (type_ == FieldType::Integer) return core::IntToStr(raw.AsInt64());
       return core::FloatToStr(d);
     }
     case FieldType::DateTime: {

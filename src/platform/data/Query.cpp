@@ -214,4 +214,9 @@ void Query::InternalClose() {
   attached_ = nullptr;
 }
 
+void Query::ForgetDatabase(const Database& db) {
+  if (attached_ == &db) attached_ = nullptr;
+  if (database_ == &db) database_ = nullptr;
+}
+
 }  // namespace data

@@ -86,6 +86,7 @@ class Query : public DataSet {
  protected:
   void InternalOpen() override;
   void InternalClose() override;
+  void ForgetDatabase(const Database& db) override;
 
  private:
   friend class SQLStrings;

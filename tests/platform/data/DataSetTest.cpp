@@ -190,6 +190,56 @@ TEST_F(DataSetTest, NavigationEofBofRecNo) {
   EXPECT_EQ(empty.RecordCount(), 0);
 }
 
+TEST_F(DataSetTest, MovingAwayFromAnUnchangedInsertLandsOnTheChosenRecord) {
+  // The pending insert is cancelled by the move, which shifts the positions.
+  t.Last();
+  const Bookmark last = t.GetBookmark();
+  t.SetRecNo(2);
+  t.Insert();
+  t.GotoBookmark(last);
+  EXPECT_EQ(t.State(), dsBrowse);
+  EXPECT_EQ(t.RecNo(), 3);
+  EXPECT_EQ(t.FieldByName("CODIGO").AsInteger(), 3);
+
+  t.SetRecNo(2);
+  t.Insert();
+  t.SetRecNo(4);  // the row shown fourth, below the new one
+  EXPECT_EQ(t.RecNo(), 3);
+  EXPECT_EQ(t.FieldByName("CODIGO").AsInteger(), 3);
+  t.Edit();  // there is a current record to edit
+  t.Cancel();
+}
+
+TEST_F(DataSetTest, NoScrollEventsWhenAlreadyAtTheEnd) {
+  int scrolls = 0;
+  t.AfterScroll = [&](DataSet&) { ++scrolls; };
+  struct Case {
+    void (DataSet::*go)();
+    void (DataSet::*move)();
+  };
+  for (auto [go, move] : {Case{&DataSet::Last, &DataSet::Next}, Case{&DataSet::First, &DataSet::Prior}}) {
+    (t.*go)();
+    scrolls = 0;
+    (t.*move)();
+    EXPECT_EQ(scrolls, 0);
+  }
+  EXPECT_EQ(t.MoveBy(-5), 0);
+  EXPECT_EQ(t.MoveBy(5), 2);
+  EXPECT_EQ(scrolls, 1);
+}
+
+TEST_F(DataSetTest, FractionsBecomeIntegersTiesToEven) {
+  // As the variant converts: an Integer field stores, and a Float field reads, 2.5 as 2.
+  t.Edit();
+  t.FieldByName("VALOR").SetAsFloat(2.5);
+  t.FieldByName("CODIGO").SetAsFloat(2.5);
+  EXPECT_EQ(t.FieldByName("VALOR").AsInteger(), 2);
+  EXPECT_EQ(t.FieldByName("CODIGO").AsInteger(), 2);
+  t.FieldByName("CODIGO").SetAsString("3,5");
+  EXPECT_EQ(t.FieldByName("CODIGO").AsInteger(), 4);
+  t.Cancel();
+}
+
 TEST_F(DataSetTest, LocateAndLookup) {
   EXPECT_TRUE(t.Locate("NOME", "picanha", loCaseInsensitive));
   EXPECT_EQ(t.RecNo(), 2);
@@ -271,9 +321,16 @@ TEST_F(DataSetTest, CachedChangesCancelAndCommitWithoutADatabase) {
   t.Post();
   EXPECT_TRUE(t.UpdatesPending());
   EXPECT_EQ(t.RecordCount(), 3);
+  t.Last();
   t.CancelUpdates();
   EXPECT_FALSE(t.UpdatesPending());
   EXPECT_EQ(t.RecordCount(), 3);
+  EXPECT_EQ(t.RecNo(), 1);  // the inserted current row went: back on the first
+  EXPECT_TRUE(t.Bof());
+  t.Last();
+  t.CancelUpdates();
+  EXPECT_EQ(t.RecNo(), 3);  // a surviving current row stays current
+  EXPECT_FALSE(t.Bof());
   t.First();
   EXPECT_EQ(t.FieldByName("NOME").AsString(), "Alcatra");
   t.Next();

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
 #include "support/StandInDb.h"
@@ -80,6 +82,27 @@ TEST(Database, ConnectsItselfFromItsParamsAndRunsAfterConnect) {
   EXPECT_THROW(own.Open(), core::EDatabaseError);
   EXPECT_FALSE(own.Connected());
   Database::RegisterServer("PRODUCAO", nullptr);
+}
+
+TEST(Database, DestroyedWhileADataSetRefusesToCloseLeavesItNoPointerToIt) {
+  testsupport::StandInDb db;
+  auto own = std::make_unique<Database>("Outra_Base");
+  own->AdoptSession(&db.Session());
+  Query byName("outra_base"), given;
+  given.SetDatabase(own.get());
+  for (Query* q : {&byName, &given}) {
+    q->SQL().Add("SELECT 1 X FROM DUAL");
+    q->Open();
+    q->BeforeClose = [](DataSet&) { throw core::EAbort(); };
+  }
+  own.reset();
+  EXPECT_TRUE(db.Session().IsOpen());  // adopted: only dropped
+  EXPECT_THROW(given.GetDatabase(), core::EDatabaseError);
+  for (Query* q : {&byName, &given}) {
+    q->BeforeClose = nullptr;
+    q->Close();  // must not reach the freed database
+    EXPECT_FALSE(q->Active());
+  }
 }
 
 }  // namespace
