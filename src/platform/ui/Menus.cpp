@@ -40,7 +40,8 @@ void MenuItem::Remove(MenuItem* item) {
 MenuItem* MenuItem::FindShortCut(ShortCutValue sc) {
   if (sc == scNone) return nullptr;
   for (MenuItem* item : items_) {
-    if (item->shortcut_ == sc && item->enabled_) return item;
+    if (!item->enabled_) continue;  // a disabled item disables its sub-items too
+    if (item->shortcut_ == sc) return item;
     if (MenuItem* sub = item->FindShortCut(sc)) return sub;
   }
   return nullptr;

@@ -46,7 +46,8 @@ class MenuItem : public Component {
   MenuItem* Items(int i) const;
   void Add(MenuItem* item);
   void Remove(MenuItem* item);
-  //! The first enabled item at or below this one whose short-cut is sc, or nullptr.
+  //! The first enabled item below this one whose short-cut is sc, or nullptr;
+  //! the items below a disabled item do not count.
   MenuItem* FindShortCut(ShortCutValue sc);
 
  private:

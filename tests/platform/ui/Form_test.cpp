@@ -256,6 +256,18 @@ TEST_F(FormTest, KeyDispatchOrderShortCutsThenPreviewThenTheControl) {
   ui::user::Key(*f->edtCodigo, ui::VK_INSERT);
   ui::user::Key(*f->edtNome, ui::VK_RETURN);
   EXPECT_EQ(log, "localizar form:114 edit:114 novo form:45 edit:45 ok ");
+  // The sub-items of a disabled item are disabled with it.
+  log.clear();
+  ui::MenuItem* registro = f->PopupMenu1->AddItem("Registro1", "Registro");
+  auto* excluir = ui::New<ui::MenuItem>(f, "Excluir1");
+  excluir->SetShortCut(ui::ShortCut(ui::VK_DELETE, ui::ssCtrl));
+  excluir->OnClick = [&](ui::Component*) { log += "excluir "; };
+  registro->Add(excluir);
+  registro->SetEnabled(false);
+  ui::user::Key(*f->edtNome, ui::VK_DELETE, ui::ssCtrl);
+  registro->SetEnabled(true);
+  ui::user::Key(*f->edtNome, ui::VK_DELETE, ui::ssCtrl);
+  EXPECT_EQ(log, "form:46 excluir ");
   f->Free();
 }
 
