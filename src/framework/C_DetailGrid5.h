@@ -87,6 +87,7 @@ struct TDescricaoDetalhe {
 //! operations and its form handlers.
 class TF_DetailGridBase : public ui::Form {
  public:
+  UI_CLASS_NAME("TF_DetailGridBase")
   //! The commit callback: called inside the save's or delete's transaction,
   //! after the cached updates are applied and before the commit; the argument
   //! says whether the row is being deleted. A raise rolls the work back.

@@ -22,6 +22,7 @@
 
 class TF_PesquisaBase : public ui::Form {
  public:
+  UI_CLASS_NAME("TF_PesquisaBase")
   ~TF_PesquisaBase() override;
 
   ui::Panel* Panel_ToolBar = nullptr;

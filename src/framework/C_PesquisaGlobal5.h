@@ -19,6 +19,7 @@
 
 class TF_PesquisaGlobal5Base : public TF_PesquisaPorCampoBase {
  public:
+  UI_CLASS_NAME("TF_PesquisaGlobal5Base")
   ~TF_PesquisaGlobal5Base() override;
 
   //! Searches; enabled only while the search text is not empty.

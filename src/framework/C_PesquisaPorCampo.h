@@ -13,6 +13,7 @@
 
 class TF_PesquisaPorCampoBase : public TF_PesquisaBase {
  public:
+  UI_CLASS_NAME("TF_PesquisaPorCampoBase")
   ~TF_PesquisaPorCampoBase() override;
 
   //! The fields to search in.
