@@ -48,8 +48,13 @@ TreeNode* TreeNode::Item(int i) const {
 
 int TreeNode::Index() const {
   const auto& list = parent_ != nullptr ? parent_->children_ : owner_.roots_;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == this) return static_cast<int>(i);
+  if (index_hint_ < list.size() && list[index_hint_].get() == this) return static_cast<int>(index_hint_);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i].get() == this) {
+      index_hint_ = i;
+      return static_cast<int>(i);
+    }
+  }
   return -1;
 }
 

@@ -86,6 +86,10 @@ class TreeNode {
   std::any data_;
   bool expanded_ = true;
   std::vector<std::unique_ptr<TreeNode>> children_;
+  //! Where the node was last found among its siblings: a walk in tree order
+  //! asks for each node's position, and the hint makes that constant time
+  //! while the sibling list does not change.
+  mutable size_t index_hint_ = 0;
 };
 
 struct TreeListColumn {
