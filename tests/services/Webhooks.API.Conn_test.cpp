@@ -3,78 +3,30 @@
 // the database stand-in from the host's parameters.
 #include "services/Webhooks.API.Conn.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "services/U_DataModule_Library.h"
 #include "support/LibraryFixture.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 
 constexpr const char* kSenhaBanco = "db-p4ss";
 constexpr const char* kSenhaApi = "s3cr3t";
 constexpr const char* kAutorizacao = "Basic YXBpOnMzY3IzdA==";  // api:s3cr3t
 
-// A server on 127.0.0.1 and a free port, serving on its own thread until destroyed.
-class LoopbackServer {
- public:
-  explicit LoopbackServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-  }
-  ~LoopbackServer() {
-    while (!server_->is_running()) std::this_thread::sleep_for(1ms);
-    server_->stop();
-    thread_.join();
-  }
-  int Port() const { return port_; }
+using testsupport::RefusingPort;
 
- private:
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
-// A port bound but not listening: a connection to it is refused.
-class RefusingPort {
- public:
-  RefusingPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(fd_); }
-  int Port() const { return port_; }
-
- private:
-  int fd_;
-  int port_ = 0;
-};
-
-// What the endpoint received, and what it answers next.
+// What the endpoint received, and what it answers next; once started, served
+// on a loopback server of its own until destroyed.
 struct Endpoint {
   std::mutex mutex;
   int requests = 0;
@@ -98,6 +50,15 @@ struct Endpoint {
     };
     server.Post(".*", handler).Put(".*", handler).Delete(".*", handler).Get(".*", handler);
   }
+
+  //! Serves on server (plain HTTP unless given) and returns its port.
+  int Start(std::unique_ptr<httplib::Server> server = std::make_unique<httplib::Server>()) {
+    Serve(*server);
+    loopback.emplace(std::move(server));
+    return loopback->Port();
+  }
+
+  std::optional<testsupport::LoopbackServer> loopback;  // last: stops before the members its handler uses go
 };
 
 // The deployment's settings: the role password and the extra trusted CA file.
@@ -183,10 +144,7 @@ class ConexaoTest : public ::testing::Test {
 
 TEST_F(ConexaoTest, APostCarriesTheCredentialsAndTheUtf8DocumentToTheServiceUrl) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
-  ConfiguraApi(Url(loopback.Port()));  // with a final "/"
+  ConfiguraApi(Url(endpoint.Start()));  // with a final "/"
 
   const Resultado r = Post();
 
@@ -219,10 +177,7 @@ TEST_F(ConexaoTest, APostCarriesTheCredentialsAndTheUtf8DocumentToTheServiceUrl)
 
 TEST_F(ConexaoTest, TheLogsDatesAreWrittenAsDates) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
-  ConfiguraApi(Url(loopback.Port()));
+  ConfiguraApi(Url(endpoint.Start()));
 
   const core::TDateTime antes = core::CurrentEnv().Now();
   ASSERT_FALSE(Post().erro);
@@ -244,10 +199,7 @@ TEST_F(ConexaoTest, TheLogsDatesAreWrittenAsDates) {
 
 TEST_F(ConexaoTest, EachOperationPicksItsMethodAndEachLogKindItsWord) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
-  ConfiguraApi(Url(loopback.Port()));
+  ConfiguraApi(Url(endpoint.Start()));
 
   const struct {
     const char* operacao;
@@ -284,10 +236,7 @@ TEST_F(ConexaoTest, EachOperationPicksItsMethodAndEachLogKindItsWord) {
 
 TEST_F(ConexaoTest, RepliesAreJudgedByTheirStatusAndFormat) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
-  ConfiguraApi(Url(loopback.Port()));
+  ConfiguraApi(Url(endpoint.Start()));
 
   const struct {
     const char* what;
@@ -369,10 +318,7 @@ TEST_F(ConexaoTest, WithoutAUrlNothingIsSentNorLogged) {
 
 TEST_F(ConexaoTest, ASuccessResolvesTheEarlierOpenAttemptsOfTheSameRecord) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
-  ConfiguraApi(Url(loopback.Port()));
+  ConfiguraApi(Url(endpoint.Start()));
 
   endpoint.status = 500;
   Post();                        // open attempt of record 10
@@ -402,10 +348,7 @@ TEST_F(ConexaoTest, ASuccessResolvesTheEarlierOpenAttemptsOfTheSameRecord) {
 
 TEST_F(ConexaoTest, TheLogSurvivesARollbackOfTheSaveThatPosted) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
-  ConfiguraApi(Url(loopback.Port()));
+  ConfiguraApi(Url(endpoint.Start()));
 
   data::Database& db = library_.Database();
   db.StartTransaction();
@@ -426,13 +369,11 @@ TEST_F(ConexaoTest, TheLogSurvivesARollbackOfTheSaveThatPosted) {
 
 TEST_F(ConexaoTest, NoPasswordReachesTheLogOrTheMessages) {
   Endpoint endpoint;
-  auto server = std::make_unique<httplib::Server>();
-  endpoint.Serve(*server);
-  LoopbackServer loopback(std::move(server));
+  const int port = endpoint.Start();
   RefusingPort refusing;
 
   std::vector<std::string> mensagens;
-  ConfiguraApi(Url(loopback.Port()));
+  ConfiguraApi(Url(port));
   for (int status : {200, 401, 500}) {
     endpoint.status = status;
     Post();
@@ -489,54 +430,38 @@ TEST(ConexaoJson, OperationWordsAndHeads) {
 class ConexaoHttpsTest : public ConexaoTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new fs::path(fs::temp_directory_path() / ("webhook_tests_" + std::to_string(getpid())));
-    fs::create_directories(*folder_);
-    ok_ = MakeCa("ca") && MakeCa("other_ca") && MakeServerCert("signed", "ca") &&
-          MakeServerCert("foreign", "other_ca");
+    certs_ = new testsupport::TestCertificates("webhook_tests");
+    ok_ = certs_->MakeCa("ca") && certs_->MakeCa("other_ca") &&
+          certs_->MakeServerCert("signed", "ca", "IP:127.0.0.1") &&
+          certs_->MakeServerCert("foreign", "other_ca", "IP:127.0.0.1");
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*folder_);
-    delete folder_;
+    delete certs_;
+    certs_ = nullptr;
   }
   void SetUp() override {
     ASSERT_TRUE(ok_) << "could not make the test certificates with openssl";
     env_.caFile = File("ca.crt");
   }
 
-  static std::string File(const std::string& name) { return (*folder_ / name).string(); }
-  static bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
-  static bool MakeCa(const std::string& name) {
-    return Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=" + name +
-               " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign -keyout " +
-               File(name + ".key") + " -out " + File(name + ".crt"));
-  }
-  static bool MakeServerCert(const std::string& name, const std::string& ca) {
-    std::ofstream(File(name + ".ext")) << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n"
-                                       << "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
-    return Run("openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=" + name +
-               " -keyout " + File(name + ".key") + " -out " + File(name + ".csr")) &&
-           Run("openssl x509 -req -days 2 -in " + File(name + ".csr") + " -CA " + File(ca + ".crt") + " -CAkey " +
-               File(ca + ".key") + " -CAcreateserial -extfile " + File(name + ".ext") + " -out " +
-               File(name + ".crt"));
-  }
+  static std::string File(const std::string& name) { return certs_->File(name); }
 
-  static fs::path* folder_;
+  static testsupport::TestCertificates* certs_;
   static bool ok_;
 };
 
-fs::path* ConexaoHttpsTest::folder_ = nullptr;
+testsupport::TestCertificates* ConexaoHttpsTest::certs_ = nullptr;
 bool ConexaoHttpsTest::ok_ = false;
 
 TEST_F(ConexaoHttpsTest, OnlyACertificateOfTheTrustedCaPasses) {
   for (const char* cert : {"signed", "foreign"}) {
     SCOPED_TRACE(cert);
     library_.Exec("DELETE FROM KAVRO_MAT.integracao_log");
+    const std::string nome(cert);
     Endpoint endpoint;
-    auto server = std::make_unique<httplib::SSLServer>(File(std::string(cert) + ".crt").c_str(),
-                                                       File(std::string(cert) + ".key").c_str());
-    endpoint.Serve(*server);
-    LoopbackServer loopback(std::move(server));
-    ConfiguraApi(Url(loopback.Port(), "https"));
+    const int port =
+        endpoint.Start(std::make_unique<httplib::SSLServer>(File(nome + ".crt").c_str(), File(nome + ".key").c_str()));
+    ConfiguraApi(Url(port, "https"));
 
     const Resultado r = Post();
 

@@ -1,17 +1,10 @@
 // The libcurl HttpClient against real loopback servers (plain and TLS) started
 // by the tests; certificates are made at run time with the openssl command.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,55 +13,14 @@
 #include "platform/core/Env.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/Json.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A server on 127.0.0.1 and a free port, serving on its own thread until destroyed.
-class LoopbackServer {
- public:
-  explicit LoopbackServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-  }
-  ~LoopbackServer() {
-    while (!server_->is_running()) std::this_thread::sleep_for(1ms);
-    server_->stop();
-    thread_.join();
-  }
-  httplib::Server& operator*() { return *server_; }
-  httplib::Server* operator->() { return server_.get(); }
-  int Port() const { return port_; }
-
- private:
-  std::unique_ptr<httplib::Server> server_;
-  std::thread thread_;
-  int port_ = 0;
-};
-
-// A port on which nothing listens: bound, so no one else takes it meanwhile,
-// but not listening, so a connection to it is refused.
-class RefusingPort {
- public:
-  RefusingPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), length);
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-  }
-  ~RefusingPort() { close(fd_); }
-  int Port() const { return port_; }
-
- private:
-  int fd_;
-  int port_ = 0;
-};
+using testsupport::LoopbackServer;
+using testsupport::RefusingPort;
 
 // Hands out PATCHES_CA_FILE as the test sets it, whatever the process's environment says.
 class CaFileEnv : public core::EnvWrapper {
@@ -235,41 +187,21 @@ TEST_F(HttpClientTest, TransportFailuresAreClassifiedAndKeepThePasswordOut) {
 class HttpsTest : public HttpClientTest {
  protected:
   static void SetUpTestSuite() {
-    folder_ = new fs::path(fs::temp_directory_path() / ("net_tests_" + std::to_string(getpid())));
-    fs::create_directories(*folder_);
-    ok_ = MakeCa("ca") && MakeCa("other_ca") &&
-          MakeServerCert("server", "ca", "DNS:localhost,IP:127.0.0.1") &&
-          MakeServerCert("wrong_name", "ca", "DNS:elsewhere.test");
+    certs_ = new testsupport::TestCertificates("net_tests");
+    ok_ = certs_->MakeCa("ca") && certs_->MakeCa("other_ca") &&
+          certs_->MakeServerCert("server", "ca", "DNS:localhost,IP:127.0.0.1") &&
+          certs_->MakeServerCert("wrong_name", "ca", "DNS:elsewhere.test");
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*folder_);
-    delete folder_;
+    delete certs_;
+    certs_ = nullptr;
   }
   void SetUp() override {
     HttpClientTest::SetUp();
     ASSERT_TRUE(ok_) << "could not make the test certificates with openssl";
   }
 
-  static std::string File(const std::string& name) { return (*folder_ / name).string(); }
-
-  static bool Run(const std::string& command) {
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-  }
-  static bool MakeCa(const std::string& name) {
-    return Run("openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2"
-               " -subj /CN=" + name + " -addext basicConstraints=critical,CA:TRUE"
-               " -addext keyUsage=critical,keyCertSign,cRLSign"
-               " -keyout " + File(name + ".key") + " -out " + File(name + ".crt"));
-  }
-  static bool MakeServerCert(const std::string& name, const std::string& ca, const std::string& names) {
-    std::ofstream(File(name + ".ext")) << "subjectAltName=" << names << "\nbasicConstraints=CA:FALSE\n"
-                                       << "keyUsage=digitalSignature\nextendedKeyUsage=serverAuth\n";
-    return Run("openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=" + name +
-               " -keyout " + File(name + ".key") + " -out " + File(name + ".csr")) &&
-           Run("openssl x509 -req -days 2 -in " + File(name + ".csr") + " -CA " + File(ca + ".crt") +
-               " -CAkey " + File(ca + ".key") + " -CAcreateserial -extfile " + File(name + ".ext") +
-               " -out " + File(name + ".crt"));
-  }
+  static std::string File(const std::string& name) { return certs_->File(name); }
 
   static std::unique_ptr<httplib::Server> TlsServer(const std::string& cert) {
     auto server = std::make_unique<httplib::SSLServer>(File(cert + ".crt").c_str(), File(cert + ".key").c_str());
@@ -279,11 +211,11 @@ class HttpsTest : public HttpClientTest {
     return server;
   }
 
-  static fs::path* folder_;
+  static testsupport::TestCertificates* certs_;
   static bool ok_;
 };
 
-fs::path* HttpsTest::folder_ = nullptr;
+testsupport::TestCertificates* HttpsTest::certs_ = nullptr;
 bool HttpsTest::ok_ = false;
 
 TEST_F(HttpsTest, TheChainAndTheHostNameAreVerified) {
