@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/UpdateSQL.h"
+#include "DetailGridFixture.h"
+
 #include "platform/ui/Application.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Translation.h"
-#include "support/ScriptedInteraction.h"
-#include "support/StandInDb.h"
 
 namespace {
 
@@ -22,14 +21,8 @@ class TF_Teste2 : public TF_DetailGrid2 {
   explicit TF_Teste2(ui::Component* owner) : TF_DetailGrid2(owner) {
     SetName("F_Teste2");
     DS = ui::New<ui::DataSourceComponent>(this, "DS");
-    edtId = ui::New<ui::DBEdit>(this, "edtId");
-    edtId->SetParent(this);
-    edtId->SetDataSource(DS);
-    edtId->SetDataField("ID");
-    edtNome = ui::New<ui::DBEdit>(this, "edtNome");
-    edtNome->SetParent(this);
-    edtNome->SetDataSource(DS);
-    edtNome->SetDataField("NOME");
+    edtId = testsupport::RecordEdit(this, DS, "edtId", "ID");
+    edtNome = testsupport::RecordEdit(this, DS, "edtNome", "NOME");
     edtNome->OnExit = [this](ui::Component*) { ++saidasNome; };
     OnShow = [this](ui::Component* s) {
       ++shows;
@@ -55,35 +48,15 @@ class TF_Teste2 : public TF_DetailGrid2 {
   int shows = 0;
 };
 
-class DetailGrid2 : public ::testing::Test {
+class DetailGrid2 : public testsupport::DetailGridFixture<TF_Teste2> {
  protected:
+  DetailGrid2() : DetailGridFixture("T_DG2") {}
   void SetUp() override {
-    db.Exec("CREATE TABLE KAVRO.T_DG2 (ID NUMBER(5) NOT NULL, NOME VARCHAR2(30))");
-    db.Exec("INSERT INTO KAVRO.T_DG2 VALUES (1, 'um')");
-    db.Exec("INSERT INTO KAVRO.T_DG2 VALUES (2, 'dois')");
-    upd.InsertSQL().Add("INSERT INTO KAVRO.T_DG2 (ID, NOME) VALUES (:ID, :NOME)");
-    upd.ModifySQL().Add("UPDATE KAVRO.T_DG2 SET ID = :ID, NOME = :NOME WHERE ID = :OLD_ID");
-    upd.DeleteSQL().Add("DELETE FROM KAVRO.T_DG2 WHERE ID = :OLD_ID");
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT ID, NOME FROM KAVRO.T_DG2 ORDER BY ID");
-    q.SetCachedUpdates(true);
-    q.SetUpdateObject(&upd);
-    q.Open();
+    OpenTable();
     form = ui::CreateForm<TF_Teste2>(&ui::App());
     form->DS->SetDataSet(&q);
     form->FirstTabField = form->edtId;
   }
-  void TearDown() override { form->Free(); }
-
-  int Linhas(const std::string& where = "1 = 1") {
-    return db.Scalar("SELECT COUNT(*) FROM KAVRO.T_DG2 WHERE " + where).AsInteger();
-  }
-
-  testsupport::StandInDb db;
-  testsupport::ScriptedInteraction script;
-  data::UpdateSQL upd;
-  data::Query q;
-  TF_Teste2* form = nullptr;
 };
 
 TEST_F(DetailGrid2, ExcluiRegistroAlwaysAsksAndDeletesOnYesOnly) {

@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "DetailGridFixture.h"
+
 #include "platform/core/Exceptions.h"
-#include "platform/data/UpdateSQL.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dispatch.h"
-#include "support/ScriptedInteraction.h"
-#include "support/StandInDb.h"
 
 namespace {
 
@@ -23,14 +22,8 @@ class TF_Teste5 : public TF_DetailGrid5 {
   explicit TF_Teste5(ui::Component* owner) : TF_DetailGrid5(owner) {
     SetName("F_Teste5");
     DS = ui::New<ui::DataSourceComponent>(this, "DS");
-    edtId = ui::New<ui::DBEdit>(this, "edtId");
-    edtId->SetParent(this);
-    edtId->SetDataSource(DS);
-    edtId->SetDataField("ID");
-    edtNome = ui::New<ui::DBEdit>(this, "edtNome");
-    edtNome->SetParent(this);
-    edtNome->SetDataSource(DS);
-    edtNome->SetDataField("NOME");
+    edtId = testsupport::RecordEdit(this, DS, "edtId", "ID");
+    edtNome = testsupport::RecordEdit(this, DS, "edtNome", "NOME");
     edtNome->OnExit = [this](ui::Component*) { ++saidasNome; };
     DBGrid1 = ui::New<ui::DBGrid>(this, "DBGrid1");
     DBGrid1->SetParent(this);
@@ -59,36 +52,16 @@ class TF_Teste5 : public TF_DetailGrid5 {
   int saidasNome = 0;
 };
 
-class DetailGrid5 : public ::testing::Test {
+class DetailGrid5 : public testsupport::DetailGridFixture<TF_Teste5> {
  protected:
+  DetailGrid5() : DetailGridFixture("T_DG5") {}
   void SetUp() override {
-    db.Exec("CREATE TABLE KAVRO.T_DG5 (ID NUMBER(5) NOT NULL, NOME VARCHAR2(30))");
-    db.Exec("CREATE TABLE KAVRO.T_DG5_LOG (TEXTO VARCHAR2(30))");
-    db.Exec("INSERT INTO KAVRO.T_DG5 VALUES (1, 'um')");
-    db.Exec("INSERT INTO KAVRO.T_DG5 VALUES (2, 'dois')");
-    upd.InsertSQL().Add("INSERT INTO KAVRO.T_DG5 (ID, NOME) VALUES (:ID, :NOME)");
-    upd.ModifySQL().Add("UPDATE KAVRO.T_DG5 SET ID = :ID, NOME = :NOME WHERE ID = :OLD_ID");
-    upd.DeleteSQL().Add("DELETE FROM KAVRO.T_DG5 WHERE ID = :OLD_ID");
     q.Name = "MainTable";
-    q.SetDatabaseName("Data_Base");
-    q.SQL().Add("SELECT ID, NOME FROM KAVRO.T_DG5 ORDER BY ID");
-    q.SetCachedUpdates(true);
-    q.SetUpdateObject(&upd);
-    q.Open();
+    OpenTable();
+    db.Exec("CREATE TABLE KAVRO.T_DG5_LOG (TEXTO VARCHAR2(30))");
     form = ui::CreateForm<TF_Teste5>(&ui::App());
     form->DS->SetDataSet(&q);
   }
-  void TearDown() override { form->Free(); }
-
-  int Linhas(const std::string& where = "1 = 1") {
-    return db.Scalar("SELECT COUNT(*) FROM KAVRO.T_DG5 WHERE " + where).AsInteger();
-  }
-
-  testsupport::StandInDb db;
-  testsupport::ScriptedInteraction script;
-  data::UpdateSQL upd;
-  data::Query q;
-  TF_Teste5* form = nullptr;
 };
 
 // --- Saving --------------------------------------------------------------------------
