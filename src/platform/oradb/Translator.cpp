@@ -1306,15 +1306,12 @@ class Translator {
     out.sql = sql;
   }
 
-  void Update(const Stmt& st) {
-    if (IsDual(st.table)) {
-      out.kind = Translated::Noop;
-      return;
-    }
-    TableInfoP t = Table(st.table);
+  //! Makes an UPDATE's or DELETE's table the translated statement's target and
+  //! the one source of scope (under the statement's alias, with its rowid);
+  //! returns that alias.
+  std::string DmlTarget(const Stmt& st, const TableInfoP& t, Scope& scope) {
     out.target = t;
     out.kind = Translated::Dml;
-    Scope scope;
     Source so;
     so.alias = st.alias.empty() ? t->name : st.alias;
     so.cols = t->columns;
@@ -1323,7 +1320,18 @@ class Translator {
     so.schema = t->schema;
     so.name = t->name;
     scope.sources.push_back(so);
-    std::string sql = "UPDATE " + TableSql(t) + " AS " + QuoteIdent(so.alias) + " SET ";
+    return so.alias;
+  }
+
+  void Update(const Stmt& st) {
+    if (IsDual(st.table)) {
+      out.kind = Translated::Noop;
+      return;
+    }
+    TableInfoP t = Table(st.table);
+    Scope scope;
+    const std::string alias = DmlTarget(st, t, scope);
+    std::string sql = "UPDATE " + TableSql(t) + " AS " + QuoteIdent(alias) + " SET ";
     for (size_t i = 0; i < st.sets.size(); ++i) {
       const SetClause& c = st.sets[i];
       if (c.columns.size() == 1) {
@@ -1345,18 +1353,9 @@ class Translator {
 
   void Delete(const Stmt& st) {
     TableInfoP t = Table(st.table);
-    out.target = t;
-    out.kind = Translated::Dml;
     Scope scope;
-    Source so;
-    so.alias = st.alias.empty() ? t->name : st.alias;
-    so.cols = t->columns;
-    so.table = t;
-    so.hasRowid = true;
-    so.schema = t->schema;
-    so.name = t->name;
-    scope.sources.push_back(so);
-    std::string sql = "DELETE FROM " + TableSql(t) + " AS " + QuoteIdent(so.alias);
+    const std::string alias = DmlTarget(st, t, scope);
+    std::string sql = "DELETE FROM " + TableSql(t) + " AS " + QuoteIdent(alias);
     if (st.where) sql += " WHERE " + Ex(*st.where, &scope, nullptr);
     Returning(st, &scope, sql);
     out.sql = sql;
