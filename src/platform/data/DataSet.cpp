@@ -95,21 +95,18 @@ Field& DataSet::FieldByName(std::string_view name) const {
 }
 
 Field& DataSet::AddField(std::string name, FieldType type, int size) {
-  CheckInactive();
-  for (auto& f : persistent_)
-    if (Upper(f->FieldName()) == Upper(name)) Error("Duplicate field name '" + name + "'");
-  persistent_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, FieldKind::Data));
-  persistent_.back()->persistent_ = true;
-  fields_.items_.push_back(persistent_.back().get());
-  fields_.Rebuild();
-  return *persistent_.back();
+  return AddPersistentField(std::move(name), type, size, FieldKind::Data);
 }
 
 Field& DataSet::AddCalcField(std::string name, FieldType type, int size) {
+  return AddPersistentField(std::move(name), type, size, FieldKind::Calculated);
+}
+
+Field& DataSet::AddPersistentField(std::string name, FieldType type, int size, FieldKind kind) {
   CheckInactive();
   for (auto& f : persistent_)
     if (Upper(f->FieldName()) == Upper(name)) Error("Duplicate field name '" + name + "'");
-  persistent_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, FieldKind::Calculated));
+  persistent_.push_back(std::make_unique<Field>(*this, std::move(name), type, size, kind));
   persistent_.back()->persistent_ = true;
   fields_.items_.push_back(persistent_.back().get());
   fields_.Rebuild();

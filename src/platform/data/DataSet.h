@@ -284,6 +284,8 @@ class DataSet {
   void CheckInactive() const;
 
  private:
+  // AddField and AddCalcField: a field kept across opens, names unique without regard to case.
+  Field& AddPersistentField(std::string name, FieldType type, int size, FieldKind kind);
   friend class Field;
   friend class DataSource;
   friend class Database;
