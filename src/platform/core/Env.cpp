@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,13 @@ namespace {
 
 class PosixEnv : public Env {
  public:
+  // PATCHES_NOW fixes the clock; a value that is not a date and time is an
+  // error rather than a silent fall-back to the real clock.
   TDateTime Now() override {
+    if (const char* fixed = std::getenv("PATCHES_NOW"); fixed != nullptr && fixed[0] != '\0') {
+      if (auto t = ParseFixedClock(fixed)) return *t;
+      throw Exception(std::string("PATCHES_NOW \"") + fixed + "\" is not a date and time written dd/mm/yyyy hh:nn:ss");
+    }
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);
     tm local{};
@@ -79,6 +86,25 @@ class PosixEnv : public Env {
 std::atomic<Env*> g_current{nullptr};
 
 }  // namespace
+
+std::optional<TDateTime> ParseFixedClock(std::string_view text) {
+  static const char kShape[] = "dd/mm/yyyy hh:nn:ss";
+  if (text.size() != sizeof kShape - 1) return std::nullopt;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (std::isalpha(static_cast<unsigned char>(kShape[i])) ? !digit : text[i] != kShape[i]) return std::nullopt;
+  }
+  auto num = [&](size_t at, size_t len) {
+    int v = 0;
+    for (size_t i = at; i < at + len; ++i) v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int hour = num(11, 2), minute = num(14, 2), second = num(17, 2);
+  TDateTime date = 0;
+  if (!TryEncodeDate(num(6, 4), num(3, 2), num(0, 2), date) || hour > 23 || minute > 59 || second > 59)
+    return std::nullopt;
+  return date + EncodeTime(hour, minute, second, 0);
+}
 
 Env& Env::Default() {
   static PosixEnv env;

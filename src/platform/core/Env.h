@@ -1,12 +1,18 @@
 // Env: the seam through which the system reaches the operating system, in the
 // manner of LevelDB's Env. The workstation clock, environment variables, the
-// private temporary folder, the host executable's folder and the host name are read through the current Env. Tests install their own
-// (EnvWrapper forwards what they do not replace). Set it before use; switching
-// is not thread-safe.
+// private temporary folder, the host executable's folder and the host name
+// are read through the current Env. Tests install their own (EnvWrapper
+// forwards what they do not replace). Set it before use; switching is not
+// thread-safe.
+//
+// The default Env's clock is fixed by the setting PATCHES_NOW
+// ("dd/mm/yyyy hh:nn:ss"), read at every call; each binary (the host and each
+// library) has its own default Env reading the same setting.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Variant.h"
 
@@ -29,6 +35,11 @@ class Env {
   //! The process's default implementation.
   static Env& Default();
 };
+
+//! Reads a fixed workstation clock written "dd/mm/yyyy hh:nn:ss" (two-digit
+//! day, month, hour, minute and second, four-digit year); nullopt when the
+//! text is not exactly that or names no real date and time.
+std::optional<TDateTime> ParseFixedClock(std::string_view text);
 
 //! The Env in force: the one installed with SetCurrentEnv, else Env::Default().
 Env& CurrentEnv();

@@ -1,0 +1,216 @@
+#include "host/CommandFrame.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+
+#include "platform/core/Env.h"
+
+namespace host {
+
+namespace {
+
+std::map<std::string, CommandInfo>& Registry() {
+  static auto* commands = new std::map<std::string, CommandInfo>;
+  return *commands;
+}
+
+std::string RandomPassword() {
+  std::random_device rd;
+  static const char kAlphabet[] = "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+  std::string s;
+  for (int i = 0; i < 20; ++i) s.push_back(kAlphabet[rd() % (sizeof kAlphabet - 1)]);
+  return s;
+}
+
+// A new folder only this user can read, under $TMPDIR (or /tmp).
+std::string MakePrivateFolder() {
+  std::string base = "/tmp";
+  if (const char* t = std::getenv("TMPDIR"); t != nullptr && t[0] == '/') base = t;
+  std::string pattern = base + "/host_standin-XXXXXX";
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw core::Exception("Cannot create an output folder under " + base + ": " + std::strerror(errno));
+  return pattern;
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << text;
+  if (!f) throw core::Exception("Cannot write " + path);
+}
+
+std::string Absolute(const std::string& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+}  // namespace
+
+bool RegisterCommand(CommandInfo info) {
+  const std::string name = info.name;
+  Registry()[name] = std::move(info);
+  return true;
+}
+
+const CommandInfo* FindCommand(const std::string& name) {
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+std::vector<CommandInfo> RegisteredCommands() {
+  std::vector<CommandInfo> all;
+  for (const auto& [name, info] : Registry()) all.push_back(info);
+  return all;
+}
+
+CommandContext::CommandContext(FrameOptions options) : options_(std::move(options)) {}
+CommandContext::~CommandContext() = default;
+
+std::string CommandContext::OutPath(const std::string& name) const {
+  return (std::filesystem::path(options_.out) / name).string();
+}
+
+HostStandIn& CommandContext::Host() {
+  if (!host_) {
+    HostOptions ho;
+    ho.databasePath = options_.db;
+    ho.demoData = true;
+    host_ = std::make_unique<HostStandIn>(ho);
+    password_ = RandomPassword();
+    host_->Server().CreateUser(ho.user, password_);
+  }
+  return *host_;
+}
+
+std::vector<std::pair<std::string, std::string>> CommandContext::Parameters() const {
+  return {{"LANGUAGE", "1"},
+          {"DEFAULT COMPANY", "1"},
+          {"SERVER NAME", "KAVRO"},
+          {"USER NAME", "KAVRO_DEMO"},
+          {"PASSWORD", password_}};
+}
+
+std::vector<std::pair<std::string, std::string>> CommandContext::ShownParameters() const {
+  auto params = Parameters();
+  for (auto& [name, value] : params)
+    if (name == "PASSWORD") value = "********";
+  return params;
+}
+
+void CommandContext::Connect(PatchLibrary& lib) {
+  Host().WriteSessionParameters(Parameters());
+  lib.DBSync(Host().Session());
+}
+
+FrameOptions ParseCommandLine(int argc, char** argv) {
+  FrameOptions o;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--", 0) != 0) break;
+    std::string* target = a == "--db" ? &o.db : a == "--out" ? &o.out : a == "--now" ? &o.now
+                        : a == "--script" ? &o.script : nullptr;
+    if (target == nullptr) throw UsageError("unknown option " + a);
+    if (i + 1 >= argc || std::string(argv[i + 1]).empty()) throw UsageError(a + " needs a value");
+    *target = argv[++i];
+  }
+  o.command = i < argc ? argv[i++] : "demo";
+  for (; i < argc; ++i) o.args.emplace_back(argv[i]);
+  if (FindCommand(o.command) == nullptr) throw UsageError("unknown command \"" + o.command + "\"");
+  if (!o.now.empty() && !core::ParseFixedClock(o.now))
+    throw UsageError("--now \"" + o.now + "\" is not a date and time written dd/mm/yyyy hh:nn:ss");
+  return o;
+}
+
+std::string UsageText() {
+  std::string s =
+      "usage: host_standin [--db FILE] [--out DIR] [--now \"dd/mm/yyyy hh:nn:ss\"] [--script FILE] COMMAND [ARGS]\n"
+      "commands:\n";
+  for (const auto& c : RegisteredCommands()) {
+    std::string line = "  " + c.usage;
+    if (line.size() < 36) line.resize(36, ' ');
+    else line += "  ";
+    s += line + c.summary + "\n";
+  }
+  return s;
+}
+
+int RunFrame(int argc, char** argv) {
+  FrameOptions options;
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::printf("%s", UsageText().c_str());
+    return 0;
+  }
+  try {
+    options = ParseCommandLine(argc, argv);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "host_standin: %s\n%s", e.what(), UsageText().c_str());
+    return 2;
+  }
+  try {
+    if (options.out.empty()) {
+      options.out = MakePrivateFolder();
+    } else {
+      std::filesystem::create_directories(options.out);
+      options.out = Absolute(options.out);
+    }
+    std::printf("output folder: %s\n", options.out.c_str());
+    std::fflush(stdout);
+    if (!options.script.empty()) {
+      options.script = Absolute(options.script);
+      if (!std::filesystem::is_regular_file(options.script))
+        throw UsageError("--script " + options.script + " is not a file");
+    }
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "host_standin: %s\n", e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "host_standin: %s\n", e.what());
+    return 1;
+  }
+
+  // The settings every binary's default Interaction and Env read: set before
+  // any library is loaded, so each library's own copy sees them too.
+  const std::string transcript = (std::filesystem::path(options.out) / "transcript.txt").string();
+  const std::string result = (std::filesystem::path(options.out) / "result.txt").string();
+  setenv("PATCHES_INTERACTION_LOG", transcript.c_str(), 1);
+  if (!options.script.empty()) setenv("PATCHES_INTERACTION_SCRIPT", options.script.c_str(), 1);
+  if (!options.now.empty()) setenv("PATCHES_NOW", options.now.c_str(), 1);
+
+  int status = 0;
+  std::string outcome = "ok";
+  try {
+    WriteFile(transcript, "");
+    WriteFile(result, "");
+    CommandContext context(options);
+    FindCommand(options.command)->run(context);
+  } catch (const core::EAbort&) {
+    outcome = "abort";
+    status = 1;
+  } catch (const UsageError& e) {
+    outcome = std::string("error: ") + e.what();
+    std::fprintf(stderr, "host_standin: %s\n%s", e.what(), UsageText().c_str());
+    status = 2;
+  } catch (const std::exception& e) {
+    outcome = std::string("error: ") + e.what();
+    std::fprintf(stderr, "host_standin: %s\n", e.what());
+    status = 1;
+  }
+  std::fflush(stdout);
+  try {
+    WriteFile(result, outcome + "\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "host_standin: %s\n", e.what());
+    return 1;
+  }
+  return status;
+}
+
+}  // namespace host

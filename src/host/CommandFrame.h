@@ -1,0 +1,112 @@
+// The host stand-in's command frame:
+//
+//   host_standin [--db FILE] [--out DIR] [--now "dd/mm/yyyy hh:nn:ss"]
+//                [--script FILE] COMMAND [ARGS]
+//
+// The frame reads the options, makes the output folder, sets the settings
+// every binary reads (PATCHES_INTERACTION_SCRIPT, PATCHES_INTERACTION_LOG,
+// PATCHES_NOW) before any library is loaded, runs the command and writes its
+// outcome to result.txt: "ok", "abort" (the silent abort) or "error: " and
+// the text. Exit status 0 ok, 1 refused or failed, 2 usage.
+//
+// A command lives in a file of its own under src/host named *Command.cpp,
+// compiled into host_standin, and registers itself with one line:
+//
+//   HOST_COMMAND("sql", "sql < STATEMENTS", "runs statements ...", RunSql);
+//
+// Single-threaded.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/HostStandIn.h"
+#include "platform/core/Exceptions.h"
+
+namespace host {
+
+//! The frame's options, as given on the command line.
+struct FrameOptions {
+  std::string db;      //!< --db: the database file (kept); empty: a private temporary one
+  std::string out;     //!< --out: the output folder (made when missing); empty: a new private one
+  std::string now;     //!< --now: the fixed workstation clock
+  std::string script;  //!< --script: the Interaction script
+  std::string command; //!< the command's name ("demo" when none is given)
+  std::vector<std::string> args;  //!< what follows the command
+};
+
+//! A command line the frame or a command cannot take: exit status 2.
+class UsageError : public core::Exception {
+ public:
+  using Exception::Exception;
+};
+
+//! What a command runs with. The database and the host's session are opened
+//! on first use; a new database gets the schema and the demo data.
+class CommandContext {
+ public:
+  explicit CommandContext(FrameOptions options);
+  ~CommandContext();
+
+  const FrameOptions& Options() const { return options_; }
+  const std::vector<std::string>& Args() const { return options_.args; }
+  //! A file in the output folder.
+  std::string OutPath(const std::string& name) const;
+
+  //! The host: database, server and session (opened on first use). The
+  //! database user KAVRO_DEMO is (re)created with a password drawn at random
+  //! for this run, so no password is built in.
+  HostStandIn& Host();
+  //! Writes the host's session rows (language, company, server, user,
+  //! password) and hands the session to lib with DBSync, as the host does
+  //! before it calls an export. params() lists what was written.
+  void Connect(PatchLibrary& lib);
+  //! The session rows Connect writes, the password masked ("********").
+  std::vector<std::pair<std::string, std::string>> ShownParameters() const;
+
+  //! Where the command writes what a person would read (standard output).
+  std::FILE* Out() const { return stdout; }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> Parameters() const;
+
+  FrameOptions options_;
+  std::unique_ptr<HostStandIn> host_;
+  std::string password_;
+};
+
+using CommandFn = void (*)(CommandContext&);
+
+struct CommandInfo {
+  std::string name;     //!< "open"
+  std::string usage;    //!< "open EXPORT [--modal]"
+  std::string summary;  //!< one line for the usage text
+  CommandFn run = nullptr;
+};
+
+//! Adds a command (HOST_COMMAND does this at start-up); returns true.
+bool RegisterCommand(CommandInfo info);
+//! The command of that name, or nullptr.
+const CommandInfo* FindCommand(const std::string& name);
+//! Every registered command, by name.
+std::vector<CommandInfo> RegisteredCommands();
+
+//! Reads argv into FrameOptions; raises UsageError on a bad command line.
+FrameOptions ParseCommandLine(int argc, char** argv);
+//! The usage text: the options and every registered command.
+std::string UsageText();
+//! Runs the whole frame (what main does); returns the exit status.
+int RunFrame(int argc, char** argv);
+
+}  // namespace host
+
+#define HOST_COMMAND_CONCAT2(a, b) a##b
+#define HOST_COMMAND_CONCAT(a, b) HOST_COMMAND_CONCAT2(a, b)
+//! Registers a command from its own file: HOST_COMMAND(name, usage, summary, function).
+#define HOST_COMMAND(name, usage, summary, fn)                                          \
+  namespace {                                                                            \
+  [[maybe_unused]] const bool HOST_COMMAND_CONCAT(host_command_registered_, __LINE__) = \
+      ::host::RegisterCommand({name, usage, summary, fn});                               \
+  }

@@ -1,0 +1,47 @@
+// sql: runs the statements of standard input through the host's session, as
+// the stand-in's own SQL tool does: ";" ends a statement, a line holding only
+// "/" ends a block. Rows print tab-separated; a failing statement prints
+// "ERROR: " and its text, and the command fails after the rest have run.
+#include <iostream>
+#include <iterator>
+
+#include "host/CommandFrame.h"
+#include "platform/oradb/Display.h"
+#include "platform/oradb/Parser.h"
+
+namespace {
+
+void RunSql(host::CommandContext& ctx) {
+  const bool header = ctx.Args().size() == 1 && ctx.Args()[0] == "--header";
+  if (!ctx.Args().empty() && !header) throw host::UsageError("sql takes only --header");
+  const std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  oradb::Session& session = ctx.Host().Session();
+  std::FILE* out = ctx.Out();
+  int failed = 0;
+  std::string lastError;
+  for (const auto& sql : oradb::SplitScript(script)) {
+    try {
+      oradb::Result r = session.Execute(sql);
+      if (header && !r.columns.empty()) {
+        for (size_t i = 0; i < r.columns.size(); ++i) std::fprintf(out, "%s%s", i ? "\t" : "", r.columns[i].name.c_str());
+        std::fprintf(out, "\n");
+      }
+      for (const auto& row : r.rows) {
+        for (size_t i = 0; i < row.size(); ++i)
+          std::fprintf(out, "%s%s", i ? "\t" : "",
+                       oradb::DisplayValue(row[i], r.columns[i].type, session.State()).c_str());
+        std::fprintf(out, "\n");
+      }
+    } catch (const core::Exception& e) {
+      std::fprintf(out, "ERROR: %s\n", e.what());
+      lastError = e.what();
+      ++failed;
+    }
+  }
+  if (failed > 0)
+    throw core::Exception(std::to_string(failed) + " statement(s) failed; the last: " + lastError);
+}
+
+}  // namespace
+
+HOST_COMMAND("sql", "sql [--header] < STATEMENTS", "runs statements through the host's session", RunSql)

@@ -1,0 +1,116 @@
+// The host stand-in's command frame, run as a person runs it: the program
+// with its options, reading result.txt and the exit status.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+  int status = -1;
+  std::string output;
+};
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// Runs host_standin with args (already quoted), standard input from input.
+HostRun RunHost(const std::string& args, const std::string& input = "") {
+  const fs::path in = fs::temp_directory_path() / ("host_frame_in_" + std::to_string(getpid()));
+  std::ofstream(in) << input;
+  const std::string cmd = Quoted(HOST_STANDIN_PATH) + " " + args + " < " + Quoted(in.string()) + " 2>&1";
+  HostRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  fs::remove(in);
+  return r;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class CommandFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = fs::temp_directory_path() / ("host_frame_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(out_);
+  }
+  void TearDown() override { fs::remove_all(out_); }
+  std::string Out() const { return "--out " + Quoted(out_.string()) + " "; }
+  fs::path out_;
+};
+
+TEST_F(CommandFrame, BadCommandLinesAreUsageErrors) {
+  const char* cases[] = {"nada", "--db", "--bogus x demo", "--now '31/02/2026 10:00:00' demo",
+                         "--now '1/2/2026 10:00' demo", "demo extra", "open", "open Ex_F_A --other"};
+  for (const char* args : cases) {
+    HostRun r = RunHost(Out() + args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+    EXPECT_NE(r.output.find("usage: host_standin"), std::string::npos) << args;
+  }
+}
+
+TEST_F(CommandFrame, OpenOfAnExportNoLibraryHasIsRefusedNamingIt) {
+  const fs::path script = out_.string() + ".script";
+  std::ofstream(script) << "";
+  HostRun r = RunHost("--script " + Quoted(script.string()) + " " + Out() + "open Ex_F_NaoExiste --modal");
+  fs::remove(script);
+  EXPECT_EQ(r.status, 1) << r.output;
+  EXPECT_EQ(ReadFile(out_ / "result.txt"), "error: no library exports Ex_F_NaoExiste\n");
+  EXPECT_TRUE(fs::exists(out_ / "transcript.txt"));
+}
+
+TEST_F(CommandFrame, SqlPrintsRowsAndFailsOnABadStatement) {
+  HostRun ok = RunHost(Out() + "sql --header", "SELECT 1 AS N, 'um' AS T FROM DUAL;\n");
+  EXPECT_EQ(ok.status, 0) << ok.output;
+  EXPECT_NE(ok.output.find("N\tT\n1\tum\n"), std::string::npos) << ok.output;
+  EXPECT_EQ(ReadFile(out_ / "result.txt"), "ok\n");
+
+  HostRun bad = RunHost(Out() + "sql", "SELECT X FROM NAO_HA;\nSELECT 2 FROM DUAL;\n");
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_NE(bad.output.find("ERROR: ORA-00942"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("\n2\n"), std::string::npos) << "the statements after a failure still run";
+  EXPECT_EQ(ReadFile(out_ / "result.txt").rfind("error: ", 0), 0u);
+}
+
+TEST_F(CommandFrame, AKeptDatabaseKeepsWhatASessionWrote) {
+  const std::string db = "--db " + Quoted((out_ / "kept.db").string()) + " ";
+  fs::create_directories(out_);
+  EXPECT_EQ(RunHost(db + Out() + "sql", "CREATE TABLE KAVRO.T_FRAME (N NUMBER);\nINSERT INTO KAVRO.T_FRAME VALUES (7);\n").status, 0);
+  HostRun again = RunHost(db + Out() + "sql", "SELECT N FROM KAVRO.T_FRAME;\n");
+  EXPECT_EQ(again.status, 0) << again.output;
+  EXPECT_NE(again.output.find("\n7\n"), std::string::npos) << again.output;
+}
+
+TEST_F(CommandFrame, WithoutOutAPrivateFolderIsMadeAndPrinted) {
+  HostRun r = RunHost("sql", "SELECT 1 FROM DUAL;\n");
+  ASSERT_EQ(r.status, 0) << r.output;
+  const std::string prefix = "output folder: ";
+  ASSERT_EQ(r.output.rfind(prefix, 0), 0u) << r.output;
+  const fs::path folder = r.output.substr(prefix.size(), r.output.find('\n') - prefix.size());
+  EXPECT_EQ(ReadFile(folder / "result.txt"), "ok\n");
+  EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+  fs::remove_all(folder);
+}
+
+}  // namespace
