@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <new>
 #include <cstring>
 #include <string>
 
@@ -48,8 +50,20 @@ double Num(sqlite3_value* v, const Nls& nls) {
 }
 
 void ResultNum(sqlite3_context* ctx, double d) {
+  if (!std::isfinite(d)) throw core::EDatabaseError("ORA-01426: numeric overflow", 1426);
   if (std::fabs(d) < 9e15 && d == std::floor(d)) sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(d));
   else sqlite3_result_double(ctx, d);
+}
+
+int IntArg(sqlite3_value* v, const Nls& nls) { return IntegerArg(Num(v, nls)); }
+
+//! Refuses a text longer than the context's VARCHAR2 limit (in characters;
+//! the bytes are only counted out when they could exceed it).
+void CheckLength(sqlite3_context* ctx, const std::string& s) {
+  int limit = Host(ctx)->stringLimit;
+  if (s.size() <= static_cast<size_t>(limit) || core::Length(s) <= limit) return;
+  if (limit > 4000) throw core::EDatabaseError("ORA-06502: PL/SQL: numeric or value error: character string buffer too small", 6502);
+  throw core::EDatabaseError("ORA-01489: result of string concatenation is too long", 1489);
 }
 
 core::Variant ToVariant(sqlite3_value* v) {
@@ -86,6 +100,8 @@ void Guard(sqlite3_context* ctx, F&& body) {
     body();
   } catch (const core::EDatabaseError& e) {
     ResultError(ctx, e);
+  } catch (const std::bad_alloc&) {
+    ResultError(ctx, core::EDatabaseError("ORA-04030: out of process memory when trying to allocate", 4030));
   } catch (const std::exception& e) {
     Host(ctx)->lastFunctionError = 0;
     sqlite3_result_error(ctx, e.what(), -1);
@@ -103,7 +119,27 @@ ORA_FN(FnConcat) {
     const Nls& nls = Host(ctx)->SessionNls();
     std::string r;
     for (int i = 0; i < argc; ++i) r += Text(argv[i], nls);
+    CheckLength(ctx, r);
     ResultText(ctx, r);
+  });
+}
+
+// Concatenation with a CLOB operand is a CLOB: no VARCHAR2 limit.
+ORA_FN(FnConcatLob) {
+  Guard(ctx, [&] {
+    const Nls& nls = Host(ctx)->SessionNls();
+    std::string r;
+    for (int i = 0; i < argc; ++i) r += Text(argv[i], nls);
+    ResultText(ctx, r);
+  });
+}
+
+// The result of date arithmetic: still a date Oracle can hold.
+ORA_FN(FnDay) {
+  UNUSED_ARGS;
+  Guard(ctx, [&] {
+    if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; }
+    sqlite3_result_double(ctx, CheckedDay(sqlite3_value_double(argv[0])));
   });
 }
 
@@ -193,7 +229,7 @@ ORA_FN(FnTrunc) {
   Guard(ctx, [&] {
     if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; }
     const Nls& nls = Host(ctx)->SessionNls();
-    int places = argc > 1 && !IsNull(argv[1]) ? static_cast<int>(Num(argv[1], nls)) : 0;
+    int places = argc > 1 && !IsNull(argv[1]) ? IntArg(argv[1], nls) : 0;
     ResultNum(ctx, TruncDecimal(Num(argv[0], nls), places));
   });
 }
@@ -202,7 +238,7 @@ ORA_FN(FnRound) {
   Guard(ctx, [&] {
     if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; }
     const Nls& nls = Host(ctx)->SessionNls();
-    int places = argc > 1 && !IsNull(argv[1]) ? static_cast<int>(Num(argv[1], nls)) : 0;
+    int places = argc > 1 && !IsNull(argv[1]) ? IntArg(argv[1], nls) : 0;
     ResultNum(ctx, RoundDecimal(Num(argv[0], nls), places));
   });
 }
@@ -234,7 +270,7 @@ ORA_FN(FnAddMonths) {
   UNUSED_ARGS;
   Guard(ctx, [&] {
     if (IsNull(argv[0]) || IsNull(argv[1])) { sqlite3_result_null(ctx); return; }
-    sqlite3_result_double(ctx, AddMonths(DateArg(ctx, argv[0]), static_cast<int>(Num(argv[1], Host(ctx)->SessionNls()))));
+    sqlite3_result_double(ctx, AddMonths(DateArg(ctx, argv[0]), IntArg(argv[1], Host(ctx)->SessionNls())));
   });
 }
 
@@ -273,12 +309,12 @@ ORA_FN(FnSubstr) {
     if (IsNull(argv[0]) || IsNull(argv[1]) || (argc > 2 && IsNull(argv[2]))) { sqlite3_result_null(ctx); return; }
     const Nls& nls = Host(ctx)->SessionNls();
     std::u32string s = core::ToCodePoints(Text(argv[0], nls));
-    long long pos = static_cast<long long>(Num(argv[1], nls));
+    long long pos = IntArg(argv[1], nls);
     long long n = static_cast<long long>(s.size());
     if (pos == 0) pos = 1;
     if (pos < 0) pos = n + pos + 1;
     if (pos < 1 || pos > n) { sqlite3_result_null(ctx); return; }
-    long long len = argc > 2 ? static_cast<long long>(Num(argv[2], nls)) : n;
+    long long len = argc > 2 ? IntArg(argv[2], nls) : n;
     if (len < 1) { sqlite3_result_null(ctx); return; }
     len = std::min(len, n - pos + 1);
     ResultText(ctx, core::FromCodePoints(s.substr(static_cast<size_t>(pos - 1), static_cast<size_t>(len))));
@@ -291,8 +327,8 @@ ORA_FN(FnInstr) {
     const Nls& nls = Host(ctx)->SessionNls();
     std::u32string s = core::ToCodePoints(Text(argv[0], nls));
     std::u32string sub = core::ToCodePoints(Text(argv[1], nls));
-    long long pos = argc > 2 ? static_cast<long long>(Num(argv[2], nls)) : 1;
-    long long occ = argc > 3 ? static_cast<long long>(Num(argv[3], nls)) : 1;
+    long long pos = argc > 2 ? IntArg(argv[2], nls) : 1;
+    long long occ = argc > 3 ? IntArg(argv[3], nls) : 1;
     if (occ < 1) throw core::EDatabaseError("ORA-01428: argument '" + std::to_string(occ) + "' is out of range", 1428);
     long long n = static_cast<long long>(s.size());
     if (pos == 0) { sqlite3_result_int(ctx, 0); return; }
@@ -350,7 +386,8 @@ void Pad(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool left) {
     for (int i = 0; i < argc; ++i) if (IsNull(argv[i])) { sqlite3_result_null(ctx); return; }
     const Nls& nls = Host(ctx)->SessionNls();
     std::u32string s = core::ToCodePoints(Text(argv[0], nls));
-    long long n = static_cast<long long>(Num(argv[1], nls));
+    // A width past the VARCHAR2 limit gives the longest text there is, as Oracle does.
+    long long n = std::min(IntArg(argv[1], nls), Host(ctx)->stringLimit);
     std::u32string pad = argc > 2 ? core::ToCodePoints(Text(argv[2], nls)) : U" ";
     if (n <= 0 || pad.empty()) { sqlite3_result_null(ctx); return; }
     size_t width = static_cast<size_t>(n);
@@ -374,12 +411,15 @@ ORA_FN(FnReplace) {
     if (from.empty()) { ResultText(ctx, s); return; }
     std::string r;
     size_t i = 0;
+    size_t bound = static_cast<size_t>(Host(ctx)->stringLimit) * 4;  // no character takes more bytes
     for (;;) {
       size_t f = s.find(from, i);
       if (f == std::string::npos) { r += s.substr(i); break; }
       r += s.substr(i, f - i) + to;
       i = f + from.size();
+      if (r.size() > bound) break;  // already too long: no need to build the rest
     }
+    CheckLength(ctx, r);
     ResultText(ctx, r);
   });
 }
@@ -432,7 +472,7 @@ ORA_FN(FnFloor) { UNUSED_ARGS; Guard(ctx, [&] { if (IsNull(argv[0])) { sqlite3_r
 ORA_FN(FnCeil) { UNUSED_ARGS; Guard(ctx, [&] { if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; } ResultNum(ctx, std::ceil(Num(argv[0], Host(ctx)->SessionNls()))); }); }
 ORA_FN(FnPower) { UNUSED_ARGS; Guard(ctx, [&] { if (IsNull(argv[0]) || IsNull(argv[1])) { sqlite3_result_null(ctx); return; } ResultNum(ctx, std::pow(Num(argv[0], Host(ctx)->SessionNls()), Num(argv[1], Host(ctx)->SessionNls()))); }); }
 ORA_FN(FnSqrt) { UNUSED_ARGS; Guard(ctx, [&] { if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; } ResultNum(ctx, std::sqrt(Num(argv[0], Host(ctx)->SessionNls()))); }); }
-ORA_FN(FnChr) { UNUSED_ARGS; Guard(ctx, [&] { if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; } ResultText(ctx, core::Cp1252ToUtf8(std::string(1, static_cast<char>(static_cast<int>(Num(argv[0], Host(ctx)->SessionNls())))))); }); }
+ORA_FN(FnChr) { UNUSED_ARGS; Guard(ctx, [&] { if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; } ResultText(ctx, core::Cp1252ToUtf8(std::string(1, static_cast<char>(IntArg(argv[0], Host(ctx)->SessionNls()))))); }); }
 ORA_FN(FnAscii) {
   UNUSED_ARGS;
   Guard(ctx, [&] {
@@ -573,7 +613,8 @@ void RegisterFunctions(sqlite3* db, FunctionHost* host) {
   };
   static const Def defs[] = {
       {"ora_sysdate", 0, FnSysdate, false},     {"ora_user", 0, FnUser, false},
-      {"ora_concat", -1, FnConcat, true},       {"ora_div", 2, FnDiv, true},
+      {"ora_concat", -1, FnConcat, true},       {"ora_concat_lob", -1, FnConcatLob, true},
+      {"ora_day", 1, FnDay, true},       {"ora_div", 2, FnDiv, true},
       {"ora_to_char", 3, FnToChar, true},       {"ora_to_char", 2, FnToChar, true},
       {"ora_to_char", 1, FnToChar, true},       {"ora_to_date", 1, FnToDate, true},
       {"ora_to_date", 2, FnToDate, true},       {"ora_to_date", 3, FnToDate, true},

@@ -27,6 +27,9 @@ class FunctionHost {
   virtual core::Variant CallRoutine(const std::string& name, const std::vector<core::Variant>& args) = 0;
   //! Oracle code of the last error a function raised (its text is the SQLite message).
   int lastFunctionError = 0;
+  //! Longest text a function returns: VARCHAR2's 4000 in SQL, 32767 while
+  //! a PL/SQL expression is evaluated.
+  int stringLimit = 4000;
 };
 
 void RegisterFunctions(sqlite3* db, FunctionHost* host);

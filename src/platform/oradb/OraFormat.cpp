@@ -65,13 +65,37 @@ std::string CaseLike(const std::string& upperName, std::string_view maskWord) {
   return out;
 }
 
+// Day numbers of 1 January 4712 BC (year -4712 here, counting a year 0 as
+// the proleptic calendar does) and of 1 January 10000.
+const double kFirstDay = static_cast<double>(DaysFromCivilInt(-4712, 1, 1) + 25569);
+const double kEndDay = static_cast<double>(DaysFromCivilInt(10000, 1, 1) + 25569);
+
+[[noreturn]] void YearOutOfRange() { Fail("ORA-01841: (full) year must be between -4712 and +9999, and not be 0", 1841); }
+
 }  // namespace
+
+double CheckedDay(double day) {
+  if (!(day >= kFirstDay && day < kEndDay)) YearOutOfRange();  // NaN fails both
+  return day;
+}
+
+long long Int64Arg(double v) {
+  // 2^63 is exactly representable; anything at or past it does not fit.
+  if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) Fail("ORA-01426: numeric overflow", 1426);
+  return static_cast<long long>(v);
+}
+
+int IntegerArg(double v) {
+  if (!(v > -2147483649.0 && v < 2147483648.0)) Fail("ORA-01426: numeric overflow", 1426);
+  return static_cast<int>(v);
+}
 
 double DaysFromCivil(int y, int m, int d) {
   return static_cast<double>(DaysFromCivilInt(y, static_cast<unsigned>(m), static_cast<unsigned>(d)) + 25569);
 }
 
 void CivilFromDays(double day, int& y, int& m, int& d) {
+  CheckedDay(day);
   long long z = static_cast<long long>(std::floor(day + 1e-9)) - 25569 + 719468;
   const long long era = (z >= 0 ? z : z - 146096) / 146097;
   const unsigned doe = static_cast<unsigned>(z - era * 146097);
@@ -85,6 +109,7 @@ void CivilFromDays(double day, int& y, int& m, int& d) {
 }
 
 void TimeOfDay(double day, int& h, int& mi, int& s) {
+  CheckedDay(day);
   double frac = day - std::floor(day);
   long long secs = std::llround(frac * 86400.0);
   if (secs >= 86400) secs = 86399;
@@ -125,12 +150,17 @@ double TwelveDigits(double v) {
 double RoundDecimal(double v, int places) {
   if (std::isnan(v) || std::isinf(v)) return v;
   double p = Pow10(places);
+  if (p == 0) return 0;                       // rounded to far more than the value's digits
+  if (!std::isfinite(v * p)) return v;        // more places than a double holds: nothing to round
   double r = std::round(TwelveDigits(v * p));  // half away from zero
   return r / p;
 }
 
 double TruncDecimal(double v, int places) {
+  if (std::isnan(v) || std::isinf(v)) return v;
   double p = Pow10(places);
+  if (p == 0) return 0;
+  if (!std::isfinite(v * p)) return v;
   return std::trunc(TwelveDigits(v * p)) / p;
 }
 
@@ -158,6 +188,38 @@ std::string NumberText(double v, const Nls& nls) {
   return s;
 }
 
+namespace {
+
+//! The decimal text of a >= 0 with exactly `places` decimals ("12.50"; no
+//! point for 0 places). Up to 15 places the value is rounded as ROUND does;
+//! past that a double has no more digits to round, so its shortest exact
+//! text is rounded half up at the last place or filled with zeros.
+std::string FixedText(double a, int places) {
+  char buf[400];  // the longest fixed text of a double is about 330 characters
+  if (places <= 15) {
+    auto written = std::to_chars(buf, buf + sizeof buf, RoundDecimal(a, places), std::chars_format::fixed, places);
+    return std::string(buf, written.ptr);
+  }
+  auto written = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::fixed);
+  std::string s(buf, written.ptr);
+  size_t dot = s.find('.');
+  if (dot == std::string::npos) { dot = s.size(); s += '.'; }
+  size_t have = s.size() - dot - 1, want = static_cast<size_t>(places);
+  if (have <= want) return s.append(want - have, '0');
+  bool up = s[dot + 1 + want] >= '5';
+  s.resize(dot + 1 + want);
+  for (size_t i = s.size(); up && i-- > 0;) {
+    if (s[i] == '.') continue;
+    if (s[i] == '9') { s[i] = '0'; continue; }
+    ++s[i];
+    up = false;
+  }
+  if (up) s.insert(0, 1, '1');
+  return s;
+}
+
+}  // namespace
+
 std::string ToCharNumber(double v, std::string_view maskIn, const Nls& nls) {
   std::string mask = Upper(maskIn);
   bool fm = false;
@@ -166,6 +228,10 @@ std::string ToCharNumber(double v, std::string_view maskIn, const Nls& nls) {
     Fail("ORA-01481: invalid number format model", 1481);
   // Integer and decimal digit positions.
   size_t dec = mask.find_first_of(".D");
+  // One decimal character at most, and no group separator after it.
+  if (dec != std::string::npos && mask.find_first_of(".D,G", dec + 1) != std::string::npos)
+    Fail("ORA-01481: invalid number format model", 1481);
+  if (!std::isfinite(v)) return std::string(mask.size() + 1, '#');
   std::string intMask = dec == std::string::npos ? mask : mask.substr(0, dec);
   std::string fracMask = dec == std::string::npos ? "" : mask.substr(dec + 1);
   int fracDigits = 0;
@@ -173,10 +239,8 @@ std::string ToCharNumber(double v, std::string_view maskIn, const Nls& nls) {
   int intDigits = 0;
   for (char c : intMask) if (c == '0' || c == '9') ++intDigits;
   bool neg = v < 0;
-  double a = RoundDecimal(std::fabs(v), fracDigits);
-  char buf[96];
-  std::snprintf(buf, sizeof buf, "%.*f", fracDigits, a);
-  std::string digits = buf;
+  std::string digits = FixedText(std::fabs(v), fracDigits);
+  bool zero = digits.find_first_of("123456789") == std::string::npos;
   std::string ip = digits.substr(0, digits.find('.'));
   std::string fp = fracDigits ? digits.substr(digits.find('.') + 1) : "";
   if (ip == "0") ip = "";
@@ -229,7 +293,7 @@ std::string ToCharNumber(double v, std::string_view maskIn, const Nls& nls) {
   // Sign: blank for positive, '-' just before the first printed character.
   size_t firstNonBlank = out.find_first_not_of(' ');
   if (firstNonBlank == std::string::npos) firstNonBlank = out.size();
-  std::string sign = neg && (a != 0) ? "-" : " ";
+  std::string sign = neg && !zero ? "-" : " ";
   out.insert(firstNonBlank, sign);
   if (fm) {
     size_t b = out.find_first_not_of(' ');
@@ -402,7 +466,8 @@ double ToDate(std::string_view text, std::string_view maskIn, const Nls& /*nls*/
     if (at("DDD")) { int doy = ReadInt(text, ti, 3, ok); p.m = 1; p.d = doy; mi += 3; if (!ok) bad(); continue; }
     if (at("DD")) { p.d = ReadInt(text, ti, 2, ok); mi += 2; if (!ok) bad(); continue; }
     if (at("AM") || at("PM")) {
-      std::string rest = Upper(text.substr(ti, 2));
+      std::string rest = Upper(text.substr(std::min(ti, text.size()), 2));
+      if (rest != "AM" && rest != "PM") Fail("ORA-01855: AM/A.M. or PM/P.M. required", 1855);
       p.hasAmPm = true;
       p.pm = rest == "PM";
       ti += 2;
@@ -410,8 +475,11 @@ double ToDate(std::string_view text, std::string_view maskIn, const Nls& /*nls*/
       continue;
     }
     if (U[mi] == '"') {
+      // A quoted literal must stand in the text as written.
       size_t e = U.find('"', mi + 1);
       size_t len = (e == std::string::npos ? U.size() : e) - mi - 1;
+      if (text.size() - ti < len || Upper(text.substr(ti, len)) != U.substr(mi + 1, len))
+        Fail("ORA-01861: literal does not match format string", 1861);
       ti += len;
       mi = e == std::string::npos ? U.size() : e + 1;
       continue;
@@ -426,6 +494,7 @@ double ToDate(std::string_view text, std::string_view maskIn, const Nls& /*nls*/
   if (p.m < 0) p.m = nowM;
   if (p.d < 0) p.d = 1;
   if (p.hasAmPm) { if (p.pm && p.h < 12) p.h += 12; if (!p.pm && p.h == 12) p.h = 0; }
+  if (p.y == 0) YearOutOfRange();
   if (p.m < 1 || p.m > 12) Fail("ORA-01843: not a valid month", 1843);
   if (p.d < 1 || p.d > DaysInMonthOf(p.y, p.m)) Fail("ORA-01847: day of month must be between 1 and last day of month", 1847);
   if (p.h > 23) Fail("ORA-01850: hour must be between 0 and 23", 1850);
@@ -510,14 +579,19 @@ double RoundDate(double day, std::string_view fmtIn) {
   return TruncDate(day, f);
 }
 
-double AddMonths(double day, int months) {
+double AddMonths(double day, long long months) {
   int y, m, d;
   double base = std::floor(day + 1e-9);
   double time = day - base;
   CivilFromDays(base, y, m, d);
   bool lastDay = d == DaysInMonthOf(y, m);
-  int total = y * 12 + (m - 1) + months;
-  int ny = total / 12, nm = total % 12 + 1;
+  // Months counted from year 0 fit easily in 64 bits for any 32-bit count;
+  // the year is range-checked before the calendar is read.
+  if (months > 200000 || months < -200000) YearOutOfRange();
+  long long total = static_cast<long long>(y) * 12 + (m - 1) + months;
+  long long fy = total >= 0 ? total / 12 : -((-total + 11) / 12);  // floor division
+  if (fy < -4712 || fy > 9999) YearOutOfRange();
+  int ny = static_cast<int>(fy), nm = static_cast<int>(total - fy * 12) + 1;
   int nd = lastDay ? DaysInMonthOf(ny, nm) : std::min(d, DaysInMonthOf(ny, nm));
   return DaysFromCivil(ny, nm, nd) + time;
 }

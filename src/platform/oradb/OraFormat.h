@@ -16,6 +16,16 @@ struct Nls {
   char group = '.';
 };
 
+//! Oracle's dates run from 1 January 4712 BC to 31 December 9999: a day
+//! number outside (or NaN) raises ORA-01841. Every date computed passes here.
+double CheckedDay(double day);
+//! A number used where Oracle wants an integer (a position, a count of
+//! months, a width): truncated towards zero; NaN or outside the 32-bit range
+//! raises ORA-01426.
+int IntegerArg(double v);
+//! As IntegerArg, for 64-bit counters (sequence values, error codes).
+long long Int64Arg(double v);
+
 double DaysFromCivil(int y, int m, int d);
 void CivilFromDays(double day, int& y, int& m, int& d);
 void TimeOfDay(double day, int& h, int& mi, int& s);
@@ -32,7 +42,7 @@ double ToNumber(std::string_view text, std::string_view mask, const Nls& nls);
 
 double TruncDate(double day, std::string_view fmt);
 double RoundDate(double day, std::string_view fmt);
-double AddMonths(double day, int months);
+double AddMonths(double day, long long months);
 double LastDay(double day);
 double MonthsBetween(double a, double b);
 //! Round half away from zero on the decimal value (2.675 -> 2.68).

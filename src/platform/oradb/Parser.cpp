@@ -1,6 +1,8 @@
 #include "platform/oradb/Parser.h"
 
 #include <cctype>
+#include <charconv>
+#include <climits>
 #include <set>
 
 #include "platform/core/Exceptions.h"
@@ -276,14 +278,22 @@ class Parser {
     if (t.name == "DOUBLE" && IsWord("PRECISION")) { Next(); t.name = "NUMBER"; }
     if (AcceptOp("(")) {
       if (IsOp("*")) { Next(); t.precision = 38; }
-      else { t.precision = std::stoi(Cur().text); Next(); }
+      else {
+        bool numeric = t.name == "NUMBER" || t.name == "DECIMAL" || t.name == "NUMERIC";
+        long long p = SizeSpecifier();
+        if (numeric && (p < 1 || p > 38)) Fail("ORA-01727: numeric precision specifier is out of range (1 to 38)", 1727);
+        if (p > 32767) Fail("ORA-00910: specified length too long for its datatype", 910);
+        if (p < 1 && t.name != "TIMESTAMP") Fail("ORA-01723: zero-length columns are not allowed", 1723);
+        t.precision = static_cast<int>(p);
+      }
       t.size = t.precision;
       t.hasPrecision = true;
       if (AcceptWord("BYTE") || AcceptWord("CHAR")) {}
       if (AcceptOp(",")) {
         bool neg = AcceptOp("-");
-        t.scale = std::stoi(Cur().text) * (neg ? -1 : 1);
-        Next();
+        long long scale = SizeSpecifier();
+        if (scale > (neg ? 84 : 127)) Fail("ORA-01728: numeric scale specifier is out of range (-84 to 127)", 1728);
+        t.scale = static_cast<int>(neg ? -scale : scale);
       }
       ExpectOp(")");
     }
@@ -403,9 +413,26 @@ class Parser {
   long long SignedInt() {
     bool neg = AcceptOp("-");
     if (Cur().kind != Tok::Number) Unexpected();
-    long long v = std::stoll(Cur().text);
+    long long v = 0;
+    const std::string& text = Cur().text;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range) Fail("ORA-01426: numeric overflow", 1426);
+    if (ec != std::errc() || end != text.data() + text.size()) Fail("ORA-02017: integer value required", 2017);
     Next();
     return neg ? -v : v;
+  }
+
+  //! The whole number of a size, precision or scale; one too large for any
+  //! of them reads as LLONG_MAX, for the caller's range check.
+  long long SizeSpecifier() {
+    if (Cur().kind != Tok::Number) Fail("ORA-02017: integer value required", 2017);
+    const std::string& text = Cur().text;
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec == std::errc::result_out_of_range && text.find_first_not_of("0123456789") == std::string::npos) v = LLONG_MAX;
+    else if (ec != std::errc() || end != text.data() + text.size()) Fail("ORA-02017: integer value required", 2017);
+    Next();
+    return v;
   }
 
   void SkipConstraintOptions() {

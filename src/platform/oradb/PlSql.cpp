@@ -5,10 +5,12 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Engine.h"
+#include "platform/oradb/OraFormat.h"
 
 namespace oradb {
 
@@ -54,6 +56,17 @@ int CodeOfException(const std::string& name) {
 enum class Flow { Normal, Exit, Return };
 
 }  // namespace
+
+// While a PL/SQL expression is evaluated, texts may reach PL/SQL's
+// VARCHAR2 limit instead of SQL's.
+struct PlSqlStrings {
+  explicit PlSqlStrings(FunctionHost& host) : host_(host), saved_(host.stringLimit) { host_.stringLimit = 32767; }
+  ~PlSqlStrings() { host_.stringLimit = saved_; }
+  PlSqlStrings(const PlSqlStrings&) = delete;
+  PlSqlStrings& operator=(const PlSqlStrings&) = delete;
+  FunctionHost& host_;
+  int saved_;
+};
 
 class BlockRunner : public VarScope {
  public:
@@ -163,7 +176,9 @@ class BlockRunner : public VarScope {
     switch (e.kind) {
       case EK::Number: {
         if (e.text.find_first_of(".eE") == std::string::npos && e.text.size() < 18) return core::Variant(static_cast<int64_t>(std::stoll(e.text)));
-        return core::Variant(std::stod(e.text));
+        double v = std::strtod(e.text.c_str(), nullptr);
+        if (!(std::fabs(v) < 1e126)) throw core::EDatabaseError("ORA-06502: PL/SQL: numeric or value error: numeric overflow", 6502);
+        return core::Variant(v);
       }
       case EK::String: return core::Variant(e.text);
       case EK::Null: return core::Variant::Null();
@@ -176,6 +191,7 @@ class BlockRunner : public VarScope {
       default: break;
     }
     auto tr = Tr(&e, nullptr, nullptr, &e, false);
+    PlSqlStrings limit(s_);
     Result r = RunTr(*tr);
     return r.rows.empty() ? core::Variant::Null() : r.rows[0][0];
   }
@@ -189,6 +205,7 @@ class BlockRunner : public VarScope {
       }
     }
     auto tr = Tr(&e, nullptr, nullptr, &e, true);
+    PlSqlStrings limit(s_);
     Result r = RunTr(*tr);
     if (r.rows.empty() || r.rows[0][0].IsClear()) return false;
     return r.rows[0][0].AsFloat() != 0;
@@ -406,8 +423,8 @@ class BlockRunner : public VarScope {
           if (Cond(*cond)) return ExecList(body);
         return ExecList(st.elseBody);
       case SK::ForRange: {
-        long long lo = static_cast<long long>(Eval(*st.low).AsFloat());
-        long long hi = static_cast<long long>(Eval(*st.high).AsFloat());
+        long long lo = Int64Arg(Eval(*st.low).AsFloat());
+        long long hi = Int64Arg(Eval(*st.high).AsFloat());
         frames_.emplace_back();
         Var v;
         v.name = UpperAscii(st.loopVar);
@@ -476,7 +493,7 @@ class BlockRunner : public VarScope {
         RaiseNamed(UpperAscii(st.name2));
       case SK::RaiseAppError: {
         auto a = Args(st.values);
-        long long code = a.empty() ? -20000 : static_cast<long long>(a[0].AsFloat());
+        long long code = a.empty() ? -20000 : Int64Arg(a[0].AsFloat());
         std::string msg = a.size() > 1 ? a[1].AsString() : "";
         if (code > -20000 || code < -20999)
           throw core::EDatabaseError("ORA-21000: error number argument to raise_application_error of " + std::to_string(code) + " is out of range", 21000);

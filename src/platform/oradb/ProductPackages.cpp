@@ -267,7 +267,7 @@ std::string FormataCodRastreabilidade(Session& s, const Args& a) {
     CivilFromDays(day, y, m, d);
     yday = static_cast<int>(DaysFromCivil(y, m, d) - DaysFromCivil(y, 1, 1)) + 1;
   }
-  int64_t sequencia = ArgNull(a, 3) ? 0 : static_cast<int64_t>(ArgNum(a, 3));
+  int64_t sequencia = ArgNull(a, 3) ? 0 : Int64Arg(ArgNum(a, 3));
   auto two = [](int v) { return Zeros(std::to_string(v % 100), 2); };
 
   std::string out;
@@ -315,7 +315,7 @@ std::string FormataCodRastreabilidade(Session& s, const Args& a) {
 // when either argument is null.
 core::Variant GeraDigitoBarcode(const Args& a) {
   if (ArgNull(a, 0) || ArgNull(a, 1)) return core::Variant::Null();
-  int tipo = static_cast<int>(ArgNum(a, 0));
+  int tipo = IntegerArg(ArgNum(a, 0));
   if (tipo != 8 && tipo != 12 && tipo != 13 && tipo != 14)
     Refuse("Tipo de código de barras não suportado: " + ArgText(a, 0) + ".");
   std::string base = core::Trim(ArgText(a, 1));

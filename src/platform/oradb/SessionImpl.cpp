@@ -391,7 +391,9 @@ void SessionImpl::ApplyAlterSession(const ast::Stmt& stmt) {
   }
 }
 
-Result SessionImpl::Execute(std::string_view sql, const Binds& binds) {
+// Every failure of a statement leaves here as a database error with an
+// Oracle code: a standard exception from deep inside is turned into one.
+Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
   using ast::SK;
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
@@ -467,6 +469,12 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) {
       return Result{};
     }
   }
+} catch (const core::Exception&) {
+  throw;
+} catch (const std::bad_alloc&) {
+  throw core::EDatabaseError("ORA-04030: out of process memory when trying to allocate", 4030);
+} catch (const std::exception& e) {
+  throw core::EDatabaseError(std::string("ORA-00600: internal error code, arguments: [") + e.what() + "]", 600);
 }
 
 }  // namespace oradb

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
@@ -254,6 +256,7 @@ class Translator {
     *type = Column{};
     switch (e.kind) {
       case EK::Number:
+        if (!(std::fabs(std::strtod(e.text.c_str(), nullptr)) < 1e126)) Fail("ORA-01426: numeric overflow", 1426);  // past NUMBER's range
         *type = Typed(e.text.find_first_of(".eE") == std::string::npos ? ColumnType::Integer : ColumnType::Number);
         if (e.text.find_first_of(".eE") == std::string::npos && e.text.size() > 18) return e.text + ".0";
         return e.text;
@@ -455,18 +458,20 @@ class Translator {
     if (op == "||") {
       std::vector<const Expr*> parts;
       FlattenConcat(e, parts);
-      std::string r = "ora_concat(";
+      std::string r;
       int size = 0;
+      bool lob = false;
       for (size_t i = 0; i < parts.size(); ++i) {
         Column t;
         std::string s = Ex(*parts[i], scope, &t);
         if (t.type == ColumnType::Date) s = "ora_to_char(" + s + ", NULL, 'D')";
+        lob = lob || t.type == ColumnType::Clob;
         size += t.size > 0 ? t.size : (t.type == ColumnType::String ? 0 : 40);
         r += (i ? ", " : "") + s;
       }
       *type = Typed(ColumnType::String);
       type->size = size;
-      return r + ")";
+      return (lob ? "ora_concat_lob(" : "ora_concat(") + r + ")";
     }
     if (op == "AND" || op == "OR") {
       *type = Typed(ColumnType::Integer);
@@ -491,7 +496,10 @@ class Translator {
     std::string r = Ex(*e.args[1], scope, &rt);
     if (op == "+" || op == "-") {
       if (lt.type == ColumnType::Date && rt.type == ColumnType::Date && op == "-") *type = Typed(ColumnType::Number);
-      else if (lt.type == ColumnType::Date || rt.type == ColumnType::Date) *type = Typed(ColumnType::Date);
+      else if (lt.type == ColumnType::Date || rt.type == ColumnType::Date) {
+        *type = Typed(ColumnType::Date);
+        return "ora_day(" + l + " " + op + " " + r + ")";  // the result must stay within Oracle's dates
+      }
       else if (lt.type == ColumnType::Integer && rt.type == ColumnType::Integer) *type = Typed(ColumnType::Integer);
       else *type = Typed(ColumnType::Number);
       return "(" + l + " " + op + " " + r + ")";
