@@ -1,8 +1,6 @@
 #include "framework/C_Consult_Form5.h"
 
-#include "framework/C_DetailGrid5.h"
-#include "platform/core/Exceptions.h"
-#include "platform/data/Query.h"
+#include "framework/OrdenacaoSQL.h"
 
 TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner) {
   SetName("F_Consult_Form5");
@@ -36,7 +34,6 @@ TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner
 void TF_Consult_Form5::B_LocalizaClick(ui::Component*) { SetActiveControl(nullptr); }
 
 void TF_Consult_Form5::CliqueTitulo(ui::DBGridColumn* Column) {
-  auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
-  if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
-  OrdenaQueryPorCampo(*query, Column->FieldName, {}, TMarcaWhere::SemOrderBy);
+  ordenacao::OrdenaQueryPorCampo(ordenacao::QueryDaColuna(*Column), Column->FieldName, {},
+                                 ordenacao::TMarcaWhere::SemOrderBy);
 }

@@ -25,7 +25,7 @@ class TF_Consult_Form5 : public TF_Single_Form5 {
   //! so the focused edit finishes its input first.
   void B_LocalizaClick(ui::Component* sender);
   //! Orders the grid's query by the column clicked, as the edit form does
-  //! (see OrdenaQueryPorCampo): the text from the last "/* Clausula ORDER BY */"
+  //! (see ordenacao::OrdenaQueryPorCampo): the text from the last "/* Clausula ORDER BY */"
   //! line on is replaced (a text without that line gets the WHERE marker
   //! first) and the query reopened. A grid whose dataset is not a query raises
   //! core::Exception; errors of the reopen propagate.

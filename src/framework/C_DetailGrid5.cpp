@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "framework/OrdenacaoSQL.h"
+#include "framework/TeclaEnter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
@@ -12,9 +14,6 @@
 #include "services/U_KAVRO.h"
 
 namespace {
-
-const char* const kMarcaWhere = "/* Clausula WHERE */";
-const char* const kMarcaOrderBy = "/* Clausula ORDER BY */";
 
 bool EmEdicao(const data::DataSet& ds) { return ds.State() == data::dsEdit || ds.State() == data::dsInsert; }
 
@@ -39,15 +38,6 @@ ui::SpeedButton* Botao(ui::Component* owner, const char* name, ui::Control* pare
   return b;
 }
 
-std::string AspasDuplas(const std::string& nome) {
-  std::string out = "\"";
-  for (char c : nome) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 }  // namespace
 
 TDireitos LeDireitos() {
@@ -61,34 +51,6 @@ TDireitos LeDireitos() {
   d.NO_Update = q->FieldByName("NO_UPDATE").AsInteger() == 1;
   d.NO_Delete = q->FieldByName("NO_DELETE").AsInteger() == 1;
   return d;
-}
-
-void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction,
-                         TMarcaWhere regra) {
-  ui::ScopedCursor hourglass(ui::crHourGlass);
-  data::SQLStrings& sql = query.SQL();
-  const bool temWhere = sql.Text().find(kMarcaWhere) != std::string::npos;
-  int k = 0;
-  for (int i = sql.Count() - 1; i >= 0; --i)
-    if (sql[i].find(kMarcaOrderBy) != std::string::npos) {
-      k = i;
-      break;
-    }
-  // A marker on line 0 counts as none, as the index 0 does where this
-  // ordering was first written; the text then keeps its lines.
-  if (k != 0)
-    while (sql.Count() > k) sql.Delete(sql.Count() - 1);
-  if (regra == TMarcaWhere::SeAusente ? !temWhere : k == 0) sql.Add(kMarcaWhere);
-  sql.Add(kMarcaOrderBy);
-  std::string orderBy = "ORDER BY " + AspasDuplas(fieldName);
-  if (!direction.empty()) orderBy += " " + direction;
-  sql.Add(orderBy);
-  query.Open();
-}
-
-void ProximaColuna(ui::DBGrid& grid) {
-  const int n = grid.ColumnCount();
-  if (n > 0) grid.SetSelectedIndex(grid.SelectedIndex() + 1 < n ? grid.SelectedIndex() + 1 : 0);
 }
 
 // --- The part both edit bases share ------------------------------------------------
@@ -334,17 +296,7 @@ void TF_DetailGridBase::FormActivate(ui::Component*) {
   GuardaObjetos();
 }
 
-void TF_DetailGridBase::FormKeyPress(ui::Component*, char32_t& key) {
-  if (key != U'\r') return;
-  ui::Control* ativo = ActiveControl();
-  if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
-    ProximaColuna(*grid);
-    return;
-  }
-  if (dynamic_cast<ui::Memo*>(ativo) != nullptr) return;
-  key = 0;
-  SelectNext(ativo, true, true);
-}
+void TF_DetailGridBase::FormKeyPress(ui::Component*, char32_t& key) { tecla::EnterAvanca(*this, key); }
 
 void TF_DetailGridBase::B_SairClick(ui::Component*) { Close(); }
 
@@ -411,9 +363,8 @@ void TF_DetailGrid5::Grava() { GravaNaTransacao(false); }
 void TF_DetailGrid5::ExecutaOnExit() { SaiDoControle(ActiveControl()); }
 
 void TF_DetailGrid5::CliqueTitulo(ui::DBGridColumn* Column) {
-  auto* query = dynamic_cast<data::Query*>(Column->Grid().DataSet());
-  if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
-  OrdenaQueryPorCampo(*query, Column->FieldName, {}, TMarcaWhere::SemOrderBy);
+  ordenacao::OrdenaQueryPorCampo(ordenacao::QueryDaColuna(*Column), Column->FieldName, {},
+                                 ordenacao::TMarcaWhere::SemOrderBy);
 }
 
 // --- Handlers ---------------------------------------------------------------------------

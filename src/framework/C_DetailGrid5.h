@@ -38,25 +38,6 @@ struct TDireitos {
 //! of 1 denies. The query is freed in every case; its errors propagate.
 TDireitos LeDireitos();
 
-//! When a title click adds the "/* Clausula WHERE */" line: the browse
-//! forms add it when the text has none; the edit and consult forms add it
-//! when no "/* Clausula ORDER BY */" line was found (line 0 counting as none).
-enum class TMarcaWhere { SeAusente, SemOrderBy };
-
-//! Orders the query behind a data grid column by that column: the SQL from
-//! the last "/* Clausula ORDER BY */" line on is replaced by that marker and
-//! "ORDER BY" and the quoted field name (followed by a blank and direction
-//! when one is given), a "/* Clausula WHERE */" line is added before them as
-//! regra says, and the query is reopened. The hourglass shows meanwhile;
-//! errors of the reopen propagate. The field name is taken by value: closing
-//! the query rebuilds a grid's default columns.
-void OrdenaQueryPorCampo(data::Query& query, std::string fieldName, const std::string& direction = {},
-                         TMarcaWhere regra = TMarcaWhere::SeAusente);
-
-//! Enter in a data grid: the selected column moves one to the right, from
-//! the last back to the first.
-void ProximaColuna(ui::DBGrid& grid);
-
 //! One kept control state of the read-only mode.
 struct TSavedObject {
   ui::Component* SavedObject = nullptr;
@@ -223,9 +204,9 @@ class TF_DetailGrid5 : public TF_DetailGridBase {
   //! Writes the text of a focused data-aware edit into its field and runs the
   //! edit's exit handler once; the focus returns to it afterwards.
   void ExecutaOnExit();
-  //! Title-click ordering of a data grid's query (no direction toggle); the
-  //! "/* Clausula WHERE */" line is added when the text had no
-  //! "/* Clausula ORDER BY */" line.
+  //! Title-click ordering of a data grid's query (no direction toggle, see
+  //! ordenacao::OrdenaQueryPorCampo); the "/* Clausula WHERE */" line is
+  //! added when the text had no "/* Clausula ORDER BY */" line.
   void CliqueTitulo(ui::DBGridColumn* Column);
 
   // --- Handlers -------------------------------------------------------------------

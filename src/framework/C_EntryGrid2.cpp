@@ -5,7 +5,9 @@
 
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_FiltroGlobal.h"
-#include "framework/C_FiltroGlobal2.h"
+#include "framework/AspasSQL.h"
+#include "framework/MarcasSQL.h"
+#include "framework/OrdenacaoSQL.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -13,10 +15,6 @@
 #include "platform/ui/Application.h"
 
 namespace {
-
-constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
-constexpr const char* kAsc = " ASC /* ORDER ASC */";
-constexpr const char* kDesc = " DESC /* ORDER DESC */";
 
 ui::ToolButton* Divisor(ui::Component* owner, const char* name, ui::Control* parent) {
   auto* s = ui::New<ui::ToolButton>(owner, name);
@@ -37,23 +35,23 @@ TF_EntryGrid2* ListaDaGrade(const ui::DBGrid& grid) {
 //! the field.
 void OrdenaPelaColuna(ui::DBGridColumn& Column, bool alterna, TF_EntryGrid2* lista) {
   ui::ScopedCursor hourglass(ui::crHourGlass);
+  data::Query& query = ordenacao::QueryDaColuna(Column);
   // Taken before the SQL changes: closing the query rebuilds a grid's default columns.
-  auto* query = dynamic_cast<data::Query*>(Column.Grid().DataSet());
-  if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
-  const std::string campo = filtro::QuotedName(Column.FieldName);
+  const std::string nome = Column.FieldName;
+  const std::string campo = aspas::Identificador(nome);
 
-  std::string texto = query->SQL().Text();
-  std::string direcao;
-  if (alterna) direcao = texto.find("ORDER BY " + campo + kAsc) != std::string::npos ? kDesc : kAsc;
-  const size_t marca = texto.find(kMarcaOrderBy);
+  std::string texto = query.SQL().Text();
+  const char* direcao = alterna ? ordenacao::Alterna(texto, "ORDER BY " + campo) : "";
+  // This generation's filter writes the marker inside a line, after its
+  // criterion: the text is cut where the first marker stands, not by lines.
+  const size_t marca = texto.find(marcas::kOrderBy);
   texto = marca != std::string::npos ? texto.substr(0, marca) : "SELECT * FROM (" + texto + ") X";
 
-  data::SQLStrings& sql = query->SQL();
+  data::SQLStrings& sql = query.SQL();
   sql.SetText(texto);
-  sql.Add(kMarcaOrderBy);
-  sql.Add("ORDER BY " + campo + direcao);
-  query->Open();
-  if (lista != nullptr && lista->MainTableFiltro == query) lista->ULTIMO_ORDER_BY_Filtro = campo;
+  ordenacao::TrocaOrdem(sql, sql.Count(), false, nome, direcao);
+  query.Open();
+  if (lista != nullptr && lista->MainTableFiltro == &query) lista->ULTIMO_ORDER_BY_Filtro = campo;
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "framework/C_EntryGrid5.h"
 
 #include "framework/C_DetailGrid5.h"
+#include "framework/OrdenacaoSQL.h"
+#include "framework/TabelaDeCriterios.h"
+#include "framework/TeclaEnter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
@@ -42,19 +45,6 @@ void TMenuDaLista::CriaMenuDaLista(ui::Form& form, ui::SpeedButton* novo, ui::Sp
   N2 = PopupMenu1->AddItem("N2", "-");
   Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::ShortCut(ui::VK_F4, ui::ssAlt), clica(sair));
   form.SetPopupMenu(PopupMenu1);
-}
-
-void CopiaCriterios(data::Query& destino, data::Query& origem) {
-  destino.Close();
-  destino.Open();
-  origem.First();
-  while (!origem.Eof()) {
-    destino.Append();
-    for (int i = 0; i < origem.FieldCount() && i < destino.FieldCount(); ++i)
-      destino.Fields()[i].SetValue(origem.Fields()[i].Value());
-    origem.Next();
-    destino.Post();
-  }
 }
 
 TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : ui::Form(owner) {
@@ -112,20 +102,9 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : ui::Form(owner) {
 
   Upd_Criterio = std::make_unique<data::UpdateSQL>();
   Upd_Criterio->Name = "Upd_Criterio";
-  Upd_Criterio->ModifySQL().Add("/* inserido para permitir alterar */");
-  Upd_Criterio->InsertSQL().Add("/* inserido para permitir inserir */");
-  Upd_Criterio->DeleteSQL().Add("/* inserido para permitir excluir */");
   Q_Criterio_Filtro2 = std::make_unique<data::Query>("Data_base");
   Q_Criterio_Filtro2->Name = "Q_Criterio_Filtro2";
-  Q_Criterio_Filtro2->SQL().Add("select rpad(' ', 2) conector,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ', 30) campo,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ', 15) operador,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ', 40) valor1,");
-  Q_Criterio_Filtro2->SQL().Add("       rpad(' ', 40) valor2");
-  Q_Criterio_Filtro2->SQL().Add("  from dual");
-  Q_Criterio_Filtro2->SQL().Add(" where 1 = 0");
-  Q_Criterio_Filtro2->SetCachedUpdates(true);
-  Q_Criterio_Filtro2->SetUpdateObject(Upd_Criterio.get());
+  criterios::PreparaTabela(*Q_Criterio_Filtro2, *Upd_Criterio);
 
   siLang_F_EntryGrid5 = ui::New<ui::Translator>(this, "siLang_F_EntryGrid5");
   siLang_F_EntryGrid5->AddString("IDS_0", {"Listagem ", "Listado", "Report"});
@@ -171,11 +150,9 @@ void TF_EntryGrid5::FormDestroy(ui::Component*) { MainTable->Close(); }
 
 void TF_EntryGrid5::FormKeyPress(ui::Component*, char32_t& key) {
   if (key != U'\r') return;
+  // Unlike the other bases, a memo does not keep the key here.
   ui::Control* ativo = ActiveControl();
-  if (auto* grid = dynamic_cast<ui::DBGrid*>(ativo)) {
-    ProximaColuna(*grid);
-    return;
-  }
+  if (tecla::ProximaColuna(ativo)) return;
   key = 0;
   SelectNext(ativo, true, true);
 }
@@ -233,9 +210,7 @@ void TF_EntryGrid5::B_PrintClick(ui::Component*) {
 // --- Title clicks ---------------------------------------------------------------------------
 
 void TF_EntryGrid5::CliqueTitulo(ui::DBGridColumn& Column) {
-  auto* query = dynamic_cast<data::Query*>(Column.Grid().DataSet());
-  if (query == nullptr) throw core::Exception("The grid's dataset is not a query");
-  OrdenaQueryPorCampo(*query, Column.FieldName);
+  ordenacao::OrdenaQueryPorCampo(ordenacao::QueryDaColuna(Column), Column.FieldName);
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(ui::GridView& pGrid, ui::GridColumn& Column) {
@@ -243,5 +218,5 @@ void TF_EntryGrid5::CliqueTituloCxGrid(ui::GridView& pGrid, ui::GridColumn& Colu
   auto* view = Find<ui::GridView>(pGrid.Name());
   auto* query = view != nullptr ? dynamic_cast<data::Query*>(view->DataSet()) : nullptr;
   if (query == nullptr) throw core::Exception("The view's dataset is not a query");
-  OrdenaQueryPorCampo(*query, Column.FieldName, direcao);
+  ordenacao::OrdenaQueryPorCampo(*query, Column.FieldName, direcao);
 }

@@ -167,7 +167,3 @@ class TF_EntryGrid5 : public ui::Form, public TMenuDaLista {
   //! shows it ascending (bound to a view's OnColumnHeaderClick).
   void CliqueTituloCxGrid(ui::GridView& pGrid, ui::GridColumn& Column);
 };
-
-//! Replaces the rows of the criteria query destino by those of origem,
-//! field by field in position order.
-void CopiaCriterios(data::Query& destino, data::Query& origem);

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/ui/DBGrids.h"
+#include "framework/TeclaEnter.h"
 
 namespace dialogo {
 
@@ -23,14 +23,6 @@ TBarraOkCancela CriaBarraOkCancela(ui::Form& form, const std::string& nomeOk, ui
   barra.Cancela->SetCaption("&Cancela");
   barra.Cancela->OnClick = std::move(cancela);
   return barra;
-}
-
-bool AvancaColunaDaGrade(ui::Control* ativo) {
-  auto* grid = dynamic_cast<ui::DBGrid*>(ativo);
-  if (grid == nullptr) return false;
-  const int next = grid->SelectedIndex() + 1;
-  grid->SetSelectedIndex(next < grid->ColumnCount() ? next : 0);
-  return true;
 }
 
 }  // namespace dialogo
@@ -55,11 +47,4 @@ void TFilter::B_OKClick(ui::Component*) { Close(); }
 
 void TFilter::B_CancelaClick(ui::Component*) { Close(); }
 
-void TFilter::FormKeyPress(ui::Component*, char32_t& key) {
-  if (key != U'\r') return;
-  ui::Control* active = ActiveControl();
-  if (dialogo::AvancaColunaDaGrade(active)) return;  // the key goes on to the grid
-  if (dynamic_cast<ui::Memo*>(active) != nullptr) return;
-  key = 0;
-  SelectNext(active, true, true);
-}
+void TFilter::FormKeyPress(ui::Component*, char32_t& key) { tecla::EnterAvanca(*this, key); }

@@ -27,11 +27,6 @@ struct TBarraOkCancela {
 TBarraOkCancela CriaBarraOkCancela(ui::Form& form, const std::string& nomeOk, ui::NotifyEvent ok,
                                    const std::string& nomeCancela, ui::NotifyEvent cancela);
 
-//! Enter on ativo when it is a data grid: selects the grid's next column,
-//! from the last back to the first, and returns true. Returns false for any
-//! other control and for none.
-bool AvancaColunaDaGrade(ui::Control* ativo);
-
 }  // namespace dialogo
 
 class TFilter : public ui::Form {

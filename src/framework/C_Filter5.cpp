@@ -1,6 +1,7 @@
 #include "framework/C_Filter5.h"
 
 #include "framework/C_Filter.h"
+#include "framework/TeclaEnter.h"
 
 TFilter5::TFilter5(ui::Component* owner) : ui::Form(owner) {
   SetName("Filter5");
@@ -29,7 +30,7 @@ void TFilter5::SpeedButton1Click(ui::Component*) {
 void TFilter5::FormKeyPress(ui::Component*, char32_t& key) {
   if (key != U'\r') return;
   ui::Control* active = ActiveControl();
-  if (dialogo::AvancaColunaDaGrade(active)) return;  // the key goes on to the grid
+  if (tecla::ProximaColuna(active)) return;  // the key goes on to the grid
   if (active == nullptr) return;
   key = 0;
   try {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "framework/C_FiltroGlobal2.h"
+#include "framework/AspasSQL.h"
+#include "framework/FiltroSQL.h"
+#include "framework/MarcasSQL.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -10,7 +12,6 @@
 
 namespace {
 
-constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
 constexpr const char* kSemCampo = "Selecione um campo disponível!";
 constexpr const char* kErroFiltro = "Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r";
 constexpr const char* kCriterioAberto = "O critério tem parênteses, aspas ou comentário sem fechar, ou um ';'.";
@@ -220,7 +221,7 @@ void TF_FiltroGlobal::B_OKClick(ui::Component*) {
   std::string c = core::Trim(Condicao());
   std::string o = Ordenacao();
   std::string base = "SELECT * FROM ( " + SQL_MAINTABLE + ") X";
-  std::string ordem = o.empty() ? "" : std::string(kMarcaOrderBy) + " order by " + o;
+  std::string ordem = o.empty() ? "" : std::string(marcas::kOrderBy) + " order by " + o;
   std::string teste = base + (c.empty() ? " where 1 = 0" : " where " + c + " and 1 = 0") + ordem;
   std::string resultado = base + (c.empty() ? "" : " where " + c) + ordem;
 
@@ -261,7 +262,7 @@ std::string TF_FiltroGlobal::CampoSelecionado() const {
 
 std::string TF_FiltroGlobal::FormataValor(const std::string& campo, const std::string& valor) {
   const data::Field& f = MTable->FieldByName(campo);
-  if (f.DataType() == data::ftString || f.DataType() == data::ftMemo) return filtro::QuotedStr(valor);
+  if (f.DataType() == data::ftString || f.DataType() == data::ftMemo) return aspas::Literal(valor);
   if (f.DataType() == data::ftDateTime) {
     std::string out;
     if (!filtro::DataSQL(valor, out)) {
@@ -281,7 +282,7 @@ void TF_FiltroGlobal::Expressao(const std::string& titulo, const std::string& op
     return;
   }
   if (valor.empty()) return;
-  Acrescenta(" " + filtro::QuotedName(campo) + " " + core::Trim(operador) + " " + FormataValor(campo, valor));
+  Acrescenta(" " + aspas::Identificador(campo) + " " + core::Trim(operador) + " " + FormataValor(campo, valor));
 }
 
 void TF_FiltroGlobal::ExpressaoLike(int opcao) {
@@ -294,7 +295,7 @@ void TF_FiltroGlobal::ExpressaoLike(int opcao) {
   if (opcao == 1) v = v + "%";
   if (opcao == 2) v = "%" + v + "%";
   if (opcao == 3) v = "%" + v;
-  Acrescenta(" " + filtro::QuotedName(campo) + " like " + filtro::QuotedStr(v));
+  Acrescenta(" " + aspas::Identificador(campo) + " like " + aspas::Literal(v));
 }
 
 void TF_FiltroGlobal::Periodo() {
@@ -308,7 +309,7 @@ void TF_FiltroGlobal::Periodo() {
   std::string final_ = ui::InputBox("Valor Final", "", "");
   inicial = FormataValor(campo, inicial);
   final_ = FormataValor(campo, final_);
-  Acrescenta(" " + filtro::QuotedName(campo) + " BETWEEN " + inicial + " AND " + final_);
+  Acrescenta(" " + aspas::Identificador(campo) + " BETWEEN " + inicial + " AND " + final_);
 }
 
 void TF_FiltroGlobal::B_adicionaClick(ui::Component*) {

@@ -1,126 +1,19 @@
 #include "framework/C_FiltroGlobal2.h"
 
+#include "framework/AspasSQL.h"
+#include "framework/FiltroSQL.h"
+#include "framework/MarcasSQL.h"
+#include "framework/TabelaDeCriterios.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Dialogs.h"
 
-namespace filtro {
-
-std::string QuotedStr(std::string_view s) {
-  std::string out = "'";
-  for (char c : s) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  out += '\'';
-  return out;
-}
-
-std::string QuotedName(std::string_view name) {
-  std::string out = "\"";
-  for (char c : name) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
-bool NumeroSQL(std::string_view text, std::string& out) {
-  std::string t = core::Trim(text);
-  size_t i = 0;
-  std::string r;
-  if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
-    if (t[i] == '-') r += '-';
-    ++i;
-  }
-  int digits = 0, decimals = 0;
-  bool point = false;
-  for (; i < t.size(); ++i) {
-    char c = t[i];
-    if (c >= '0' && c <= '9') {
-      r += c;
-      (point ? decimals : digits)++;
-    } else if ((c == ',' || c == '.') && !point) {
-      point = true;
-      if (digits == 0) r += '0';
-      r += '.';
-    } else {
-      return false;
-    }
-  }
-  if (digits == 0 && decimals == 0) return false;
-  if (point && decimals == 0) r.pop_back();  // "5," is 5
-  out = r;
-  return true;
-}
-
-bool DataSQL(std::string_view text, std::string& out) {
-  core::TDateTime d = 0;
-  if (!core::TryStrToDate(core::Trim(text), d)) return false;
-  out = "TO_DATE('" + core::FormatDateTime("dd/mm/yyyy", d) + "', 'DD-MM-YYYY')";
-  return true;
-}
-
-bool SeparaLista(std::string_view text, std::vector<std::string>& items) {
-  items.clear();
-  size_t i = 0, n = text.size();
-  auto skipBlanks = [&] {
-    while (i < n && (text[i] == ' ' || text[i] == '\t')) ++i;
-  };
-  while (true) {
-    skipBlanks();
-    std::string item;
-    if (i < n && text[i] == '\'') {
-      // A literal the person quoted: '' stands for one quote.
-      ++i;
-      bool closed = false;
-      while (i < n) {
-        if (text[i] == '\'') {
-          if (i + 1 < n && text[i + 1] == '\'') {
-            item += '\'';
-            i += 2;
-            continue;
-          }
-          ++i;
-          closed = true;
-          break;
-        }
-        item += text[i++];
-      }
-      if (!closed) return false;
-      skipBlanks();
-      if (i < n && text[i] != ',') return false;
-    } else {
-      size_t end = text.find(',', i);
-      if (end == std::string_view::npos) end = n;
-      item = core::Trim(text.substr(i, end - i));
-      if (item.empty()) return false;
-      i = end;
-    }
-    items.push_back(item);
-    if (i >= n) return true;
-    ++i;  // the comma
-    if (i >= n) return false;  // a list may not end with a comma
-  }
-}
-
-}  // namespace filtro
 
 namespace {
 
-constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
-constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
 constexpr const char* kDataInvalida = "Data Inválida!\n\rFormato válido : DD/MM/AAAA";
 constexpr const char* kErroCriterio = "Erro no Critério de Seleção!";
-
-//! Index of the last line that contains marker, -1 when none does.
-int UltimaLinhaCom(const core::StringList& lines, std::string_view marker) {
-  for (int i = lines.Count() - 1; i >= 0; --i)
-    if (lines[i].find(marker) != std::string::npos) return i;
-  return -1;
-}
 
 std::string OperadorSQL(const std::string& operador) {
   if (operador == "ENTRE") return "BETWEEN";
@@ -152,7 +45,7 @@ bool FormataValor(const data::Field& campo, const std::string& valor, std::strin
     }
     return true;
   }
-  out = filtro::QuotedStr(valor);
+  out = aspas::Literal(valor);
   return true;
 }
 
@@ -191,20 +84,9 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
   // Criteria rows: kept in the cache only.
   Q_Criterio = std::make_unique<data::Query>("Data_base");
   Q_Criterio->Name = "Q_Criterio";
-  Q_Criterio->SQL().Add("select rpad(' ', 2) conector,");
-  Q_Criterio->SQL().Add("       rpad(' ', 30) campo,");
-  Q_Criterio->SQL().Add("       rpad(' ', 15) operador,");
-  Q_Criterio->SQL().Add("       rpad(' ', 40) valor1,");
-  Q_Criterio->SQL().Add("       rpad(' ', 40) valor2");
-  Q_Criterio->SQL().Add("  from dual");
-  Q_Criterio->SQL().Add(" where 1 = 0");
   Upd_Criterio = std::make_unique<data::UpdateSQL>();
   Upd_Criterio->Name = "Upd_Criterio";
-  Upd_Criterio->ModifySQL().Add("/* inserido para permitir alterar */");
-  Upd_Criterio->InsertSQL().Add("/* inserido para permitir inserir */");
-  Upd_Criterio->DeleteSQL().Add("/* inserido para permitir excluir */");
-  Q_Criterio->SetCachedUpdates(true);
-  Q_Criterio->SetUpdateObject(Upd_Criterio.get());
+  criterios::PreparaTabela(*Q_Criterio, *Upd_Criterio);
   Q_Criterio->AfterInsert = [this](data::DataSet& ds) { Q_CriterioAfterInsert(ds); };
   DS_Criterio = std::make_unique<data::DataSource>(Q_Criterio.get());
   QryTeste = std::make_unique<data::Query>("Data_Base");
@@ -332,10 +214,10 @@ bool TF_FiltroGlobal2::MontaCriterio(data::Query& MTable, std::vector<std::strin
     }
 
     if (primeira) {
-      lines.push_back(kMarcaWhere);
+      lines.push_back(marcas::kWhere);
       lines.push_back("WHERE ");
     }
-    lines.push_back(sqlConector + "  " + filtro::QuotedName(campo.FieldName()) + " " + sqlOperador + " " + valor);
+    lines.push_back(sqlConector + "  " + aspas::Identificador(campo.FieldName()) + " " + sqlOperador + " " + valor);
     primeira = false;
     q.Next();
   }
@@ -359,8 +241,8 @@ void TF_FiltroGlobal2::Filtro(data::Query& MTable) {
   if (ShowModal() != ui::mrOk) return;
 
   // 5-7: keep the ordering part, drop the old filter.
-  int w = UltimaLinhaCom(texto, kMarcaWhere);
-  int o = UltimaLinhaCom(texto, kMarcaOrderBy);
+  const int w = marcas::UltimaLinhaCom(texto, marcas::kWhere);
+  const int o = marcas::UltimaLinhaCom(texto, marcas::kOrderBy);
   if (o >= 0) {
     while (texto.Count() > o) {
       ordem.Add(texto[o]);

@@ -25,24 +25,6 @@
 #include "platform/ui/StdCtrls.h"
 
 
-//! How the filter dialogs write a typed value into SQL text. Pure functions.
-namespace filtro {
-//! An SQL string literal: single quotes, an embedded quote doubled.
-std::string QuotedStr(std::string_view s);
-//! A quoted identifier: double quotes, an embedded double quote doubled.
-std::string QuotedName(std::string_view name);
-//! A number as SQL ("5", "-3", "12,5" and "12.5" give "12.5"); false, out
-//! unchanged, when the trimmed text is no plain decimal number.
-bool NumeroSQL(std::string_view text, std::string& out);
-//! "TO_DATE('dd/mm/yyyy', 'DD-MM-YYYY')" of the date the text holds under the
-//! short date format; false when it holds none.
-bool DataSQL(std::string_view text, std::string& out);
-//! Splits a typed list at its commas. An item may be written as a quoted
-//! literal ('a,b' with '' for a quote); other items are trimmed. False for an
-//! empty item, an unclosed quote or text after a closing quote.
-bool SeparaLista(std::string_view text, std::vector<std::string>& items);
-}  // namespace filtro
-
 class TF_FiltroGlobal2 : public ui::Form {
  public:
   explicit TF_FiltroGlobal2(ui::Component* owner = nullptr);

@@ -1,7 +1,7 @@
 #include "framework/C_Form5.h"
 
+#include "framework/TeclaEnter.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/DBGrids.h"
 #include "platform/ui/Keys.h"
 
 TF_Global_Form5::TF_Global_Form5(ui::Component* owner) : ui::Form(owner) {
@@ -47,19 +47,7 @@ void TF_Single_Form5::Sair1Click(ui::Component*) { B_Sair->Click(); }
 
 void TF_Single_Form5::FormCreate(ui::Component*) { ui::App().ProcessMessages(); }
 
-void TF_Single_Form5::FormKeyPress(ui::Component*, char32_t& key) {
-  if (key != U'\r') return;
-  ui::Control* active = ActiveControl();
-  if (dynamic_cast<ui::Memo*>(active) != nullptr) return;
-  if (auto* grade = dynamic_cast<ui::DBGrid*>(active)) {
-    // The grid keeps the key; its selected column moves on, wrapping to the first.
-    const int colunas = grade->ColumnCount();
-    if (colunas > 0) grade->SetSelectedIndex((grade->SelectedIndex() + 1) % colunas);
-    return;
-  }
-  key = 0;
-  SelectNext(active, true, true);
-}
+void TF_Single_Form5::FormKeyPress(ui::Component*, char32_t& key) { tecla::EnterAvanca(*this, key); }
 
 void TF_Single_Form5::FormShow(ui::Component*) {}
 

@@ -1,7 +1,11 @@
 #include "framework/C_PesquisaGlobal.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "framework/AspasSQL.h"
+#include "framework/MarcasSQL.h"
+#include "framework/OrdenacaoSQL.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -13,8 +17,6 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 namespace {
 
 const char* kErroFiltro = "Erro no filtro!";
-
-std::string Aspas(const std::string& campo) { return "\"" + campo + "\""; }
 
 //! The text without its final line break.
 std::string SemQuebraFinal(const std::string& texto) {
@@ -53,10 +55,8 @@ std::string TextoOrdenado(const std::string& texto, const std::string& campo) {
   const std::string condicao = core::Trim(clausulaWhere);
   if (!condicao.empty()) novo += " where " + condicao;
 
-  const std::string quoted = Aspas(campo);
-  const std::string direcao = texto.find(" order by " + quoted + " ASC /* ORDER ASC */") != std::string::npos
-                                  ? " DESC /* ORDER DESC */"
-                                  : " ASC /* ORDER ASC */";
+  const std::string quoted = aspas::Identificador(campo);
+  const std::string direcao = ordenacao::Alterna(texto, " order by " + quoted);
   if (clausulaOrder != quoted) novo += " order by " + quoted + direcao;
   return novo;
 }
@@ -115,25 +115,25 @@ void MontaLayout(data::Query& query, const std::string& sql, const std::string& 
   linhas.Add(abertura);
   linhas.Add(sql);
   linhas.Add(fecho);
-  linhas.Add(kMarcaWhere);
-  linhas.Add(kMarcaOrderBy);
+  linhas.Add(marcas::kWhere);
+  linhas.Add(marcas::kOrderBy);
 }
 
-int UltimaLinhaCom(const data::Query& query, const std::string& marker) {
-  const auto& linhas = query.SQL().Strings();
-  for (int i = linhas.Count() - 1; i >= 0; --i)
-    if (linhas[i].find(marker) != std::string::npos) return i;
-  return 0;
+// A missing marker counts as line 0 for the search and the ordering of the
+// lookups: their layout always holds both, and a text without them is
+// replaced from its start.
+static int LinhaDaMarca(const data::Query& query, const char* marca) {
+  return std::max(0, marcas::UltimaLinhaCom(query, marca));
 }
 
 void AplicaPesquisa(data::Query& query, const std::string& campo, TCaixa caixa, const std::string& operador,
                     const std::string& texto) {
-  const int w = UltimaLinhaCom(query, kMarcaWhere);
-  const int o = UltimaLinhaCom(query, kMarcaOrderBy);
+  const int w = LinhaDaMarca(query, marcas::kWhere);
+  const int o = LinhaDaMarca(query, marcas::kOrderBy);
   if (o > w)
     for (int i = w; i < o; ++i) query.SQL().Delete(w);
 
-  std::string coluna = Aspas(campo);
+  std::string coluna = aspas::Identificador(campo);
   std::string valor = texto;
   switch (caixa) {
     case TCaixa::Maiusculas:
@@ -148,7 +148,7 @@ void AplicaPesquisa(data::Query& query, const std::string& campo, TCaixa caixa, 
       break;
   }
   const TPredicado p = Predicado(operador, valor);
-  query.SQL().Insert(w, kMarcaWhere);
+  query.SQL().Insert(w, marcas::kWhere);
   query.SQL().Insert(w + 1, "WHERE " + coluna + " " + p.Condicao);
   query.ParamByName(kParametroPesquisa).SetAsString(p.Valor);
 }
@@ -157,10 +157,7 @@ void OrdenaPorCampo(data::Query& query, std::string campo) { OrdenaPorCampo(quer
 
 void OrdenaPorCampo(data::Query& query, std::string campo, data::DataSet& exibido) {
   ui::ScopedCursor ampulheta;
-  const int o = UltimaLinhaCom(query, kMarcaOrderBy);
-  while (query.SQL().Count() > o) query.SQL().Delete(o);
-  query.SQL().Add(kMarcaOrderBy);
-  query.SQL().Add("ORDER BY " + Aspas(campo));
+  ordenacao::TrocaOrdem(query.SQL(), LinhaDaMarca(query, marcas::kOrderBy), false, campo);
   Reabre(exibido);
 }
 

@@ -28,8 +28,6 @@ void OrdenaPorTitulo(ui::DBGrid* Grid, ui::DBGridColumn* Column);
 
 namespace pesquisa {
 
-inline constexpr const char* kMarcaWhere = "/* Clausula WHERE */";
-inline constexpr const char* kMarcaOrderBy = "/* Clausula ORDER BY */";
 //! The bind variable that carries the searched value in the search line.
 inline constexpr const char* kParametroPesquisa = "PESQUISA_VALOR";
 
@@ -55,12 +53,9 @@ enum class TCaixa { Maiusculas, Minusculas, Identico };
 void MontaLayout(data::Query& query, const std::string& sql, const std::string& abertura = "SELECT * FROM (",
                  const std::string& fecho = ")");
 
-//! The last line holding marker (0-based), or 0 when none does.
-int UltimaLinhaCom(const data::Query& query, const std::string& marker);
-
 //! Replaces the search of a marked query: deletes the lines from the WHERE
-//! marker up to the ORDER BY marker (when that one follows), inserts the
-//! marker again and the line "WHERE " + column expression + " " + condition,
+//! marker (line 0 when there is none) up to the ORDER BY marker (when that
+//! one follows), inserts the marker again and the line "WHERE " + column expression + " " + condition,
 //! and binds the value. The column is the field name in double quotes, inside
 //! Upper() or Lower() by caixa, and the text is converted alike. Does not open
 //! the query.
@@ -68,8 +63,8 @@ void AplicaPesquisa(data::Query& query, const std::string& campo, TCaixa caixa, 
                     const std::string& texto);
 
 //! Replaces everything from the last ORDER BY marker (line 0 when there is
-//! none) by the marker and "ORDER BY " + the field name in double quotes, and
-//! reopens the query. The hourglass shows meanwhile. campo is taken by value:
+//! none) by the marker and "ORDER BY " + the quoted field name, and reopens
+//! the query. The hourglass shows meanwhile. campo is taken by value:
 //! a grid's default columns go when the query closes.
 void OrdenaPorCampo(data::Query& query, std::string campo);
 //! The same for a query whose rows another dataset fetches: the lines of

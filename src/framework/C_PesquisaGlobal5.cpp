@@ -1,5 +1,6 @@
 #include "framework/C_PesquisaGlobal5.h"
 
+#include "framework/AspasSQL.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
@@ -52,7 +53,7 @@ core::Variant TF_PesquisaGlobal5Base::Open(const std::string& SQL, int ResultFie
     exibido_->Close();
     pesquisa::MontaLayout(*consulta_, SQL);
     const std::string ordem = core::Trim(OrderField);
-    if (!ordem.empty()) consulta_->SQL().Add("ORDER BY \"" + ordem + "\"");
+    if (!ordem.empty()) consulta_->SQL().Add("ORDER BY " + aspas::Identificador(ordem));
     exibido_->Open();
 
     const bool pesquisa = Style == pgWordSearch;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/TeclaEnter.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
 #include "platform/core/Exceptions.h"
@@ -178,18 +179,7 @@ void TF_Print_Form5::GuardaClique(const ui::NotifyEvent& evento, ui::Component* 
 
 void TF_Print_Form5::FormShow(ui::Component*) {}
 
-void TF_Print_Form5::FormKeyPress(ui::Component*, char32_t& key) {
-  if (key != U'\r') return;
-  ui::Control* ativo = ActiveControl();
-  if (dynamic_cast<ui::Memo*>(ativo) != nullptr) return;
-  if (auto* grade = dynamic_cast<ui::DBGrid*>(ativo)) {
-    const int colunas = grade->ColumnCount();
-    if (colunas > 0) grade->SetSelectedIndex((grade->SelectedIndex() + 1) % colunas);
-    return;
-  }
-  key = 0;
-  SelectNext(ativo, true, true);
-}
+void TF_Print_Form5::FormKeyPress(ui::Component*, char32_t& key) { tecla::EnterAvanca(*this, key); }
 
 void TF_Print_Form5::B_VisualizaClick(ui::Component*) {}
 

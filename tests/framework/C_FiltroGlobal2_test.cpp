@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/FiltroSQL.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dispatch.h"
 #include "support/ScriptedInteraction.h"
