@@ -19,7 +19,7 @@ std::string NomeMes(uint8_t mes) {
 }
 
 std::string StrZero(std::string_view texto, int width) {
-  return services::Replicar(U'0', width - core::Length(texto)) + services::AllTrim(texto);
+  return Replicar(U'0', width - core::Length(texto)) + AllTrim(texto);
 }
 
 TDataHora DecodificaDataHora(core::TDateTime valor) {

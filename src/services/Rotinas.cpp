@@ -4,8 +4,6 @@
 
 #include "platform/core/Text.h"
 
-namespace services {
-
 std::string Replicar(char32_t character, int count) {
   if (count <= 0) return {};
   return core::StringOfChar(character, count);
@@ -83,4 +81,3 @@ std::string RemoveAcentos(std::string_view text) {
   return core::FromCodePoints(cps);
 }
 
-}  // namespace services

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-namespace services {
-
 //! The character repeated count times; a count of 0 or less gives "".
 std::string Replicar(char32_t character, int count);
 //! Removes every blank at the end.
@@ -26,4 +24,12 @@ std::string PreencheEsquerda(std::string_view text, int width);
 //! printers' table; every other character is copied unchanged.
 std::string RemoveAcentos(std::string_view text);
 
+// Earlier name of these routines, kept while callers move to the global names.
+namespace services {
+using ::AllTrim;
+using ::PreencheEsquerda;
+using ::RemoveAcentos;
+using ::Replicar;
+using ::TrimDireita;
+using ::TrimEsquerda;
 }  // namespace services
