@@ -159,7 +159,7 @@ uint16_t Le16(std::string_view b, size_t at) {
 std::shared_ptr<const ReportPicture> DecodeBmp(std::string_view b) {
   const uint32_t dataOffset = Le32(b, 10);
   const uint32_t headerSize = Le32(b, 14);
-  int32_t w, h;
+  long long w, h;  // wide enough to negate the most negative height
   uint16_t bits;
   uint32_t compression = 0, colorsUsed = 0;
   if (headerSize == 12) {  // OS/2 core header
@@ -194,9 +194,9 @@ std::shared_ptr<const ReportPicture> DecodeBmp(std::string_view b) {
   const size_t stride = ((size_t(w) * bits + 31) / 32) * 4;
   if (dataOffset + stride * h > b.size()) Damaged("BMP", "arquivo truncado");
   std::vector<uint32_t> pixels(size_t(w) * h);
-  for (int row = 0; row < h; ++row) {
+  for (long long row = 0; row < h; ++row) {
     const unsigned char* src = reinterpret_cast<const unsigned char*>(b.data()) + dataOffset + stride * row;
-    const int y = topDown ? row : h - 1 - row;
+    const long long y = topDown ? row : h - 1 - row;
     uint32_t* dst = &pixels[size_t(y) * w];
     for (int x = 0; x < w; ++x) {
       switch (bits) {
@@ -212,7 +212,7 @@ std::shared_ptr<const ReportPicture> DecodeBmp(std::string_view b) {
       }
     }
   }
-  return std::make_shared<ReportPicture>(w, h, PictureFormat::Bmp, std::move(pixels));
+  return std::make_shared<ReportPicture>(int(w), int(h), PictureFormat::Bmp, std::move(pixels));
 }
 
 // ---- GIF (giflib, first frame) ----
@@ -224,40 +224,71 @@ int ReadGifChunk(GifFileType* gif, GifByteType* data, int length) {
   return int(n);
 }
 
+const char* GifWhy(int error) {
+  const char* why = GifErrorString(error);
+  return why ? why : "";
+}
+
+// Only the first frame is shown. It is read record by record, not slurped:
+// the screen and the frame are both held to the size limit before anything
+// is allocated for them, and the frame is decoded one line at a time.
 std::shared_ptr<const ReportPicture> DecodeGif(std::string_view bytes) {
   ReadCursor cur{bytes};
   int error = 0;
   GifFileType* gif = DGifOpen(&cur, ReadGifChunk, &error);
-  if (!gif) Damaged("GIF", GifErrorString(error));
-  if (gif->SWidth > kMaxSide || gif->SHeight > kMaxSide || (long long)gif->SWidth * gif->SHeight > kMaxPixels) {
-    DGifCloseFile(gif, &error);
-    Damaged("GIF", "dimensões grandes demais");
-  }
-  if (DGifSlurp(gif) != GIF_OK || gif->ImageCount < 1) {
-    std::string why = GifErrorString(gif->Error) ? GifErrorString(gif->Error) : "";
-    DGifCloseFile(gif, &error);
-    Damaged("GIF", why);
-  }
+  if (!gif) Damaged("GIF", GifWhy(error));
+  struct Closer {
+    GifFileType* gif;
+    ~Closer() { int e = 0; DGifCloseFile(gif, &e); }
+  } closer{gif};
+  auto fail = [&]() { Damaged("GIF", GifWhy(gif->Error)); };
   const int w = gif->SWidth, h = gif->SHeight;
-  const SavedImage& frame = gif->SavedImages[0];
-  const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+  if (w <= 0 || h <= 0) Damaged("GIF", "dimensões inválidas");
+  CheckSize("GIF", w, h);
   int transparent = -1;
-  GraphicsControlBlock gcb;
-  if (DGifSavedExtensionToGCB(gif, 0, &gcb) == GIF_OK) transparent = gcb.TransparentColor;
-  std::vector<uint32_t> pixels(size_t(w) * h, 0);  // uncovered area stays transparent
-  const GifImageDesc& d = frame.ImageDesc;
-  for (int y = 0; y < d.Height; ++y) {
-    for (int x = 0; x < d.Width; ++x) {
-      const int px = d.Left + x, py = d.Top + y;
-      if (px < 0 || py < 0 || px >= w || py >= h) continue;
-      const int index = frame.RasterBits[size_t(y) * d.Width + x];
-      if (index == transparent || !map || index >= map->ColorCount) continue;
-      const GifColorType& c = map->Colors[index];
-      pixels[size_t(py) * w + px] = Argb(255, c.Red, c.Green, c.Blue);
+  for (;;) {
+    GifRecordType type;
+    if (DGifGetRecordType(gif, &type) == GIF_ERROR) fail();
+    if (type == TERMINATE_RECORD_TYPE) Damaged("GIF", "nenhum quadro");
+    if (type == EXTENSION_RECORD_TYPE) {
+      int code = 0;
+      GifByteType* ext = nullptr;
+      if (DGifGetExtension(gif, &code, &ext) == GIF_ERROR) fail();
+      GraphicsControlBlock gcb;
+      if (code == GRAPHICS_EXT_FUNC_CODE && ext && ext[0] >= 4 && DGifExtensionToGCB(ext[0], ext + 1, &gcb) == GIF_OK)
+        transparent = gcb.TransparentColor;
+      while (ext)
+        if (DGifGetExtensionNext(gif, &ext) == GIF_ERROR) fail();
+      continue;
     }
+    if (type != IMAGE_DESC_RECORD_TYPE) continue;
+    if (DGifGetImageDesc(gif) == GIF_ERROR) fail();
+    const GifImageDesc& d = gif->Image;
+    if (d.Width <= 0 || d.Height <= 0) Damaged("GIF", "dimensões inválidas");
+    CheckSize("GIF", d.Width, d.Height);
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    std::vector<uint32_t> pixels(size_t(w) * h, 0);  // uncovered area stays transparent
+    std::vector<GifPixelType> line(size_t(d.Width));
+    // Interlaced frames come in four passes of rows.
+    static const int kStart[] = {0, 4, 2, 1}, kStep[] = {8, 8, 4, 2};
+    const int passes = d.Interlace ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+      for (int y = d.Interlace ? kStart[pass] : 0; y < d.Height; y += d.Interlace ? kStep[pass] : 1) {
+        if (DGifGetLine(gif, line.data(), d.Width) == GIF_ERROR) fail();
+        const long long py = (long long)d.Top + y;
+        if (py < 0 || py >= h) continue;
+        for (int x = 0; x < d.Width; ++x) {
+          const long long px = (long long)d.Left + x;
+          if (px < 0 || px >= w) continue;
+          const int index = line[size_t(x)];
+          if (index == transparent || !map || index >= map->ColorCount) continue;
+          const GifColorType& c = map->Colors[index];
+          pixels[size_t(py) * w + size_t(px)] = Argb(255, c.Red, c.Green, c.Blue);
+        }
+      }
+    }
+    return std::make_shared<ReportPicture>(w, h, PictureFormat::Gif, std::move(pixels));
   }
-  DGifCloseFile(gif, &error);
-  return std::make_shared<ReportPicture>(w, h, PictureFormat::Gif, std::move(pixels));
 }
 
 }  // namespace

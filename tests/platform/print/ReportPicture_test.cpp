@@ -150,8 +150,15 @@ TEST(ReportPictureTest, HeadersClaimingHugePicturesAreRefused) {
       withSize(kGif, 6, 40000, 1, false, false),
       withSize(jpeg, sof + 5, 9000, 9000, true, true),
       withSize(jpeg, sof + 5, 40000, 8, true, true),
+      // A 1x1 screen whose frame claims 30000 x 30000 (the frame's size is at byte 32).
+      withSize(kGif, 32, 30000, 30000, false, false),
+      withSize(kGif, 32, 40000, 1, false, false),
   };
   for (const std::string& bytes : huge) EXPECT_THROW(ReportPicture::FromBytes(bytes), EReportError);
+  // A BMP height of the most negative 32-bit value (a top-down picture that cannot be).
+  std::string bmp = Bmp24();
+  bmp.replace(22, 4, std::string("\x00\x00\x00\x80", 4));
+  EXPECT_THROW(ReportPicture::FromBytes(bmp), EReportError);
 }
 
 }  // namespace
