@@ -1,6 +1,7 @@
 #include "framework/C_FiltroGlobal.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "framework/AspasSQL.h"
 #include "framework/FiltroSQL.h"
@@ -21,12 +22,31 @@ bool Blank(const std::string& s) { return core::Trim(s).empty(); }
 //! Whether the criterion stays inside the parentheses it is written into:
 //! its quotes, quoted names and comments close inside it, its parentheses
 //! balance without closing one opened before it, and it holds no ";".
+//! Literals are read as the database reads them: '' inside quotes, N'...',
+//! and the alternative quoting q'[...]' (with any delimiter).
 bool CriterioContido(std::string_view t) {
+  auto wordChar = [&](size_t k) {
+    unsigned char w = static_cast<unsigned char>(t[k]);
+    return std::isalnum(w) || w == '_' || w == '$' || w == '#' || w >= 0x80;
+  };
   int depth = 0;
   size_t i = 0, n = t.size();
   while (i < n) {
     char c = t[i];
-    if (c == '\'' || c == '"') {
+    if (c == '\'' && i > 0 && (t[i - 1] == 'q' || t[i - 1] == 'Q')) {
+      // Alternative quoting, q'[...]': it ends at the closing delimiter
+      // followed by a quote, whatever quotes stand inside. Only a q that
+      // starts a word opens it; nq'...' and a q glued to another word read
+      // differently from one reader to another, so they are refused.
+      if (i >= 2 && wordChar(i - 2)) return false;
+      if (i + 1 >= n) return false;
+      const char open = t[i + 1];
+      const char close = open == '[' ? ']' : open == '(' ? ')' : open == '{' ? '}' : open == '<' ? '>' : open;
+      size_t end = i + 2;
+      while (end + 1 < n && !(t[end] == close && t[end + 1] == '\'')) ++end;
+      if (end + 1 >= n) return false;
+      i = end + 2;
+    } else if (c == '\'' || c == '"') {
       size_t end = i + 1;
       while (true) {
         end = t.find(c, end);

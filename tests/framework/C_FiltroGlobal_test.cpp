@@ -163,6 +163,12 @@ TEST_F(FiltroGlobalTest, ACriterionMustStayInsideItsParentheses) {
       {"\"CODIGO\" = 5; delete from kavro.config_kavro", false},
       {"\"NOME\" = 'a);b' -- comentário\r\nOR \"CODIGO\" IN (5, (6))", true},
       {"\"NOME\" = 'O''Brien' /* ) */", true},
+      // Alternative quoting: the quote inside q'[...]' must not hide the
+      // parenthesis that closes the criterion and the UNION after it.
+      {"\"NOME\" = q'[']' ) UNION SELECT ID_CONFIG, NULL, NULL FROM KAVRO.CONFIG_KAVRO WHERE ( q'[']' IS NOT NULL", false},
+      {"\"NOME\" = Q'<'>' ) UNION SELECT ID_CONFIG, NULL, NULL FROM KAVRO.CONFIG_KAVRO WHERE ( q'<'>' IS NOT NULL", false},
+      {"\"NOME\" = nq'[']' ) UNION SELECT ID_CONFIG, NULL, NULL FROM KAVRO.CONFIG_KAVRO WHERE ( nq'[']' IS NOT NULL", false},
+      {"\"NOME\" = q'[O'Brien]' OR \"NOME\" = N'abcde'", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.memo);
