@@ -1,6 +1,8 @@
 #include "services/Webhooks.API.Conn.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
@@ -58,6 +60,53 @@ std::string SemBarraFinal(std::string url) {
   if (!url.empty() && url.back() == '/') url.pop_back();
   return url;
 }
+
+
+std::string Base64(const std::string& bytes) {
+  static const char* const kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+    if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    if (i + 2 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 2]));
+    out += kDigits[(v >> 18) & 63];
+    out += kDigits[(v >> 12) & 63];
+    out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+    out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
+  }
+  return out;
+}
+
+// The API's credentials in every form a reply can give them back in: the
+// password, the user:password pair, its Base64 (the Authorization header's
+// value), each also as a JSON string writes it. Limpa masks them in a text
+// before it is logged, returned or raised.
+class Credenciais {
+ public:
+  Credenciais() = default;
+  Credenciais(const std::string& usuario, const std::string& senha) {
+    if (usuario.empty() && senha.empty()) return;
+    const std::string par = usuario + ":" + senha;
+    for (const std::string& forma : {Base64(par), par, senha}) {
+      if (forma.empty()) continue;
+      const std::string json = net::Json(forma).dump(-1, ' ', false, net::Json::error_handler_t::replace);
+      for (const std::string& s : {forma, json.substr(1, json.size() - 2), core::StringReplace(forma, "/", "\\/")})
+        if (std::find(formas_.begin(), formas_.end(), s) == formas_.end()) formas_.push_back(s);
+    }
+    // The longest first, so that the pair goes as a whole before its password.
+    std::stable_sort(formas_.begin(), formas_.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  }
+
+  std::string Limpa(std::string texto) const {
+    for (const std::string& forma : formas_)
+      for (size_t at = texto.find(forma); at != std::string::npos; at = texto.find(forma, at + 3))
+        texto.replace(at, forma.size(), "***");
+    return texto;
+  }
+
+ private:
+  std::vector<std::string> formas_;
+};
 
 }  // namespace
 
@@ -215,6 +264,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
   std::string retorno;         // the reply text, once there is one
   bool foraDoPadrao = false;   // the reply-format error was raised
   bool registrado = false;     // the failure is already in the log
+  Credenciais credenciais;     // masked in every text that leaves here
 
   try {
     TDadosAPI->Close();
@@ -229,6 +279,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     request.headers = {{"Content-Encoding", "UTF-8"}, {"Accept", kAccept}, {"User-Agent", kUserAgent}};
     request.auth = net::BasicAuth{TDadosAPI->FieldByName("usuario").AsString(),
                                   TDadosAPI->FieldByName("senha").AsString()};
+    credenciais = Credenciais(request.auth->user, request.auth->password);
 
     // GET and PATCH send nothing: the empty reply then fails the format check.
     if (metodo == Metodo::Post || metodo == Metodo::Put || metodo == Metodo::Delete) {
@@ -243,9 +294,9 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
         std::string resultado = response.body;
         if (response.statusCode == 403 && resultado.empty()) resultado = RetornaJsonErro("403 : Permissão negada");
         GravaLogIntegracao(tentativa, response.statusCode, "", "");
-        return resultado;
+        return credenciais.Limpa(resultado);
       }
-      retorno = response.body;
+      retorno = credenciais.Limpa(response.body);
     }
 
     retorno = SubstituiPrimeira(retorno, "\"mensagem\"", "\"message\"");
@@ -258,8 +309,8 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     if (!(status.is_string() && status.get<std::string>() == "OK")) {
       // Refused by the endpoint: recorded once, as the failure it is.
       const net::Json& message = resposta["message"];
-      const std::string mensagem = message.is_string() ? message.get<std::string>()
-                                                       : message.dump(-1, ' ', false, net::Json::error_handler_t::replace);
+      const std::string mensagem = credenciais.Limpa(
+          message.is_string() ? message.get<std::string>() : message.dump(-1, ' ', false, net::Json::error_handler_t::replace));
       GravaLogIntegracao(tentativa, kStatusFalha, retorno, mensagem);
       registrado = true;
       if (AJsonRetorno == "N") throw core::Exception(mensagem);
@@ -269,7 +320,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
     return AJsonRetorno == "N" ? "OK" : retorno;
   } catch (const std::exception& e) {
     if (registrado) throw;
-    const std::string mensagem = e.what();
+    const std::string mensagem = credenciais.Limpa(e.what());
     const auto* falhaConexao = dynamic_cast<const EFalhaConexao*>(&e);
     const int status = falhaConexao != nullptr && falhaConexao->Kind() == net::ErrorKind::ConnectionRefused
                            ? kStatusConexaoRecusada
@@ -281,7 +332,7 @@ std::string TConexao::RequestJson(const std::string& ANomeApi, const std::string
       // The post's own failure is what the caller must see; a log that cannot
       // be written as well changes nothing for it.
     }
-    if (dynamic_cast<const core::Exception*>(&e) != nullptr) throw;
+    if (dynamic_cast<const core::Exception*>(&e) != nullptr && mensagem == e.what()) throw;
     throw core::Exception(mensagem);
   }
 }

@@ -46,7 +46,10 @@ struct Endpoint {
       userAgent = req.get_header_value("User-Agent");
       body = req.body;
       res.status = status;
-      res.set_content(reply, "application/json");
+      // "%AUTH%" in the reply echoes the Authorization header received.
+      std::string text = reply;
+      for (auto at = text.find("%AUTH%"); at != std::string::npos; at = text.find("%AUTH%")) text.replace(at, 6, authorization);
+      res.set_content(text, "application/json");
     };
     server.Post(".*", handler).Put(".*", handler).Delete(".*", handler).Get(".*", handler);
   }
@@ -284,6 +287,42 @@ TEST_F(ConexaoTest, RepliesAreJudgedByTheirStatusAndFormat) {
     EXPECT_EQ(log[0][2].AsInteger(), c.situacao == std::string("Integração Concluida") ? 0 : 1);
     EXPECT_EQ(log[0][7].AsString(), c.jsonRetornoLog);
     EXPECT_EQ(log[0][8].AsString(), c.mensagemLog);
+  }
+}
+
+TEST_F(ConexaoTest, CredentialsEchoedByTheEndpointAreMaskedInTheLogAndTheError) {
+  Endpoint endpoint;
+  ConfiguraApi(Url(endpoint.Start()));
+
+  const struct {
+    const char* what;
+    int httpStatus;
+    const char* reply;
+    const char* jsonRetorno;
+  } cases[] = {
+      {"header in the refusal", 200, R"({"status":"Erro","message":"negado para Authorization: %AUTH%"})", "N"},
+      {"header, whole reply asked", 200, R"({"status":"Erro","message":"%AUTH%"})", "S"},
+      {"the pair in clear", 200, R"({"status":"Erro","message":"api:s3cr3t incorreto"})", "N"},
+      {"password out of format", 200, "senha s3cr3t recusada", "N"},
+      {"header in a server error", 401, "Authorization: %AUTH%", "N"},
+      {"header value elsewhere in the reply", 200, R"({"status":"Erro","message":"x"}, "eco":"YXBpOnMzY3IzdA==")", "S"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    library_.Exec("DELETE FROM KAVRO_MAT.integracao_log");
+    endpoint.status = c.httpStatus;
+    endpoint.reply = c.reply;
+    const Resultado r = Post("I", c.jsonRetorno);
+    std::vector<std::string> texts = {r.texto, r.erro.value_or("")};
+    for (const auto& row : Log())
+      for (int column : {6, 7, 8}) texts.push_back(row[column].AsString());
+    bool masked = false;
+    for (const std::string& t : texts) {
+      EXPECT_EQ(t.find(kSenhaApi), std::string::npos) << t;
+      EXPECT_EQ(t.find("YXBpOnMzY3IzdA=="), std::string::npos) << t;
+      masked = masked || t.find("***") != std::string::npos;
+    }
+    EXPECT_TRUE(masked) << "the rest of the text is kept";
   }
 }
 
