@@ -2,6 +2,7 @@
 // library shell. Loading it builds the shared instances; the host then calls
 // DBSync before any other export and LibExit before unloading. Only the
 // extern "C" exports below are visible outside the library.
+#include "certprint/ExportacoesCertificado.h"
 #include "receiving/U_SalesPatch.h"
 #include "services/UDeDadosParaJSON.h"
 #include "shell/U_Biblioteca.h"
@@ -26,3 +27,48 @@ PATCH_EXPORT void DBSync(void* /*ignored*/, void* hostDatabaseHandle, void* /*ig
 }
 
 PATCH_EXPORT void LibExit() { salespatch::LibExit(); }
+
+// The certificate and guide prints: one export per client document. Each
+// hands the address of the host's form variable, unchanged, to its layout
+// through its row of the table (certprint/ExportacoesCertificado).
+#define CERT_EXPORT(name) \
+  PATCH_EXPORT void name(void* formulario) { certificado::Executa(certificado::Exportacao(#name), formulario); }
+
+CERT_EXPORT(ex_impressao_certificado_sanitario_avulso_calvindo)
+CERT_EXPORT(ex_impressao_certificado_sanitario_orlosta)
+CERT_EXPORT(ex_impressao_certificado_sanitario_orlostanorte)
+CERT_EXPORT(ex_impressao_certificado_sanitario_calvindo)
+CERT_EXPORT(ex_impressao_certificado_sanitario_quessal)
+CERT_EXPORT(ex_impressao_certificado_sanitario_vastori)
+CERT_EXPORT(ex_impressao_certificado_sanitario_vastori_vivuzezo)
+CERT_EXPORT(ex_impressao_certificado_sanitario_vastori_zuvezoze)
+CERT_EXPORT(ex_ImpressaoCertificadoSanitarioVastoriNerbasco)
+CERT_EXPORT(ex_impressao_certificado_sanitario_dramen)
+CERT_EXPORT(ex_impressao_certificado_sanitario_dramen_para)
+CERT_EXPORT(ex_impressao_certificado_sanitario_pradomi)
+CERT_EXPORT(ex_impressao_certificado_sanitario_solmeca)
+CERT_EXPORT(ex_impressao_certificado_sanitario_brintova)
+CERT_EXPORT(ex_impressao_certificado_sanitario_pirandel)
+CERT_EXPORT(ex_impressao_certificado_sanitario_sorvela)
+CERT_EXPORT(ex_impressao_guia_transito_avulso_calvindo)
+CERT_EXPORT(ex_impressao_guia_transito_orlosta)
+CERT_EXPORT(ex_impressao_guia_transito_orlostanorte)
+CERT_EXPORT(ex_impressao_guia_transito_tesqual)
+CERT_EXPORT(ex_impressao_guia_transito_calvindovindo)
+CERT_EXPORT(ex_ImpressaoGuiaTransitoQuessal)
+CERT_EXPORT(ex_impressao_guia_transito_lumbrava)
+CERT_EXPORT(ex_impressao_guia_transito_vastori)
+CERT_EXPORT(ex_impressao_guia_transito_vastori_vivuzezo)
+CERT_EXPORT(ex_ImpressaoGuiaTransitoVastoriNerbasco)
+CERT_EXPORT(ex_impressao_guia_transito_halvestro)
+CERT_EXPORT(ex_impressao_guia_transito_dramen)
+CERT_EXPORT(ex_impressao_guia_transito_dramen_para)
+CERT_EXPORT(ex_ImpressaoGuiaTransitoQuibra)
+CERT_EXPORT(ex_impressao_guia_transito_quibra_cassilandia)
+CERT_EXPORT(ex_impressao_guia_transito_nerbasco)
+CERT_EXPORT(ex_impressao_guia_transito_brintova)
+CERT_EXPORT(ex_impressao_guia_transito_sorvela)
+CERT_EXPORT(ex_impressao_guia_transito_pelmaro)
+CERT_EXPORT(ex_impressao_certificado_sanitario_pelmaro)
+CERT_EXPORT(ex_impressao_guia_transito_pelvo_alimentos)
+CERT_EXPORT(ex_impressao_certificado_sanitario_pelvo_alimentos)

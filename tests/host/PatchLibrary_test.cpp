@@ -43,8 +43,8 @@ TEST(BothLibraries, KeepTheirOwnStateInOneProcess) {
   auto supply = std::make_unique<host::PatchLibrary>(host::HostStandIn::SupplyPatchPath());
   auto sales = std::make_unique<host::PatchLibrary>(host::HostStandIn::SalesPatchPath());
   auto names = sales->ExportedFunctions();
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"DBSync", "LibExit"}));
+  EXPECT_NE(std::find(names.begin(), names.end(), "DBSync"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "LibExit"), names.end());
 
   h.WriteSessionParameters({{"LANGUAGE", "2"}});
   supply->DBSync(h.Session());

@@ -1,0 +1,283 @@
+#include "certprint/CertificadoComum.h"
+
+#include <cmath>
+
+#include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Dialogs.h"
+#include "receiving/Rotinas_Recebimento.h"
+#include "services/Rotinas.h"
+#include "services/U_KAVRO.h"
+
+namespace certificado {
+
+namespace {
+
+constexpr const char* kBanco = "Data_Base";
+
+//! The layouts' own statements; their text stays as the product writes it.
+constexpr const char* kSqlComestivel =
+    "SELECT DISTINCT NVL(PROD.COMESTIVEL, 0) COMESTIVEL\n"
+    "  FROM KAVRO_MAT.NOTA_SAIDA NOTA\n"
+    "     , KAVRO_VEN.ITEM_SAIDA_PRODUTO ITEM\n"
+    "     , KAVRO_VEN.PRODUTO PROD\n"
+    " WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA\n"
+    "   AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO\n"
+    "   AND NOTA.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)";
+
+std::string SqlMarcaLotes(bool comentarioPrg) {
+  return std::string(
+             "BEGIN\n"
+             "  FOR LOTE IN (SELECT ") +
+         (comentarioPrg ? "/*PRG# 6111*/ " : "") +
+         "LE.ID_LOTE_ENTRADA\n"
+         "                 FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
+         "                    , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
+         "                    , KAVRO_VEN.ITEM_PEDIDO IP\n"
+         "                    , KAVRO_VEN.PEDIDO P\n"
+         "                    , KAVRO_FIS.EMPRESA E\n"
+         "                WHERE IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE\n"
+         "                  AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO\n"
+         "                  AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO\n"
+         "                  AND E.CODIGO_EMPRESA = P.CODIGO_EMPRESA\n"
+         "                  AND TO_CHAR(E.SIF) = LE.CODIGO_SIF\n"
+         "                  AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)) LOOP\n"
+         "    UPDATE KAVRO_PCP.LOTE_ENTRADA\n"
+         "       SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO\n"
+         "         , NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO\n"
+         "     WHERE ID_LOTE_ENTRADA = LOTE.ID_LOTE_ENTRADA;\n"
+         "  END LOOP;\n"
+         "END;";
+}
+
+data::Database& Banco() {
+  data::Database* banco = data::Database::Find(kBanco);
+  if (banco == nullptr) throw core::EDatabaseError("Database " + std::string(kBanco) + " not found");
+  return *banco;
+}
+
+}  // namespace
+
+std::string TipoDocumento(const TF_CertificadoInspecao& form) {
+  return form.PelquinRadioGroup1->ItemIndex() == 0 ? "G" : "C";
+}
+
+int VerificaComestivel() {
+  data::Query consulta(kBanco);
+  consulta.SQL().SetText(kSqlComestivel);
+  consulta.Open();
+  if (consulta.IsEmpty()) {
+    ui::MessageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::mbOK);
+    throw core::EAbort();
+  }
+  // With edible and inedible products both values come back, in whatever
+  // order the engine reads them: the edible geometry wins.
+  int comestivel = consulta.FieldByName("COMESTIVEL").AsInteger();
+  for (consulta.First(); !consulta.Eof(); consulta.Next())
+    if (consulta.FieldByName("COMESTIVEL").AsInteger() == 1) comestivel = 1;
+  return comestivel;
+}
+
+ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao, OrigemEmissao origem) {
+  data::Query& relatorio = form.Relatorio();
+  relatorio.First();
+  ValoresReferencia ref;
+  ref.consignatario = Coluna(form, "CONSIGNATARIO");
+  ref.destino = Coluna(form, "DESTINO");
+  if (!comSobreposicao) return ref;
+  ref.consignatario = Sobreposicao(*form.edit_consignatario).value_or(ref.consignatario);
+  ref.remetente = Sobreposicao(*form.edit_remetente).value_or(Coluna(form, "REMETENTE"));
+  ref.embarcador = Sobreposicao(*form.edit_embarcador).value_or(Coluna(form, "EMBARCADOR"));
+  if (form.edit_data_emissao->Date() > 0)
+    ref.emissao = form.edit_data_emissao->Date();
+  else if (origem == OrigemEmissao::Hoje)
+    ref.emissao = Hoje();
+  else
+    ref.emissao = relatorio.FieldByName("DATA_EMISSAO").AsDateTime();
+  return ref;
+}
+
+std::optional<std::string> Sobreposicao(const ui::CustomEdit& edit) {
+  if (core::Trim(edit.Text()).empty()) return std::nullopt;
+  return edit.Text();
+}
+
+std::string Coluna(TF_CertificadoInspecao& form, const char* nome) {
+  return form.Relatorio().FieldByName(nome).AsString();
+}
+
+std::string Notas(TF_CertificadoInspecao& form) {
+  return Sobreposicao(*form.edit_notas).value_or(Coluna(form, "NOTAS"));
+}
+
+std::string Consignatario(TF_CertificadoInspecao& form, const std::string& semDiversos) {
+  if (auto s = Sobreposicao(*form.edit_consignatario)) return *s;
+  return form.imprimeDiversos ? "DIVERSOS" : semDiversos;
+}
+
+std::string Destino(TF_CertificadoInspecao& form) {
+  if (auto s = Sobreposicao(*form.edit_destino)) return *s;
+  return form.imprimeDiversos ? "DIVERSOS" : Coluna(form, "DESTINO");
+}
+
+std::string Transferencia(TF_CertificadoInspecao& form, const ui::Edit& edit, const std::string& coluna) {
+  return form.CheckBox2->Checked() ? edit.Text() : Coluna(form, coluna.c_str());
+}
+
+std::string EstabelecimentoOrigem(TF_CertificadoInspecao& form, const std::optional<std::string>& prefixo) {
+  if (form.CheckBox2->Checked()) return form.edtEstabelecimentoOrigem->Text();
+  std::string origem = Coluna(form, "ESTABELECIMENTO_ORIGEM");
+  if (!origem.empty()) return origem;
+  return prefixo.value_or(Coluna(form, "MARCA")) + " - S.I.F " + Coluna(form, "SIF");
+}
+
+std::string Temperatura(const TF_CertificadoInspecao& form) {
+  return form.edGrau1->Text() + " " + form.edGrau2->Text();
+}
+
+std::optional<std::string> HoraLacre(const TF_CertificadoInspecao& form) {
+  core::TDateTime hora = form.HoraLacre();
+  if (hora == 0) return std::nullopt;
+  return core::FormatDateTime(core::DefaultFormatSettings().LongTimeFormat, hora);
+}
+
+std::string Vias(const TF_CertificadoInspecao& form) { return core::FormatFloat("00", form.edVias->Value()); }
+
+std::string Peso(double valor) { return services::PreencheEsquerda(core::FormatFloat(",0.000", valor), 15); }
+
+std::string Quantidade(double valor, int largura, const char* formato) {
+  return services::PreencheEsquerda(core::FormatFloat(formato, valor), largura);
+}
+
+core::TDateTime Hoje() { return std::floor(core::CurrentEnv().Now()); }
+
+PartesData DataPorExtenso(core::TDateTime data, bool anoCurto) {
+  TDataHora partes = DecodificaDataHora(data);
+  return {core::FormatDateTime("dd", data), NomeMes(static_cast<uint8_t>(partes.Mes)),
+          anoCurto ? core::FormatFloat("00", partes.Ano % 100) : core::FormatDateTime("yyyy", data)};
+}
+
+std::string QuebrasEmBrancos(std::string_view texto) {
+  std::string resultado(texto);
+  for (char& c : resultado)
+    if (c == '\r' || c == '\n') c = ' ';
+  return resultado;
+}
+
+bool MetodoC() {
+  core::Variant valor = GetConfiguracao("calculo_faturamento");
+  return !valor.IsNull() && valor.AsString() == "METODO_C";
+}
+
+// --- ImpressaoCertificado -----------------------------------------------------
+
+ImpressaoCertificado::ImpressaoCertificado(TF_CertificadoInspecao** ref, const GeometriaItens& geometria,
+                                           FechaPagina fecha)
+    : linha(geometria.primeiraLinha), ref_(ref), geometria_(geometria), fecha_(std::move(fecha)) {}
+
+ImpressaoCertificado::~ImpressaoCertificado() {
+  if (!transacaoPropria_) return;
+  // The print raised after the stamp: its own transaction goes back, so no
+  // lot carries the number of a document that was not printed.
+  try {
+    Banco().Rollback();
+  } catch (...) {
+    // The failure that brought us here is the one the host must see.
+  }
+}
+
+void ImpressaoCertificado::Imp(int lin, int col, const std::string& texto, int fonte) const {
+  Form().RDprint1->ImpF(lin, col, texto, fonte, ui::clNone);
+}
+
+void ImpressaoCertificado::FechaPaginaPadrao(const std::function<void()>& bloco, int linhaContinua,
+                                             int colunaContinua) {
+  bloco();
+  Imp(linhaContinua, colunaContinua, "CONTINUA...");
+  Form().RDprint1->NovaPagina();
+  linha = geometria_.primeiraLinha;
+  somaQuantidade = 0;
+  somaPeso = 0;
+}
+
+void ImpressaoCertificado::MarcaDocumentoLotes(bool comentarioPrg) {
+  TF_CertificadoInspecao& form = Form();
+  if (form.Relatorio().IsEmpty()) return;
+  if (!form.RDprint1->Aberto()) throw core::Exception("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
+  data::Database& banco = Banco();
+  if (!banco.InTransaction()) {
+    banco.StartTransaction();
+    transacaoPropria_ = true;
+  }
+  const std::string tipo = TipoDocumento(form);
+  data::Query consulta(kBanco);
+  consulta.SQL().SetText(SqlMarcaLotes(comentarioPrg));
+  consulta.ParamByName("TIPO_DOCUMENTO").SetAsString(tipo);
+  consulta.ParamByName("NUMERO_DOCUMENTO").SetAsInteger(form.numeroDocumento);
+  consulta.ExecSQL();
+}
+
+void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia) {
+  const GeometriaItens& g = geometria_;
+  while (!Form().Relatorio().Eof()) {
+    if (PaginaCheia()) FechaPaginaCheia();
+    TF_CertificadoInspecao& form = Form();
+    data::Query& relatorio = form.Relatorio();
+    const double quantidade = relatorio.FieldByName("QUANTIDADE").AsFloat();
+    const double peso = relatorio.FieldByName("PESO").AsFloat();
+    Imp(linha, g.colunaDescricao, Coluna(form, "DESCRICAO"));
+    Imp(linha, g.colunaPeso, Peso(peso));
+    Imp(linha, g.colunaQuantidade, Quantidade(quantidade, g.larguraQuantidade, g.formatoQuantidade));
+    Imp(linha, g.colunaNatureza, Coluna(form, "NATUREZA_VOLUME"));
+    somaQuantidade += quantidade;
+    somaPeso += peso;
+    relatorio.Next();
+    ++linha;
+    form.consignatarioReferencia = referencia.consignatario;
+    form.destinoReferencia = referencia.destino;
+    form.somaQuantidade = somaQuantidade;
+    form.somaPeso = somaPeso;
+    form.VerificaDiversos();
+  }
+}
+
+std::string ImpressaoCertificado::TextoObservacao(const std::initializer_list<std::string>& partes) {
+  // The parts go one after the other, a blank apart.
+  std::string texto;
+  for (const std::string& parte : partes) {
+    std::string p = core::Trim(parte);
+    if (p.empty()) continue;
+    texto += texto.empty() ? p : " " + p;
+  }
+  texto = core::Trim(JuntaLinhas(texto));
+  return texto.empty() ? texto : "OBS: " + texto;
+}
+
+void ImpressaoCertificado::ImprimeObservacao(const std::initializer_list<std::string>& partes) {
+  std::string texto = TextoObservacao(partes);
+  const int largura = geometria_.larguraFatia;
+  while (!texto.empty()) {
+    if (PaginaCheia()) FechaPaginaCheia();
+    std::string fatia = core::PadRight(core::Copy(texto, 1, largura), largura, U'*');
+    texto = core::Copy(texto, largura + 1, core::Length(texto));
+    Imp(linha, geometria_.colunaDescricao, fatia);
+    ++linha;
+  }
+}
+
+void ImpressaoCertificado::PreencheAreaItens() {
+  while (linha - geometria_.primeiraLinha < geometria_.itensPorPagina) {
+    Imp(linha, geometria_.colunaDescricao, services::Replicar(U'*', geometria_.larguraFatia));
+    ++linha;
+  }
+}
+
+void ImpressaoCertificado::Conclui() {
+  if (!transacaoPropria_) return;
+  transacaoPropria_ = false;
+  Banco().Commit();
+}
+
+}  // namespace certificado

@@ -1,0 +1,172 @@
+// CertificadoComum: the steps that the certificate and guide layouts of the
+// certificate form share, each taking the member's own numbers: the edible
+// check, the reference values and overrides, the document type, the stamp of
+// the entry lots, the product rows with their page breaks, the observation
+// text, the filling of the item area, and the rules of the data blocks
+// (invoice numbers, consignee, destination, transfer overrides, temperature,
+// seal time, copies, date line).
+//
+// A layout builds one ImpressaoCertificado per call with its geometry and its
+// page-closing step; it reaches the form through the host's variable at every
+// use. Texts are UTF-8 and every cut or width counts characters. UI thread
+// only; nothing survives a call.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "certprint/U_CertificadoInspecao.h"
+#include "platform/core/Variant.h"
+
+namespace certificado {
+
+// --- Document and checks ------------------------------------------------------
+
+//! "G" for "Guia de Trânsito" (item 0), "C" for either certificate item.
+std::string TipoDocumento(const TF_CertificadoInspecao& form);
+
+//! The edible check over the invoices of the orders in key 0 of
+//! KAVRO.CLAUSULA_IN: without rows shows "Não há produtos para imprimir!" in
+//! an error box and raises the silent abort; otherwise 1 when any selected
+//! product is edible, else the value found (0).
+int VerificaComestivel();
+
+// --- Reference values ---------------------------------------------------------
+
+//! Where the emission date of a member comes from when edit_data_emissao holds none.
+enum class OrigemEmissao { Hoje, DataEmissaoRelatorio };
+
+struct ValoresReferencia {
+  std::string consignatario;
+  std::string destino;
+  std::string remetente;
+  std::string embarcador;
+  core::TDateTime emissao = 0;
+};
+
+//! Sets the report query to its first row and takes the reference values
+//! from it; with overrides, the non-blank edit_consignatario, edit_remetente
+//! and edit_embarcador replace the row's values and edit_data_emissao (when
+//! above 0) the emission date.
+ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao,
+                                      OrigemEmissao origem = OrigemEmissao::Hoje);
+
+// --- Data-block rules -----------------------------------------------------------
+
+//! Text of edit when its trimmed text is not empty.
+std::optional<std::string> Sobreposicao(const ui::CustomEdit& edit);
+//! edit_notas when given, else NOTAS of the report's current row.
+std::string Notas(TF_CertificadoInspecao& form);
+//! edit_consignatario when given; else "DIVERSOS" when imprimeDiversos; else semDiversos.
+std::string Consignatario(TF_CertificadoInspecao& form, const std::string& semDiversos);
+//! edit_destino when given; else "DIVERSOS" when imprimeDiversos; else DESTINO of the current row.
+std::string Destino(TF_CertificadoInspecao& form);
+//! The transfer-tab edit when CheckBox2 is checked, else the row's coluna.
+std::string Transferencia(TF_CertificadoInspecao& form, const ui::Edit& edit, const std::string& coluna);
+//! edtEstabelecimentoOrigem when CheckBox2 is checked; else ESTABELECIMENTO_ORIGEM
+//! when not empty; else prefixo + " - S.I.F " + SIF (prefixo: MARCA of the row
+//! when not given).
+std::string EstabelecimentoOrigem(TF_CertificadoInspecao& form, const std::optional<std::string>& prefixo = {});
+//! edGrau1 + " " + edGrau2.
+std::string Temperatura(const TF_CertificadoInspecao& form);
+//! The seal time in the long time format, nullopt when it is 0.
+std::optional<std::string> HoraLacre(const TF_CertificadoInspecao& form);
+//! edVias formatted "00".
+std::string Vias(const TF_CertificadoInspecao& form);
+//! Weight ",0.000" left-padded to 15; quantity in formato left-padded to largura.
+std::string Peso(double valor);
+std::string Quantidade(double valor, int largura = 9, const char* formato = ",0.00");
+//! A field of the report's current row as text ("" for null).
+std::string Coluna(TF_CertificadoInspecao& form, const char* nome);
+//! Today on the workstation's clock (date part).
+core::TDateTime Hoje();
+//! Day "DD", month name and year ("YYYY", or "YY" when anoCurto) of data.
+struct PartesData {
+  std::string dia;
+  std::string mes;
+  std::string ano;
+};
+PartesData DataPorExtenso(core::TDateTime data, bool anoCurto = false);
+//! Every carriage return (13) and line feed (10) of texto as one blank; the length stays.
+std::string QuebrasEmBrancos(std::string_view texto);
+//! Whether the billing method "calculo_faturamento" is "METODO_C".
+bool MetodoC();
+
+// --- The running print of one member -------------------------------------------
+
+//! A member's numbers for the rows, the observation text and the filling.
+struct GeometriaItens {
+  int primeiraLinha = 1;    //!< first item line
+  int itensPorPagina = 1;   //!< item lines of a page
+  int colunaDescricao = 1;  //!< also the column of observation slices and "*" lines
+  int colunaPeso = 1;
+  int colunaQuantidade = 1;
+  int colunaNatureza = 1;
+  int larguraQuantidade = 9;
+  const char* formatoQuantidade = ",0.00";
+  int larguraFatia = 1;  //!< width of an observation slice and of a "*" line
+};
+
+class ImpressaoCertificado {
+ public:
+  //! Closes a full page: the member's data block, "CONTINUA...", NovaPagina
+  //! and the reset (the member decides the order of its line reset).
+  using FechaPagina = std::function<void(ImpressaoCertificado&)>;
+
+  //! ref is the host's variable; the form is read through it at every use.
+  ImpressaoCertificado(TF_CertificadoInspecao** ref, const GeometriaItens& geometria, FechaPagina fecha);
+  //! Rolls back the stamp's own transaction when the print did not conclude.
+  ~ImpressaoCertificado();
+  ImpressaoCertificado(const ImpressaoCertificado&) = delete;
+  ImpressaoCertificado& operator=(const ImpressaoCertificado&) = delete;
+
+  TF_CertificadoInspecao& Form() const { return **ref_; }
+  const GeometriaItens& Geometria() const { return geometria_; }
+
+  int linha;                  //!< current line
+  double somaQuantidade = 0;  //!< running quantity of the page
+  double somaPeso = 0;        //!< running weight of the page
+
+  //! Whether the current line has used up the page's item lines.
+  bool PaginaCheia() const { return linha - geometria_.primeiraLinha >= geometria_.itensPorPagina; }
+  //! Runs the member's page-closing step.
+  void FechaPaginaCheia() { fecha_(*this); }
+  //! The usual closing: bloco(), "CONTINUA..." at (linhaContinua, colunaContinua),
+  //! NovaPagina, then the first item line and running values of 0.
+  void FechaPaginaPadrao(const std::function<void()>& bloco, int linhaContinua, int colunaContinua);
+
+  //! Stamps the entry lots of the orders in key 0 with the document type and
+  //! numeroDocumento, when the report query has rows. The report must be open
+  //! on RDprint1 ("Erro #06 - (IMP/IMPF) Relatório não foi aberto..." is
+  //! raised otherwise, before anything is written). Without a transaction of
+  //! the host's, the print runs in one of its own from here on: Conclui
+  //! commits it and a print that raises rolls it back.
+  void MarcaDocumentoLotes(bool comentarioPrg = false);
+
+  //! The product rows until the report query's end (page-full test, the four
+  //! columns in font 64, running values, next row, the form's reference and
+  //! running fields, VerificaDiversos).
+  void ImprimeLinhas(const ValoresReferencia& referencia);
+  //! The observation text: the parts trimmed and joined in order, through
+  //! JuntaLinhas, "OBS: " in front when not empty; printed in slices of the
+  //! slice width padded with "*".
+  void ImprimeObservacao(const std::initializer_list<std::string>& partes);
+  //! "*" lines of the slice width until the item area of the page is used up.
+  void PreencheAreaItens();
+  //! Prints texto with ImpF on RDprint1 in font fonte.
+  void Imp(int lin, int col, const std::string& texto, int fonte = 64) const;
+  //! The print ended normally: commits the stamp's own transaction.
+  void Conclui();
+
+  //! The observation text as a member prints it (exposed for the members that slice it themselves).
+  static std::string TextoObservacao(const std::initializer_list<std::string>& partes);
+
+ private:
+  TF_CertificadoInspecao** ref_;
+  GeometriaItens geometria_;
+  FechaPagina fecha_;
+  bool transacaoPropria_ = false;
+};
+
+}  // namespace certificado

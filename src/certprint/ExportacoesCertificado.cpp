@@ -1,0 +1,114 @@
+#include "certprint/ExportacoesCertificado.h"
+
+#include <array>
+
+#include "platform/core/Exceptions.h"
+
+namespace certificado {
+
+namespace {
+
+// Pages the host opens: the Epson profile of RDprint1 (44 x 136) for the
+// full, small and walk-in templates, the HP profile of RDprint2 (50 x 92) for
+// the medium template, and 44 x 160 for the form-method template, whose data
+// blocks reach column 150 before the host's column origin.
+constexpr int kLinhas1 = 44, kColunas1 = 136;
+constexpr int kLinhas2 = 50, kColunas2 = 92;
+constexpr int kColunasMetodoForm = 160;
+
+constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina, char documento, Modelo modelo) {
+  switch (modelo) {
+    case Modelo::Medio:
+      return {exportacao, rotina, documento, modelo, 2, kLinhas2, kColunas2};
+    case Modelo::MetodoForm:
+      return {exportacao, rotina, documento, modelo, 1, kLinhas1, kColunasMetodoForm};
+    default:
+      return {exportacao, rotina, documento, modelo, 1, kLinhas1, kColunas1};
+  }
+}
+
+using M = Modelo;
+
+const std::array<ExportacaoCertificado, 38> kExportacoes{{
+    Linha("ex_impressao_certificado_sanitario_avulso_calvindo", "ImpressaoCertificadoSanitarioAvulsoCalvindo", 'C',
+          M::Avulso),
+    Linha("ex_impressao_certificado_sanitario_orlosta", "ImpressaoCertificadoSanitarioOrlosta", 'C', M::Medio),
+    Linha("ex_impressao_certificado_sanitario_orlostanorte", "ImpressaoCertificadoSanitarioOrlostaNorte", 'C',
+          M::Medio),
+    Linha("ex_impressao_certificado_sanitario_calvindo", "ImpressaoCertificadoSanitarioCalvindo", 'C', M::Medio),
+    Linha("ex_impressao_certificado_sanitario_quessal", "ImpressaoCertificadoSanitarioQuessal", 'C', M::Pequeno),
+    Linha("ex_impressao_certificado_sanitario_vastori", "ImpressaoCertificadoSanitarioVastori", 'C', M::Completo),
+    Linha("ex_impressao_certificado_sanitario_vastori_vivuzezo", "ImpressaoCertificadoSanitarioVastoriVivuzezo", 'C',
+          M::Completo),
+    Linha("ex_impressao_certificado_sanitario_vastori_zuvezoze", "ImpressaoCertificadoSanitarioVastoriZuvezoze", 'C',
+          M::Completo),
+    Linha("ex_ImpressaoCertificadoSanitarioVastoriNerbasco", "ImpressaoCertificadoSanitarioVastoriNerbasco", 'C',
+          M::Completo),
+    Linha("ex_impressao_certificado_sanitario_dramen", "ImpressaoCertificadoSanitarioDramen", 'C', M::Medio),
+    Linha("ex_impressao_certificado_sanitario_dramen_para", "ImpressaoCertificadoSanitarioDramenPara", 'C',
+          M::Medio),
+    Linha("ex_impressao_certificado_sanitario_pradomi", "ImpressaoCertificadoSanitarioPradomi", 'C', M::Medio),
+    Linha("ex_impressao_certificado_sanitario_solmeca", "ImpressaoCertificadoSanitarioSolmeca", 'C', M::Completo),
+    Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C', M::Pequeno),
+    Linha("ex_impressao_certificado_sanitario_pirandel", "ImpressaoCertificadoSanitarioPirandel", 'C', M::Completo),
+    Linha("ex_impressao_certificado_sanitario_sorvela", "ImpressaoCertificadoSanitarioSorvela", 'C', M::MetodoForm),
+    Linha("ex_impressao_guia_transito_avulso_calvindo", "ImpressaoGuiaTransitoAvulsoCalvindo", 'G', M::Avulso),
+    Linha("ex_impressao_guia_transito_orlosta", "ImpressaoGuiaTransitoOrlosta", 'G', M::Medio),
+    Linha("ex_impressao_guia_transito_orlostanorte", "ImpressaoGuiaTransitoOrlostaNorte", 'G', M::Medio),
+    Linha("ex_impressao_guia_transito_tesqual", "ImpressaoGuiaTransitoTesqual", 'G', M::Completo),
+    Linha("ex_impressao_guia_transito_calvindovindo", "ImpressaoGuiaTransitoCalvindo", 'G', M::Medio),
+    Linha("ex_ImpressaoGuiaTransitoQuessal", "ImpressaoGuiaTransitoQuessal", 'G', M::Pequeno),
+    Linha("ex_impressao_guia_transito_lumbrava", "ImpressaoGuiaTransitoLumbrava", 'G', M::Medio),
+    Linha("ex_impressao_guia_transito_vastori", "ImpressaoGuiaTransitoVastori", 'G', M::Completo),
+    Linha("ex_impressao_guia_transito_vastori_vivuzezo", "ImpressaoGuiaTransitoVastoriVivuzezo", 'G', M::Completo),
+    Linha("ex_ImpressaoGuiaTransitoVastoriNerbasco", "ImpressaoGuiaTransitoVastoriNerbasco", 'G', M::Completo),
+    Linha("ex_impressao_guia_transito_halvestro", "ImpressaoGuiaTransitoHalvestro", 'G', M::Medio),
+    Linha("ex_impressao_guia_transito_dramen", "ImpressaoGuiaTransitoDramen", 'G', M::Medio),
+    Linha("ex_impressao_guia_transito_dramen_para", "ImpressaoGuiaTransitoDramenPara", 'G', M::Medio),
+    Linha("ex_ImpressaoGuiaTransitoQuibra", "ImpressaoGuiaTransitoQuibra", 'G', M::MetodoForm),
+    Linha("ex_impressao_guia_transito_quibra_cassilandia", "ImpressaoGuiaTransitoQuibraCassilandia", 'G',
+          M::Pequeno),
+    Linha("ex_impressao_guia_transito_nerbasco", "ImpressaoGuiaTransitoNerbasco", 'G', M::MetodoForm),
+    Linha("ex_impressao_guia_transito_brintova", "ImpressaoGuiaTransitoBrintova", 'G', M::Pequeno),
+    Linha("ex_impressao_guia_transito_sorvela", "ImpressaoGuiaTransitoSorvela", 'G', M::MetodoForm),
+    Linha("ex_impressao_guia_transito_pelmaro", "ImpressaoGuiaTransitoPelmaro", 'G', M::Pequeno),
+    Linha("ex_impressao_certificado_sanitario_pelmaro", "ImpressaoCertificadoSanitarioPelmaro", 'C', M::Pequeno),
+    Linha("ex_impressao_guia_transito_pelvo_alimentos", "ImpressaoGuiaTransitoPelvoAlimentos", 'G', M::Pequeno),
+    Linha("ex_impressao_certificado_sanitario_pelvo_alimentos", "ImpressaoCertificadoSanitarioPelvoAlimentos", 'C',
+          M::Pequeno),
+}};
+
+}  // namespace
+
+std::span<const ExportacaoCertificado> Exportacoes() { return kExportacoes; }
+
+const ExportacaoCertificado* ProcuraExportacao(std::string_view nome) {
+  for (const auto& e : kExportacoes)
+    if (nome == e.exportacao) return &e;
+  return nullptr;
+}
+
+const ExportacaoCertificado& Exportacao(std::string_view nome) {
+  const ExportacaoCertificado* e = ProcuraExportacao(nome);
+  if (e == nullptr) throw core::Exception("Exportação de certificado desconhecida: " + std::string(nome));
+  return *e;
+}
+
+void Executa(const ExportacaoCertificado& exportacao, void* formulario) {
+  const std::string nome = exportacao.exportacao;
+  if (formulario == nullptr)
+    throw core::Exception(nome + ": o endereço do formulário de certificado não foi informado.");
+  if (*static_cast<void**>(formulario) == nullptr)
+    throw core::Exception(nome + ": o formulário de certificado não está aberto.");
+  if (exportacao.Avulso()) {
+    if (exportacao.layoutAvulso == nullptr)
+      throw core::Exception(std::string("A impressão ") + exportacao.rotina + " não está disponível nesta versão.");
+    exportacao.layoutAvulso(static_cast<TF_CertificadoInspecaoAvulsa**>(formulario));
+  } else {
+    if (exportacao.layout == nullptr)
+      throw core::Exception(std::string("A impressão ") + exportacao.rotina + " não está disponível nesta versão.");
+    exportacao.layout(static_cast<TF_CertificadoInspecao**>(formulario));
+  }
+}
+
+}  // namespace certificado

@@ -1,0 +1,77 @@
+// The 38 print exports as the host sees them: loaded with dlopen, each name
+// resolved exactly, and every call guarded against an address that holds no
+// form before it reaches its layout.
+#include "certprint/ExportacoesCertificado.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "certprint/U_CertificadoInspecao.h"
+#include "certprint/U_CertificadoInspecaoAvulsa.h"
+#include "host/HostStandIn.h"
+#include "platform/core/Exceptions.h"
+
+namespace {
+
+using Exportacao = void (*)(void*);
+
+std::string ErroDe(Exportacao fn, void* argumento) {
+  try {
+    fn(argumento);
+  } catch (const core::Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Exportacoes, TheLibraryExportsTheShellAndThe38Prints) {
+  std::set<std::string> esperado{"DBSync", "LibExit"};
+  for (const auto& e : certificado::Exportacoes()) esperado.insert(e.exportacao);
+  ASSERT_EQ(certificado::Exportacoes().size(), 38u);
+  ASSERT_EQ(esperado.size(), 40u);  // no name twice
+  int guias = 0;
+  for (const auto& e : certificado::Exportacoes()) guias += e.documento == 'G';
+  EXPECT_EQ(guias, 20);
+
+  host::PatchLibrary lib(host::HostStandIn::SalesPatchPath());
+  auto nomes = lib.ExportedFunctions();
+  EXPECT_EQ(std::set<std::string>(nomes.begin(), nomes.end()), esperado);
+  EXPECT_NE(lib.Symbol("ex_ImpressaoGuiaTransitoQuibra"), nullptr);
+  EXPECT_EQ(lib.Symbol("ex_impressaoguiatransitoquibra"), nullptr);  // letter case counts
+}
+
+TEST(Exportacoes, AnAddressWithoutAFormIsRefusedWithAClearError) {
+  host::PatchLibrary lib(host::HostStandIn::SalesPatchPath());
+  TF_CertificadoInspecao* vazio = nullptr;
+  TF_CertificadoInspecao form;
+  TF_CertificadoInspecao* variavel = &form;
+  TF_CertificadoInspecaoAvulsa avulsa;
+  TF_CertificadoInspecaoAvulsa* variavelAvulsa = &avulsa;
+  for (const auto& e : certificado::Exportacoes()) {
+    auto fn = reinterpret_cast<Exportacao>(lib.Symbol(e.exportacao));
+    ASSERT_NE(fn, nullptr) << e.exportacao;
+    EXPECT_EQ(ErroDe(fn, nullptr),
+              std::string(e.exportacao) + ": o endereço do formulário de certificado não foi informado.");
+    EXPECT_EQ(ErroDe(fn, &vazio), std::string(e.exportacao) + ": o formulário de certificado não está aberto.");
+    // No layout is in this build yet: the call names the routine it waits for.
+    void* argumento = e.Avulso() ? static_cast<void*>(&variavelAvulsa) : static_cast<void*>(&variavel);
+    if (e.layout == nullptr && e.layoutAvulso == nullptr) {
+      EXPECT_EQ(ErroDe(fn, argumento), std::string("A impressão ") + e.rotina + " não está disponível nesta versão.");
+    }
+  }
+  EXPECT_EQ(variavel, &form);  // the host's variable is left as it was
+}
+
+TEST(Exportacoes, EveryRowNamesItsReportPage) {
+  for (const auto& e : certificado::Exportacoes()) {
+    const bool medio = e.modelo == certificado::Modelo::Medio;
+    EXPECT_EQ(e.componente, medio ? 2 : 1) << e.exportacao;
+    EXPECT_EQ(e.linhas, medio ? 50 : 44) << e.exportacao;
+  }
+  EXPECT_EQ(certificado::ProcuraExportacao("ex_nao_existe"), nullptr);
+  EXPECT_THROW(certificado::Exportacao("ex_nao_existe"), core::Exception);
+}
+
+}  // namespace
