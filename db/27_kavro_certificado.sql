@@ -1,7 +1,8 @@
 -- Sales side of the sanitary certificates and transit guides: clients, loads
--- (romaneios), orders with their items and the entry lots each item carries,
--- issued invoices with their product lines, the certificate composition of a
--- product, the company's print parameters and the walk-in product list.
+-- (romaneios), the orders' view, the entry lots each order item carries,
+-- issued invoices with their product lines, the company's print parameters
+-- and the walk-in product list. Orders, their items and the certificate
+-- composition of a product are in 21_produto_ven.sql.
 
 -- Clients of the sales side.
 CREATE TABLE KAVRO_FIN.CLIENTE (
@@ -33,22 +34,6 @@ CREATE TABLE KAVRO_VEN.ROMANEIO (
 
 CREATE SEQUENCE KAVRO_VEN.SQ_ROMANEIO START WITH 1 INCREMENT BY 1;
 
--- Sales orders; an order travels on one load.
-CREATE TABLE KAVRO_VEN.PEDIDO (
-  SEQUENCIAL_PEDIDO        NUMBER(10) NOT NULL,
-  CODIGO_EMPRESA           NUMBER(5) NOT NULL,
-  NUMERO_PEDIDO            NUMBER(10),
-  CODIGO_CLIENTE           NUMBER(10),
-  SEQUENCIAL_ROMANEIO      NUMBER(10),
-  DATA_PEDIDO              DATE,
-  OBSERVACAO_CERTIFICADO   VARCHAR2(2000),
-  CONSTRAINT PK_PEDIDO PRIMARY KEY (SEQUENCIAL_PEDIDO)
-);
-
-CREATE INDEX KAVRO_VEN.IX_PEDIDO_ROMANEIO ON KAVRO_VEN.PEDIDO (SEQUENCIAL_ROMANEIO);
-
-CREATE SEQUENCE KAVRO_VEN.SQ_PEDIDO START WITH 1 INCREMENT BY 1;
-
 -- The orders as the certificate screen lists them, with their client.
 CREATE VIEW KAVRO_VEN.V_PEDIDO AS
 SELECT PED.SEQUENCIAL_PEDIDO,
@@ -62,18 +47,6 @@ SELECT PED.SEQUENCIAL_PEDIDO,
        PED.OBSERVACAO_CERTIFICADO
   FROM KAVRO_VEN.PEDIDO PED, KAVRO_FIN.CLIENTE CLI
  WHERE CLI.CODIGO_CLIENTE(+) = PED.CODIGO_CLIENTE;
-
--- Product lines of an order.
-CREATE TABLE KAVRO_VEN.ITEM_PEDIDO (
-  SEQUENCIAL_ITEM_PEDIDO  NUMBER(10) NOT NULL,
-  SEQUENCIAL_PEDIDO       NUMBER(10) NOT NULL,
-  SEQUENCIAL_PRODUTO      NUMBER(10) NOT NULL,
-  QUANTIDADE              NUMBER(15,3),
-  PESO                    NUMBER(15,3),
-  CONSTRAINT PK_ITEM_PEDIDO PRIMARY KEY (SEQUENCIAL_ITEM_PEDIDO)
-);
-
-CREATE INDEX KAVRO_VEN.IX_ITEM_PEDIDO_PEDIDO ON KAVRO_VEN.ITEM_PEDIDO (SEQUENCIAL_PEDIDO);
 
 -- The lots an order line is loaded from; KAVRO_PCP.LOTE_ENTRADA points here.
 CREATE TABLE KAVRO_VEN.ITEM_PEDIDO_LOTE (
@@ -114,17 +87,6 @@ CREATE TABLE KAVRO_VEN.ITEM_SAIDA_PRODUTO (
 );
 
 CREATE INDEX KAVRO_VEN.IX_ITEM_SAIDA_PRODUTO_NOTA ON KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA);
-
--- How a product is described on a certificate: its own description, a
--- multiplier of the quantity and a percentage of the weight.
-CREATE TABLE KAVRO_VEN.COMPOSICAO_CERTIFICADO (
-  ID_COMPOSICAO_CERTIFICADO  NUMBER(10) NOT NULL,
-  SEQUENCIAL_PRODUTO         NUMBER(10) NOT NULL,
-  DESCRICAO                  VARCHAR2(100),
-  QUANTIDADE                 NUMBER(15,3),
-  PERCENTUAL                 NUMBER(7,3),
-  CONSTRAINT PK_COMPOSICAO_CERTIFICADO PRIMARY KEY (ID_COMPOSICAO_CERTIFICADO)
-);
 
 -- Print parameters of a company on the sales side.
 CREATE TABLE KAVRO_VEN.PARAMETROS (
