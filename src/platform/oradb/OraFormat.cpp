@@ -526,21 +526,20 @@ double ToDateLenient(std::string_view text, const Nls& nls, double now) {
 
 double ToNumber(std::string_view text, std::string_view mask, const Nls& nls) {
   std::string t;
-  bool hasComma = text.find(',') != std::string_view::npos;
-  bool hasDot = text.find('.') != std::string_view::npos;
   std::string M = Upper(mask);
   char decimal = nls.decimal;
   if (!M.empty()) {
     if (M.find('D') != std::string::npos) decimal = nls.decimal;
     else if (M.find('.') != std::string::npos) decimal = '.';
-  } else if (hasDot && !hasComma) {
-    decimal = '.';  // tolerate a point for the decimal separator
   }
-  char group = decimal == ',' ? '.' : ',';
+  // Without a mask only the session's decimal character separates the
+  // decimals: "20.01" under "," decimals is not a number, as in Oracle.
+  char group = M.empty() ? '\0' : decimal == ',' ? '.' : ',';
   for (char c : text) {
     if (c == ' ' && t.empty()) continue;
-    if (c == group) continue;
+    if (group && c == group) continue;
     if (c == decimal) { t += '.'; continue; }
+    if (c == '.' || c == ',') Fail("ORA-01722: invalid number", 1722);
     t += c;
   }
   while (!t.empty() && t.back() == ' ') t.pop_back();

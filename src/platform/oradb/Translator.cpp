@@ -250,6 +250,14 @@ class Translator {
     return r;
   }
 
+  // Oracle has one NUMBER type: a result whose branches mix whole and other
+  // numbers is a number, never narrowed to an integer because one branch is.
+  static void WidenResult(Column* type, const Column& branch) {
+    if (type->type == ColumnType::Integer && branch.type == ColumnType::Number) {
+      *type = Typed(ColumnType::Number);
+    }
+  }
+
   std::string Ex(const Expr& e, Scope* scope, Column* type) {
     Column dummy;
     if (!type) type = &dummy;
@@ -314,11 +322,13 @@ class Translator {
           Column rt;
           r += " WHEN " + Ex(*e.args[i], scope, nullptr) + " THEN " + Ex(*e.args[i + 1], scope, &rt);
           if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
+          else WidenResult(type, rt);
         }
         if (e.hasElse) {
           Column rt;
           r += " ELSE " + Ex(*e.args.back(), scope, &rt);
           if (!typed) *type = rt;
+          else WidenResult(type, rt);
         }
         return r + " END";
       }
@@ -573,6 +583,7 @@ class Translator {
         std::string x = Ex(*e.args[0], scope, &a), y = Ex(*e.args[1], scope, &b);
         if (a.type == ColumnType::String && b.type == ColumnType::Date) y = "ora_to_char(" + y + ", NULL, 'D')";  // NVL(text, date) is text
         *type = a.type != ColumnType::Unknown ? a : b;
+        WidenResult(type, b);
         type->name.clear();
         return "coalesce(" + x + ", " + y + ")";
       }
@@ -581,6 +592,7 @@ class Translator {
         Column b, c;
         std::string x = Ex(*e.args[0], scope, nullptr), y = Ex(*e.args[1], scope, &b), z = Ex(*e.args[2], scope, &c);
         *type = b.type != ColumnType::Unknown ? b : c;
+        WidenResult(type, c);
         type->name.clear();
         return "(CASE WHEN " + x + " IS NOT NULL THEN " + y + " ELSE " + z + " END)";
       }
@@ -591,6 +603,7 @@ class Translator {
           Column t;
           r += (i ? ", " : "") + Ex(*e.args[i], scope, &t);
           if (a.type == ColumnType::Unknown) a = t;
+          else WidenResult(&a, t);
         }
         if (e.args.size() == 1) r += ", NULL";
         *type = a;
@@ -609,11 +622,13 @@ class Translator {
           std::string s = Operand(*e.args[i], scope, xt);
           r += " WHEN (" + x + ") IS (" + s + ") THEN " + DecodeResult(*e.args[i + 1], scope, typed, *type, &rt);
           if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
+          else WidenResult(type, rt);
         }
         if (i < e.args.size()) {
           Column rt;
           r += " ELSE " + DecodeResult(*e.args[i], scope, typed, *type, &rt);
           if (!typed) *type = rt;
+          else WidenResult(type, rt);
         }
         type->name.clear();
         return r + " END)";
@@ -626,6 +641,11 @@ class Translator {
           Column t;
           r += (i ? ", " : "") + (i == 0 ? Ex(*e.args[i], scope, &t) : Operand(*e.args[i], scope, a));
           if (i == 0) a = t;
+          else if (e.args[i]->kind != EK::Bind) {
+            Column bt;
+            Ex(*e.args[i], scope, &bt);
+            WidenResult(&a, bt);
+          }
         }
         *type = a;
         type->name.clear();
@@ -647,7 +667,12 @@ class Translator {
       if (f == "TO_DATE") {
         ArgCount(e, 1, 3);
         *type = Typed(ColumnType::Date);
-        return "ora_to_date(" + Ex(*e.args[0], scope, nullptr) + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
+        // A DATE given to TO_DATE is first written as text in the session's
+        // date format, then read with the mask, as Oracle does.
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
+        return "ora_to_date(" + x + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
       }
       if (f == "TO_NUMBER") {
         ArgCount(e, 1, 3);
@@ -1052,15 +1077,24 @@ class Translator {
     std::string limit;
     std::vector<std::string> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
+    std::string where;
+    for (size_t i = 0; i < whereParts.size(); ++i) where += (i ? " AND " : " WHERE ") + whereParts[i];
+    if (!limit.empty() && IsAggregate(s)) {
+      // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
+      // the first n rows are taken first, then grouped and aggregated.
+      std::string R = "ORADB$RN" + std::to_string(++counter_);
+      std::string rcols;
+      std::vector<Source> mapped = MappedSources(scope, R, &rcols);
+      from = "(SELECT " + rcols + " FROM " + from + where + " LIMIT max(0, " + limit + ")) AS " + QuoteIdent(R);
+      where.clear();
+      limit.clear();
+      scope.sources = std::move(mapped);
+    }
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
     std::vector<Column> localCols;
     sql += SelectList(s, &scope, &localCols);
-    sql += " FROM " + from;
-    if (!whereParts.empty()) {
-      sql += " WHERE ";
-      for (size_t i = 0; i < whereParts.size(); ++i) sql += (i ? " AND " : "") + whereParts[i];
-    }
+    sql += " FROM " + from + where;
     if (!s.groupBy.empty()) {
       sql += " GROUP BY ";
       for (size_t i = 0; i < s.groupBy.size(); ++i) sql += (i ? ", " : "") + Ex(*s.groupBy[i], &scope, nullptr);
@@ -1075,6 +1109,39 @@ class Translator {
     if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
     if (cols) *cols = localCols;
     return sql;
+  }
+
+  // The sources of scope as the columns of one derived row source: each
+  // column "ALIAS$COL" (and "ALIAS$ORADB$ROWID" for a table's row), listed in
+  // *selectList; the returned sources read them under emitAlias.
+  std::vector<Source> MappedSources(const Scope& scope, const std::string& emitAlias, std::string* selectList) {
+    std::vector<Source> mapped;
+    for (const Source& so : scope.sources) {
+      Source m = so;
+      m.colPrefix = so.alias + "$";
+      m.emitAlias = emitAlias;
+      for (const Column& c : so.cols)
+        *selectList += (selectList->empty() ? "" : ", ") + QuoteIdent(so.Emit()) + "." + QuoteIdent(so.colPrefix + c.name) + " AS " +
+                       QuoteIdent(m.colPrefix + c.name);
+      if (so.hasRowid) *selectList += ", " + QuoteIdent(so.Emit()) + ".rowid AS " + QuoteIdent(m.colPrefix + "ORADB$ROWID");
+      if (!emitAlias.empty()) m.hasRowid = false;
+      mapped.push_back(m);
+    }
+    return mapped;
+  }
+
+  static bool HasAggregate(const Expr& e) {
+    if (e.kind == EK::Func && !e.over && e.names.size() == 1 && (Aggregates().count(e.text) || e.text == "LISTAGG")) return true;
+    for (const auto& a : e.args)
+      if (a && HasAggregate(*a)) return true;
+    return false;  // subqueries aggregate on their own
+  }
+
+  static bool IsAggregate(const Select& s) {
+    if (!s.groupBy.empty() || s.having) return true;
+    for (const SelectItem& it : s.items)
+      if (it.expr && HasAggregate(*it.expr)) return true;
+    return false;
   }
 
   size_t CountSources(const TableRef& t) {
@@ -1107,26 +1174,21 @@ class Translator {
     std::string jlimit;
     std::string from = BuildFrom(s, js, itemSql, joinConj, jw, &jlimit);
     std::string jcols, colList, baseCols, rowKeyArgs;
-    std::vector<Source> mapped;
-    for (const Source& so : js.sources) {
-      Source m = so;
-      m.colPrefix = so.alias + "$";
-      m.hasRowid = false;
-      for (const Column& c : so.cols) {
+    std::vector<Source> mapped = MappedSources(js, "", &jcols);
+    for (const Source& m : mapped) {
+      for (const Column& c : m.cols) {
         std::string cn = m.colPrefix + c.name;
-        jcols += (jcols.empty() ? "" : ", ") + QuoteIdent(so.alias) + "." + QuoteIdent(c.name) + " AS " + QuoteIdent(cn);
         colList += (colList.empty() ? "" : ", ") + QuoteIdent(cn);
         baseCols += (baseCols.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
       }
-      if (so.hasRowid) {
+      if (m.hasRowid) {
         std::string cn = m.colPrefix + "ORADB$ROWID";
-        jcols += ", " + QuoteIdent(so.alias) + ".rowid AS " + QuoteIdent(cn);
         colList += ", " + QuoteIdent(cn);
         baseCols += ", " + QuoteIdent(J) + "." + QuoteIdent(cn);
         rowKeyArgs += (rowKeyArgs.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
       }
-      mapped.push_back(m);
     }
+    for (Source& m : mapped) m.hasRowid = false;
     std::string jsql = "(SELECT " + jcols + " FROM " + from;
     for (size_t i = 0; i < jw.size(); ++i) jsql += (i ? " AND " : " WHERE ") + jw[i];
     jsql += ") AS " + QuoteIdent(J);

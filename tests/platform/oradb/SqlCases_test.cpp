@@ -13,7 +13,7 @@
 // Directives: "session <name>" switches to (or opens) a named session;
 // "api start|commit|rollback" calls the session's transaction operations;
 // "clock <dd/mm/yyyy hh24:mi:ss>" fixes the server clock; "bind <NAME> <value>"
-// (value "null", a number, or text) binds a value for the next statement
+// (value "null", a number, 'quoted text' or text) binds a value for the next statement
 // only; "#" lines are comments.
 
 #include <gtest/gtest.h>
@@ -93,6 +93,7 @@ void RunFile(const std::string& path) {
       char* end = nullptr;
       double d = std::strtod(value.c_str(), &end);
       if (value == "null") v = core::Variant::Null();
+      else if (value.size() >= 2 && value.front() == '\'' && value.back() == '\'') v = core::Variant(value.substr(1, value.size() - 2));
       else if (!value.empty() && end && *end == '\0') v = core::Variant(d);
       else v = core::Variant(value);
       binds.push_back(oradb::Bind{name, v, oradb::ColumnType::Unknown});
