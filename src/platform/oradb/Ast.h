@@ -69,6 +69,7 @@ struct Expr {
   bool negated = false, outer = false, distinct = false, star = false;
   bool hasOperand = false, hasElse = false;
   std::shared_ptr<Over> over;
+  std::vector<OrderItem> withinGroup;  //!< LISTAGG(...) WITHIN GROUP (ORDER BY ...)
   TypeSpec castType;
   std::string source;  //!< text of the expression as written (for column names)
   explicit Expr(EK k) : kind(k) {}
@@ -132,7 +133,7 @@ struct TableConstraint {
 enum class SK : unsigned char {
   Select, Insert, Update, Delete, Merge,
   CreateTable, CreateView, CreateSequence, CreateIndex, Drop, Truncate, Comment, AlterSession,
-  LockTable, SetRole, Commit, Rollback, Savepoint, Block,
+  LockTable, SetRole, Commit, Rollback, Savepoint, Block, CreateTrigger, AlterTable,
   // PL/SQL only
   Assign, If, ForQuery, ForRange, While, Loop, Exit, Call, Null, Raise, RaiseAppError, Return, ExecuteImmediate,
   OpenCursor, FetchCursor, CloseCursor,
@@ -192,6 +193,15 @@ struct Stmt {
   bool reverse = false;
   ExprP low, high;
   std::string label;
+  // CREATE TRIGGER: timing in objectKind (BEFORE / AFTER), events (INSERT,
+  // UPDATE, DELETE), UPDATE OF columns in columns, WHEN condition in cond, the
+  // body block in body[0]. ALTER TABLE: objectKind ADD or MODIFY, columnDefs
+  // (a MODIFY entry's type name is empty when only its default or nullability
+  // changes; hasDefault / nullability tell what it sets).
+  std::vector<std::string> events;
+  bool forEachRow = false;
+  std::vector<bool> setsDefault;
+  std::vector<int> setsNull;  //!< MODIFY: 1 = NULL, 2 = NOT NULL, 0 = unchanged
 };
 
 }  // namespace oradb::ast

@@ -12,10 +12,23 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/oradb/Ast.h"
 #include "platform/oradb/Routines.h"
 #include "platform/oradb/Session.h"
 
 namespace oradb {
+
+//! A row trigger: run by the session for each row its table's DML changes.
+struct TriggerInfo {
+  std::string name;    //!< SCHEMA.NAME
+  std::string table;   //!< physical name of the table
+  bool before = false;
+  bool onInsert = false, onUpdate = false, onDelete = false;
+  std::vector<std::string> updateColumns;  //!< UPDATE OF: fires only when one of these is set
+  ast::StmtP stmt;     //!< the parsed CREATE TRIGGER (WHEN in cond, body in body[0])
+  std::string text;    //!< as written, kept in the database
+};
+using TriggerInfoP = std::shared_ptr<const TriggerInfo>;
 
 struct TableInfo {
   std::string schema, name;  //!< upper case
@@ -26,6 +39,10 @@ struct TableInfo {
   bool independent = false;  //!< lives in the side file (tablespace KAVRO_INTEGRACAO)
   std::string gttDdl;        //!< CREATE TEMP TABLE text for a session's copy
   std::vector<Column> columns;
+  //! SQLite text of each column's DEFAULT (empty: none), by column.
+  std::vector<std::string> defaults;
+  //! Row triggers on the table, in creation order.
+  std::vector<TriggerInfoP> triggers;
   //! Unique keys for error texts: constraint name and its columns (upper case).
   std::vector<std::pair<std::string, std::vector<std::string>>> uniques;
 
@@ -63,6 +80,9 @@ class Catalog {
   int FindRoutine(const std::vector<std::string>& chain) const;
   int AddRoutine(Routine r);
   const Routine& GetRoutine(int index) const { return routines_[static_cast<size_t>(index)]; }
+
+  //! Triggers by SCHEMA.NAME (each also listed on its table).
+  std::map<std::string, TriggerInfoP> triggers;
 
   //! Bumped by every DDL: cached translations of an older generation are stale.
   int generation = 0;

@@ -162,6 +162,7 @@ sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
   sqlite3_finalize(st);
   ExecOn(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=" + sync + ";");
   RegisterFunctions(db, host);
+  RegisterRowFunctions(db, host);
   return db;
 }
 
@@ -185,22 +186,14 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
       t->name = name.substr(dot + 1);
       t->isView = type == "view";
       t->independent = std::string(schema) == "aux";
-      std::string pq = std::string("PRAGMA ") + schema + ".table_xinfo(" + QuoteIdent(name) + ")";
-      sqlite3_prepare_v2(db, pq.c_str(), -1, &st, nullptr);
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        auto cn = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-        auto ct = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
-        Column c = ColumnFromDecl(cn ? cn : "", ct ? ct : "");
-        c.nullable = sqlite3_column_int(st, 3) == 0;
-        t->columns.push_back(c);
-      }
-      sqlite3_finalize(st);
+      ReadColumns(db, schema, *t);
       if (!t->isView && sql.rfind("CREATE TABLE", 0) == 0) t->gttDdl = "CREATE TEMP TABLE" + sql.substr(12);
       catalog_.AddTable(t);
     }
   }
+  std::vector<std::string> triggerTexts;
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT kind, name, info, value FROM \"ORADB$OBJECTS\"", -1, &st, nullptr);
+  sqlite3_prepare_v2(db, "SELECT kind, name, info, value FROM \"ORADB$OBJECTS\" ORDER BY rowid", -1, &st, nullptr);
   while (st && sqlite3_step(st) == SQLITE_ROW) {
     auto txt = [&](int i) { auto p = sqlite3_column_text(st, i); return std::string(p ? reinterpret_cast<const char*>(p) : ""); };
     std::string kind = txt(0), name = txt(1), info = txt(2);
@@ -221,6 +214,8 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
         while (std::getline(ss, c, ',')) cols.push_back(c);
         t->uniques.emplace_back(name, cols);
       }
+    } else if (kind == "TRIGGER") {
+      triggerTexts.push_back(info);
     } else if (kind == "VIEWCOLS") {
       TableInfoP t = catalog_.Tables().count(name) ? catalog_.Tables().at(name) : nullptr;
       if (t) {
@@ -240,6 +235,53 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
     }
   }
   sqlite3_finalize(st);
+  for (const std::string& text : triggerTexts) {
+    ast::StmtP stmt = ParseStatement(text);
+    AddTrigger(MakeTrigger(*stmt));
+  }
+}
+
+// Called under mu_ (or before the server is shared).
+TriggerInfoP ServerImpl::MakeTrigger(const ast::Stmt& st) {
+  TableInfoP t = catalog_.FindTable(st.table);
+  if (!t || t->isView) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+  auto trg = std::make_shared<TriggerInfo>();
+  std::string schema = st.name2.find('.') == std::string::npos ? t->schema : UpperAscii(st.name2.substr(0, st.name2.find('.')));
+  trg->name = schema + "." + UpperAscii(st.name2.substr(st.name2.find('.') == std::string::npos ? 0 : st.name2.find('.') + 1));
+  trg->table = t->physical;
+  trg->before = st.objectKind == "BEFORE";
+  for (const std::string& e : st.events) {
+    if (e == "INSERT") trg->onInsert = true;
+    else if (e == "UPDATE") trg->onUpdate = true;
+    else if (e == "DELETE") trg->onDelete = true;
+  }
+  for (const std::string& c : st.columns) {
+    if (t->FindColumn(UpperAscii(c)) < 0) throw core::EDatabaseError("ORA-00904: \"" + UpperAscii(c) + "\": invalid identifier", 904);
+    trg->updateColumns.push_back(UpperAscii(c));
+  }
+  trg->stmt = std::make_shared<ast::Stmt>(st);
+  trg->text = st.text;
+  return trg;
+}
+
+// Called under mu_: adds or replaces the trigger on its table.
+void ServerImpl::AddTrigger(const TriggerInfoP& trg) {
+  RemoveTrigger(trg->name);
+  catalog_.triggers[trg->name] = trg;
+  auto it = catalog_.Tables().find(trg->table);
+  if (it != catalog_.Tables().end()) it->second->triggers.push_back(trg);
+}
+
+// Called under mu_.
+void ServerImpl::RemoveTrigger(const std::string& name) {
+  auto old = catalog_.triggers.find(name);
+  if (old == catalog_.triggers.end()) return;
+  auto it = catalog_.Tables().find(old->second->table);
+  if (it != catalog_.Tables().end()) {
+    auto& list = it->second->triggers;
+    list.erase(std::remove(list.begin(), list.end(), old->second), list.end());
+  }
+  catalog_.triggers.erase(old);
 }
 
 bool ServerImpl::SaveSequences() {
@@ -496,6 +538,14 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
     sqlite3_step(s);
     sqlite3_finalize(s);
   };
+  auto forget = [&](const std::string& kind, const std::string& name) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = ?1 AND name = ?2", -1, &s, nullptr);
+    sqlite3_bind_text(s, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(s);
+    sqlite3_finalize(s);
+  };
   auto bump = [&]() { generation_ = ++catalog_.generation; };
   switch (st.kind) {
     case SK::CreateTable: {
@@ -520,21 +570,18 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       for (const auto& tc : st.constraints)
         if (tc.kind == "PRIMARY") { for (auto& c : tc.columns) pkCols.push_back(UpperAscii(c)); pkName = tc.name; }
       for (const auto& c : st.columnDefs) {
-        std::string tn = c.type.name;
-        std::string decl;
-        if (tn == "INTEGER" || tn == "INT" || tn == "SMALLINT") decl = "INT";
-        else if (tn == "TIMESTAMP") decl = "DATE";
-        else if (c.type.hasPrecision) decl = tn + "(" + std::to_string(c.type.precision) + (tn == "NUMBER" || tn == "NUMERIC" || tn == "DECIMAL" ? "," + std::to_string(c.type.scale) : "") + ")";
-        else decl = tn;
+        std::string decl = DeclFor(c.type);
         Column col = ColumnFromDecl(UpperAscii(c.name), decl);
         bool notNull = c.notNull || std::find(pkCols.begin(), pkCols.end(), UpperAscii(c.name)) != pkCols.end();
         col.nullable = !notNull;
         t->columns.push_back(col);
         body += (body.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c.name)) + " " + decl;
         if (notNull) body += " NOT NULL";
+        t->defaults.emplace_back();
         if (c.defaultValue) {
           std::lock_guard<std::mutex> lock(mu_);
-          body += " DEFAULT " + TranslateDefault(*c.defaultValue, catalog_);
+          t->defaults.back() = TranslateDefault(*c.defaultValue, catalog_);
+          body += " DEFAULT " + t->defaults.back();
         }
         if (c.unique) {
           std::string cn = c.constraintName.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : UpperAscii(c.constraintName);
@@ -619,6 +666,21 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       bump();
       return;
     }
+    case SK::CreateTrigger: {
+      std::lock_guard<std::mutex> lock(mu_);
+      TriggerInfoP trg = MakeTrigger(st);
+      if (catalog_.triggers.count(trg->name) && !st.orReplace)
+        throw core::EDatabaseError("ORA-04081: trigger '" + trg->name + "' already exists", 4081);
+      // The body is checked now as far as parsing goes; names in it are resolved when it runs.
+      record("TRIGGER", trg->name, trg->text, 0);
+      AddTrigger(trg);
+      bump();
+      return;
+    }
+    case SK::AlterTable:
+      AlterTable(session, st);
+      bump();
+      return;
     case SK::CreateIndex: {
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
@@ -647,6 +709,19 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
         bump();
         return;
       }
+      if (kind == "TRIGGER") {
+        std::string tname = st.table.size() == 2 ? name : UpperAscii(st.table.back());
+        std::lock_guard<std::mutex> lock(mu_);
+        auto it = catalog_.triggers.find(tname);
+        if (it == catalog_.triggers.end() && st.table.size() == 1)
+          for (auto& [n, trg] : catalog_.triggers)
+            if (n.substr(n.find('.') + 1) == tname) { it = catalog_.triggers.find(n); break; }
+        if (it == catalog_.triggers.end()) throw core::EDatabaseError("ORA-04080: trigger '" + tname + "' does not exist", 4080);
+        forget("TRIGGER", it->first);
+        RemoveTrigger(it->first);
+        bump();
+        return;
+      }
       if (kind == "INDEX") {
         ExecOn(db, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : UpperAscii(st.table.back())));
         return;
@@ -656,6 +731,11 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       ExecOn(db, std::string(t->isView ? "DROP VIEW " : "DROP TABLE ") + (t->independent ? "aux." : "main.") + QuoteIdent(t->physical));
       ExecOn(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE name = '" + t->physical + "' OR info LIKE '" + t->physical + "|%'");
       std::lock_guard<std::mutex> lock(mu_);
+      // The table's triggers go with it.
+      for (const TriggerInfoP& trg : std::vector<TriggerInfoP>(t->triggers)) {
+        forget("TRIGGER", trg->name);
+        RemoveTrigger(trg->name);
+      }
       catalog_.RemoveTable(t->physical);
       bump();
       return;
@@ -669,6 +749,221 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
     default:
       return;
   }
+}
+
+namespace {
+
+// The items of a CREATE TABLE statement's column list, split at its top-level commas.
+std::vector<std::string> TableItems(const std::string& create, std::string* head) {
+  size_t open = create.find('(');
+  size_t close = create.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    throw core::EDatabaseError("ORA-00600: internal error: unexpected table definition", 600);
+  *head = create.substr(0, open);
+  std::vector<std::string> items;
+  std::string cur;
+  int depth = 0;
+  char quote = 0;
+  for (size_t i = open + 1; i < close; ++i) {
+    char c = create[i];
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == ',' && depth == 0) {
+      items.push_back(cur);
+      cur.clear();
+      continue;
+    }
+    cur += c;
+  }
+  items.push_back(cur);
+  for (std::string& it : items) {
+    size_t b = it.find_first_not_of(" \t\r\n");
+    it = b == std::string::npos ? "" : it.substr(b, it.find_last_not_of(" \t\r\n") - b + 1);
+  }
+  return items;
+}
+
+// A column item as the stand-in writes it: "NAME" DECL [NOT NULL] [DEFAULT expr].
+struct ColumnItem {
+  std::string name, decl, defaultSql;
+  bool notNull = false;
+};
+
+bool ParseColumnItem(const std::string& item, ColumnItem* out) {
+  if (item.empty() || item[0] != '"') return false;
+  size_t e = item.find('"', 1);
+  if (e == std::string::npos) return false;
+  out->name = item.substr(1, e - 1);
+  std::string rest = item.substr(e + 1);
+  std::string upper = UpperAscii(rest);
+  size_t def = upper.find(" DEFAULT ");
+  size_t nn = upper.find(" NOT NULL");
+  if (nn != std::string::npos && def != std::string::npos && nn > def) nn = std::string::npos;
+  out->notNull = nn != std::string::npos;
+  size_t declEnd = std::min(def, nn);
+  out->decl = rest.substr(0, declEnd);
+  size_t b = out->decl.find_first_not_of(' ');
+  out->decl = b == std::string::npos ? "" : out->decl.substr(b);
+  out->defaultSql = def == std::string::npos ? "" : rest.substr(def + 9);
+  return true;
+}
+
+std::string ColumnItemText(const ColumnItem& c) {
+  std::string r = QuoteIdent(c.name) + " " + c.decl;
+  if (c.notNull) r += " NOT NULL";
+  if (!c.defaultSql.empty()) r += " DEFAULT " + c.defaultSql;
+  return r;
+}
+
+}  // namespace
+
+// Declared type of a column definition as the stand-in writes it ("VARCHAR2(40)", "NUMBER(10,2)").
+std::string ServerImpl::DeclFor(const ast::TypeSpec& type) {
+  const std::string& tn = type.name;
+  if (tn == "INTEGER" || tn == "INT" || tn == "SMALLINT") return "INT";
+  if (tn == "TIMESTAMP") return "DATE";
+  if (type.hasPrecision)
+    return tn + "(" + std::to_string(type.precision) +
+           (tn == "NUMBER" || tn == "NUMERIC" || tn == "DECIMAL" ? "," + std::to_string(type.scale) : "") + ")";
+  return tn;
+}
+
+// ALTER TABLE ... ADD / MODIFY: SQLite cannot change a column in place, so the
+// table is rebuilt under its name with the new column list (rows, indexes and
+// triggers kept). Existing rows are checked first, with Oracle's errors.
+void ServerImpl::AlterTable(SessionImpl& session, const ast::Stmt& st) {
+  sqlite3* db = session.db();
+  TableInfoP t = FindTable(st.table);
+  if (!t || t->isView) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+  if (t->isGtt) throw core::EDatabaseError("ORA-03001: unimplemented feature: ALTER TABLE of a temporary table is not supported by the stand-in", 3001);
+  const std::string dbName = t->independent ? "aux" : "main";
+  const std::string table = dbName + "." + QuoteIdent(t->physical);
+  auto query = [&](const std::string& sql, const std::string& arg) {
+    std::vector<std::string> out;
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) != SQLITE_OK) throw core::EDatabaseError("ORA-00600: internal error: " + std::string(sqlite3_errmsg(db)), 600);
+    if (!arg.empty()) sqlite3_bind_text(q, 1, arg.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(q) == SQLITE_ROW) {
+      auto p = sqlite3_column_text(q, 0);
+      out.emplace_back(p ? reinterpret_cast<const char*>(p) : "");
+    }
+    sqlite3_finalize(q);
+    return out;
+  };
+  auto count = [&](const std::string& where) {
+    auto r = query("SELECT count(*) FROM " + table + (where.empty() ? "" : " WHERE " + where), "");
+    return r.empty() ? 0LL : std::atoll(r[0].c_str());
+  };
+  std::vector<std::string> created = query("SELECT sql FROM " + dbName + ".sqlite_master WHERE type = 'table' AND name = ?1", t->physical);
+  if (created.empty()) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+  std::vector<std::string> indexes = query("SELECT sql FROM " + dbName + ".sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL", t->physical);
+  std::string head;
+  std::vector<std::string> items = TableItems(created[0], &head);
+  size_t lastColumn = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    ColumnItem c;
+    if (ParseColumnItem(items[i], &c)) lastColumn = i;
+  }
+  const std::string where = "\"" + t->schema + "\".\"" + t->name + "\"";
+  for (size_t k = 0; k < st.columnDefs.size(); ++k) {
+    const ast::ColumnDef& def = st.columnDefs[k];
+    const std::string name = UpperAscii(def.name);
+    int existing = t->FindColumn(name);
+    std::string defaultSql;
+    if (def.defaultValue) {
+      std::lock_guard<std::mutex> lock(mu_);
+      defaultSql = TranslateDefault(*def.defaultValue, catalog_);
+    }
+    if (st.objectKind == "ADD") {
+      if (existing >= 0) throw core::EDatabaseError("ORA-01430: column being added already exists in table", 1430);
+      if (def.notNull && defaultSql.empty() && count("") > 0)
+        throw core::EDatabaseError("ORA-01758: table must be empty to add mandatory (NOT NULL) column", 1758);
+      ColumnItem c{name, DeclFor(def.type), defaultSql, def.notNull};
+      items.insert(items.begin() + static_cast<long>(++lastColumn), ColumnItemText(c));
+      continue;
+    }
+    if (existing < 0) throw core::EDatabaseError("ORA-00904: \"" + name + "\": invalid identifier", 904);
+    const Column& old = t->columns[static_cast<size_t>(existing)];
+    for (std::string& item : items) {
+      ColumnItem c;
+      if (!ParseColumnItem(item, &c) || UpperAscii(c.name) != name) continue;
+      const std::string col = QuoteIdent(name);
+      if (!def.type.name.empty()) {
+        std::string decl = DeclFor(def.type);
+        Column now = ColumnFromDecl(name, decl);
+        bool sameKind = (now.type == old.type) || ((now.type == ColumnType::Number || now.type == ColumnType::Integer) &&
+                                                   (old.type == ColumnType::Number || old.type == ColumnType::Integer));
+        long long filled = count(col + " IS NOT NULL");
+        if (!sameKind && filled > 0)
+          throw core::EDatabaseError("ORA-01439: column to be modified must be empty to change datatype", 1439);
+        if (now.type == ColumnType::String && now.size > 0 && count("ora_length(" + col + ") > " + std::to_string(now.size)) > 0)
+          throw core::EDatabaseError("ORA-01441: cannot decrease column length because some value is too big", 1441);
+        bool narrower = (now.type == ColumnType::Number || now.type == ColumnType::Integer) && old.precision > 0 &&
+                        (now.precision == 0 ? false : now.precision < old.precision || now.scale < old.scale);
+        if (narrower && filled > 0)
+          throw core::EDatabaseError("ORA-01440: column to be modified must be empty to decrease precision or scale", 1440);
+        c.decl = decl;
+      }
+      if (st.setsDefault[k]) c.defaultSql = defaultSql;
+      if (st.setsNull[k] == 2) {
+        if (c.notNull) throw core::EDatabaseError("ORA-01442: column to be modified to NOT NULL is already NOT NULL", 1442);
+        if (count(col + " IS NULL") > 0)
+          throw core::EDatabaseError("ORA-02296: cannot enable (" + where + ") - null values found", 2296);
+        c.notNull = true;
+      } else if (st.setsNull[k] == 1) {
+        if (!c.notNull) throw core::EDatabaseError("ORA-01451: column to be modified to NULL cannot be modified to NULL", 1451);
+        bool inKey = false;
+        for (const auto& [un, cols] : t->uniques)
+          if (un.find(".PK_") != std::string::npos && std::find(cols.begin(), cols.end(), name) != cols.end()) inKey = true;
+        if (inKey) throw core::EDatabaseError("ORA-01451: column to be modified to NULL cannot be modified to NULL", 1451);
+        c.notNull = false;
+      }
+      item = ColumnItemText(c);
+    }
+  }
+  std::string body;
+  for (const std::string& it : items) body += (body.empty() ? "" : ", ") + it;
+  std::string columns;
+  for (const Column& c : t->columns) columns += (columns.empty() ? "" : ", ") + QuoteIdent(c.name);
+  const std::string fresh = dbName + ".\"ORADB$ALTER\"";
+  ExecOn(db, "DROP TABLE IF EXISTS " + fresh);
+  ExecOn(db, "CREATE TABLE " + fresh + " (" + body + ")");
+  ExecOn(db, "INSERT INTO " + fresh + " (" + columns + ") SELECT " + columns + " FROM " + table);
+  ExecOn(db, "DROP TABLE " + table);
+  // Views name the table; legacy renaming leaves their text alone.
+  ExecOn(db, "PRAGMA legacy_alter_table = ON");
+  ExecOn(db, "ALTER TABLE " + fresh + " RENAME TO " + QuoteIdent(t->physical));
+  ExecOn(db, "PRAGMA legacy_alter_table = OFF");
+  for (const std::string& idx : indexes) ExecOn(db, idx);
+  auto nt = std::make_shared<TableInfo>(*t);
+  nt->columns.clear();
+  nt->defaults.clear();
+  ReadColumns(db, dbName, *nt);
+  nt->gttDdl = "CREATE TEMP TABLE " + QuoteIdent(t->physical) + " (" + body + ")";
+  std::lock_guard<std::mutex> lock(mu_);
+  catalog_.AddTable(nt);
+}
+
+void ServerImpl::ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t) {
+  sqlite3_stmt* st = nullptr;
+  std::string pq = "PRAGMA " + dbName + ".table_xinfo(" + QuoteIdent(t.physical) + ")";
+  sqlite3_prepare_v2(db, pq.c_str(), -1, &st, nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    auto cn = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    auto ct = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+    Column c = ColumnFromDecl(cn ? cn : "", ct ? ct : "");
+    c.nullable = sqlite3_column_int(st, 3) == 0;
+    t.columns.push_back(c);
+    auto dv = reinterpret_cast<const char*>(sqlite3_column_text(st, 4));
+    t.defaults.push_back(dv ? dv : "");
+  }
+  sqlite3_finalize(st);
 }
 
 void ServerImpl::LockTable(SessionImpl& session, const std::string& table, bool nowait) {

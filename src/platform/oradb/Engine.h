@@ -85,6 +85,12 @@ class ServerImpl : public Server {
 
  private:
   void LoadCatalog(sqlite3* db);
+  void ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t);
+  void AlterTable(SessionImpl& session, const ast::Stmt& st);
+  static std::string DeclFor(const ast::TypeSpec& type);
+  TriggerInfoP MakeTrigger(const ast::Stmt& st);
+  void AddTrigger(const TriggerInfoP& trg);
+  void RemoveTrigger(const std::string& name);
   bool SaveSequences();  //!< false when a value could not be written
   void ReadSequenceMarks();
   void WriteSequenceMarks();
@@ -151,6 +157,10 @@ class SessionImpl : public Session, public FunctionHost {
   Result Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup,
              size_t maxRows = SIZE_MAX);
   void Exec(const char* sql);  //!< plain SQLite statement (transaction control)
+  //! Runs a row trigger's WHEN and body for one row: newRow may be changed by a
+  //! BEFORE trigger (assignments to :NEW).
+  void FireTrigger(const TriggerInfo& trigger, const TableInfo& table, char event, std::vector<core::Variant>& newRow,
+                   const std::vector<core::Variant>& oldRow);
   void CommitWork();           //!< COMMIT of the session's work; keeps an explicit transaction open
   void RollbackWork();
   void DoSetRole(const ast::Stmt& stmt);
@@ -166,6 +176,7 @@ class SessionImpl : public Session, public FunctionHost {
 
  private:
   Result RunBlock(const ast::Stmt& block, const Binds& binds);
+  Result RunTriggered(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup);
   sqlite3_stmt* Statement(const std::string& sql, bool* temporary);
 
   ServerImpl& server_;
@@ -184,6 +195,9 @@ class SessionImpl : public Session, public FunctionHost {
   std::unordered_map<std::string, Entry> entries_;            //!< by statement text
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
   std::map<std::string, long long> currval_;
+  int triggerDepth_ = 0;  //!< triggered statements running (their savepoints are named by depth)
+  //! Translations of the statements of trigger bodies, by syntax node.
+  std::unordered_map<const void*, std::shared_ptr<const Translated>> triggerCache_;
   friend class BlockRunner;
 };
 

@@ -33,5 +33,7 @@ class FunctionHost {
 };
 
 void RegisterFunctions(sqlite3* db, FunctionHost* host);
+//! LISTAGG (aggregate and analytic) and CHARTOROWID (RowFunctions.cpp).
+void RegisterRowFunctions(sqlite3* db, FunctionHost* host);
 
 }  // namespace oradb

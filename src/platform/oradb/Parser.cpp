@@ -127,9 +127,10 @@ class Parser {
           s->columns.push_back(Cur().text);
           Next();
         }
+      } else if (AcceptWord("TABLE")) {
+        s = AlterTable();
       } else {
-        s->kind = SK::Comment;  // other ALTER statements are accepted and ignored
-        while (!AtEnd() && !IsOp(";")) Next();
+        NotSupported("ALTER " + (AtEnd() ? std::string() : Cur().text));
       }
     } else if (IsWord("LOCK")) {
       Next(); ExpectWord("TABLE");
@@ -221,7 +222,15 @@ class Parser {
   }
 
   std::vector<std::string> Target() {
-    if (Cur().kind == Tok::Bind) { std::string n = ":" + Cur().text; Next(); return {n}; }
+    if (Cur().kind == Tok::Bind) {
+      std::string n = ":" + Cur().text;
+      Next();
+      if ((n == ":NEW" || n == ":OLD") && IsOp(".") && (Peek().kind == Tok::Word || Peek().kind == Tok::QuotedIdent)) {
+        Next();
+        return {n, Ident()};
+      }
+      return {n};
+    }
     return IdentChain();
   }
 
@@ -309,6 +318,7 @@ class Parser {
     bool temporary = AcceptWord("TEMPORARY");
     (void)global;
     bool unique = AcceptWord("UNIQUE");
+    if (AcceptWord("TRIGGER")) return Trigger(orReplace);
     if (AcceptWord("TABLE")) {
       auto s = std::make_shared<Stmt>(SK::CreateTable);
       s->temporary = temporary;
@@ -408,6 +418,84 @@ class Parser {
       return s;
     }
     Unexpected();
+  }
+
+  [[noreturn]] void NotSupported(const std::string& what) {
+    Fail("ORA-03001: unimplemented feature: " + what + " is not supported by the stand-in", 3001);
+  }
+
+  // ALTER TABLE t ADD (col type [DEFAULT x] [NOT NULL], ...) | MODIFY (col [type] [DEFAULT x] [NULL | NOT NULL], ...)
+  StmtP AlterTable() {
+    auto s = std::make_shared<Stmt>(SK::AlterTable);
+    s->table = IdentChain();
+    if (AcceptWord("ADD")) s->objectKind = "ADD";
+    else if (AcceptWord("MODIFY")) s->objectKind = "MODIFY";
+    else NotSupported("ALTER TABLE " + (AtEnd() ? std::string() : Cur().text));
+    if (IsWord("CONSTRAINT") || IsWord("PRIMARY") || IsWord("UNIQUE") || IsWord("CHECK") || IsWord("FOREIGN"))
+      NotSupported("ALTER TABLE " + s->objectKind + " " + Cur().text);
+    bool parens = AcceptOp("(");
+    do {
+      if (IsWord("CONSTRAINT") || IsWord("PRIMARY") || IsWord("UNIQUE") || IsWord("CHECK") || IsWord("FOREIGN"))
+        NotSupported("ALTER TABLE " + s->objectKind + " " + Cur().text);
+      ColumnDef col;
+      col.name = Ident();
+      bool isModify = s->objectKind == "MODIFY";
+      if (!isModify || (!IsWord("DEFAULT") && !IsWord("NOT") && !IsWord("NULL") && !IsOp(",") && !IsOp(")") && !AtEnd()))
+        col.type = Type();
+      bool hasDefault = false;
+      int nullability = 0;
+      for (;;) {
+        if (AcceptWord("DEFAULT")) { col.defaultValue = Expression(); hasDefault = true; continue; }
+        if (AcceptWord("NOT")) { ExpectWord("NULL"); col.notNull = true; nullability = 2; continue; }
+        if (AcceptWord("NULL")) { nullability = 1; continue; }
+        break;
+      }
+      if (!IsOp(",") && !IsOp(")") && !IsOp(";") && !AtEnd())
+        NotSupported("ALTER TABLE " + s->objectKind + " with " + Cur().text);
+      s->columnDefs.push_back(std::move(col));
+      s->setsDefault.push_back(hasDefault);
+      s->setsNull.push_back(nullability);
+    } while (parens && AcceptOp(","));
+    if (parens) ExpectOp(")");
+    return s;
+  }
+
+  // CREATE [OR REPLACE] TRIGGER name BEFORE|AFTER INSERT|UPDATE [OF cols]|DELETE [OR ...]
+  // ON table FOR EACH ROW [WHEN (cond)] block
+  StmtP Trigger(bool orReplace) {
+    auto s = std::make_shared<Stmt>(SK::CreateTrigger);
+    s->orReplace = orReplace;
+    s->name2 = Join(IdentChain());
+    if (AcceptWord("BEFORE")) s->objectKind = "BEFORE";
+    else if (AcceptWord("AFTER")) s->objectKind = "AFTER";
+    else NotSupported("a trigger " + (AtEnd() ? std::string() : Cur().text));
+    do {
+      if (AcceptWord("INSERT")) s->events.push_back("INSERT");
+      else if (AcceptWord("DELETE")) s->events.push_back("DELETE");
+      else if (AcceptWord("UPDATE")) {
+        s->events.push_back("UPDATE");
+        if (AcceptWord("OF")) { do { s->columns.push_back(Ident()); } while (AcceptOp(",")); }
+      } else {
+        NotSupported("a trigger on " + (AtEnd() ? std::string() : Cur().text));
+      }
+    } while (AcceptWord("OR"));
+    ExpectWord("ON");
+    s->table = IdentChain();
+    if (IsWord("REFERENCING")) NotSupported("REFERENCING in a trigger");
+    if (AcceptWord("FOR")) {
+      ExpectWord("EACH");
+      ExpectWord("ROW");
+      s->forEachRow = true;
+    }
+    if (!s->forEachRow) NotSupported("a statement trigger (without FOR EACH ROW)");
+    if (AcceptWord("WHEN")) {
+      ExpectOp("(");
+      s->cond = Condition();
+      ExpectOp(")");
+    }
+    if (!IsWord("DECLARE") && !IsWord("BEGIN")) Unexpected();
+    s->body.push_back(Block());
+    return s;
   }
 
   long long SignedInt() {
@@ -826,6 +914,15 @@ class Parser {
       Next();
       return e;
     }
+    if (t.kind == Tok::Bind && (t.text == "NEW" || t.text == "OLD") && Peek().kind == Tok::Op && Peek().text == "." &&
+        (Peek(2).kind == Tok::Word || Peek(2).kind == Tok::QuotedIdent)) {
+      // :NEW.COL / :OLD.COL of a trigger: a field of the row record
+      auto e = std::make_shared<Expr>(EK::Name);
+      e->names = {":" + t.text};
+      Next(); Next();
+      e->names.push_back(Ident());
+      return e;
+    }
     if (t.kind == Tok::Bind) {
       auto e = std::make_shared<Expr>(EK::Bind);
       e->text = t.text;
@@ -960,6 +1057,14 @@ class Parser {
           } while (AcceptOp(","));
         }
         ExpectOp(")");
+        if (IsWord("WITHIN") && IsWordAt(1, "GROUP")) {
+          Next(); Next();
+          ExpectOp("(");
+          ExpectWord("ORDER");
+          ExpectWord("BY");
+          e->withinGroup = OrderItems();
+          ExpectOp(")");
+        }
         if (IsWord("OVER")) {
           Next();
           ExpectOp("(");
@@ -1238,7 +1343,8 @@ std::vector<std::string> SplitScript(std::string_view script) {
     words = words.substr(b);
     return words.rfind("DECLARE", 0) == 0 || words.rfind("BEGIN", 0) == 0 ||
            words.rfind("CREATE OR REPLACE PROCEDURE", 0) == 0 || words.rfind("CREATE OR REPLACE FUNCTION", 0) == 0 ||
-           words.rfind("CREATE OR REPLACE PACKAGE", 0) == 0;
+           words.rfind("CREATE OR REPLACE PACKAGE", 0) == 0 || words.rfind("CREATE OR REPLACE TRIGGER", 0) == 0 ||
+           words.rfind("CREATE TRIGGER", 0) == 0;
   };
   bool lineStart = true;
   while (i < n) {

@@ -74,6 +74,48 @@ class BlockRunner : public VarScope {
 
   Result result;
   bool savepoint = false;  //!< the statement savepoint of the block is in place
+  //! Translations kept beyond this runner (trigger bodies run once per row).
+  std::unordered_map<const void*, std::shared_ptr<const Translated>>* sharedCache = nullptr;
+
+  //! Runs a row trigger: :NEW / :OLD (NEW / OLD in its WHEN condition) are
+  //! records of the table's columns; INSERTING, UPDATING and DELETING tell
+  //! the event. A BEFORE trigger's assignments to :NEW come back in newRow.
+  void RunTrigger(const TriggerInfo& trg, const TableInfo& table, char event, std::vector<core::Variant>& newRow,
+                  const std::vector<core::Variant>& oldRow) {
+    inTrigger_ = true;
+    frames_.emplace_back();
+    for (const char* n : {"SQL%ROWCOUNT", "SQL%FOUND", "SQL%NOTFOUND", "SQL%ISOPEN"}) {
+      Var v;
+      v.name = n;
+      v.type.type = ColumnType::Integer;
+      frames_.back().push_back(v);
+    }
+    for (const char* n : {"NEW", "OLD", ":NEW", ":OLD"}) {
+      Var rec;
+      rec.name = n;
+      rec.isRecord = true;
+      rec.fields = table.columns;
+      rec.values = n[0] == ':' ? (n[1] == 'N' ? newRow : oldRow) : (n[0] == 'N' ? newRow : oldRow);
+      frames_.back().push_back(std::move(rec));
+    }
+    for (const char* n : {"INSERTING", "UPDATING", "DELETING"}) {
+      Var v;
+      v.name = n;
+      v.type.type = ColumnType::Integer;
+      v.value = core::Variant(static_cast<int64_t>(n[0] == event ? 1 : 0));
+      frames_.back().push_back(v);
+    }
+    const Stmt& st = *trg.stmt;
+    if (!st.cond || Cond(*st.cond)) {
+      try {
+        ExecBlock(*st.body[0]);
+      } catch (Flow) {
+        // RETURN ends the trigger's body
+      }
+      if (trg.before && event != 'D') newRow = Find(":NEW")->values;
+    }
+    frames_.pop_back();
+  }
 
   void Run(const Stmt& st) {
     frames_.emplace_back();
@@ -125,6 +167,7 @@ class BlockRunner : public VarScope {
   std::unordered_map<const void*, std::shared_ptr<const Translated>> cache_;
   std::map<std::string, core::Variant> outs_;
   const core::EDatabaseError* current_ = nullptr;  // the error a handler is running for (RAISE;)
+  bool inTrigger_ = false;
 
   Var* Find(const std::string& name) {
     std::string n = UpperAscii(name);
@@ -161,10 +204,11 @@ class BlockRunner : public VarScope {
   core::Variant Param(const ParamRef& p) { return p.isVar ? VarValue(p.chain) : BindValue(p.name); }
 
   std::shared_ptr<const Translated> Tr(const void* key, const Stmt* st, const Select* sel, const Expr* e, bool cond) {
-    auto it = cache_.find(key);
-    if (it != cache_.end() && it->second->generation == s_.server().Generation()) return it->second;
+    auto& cache = sharedCache ? *sharedCache : cache_;
+    auto it = cache.find(key);
+    if (it != cache.end() && it->second->generation == s_.server().Generation()) return it->second;
     auto tr = s_.server().TranslateInner(st, sel, e, cond, this);
-    cache_[key] = tr;
+    cache[key] = tr;
     return tr;
   }
 
@@ -242,7 +286,7 @@ class BlockRunner : public VarScope {
   }
 
   void Assign(const std::vector<std::string>& target, const core::Variant& value) {
-    if (!target.empty() && !target[0].empty() && target[0][0] == ':') {
+    if (target.size() == 1 && !target[0].empty() && target[0][0] == ':') {
       std::string name = target[0].substr(1);
       outs_[name] = value;
       for (Bind& b : result.outBinds)
@@ -397,6 +441,7 @@ class BlockRunner : public VarScope {
   }
 
   void CommitInBlock(bool rollback) {
+    if (inTrigger_) throw core::EDatabaseError("ORA-04092: cannot COMMIT or ROLLBACK in a trigger", 4092);
     if (rollback) s_.RollbackWork();
     else s_.CommitWork();
     // The block goes on inside a transaction of its own; a later failure of
@@ -577,6 +622,14 @@ class BlockRunner : public VarScope {
     }
   }
 };
+
+void SessionImpl::FireTrigger(const TriggerInfo& trigger, const TableInfo& table, char event, std::vector<core::Variant>& newRow,
+                              const std::vector<core::Variant>& oldRow) {
+  static const Binds kNoBinds;
+  BlockRunner runner(*this, kNoBinds);
+  runner.sharedCache = &triggerCache_;
+  runner.RunTrigger(trigger, table, event, newRow, oldRow);
+}
 
 Result SessionImpl::RunBlock(const ast::Stmt& block, const Binds& binds) {
   // A block is one statement: it commits at once outside a transaction, and a

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -319,6 +320,7 @@ core::Variant ColumnValue(sqlite3_stmt* st, int i, ColumnType type, SessionImpl&
 
 Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType&)>& lookup,
                         size_t maxRows) {
+  if (tr.triggers) return RunTriggered(tr, lookup);
   Result r;
   if (tr.kind == Translated::Noop) {
     r.rowsAffected = 1;
@@ -357,6 +359,84 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
     RaiseSqlite(rc, &tr);
   }
   if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);
+  return r;
+}
+
+// A DML statement on a table with row triggers: the rows it changes are read
+// first, then each is written between its BEFORE and AFTER triggers. The
+// statement is one unit: a failure anywhere (a trigger raising included)
+// undoes every row it wrote and everything its triggers did.
+Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType&)>& lookup) {
+  const TriggerPlan& plan = *tr.triggers;
+  const TableInfo& table = *tr.target;
+  const size_t n = table.columns.size();
+  bool began = !sqliteTx();
+  if (began) Exec("BEGIN IMMEDIATE");
+  const std::string savepoint = "oradb_row" + std::to_string(++triggerDepth_);
+  Result r;
+  r.columns = tr.columns;
+  try {
+    Exec(("SAVEPOINT " + savepoint).c_str());
+    Result rows = Run(*plan.rows, lookup);
+    const bool hasRowid = plan.event != 'I';
+    for (auto& row : rows.rows) {
+      size_t at = hasRowid ? 1 : 0;
+      std::vector<core::Variant> oldRow, newRow;
+      if (plan.event != 'I') oldRow.assign(row.begin() + static_cast<long>(at), row.begin() + static_cast<long>(at + n)), at += n;
+      else oldRow.assign(n, core::Variant::Null());
+      if (plan.event != 'D') newRow.assign(row.begin() + static_cast<long>(at), row.begin() + static_cast<long>(at + n));
+      else newRow.assign(n, core::Variant::Null());
+      auto fire = [&](bool before) {
+        for (const TriggerInfoP& trg : plan.triggers) {
+          if (trg->before != before) continue;
+          if (plan.event == 'U' && !trg->updateColumns.empty() &&
+              std::none_of(trg->updateColumns.begin(), trg->updateColumns.end(), [&](const std::string& c) {
+                return std::find(plan.setColumns.begin(), plan.setColumns.end(), c) != plan.setColumns.end();
+              }))
+            continue;
+          FireTrigger(*trg, table, plan.event, newRow, oldRow);
+        }
+      };
+      fire(true);
+      bool temporary = false;
+      sqlite3_stmt* st = Statement(plan.writeSql, &temporary);
+      struct Finish {
+        sqlite3_stmt* st;
+        bool temporary;
+        ~Finish() {
+          if (temporary) sqlite3_finalize(st);
+          else sqlite3_reset(st);
+        }
+      } finish{st, temporary};
+      int p = 1;
+      if (plan.event != 'D')
+        for (size_t i = 0; i < n; ++i) BindValue(st, p++, newRow[i], ColumnType::Unknown, *this);
+      if (hasRowid) sqlite3_bind_int64(st, p, row[0].AsInt64());
+      lastFunctionError = 0;
+      for (;;) {
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+          std::vector<core::Variant> out;
+          for (size_t c = 0; c < r.columns.size(); ++c) out.push_back(ColumnValue(st, static_cast<int>(c), r.columns[c].type, *this));
+          r.rows.push_back(std::move(out));
+          continue;
+        }
+        if (rc == SQLITE_DONE) break;
+        sqlite3_reset(st);
+        RaiseSqlite(rc, &tr);
+      }
+      ++r.rowsAffected;
+      fire(false);
+    }
+    Exec(("RELEASE " + savepoint).c_str());
+  } catch (...) {
+    --triggerDepth_;
+    if (began) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    else sqlite3_exec(db_, ("ROLLBACK TO " + savepoint + "; RELEASE " + savepoint).c_str(), nullptr, nullptr, nullptr);
+    throw;
+  }
+  --triggerDepth_;
+  if (began && !inTx_) CommitWork();
   return r;
 }
 

@@ -577,6 +577,37 @@ class Translator {
         if (e.over) r += OverClause(*e.over, scope);
         return r;
       }
+      if (f == "LISTAGG") {
+        ArgCount(e, 1, 2);
+        Column a;
+        std::string x = Ex(*e.args[0], scope, &a);
+        if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
+        else if (a.type == ColumnType::Number || a.type == ColumnType::Integer) x = "ora_to_char(" + x + ", NULL, 'N')";
+        std::string r = "ora_listagg(" + x + ", " + (e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL");
+        for (const OrderItem& o : e.withinGroup) {
+          if (o.nulls) Fail("ORA-03001: unimplemented feature: NULLS FIRST/LAST in LISTAGG is not supported by the stand-in", 3001);
+          r += ", " + Ex(*o.expr, scope, nullptr) + (o.desc ? ", 1" : ", 0");
+        }
+        r += ")";
+        if (e.over) {
+          if (!e.over->order.empty() || !e.over->frame.empty()) Fail("ORA-30487: ORDER BY not allowed here", 30487);
+          r += OverClause(*e.over, scope);
+        }
+        *type = Typed(ColumnType::String);
+        type->size = 4000;
+        return r;
+      }
+      if (f == "ROWIDTOCHAR") {
+        ArgCount(e, 1, 1);
+        *type = Typed(ColumnType::String);
+        type->size = 18;
+        return "CAST(" + Ex(*e.args[0], scope, nullptr) + " AS TEXT)";
+      }
+      if (f == "CHARTOROWID") {
+        ArgCount(e, 1, 1);
+        *type = Typed(ColumnType::RowId);
+        return "ora_chartorowid(" + Ex(*e.args[0], scope, nullptr) + ")";
+      }
       if (f == "NVL") {
         ArgCount(e, 2, 2);
         Column a, b;
@@ -1374,6 +1405,74 @@ class Translator {
     scope.sources.push_back(so);
     Returning(st, &scope, sql);
     out.sql = sql;
+    auto plan = PlanFor(*t, 'I', {});
+    if (!plan) return;
+    // The new rows: each column's value, or its default when not listed.
+    auto valueOf = [&](size_t i, const std::function<std::string(size_t)>& listed) {
+      for (size_t k = 0; k < colNames.size(); ++k)
+        if (UpperAscii(colNames[k]) == t->columns[i].name) return listed(k);
+      return i < t->defaults.size() && !t->defaults[i].empty() ? t->defaults[i] : std::string("NULL");
+    };
+    std::string rows = "SELECT ";
+    if (st.select) {
+      std::vector<Column> cols;
+      std::string inner = SelectSql(*st.select, nullptr, &cols);
+      std::string names;
+      for (size_t i = 0; i < cols.size(); ++i) names += (i ? ", " : "") + QuoteIdent("C" + std::to_string(i + 1));
+      rows = "WITH \"ORADB$INS\"(" + names + ") AS (" + inner + ") SELECT ";
+      for (size_t i = 0; i < t->columns.size(); ++i)
+        rows += (i ? ", " : "") + valueOf(i, [&](size_t k) {
+                  return Coerce(QuoteIdent("C" + std::to_string(k + 1)), cols[k], t->columns[i], true);
+                });
+      rows += " FROM \"ORADB$INS\"";
+    } else {
+      Scope none;
+      for (size_t i = 0; i < t->columns.size(); ++i)
+        rows += (i ? ", " : "") + valueOf(i, [&](size_t k) { return ValueFor(*st.values[k], t->columns[i], &none); });
+    }
+    std::string write = "INSERT INTO " + TableSql(t) + " AS " + QuoteIdent(t->name) + " (";
+    std::string values;
+    for (size_t i = 0; i < t->columns.size(); ++i) {
+      write += (i ? ", " : "") + QuoteIdent(t->columns[i].name);
+      values += (i ? ", " : "") + Fit("?" + std::to_string(i + 1), t->columns[i], *t);
+    }
+    write += ") VALUES (" + values + ")";
+    FinishPlan(st, *t, plan, rows, write, scope, false, false);
+  }
+
+  // The triggers of t that fire on event (nullptr when none do).
+  std::shared_ptr<TriggerPlan> PlanFor(const TableInfo& t, char event, std::vector<std::string> setColumns) {
+    std::shared_ptr<TriggerPlan> plan;
+    for (const TriggerInfoP& trg : t.triggers) {
+      bool fires = event == 'I' ? trg->onInsert : event == 'D' ? trg->onDelete : trg->onUpdate;
+      if (!fires) continue;
+      if (!plan) {
+        plan = std::make_shared<TriggerPlan>();
+        plan->event = event;
+        plan->setColumns = setColumns;
+      }
+      plan->triggers.push_back(trg);
+    }
+    return plan;
+  }
+
+  void FinishPlan(const Stmt& st, const TableInfo& t, std::shared_ptr<TriggerPlan>& plan, const std::string& rows,
+                  std::string write, Scope& scope, bool withRowid, bool withOld) {
+    size_t params = out.params.size(), columns = out.columns.size();
+    Returning(st, &scope, write);
+    out.columns.resize(columns);
+    if (out.params.size() != params) Fail("ORA-03001: unimplemented feature: binds in RETURNING on a table with triggers are not supported by the stand-in", 3001);
+    auto tr = std::make_shared<Translated>();
+    tr->kind = Translated::Query;
+    tr->sql = rows;
+    tr->params = out.params;
+    tr->target = out.target;
+    if (withRowid) tr->columns.push_back(Typed(ColumnType::Integer));
+    if (withOld) tr->columns.insert(tr->columns.end(), t.columns.begin(), t.columns.end());
+    if (plan->event != 'D') tr->columns.insert(tr->columns.end(), t.columns.begin(), t.columns.end());
+    plan->rows = tr;
+    plan->writeSql = std::move(write);
+    out.triggers = plan;
   }
 
   //! Makes an UPDATE's or DELETE's table the translated statement's target and
@@ -1419,6 +1518,31 @@ class Translator {
     if (st.where) sql += " WHERE " + Ex(*st.where, &scope, nullptr);
     Returning(st, &scope, sql);
     out.sql = sql;
+    std::vector<std::string> setColumns;
+    for (const SetClause& c : st.sets)
+      for (const std::string& col : c.columns) setColumns.push_back(UpperAscii(col));
+    auto plan = PlanFor(*t, 'U', setColumns);
+    if (!plan) return;
+    // rowid, the old values, then the new ones
+    std::string q = QuoteIdent(alias) + ".";
+    std::string rows = "SELECT " + q + "rowid", news;
+    for (const Column& c : t->columns) rows += ", " + q + QuoteIdent(c.name);
+    for (const Column& c : t->columns) {
+      std::string v = q + QuoteIdent(c.name);
+      for (const SetClause& sc : st.sets) {
+        if (sc.columns.size() != 1)
+          Fail("ORA-03001: unimplemented feature: SET (columns) = (query) on a table with triggers is not supported by the stand-in", 3001);
+        if (UpperAscii(sc.columns[0]) == c.name) v = ValueFor(*sc.value, c, &scope);
+      }
+      news += ", " + v;
+    }
+    rows += news + " FROM " + TableSql(t) + " AS " + QuoteIdent(alias);
+    if (st.where) rows += " WHERE " + Ex(*st.where, &scope, nullptr);
+    std::string write = "UPDATE " + TableSql(t) + " AS " + QuoteIdent(alias) + " SET ";
+    for (size_t i = 0; i < t->columns.size(); ++i)
+      write += (i ? ", " : "") + QuoteIdent(t->columns[i].name) + " = " + Fit("?" + std::to_string(i + 1), t->columns[i], *t);
+    write += " WHERE " + q + "rowid = ?" + std::to_string(t->columns.size() + 1);
+    FinishPlan(st, *t, plan, rows, write, scope, true, true);
   }
 
   void Delete(const Stmt& st) {
@@ -1429,6 +1553,15 @@ class Translator {
     if (st.where) sql += " WHERE " + Ex(*st.where, &scope, nullptr);
     Returning(st, &scope, sql);
     out.sql = sql;
+    auto plan = PlanFor(*t, 'D', {});
+    if (!plan) return;
+    std::string q = QuoteIdent(alias) + ".";
+    std::string rows = "SELECT " + q + "rowid";
+    for (const Column& c : t->columns) rows += ", " + q + QuoteIdent(c.name);
+    rows += " FROM " + TableSql(t) + " AS " + QuoteIdent(alias);
+    if (st.where) rows += " WHERE " + Ex(*st.where, &scope, nullptr);
+    FinishPlan(st, *t, plan, rows, "DELETE FROM " + TableSql(t) + " AS " + QuoteIdent(alias) + " WHERE " + q + "rowid = ?1", scope,
+               true, true);
   }
 
  private:

@@ -25,6 +25,22 @@ struct ParamRef {
   ColumnType target = ColumnType::Unknown;  //!< a text value is converted to this type when bound
 };
 
+struct Translated;
+
+//! How a DML statement on a table with row triggers runs: the rows query
+//! gives, for each row the statement changes, [rowid,] the old values and/or
+//! the new values of every column of the table (with the statement's
+//! parameters); each row is then written by writeSql (?1..?n the new values,
+//! ?n+1 the rowid for UPDATE; ?1 the rowid for DELETE) between the BEFORE and
+//! AFTER triggers.
+struct TriggerPlan {
+  char event = 'I';                            //!< I, U or D
+  std::vector<TriggerInfoP> triggers;          //!< the table's triggers on this event
+  std::vector<std::string> setColumns;         //!< UPDATE: the columns the statement sets
+  std::shared_ptr<const Translated> rows;
+  std::string writeSql;
+};
+
 struct Translated {
   enum Kind : unsigned char { Query, Dml, Noop } kind = Query;
   std::string sql;
@@ -33,6 +49,7 @@ struct Translated {
   ast::SK stmtKind = ast::SK::Select;
   TableInfoP target;               //!< DML target table (error texts)
   int generation = 0;
+  std::shared_ptr<const TriggerPlan> triggers;  //!< set when row triggers fire on the statement
 };
 
 //! PL/SQL variables visible to embedded SQL.
