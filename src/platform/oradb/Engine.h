@@ -178,6 +178,16 @@ class SessionImpl : public Session, public FunctionHost {
   Result RunBlock(const ast::Stmt& block, const Binds& binds);
   Result RunTriggered(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup);
   sqlite3_stmt* Statement(const std::string& sql, bool* temporary);
+  //! A prepared statement of the session for the time of one run: reset (or
+  //! finalized, when it was prepared anew because it was already running) at the end.
+  struct StatementUse {
+    StatementUse(SessionImpl& s, const std::string& sql);
+    ~StatementUse();
+    sqlite3_stmt* st = nullptr;
+    bool temporary = false;
+  };
+  //! Steps st to its end, adding its rows (typed by r.columns, at most maxRows) to r.
+  void Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t maxRows);
 
   ServerImpl& server_;
   sqlite3* db_ = nullptr;

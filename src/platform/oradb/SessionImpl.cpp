@@ -326,23 +326,27 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
     r.rowsAffected = 1;
     return r;
   }
-  bool temporary = false;
-  sqlite3_stmt* st = Statement(tr.sql, &temporary);
-  struct Finish {
-    sqlite3_stmt* st;
-    bool temporary;
-    ~Finish() {
-      if (temporary) sqlite3_finalize(st);
-      else sqlite3_reset(st);
-    }
-  } finish{st, temporary};
+  StatementUse use(*this, tr.sql);
   for (size_t i = 0; i < tr.params.size(); ++i) {
     ColumnType hint = ColumnType::Unknown;
     core::Variant v = lookup(tr.params[i], hint);
-    BindValue(st, static_cast<int>(i + 1), v, tr.params[i].target != ColumnType::Unknown ? tr.params[i].target : hint, *this);
+    BindValue(use.st, static_cast<int>(i + 1), v, tr.params[i].target != ColumnType::Unknown ? tr.params[i].target : hint, *this);
   }
   r.columns = tr.columns;
-  const int ncol = static_cast<int>(tr.columns.size());
+  Step(use.st, tr, r, maxRows);
+  if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);
+  return r;
+}
+
+SessionImpl::StatementUse::StatementUse(SessionImpl& s, const std::string& sql) { st = s.Statement(sql, &temporary); }
+
+SessionImpl::StatementUse::~StatementUse() {
+  if (temporary) sqlite3_finalize(st);
+  else sqlite3_reset(st);
+}
+
+void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t maxRows) {
+  const int ncol = static_cast<int>(r.columns.size());
   lastFunctionError = 0;
   for (;;) {
     int rc = sqlite3_step(st);
@@ -350,7 +354,7 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
       if (r.rows.size() >= maxRows) break;
       std::vector<core::Variant> row;
       row.reserve(static_cast<size_t>(ncol));
-      for (int c = 0; c < ncol; ++c) row.push_back(ColumnValue(st, c, tr.columns[static_cast<size_t>(c)].type, *this));
+      for (int c = 0; c < ncol; ++c) row.push_back(ColumnValue(st, c, r.columns[static_cast<size_t>(c)].type, *this));
       r.rows.push_back(std::move(row));
       continue;
     }
@@ -358,8 +362,6 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
     sqlite3_reset(st);
     RaiseSqlite(rc, &tr);
   }
-  if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);
-  return r;
 }
 
 // A DML statement on a table with row triggers: the rows it changes are read
@@ -398,32 +400,13 @@ Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core:
         }
       };
       fire(true);
-      bool temporary = false;
-      sqlite3_stmt* st = Statement(plan.writeSql, &temporary);
-      struct Finish {
-        sqlite3_stmt* st;
-        bool temporary;
-        ~Finish() {
-          if (temporary) sqlite3_finalize(st);
-          else sqlite3_reset(st);
-        }
-      } finish{st, temporary};
-      int p = 1;
-      if (plan.event != 'D')
-        for (size_t i = 0; i < n; ++i) BindValue(st, p++, newRow[i], ColumnType::Unknown, *this);
-      if (hasRowid) sqlite3_bind_int64(st, p, row[0].AsInt64());
-      lastFunctionError = 0;
-      for (;;) {
-        int rc = sqlite3_step(st);
-        if (rc == SQLITE_ROW) {
-          std::vector<core::Variant> out;
-          for (size_t c = 0; c < r.columns.size(); ++c) out.push_back(ColumnValue(st, static_cast<int>(c), r.columns[c].type, *this));
-          r.rows.push_back(std::move(out));
-          continue;
-        }
-        if (rc == SQLITE_DONE) break;
-        sqlite3_reset(st);
-        RaiseSqlite(rc, &tr);
+      {
+        StatementUse use(*this, plan.writeSql);
+        int p = 1;
+        if (plan.event != 'D')
+          for (size_t i = 0; i < n; ++i) BindValue(use.st, p++, newRow[i], ColumnType::Unknown, *this);
+        if (hasRowid) sqlite3_bind_int64(use.st, p, row[0].AsInt64());
+        Step(use.st, tr, r, SIZE_MAX);  // RETURNING rows
       }
       ++r.rowsAffected;
       fire(false);
