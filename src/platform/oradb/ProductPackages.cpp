@@ -374,6 +374,7 @@ void RegisterAreaRoutines(Catalog& c) {
   fn("KAVRO.GERA_DIGITO_BARCODE", ColumnType::String, 2, 2, [](RoutineContext&, const Args& a) { return GeraDigitoBarcode(a); });
   fn("KAVRO_FRO.DESCRICAO_EQUIPAMENTO", ColumnType::String, 1, 1,
      [](RoutineContext& ctx, const Args& a) { return DescricaoEquipamento(ctx.session, a); });
+  RegisterEntryInvoiceRoutines(c);
 }
 
 }  // namespace oradb

@@ -13,5 +13,8 @@ class Catalog;
 //! KAVRO_PCP.PKG_PARAMETROS, KAVRO.GERA_DIGITO_BARCODE and
 //! KAVRO_FRO.DESCRICAO_EQUIPAMENTO to the catalog's routines.
 void RegisterAreaRoutines(Catalog& catalog);
+//! Adds the entry invoice's tax and operation functions of KAVRO_MAT
+//! (EntryInvoiceRoutines.cpp); RegisterAreaRoutines calls it.
+void RegisterEntryInvoiceRoutines(Catalog& catalog);
 
 }  // namespace oradb

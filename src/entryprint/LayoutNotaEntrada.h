@@ -1,0 +1,180 @@
+// The standard family of entry-invoice layouts: each member's paper form
+// described once as data (page, positions, limits, duplicates, words, stub,
+// party link, trace numbers) and printed by one frame, ImprimeLayout.
+//
+// A position is a 1-based (line, column) of the character page; line 0 means
+// the member does not print that field. Item columns are columns of the
+// running item line. UI thread only; no state between calls.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/print/CharPrintTypes.h"
+
+namespace print {
+class CharPrinter;
+}
+namespace ui {
+class Component;
+}
+
+namespace entryprint {
+
+struct Posicao {
+  int linha = 0;
+  int coluna = 0;
+};
+
+//! Whose record the header query reads the party through.
+enum class Parte {
+  Cliente,     //!< KAVRO_FIN.CLIENTE, the invoice's CODIGO_CLIENTE; HORA_ENTRADA selected
+  Fornecedor,  //!< KAVRO_MAT.FORNECEDOR, the invoice's CODIGO_FORNECEDOR
+};
+
+//! Columns of an item line (0: not printed).
+struct ColunasItem {
+  int codigo = 0;
+  int descricao = 0;
+  int unidade = 0;
+  int quantidade = 0;
+  int unitario = 0;
+  int total = 0;
+  int aliquota = 0;
+  int classificacao = 0;  //!< the fiscal classification's code (selected only when printed)
+  int situacao = 0;       //!< CODIGO_SITUACAO_TRIBUTARIA
+};
+
+//! How the amount in words is printed.
+enum class FormaExtenso {
+  Nenhum,
+  TresFatias,     //!< slices of 80 at inicio, each further slice one line lower
+  PrimeiraFatia,  //!< characters 1-80 only, at inicio
+};
+
+//! One place of a duplicate: its line and the columns of number, due date and value.
+struct VagaDuplicata {
+  int linha = 0;
+  int numero = 0;
+  int vencimento = 0;
+  int valor = 0;
+};
+
+enum class FormaDuplicatas {
+  Nenhuma,
+  //! the slots in order; with apósExtenso the slot lines count from the
+  //! line of the last words slice (0 = that line).
+  Vagas,
+  //! one running text per duplicate from inicio, wrapping at limiteColuna.
+  Corridas,
+};
+
+struct Duplicatas {
+  FormaDuplicatas forma = FormaDuplicatas::Nenhuma;
+  int quantas = 0;  //!< slots used (Vagas)
+  std::array<VagaDuplicata, 5> vagas{};
+  bool aposExtenso = false;
+  Posicao inicio;          //!< Corridas: where the first text goes
+  int limiteColuna = 0;    //!< Corridas: a text whose column + length exceeds it moves to the next line
+  int espaco = 0;          //!< Corridas: blank columns after each text
+};
+
+//! The stub at the foot of the form: the invoice number and, when
+//! primeiraLinha is set, every item again from that line.
+struct Canhoto {
+  Posicao numero;
+  int primeiraLinha = 0;
+  ColunasItem item;
+};
+
+struct LayoutNotaEntrada {
+  const char* nome;  //!< the routine's name
+  // Page (default pitch 20 cpi and the spooler for the whole family).
+  int colunas = 0;
+  int linhas = 0;
+  print::TTamanhoQteLPP lpp = print::Oito;
+  Parte parte = Parte::Cliente;
+  // Trace numbers of the header query, items query, printed-flag block and duplicates query (0: none).
+  int traceCabecalho = 0;
+  int traceItens = 0;
+  int traceFlag = 0;
+  int traceDuplicatas = 0;
+
+  // Header block.
+  Posicao marca;  //!< "XX"
+  Posicao numero; //!< NOTA_ENTRADA, "000000", style 8
+  Posicao naturezaDescricao;
+  Posicao naturezaCodigo;
+  Posicao razaoSocial;
+  Posicao documento;
+  Posicao emissao;
+  Posicao endereco;
+  Posicao bairro;
+  Posicao cep;
+  Posicao entrada;
+  Posicao cidade;
+  Posicao fone;
+  Posicao uf;
+  Posicao inscricao;
+  Posicao hora;
+
+  FormaExtenso extenso = FormaExtenso::Nenhum;
+  Posicao extensoInicio;
+  Duplicatas duplicatas;
+
+  // Items and observations.
+  int primeiroItem = 0;
+  int limite = 0;  //!< item plus observation lines allowed
+  ColunasItem item;
+  int larguraObservacao = 0;
+  int colunaObservacao = 0;
+
+  // Totals: first line, second line.
+  Posicao baseIcms, valorIcms, zero1, zero2, totalProdutos;
+  Posicao frete, zero3, zero4, valorIpi, valorTotal;
+  // Carrier.
+  Posicao transportadora, tipoFrete, placa, documentoTransportadora;
+  Posicao enderecoTransportadora, cidadeTransportadora, ufTransportadora, inscricaoTransportadora;
+  // Volumes.
+  Posicao volumes, especie, pesoBruto, pesoLiquido;
+
+  Canhoto canhoto;
+};
+
+//! Prints one invoice on the member's form: header, duplicates and items
+//! queries, page settings and ABRIR, the blocks, the item limit ("A nota
+//! possui mais itens que o permitido!", then the silent abort), the end
+//! sequence and the printed flag. Exceptions reach the caller; the report is
+//! never left open.
+void ImprimeLayout(const LayoutNotaEntrada& layout, ui::Component* owner, print::CharPrinter* rdprint, double nota);
+
+//! A branch of a dispatching layout: invoices of the company print through rotina.
+struct Desvio {
+  int empresa;
+  void (*rotina)(ui::Component*, print::CharPrinter*, double);
+};
+
+//! The company dispatch: reads the invoice's company (0 when not found) and,
+//! on the first branch whose code equals it, calls the branch routine and then
+//! ends with the silent abort. Returns when no branch matches.
+template <size_t N>
+void DespachaEmpresa(const std::array<Desvio, N>& desvios, ui::Component* owner, print::CharPrinter* rdprint, double nota);
+void DespachaEmpresa(const Desvio* desvios, size_t quantos, ui::Component* owner, print::CharPrinter* rdprint, double nota);
+
+template <size_t N>
+void DespachaEmpresa(const std::array<Desvio, N>& desvios, ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  DespachaEmpresa(desvios.data(), N, owner, rdprint, nota);
+}
+
+// --- Rules of the frame, exposed for the layouts that share them -----------
+
+//! The document mask: more than 11 characters in the CNPJ form
+//! 99.999.999/9999-99, else the CPF form 999.999.999-99; missing characters
+//! contribute nothing ("" gives "..-").
+std::string MascaraDocumento(std::string_view documento);
+//! The amount in words of the prints: capital letters, accents replaced.
+std::string ExtensoImpresso(double valor);
+
+}  // namespace entryprint

@@ -1,0 +1,33 @@
+// The entry-invoice print exports: each takes the host's owner component, its
+// RDprint component and the invoice's SEQUENCIAL_NOTA_ENTRADA, and only calls
+// its layout routine. Exceptions, the silent abort included, reach the host.
+#include "entryprint/NotaEntradaPadrao.h"
+#include "platform/print/CharPrinter.h"
+
+#define PATCH_EXPORT extern "C" __attribute__((visibility("default")))
+
+PATCH_EXPORT void ex_imprime_nota_entrada_vastori(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaVastori(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_vastori_vudozu(ui::Component* owner, print::CharPrinter* rdprint,
+                                                         double nota) {
+  ImprimeNotaEntradaVastoriVudozu(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_vastori_duvore(ui::Component* owner, print::CharPrinter* rdprint,
+                                                         double nota) {
+  ImprimeNotaEntradaVastoriDuvore(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_ImpressaoNotaEntradaMorvidel(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaMorvidel(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_celvano(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaCelvano(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_ImprimeNotaEntradaOlvesa(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaOlvesa(owner, rdprint, nota);
+}

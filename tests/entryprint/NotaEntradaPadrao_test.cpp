@@ -1,0 +1,328 @@
+// The standard family of entry-invoice layouts printed through the real frame
+// on the stand-in database: header, items, totals and carrier positions, words
+// and duplicates, item limits, company dispatch, the printer dialog and the
+// printed flag, and failures that must not leave the report open.
+#include "entryprint/NotaEntradaPadrao.h"
+
+#include <gtest/gtest.h>
+
+#include "entryprint/NotaEntradaFixture.h"
+#include "platform/print/CharPrintTypes.h"
+
+namespace entryprint::testing {
+namespace {
+
+class NotaEntradaPadraoTest : public NotaEntradaFixture {
+ protected:
+  //! The invoice of the Vastori example: "Acém" 0 at 34,50 and "Boi gordo" 2 x 600,00.
+  void NotaExemplo(int seq = 123, int empresa = 1) {
+    Nota(seq, empresa, 1200);
+    Item(seq, seq * 10 + 1, 1, 0, 34.5, 0, 0);
+    Item(seq, seq * 10 + 2, 2, 2, 600, 1200, 12);
+  }
+};
+
+TEST_F(NotaEntradaPadraoTest, VastoriPrintsTheInvoiceAtItsPositionsAndSetsThePrintedFlag) {
+  NotaExemplo();
+  Impressao r = Imprime(ImprimeNotaEntradaVastori, 123);
+  ASSERT_EQ(r.resultado, "ok");
+  ASSERT_EQ(r.paginas.size(), 1u);
+  EXPECT_EQ(r.Em(16, 1, 28), " 00000123 - Açougue São João");
+  EXPECT_EQ(r.Em(16, 96, 18), "12.345.678/0001-95");
+  EXPECT_EQ(r.Em(6, 116, 2), "XX");
+  EXPECT_EQ(r.Em(4, 117, 6), "000123");
+  bool numeroExpandido = false;
+  for (const auto& w : r.escritas)
+    if (w.line == 4 && w.column == 117) numeroExpandido = w.text == "000123" && (w.style & print::Expandido);
+  EXPECT_TRUE(numeroExpandido);
+  EXPECT_EQ(r.Em(12, 1, 6), "Compra");
+  EXPECT_EQ(r.Em(12, 51, 5), "1.101");
+  EXPECT_EQ(r.Em(16, 140, 10), "14/12/2026");
+  EXPECT_EQ(r.Em(19, 1, 8), "Rua A 10");
+  EXPECT_EQ(r.Em(21, 96, 5), "254.1");
+  // Words of 1.200,00 from line 27, column 14.
+  EXPECT_EQ(r.Em(27, 14, 18), "MIL E DUZENTOS REA");
+  // Items in material-name order; numbers only when above zero.
+  EXPECT_EQ(r.Em(33, 1, 15), "1         Acém ");
+  EXPECT_EQ(r.Em(34, 1, 19), "2         Boi gordo");
+  EXPECT_EQ(r.Em(33, 84, 2), "KG");
+  EXPECT_EQ(r.Em(33, 97, 7), "       ");
+  EXPECT_EQ(r.Em(33, 113, 10), "     34,50");
+  EXPECT_EQ(r.Em(33, 135, 10), "          ");
+  EXPECT_EQ(r.Em(33, 149, 4), "    ");
+  EXPECT_EQ(r.Em(34, 97, 3), "002");
+  EXPECT_EQ(r.Em(34, 113, 10), "    600,00");
+  EXPECT_EQ(r.Em(34, 135, 10), "  1.200,00");
+  EXPECT_EQ(r.Em(34, 149, 4), "12,0");
+  // Totals: base and ICMS of the stand-in's tax functions, literal boxes.
+  EXPECT_EQ(r.Em(56, 19, 8), "1.200,00");
+  EXPECT_EQ(r.Em(56, 50, 6), "144,00");
+  EXPECT_EQ(r.Em(56, 85, 4), "0,00");
+  EXPECT_EQ(r.Em(56, 115, 4), "0,00");
+  EXPECT_EQ(r.Em(56, 145, 10), "  1.200,00");
+  EXPECT_EQ(r.Em(59, 19, 4), "0,00");
+  EXPECT_EQ(r.Em(59, 115, 4), "0,00");
+  EXPECT_EQ(r.Em(59, 145, 10), "  1.200,00");
+  // No carrier.
+  EXPECT_EQ(r.Em(63, 2, 7), "O Mesmo");
+  EXPECT_EQ(r.Em(63, 95, 1), "2");
+  EXPECT_EQ(r.Em(63, 100, 3), "DVS");
+  EXPECT_EQ(r.Em(63, 126, 3), "..-");
+  EXPECT_EQ(r.Em(68, 11, 1), "2");
+  EXPECT_EQ(r.largura, 160);
+  EXPECT_EQ(Rd().TamanhoQteLinhas, 86);
+  EXPECT_EQ(Rd().TamanhoQteLPP, print::Oito);
+  EXPECT_EQ(Rd().FonteTamanhoPadrao, print::S20cpp);
+  EXPECT_EQ(UsoInterno(123).AsString(), "I");
+}
+
+TEST_F(NotaEntradaPadraoTest, DocumentMaskAndPrintedWords) {
+  struct Caso {
+    const char* documento;
+    const char* mascara;
+  };
+  for (const Caso& c : {Caso{"12345678901", "123.456.789-01"}, Caso{"123456789012", "12.345.678/9012-"},
+                        Caso{"12345678000195", "12.345.678/0001-95"}, Caso{"", "..-"}, Caso{"123", "123..-"}})
+    EXPECT_EQ(MascaraDocumento(c.documento), c.mascara) << c.documento;
+  EXPECT_EQ(ExtensoImpresso(3), "TRES REAIS");
+  EXPECT_EQ(ExtensoImpresso(1.5), "UM REAL E CINQUENTA CENTAVOS");
+  EXPECT_EQ(ExtensoImpresso(0), "");
+}
+
+// Words of one, two or three slices, and the duplicates beside them.
+TEST_F(NotaEntradaPadraoTest, VastoriDuplicatesStartOnTheLineOfTheLastWordsSlice) {
+  struct Caso {
+    double total;
+    int duplicatas;
+    int linhaPalavras;  // last words line; 0: none
+    int primeiraDuplicata;
+  };
+  const Caso casos[] = {
+      {0, 2, 0, 27},              // no words: duplicates from 27
+      {1200, 2, 27, 27},          // one slice
+      {777777777.77, 3, 28, 28},  // two slices
+      {1200, 5, 27, 27},          // five titles: three print
+  };
+  int seq = 200;
+  for (const Caso& c : casos) {
+    ++seq;
+    Nota(seq, 1, c.total);
+    for (int d = 1; d <= c.duplicatas; ++d) Duplicata(seq, seq * 10 + d, "D" + std::to_string(d), 100 * d);
+    Duplicata(seq, seq * 10 + 9, "ADIANT", 1, 2);  // another kind of title never prints
+    Impressao r = Imprime(ImprimeNotaEntradaVastori, seq);
+    ASSERT_EQ(r.resultado, "ok") << seq;
+    if (c.linhaPalavras == 0) EXPECT_EQ(r.Em(27, 14, 10), std::string(10, ' '));
+    else EXPECT_NE(r.Em(c.linhaPalavras, 14, 10), std::string(10, ' ')) << seq;
+    EXPECT_EQ(r.Em(c.linhaPalavras + 1, 14, 10), std::string(10, ' ')) << seq;
+    const int impressas = std::min(c.duplicatas, 3);
+    for (int d = 1; d <= impressas; ++d) {
+      const int linha = c.primeiraDuplicata + d - 1;
+      EXPECT_EQ(r.Em(linha, 101, 2), "D" + std::to_string(d)) << seq;
+      EXPECT_EQ(r.Em(linha, 123, 10), "14/01/2027") << seq;
+      EXPECT_EQ(r.Em(linha, 145, 10), "    " + std::to_string(d) + "00,00") << seq;
+    }
+    EXPECT_EQ(r.Em(c.primeiraDuplicata + impressas, 101, 10), std::string(10, ' ')) << seq;
+  }
+}
+
+// Item plus observation lines up to the member's limit print; one more stops
+// with the message, prints nothing and sets no flag, and the component
+// prints the next invoice.
+TEST_F(NotaEntradaPadraoTest, ItemLimitOfEachMember) {
+  struct Caso {
+    Rotina rotina;
+    const char* nome;
+    int itens;
+    int observacoes;  // lines of the member's width
+    int largura;
+    bool imprime;
+    int primeiraLinha;
+  };
+  const Caso casos[] = {
+      {ImprimeNotaEntradaVastori, "Vastori", 18, 2, 80, true, 33},
+      {ImprimeNotaEntradaVastori, "Vastori", 19, 2, 80, false, 33},
+      {ImprimeNotaEntradaVastori, "Vastori", 21, 0, 80, false, 33},
+      {ImprimeNotaEntradaMorvidel, "Morvidel", 13, 0, 80, true, 22},
+      {ImprimeNotaEntradaMorvidel, "Morvidel", 12, 2, 80, false, 22},
+      {ImprimeNotaEntradaOlvesa, "Olvesa", 17, 3, 133, true, 26},
+      {ImprimeNotaEntradaVastoriVudozu, "VastoriVudozu", 21, 0, 122, false, 22},
+  };
+  int seq = 400;
+  for (const Caso& c : casos) {
+    ++seq;
+    Nota(seq, 1, 10, std::string(c.largura * c.observacoes, 'o'));
+    Itens(seq, c.itens, seq * 100);
+    Ui().ClearRecords();
+    Impressao r = Imprime(c.rotina, seq);
+    SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(c.itens) + "+" + std::to_string(c.observacoes));
+    if (c.imprime) {
+      EXPECT_EQ(r.resultado, "ok");
+      const int ultimo = c.primeiraLinha + c.itens + c.observacoes - 1;
+      EXPECT_NE(r.Linha(ultimo).find(c.observacoes > 0 ? "ooo" : "Material"), std::string::npos);
+      EXPECT_EQ(r.Linha(ultimo + 1), "");
+      EXPECT_TRUE(Ui().Messages().empty());
+      EXPECT_EQ(UsoInterno(seq).AsString(), "I");
+    } else {
+      EXPECT_EQ(r.resultado, "abort");
+      EXPECT_TRUE(r.paginas.empty());
+      ASSERT_EQ(Ui().Messages().size(), 1u);
+      EXPECT_EQ(Ui().Messages()[0].text, "A nota possui mais itens que o permitido!");
+      EXPECT_EQ(Ui().Messages()[0].type, ui::MsgType::Information);
+      EXPECT_TRUE(UsoInterno(seq).IsClear());
+    }
+    EXPECT_FALSE(Rd().Aberto());
+  }
+  Nota(499, 1, 5);
+  EXPECT_EQ(Imprime(ImprimeNotaEntradaVastori, 499).resultado, "ok");
+}
+
+TEST_F(NotaEntradaPadraoTest, CompanyDispatch) {
+  struct Caso {
+    Rotina rotina;
+    int empresa;
+    const char* resultado;
+    int largura;
+    Posicao numero;  // where the invoice number must stand
+  };
+  const Caso casos[] = {
+      {ImprimeNotaEntradaVastori, 1, "ok", 160, {4, 117}},
+      {ImprimeNotaEntradaVastori, 4, "abort", 150, {3, 120}},
+      {ImprimeNotaEntradaVastori, 5, "abort", 150, {2, 120}},
+      {ImprimeNotaEntradaCelvano, 3, "abort", 160, {5, 116}},
+      {ImprimeNotaEntradaOlvesa, 3, "abort", 160, {5, 116}},
+      {ImprimeNotaEntradaCelvano, 1, "ok", 160, {6, 113}},
+      {ImprimeNotaEntradaOlvesa, 4, "ok", 160, {1, 127}},
+      {ImprimeNotaEntradaVastoriVudozu, 1, "ok", 150, {3, 120}},
+  };
+  int seq = 500;
+  for (const Caso& c : casos) {
+    ++seq;
+    SCOPED_TRACE("company " + std::to_string(c.empresa) + " invoice " + std::to_string(seq));
+    NotaExemplo(seq, c.empresa);
+    Impressao r = Imprime(c.rotina, seq);
+    EXPECT_EQ(r.resultado, c.resultado);
+    ASSERT_EQ(r.paginas.size(), 1u);
+    EXPECT_EQ(r.largura, c.largura);
+    EXPECT_EQ(r.Em(c.numero.linha, c.numero.coluna, 6), "000" + std::to_string(seq));
+    EXPECT_EQ(UsoInterno(seq).AsString(), "I");
+  }
+}
+
+TEST_F(NotaEntradaPadraoTest, VudozuStubListsTheItemsAgainAndPrintsFiveDuplicates) {
+  NotaExemplo(600, 4);
+  for (int d = 1; d <= 6; ++d) Duplicata(600, 6000 + d, "T" + std::to_string(d), d);
+  Impressao r = Imprime(ImprimeNotaEntradaVastori, 600);
+  ASSERT_EQ(r.resultado, "abort");
+  EXPECT_EQ(r.Em(66, 118, 6), "000600");
+  EXPECT_EQ(r.Em(72, 9, 1), "1");
+  EXPECT_EQ(r.Em(72, 17, 4), "Acém");
+  EXPECT_EQ(r.Em(72, 101, 7), "       ");
+  EXPECT_EQ(r.Em(72, 108, 10), "     34,50");
+  EXPECT_EQ(r.Em(73, 17, 9), "Boi gordo");
+  EXPECT_EQ(r.Em(73, 101, 3), "002");
+  EXPECT_EQ(r.Em(73, 122, 10), "  1.200,00");
+  EXPECT_EQ(r.Em(17, 12, 2), "T1");
+  EXPECT_EQ(r.Em(17, 79, 2), "T2");
+  EXPECT_EQ(r.Em(18, 12, 2), "T3");
+  EXPECT_EQ(r.Em(18, 79, 2), "T4");
+  EXPECT_EQ(r.Em(19, 12, 2), "  ");
+  EXPECT_EQ(r.Em(19, 79, 2), "T5");
+  EXPECT_EQ(r.Em(19, 104, 10), "14/01/2027");
+  EXPECT_EQ(r.Em(19, 123, 10), "      5,00");
+  EXPECT_EQ(r.paginas[0].find("T6"), std::string::npos);
+}
+
+TEST_F(NotaEntradaPadraoTest, DuplicatesOfDuvoreMorvidelAndSelvark) {
+  Nota(701, 5, 10);
+  for (int d = 1; d <= 5; ++d) Duplicata(701, 7010 + d, "T" + std::to_string(d), d);
+  Impressao duvore = Imprime(ImprimeNotaEntradaVastoriDuvore, 701);
+  ASSERT_EQ(duvore.resultado, "ok");
+  EXPECT_EQ(duvore.Em(18, 79, 2), "T4");
+  EXPECT_EQ(duvore.paginas[0].find("T5"), std::string::npos);
+  EXPECT_EQ(duvore.Em(64, 118, 6), "000701");
+  EXPECT_EQ(duvore.Em(72, 17, 4), "    ");
+
+  // Texts of 32 characters: "NNNNNNNNNNNNNN  dd/mm/yyyy  1,00".
+  Nota(702, 1, 10);
+  for (int d = 1; d <= 4; ++d) Duplicata(702, 7020 + d, "MORVIDEL-00" + std::to_string(d) + "..", 1);
+  Impressao morvidel = Imprime(ImprimeNotaEntradaMorvidel, 702);
+  ASSERT_EQ(morvidel.resultado, "ok");
+  EXPECT_EQ(morvidel.Em(18, 1, 32), "MORVIDEL-001..  14/01/2027  1,00");
+  EXPECT_EQ(morvidel.Em(18, 42, 14), "MORVIDEL-002..");
+  EXPECT_EQ(morvidel.Em(18, 83, 14), "MORVIDEL-003..");
+  EXPECT_EQ(morvidel.Em(19, 1, 14), "MORVIDEL-004..");
+  EXPECT_EQ(morvidel.Em(18, 124, 14), std::string(14, ' '));
+  EXPECT_EQ(morvidel.Em(14, 83, 6), "Centro");
+
+  Nota(703, 1, 2);
+  for (int d = 1; d <= 3; ++d) Duplicata(703, 7030 + d, "S" + std::to_string(d), 1);
+  Impressao selvark = Imprime(ImprimeNotaEntradaSelvark, 703);
+  ASSERT_EQ(selvark.resultado, "ok");
+  EXPECT_EQ(selvark.Em(22, 1, 2), "S1");
+  EXPECT_EQ(selvark.Em(22, 22, 10), "      1,00");
+  EXPECT_EQ(selvark.Em(22, 40, 10), "14/01/2027");
+  EXPECT_EQ(selvark.Em(22, 58, 10), "DOIS REAIS");
+  EXPECT_EQ(selvark.Em(23, 1, 2), "S2");
+  EXPECT_EQ(selvark.paginas[0].find("S3"), std::string::npos);
+}
+
+TEST_F(NotaEntradaPadraoTest, CelvanoAndOlvesaPrintNoMarkWordsOrDuplicates) {
+  for (Rotina rotina : {ImprimeNotaEntradaCelvano, ImprimeNotaEntradaOlvesa}) {
+    static int seq = 800;
+    ++seq;
+    Nota(seq, 1, 2);
+    Duplicata(seq, seq * 10, "TITULO", 2);
+    Impressao r = Imprime(rotina, seq);
+    ASSERT_EQ(r.resultado, "ok");
+    EXPECT_EQ(r.paginas[0].find("XX"), std::string::npos);
+    EXPECT_EQ(r.paginas[0].find("TITULO"), std::string::npos);
+    EXPECT_EQ(r.paginas[0].find("REAIS"), std::string::npos);
+  }
+}
+
+// The printer dialog shows on the component's first print only; Cancel there
+// prints nothing and leaves the invoice unprinted.
+TEST_F(NotaEntradaPadraoTest, CancelInTheFirstPrinterDialog) {
+  NotaExemplo(900);
+  Ui().Printer(std::nullopt);
+  Impressao cancelada = Imprime(ImprimeNotaEntradaVastori, 900);
+  EXPECT_EQ(cancelada.resultado, "ok");
+  EXPECT_TRUE(cancelada.paginas.empty());
+  EXPECT_TRUE(UsoInterno(900).IsClear());
+  EXPECT_EQ(Rd().Tag(), 1);
+  EXPECT_EQ(Ui().PrinterSetups().size(), 1u);
+
+  Impressao segunda = Imprime(ImprimeNotaEntradaVastori, 900);
+  EXPECT_EQ(segunda.resultado, "ok");
+  EXPECT_EQ(segunda.paginas.size(), 1u);
+  EXPECT_EQ(Ui().PrinterSetups().size(), 1u);
+  EXPECT_EQ(UsoInterno(900).AsString(), "I");
+}
+
+// A print that stops after ABRIR never leaves the report open: an invoice
+// that is not found prints nothing, and a database failure reaches the caller.
+TEST_F(NotaEntradaPadraoTest, FailuresLeaveNoReportOpen) {
+  Impressao ausente = Imprime(ImprimeNotaEntradaVastori, 12345);
+  EXPECT_EQ(ausente.resultado, "ok");
+  EXPECT_TRUE(ausente.paginas.empty());
+  EXPECT_FALSE(Rd().Aberto());
+  EXPECT_TRUE(Ui().Messages().empty());
+
+  NotaExemplo(950);
+  for (const char* alvo : {"I.QUANTIDADE_UND", "USO_INTERNO = 'I'"}) {
+    Lib().Server().InjectFault([alvo](const oradb::StatementProbe& p) {
+      return std::string(p.sql).find(alvo) != std::string::npos ? "ORA-03113: end-of-file on communication channel"
+                                                                  : "";
+    });
+    Impressao falha = Imprime(ImprimeNotaEntradaVastori, 950);
+    Lib().Server().InjectFault(nullptr);
+    EXPECT_EQ(falha.resultado, "error: ORA-03113: end-of-file on communication channel") << alvo;
+    EXPECT_FALSE(Rd().Aberto()) << alvo;
+    EXPECT_TRUE(UsoInterno(950).IsClear()) << alvo;
+  }
+  EXPECT_EQ(Imprime(ImprimeNotaEntradaVastori, 950).resultado, "ok");
+  EXPECT_EQ(UsoInterno(950).AsString(), "I");
+}
+
+}  // namespace
+}  // namespace entryprint::testing
