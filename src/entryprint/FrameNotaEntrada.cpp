@@ -146,7 +146,7 @@ class Pagina {
 };
 
 std::string Moeda(double v) { return core::FormatFloat(kMoeda, v); }
-std::string Moeda10(double v) { return services::PreencheEsquerda(Moeda(v), 10); }
+std::string Moeda10(double v) { return PreencheEsquerda(Moeda(v), 10); }
 std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
 double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsFloat(); }
 
@@ -280,7 +280,7 @@ std::string MascaraDocumento(std::string_view d) {
 std::string ExtensoImpresso(double valor) {
   print::TExtenso extenso;
   extenso.SetValor(valor);
-  return services::RemoveAcentos(core::AnsiUpperCase(extenso.Texto()));
+  return RemoveAcentos(core::AnsiUpperCase(extenso.Texto()));
 }
 
 void DespachaEmpresa(const Desvio* desvios, size_t quantos, ui::Component* owner, print::CharPrinter* rdprint,
@@ -338,7 +338,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
     int linhaExtenso = l.extensoInicio.linha;
     if (extenso) {
       extenso->SetValor(Valor(cab, "VALOR_TOTAL"));
-      const std::string palavras = services::RemoveAcentos(core::AnsiUpperCase(extenso->Texto()));
+      const std::string palavras = RemoveAcentos(core::AnsiUpperCase(extenso->Texto()));
       extenso.reset();
       linhaExtenso = ImprimeExtenso(p, l, palavras);
     }
