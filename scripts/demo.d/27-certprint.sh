@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Certificate and guide prints: the demo load (two orders of one load for two
+# clients, their invoices and entry lots), then a guide export printed
+# headless. Its layout is not in this build yet: the print ends with the
+# error naming the layout, and no lot is stamped.
+set -euo pipefail
+out="$DEMO_OUT/27_certprint"
+mkdir -p "$out"
+lots="SELECT ID_LOTE_ENTRADA, CODIGO_SIF, NVL(TIPO_DOCUMENTO, '-') TIPO, NVL(TO_CHAR(NUMERO_DOCUMENTO), '-') NUMERO FROM KAVRO_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA BETWEEN 2701 AND 2799 ORDER BY 1;"
+{
+  echo "SELECT P.SEQUENCIAL_PEDIDO, P.NOME_CLIENTE, P.CIDADE_CLIENTE, N.NOTA_SAIDA, N.SITUACAO FROM KAVRO_VEN.V_PEDIDO P, KAVRO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_ROMANEIO = 2701 ORDER BY 1;"
+  echo "$lots"
+} | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/load" sql --header
+
+cat > "$out/form.txt" <<'FORM'
+# The certificate screen as the user left it.
+PelquinRadioGroup1=2
+numeroDocumento=9001
+edSerie=1
+edVias=3
+PelquinDateTimeEdit3=18:45
+Memo1=Carga lacrada na presença do\nagente de inspeção.
+Memo1.largura=60
+FORM
+status=0
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/guia_sorvela" --now "16/12/2026 10:30:00" \
+  print-cert ex_impressao_guia_transito_sorvela --orders 2701,2702 --form "$out/form.txt" || status=$?
+echo "print-cert ex_impressao_guia_transito_sorvela: exit $status, result: $(cat "$out/guia_sorvela/result.txt")"
+grep -q "não está disponível" "$out/guia_sorvela/summary.txt"
+grep -q "^lots stamped: 0$" "$out/guia_sorvela/summary.txt"
+echo "$lots" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/lots" sql --header
+[[ $status == 1 ]]

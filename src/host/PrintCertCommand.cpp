@@ -1,0 +1,110 @@
+// print-cert: prints one certificate or guide through its salespatch export,
+// as the host's certificate screen does (ImpressaoCertificadoHost), and
+// writes the closed report: page-001.txt ... (the text pages), <EXPORT>.pdf,
+// and summary.txt (the outcome, the lots the print stamped and the form's
+// public fields as the print left them). The frame writes result.txt.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "certprint/ExportacoesCertificado.h"
+#include "host/CommandFrame.h"
+#include "host/ImpressaoCertificadoHost.h"
+#include "platform/core/Format.h"
+#include "platform/print/CharPrintPdf.h"
+
+namespace {
+
+std::string LeArquivo(const std::string& caminho) {
+  std::ifstream in(caminho, std::ios::binary);
+  if (!in) throw core::Exception("cannot read " + caminho);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Grava(const std::string& caminho, const std::string& texto) {
+  std::ofstream out(caminho, std::ios::binary);
+  out << texto;
+  if (!out) throw core::Exception("cannot write " + caminho);
+}
+
+std::vector<int> Pedidos(const std::string& lista) {
+  std::vector<int> pedidos;
+  std::stringstream s(lista);
+  std::string item;
+  while (std::getline(s, item, ',')) {
+    int n = 0;
+    if (!core::TryStrToInt(core::Trim(item), n) || n <= 0)
+      throw host::UsageError("--orders takes order numbers separated by commas, not \"" + lista + "\"");
+    pedidos.push_back(n);
+  }
+  if (pedidos.empty()) throw host::UsageError("--orders needs at least one order");
+  return pedidos;
+}
+
+host::PedidoImpressao LeArgumentos(const std::vector<std::string>& args) {
+  if (args.empty()) throw host::UsageError("print-cert needs an export name");
+  host::PedidoImpressao pedido;
+  pedido.exportacao = args[0];
+  if (certificado::ProcuraExportacao(pedido.exportacao) == nullptr)
+    throw host::UsageError(pedido.exportacao + " is not one of the certificate and guide exports");
+  bool comPedidos = false;
+  for (size_t i = 1; i < args.size(); i += 2) {
+    if (i + 1 >= args.size()) throw host::UsageError(args[i] + " needs a value");
+    const std::string& valor = args[i + 1];
+    if (args[i] == "--orders") {
+      pedido.pedidos = Pedidos(valor);
+      comPedidos = true;
+    } else if (args[i] == "--form") {
+      pedido.ajustes = host::LeAjustes(valor);
+    } else if (args[i] == "--report-sql") {
+      pedido.sqlRelatorio = LeArquivo(valor);
+    } else {
+      throw host::UsageError("print-cert does not take " + args[i]);
+    }
+  }
+  if (!comPedidos) throw host::UsageError("print-cert needs --orders");
+  return pedido;
+}
+
+void RunPrintCert(host::CommandContext& ctx) {
+  const host::PedidoImpressao pedido = LeArgumentos(ctx.Args());
+  host::PatchLibrary lib(host::HostStandIn::SalesPatchPath());
+  using Exportacao = void (*)(void*);
+  auto exportacao = reinterpret_cast<Exportacao>(lib.Symbol(pedido.exportacao));
+  if (exportacao == nullptr) throw core::Exception(lib.Path() + " has no " + pedido.exportacao);
+  ctx.Connect(lib);
+
+  host::ResultadoImpressao r;
+  try {
+    r = host::ImprimeCertificado(
+        ctx.Host().Session(), pedido, [&](void* formulario) { exportacao(formulario); },
+        [&](const print::CharPrintReport& relatorio) {
+          if (relatorio.PageCount() > 0) print::SaveCharPrintPdf(relatorio, ctx.OutPath(pedido.exportacao + ".pdf"));
+        });
+  } catch (...) {
+    lib.LibExit();
+    throw;
+  }
+  lib.LibExit();
+
+  for (size_t i = 0; i < r.paginas.size(); ++i)
+    Grava(ctx.OutPath(core::FormatFloat("'page-'000'.txt'", static_cast<double>(i + 1))), r.paginas[i]);
+  std::string resumo = "export: " + pedido.exportacao + "\nresult: " + r.resultado + "\npages: " +
+                       std::to_string(r.paginas.size()) + "\nnew pages: " + std::to_string(r.paginasNovas) +
+                       "\nlots stamped: " + std::to_string(r.lotesMarcados.size()) + "\n";
+  for (const auto& lote : r.lotesMarcados) resumo += "  lot " + lote + "\n";
+  if (!r.campos.empty()) resumo += "fields:\n";
+  for (const auto& [campo, valor] : r.campos) resumo += "  " + campo + "=" + valor + "\n";
+  Grava(ctx.OutPath("summary.txt"), resumo);
+  std::fprintf(ctx.Out(), "%s", resumo.c_str());
+
+  if (r.resultado == "abort") throw core::EAbort();
+  if (r.resultado != "ok") throw core::Exception(r.resultado.substr(std::string("error: ").size()));
+}
+
+}  // namespace
+
+HOST_COMMAND("print-cert", "print-cert EXPORT --orders N[,N...] [--form FILE] [--report-sql FILE]",
+             "prints a certificate or guide export to text pages and PDF", RunPrintCert)
