@@ -1,0 +1,205 @@
+// The steps the certificate layouts share, run on the demo load as a member
+// would run them: the edible check, the stamp of the entry lots with its
+// transaction, and the rows, page breaks, observation slices and filling of
+// the item area at a member's numbers.
+#include "certprint/CertificadoComum.h"
+
+#include <gtest/gtest.h>
+
+#include "CertificadoFixture.h"
+#include "platform/core/Exceptions.h"
+
+namespace {
+
+using certtest::CertificadoFixture;
+using Linhas = std::vector<std::string>;
+
+const Linhas kLotesIntactos{"2701::", "2702::", "2703::", "2704::"};
+
+TEST(VerificaComestivel, TheEdibleGeometryWinsAndNoProductAborts) {
+  struct Caso {
+    std::vector<int> pedidos;
+    int esperado;  // -1: the message and the silent abort
+  };
+  const Caso casos[] = {{{2702}, 1}, {{2701}, 1}, {{2701, 2702}, 1}, {{2703}, 0}, {{2799}, -1}, {{}, -1}};
+  for (const auto& caso : casos) {
+    CertificadoFixture f;
+    // Order 2703 carries only the inedible product.
+    f.lib.Exec(
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
+    f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+    f.Pedidos(caso.pedidos);
+    if (caso.esperado >= 0) {
+      EXPECT_EQ(certificado::VerificaComestivel(), caso.esperado);
+      EXPECT_TRUE(f.interaction.Messages().empty());
+      continue;
+    }
+    EXPECT_THROW(certificado::VerificaComestivel(), core::EAbort);
+    ASSERT_EQ(f.interaction.Messages().size(), 1u);
+    EXPECT_EQ(f.interaction.LastMessage().text, "Não há produtos para imprimir!");
+    EXPECT_EQ(f.interaction.LastMessage().type, ui::MsgType::Error);
+    EXPECT_EQ(f.interaction.LastMessage().buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
+  }
+}
+
+// A member of the small shape: first item line 10, two items a page, slices
+// of 20 characters; its data block prints the page's running values.
+struct MembroDeTeste {
+  explicit MembroDeTeste(CertificadoFixture& f)
+      : impressao(&f.variavel, Geometria(), [](certificado::ImpressaoCertificado& i) {
+          i.FechaPaginaPadrao([&i] { Bloco(i); }, 20, 5);
+        }) {}
+  static certificado::GeometriaItens Geometria() {
+    certificado::GeometriaItens g;
+    g.primeiraLinha = 10;
+    g.itensPorPagina = 2;
+    g.colunaDescricao = 3;
+    g.colunaPeso = 45;
+    g.colunaQuantidade = 61;
+    g.colunaNatureza = 71;
+    g.larguraFatia = 20;
+    return g;
+  }
+  static void Bloco(certificado::ImpressaoCertificado& i) {
+    i.Imp(18, 3, certificado::Notas(i.Form()) + " " + certificado::Peso(i.somaPeso) +
+                     certificado::Quantidade(i.somaQuantidade));
+  }
+  //! The whole document: edible check, references, stamp, rows, observation, filling, final block.
+  void Imprime() {
+    certificado::VerificaComestivel();
+    const auto ref = certificado::LeValoresReferencia(impressao.Form(), false);
+    impressao.MarcaDocumentoLotes();
+    impressao.ImprimeLinhas(ref);
+    impressao.ImprimeObservacao({impressao.Form().edObsGeral->Text(), impressao.Form().Memo1->Text()});
+    impressao.PreencheAreaItens();
+    Bloco(impressao);
+    impressao.Conclui();
+  }
+  certificado::ImpressaoCertificado impressao;
+};
+
+TEST(ImpressaoCertificado, RowsPagesObservationAndFillingAtTheMembersNumbers) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.Abre();
+  f.form->edObsGeral->SetText("carga lacrada");  // an upper-case edit
+  f.form->Memo1->Lines().SetText("  conferida   \r\n por  José  ");
+  MembroDeTeste membro(f);
+  membro.Imprime();
+
+  const auto paginas = f.form->RDprint1->Sessao().Report()->TextPages();
+  ASSERT_EQ(paginas.size(), 3u);
+  const std::string nove(9, '\n');
+  EXPECT_EQ(paginas[0], nove +
+                            "  COXA E SOBRECOXA DE FRANGO CONGELADA            2.400,000    120,00 CAIXAS\n"
+                            "  FARINHA DE VISCERAS                             1.000,000     40,00 SACOS\n" +
+                            std::string(6, '\n') + "  1501 a 1502       3.400,000   160,00\n" +
+                            "\n    CONTINUA...\n");
+  EXPECT_EQ(paginas[1], nove +
+                            "  COXA E SOBRECOXA DE FRANGO CONGELADA            1.600,000     80,00 CAIXAS\n"
+                            "  OBS: CARGA LACRADA c\n" + std::string(6, '\n') +
+                            "  1501 a 1502       1.600,000    80,00\n\n    CONTINUA...\n");
+  EXPECT_EQ(paginas[2], nove +
+                            "  onferida por  José**\n"
+                            "  ********************\n" +
+                            std::string(6, '\n') + "  1501 a 1502           0,000     0,00\n");
+  // The running values of the last row went to the form, with the references.
+  EXPECT_EQ(f.form->somaQuantidade, 80);
+  EXPECT_EQ(f.form->somaPeso, 1600);
+  EXPECT_EQ(f.form->consignatarioReferencia, "DIVERSOS");
+  EXPECT_TRUE(f.form->diversosVerificado);
+  EXPECT_EQ(f.form->PaginasNovas(), 2);
+}
+
+TEST(ImpressaoCertificado, RowsEndingWithThePageAndNoObservationStayOnIt) {
+  CertificadoFixture f;
+  f.Pedidos({2701});
+  f.Abre();
+  MembroDeTeste membro(f);
+  membro.Imprime();
+  const auto paginas = f.form->RDprint1->Sessao().Report()->TextPages();
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(f.Em(18, 3), Linhas{"1501       3.400,000   160,00"});
+}
+
+TEST(MarcaDocumentoLotes, StampsTheCompanysLotsWithTheChosenDocument) {
+  struct Caso {
+    int item;
+    const char* tipo;
+  };
+  for (const Caso caso : {Caso{0, "G"}, Caso{1, "C"}, Caso{2, "C"}}) {
+    CertificadoFixture f;
+    f.Pedidos({2701, 2702});
+    f.Abre();
+    f.form->PelquinRadioGroup1->SetItemIndex(caso.item);
+    f.form->numeroDocumento = 77;
+    {
+      certificado::ImpressaoCertificado impressao(&f.variavel, {}, {});
+      impressao.MarcaDocumentoLotes(true);
+      EXPECT_TRUE(f.lib.Database().InTransaction());
+      impressao.Conclui();
+    }
+    EXPECT_FALSE(f.lib.Database().InTransaction());
+    const std::string marca = std::string(caso.tipo) + ":77";
+    EXPECT_EQ(f.Lotes(), (Linhas{"2701:" + marca, "2702:" + marca, "2703:" + marca, "2704::"})) << caso.item;
+  }
+}
+
+TEST(MarcaDocumentoLotes, APrintThatFailsAfterTheStampLeavesTheLotsAsTheyWere) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.Abre();
+  f.form->numeroDocumento = 77;
+  f.form->Relatorio().Close();  // a report column the layout reads is then missing
+  f.form->Relatorio().SQL().SetText("SELECT 'A' CONSIGNATARIO, 'X' DESTINO FROM DUAL");
+  f.form->Relatorio().Open();
+  EXPECT_THROW(MembroDeTeste(f).Imprime(), core::Exception);
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+  EXPECT_FALSE(f.lib.Database().InTransaction());
+
+  // Inside the host's transaction the host decides: the stamp stays pending.
+  f.lib.Database().StartTransaction();
+  EXPECT_THROW(MembroDeTeste(f).Imprime(), core::Exception);
+  EXPECT_TRUE(f.lib.Database().InTransaction());
+  EXPECT_EQ(f.Lotes()[0], "2701:C:77");
+  f.lib.Database().Rollback();
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+}
+
+TEST(MarcaDocumentoLotes, NothingIsStampedWithoutAnOpenReportOrWithoutRows) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.form->Relatorio().Open();
+  certificado::ImpressaoCertificado impressao(&f.variavel, {}, {});
+  try {
+    impressao.MarcaDocumentoLotes();
+    ADD_FAILURE() << "stamped without an open report";
+  } catch (const core::Exception& e) {
+    EXPECT_STREQ(e.what(), "Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
+  }
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+
+  f.Pedidos({2799});
+  f.form->Relatorio().Close();
+  f.form->Relatorio().Open();
+  impressao.MarcaDocumentoLotes();  // an empty report stamps nothing
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+  EXPECT_FALSE(f.lib.Database().InTransaction());
+}
+
+TEST(VerificaComestivel, WithoutProductsTheLayoutLeavesNoTrace) {
+  CertificadoFixture f;
+  f.Pedidos({2799});
+  f.Abre();
+  EXPECT_THROW(MembroDeTeste(f).Imprime(), core::EAbort);
+  EXPECT_TRUE(f.Escritas().empty());
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+  EXPECT_EQ(f.form->consignatarioReferencia, "");
+  EXPECT_FALSE(f.form->diversosVerificado);
+  EXPECT_TRUE(f.form->RDprint1->Aberto());  // left for the host to close
+}
+
+}  // namespace
