@@ -2,6 +2,7 @@
 // instances; the host then calls DBSync before any other export and LibExit
 // before unloading. Only the extern "C" exports below are visible outside the
 // library.
+#include "products/U_Produtos.h"
 #include "services/UDeDadosParaJSON.h"
 #include "shell/U_Biblioteca.h"
 #include "shell/U_SupplyPatch.h"
@@ -26,3 +27,6 @@ PATCH_EXPORT void DBSync(void* /*ignored*/, void* hostDatabaseHandle, void* /*ig
 }
 
 PATCH_EXPORT void LibExit() { supplypatch::LibExit(); }
+
+//! Opens the product register; the first argument is not used.
+PATCH_EXPORT void Ex_F_Produtos(void* /*ignored*/, bool Modal) { ExibeProdutos(Modal); }

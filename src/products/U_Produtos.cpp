@@ -1,0 +1,1088 @@
+#include "products/U_Produtos.h"
+
+#include <utility>
+
+#include "framework/C_PesquisaGlobal.h"
+#include "platform/core/Exceptions.h"
+#include "platform/data/Database.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDialogo.h"
+#include "services/U_KAVRO.h"
+#include "shell/U_Biblioteca.h"
+
+TF_Produtos* F_Produtos = nullptr;
+
+namespace {
+
+constexpr const char* kOrderBy = "ORDER BY TO_NUMBER(V.CODIGO_PRODUTO)";
+
+//! Further view columns the list reads besides the insert's columns.
+const char* const kColunasDaVisao[] = {
+    "ALIQUOTA_IPI", "DATA_CRIACAO", "USUARIO_CRIACAO", "DATA_ALTERACAO", "USUARIO_ALTERACAO", "DESCRICAO_PRODUTO",
+    "TRIBUTA_IPI", "PRECO_VENDA", "ALTERADO", "FORMA_EXPEDICAO", "CUSTO_PRECO_VENDA", "ALTERADO2",
+    "RENDIMENTO_REPROCESSO", "DESCRICAO_ALMOXARIFADO", "DESCRICAO_MATERIAL", "CODIGO_LINHA", "DESCRICAO_LINHA",
+    "CODIGO_GRUPO_ICMS", "DESCRICAO_GRUPO_ICMS", "DESCRICAO_SITUACAO_TRIBUTARIA", "DESCRICAO_TAMANHO",
+    "CODIGO_TAMANHO", "SIGLA_TAMANHO", "DESCRICAO_EMBALAGEM", "PESO_EMBALAGEM", "DESCRICAO_PESO_EMBALAGEM",
+    "DESCRICAO_CLASSIFICACAO", "CODIGO_CLASSIFICACAO_FISCAL", "CODIGO_NCM", "DESCRICAO_TIPO_EMBALAGEM",
+    "CODIGO_GRUPO_RENDIMENTO", "DESCRICAO_GRUPO_RENDIMENTO", "CODIGO_FAMILIA_RENDIMENTO",
+    "DESCRICAO_FAMILIA_RENDIMENTO", "DESCRICAO_INDEA", "DESCRICAO_FICHA_TECNICA", "CODIGO_FICHA_TECNICA",
+    "CAMINHO_DOCUMENTO", "DESCRICAO_TIPO_PECA", "CODIGO_TIPO_EFD", "CODIGO_GENERO", "CODIGO_CLASSIFICACAO",
+    "DESCRICAO_IDENTIFICACAO", "FAMILIA", "GRUPO", "DESCRICAO_MARCA", "ATIVO", "DESC_TIPO_EFD", "DESC_GENERO",
+    "DESC_CLASSIFICACAO", "NUMERO_REVISAO", "DATA_REVISAO", "ID_HISTORICO_BLOQUEIO_MATERIAL",
+    "SITUACAO_APROVACAO_HISTORICO", "USUARIO_APROVACAO_HISTORICO", "DATA_APROVACAO_HISTORICO",
+    "POSSUI_SOLICITACAO_WORKFLOW"};
+
+//! The list query: the view's columns, the computed texts and the outer-joined descriptions.
+std::string SqlDaLista() {
+  std::string s = "SELECT TO_NUMBER(V.CODIGO_PRODUTO) CODIGO_PRODUTO";
+  for (const std::string& c : ColunasProduto())
+    if (c != "CODIGO_PRODUTO") s += ",\n       V." + c;
+  for (const char* c : kColunasDaVisao) s += ",\n       V." + std::string(c);
+  s += R"(,
+       DECODE(V.ATIVO, 'D', 'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO,
+       V.CODIGO_FAMILIA_RENDIMENTO || ' - ' || V.DESCRICAO_FAMILIA_RENDIMENTO DESC_FAMILIA_RENDIMENTO,
+       DECODE(V.POSSUI_SOLICITACAO_WORKFLOW, 1, 'Sim', 'Não') DESCRICAO_SOLICITACAO_WORKFLOW,
+       DECODE(V.SITUACAO_APROVACAO_HISTORICO, 'A', 'Aprovado', 'R', 'Reprovado', 'P', 'Pendente') DESCRICAO_SITUACAO_APROVACAO,
+       CASE WHEN TO_CHAR(V.CODIGO_PRODUTO) <> TO_CHAR(V.CODIGO_MATERIAL)
+            THEN 'Código Material (Interno): ' || TO_CHAR(V.CODIGO_MATERIAL) END DESCRICAO_CODIGO_MATERIAL,
+       DECODE(PE.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14', 'Uso Interno') descricao_padrao,
+       IFD.CODIGO_INSPECAO,
+       IFD.DESCRICAO DESCRICAO_CERTIFICADO_INSPECAO,
+       L1.DESCRICAO DESCRICAO_LAYOUT_ETQ_INTERNA,
+       L2.DESCRICAO DESCRICAO_TESTEIRA_PADRAO,
+       L3.DESCRICAO DESCRICAO_TESTEIRA_SECUND,
+       L4.DESCRICAO DESCRICAO_TESTEIRA_INTERNA,
+       L5.DESCRICAO DESCRICAO_TESTEIRA_PALLET,
+       C.CODIGO_CAMARA,
+       C.DESCRICAO DESCRICAO_CAMARA,
+       EA.DESCRICAO DESCRICAO_ENDERECO,
+       EA.BUSCA CODIGO_ENDERECO,
+       ID.DESCRICAO DESCRICAO_IDIOMA,
+       CS.DESCRICAO DESCRICAO_CATEGORIA_SIF,
+       GP.DESCRICAO DESCRICAO_GRUPO_PICKING
+  FROM KAVRO_VEN.V_PRODUTO V,
+       KAVRO_PEC.INSPECAO_FEDERAL IFD,
+       KAVRO_VEN.LAYOUT_EXP L1,
+       KAVRO_VEN.LAYOUT_EXP L2,
+       KAVRO_VEN.LAYOUT_EXP L3,
+       KAVRO_VEN.LAYOUT_EXP L4,
+       KAVRO_VEN.LAYOUT_EXP L5,
+       KAVRO_MAT.CAMARA C,
+       KAVRO_MAT.ENDERECO_ALMOXARIFADO EA,
+       KAVRO_PCP.IDIOMA ID,
+       KAVRO_VEN.V_CATEGORIA_SIF CS,
+       KAVRO_VEN.GRUPO_PICKING GP,
+       KAVRO_VEN.PRODUTO_EAN PE
+ WHERE IFD.ID_INSPECAO_FEDERAL(+) = V.ID_INSPECAO_FEDERAL
+   AND L1.ID_LAYOUT_EXP(+) = V.ID_LAYOUT_ETQ_INTERNA
+   AND L2.ID_LAYOUT_EXP(+) = V.ID_LAYOUT_TEST_PADRAO
+   AND L3.ID_LAYOUT_EXP(+) = V.ID_LAYOUT_TEST_SECUNDARIO
+   AND L4.ID_LAYOUT_EXP(+) = V.ID_LAYOUT_ETQ_INTERNA_SEC
+   AND L5.ID_LAYOUT_EXP(+) = V.ID_LAYOUT_ETQ_PALLET
+   AND C.ID_CAMARA(+) = V.ID_CAMARA
+   AND EA.ID_ENDERECO_ALMOXARIFADO(+) = V.ID_ENDERECO_ALMOXARIFADO
+   AND ID.ID_IDIOMA(+) = V.ID_IDIOMA_ETIQUETA
+   AND CS.ID_CATEGORIA_SIF(+) = V.ID_CATEGORIA_SIF
+   AND GP.ID_GRUPO_PICKING(+) = V.ID_GRUPO_PICKING
+   AND PE.ID_PRODUTO_EAN(+) = V.ID_PRODUTO_EAN
+   AND (V.ATIVO = :ATIVO OR :ATIVO = 'T')
+   AND (:UTILIZA_WORKFLOW = 0 OR (:UTILIZA_WORKFLOW = 1 AND V.SITUACAO_APROVACAO_HISTORICO = :SITUACAO_APROVACAO_HISTORICO))
+)";
+  s += kOrderBy;
+  return s;
+}
+
+//! The value a column of the product statements takes, where it is not the field of its name.
+std::string ValorDaColuna(const std::string& c, bool insercao) {
+  if (c == "DESCRICAO") return ":DESCRICAO_PRODUTO";
+  if (c == "TIPO") return insercao ? "'P'" : ":TIPO";
+  if (c == "SITUACAO" || c == "USUARIO_APROVACAO") return "0";
+  if (c == "ALIQUOTA_ICMS" || c == "DIAS_VALIDADE" || c == "DIAS_INCUBACAO") return "NVL(:" + c + ", 0)";
+  return ":" + c;
+}
+
+void MontaUpdProduto(data::UpdateSQL& upd) {
+  std::string colunas, valores, sets;
+  for (const std::string& c : ColunasProduto()) {
+    if (!colunas.empty()) {
+      colunas += ", ";
+      valores += ", ";
+    }
+    colunas += c;
+    valores += ValorDaColuna(c, true);
+    if (c == "CODIGO_MATERIAL") continue;
+    if (!sets.empty()) sets += ",\n       ";
+    sets += c + " = " + ValorDaColuna(c, false);
+  }
+  upd.InsertSQL().Add("INSERT INTO KAVRO_VEN.PRODUTO (" + colunas + ")");
+  upd.InsertSQL().Add("VALUES (" + valores + ")");
+  upd.ModifySQL().Add("UPDATE KAVRO_VEN.PRODUTO");
+  upd.ModifySQL().Add("   SET " + sets);
+  upd.ModifySQL().Add(" WHERE SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO");
+  upd.DeleteSQL().Add("delete /*PRG# 1733*/ from KAVRO_VEN.PRODUTO");
+  upd.DeleteSQL().Add(" where SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO");
+}
+
+//! A query on "Data_Base" with its text, owned by the form.
+std::unique_ptr<data::Query> Consulta(const std::string& sql) {
+  auto q = std::make_unique<data::Query>("Data_Base");
+  q->SQL().SetText(sql);
+  return q;
+}
+
+TF_ProdutosDetalhe& Detalhe() {
+  if (F_ProdutosDetalhe == nullptr) throw core::Exception("The product detail form does not exist");
+  return *F_ProdutosDetalhe;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ColunasProduto() {
+  static const std::vector<std::string> colunas = {
+      "SEQUENCIAL_PRODUTO",
+      "CODIGO_PRODUTO",
+      "CODIGO_MATERIAL",
+      "SEQUENCIAL_LINHA",
+      "CLASSIFICACAO_FISCAL",
+      "CODIGO_UNIDADE_MEDIDA",
+      "ALIQUOTA_ICMS",
+      "PESO_BRUTO",
+      "PESO_LIQUIDO",
+      "ESPECIE_VOLUME",
+      "MARCA",
+      "DESCRICAO",
+      "SEQUENCIAL_GRUPO_ICMS",
+      "DESCRICAO_FATURAMENTO",
+      "CODIGO_SITUACAO_TRIBUTARIA",
+      "TIPO",
+      "DESCRICAO_EXPORTACAO",
+      "SIF",
+      "QUANTIDADE_CAIXA",
+      "QUANTIDADE_CAIXA_PALLET",
+      "SITUACAO",
+      "USUARIO_APROVACAO",
+      "DIAS_VALIDADE",
+      "DIAS_INCUBACAO",
+      "CODIGO_ALMOXARIFADO",
+      "CODIGO_UNIDADE_PESO",
+      "ROMANEIO_COMPOSICAO",
+      "ID_TAMANHO",
+      "EMBALAGEM",
+      "VOLUME",
+      "CODIGO_BARRA",
+      "PADRAO_CODIGO_BARRA",
+      "SUBSTITUICAO_PIS_COFINS",
+      "METODO_CONVERSAO_UNIDADE",
+      "ID_EMBALAGEM",
+      "ID_CLASSIFICACAO_FISCAL",
+      "SUBSTITUICAO_RETENCAO",
+      "VALOR_UNITARIO_RETENCAO",
+      "ALIQUOTA_RETENCAO",
+      "DESCONTA_DIFERENCA_ICMS",
+      "EMBALAGEM_INDIVIDUAL",
+      "EMBALAGEM_COLETIVA",
+      "REGISTRO_ROTULO",
+      "DESCRICAO_MINISTERIO",
+      "CONVERTE_CAIXA",
+      "QUANTIDADE_EMBALAGEM",
+      "TEMPO_INCUBACAO",
+      "DESCRICAO_CERTIFICADO",
+      "NBM",
+      "TIPO_FRETE",
+      "COMESTIVEL",
+      "CREDITO_PRESUMIDO",
+      "OBSERVACAO",
+      "TIPO_CLASSIFICACAO",
+      "DESCRICAO_ETIQUETA",
+      "UTILIZA_PAGAMENTO_ICMS",
+      "ID_TIPO_CONSERVACAO",
+      "SEXO",
+      "PERMITE_CARREGAR_PRODUCAO_DIA",
+      "REGISTRO_MINISTERIO",
+      "CODIGO_TIPO_EMBALAGEM",
+      "ID_GRUPO",
+      "TARA_PRODUCAO",
+      "PRINCIPAL",
+      "QUANTIDADE_MINIMA_PECAS",
+      "QUANTIDADE_MAXIMA_PECAS",
+      "NATUREZA",
+      "CODIGO_INAC",
+      "RENDIMENTO_PADRAO",
+      "PERMITE_PESO_PADRAO",
+      "HAM",
+      "EMITIR_ETIQUETA",
+      "UNIDADE_MEDIDA_INDEA",
+      "CODIGO_EMBALAGEM_INDEA",
+      "ID_FICHA_TECNICA",
+      "ID_INSPECAO_FEDERAL",
+      "DESTACA_IPI_BASE_CALCULO_ICMS",
+      "PERMITE_PEDIDO_SEM_LEITOR",
+      "MOVIMENTACAO_PRODUCAO",
+      "TIPO_UNIDADE_EXPEDICAO",
+      "TARA_CARRETILHA",
+      "TARA_GANCHEIRA",
+      "APURACAO_QUANTIDADE_EXPEDIDA",
+      "RENDIMENTO_COMPOSTO",
+      "FATOR_RASTREABILIDADE_DESOSSA",
+      "UTILIZA_GANCHEIRA",
+      "VALIDA_PRODUCAO_PESO_PADRAO",
+      "VARIACAO_PESO_PADRAO_MINIMO",
+      "VARIACAO_PESO_PADRAO_MAXIMO",
+      "PERCENTUAL_LIMITE_PESO",
+      "TIPO_PESO_PADRAO",
+      "CPE",
+      "LIMITE_PESO_MINIMO",
+      "LIMITE_PESO_MAXIMO",
+      "PERTENCE_VARIAS_FAMILIAS",
+      "FORMA_EXPEDICAO_PADRAO",
+      "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
+      "MULTIPLAS_ETQ_EXPEDICAO",
+      "IMPRIMIR_ETIQUETA_PRODUCAO",
+      "EPDV_QUANTIDADE_SECUNDARIA",
+      "ID_LAYOUT_ETQ_INTERNA",
+      "FORMA_MOVIMENTACAO",
+      "TIPO_PECA",
+      "INF_PESO_BRUTO_FECHA_ROMANEIO",
+      "ENDERECAR_AUTOMATICAMENTE",
+      "ID_CAMARA",
+      "ID_ENDERECO_ALMOXARIFADO",
+      "TARA_VARA",
+      "VALIDAR_LIMITE_PESO",
+      "TIPO_LIMITE_PESO",
+      "PESO_EXPED_MINIMO",
+      "PESO_EXPED_MAXIMO",
+      "UTILIZA_RECIPIENTE_INDUSTRIAL",
+      "INGREDIENTES",
+      "MULTIPLAS_ETQ_EXPEDICAO_IMP",
+      "EXIGE_ETIQUETA_INTERNA",
+      "CODIGO_FAMILIA",
+      "CODIGO_GRUPO",
+      "CODIGO_IDENTIFICACAO",
+      "CODIGO_MARCA",
+      "CODIGO_PRODUTO_ANP",
+      "DESCRICAO_PRODUTO_ANP",
+      "ANP_PERCENTUAL_MIXGN",
+      "ID_TIPO_ITEM_EFD",
+      "TIPO_EMBALAGEM_PRIMARIA",
+      "TEMPERATURA_CONSERVACAO",
+      "FORMATO_PADRAO_DATA",
+      "INF_ADICIONAIS_FICHA",
+      "CARACTERISTICA_PRODUTO",
+      "DESCRITIVO_EMBALAGEM_PRIMARIA",
+      "OBS_ADIC_EMBALAGEM_PRIMARIA",
+      "DESCRITIVO_EMB_SECUNDARIA",
+      "OBS_ADIC_EMB_SECUNDARIA",
+      "ID_GENERO_ITEM",
+      "ID_CLASSIFICACAO_ITEM_NFE",
+      "CODIGO_EX_IPI",
+      "CODIGO_LST",
+      "ALIQUOTA_ICMS_INTERNO",
+      "PAPEL_IMUNE",
+      "ID_IDIOMA_ETIQUETA",
+      "ID_LAYOUT_TEST_PADRAO",
+      "ID_LAYOUT_TEST_SECUNDARIO",
+      "ID_LAYOUT_ETQ_INTERNA_SEC",
+      "ID_LAYOUT_ETQ_PALLET",
+      "NUMERO_RECOPI",
+      "TIPO_LINHA",
+      "ID_CATEGORIA_SIF",
+      "FORMA_COMPRA",
+      "ID_TIPO_EMBALAGEM_PRIMARIA",
+      "PESO_PECA_MINIMO",
+      "PESO_PECA_MAXIMO",
+      "UTILIZA_ATUALIZACAO_ETQ_RECP",
+      "TARA_BALANCIM",
+      "UTILIZA_PRE_PESAGEM",
+      "ID_GRUPO_PICKING",
+      "CALCULA_VALIDADE_SOBRE",
+      "UTILIZA_ETQ_PESO_PREFIXO2",
+      "FORMA_RECEBIMENTO",
+      "REGRA_SAIDA",
+      "IMPRIMIR_ETIQUETA_PRODUTO",
+      "PALETIZACAO_OBRIGATORIA",
+      "ID_PRODUTO_EAN",
+      "CODIGO_ANVISA",
+      "SUGESTAO_REGRA_SAIDA_MANUAL",
+  };
+  return colunas;
+}
+
+void ExibeProdutos(bool modal) {
+  F_Produtos = ui::CreateForm<TF_Produtos>(&ui::App());
+  TF_Produtos* form = F_Produtos;
+  ExibeFormulario(form, modal);
+}
+
+// --- Construction --------------------------------------------------------------------------
+
+TF_Produtos::TF_Produtos(ui::Component* owner) : TF_EntryGrid2(owner) {
+  SetName("F_Produtos");
+  // The detail form created at FormCreate binds to this list's data source.
+  F_Produtos = this;
+  SetCaption("Cadastro de Produtos");
+  CriaConsultas();
+  CriaControles();
+  CriaGrade();
+
+  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+  B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
+  B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
+  B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
+  B_Filtro->SetVisible(false);
+  ToolButton5->SetVisible(false);
+  B_Print->SetEnabled(true);
+
+  OnCreate = [this](ui::Component* s) { FormCreate(s); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+  OnDestroy = [this](ui::Component* s) { FormDestroy(s); };
+}
+
+TF_Produtos::~TF_Produtos() {
+  // The grid and the data sources leave the queries before these are freed.
+  grdMaterialDBTableView1->SetDataSource(nullptr);
+  DSQ_Produto->SetDataSet(nullptr);
+  DS_Unidade_Medida->SetDataSet(nullptr);
+  if (F_Produtos == this) F_Produtos = nullptr;
+}
+
+void TF_Produtos::CriaConsultas() {
+  Upd_Produto = std::make_unique<data::UpdateSQL>();
+  MontaUpdProduto(*Upd_Produto);
+  Q_Produto = Consulta(SqlDaLista());
+  Q_Produto->Name = "Q_Produto";
+  Q_Produto->SetCachedUpdates(true);
+  Q_Produto->SetUpdateObject(Upd_Produto.get());
+  Q_Produto->BeforeOpen = [this](data::DataSet& d) { Q_ProdutoBeforeOpen(d); };
+  Q_Produto->AfterOpen = [this](data::DataSet& d) { Q_ProdutoAfterOpen(d); };
+  Q_Produto->AfterScroll = [this](data::DataSet& d) { Q_ProdutoAfterScroll(d); };
+  Q_Produto->AfterInsert = [this](data::DataSet& d) { Q_ProdutoAfterInsert(d); };
+  Q_Produto->BeforePost = [this](data::DataSet& d) { Q_ProdutoBeforePost(d); };
+  DSQ_Produto = ui::New<ui::DataSourceComponent>(this, "DSQ_Produto", Q_Produto.get());
+
+  Q_PermissaoProduto = Consulta(
+      "SELECT PESQUISA_DESENVOLVIMENTO, FISCAL FROM KAVRO_VEN.PERMISSAO_PRODUTO WHERE USUARIO = :USUARIO");
+  Q_ParametroMaterial = Consulta(
+      "SELECT NVL(UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS FROM KAVRO_MAT.PARAMETRO_MATERIAIS "
+      "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  // The block-history insert; its dialog and statement are completed with the block and unblock.
+  Q_Bloquear = Consulta("SELECT 1 FROM DUAL");
+  TB_Unidade_Medida = Consulta("SELECT * FROM KAVRO_MAT.UNIDADE_MEDIDA ORDER BY CODIGO_UNIDADE_MEDIDA");
+  DS_Unidade_Medida = ui::New<ui::DataSourceComponent>(this, "DS_Unidade_Medida", TB_Unidade_Medida.get());
+}
+
+void TF_Produtos::CriaControles() {
+  b_bloquear = BotaoDaLista(this, "b_bloquear", ToolBar1, "&Bloquear", "Bloquear Produto Selecionado.");
+  btnCopiar = BotaoDaLista(this, "btnCopiar", ToolBar1, "&Copiar", "Copiar Produto Selecionado.");
+  btnLocalizar = BotaoDaLista(this, "btnLocalizar", ToolBar1, "&Localizar", "Atualizar Tela");
+  b_bloquear->OnClick = [this](ui::Component* s) { b_bloquearClick(s); };
+  btnCopiar->OnClick = [this](ui::Component* s) { btnCopiarClick(s); };
+  btnLocalizar->OnClick = [this](ui::Component* s) { btnLocalizarClick(s); };
+  Bloquear1 = PopupMenu1->AddItem("Bloquear1", "&Bloquear", ui::ShortCut('B', ui::ssCtrl),
+                                  [this](ui::Component*) { b_bloquear->Click(); });
+  Copiar1 = PopupMenu1->AddItem("Copiar1", "&Copiar", ui::ShortCut('C', ui::ssCtrl),
+                                [this](ui::Component* s) { btnCopiarClick(s); });
+  MudarFoco1 = PopupMenu1->AddItem("MudarFoco1", "Alterar Foco", ui::ShortCut(ui::VK_TAB, ui::ssCtrl),
+                                   [this](ui::Component* s) { MudarFoco1Click(s); });
+  MudarFoco1->SetVisible(false);
+
+  pnlPesquisa = ui::New<ui::Panel>(this, "pnlPesquisa");
+  pnlPesquisa->SetParent(this);
+  pnlPesquisa->SetAlign(ui::Align::Top);
+  ComboBox1 = ui::New<ui::ComboBox>(this, "ComboBox1");
+  ComboBox1->SetParent(pnlPesquisa);
+  ComboBox1->Style = ui::ComboBoxStyle::csDropDownList;
+  ComboBox1->SetHint("&Campo");
+  ComboBox2 = ui::New<ui::ComboBox>(this, "ComboBox2");
+  ComboBox2->SetParent(pnlPesquisa);
+  ComboBox2->Style = ui::ComboBoxStyle::csDropDownList;
+  ComboBox2->SetHint("&Operador");
+  ComboBox2->Items().SetCommaText("Contendo,Iniciado,Finalizado,=,<,<=,>,>=,<>");
+  Word_Search = ui::New<ui::Edit>(this, "Word_Search");
+  Word_Search->SetParent(pnlPesquisa);
+  Word_Search->SetHint("Co&nteúdo");
+  Word_Search->OnEnter = [this](ui::Component* s) { Word_SearchEnter(s); };
+  Word_Search->OnClick = [this](ui::Component* s) { Word_SearchEnter(s); };
+  Word_Search->OnExit = [this](ui::Component*) { CarregaProdutos(false); };
+  cmbSituacao = ui::New<ui::ComboBox>(this, "cmbSituacao");
+  cmbSituacao->SetParent(pnlPesquisa);
+  cmbSituacao->Style = ui::ComboBoxStyle::csDropDownList;
+  cmbSituacao->SetHint("Situação");
+  cmbSituacao->Items().SetCommaText("Todos,Bloqueados,Desbloqueados");
+  cmbSituacao->SetItemIndex(0);
+  cmbSituacao->OnCloseUp = [this](ui::Component* s) { cmbSituacaoPropertiesCloseUp(s); };
+  ckbFiltrosDinamicos = ui::New<ui::CheckBox>(this, "ckbFiltrosDinamicos");
+  ckbFiltrosDinamicos->SetParent(pnlPesquisa);
+  ckbFiltrosDinamicos->SetCaption("Ativar os filtros dinâmicos da grade de dados");
+
+  TabControl = ui::New<ui::TabControl>(this, "TabControl");
+  TabControl->SetParent(this);
+  TabControl->SetAlign(ui::Align::Client);
+  TabControl->OnChange = [this](ui::Component* s) { TabControlChange(s); };
+
+  pnlAguarde = ui::New<ui::Panel>(this, "pnlAguarde");
+  pnlAguarde->SetParent(this);
+  pnlAguarde->SetColor(ui::clSilver);
+  pnlAguarde->SetVisible(false);
+  lblAguarde = ui::New<ui::Label>(this, "lblAguarde");
+  lblAguarde->SetParent(pnlAguarde);
+  ProgressBar1 = ui::New<ui::ProgressBar>(this, "ProgressBar1");
+  ProgressBar1->SetParent(pnlAguarde);
+}
+
+void TF_Produtos::CriaGrade() {
+  auto* v = grdMaterialDBTableView1 = ui::New<ui::GridBandedView>(this, "grdMaterialDBTableView1");
+  v->SetParent(TabControl);
+  v->SetAlign(ui::Align::Client);
+  v->Bands = {ui::GridBand(""), ui::GridBand("Aprovação")};
+  v->Editing = false;
+  v->ColumnSorting = false;
+  struct Coluna {
+    const char* caption;
+    const char* campo;
+    int banda;
+  };
+  const Coluna colunas[] = {
+      {"Situação", "DESCRICAO_SITUACAO", 0}, {"Solicitação", "DESCRICAO_SOLICITACAO_WORKFLOW", 0},
+      {"Código", "CODIGO_PRODUTO", 0}, {"Descrição", "DESCRICAO_PRODUTO", 0},
+      {"Und.", "CODIGO_UNIDADE_MEDIDA", 0}, {"Identificação", "DESCRICAO_IDENTIFICACAO", 0},
+      {"Família", "FAMILIA", 0}, {"Grupo", "GRUPO", 0}, {"NCM", "CODIGO_NCM", 0},
+      {"Depósito", "CODIGO_ALMOXARIFADO", 0}, {"Almoxarifado", "DESCRICAO_ALMOXARIFADO", 0},
+      {"Data Criação", "DATA_CRIACAO", 0}, {"Usuário Criação", "USUARIO_CRIACAO", 0},
+      {"Data Alteração", "DATA_ALTERACAO", 0}, {"Usuário Alteração", "USUARIO_ALTERACAO", 0},
+      {"", "ATIVO", 0}, {"Situação", "DESCRICAO_SITUACAO_APROVACAO", 1},
+      {"Usuário", "USUARIO_APROVACAO_HISTORICO", 1}, {"Data", "DATA_APROVACAO_HISTORICO", 1}};
+  int ordem[2] = {0, 0};
+  for (const Coluna& c : colunas) {
+    ui::GridColumn* col = v->CreateColumn(std::string("grdMaterialDBTableView1") + c.campo);
+    col->Caption = c.caption;
+    col->FieldName = c.campo;
+    col->Editable = false;
+    col->BandIndex = c.banda;
+    col->ColIndex = ordem[c.banda]++;
+    if (std::string(c.campo) == "ATIVO") col->Visible = false;
+  }
+  v->SetDataSource(DSQ_Produto);
+  v->OnCustomDrawCell = [this](ui::GridView&, const ui::GridCell& cell, ui::CellStyle& style) {
+    grdMaterialDBTableView1CustomDrawCell(cell, style);
+  };
+  v->OnCellDblClick = [this](ui::GridView&, int, ui::GridColumn*) { grdMaterialDBTableView1DblClick(); };
+  cxGridBandTV = v;
+}
+
+// --- Window --------------------------------------------------------------------------------
+
+void TF_Produtos::FormCreate(ui::Component* sender) {
+  vAtivaCadProdutoSuprimento = true;
+  const core::Variant ativa = GetConfiguracao("ATIVA_CAD_PRODUTO_SUPRIMENTO");
+  if (ativa.IsClear() || ativa.AsInteger() != 1) {
+    vAtivaCadProdutoSuprimento = false;
+    ui::MessageDlg(
+        "É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro \"Ativa "
+        "Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" ",
+        ui::MsgType::Error, ui::mbOK);
+    return;
+  }
+  TF_EntryGrid2::FormCreate(sender);
+  TB_Unidade_Medida->Open();
+  MainTable = Q_Produto.get();
+  SQLProduto = Q_Produto->SQL().Text();
+  F_ProdutosDetalhe = ui::CreateForm<TF_ProdutosDetalhe>(&ui::App());
+}
+
+void TF_Produtos::FormDestroy(ui::Component* sender) {
+  if (!vAtivaCadProdutoSuprimento) return;
+  TF_EntryGrid2::FormDestroy(sender);
+  LiberaGlobal(F_ProdutosDetalhe);
+}
+
+void TF_Produtos::FormShow(ui::Component* sender) {
+  SetWindowState(ui::WindowState::wsMaximized);
+  filtrosDinamicosAtivos = false;
+  // A register that is not enabled closes itself after its message (the
+  // close command the creation posted reaches the form as it shows).
+  if (!vAtivaCadProdutoSuprimento) {
+    SetModalResult(ui::mrCancel);
+    if (!Modal()) Close();
+    return;
+  }
+  grdMaterialDBTableView1->ColumnByFieldName("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible = false;
+  ValidarTabelasFilhasProduto = true;
+  ComboBox1->Items().SetText(
+      "Código Produto\nProduto\nCódigo Familia\nFamilia\nCódigo Grupo\nGrupo\nNCM\nCódigo Barra Produto\n"
+      "Classificação Fiscal Produto\nData Criação\nUsuário Criação\nData Alteração\nUsuário Alteração");
+  ComboBox1->SetItemIndex(ComboBox1->Items().IndexOf("Produto"));
+  ComboBox2->SetItemIndex(ComboBox2->Items().IndexOf("Contendo"));
+  Q_Produto->Close();
+  Q_Produto->SQL().SetText(SQLProduto);
+  // The workflow parameters are set by the first load: this open lists nothing.
+  Q_Produto->ParamByName("UTILIZA_WORKFLOW").SetDataType(data::ftInteger);
+  Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO").SetDataType(data::ftString);
+  Q_Produto->Open();
+  TF_EntryGrid2::FormShow(sender);
+  TabControl->Tabs().Clear();
+  if (vUtilizaAprovacaoWorkflow) {
+    TabControl->Tabs().SetText("Aprovados\nAguardando Aprovação\nReprovados");
+    TabControl->SetTabIndex(0);
+  }
+  grdMaterialDBTableView1->Bands[1].Visible = vUtilizaAprovacaoWorkflow;
+  CarregaProdutos(true);
+}
+
+// --- Rights, workflow and formats ------------------------------------------------------------------
+
+void TF_Produtos::AplicaFormatos() {
+  auto formato = [this](std::initializer_list<const char*> campos, const char* mascara) {
+    for (const char* c : campos)
+      if (data::Field* f = Q_Produto->FindField(c)) f->SetDisplayFormat(mascara);
+  };
+  formato({"PESO_BRUTO", "PESO_LIQUIDO", "PESO_EXPED_MINIMO", "PESO_EXPED_MAXIMO"}, "#0.000");
+  formato({"ALIQUOTA_ICMS", "ALIQUOTA_IPI", "CREDITO_PRESUMIDO"}, "##0.00");
+  formato({"VOLUME", "PERCENTUAL_LIMITE_PESO"}, ",0.00");
+  formato({"TARA_GANCHEIRA"}, ",0.0");
+  formato({"NUMERO_REVISAO"}, "#000");
+  formato({"PESO_EMBALAGEM", "EMBALAGEM_INDIVIDUAL", "EMBALAGEM_COLETIVA", "TARA_PRODUCAO", "TARA_CARRETILHA",
+           "VARIACAO_PESO_PADRAO_MINIMO", "VARIACAO_PESO_PADRAO_MAXIMO", "LIMITE_PESO_MINIMO", "LIMITE_PESO_MAXIMO",
+           "TARA_VARA", "TARA_BALANCIM", "PESO_PECA_MINIMO", "PESO_PECA_MAXIMO", "RENDIMENTO_PADRAO"},
+          ",0.000");
+  formato({"RENDIMENTO_PADRAO", "RENDIMENTO_REPROCESSO"}, "#0.00 %");
+}
+
+void TF_Produtos::LeDireitosEWorkflow() {
+  Q_PermissaoProduto->Close();
+  Q_PermissaoProduto->ParamByName("USUARIO").SetAsString(GetUsuarioBanco());
+  Q_PermissaoProduto->Open();
+  vPermissaoProdutoPD = !Q_PermissaoProduto->IsEmpty() &&
+                        Q_PermissaoProduto->FieldByName("PESQUISA_DESENVOLVIMENTO").AsInteger() == 1;
+  vPermissaoProdutoFISCAL = !Q_PermissaoProduto->IsEmpty() && Q_PermissaoProduto->FieldByName("FISCAL").AsInteger() == 1;
+  Q_PermissaoProduto->Close();
+
+  Q_ParametroMaterial->Close();
+  Q_ParametroMaterial->ParamByName("CODIGO_EMPRESA").SetValue(GetEmpresaAtual());
+  Q_ParametroMaterial->Open();
+  vUtilizaAprovacaoWorkflow = !Q_ParametroMaterial->IsEmpty() &&
+                              Q_ParametroMaterial->FieldByName("UTILIZA_WORKFLOW_PRODUTOS").AsInteger() == 1;
+  Q_ParametroMaterial->Close();
+}
+
+void TF_Produtos::Q_ProdutoAfterOpen(data::DataSet&) {
+  AplicaFormatos();
+  LeDireitosEWorkflow();
+}
+
+void TF_Produtos::Q_ProdutoBeforeOpen(data::DataSet&) {
+  const int i = cmbSituacao->ItemIndex();
+  Q_Produto->ParamByName("ATIVO").SetAsString(i == 0 ? "T" : i == 1 ? "B" : "D");
+}
+
+void TF_Produtos::Q_ProdutoAfterScroll(data::DataSet&) {
+  if (Q_Produto->FieldByName("ATIVO").AsString() == "D") {
+    b_bloquear->SetCaption("&Bloquear");
+    b_bloquear->SetHint("Bloquear Produto Selecionado.");
+  } else if (vUtilizaAprovacaoWorkflow) {
+    b_bloquear->SetCaption("S&olicitar Aprovação");
+    b_bloquear->SetHint("Solicita Aprovação Produto Selecionado.");
+  } else {
+    b_bloquear->SetCaption("&Desbloquear");
+    b_bloquear->SetHint("Desbloquear Produto Selecionado.");
+  }
+}
+
+// --- Loading the list ---------------------------------------------------------------------------
+
+std::string TF_Produtos::NomeCampo(const std::string& caption) {
+  static const std::pair<const char*, const char*> campos[] = {
+      {"Código Produto", "codigo_produto"},
+      {"Produto", "descricao_produto"},
+      {"Código Familia", "codigo_familia"},
+      {"Familia", "familia"},
+      {"Código Grupo", "codigo_grupo"},
+      {"Grupo", "grupo"},
+      {"NCM", "codigo_ncm"},
+      {"Código Barra Produto", "codigo_barra_produto"},
+      {"Classificação Fiscal Produto", "Classificacao_Fiscal_Produto"},
+      {"Data Criação", "data_criacao_produto"},
+      {"Usuário Criação", "usuario_criacao_produto"},
+      {"Data Alteração", "data_alteracao_produto"}};
+  for (const auto& [c, coluna] : campos)
+    if (caption == c) return coluna;
+  return "usuario_alteracao_produto";
+}
+
+bool TF_Produtos::GetFiltrosDinamicos() const { return ckbFiltrosDinamicos->Checked(); }
+
+bool TF_Produtos::SetFiltrosDinamicos(bool Value) {
+  grdMaterialDBTableView1->ColumnSorting = Value;
+  return Value;
+}
+
+void TF_Produtos::AguardeProgresso(int posicao) {
+  ProgressBar1->SetPosition(posicao);
+  ui::App().ProcessMessages();
+}
+
+void TF_Produtos::CarregaProdutos(bool manterFiltros) {
+  ui::App().ProcessMessages();
+  SetFiltrosDinamicos(false);
+  pnlAguarde->SetVisible(true);
+  ui::ScopedCursor espera(ui::crSQLWait);
+  // The wait panel and the column filters are put back whatever happens to the load.
+  auto finaliza = [&] {
+    if (manterFiltros) {
+      ProgressBar1->SetPosition(66);
+      SetFiltrosDinamicos(filtrosDinamicosAtivos);
+    } else if (GetFiltrosDinamicos()) {
+      lblAguarde->SetCaption("Aguarde, preparando os filtros dinâmicos ...");
+      if (Q_Produto->Active()) {
+        Q_Produto->Last();
+        Q_Produto->First();
+      }
+      ProgressBar1->SetPosition(66);
+      filtrosDinamicosAtivos = SetFiltrosDinamicos(true);
+    } else {
+      filtrosDinamicosAtivos = SetFiltrosDinamicos(false);
+    }
+    AguardeProgresso(100);
+    pnlAguarde->SetVisible(false);
+  };
+  try {
+    Q_Produto->Close();
+    Q_Produto->SQL().SetText(SQLProduto);
+    ProgressBar1->Min = 0;
+    ProgressBar1->Max = 100;
+    ProgressBar1->SetPosition(0);
+    lblAguarde->SetCaption("Aguarde, carregando os dados ...");
+    ui::App().ProcessMessages();
+
+    const std::string busca = core::Trim(Word_Search->Text());
+    if (!busca.empty()) {
+      SubstituiTextoSQL(*Q_Produto, kOrderBy, "");
+      // The column comes from the code's own list; the value only travels bound.
+      const pesquisa::TPredicado p = pesquisa::Predicado(ComboBox2->Text(), core::AnsiUpperCase(Word_Search->Text()));
+      Q_Produto->SQL().Add(" AND V." + NomeCampo(ComboBox1->Text()) + " " + p.Condicao);
+      Q_Produto->SQL().Add(std::string(" ") + kOrderBy + " ");
+      Q_Produto->ParamByName(pesquisa::kParametroPesquisa).SetAsString(p.Valor);
+    }
+
+    std::string situacao = "A";
+    bool solicitacao = false;
+    switch (TabControl->Tabs().Count() > 0 ? TabControl->TabIndex() : -1) {
+      case 1:
+        situacao = "P";
+        solicitacao = true;
+        break;
+      case 2:
+        situacao = "R";
+        break;
+      default:
+        break;
+    }
+    Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO").SetAsString(situacao);
+    grdMaterialDBTableView1->ColumnByFieldName("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible = solicitacao;
+    Q_Produto->ParamByName("UTILIZA_WORKFLOW").SetAsInteger(vUtilizaAprovacaoWorkflow ? 1 : 0);
+
+    AguardeProgresso(15);
+    Q_Produto->Open();
+    AguardeProgresso(33);
+  } catch (...) {
+    finaliza();
+    throw;
+  }
+  finaliza();
+}
+
+void TF_Produtos::localizaProdutoInsercao(int sequencialProduto, const std::string& situacaoAprovacao) {
+  if (vUtilizaAprovacaoWorkflow) TabControl->SetTabIndex(situacaoAprovacao == "A" ? 0 : situacaoAprovacao == "P" ? 1 : 2);
+  CarregaProdutos(true);
+  Q_Produto->Locate("SEQUENCIAL_PRODUTO", core::Variant(sequencialProduto));
+}
+
+void TF_Produtos::AtualizaGrade() {
+  data::Bookmark marca = MainTable->GetBookmark();
+  MainTable->Close();
+  MainTable->Open();
+  if (MainTable->BookmarkValid(marca)) MainTable->GotoBookmark(marca);
+  MainTable->FreeBookmark(marca);
+}
+
+// --- Actions --------------------------------------------------------------------------------------
+
+void TF_Produtos::RecusaSemDireito(const std::string& acao) {
+  ui::MessageDlg("Usuário (" + GetUsuarioBanco() + ") não possui permissão para " + acao +
+                     ". Verifique o cadastro de Permissão Produto.",
+                 ui::MsgType::Error, ui::mbOK);
+}
+
+void TF_Produtos::B_NovoClick(ui::Component*) {
+  if (!vPermissaoProdutoPD) return RecusaSemDireito("Incluir Novos Produtos");
+  TF_ProdutosDetalhe& d = Detalhe();
+  d.Tipo_Operacao = "I";
+  d.DBEdit1->SetEnabled(true);
+  d.NovoRegistro(*Q_Produto);
+  const int sequencial = Q_Produto->IsEmpty() ? 0 : Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").AsInteger();
+  localizaProdutoInsercao(sequencial, vUtilizaAprovacaoWorkflow && !Q_Produto->IsEmpty()
+                                          ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO").AsString()
+                                          : "A");
+}
+
+void TF_Produtos::B_AlteraClick(ui::Component* sender) {
+  TF_EntryGrid2::B_AlteraClick(sender);
+  if (Q_Produto->IsEmpty()) return;
+  TF_ProdutosDetalhe& d = Detalhe();
+  d.Tipo_Operacao = "U";
+  d.DBEdit1->SetEnabled(false);
+  d.AlteraRegistro(*Q_Produto);
+  const int sequencial = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").AsInteger();
+  localizaProdutoInsercao(sequencial, vUtilizaAprovacaoWorkflow
+                                          ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO").AsString()
+                                          : "A");
+}
+
+void TF_Produtos::B_ExcluiClick(ui::Component* sender) {
+  TF_EntryGrid2::B_ExcluiClick(sender);
+  if (!vPermissaoProdutoPD) return RecusaSemDireito("Excluir Produtos");
+  if (Q_Produto->IsEmpty()) return;
+  Detalhe().ExcluiRegistro(*Q_Produto);
+}
+
+void TF_Produtos::btnCopiarClick(ui::Component*) {
+  if (!vPermissaoProdutoPD) return RecusaSemDireito("Copiar Produtos");
+  // The copy dialog comes with the product copy; until then the list is only reloaded.
+  CarregaProdutos(true);
+}
+
+void TF_Produtos::b_bloquearClick(ui::Component*) {
+  // The block and unblock dialog comes with the product block; nothing is written here yet.
+}
+
+void TF_Produtos::B_PrintClick(ui::Component* sender) {
+  cxGridBandTV = grdMaterialDBTableView1;
+  TF_EntryGrid2::B_PrintClick(sender);
+}
+
+void TF_Produtos::btnLocalizarClick(ui::Component*) { CarregaProdutos(false); }
+
+void TF_Produtos::MudarFoco1Click(ui::Component*) { SelectNext(ActiveControl(), true, true); }
+
+void TF_Produtos::Word_SearchEnter(ui::Component*) { Word_Search->SelectAll(); }
+
+void TF_Produtos::TabControlChange(ui::Component*) { CarregaProdutos(true); }
+
+void TF_Produtos::cmbSituacaoPropertiesCloseUp(ui::Component*) { CarregaProdutos(true); }
+
+void TF_Produtos::grdMaterialDBTableView1DblClick() {
+  if (B_Altera->Enabled()) B_AlteraClick(B_Altera);
+}
+
+void TF_Produtos::grdMaterialDBTableView1CustomDrawCell(const ui::GridCell& cell, ui::CellStyle& style) {
+  if (cell.Selected) {
+    style.Color = ui::RGB(10, 36, 106);
+    style.Font.Color = ui::clWhite;
+    return;
+  }
+  const core::Variant ativo = grdMaterialDBTableView1->Value(cell.Row, "ATIVO");
+  style.Font.Color = ativo.AsString() == "B" ? ui::clRed : ui::clBlack;
+}
+
+// --- Record rules ---------------------------------------------------------------------------------
+
+double TF_Produtos::GetProximoCodigoMaterial() {
+  // Values already taken by a product are skipped and lost.
+  for (;;) {
+    const double codigo = GetSequencia("KAVRO_MAT.SQ_CODIGO_MATERIAL");
+    if (ValorDaConsulta("SELECT CODIGO_PRODUTO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO",
+              {{"CODIGO", core::Variant(codigo)}})
+            .IsClear())
+      return codigo;
+  }
+}
+
+void TF_Produtos::Q_ProdutoAfterInsert(data::DataSet& ds) {
+  ds.FieldByName("SEQUENCIAL_PRODUTO").SetAsFloat(GetSequencia("KAVRO_VEN.SQ_PRODUTO"));
+  const double codigo = GetProximoCodigoMaterial();
+  ds.FieldByName("CODIGO_PRODUTO").SetAsFloat(codigo);
+  ds.FieldByName("CODIGO_MATERIAL").SetAsFloat(codigo);
+
+  static const std::pair<core::Variant, std::vector<const char*>> padroes[] = {
+      {core::Variant(0),
+       {"TRIBUTA_IPI", "ALIQUOTA_IPI", "SUBSTITUICAO_PIS_COFINS", "SUBSTITUICAO_RETENCAO", "VOLUME",
+        "ROMANEIO_COMPOSICAO", "PESO_BRUTO", "PESO_LIQUIDO", "DESCONTA_DIFERENCA_ICMS", "CREDITO_PRESUMIDO",
+        "COMESTIVEL", "EMBALAGEM_INDIVIDUAL", "EMBALAGEM_COLETIVA", "UTILIZA_PAGAMENTO_ICMS",
+        "PERMITE_CARREGAR_PRODUCAO_DIA", "TARA_PRODUCAO", "DESTACA_IPI_BASE_CALCULO_ICMS", "RENDIMENTO_PADRAO",
+        "PERMITE_PESO_PADRAO", "EMITIR_ETIQUETA", "TARA_GANCHEIRA", "TARA_CARRETILHA",
+        "APURACAO_QUANTIDADE_EXPEDIDA", "RENDIMENTO_COMPOSTO", "FATOR_RASTREABILIDADE_DESOSSA", "UTILIZA_GANCHEIRA",
+        "VALIDA_PRODUCAO_PESO_PADRAO", "VARIACAO_PESO_PADRAO_MINIMO", "VARIACAO_PESO_PADRAO_MAXIMO",
+        "PERCENTUAL_LIMITE_PESO", "PERTENCE_VARIAS_FAMILIAS", "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
+        "MULTIPLAS_ETQ_EXPEDICAO", "ENDERECAR_AUTOMATICAMENTE", "TARA_VARA", "VALIDAR_LIMITE_PESO",
+        "UTILIZA_RECIPIENTE_INDUSTRIAL", "MULTIPLAS_ETQ_EXPEDICAO_IMP", "EXIGE_ETIQUETA_INTERNA",
+        "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "PAPEL_IMUNE", "UTILIZA_ATUALIZACAO_ETQ_RECP",
+        "UTILIZA_PRE_PESAGEM", "UTILIZA_ETQ_PESO_PREFIXO2", "IMPRIMIR_ETIQUETA_PRODUTO", "PALETIZACAO_OBRIGATORIA",
+        "SUGESTAO_REGRA_SAIDA_MANUAL"}},
+      {core::Variant(1),
+       {"QUANTIDADE_CAIXA", "PRINCIPAL", "QUANTIDADE_MINIMA_PECAS", "PERMITE_PEDIDO_SEM_LEITOR",
+        "IMPRIMIR_ETIQUETA_PRODUCAO", "EPDV_QUANTIDADE_SECUNDARIA", "ID_TIPO_EMBALAGEM_PRIMARIA", "TIPO_LINHA"}},
+      {core::Variant(99), {"QUANTIDADE_MAXIMA_PECAS"}},
+      {core::Variant("A"), {"CONVERTE_CAIXA", "TIPO_PESO_PADRAO", "MOVIMENTACAO_PRODUCAO"}},
+      {core::Variant("E"), {"METODO_CONVERSAO_UNIDADE", "CALCULA_VALIDADE_SOBRE"}},
+      {core::Variant("C"), {"TIPO_FRETE", "FORMA_MOVIMENTACAO"}},
+      {core::Variant("L"), {"FORMA_EXPEDICAO_PADRAO", "TIPO_LIMITE_PESO"}},
+      {core::Variant("P"), {"NATUREZA"}},
+      {core::Variant("S"), {"SEXO"}},
+      {core::Variant("U"), {"TIPO_UNIDADE_EXPEDICAO"}},
+      {core::Variant("CSO"), {"TIPO_CLASSIFICACAO"}},
+      {core::Variant("VP"), {"TIPO_EMBALAGEM_PRIMARIA"}},
+      {core::Variant("PC"), {"FORMA_COMPRA"}},
+      {core::Variant("EI"), {"FORMA_RECEBIMENTO"}},
+      {core::Variant("CI"), {"REGRA_SAIDA"}},
+      {core::Variant("UI"), {"PADRAO_CODIGO_BARRA"}},
+      {core::Variant(""), {"CODIGO_BARRA"}}};
+  for (const auto& [valor, campos] : padroes)
+    for (const char* c : campos) ds.FieldByName(c).SetValue(valor);
+
+  ds.FieldByName("SITUACAO_APROVACAO_HISTORICO").SetAsString(vUtilizaAprovacaoWorkflow ? "P" : "A");
+  Detalhe().EnviaWebHooks = "N";
+}
+
+bool TF_Produtos::validaCodigoProduto(double ACodigoProduto, double ASequencialProduto) {
+  const std::string codigo = core::FloatToStr(ACodigoProduto);
+  const std::vector<std::pair<std::string, core::Variant>> binds = {{"CODIGO", core::Variant(ACodigoProduto)},
+                                                                    {"SEQUENCIAL", core::Variant(ASequencialProduto)}};
+  // The product's condition carries no outer-join marker: the lookup hits
+  // only when a material has the code and another product has it too.
+  std::string mensagem;
+  if (!ValorDaConsulta("SELECT m.codigo_material FROM KAVRO_MAT.material m, KAVRO_VEN.produto p "
+             "WHERE m.codigo_material = :CODIGO AND m.codigo_material = p.codigo_produto(+) "
+             "AND p.sequencial_produto <> :SEQUENCIAL",
+             binds)
+           .IsClear())
+    mensagem = "Operação não permitida! Já existe um material cadastrado com este código de Produto (" + codigo + ").";
+  else if (!ValorDaConsulta("SELECT codigo_produto FROM KAVRO_VEN.produto WHERE codigo_produto = :CODIGO "
+                  "AND sequencial_produto <> :SEQUENCIAL",
+                  binds)
+                .IsClear())
+    mensagem = "Operação não permitida! Já existe um produto cadastrado com este código (" + codigo + ").";
+  if (mensagem.empty()) return true;
+
+  ui::MessageDlg(mensagem, ui::MsgType::Error, ui::mbOK);
+  TF_ProdutosDetalhe& d = Detalhe();
+  Q_Produto->FieldByName("CODIGO_PRODUTO").SetAsFloat(d.v_codigo_produto_old);
+  FocaSePuder(d.DBEdit1);
+  throw core::EAbort();
+}
+
+void TF_Produtos::validaTabelasFilhasProduto() {
+  if (!ValidarTabelasFilhasProduto) return;
+  TF_ProdutosDetalhe& d = Detalhe();
+  const core::Variant sequencial = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").Value();
+  for (data::Query* q : {d.Q_Descricao(), d.Q_EAN13()}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_PRODUTO").SetValue(sequencial);
+    q->Open();
+  }
+  auto recusa = [&](const std::string& texto, ui::TabSheet* aba) {
+    ui::App().MessageBox(texto, ".:: Advertência ::.", ui::MB_ICONWARNING);
+    if (d.Visible()) {
+      try {
+        FocaControle(aba);
+      } catch (const std::exception&) {
+      }
+    }
+    if (Q_Produto->State() == data::dsInsert) ValidarTabelasFilhasProduto = false;
+    throw core::EAbort();
+  };
+  if (d.TabIdiomas->TabVisible() && d.Q_Descricao()->IsEmpty())
+    recusa("É obrigatório informar ao menos um Idioma para o Produto!", d.TabIdiomas);
+  if (d.tabGtin->TabVisible() && d.Q_EAN13()->IsEmpty())
+    recusa("É obrigatório informar ao menos registro GTIN", d.tabGtin);
+}
+
+bool TF_Produtos::validarEstoqueProduto() {
+  const core::Variant almoxarifado = ValorDaConsulta(
+      "SELECT codigo_almoxarifado FROM KAVRO.v_posicao_etiqueta WHERE sequencial_produto = :SEQUENCIAL "
+      "AND cancelado = 0 AND expedido = 0 AND tipo = 'E' "
+      "UNION ALL "
+      "SELECT codigo_almoxarifado FROM KAVRO.v_posicao_etiqueta WHERE sequencial_produto = :SEQUENCIAL "
+      "AND cancelado = 0 AND expedido = 0 AND tipo = 'G' AND liberado_entrada = 1 AND liberado_saida = 0",
+      {{"SEQUENCIAL", Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").Value()}});
+  if (almoxarifado.IsClear()) return false;
+  cod_almoxarifado = almoxarifado.AsFloat();
+  return true;
+}
+
+std::string TF_Produtos::retornaSituacaoAprovacao(int codigoMaterial) {
+  if (!vUtilizaAprovacaoWorkflow) return "A";
+  const core::Variant situacao = ValorDaConsulta(
+      "SELECT NVL(H.SITUACAO_APROVACAO, 'A') FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL H "
+      "WHERE H.CODIGO_MATERIAL = :MATERIAL AND H.ID_HISTORICO_BLOQUEIO_MATERIAL = "
+      "(SELECT MAX(X.ID_HISTORICO_BLOQUEIO_MATERIAL) FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL X "
+      "WHERE X.CODIGO_MATERIAL = :MATERIAL)",
+      {{"MATERIAL", core::Variant(codigoMaterial)}});
+  return situacao.IsClear() ? "A" : situacao.AsString();
+}
+
+void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
+  // The block's COMMIT would commit a save still under way (its transaction
+  // holds the product's half-written rows), so inside a transaction the
+  // procedure runs alone and the save's own commit ends it.
+  data::Query bloco("Data_Base");
+  const bool emTransacao = bloco.GetDatabase() != nullptr && bloco.GetDatabase()->InTransaction();
+  bloco.SQL().Add("BEGIN");
+  bloco.SQL().Add("  KAVRO_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);");
+  if (!emTransacao) bloco.SQL().Add("  COMMIT;");
+  bloco.SQL().Add("END;");
+  bloco.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
+  bloco.ExecSQL();
+
+  data::Query revisao("Data_Base");
+  revisao.SQL().SetText(
+      "SELECT NUMERO_REVISAO, DATA_REVISAO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+  revisao.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
+  revisao.Open();
+  if (revisao.IsEmpty() || Q_Produto->State() == data::dsEdit || Q_Produto->State() == data::dsInsert) return;
+  Q_Produto->Edit();
+  Q_Produto->FieldByName("NUMERO_REVISAO").SetValue(revisao.FieldByName("NUMERO_REVISAO").Value());
+  Q_Produto->FieldByName("DATA_REVISAO").SetValue(revisao.FieldByName("DATA_REVISAO").Value());
+  Q_Produto->Post();
+}
+
+void TF_Produtos::ValidaCamposDoProduto() {
+  TF_ProdutosDetalhe& d = Detalhe();
+  data::Query& q = *Q_Produto;
+  if (!vPermissaoProdutoPD) {
+    if (vPermissaoProdutoFISCAL) ValidaCamposObrigatorios(q, {"CODIGO_TIPO_EFD", "CODIGO_GRUPO_ICMS"}, &d);
+    return;
+  }
+  ValidaCamposObrigatorios(q,
+                           {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
+                            "CODIGO_UNIDADE_MEDIDA", "DESCRICAO_PRODUTO", "PESO_BRUTO", "PESO_LIQUIDO", "CODIGO_LINHA",
+                            "ESPECIE_VOLUME", "ID_TIPO_CONSERVACAO", "DIAS_VALIDADE", "CODIGO_BARRA"},
+                           &d);
+  if (q.FieldByName("DIAS_VALIDADE").AsFloat() <= 0) {
+    ui::MessageDlg("O Campo Dias Validade deve ser maior que 0 (zero)!", ui::MsgType::Warning, ui::mbOK);
+    FocaSePuder(d.cxDBSpinEdit1);
+    throw core::EAbort();
+  }
+  if (q.FieldByName("PESO_PECA_MAXIMO").AsFloat() < q.FieldByName("PESO_PECA_MINIMO").AsFloat()) {
+    ui::MessageDlg("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
+                   ui::MsgType::Information, ui::mbOK);
+    FocaSePuder(d.DBEdit17);
+    throw core::EAbort();
+  }
+  if (!q.FieldByName("CODIGO_CAMARA").IsNull()) {
+    const core::Variant camara = ValorDaConsulta(
+        "SELECT C.ID_CAMARA FROM KAVRO_MAT.CAMARA C, KAVRO_MAT.ENDERECO_ALMOXARIFADO E "
+        "WHERE C.CODIGO_CAMARA = :CAMARA AND E.ID_CAMARA = C.ID_CAMARA AND E.CODIGO_ALMOXARIFADO IN "
+        "(SELECT S.CODIGO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE S WHERE S.CODIGO_MATERIAL = :MATERIAL)",
+        {{"CAMARA", q.FieldByName("CODIGO_CAMARA").Value()}, {"MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value()}});
+    if (camara.IsClear()) {
+      ui::MessageDlg("Câmara não localizada para o almoxarifado padrão!", ui::MsgType::Warning, ui::mbOK);
+      q.FieldByName("ID_CAMARA").Clear();
+      q.FieldByName("DESCRICAO_CAMARA").Clear();
+      FocaSePuder(d.edtCamara);
+      throw core::EAbort();
+    }
+    q.FieldByName("ID_CAMARA").SetValue(camara);
+  }
+  if (!q.FieldByName("ID_CATEGORIA_SIF").IsNull() &&
+      ValorDaConsulta("SELECT DESCRICAO FROM KAVRO_VEN.V_CATEGORIA_SIF WHERE ID_CATEGORIA_SIF = :ID",
+            {{"ID", q.FieldByName("ID_CATEGORIA_SIF").Value()}})
+          .IsClear()) {
+    // The save goes on: the category only loses its description.
+    q.FieldByName("DESCRICAO_CATEGORIA_SIF").Clear();
+    ui::MessageDlg("Atenção! Categoria SIF não localizada. Por favor verifique.", ui::MsgType::Error, ui::mbOK);
+    FocaSePuder(d.edtCategoriaSIF);
+  }
+  const std::string produto = q.FieldByName("CODIGO_PRODUTO").AsString();
+  const std::string material = q.FieldByName("CODIGO_MATERIAL").AsString();
+  if (produto != material)
+    q.FieldByName("DESCRICAO_CODIGO_MATERIAL").SetAsString("Código Material (Interno): " + material);
+  else
+    q.FieldByName("DESCRICAO_CODIGO_MATERIAL").Clear();
+  const std::string barra = core::Trim(q.FieldByName("CODIGO_BARRA").AsString());
+  if (!barra.empty() &&
+      !ValorDaConsulta("SELECT CODIGO_PRODUTO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_BARRA = :BARRA AND CODIGO_PRODUTO <> :CODIGO",
+             {{"BARRA", q.FieldByName("CODIGO_BARRA").Value()}, {"CODIGO", q.FieldByName("CODIGO_PRODUTO").Value()}})
+           .IsClear()) {
+    ui::MessageDlg(
+        "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ",
+        ui::MsgType::Warning, ui::mbOK);
+    FocaSePuder(d.DBEdit2);
+    throw core::EAbort();
+  }
+  // The re-read of the stored state is a courtesy: a failure leaves the row as it is.
+  try {
+    data::Query v("Data_Base");
+    v.SQL().SetText(
+        "SELECT CODIGO_MATERIAL, ATIVO, DECODE(ATIVO, 'D', 'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO "
+        "FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL");
+    v.ParamByName("SEQUENCIAL").SetValue(q.FieldByName("SEQUENCIAL_PRODUTO").Value());
+    v.Open();
+    if (!v.IsEmpty()) {
+      q.FieldByName("CODIGO_MATERIAL").SetValue(v.FieldByName("CODIGO_MATERIAL").Value());
+      q.FieldByName("ATIVO").SetValue(v.FieldByName("ATIVO").Value());
+      q.FieldByName("DESCRICAO_SITUACAO").SetValue(v.FieldByName("DESCRICAO_SITUACAO").Value());
+    }
+  } catch (const std::exception&) {
+  }
+  validaTabelasFilhasProduto();
+}
+
+void TF_Produtos::MarcaWebHook() {
+  TF_ProdutosDetalhe& d = Detalhe();
+  for (const char* c :
+       {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA"}) {
+    const data::Field& f = Q_Produto->FieldByName(c);
+    if (f.Value().AsString() != f.OldValue().AsString() || f.Value().IsClear() != f.OldValue().IsClear()) {
+      d.Tipo_Operacao = Q_Produto->State() == data::dsInsert ? "I" : "U";
+      d.EnviaWebHooks = "S";
+      return;
+    }
+  }
+}
+
+void TF_Produtos::Q_ProdutoBeforePost(data::DataSet&) {
+  data::Query& q = *Q_Produto;
+  TF_ProdutosDetalhe& d = Detalhe();
+  const bool insercao = q.State() == data::dsInsert;
+  validaCodigoProduto(q.FieldByName("CODIGO_PRODUTO").AsFloat(), q.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
+  const std::string situacao = retornaSituacaoAprovacao(q.FieldByName("CODIGO_MATERIAL").AsInteger());
+  if (situacao != "P" && !d.V_ALTERANDO_ESTOQUE) ValidaCamposDoProduto();
+  MarcaWebHook();
+  const data::Field& codigo = q.FieldByName("CODIGO_PRODUTO");
+  if (insercao && codigo.Value().AsString() != codigo.OldValue().AsString())
+    q.FieldByName("CODIGO_MATERIAL").SetValue(codigo.Value());
+
+  auto inteiro = [&](const char* c) { return q.FieldByName(c).AsInteger(); };
+  auto texto = [&](const char* c) { return q.FieldByName(c).AsString(); };
+  if (inteiro("UTILIZA_ATUALIZACAO_ETQ_RECP") == 1 && texto("MOVIMENTACAO_PRODUCAO") == "A" &&
+      texto("FORMA_MOVIMENTACAO") == "L")
+    RecusaComMensagem("Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
+           "Código de Barra!",
+           ui::MsgType::Warning);
+  if (inteiro("UTILIZA_ETQ_PESO_PREFIXO2") == 1 &&
+      (inteiro("PERMITE_PESO_PADRAO") == 1 || texto("FORMA_MOVIMENTACAO") != "L"))
+    RecusaComMensagem("Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o "
+           "produto não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+           ui::MsgType::Warning);
+  if (texto("REGRA_SAIDA") == "CB" && inteiro("ID_PRODUTO_EAN") == 0)
+    RecusaComMensagem("Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar "
+           "um padrão de código de barras.",
+           ui::MsgType::Warning);
+  const data::Field& forma = q.FieldByName("FORMA_MOVIMENTACAO");
+  if (!insercao && forma.AsString() == "M" && forma.OldValue().AsString() != "M" && validarEstoqueProduto()) {
+    const std::string almoxarifado = core::FloatToStr(cod_almoxarifado);
+    ui::MessageDlg("Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no "
+                   "estoque(Almoxarifado " +
+                       almoxarifado +
+                       "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
+                       "alteração!",
+                   ui::MsgType::Error, ui::mbOK);
+    d.PageControl2->SetActivePage(d.TabFichaTecnica);
+    d.pgFichaTecnica->SetActivePage(d.TabGeral);
+    cod_almoxarifado = 0;
+    throw core::EAbort();
+  }
+}

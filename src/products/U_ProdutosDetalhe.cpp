@@ -1,0 +1,585 @@
+#include "products/U_ProdutosDetalhe.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "products/U_Produtos.h"
+#include "products/U_ProdutosDetalheComposicaoCertificado.h"
+#include "products/U_ProdutosDetalheComposicaoProduto.h"
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
+#include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheFornecimento.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "products/U_ProdutosDetalheTabelaNutricional.h"
+#include "products/Webhooks.API.Produtos.h"
+#include "services/U_KAVRO.h"
+#include "shell/U_Biblioteca.h"
+
+TF_ProdutosDetalhe* F_ProdutosDetalhe = nullptr;
+
+namespace {
+
+ui::TabSheet* Aba(ui::Component* owner, const char* name, const char* caption, ui::PageControl* pc) {
+  auto* t = ui::New<ui::TabSheet>(owner, name);
+  t->SetCaption(caption);
+  t->SetPageControl(pc);
+  return t;
+}
+
+ui::PageControl* Paginas(ui::Component* owner, const char* name, ui::Control* parent) {
+  auto* p = ui::New<ui::PageControl>(owner, name);
+  p->SetParent(parent);
+  p->SetAlign(ui::Align::Client);
+  return p;
+}
+
+//! A child dataset: its select (bound by one parameter of the product row),
+//! its update statements and its data source.
+void Filho(ui::Component* owner, TDadosFilho& f, const char* query, const char* source, const std::string& select,
+           const std::string& insert, const std::string& modify, const std::string& remove) {
+  f.Query = std::make_unique<data::Query>("Data_Base");
+  f.Query->Name = query;
+  f.Query->SQL().SetText(select);
+  f.Update = std::make_unique<data::UpdateSQL>();
+  f.Update->InsertSQL().SetText(insert);
+  f.Update->ModifySQL().SetText(modify);
+  f.Update->DeleteSQL().SetText(remove);
+  f.Query->SetCachedUpdates(true);
+  f.Query->SetUpdateObject(f.Update.get());
+  f.Source = ui::New<ui::DataSourceComponent>(owner, source, f.Query.get());
+}
+
+//! The next value of a sequence into a field of a new child row.
+void Chave(data::DataSet& ds, const char* campo, const char* sequencia) {
+  ds.FieldByName(campo).SetAsFloat(GetSequencia(sequencia));
+}
+
+}  // namespace
+
+TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(owner) {
+  SetName("F_ProdutosDetalhe");
+  SetCaption("Detalhes Produto");
+  // The one-row dialogs built at creation bind to this form's data sources.
+  F_ProdutosDetalhe = this;
+  CriaPaginas();
+  CriaCampos();
+  CriaDadosFilhos();
+  B_Novo->SetEnabled(false);
+  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+  Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+  OnCreate = [this](ui::Component* s) { FormCreate(s); };
+  OnDestroy = [this](ui::Component* s) { FormDestroy(s); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+  OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+}
+
+TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
+  for (TDadosFilho* f : {&Composicao, &Descricao, &ComposicaoCertificado, &TabelaNutricional, &EAN13,
+                         &RegistroRotulo, &Enderecamento, &ConversaoUnidade, &Fornecimento})
+    if (f->Source != nullptr) f->Source->SetDataSet(nullptr);
+  if (F_ProdutosDetalhe == this) F_ProdutosDetalhe = nullptr;
+}
+
+void TF_ProdutosDetalhe::CriaPaginas() {
+  Panel5 = ui::New<ui::Panel>(this, "Panel5");
+  Panel5->SetParent(this);
+  Panel5->SetAlign(ui::Align::Top);
+  pnlSituacao = ui::New<ui::Panel>(this, "pnlSituacao");
+  pnlSituacao->SetParent(Panel5);
+  pnlSituacao->SetVisible(false);
+  B_ImprimirFichaTecnica = ui::New<ui::SpeedButton>(this, "B_ImprimirFichaTecnica");
+  B_ImprimirFichaTecnica->SetParent(ToolBar1);
+  B_ImprimirFichaTecnica->SetCaption("&Imprimir");
+  B_ImprimirFichaTecnica->SetHint("Imprimir Ficha Técnica do Produto");
+
+  PageControl2 = Paginas(this, "PageControl2", this);
+  TabInformacoesBasica = Aba(this, "TabInformacoesBasica", "Informações Básicas", PageControl2);
+  TabFichaTecnica = Aba(this, "TabFichaTecnica", "Ficha Técnica", PageControl2);
+  TabComercial = Aba(this, "TabComercial", "Comercial", PageControl2);
+  tabFiscal = Aba(this, "tabFiscal", "Fiscal", PageControl2);
+  tabHistoricoAlteracao = Aba(this, "tabHistoricoAlteracao", "Histórico Alteração", PageControl2);
+  tabHistoricoBloqueio = Aba(this, "tabHistoricoBloqueio", "Histórico Bloqueio", PageControl2);
+
+  pgEstoque = Paginas(this, "pgEstoque", TabInformacoesBasica);
+  tabEstoque = Aba(this, "tabEstoque", "Estoque", pgEstoque);
+  tabConversaoUnidades = Aba(this, "tabConversaoUnidades", "Conversão Unidades", pgEstoque);
+  tabCompra = Aba(this, "tabCompra", "Compra", pgEstoque);
+
+  pgFichaTecnica = Paginas(this, "pgFichaTecnica", TabFichaTecnica);
+  TabGeral = Aba(this, "TabGeral", "Geral", pgFichaTecnica);
+  tabInsumos = Aba(this, "tabInsumos", "Insumos", pgFichaTecnica);
+  TabIdiomas = Aba(this, "TabIdiomas", "Idiomas", pgFichaTecnica);
+  TabSheet19 = Aba(this, "TabSheet19", "Tabela Nutricional", pgFichaTecnica);
+
+  pgProdutosComercial = Paginas(this, "pgProdutosComercial", TabComercial);
+  tabExpedicao = Aba(this, "tabExpedicao", "Expedição", pgProdutosComercial);
+  tabComposicao = Aba(this, "tabComposicao", "Composição", pgProdutosComercial);
+  tabGtin = Aba(this, "tabGtin", "GTIN", pgProdutosComercial);
+  tabSimilares = Aba(this, "tabSimilares", "Similares", pgProdutosComercial);
+
+  PageControl1 = Paginas(this, "PageControl1", tabFiscal);
+  tabFaturamento = Aba(this, "tabFaturamento", "Faturamento", PageControl1);
+  tabEFD = Aba(this, "tabEFD", "EFD", PageControl1);
+  tabCertificado = Aba(this, "tabCertificado", "Certificado e Guia de Trânsito", PageControl1);
+}
+
+ui::DBEdit* TF_ProdutosDetalhe::CampoDoProduto(const char* name, const char* field, ui::Control* parent) {
+  auto* e = ui::New<ui::DBEdit>(this, name);
+  e->SetParent(parent);
+  e->SetDataField(field);
+  if (F_Produtos != nullptr) e->SetDataSource(F_Produtos->DSQ_Produto);
+  return e;
+}
+
+void TF_ProdutosDetalhe::CriaCampos() {
+  DBEdit1 = CampoDoProduto("DBEdit1", "CODIGO_PRODUTO", Panel5);
+  DBEdit1->OnEnter = [this](ui::Component* s) { DBEdit1Enter(s); };
+  DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
+  DBEdit8 = CampoDoProduto("DBEdit8", "DESCRICAO_PRODUTO", Panel5);
+  lblCodigoMaterial = ui::New<ui::DBText>(this, "lblCodigoMaterial");
+  lblCodigoMaterial->SetParent(Panel5);
+  lblCodigoMaterial->SetDataField("DESCRICAO_CODIGO_MATERIAL");
+  if (F_Produtos != nullptr) lblCodigoMaterial->SetDataSource(F_Produtos->DSQ_Produto);
+
+  edtFamilia = CampoDoProduto("edtFamilia", "CODIGO_FAMILIA", TabInformacoesBasica);
+  edtGrupoProduto = CampoDoProduto("edtGrupoProduto", "CODIGO_GRUPO", TabInformacoesBasica);
+  edtIdentificacao = CampoDoProduto("edtIdentificacao", "CODIGO_IDENTIFICACAO", TabInformacoesBasica);
+  edtMarca = CampoDoProduto("edtMarca", "CODIGO_MARCA", TabInformacoesBasica);
+  edtUnidade = CampoDoProduto("edtUnidade", "CODIGO_UNIDADE_MEDIDA", TabInformacoesBasica);
+  DBEdit3 = CampoDoProduto("DBEdit3", "PESO_BRUTO", TabInformacoesBasica);
+  DBEdit4 = CampoDoProduto("DBEdit4", "PESO_LIQUIDO", TabInformacoesBasica);
+  edtLinha = CampoDoProduto("edtLinha", "CODIGO_LINHA", TabInformacoesBasica);
+  edtEspecieVolume = CampoDoProduto("edtEspecieVolume", "ESPECIE_VOLUME", TabInformacoesBasica);
+  DBMemo1 = ui::New<ui::DBMemo>(this, "DBMemo1");
+  DBMemo1->SetParent(TabInformacoesBasica);
+  DBMemo1->SetDataField("OBSERVACAO");
+  if (F_Produtos != nullptr) DBMemo1->SetDataSource(F_Produtos->DSQ_Produto);
+  edtTipoConservacao = CampoDoProduto("edtTipoConservacao", "ID_TIPO_CONSERVACAO", TabGeral);
+  cxDBSpinEdit1 = CampoDoProduto("cxDBSpinEdit1", "DIAS_VALIDADE", TabGeral);
+  DBEdit16 = CampoDoProduto("DBEdit16", "PESO_PECA_MINIMO", TabGeral);
+  DBEdit17 = CampoDoProduto("DBEdit17", "PESO_PECA_MAXIMO", TabGeral);
+  edtCamara = CampoDoProduto("edtCamara", "CODIGO_CAMARA", tabEstoque);
+  edtCategoriaSIF = CampoDoProduto("edtCategoriaSIF", "ID_CATEGORIA_SIF", TabGeral);
+  DBEdit2 = CampoDoProduto("DBEdit2", "CODIGO_BARRA", tabGtin);
+  edtEFDTipo = CampoDoProduto("edtEFDTipo", "CODIGO_TIPO_EFD", tabEFD);
+  edtGrupoICMS = CampoDoProduto("edtGrupoICMS", "CODIGO_GRUPO_ICMS", tabFaturamento);
+  B_AdicionaDescricao = ui::New<ui::SpeedButton>(this, "B_AdicionaDescricao");
+  B_AdicionaDescricao->SetParent(TabIdiomas);
+  B_AdicionaDescricao->OnClick = [this](ui::Component* s) { B_AdicionaDescricaoClick(s); };
+  btnAddGtin = ui::New<ui::SpeedButton>(this, "btnAddGtin");
+  btnAddGtin->SetParent(tabGtin);
+  btnAddGtin->OnClick = [this](ui::Component* s) { btnAddGtinClick(s); };
+}
+
+void TF_ProdutosDetalhe::CriaDadosFilhos() {
+  Filho(this, Composicao, "Q_Composicao", "DS_Composicao",
+        "SELECT C.SEQUENCIAL_COMPOSICAO, C.CODIGO_ALMOXARIFADO, C.SEQUENCIAL_PRODUTO, C.SEQUENCIAL_PRODUTO_FILHO,\n"
+        "       C.QUANTIDADE, C.BAIXA_ESTOQUE, C.BONIFICADO, C.PERCENTUAL_FINANCEIRO, C.PERCENTUAL_PESO,\n"
+        "       F.CODIGO_PRODUTO, F.DESCRICAO, A.NOME\n"
+        "  FROM KAVRO_VEN.COMPOSICAO C, KAVRO_VEN.PRODUTO F, KAVRO_MAT.ALMOXARIFADO A\n"
+        " WHERE F.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO\n"
+        "   AND A.CODIGO_ALMOXARIFADO = C.CODIGO_ALMOXARIFADO\n"
+        "   AND C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY C.SEQUENCIAL_COMPOSICAO",
+        "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO,\n"
+        "  SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, BAIXA_ESTOQUE, BONIFICADO, PERCENTUAL_FINANCEIRO, PERCENTUAL_PESO)\n"
+        "VALUES (:SEQUENCIAL_COMPOSICAO, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_PRODUTO, :SEQUENCIAL_PRODUTO_FILHO,\n"
+        "  :QUANTIDADE, :BAIXA_ESTOQUE, :BONIFICADO, :PERCENTUAL_FINANCEIRO, :PERCENTUAL_PESO)",
+        "UPDATE KAVRO_VEN.COMPOSICAO SET CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,\n"
+        "  SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO_FILHO,\n"
+        "  QUANTIDADE = :QUANTIDADE, BAIXA_ESTOQUE = :BAIXA_ESTOQUE, BONIFICADO = :BONIFICADO,\n"
+        "  PERCENTUAL_FINANCEIRO = :PERCENTUAL_FINANCEIRO, PERCENTUAL_PESO = :PERCENTUAL_PESO\n"
+        " WHERE SEQUENCIAL_COMPOSICAO = :OLD_SEQUENCIAL_COMPOSICAO",
+        "DELETE FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_COMPOSICAO = :OLD_SEQUENCIAL_COMPOSICAO");
+  Composicao.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "SEQUENCIAL_COMPOSICAO", "KAVRO_VEN.SQ_COMPOSICAO");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+    ds.FieldByName("BAIXA_ESTOQUE").SetAsString("0");
+    ds.FieldByName("BONIFICADO").SetAsString("0");
+    ds.FieldByName("PERCENTUAL_PESO").SetAsFloat(0);
+  };
+
+  // The description texts are written by the description dialog: an insert
+  // leaves the placeholder, which that dialog replaces in the same transaction.
+  Filho(this, Descricao, "Q_Descricao", "DS_Descricao",
+        "SELECT P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,\n"
+        "       DECODE(NVL(I.UNICODE, 0), 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,\n"
+        "       DECODE(NVL(I.UNICODE, 0), 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,\n"
+        "       I.DESCRICAO IDIOMA\n"
+        "  FROM KAVRO_VEN.PRODUTO_PCP P, KAVRO_PCP.IDIOMA I\n"
+        " WHERE I.ID_IDIOMA(+) = P.ID_IDIOMA\n"
+        "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY P.ID_PRODUTO_PCP",
+        "INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO, DESCRICAO_MINISTERIO)\n"
+        "VALUES (:ID_PRODUTO_PCP, :ID_IDIOMA, :SEQUENCIAL_PRODUTO, '(UNICODE)', '(UNICODE)')",
+        "UPDATE KAVRO_VEN.PRODUTO_PCP SET ID_IDIOMA = :ID_IDIOMA, SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP",
+        "DELETE FROM KAVRO_VEN.PRODUTO_PCP WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP");
+  Descricao.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_PRODUTO_PCP", "KAVRO_VEN.SQ_PRODUTO_PCP");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+  Descricao.Query->BeforePost = [this](data::DataSet& ds) {
+    if (ds.FieldByName("SEQUENCIAL_PRODUTO").IsNull())
+      ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+
+  Filho(this, ComposicaoCertificado, "Q_Composicao_Certificado", "DS_Composicao_Certificado",
+        "SELECT ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL\n"
+        "  FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO\n"
+        " WHERE sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY ID_COMPOSICAO_CERTIFICADO",
+        "INSERT INTO KAVRO_VEN.COMPOSICAO_CERTIFICADO (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO,\n"
+        "  QUANTIDADE, PERCENTUAL)\n"
+        "VALUES (:ID_COMPOSICAO_CERTIFICADO, :SEQUENCIAL_PRODUTO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL)",
+        "UPDATE KAVRO_VEN.COMPOSICAO_CERTIFICADO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,\n"
+        "  DESCRICAO = :DESCRICAO, QUANTIDADE = :QUANTIDADE, PERCENTUAL = :PERCENTUAL\n"
+        " WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO",
+        "DELETE FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO");
+  ComposicaoCertificado.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_COMPOSICAO_CERTIFICADO", "KAVRO_VEN.SQ_COMPOSICAO_CERTIFICADO");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+
+  Filho(this, TabelaNutricional, "Q_Tabela_Nutricional", "DS_Tabela_Nutricional",
+        "SELECT id_tabela_nutricional, sequencial_produto, codigo, descricao, quantidade, percentual_diario\n"
+        "  FROM KAVRO_VEN.TABELA_NUTRICIONAL\n"
+        " WHERE sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY codigo",
+        "INSERT INTO KAVRO_VEN.TABELA_NUTRICIONAL (id_tabela_nutricional, sequencial_produto, codigo, descricao,\n"
+        "  quantidade, percentual_diario)\n"
+        "VALUES (:id_tabela_nutricional, :sequencial_produto, :codigo, :descricao, :quantidade, :percentual_diario)",
+        "UPDATE KAVRO_VEN.TABELA_NUTRICIONAL SET sequencial_produto = :sequencial_produto, codigo = :codigo,\n"
+        "  descricao = :descricao, quantidade = :quantidade, percentual_diario = :percentual_diario\n"
+        " WHERE id_tabela_nutricional = :OLD_id_tabela_nutricional",
+        "DELETE FROM KAVRO_VEN.TABELA_NUTRICIONAL WHERE id_tabela_nutricional = :OLD_id_tabela_nutricional");
+  TabelaNutricional.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_TABELA_NUTRICIONAL", "KAVRO_VEN.SQ_TABELA_NUTRICIONAL");
+    const core::Variant sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").Value();
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(sequencial);
+    data::Query q("Data_Base");
+    q.SQL().SetText("SELECT NVL(MAX(CODIGO), 0) + 1 FROM KAVRO_VEN.TABELA_NUTRICIONAL WHERE SEQUENCIAL_PRODUTO = :S");
+    q.ParamByName("S").SetValue(sequencial);
+    q.Open();
+    ds.FieldByName("CODIGO").SetValue(q.Fields()[0].Value());
+  };
+
+  Filho(this, EAN13, "Q_EAN13", "DS_EAN13",
+        "SELECT E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, EM.RAZAO_SOCIAL EMPRESA, E.CODIGO_EAN,\n"
+        "       NVL(E.PADRAO, 'UI') PADRAO,\n"
+        "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14', 'Uso Interno') DESCRICAO_PADRAO\n"
+        "  FROM KAVRO_VEN.PRODUTO_EAN E, KAVRO_FIS.EMPRESA EM\n"
+        " WHERE EM.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA\n"
+        "   AND E.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY E.ID_PRODUTO_EAN",
+        "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO)\n"
+        "VALUES (:ID_PRODUTO_EAN, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :CODIGO_EAN, :PADRAO)",
+        "UPDATE KAVRO_VEN.PRODUTO_EAN SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, CODIGO_EMPRESA = :CODIGO_EMPRESA,\n"
+        "  CODIGO_EAN = :CODIGO_EAN, PADRAO = :PADRAO\n"
+        " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN",
+        "DELETE FROM KAVRO_VEN.PRODUTO_EAN WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN");
+  EAN13.Query->AfterInsert = [this](data::DataSet& ds) {
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+    Chave(ds, "ID_PRODUTO_EAN", "KAVRO_VEN.SQ_PRODUTO_EAN");
+    ds.FieldByName("PADRAO").SetAsString("UI");
+  };
+
+  Filho(this, RegistroRotulo, "Q_RegistroRotulo", "DS_Registro_Rotulo",
+        "SELECT R.ID_REGISTRO_ROTULO, R.SEQUENCIAL_PRODUTO, R.CODIGO_EMPRESA, R.REGISTRO_ROTULO, E.RAZAO_SOCIAL\n"
+        "  FROM KAVRO_VEN.PRODUTO_REGISTRO_ROTULO R, KAVRO_FIS.EMPRESA E\n"
+        " WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA\n"
+        "   AND R.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY R.CODIGO_EMPRESA",
+        "INSERT INTO KAVRO_VEN.PRODUTO_REGISTRO_ROTULO (ID_REGISTRO_ROTULO, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA,\n"
+        "  REGISTRO_ROTULO)\n"
+        "VALUES (:ID_REGISTRO_ROTULO, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :REGISTRO_ROTULO)",
+        "UPDATE KAVRO_VEN.PRODUTO_REGISTRO_ROTULO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,\n"
+        "  CODIGO_EMPRESA = :CODIGO_EMPRESA, REGISTRO_ROTULO = :REGISTRO_ROTULO\n"
+        " WHERE ID_REGISTRO_ROTULO = :OLD_ID_REGISTRO_ROTULO",
+        "DELETE FROM KAVRO_VEN.PRODUTO_REGISTRO_ROTULO WHERE ID_REGISTRO_ROTULO = :OLD_ID_REGISTRO_ROTULO");
+  RegistroRotulo.Query->BeforeOpen = [this](data::DataSet&) {
+    RegistroRotulo.Query->ParamByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+  RegistroRotulo.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_REGISTRO_ROTULO", "KAVRO_VEN.SQ_REGISTRO_ROTULO");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+
+  Filho(this, Enderecamento, "Q_Enderecamento", "DS_Enderecamento",
+        "SELECT S.CODIGO_ALMOXARIFADO, S.CODIGO_MATERIAL, S.ID_ENDERECO_ALMOXARIFADO, S.ATIVO, S.CODIGO_UNIDADE_MEDIDA,\n"
+        "       S.ESTOQUE_MINIMO, S.ESTOQUE_MAXIMO, S.CODIGO_IDENTIFICACAO, S.XYZ,\n"
+        "       DECODE(S.ATIVO, 1, 'Sim', 'Não') ATIVADO, A.NOME, A.CODIGO_EMPRESA, EA.DESCRICAO ENDERECAMENTO,\n"
+        "       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA, I.DESCRICAO DESCRICAO_IDENTIFICACAO,\n"
+        "       KAVRO.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA) PERMISSAO\n"
+        "  FROM KAVRO_MAT.ESTOQUE S, KAVRO_MAT.ALMOXARIFADO A, KAVRO_MAT.ENDERECO_ALMOXARIFADO EA,\n"
+        "       KAVRO_MAT.UNIDADE_MEDIDA U, KAVRO_MAT.IDENTIFICACAO I\n"
+        " WHERE A.CODIGO_ALMOXARIFADO(+) = S.CODIGO_ALMOXARIFADO\n"
+        "   AND EA.ID_ENDERECO_ALMOXARIFADO(+) = S.ID_ENDERECO_ALMOXARIFADO\n"
+        "   AND U.CODIGO_UNIDADE_MEDIDA(+) = S.CODIGO_UNIDADE_MEDIDA\n"
+        "   AND I.CODIGO_IDENTIFICACAO(+) = S.CODIGO_IDENTIFICACAO\n"
+        "   AND S.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+        " ORDER BY S.CODIGO_ALMOXARIFADO",
+        "INSERT INTO KAVRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ID_ENDERECO_ALMOXARIFADO, ATIVO,\n"
+        "  CODIGO_UNIDADE_MEDIDA, ESTOQUE_MINIMO, ESTOQUE_MAXIMO, CODIGO_IDENTIFICACAO, XYZ)\n"
+        "VALUES (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :ID_ENDERECO_ALMOXARIFADO, :ATIVO, :CODIGO_UNIDADE_MEDIDA,\n"
+        "  :ESTOQUE_MINIMO, :ESTOQUE_MAXIMO, :CODIGO_IDENTIFICACAO, :XYZ)",
+        "UPDATE KAVRO_MAT.ESTOQUE SET CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO, CODIGO_MATERIAL = :CODIGO_MATERIAL,\n"
+        "  ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO, ATIVO = :ATIVO,\n"
+        "  CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, ESTOQUE_MINIMO = :ESTOQUE_MINIMO,\n"
+        "  ESTOQUE_MAXIMO = :ESTOQUE_MAXIMO, CODIGO_IDENTIFICACAO = :CODIGO_IDENTIFICACAO, XYZ = :XYZ\n"
+        " WHERE CODIGO_ALMOXARIFADO = :OLD_CODIGO_ALMOXARIFADO AND CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL",
+        "DELETE FROM KAVRO_MAT.ESTOQUE\n"
+        " WHERE CODIGO_ALMOXARIFADO = :OLD_CODIGO_ALMOXARIFADO AND CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL");
+  Enderecamento.Query->AfterInsert = [this](data::DataSet& ds) {
+    ds.FieldByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
+    ds.FieldByName("ESTOQUE_MINIMO").SetAsFloat(0);
+    ds.FieldByName("ESTOQUE_MAXIMO").SetAsFloat(0);
+    ds.FieldByName("ATIVO").SetAsInteger(1);
+    ds.FieldByName("XYZ").SetAsString("X");
+    ds.FieldByName("CODIGO_IDENTIFICACAO").SetValue(Produto().FieldByName("CODIGO_IDENTIFICACAO").Value());
+    ds.FieldByName("DESCRICAO_IDENTIFICACAO").SetValue(Produto().FieldByName("DESCRICAO_IDENTIFICACAO").Value());
+  };
+
+  Filho(this, ConversaoUnidade, "Q_Conversao_Unidade", "DS_Conversao_Unidade",
+        "SELECT CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT, UNIDADE_MEDIDA,\n"
+        "       DESCRICAO_DEFAULT\n"
+        "  FROM KAVRO_MAT.V_CONVERSAO_UNIDADE\n"
+        " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+        " ORDER BY UNIDADE_MEDIDA_CONVERSAO",
+        "INSERT INTO KAVRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO,\n"
+        "  UNIDADE_DEFAULT)\n"
+        "VALUES (:CODIGO_MATERIAL, :UNIDADE_MEDIDA_CONVERSAO, NVL(:FATOR_CONVERSAO, 0), NVL(:UNIDADE_DEFAULT, 0))",
+        "UPDATE KAVRO_MAT.CONVERSAO_UNIDADE SET CODIGO_MATERIAL = :CODIGO_MATERIAL,\n"
+        "  UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO = NVL(:FATOR_CONVERSAO, 0),\n"
+        "  UNIDADE_DEFAULT = NVL(:UNIDADE_DEFAULT, 0)\n"
+        " WHERE CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL AND UNIDADE_MEDIDA_CONVERSAO = :OLD_UNIDADE_MEDIDA_CONVERSAO",
+        "DELETE FROM KAVRO_MAT.CONVERSAO_UNIDADE\n"
+        " WHERE CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL AND UNIDADE_MEDIDA_CONVERSAO = :OLD_UNIDADE_MEDIDA_CONVERSAO");
+  ConversaoUnidade.Query->AfterInsert = [this](data::DataSet& ds) {
+    ds.FieldByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
+    ds.FieldByName("UNIDADE_DEFAULT").SetAsInteger(0);
+  };
+
+  Filho(this, Fornecimento, "Q_Fornecimento", "DS_Fornecimento",
+        "SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA,\n"
+        "       CODIGO_MATERIAL_FORNECEDOR, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO, RAZAO_SOCIAL_FORNECEDOR\n"
+        "  FROM KAVRO_MAT.V_MATERIAL_FORNECEDOR\n"
+        " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+        " ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
+        "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL,\n"
+        "  DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO)\n"
+        "VALUES (:SEQUENCIAL_MATERIAL_FORNECEDOR, :CODIGO_FORNECEDOR, :CODIGO_MATERIAL, :DESCRICAO,\n"
+        "  :CODIGO_UNIDADE_MEDIDA, :CODIGO_MATERIAL_FORNECEDOR, :CATEGORIA, :SUBCATEGORIA, :GRUPO, :SUBGRUPO)",
+        "UPDATE KAVRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR,\n"
+        "  CODIGO_MATERIAL = :CODIGO_MATERIAL, DESCRICAO = :DESCRICAO, CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,\n"
+        "  CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR, CATEGORIA = :CATEGORIA,\n"
+        "  SUBCATEGORIA = :SUBCATEGORIA, GRUPO = :GRUPO, SUBGRUPO = :SUBGRUPO\n"
+        " WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :OLD_SEQUENCIAL_MATERIAL_FORNECEDOR",
+        "DELETE FROM KAVRO_MAT.MATERIAL_FORNECEDOR\n"
+        " WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :OLD_SEQUENCIAL_MATERIAL_FORNECEDOR");
+  Fornecimento.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "SEQUENCIAL_MATERIAL_FORNECEDOR", "KAVRO_MAT.SQ_MATERIAL_FORNECEDOR");
+    ds.FieldByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
+    ds.FieldByName("CODIGO_MATERIAL_FORNECEDOR").SetAsString(Produto().FieldByName("CODIGO_MATERIAL").AsString());
+  };
+
+  Q_Bloqueio = std::make_unique<data::Query>("Data_Base");
+  Q_Bloqueio->Name = "Q_Bloqueio";
+  Q_Bloqueio->SQL().SetText(
+      "SELECT H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO, H.TIPO,\n"
+      "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') DESCRICAO_TIPO, H.USUARIO,\n"
+      "       H.SITUACAO_APROVACAO, H.USUARIO_APROVACAO, H.DATA_APROVACAO\n"
+      "  FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
+      " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+      " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
+  Q_Bloqueio->AfterOpen = [this](data::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
+}
+
+data::Query& TF_ProdutosDetalhe::Produto() const {
+  if (F_Produtos == nullptr) throw core::Exception("The product list is not open");
+  return *F_Produtos->Q_Produto;
+}
+
+void TF_ProdutosDetalhe::AbreDadosFilhos() {
+  const data::Query& p = Produto();
+  auto abre = [](data::Query& q, const char* parametro, const core::Variant& valor) {
+    q.Close();
+    if (q.GetParams().FindParam(parametro) != nullptr) q.ParamByName(parametro).SetValue(valor);
+    q.Open();
+  };
+  const core::Variant sequencial = p.FieldByName("SEQUENCIAL_PRODUTO").Value();
+  const core::Variant material = p.FieldByName("CODIGO_MATERIAL").Value();
+  for (data::Query* q : {Q_Composicao(), Q_Descricao(), Q_Composicao_Certificado(), Q_Tabela_Nutricional(), Q_EAN13()})
+    abre(*q, "SEQUENCIAL_PRODUTO", sequencial);
+  abre(*Q_Bloqueio, "CODIGO_MATERIAL", material);
+  abre(*Q_RegistroRotulo(), "SEQUENCIAL_PRODUTO", sequencial);
+  for (data::Query* q : {Q_Enderecamento(), Q_Conversao_Unidade(), Q_Fornecimento()}) abre(*q, "CODIGO_MATERIAL", material);
+}
+
+void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
+  data::Query& p = Produto();
+  if (p.State() != data::dsEdit && p.State() != data::dsInsert) return;
+  MainTable = &p;
+  Grava();
+  p.Edit();
+}
+
+// --- Window ----------------------------------------------------------------------------------
+
+void TF_ProdutosDetalhe::FormCreate(ui::Component* sender) {
+  TF_DetailGrid2::FormCreate(sender);
+  ui::Application& app = ui::App();
+  F_ComposicaoProduto = ui::CreateForm<TF_ProdutosDetalheComposicaoProduto>(&app);
+  F_Descricao = ui::CreateForm<TF_ProdutosDetalheDescricao>(&app);
+  F_ComposicaoCertificado = ui::CreateForm<TF_ProdutosDetalheComposicaoCertificado>(&app);
+  F_TabelaNutricional = ui::CreateForm<TF_ProdutosDetalheTabelaNutricional>(&app);
+  F_GuiaEan13 = ui::CreateForm<TF_ProdutosDetalheGuiaEan13>(&app);
+  F_Enderecamento = ui::CreateForm<TF_ProdutosDetalheEnderecamento>(&app);
+  F_ConversaoUnidade = ui::CreateForm<TF_ProdutosDetalheConversaoUnidade>(&app);
+  F_Fornecimento = ui::CreateForm<TF_ProdutosDetalheFornecimento>(&app);
+}
+
+void TF_ProdutosDetalhe::FormDestroy(ui::Component*) {
+  LiberaGlobal(F_ComposicaoProduto);
+  LiberaGlobal(F_Descricao);
+  LiberaGlobal(F_ComposicaoCertificado);
+  LiberaGlobal(F_TabelaNutricional);
+  LiberaGlobal(F_GuiaEan13);
+  LiberaGlobal(F_Enderecamento);
+  LiberaGlobal(F_ConversaoUnidade);
+  LiberaGlobal(F_Fornecimento);
+}
+
+void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
+  data::Query& p = Produto();
+  V_ALTERANDO_ESTOQUE = false;
+  v_codigo_produto_old = p.FieldByName("CODIGO_PRODUTO").AsFloat();
+  FirstTabField = DBEdit1;
+  TF_DetailGrid2::FormShow(sender);
+  OnCommit = OnCommitProduto;
+  AbreDadosFilhos();
+  if (F_Produtos->vUtilizaAprovacaoWorkflow && !Q_Bloqueio->IsEmpty()) {
+    Q_Bloqueio->First();
+    if (Q_Bloqueio->FieldByName("SITUACAO_APROVACAO").AsString() == "P")
+      ui::MessageDlg("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
+                     "Aprovação para realizar novas alterações!",
+                     ui::MsgType::Warning, ui::mbOK);
+  }
+  vSituacaoAprovacao = F_Produtos->retornaSituacaoAprovacao(p.FieldByName("CODIGO_MATERIAL").AsInteger());
+  PageControl2->SetActivePage(TabInformacoesBasica);
+  pgEstoque->SetActivePage(tabEstoque);
+  pgFichaTecnica->SetActivePage(TabGeral);
+  pgProdutosComercial->SetActivePage(tabExpedicao);
+  PageControl1->SetActivePage(tabFaturamento);
+}
+
+void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(data::DataSet&) {
+  vSituacaoAprovacao = "A";
+  if (F_Produtos == nullptr || !F_Produtos->vUtilizaAprovacaoWorkflow) {
+    pnlSituacao->SetVisible(false);
+    return;
+  }
+  pnlSituacao->SetVisible(true);
+  const data::Query& p = Produto();
+  const std::string situacao = p.FieldByName("SITUACAO_APROVACAO_HISTORICO").AsString();
+  const bool bloqueado = p.FieldByName("ATIVO").AsString() == "B";
+  if (p.State() == data::dsInsert || situacao == "P" || (bloqueado && situacao != "R")) {
+    pnlSituacao->SetCaption("Aguardando Aprovação");
+    pnlSituacao->SetColor(ui::clYellow);
+    pnlSituacao->FontRef().Color = ui::clBlack;
+    vSituacaoAprovacao = "P";
+  } else if (situacao == "R") {
+    pnlSituacao->SetCaption("Reprovado");
+    pnlSituacao->SetColor(ui::clRed);
+    pnlSituacao->FontRef().Color = ui::clWhite;
+    vSituacaoAprovacao = "R";
+  } else {
+    pnlSituacao->SetCaption("Aprovado");
+    pnlSituacao->SetColor(ui::clGreen);
+    pnlSituacao->FontRef().Color = ui::clWhite;
+  }
+}
+
+void TF_ProdutosDetalhe::FormClose(ui::Component*, ui::CloseAction& action) {
+  if (MainTable != nullptr && !NO_Update) {
+    if (MainTable->State() == data::dsEdit || MainTable->State() == data::dsInsert) ExecutaOnExit();
+    PerguntaAoFechar(action, "Dados alterados. Deseja gravar o registro?", [this] {
+      Grava();
+      const double sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat();
+      F_Produtos->ValidarTabelasFilhasProduto = true;
+      F_Produtos->validaTabelasFilhasProduto();
+      F_Produtos->atualizaNumeroRevisaoFichaTecnica(sequencial);
+    });
+  }
+  Tipo_Operacao = "N";
+  EnviaWebHooks = "N";
+}
+
+void TF_ProdutosDetalhe::B_NovoClick(ui::Component*) {}
+
+void TF_ProdutosDetalhe::B_GravaClick(ui::Component* sender) {
+  data::Query& p = Produto();
+  if (p.FieldByName("REGRA_SAIDA").AsString() == "CB" && p.FieldByName("ID_PRODUTO_EAN").AsInteger() == 0) {
+    ui::MessageDlg("Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório "
+                   "informar um padrão de código de barras.",
+                   ui::MsgType::Warning, ui::mbOK);
+    throw core::EAbort();
+  }
+  F_Produtos->ValidarTabelasFilhasProduto = true;
+  try {
+    TF_DetailGrid2::B_GravaClick(sender);
+  } catch (...) {
+    if (p.State() == data::dsInsert) F_Produtos->ValidarTabelasFilhasProduto = false;
+    throw;
+  }
+  if (p.State() == data::dsInsert) F_Produtos->ValidarTabelasFilhasProduto = false;
+}
+
+void TF_ProdutosDetalhe::DBEdit1Enter(ui::Component*) {
+  v_codigo_produto_old = Produto().FieldByName("CODIGO_PRODUTO").AsFloat();
+}
+
+void TF_ProdutosDetalhe::DBEdit1Exit(ui::Component*) {
+  data::Query& p = Produto();
+  if (DBEdit1->CanFocus() && (p.State() == data::dsEdit || p.State() == data::dsInsert))
+    F_Produtos->validaCodigoProduto(p.FieldByName("CODIGO_PRODUTO").AsFloat(),
+                                    p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
+  GeraCodigoBarras();
+}
+
+void TF_ProdutosDetalhe::GeraCodigoBarras() {}
+
+void TF_ProdutosDetalhe::B_AdicionaDescricaoClick(ui::Component*) {
+  if (!B_AdicionaDescricao->Enabled()) return;
+  // A new product has no language yet: its save must not ask for one.
+  F_Produtos->ValidarTabelasFilhasProduto = false;
+  GravaProdutoAntesDoFilho();
+  F_Produtos->ValidarTabelasFilhasProduto = true;
+  F_Descricao->NovoRegistro(*Q_Descricao());
+}
+
+void TF_ProdutosDetalhe::btnAddGtinClick(ui::Component*) {
+  if (!btnAddGtin->Enabled()) return;
+  GravaProdutoAntesDoFilho();
+  F_GuiaEan13->NovoRegistro(*Q_EAN13());
+}
+
+// --- Commit callback ---------------------------------------------------------------------------
+
+void OnCommitProduto(bool excluindo) {
+  TF_ProdutosDetalhe* d = F_ProdutosDetalhe;
+  if (excluindo || d == nullptr || !ExisteIntegracaoApi("VostraleWebhooks", "Produtos")) return;
+  if ((d->Tipo_Operacao != "I" && d->Tipo_Operacao != "U") || d->EnviaWebHooks != "S") return;
+  try {
+    auto produtos = std::make_unique<TProdutos>(nullptr);
+    std::string resultado;
+    produtos->Post_Produto_Novo(d->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsString(), d->Tipo_Operacao, "N",
+                                resultado);
+    if (resultado != "OK") throw core::Exception(resultado);
+    d->EnviaWebHooks = "N";
+  } catch (const std::exception& e) {
+    throw core::Exception(std::string("Erro ao comunicar com o WebHooks ") + e.what());
+  }
+}

@@ -1,0 +1,191 @@
+// U_ProdutosDetalhe: TF_ProdutosDetalhe, the edit form of the product
+// register. It does not own the product row: its controls are bound to the
+// list's data source (F_Produtos->DSQ_Produto), so it edits the current row
+// of F_Produtos->Q_Produto, whose record rules live in U_Produtos. Around that
+// row it keeps the child datasets that the one-row dialogs edit, each with
+// its own update object, and the commit callback that posts the product to
+// the webhook integration.
+//
+// Created once by the list (owner: the application) into F_ProdutosDetalhe
+// and released with the list. The tabs of the form are built here as the
+// places the record rules focus; the fields of each tab are added by the
+// product detail units that complete this form. UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/C_DetailGrid2.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+class TF_ProdutosDetalheComposicaoProduto;
+class TF_ProdutosDetalheDescricao;
+class TF_ProdutosDetalheComposicaoCertificado;
+class TF_ProdutosDetalheTabelaNutricional;
+class TF_ProdutosDetalheGuiaEan13;
+class TF_ProdutosDetalheEnderecamento;
+class TF_ProdutosDetalheConversaoUnidade;
+class TF_ProdutosDetalheFornecimento;
+
+//! A child dataset of the product: the query with cached updates, its update
+//! object and the data source the grids and the one-row dialogs bind to.
+struct TDadosFilho {
+  std::unique_ptr<data::Query> Query;
+  std::unique_ptr<data::UpdateSQL> Update;
+  ui::DataSourceComponent* Source = nullptr;
+};
+
+class TF_ProdutosDetalhe : public TF_DetailGrid2 {
+ public:
+  explicit TF_ProdutosDetalhe(ui::Component* owner = nullptr);
+  ~TF_ProdutosDetalhe() override;
+  UI_CLASS_NAME("TF_ProdutosDetalhe")
+
+  // --- State read and set by the list's record rules ---------------------------
+  //! "A" approved, "R" rejected, "P" pending (locks the form).
+  std::string vSituacaoAprovacao = "A";
+  double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
+  //! CODIGO_PRODUTO when the form was shown or the code edit was entered.
+  double v_codigo_produto_old = 0;
+  int novo_subgrupo = 0;
+  //! True while a stock, conversion or supplier row is edited in its dialog.
+  bool V_ALTERANDO_ESTOQUE = false;
+  //! Webhook operation: "I" insert, "U" update, "N" none.
+  std::string Tipo_Operacao = "N";
+  //! "S" when the product is due to be posted to the webhook at commit.
+  std::string EnviaWebHooks = "N";
+
+  // --- Header and pages ----------------------------------------------------------
+  ui::Panel* Panel5;
+  ui::DBEdit* DBEdit1;  //!< CODIGO_PRODUTO
+  ui::DBEdit* DBEdit8;  //!< DESCRICAO_PRODUTO
+  ui::DBText* lblCodigoMaterial;
+  ui::Panel* pnlSituacao;
+  ui::SpeedButton* B_ImprimirFichaTecnica;
+  ui::PageControl* PageControl2;
+  ui::TabSheet* TabInformacoesBasica;
+  ui::TabSheet* TabFichaTecnica;
+  ui::TabSheet* TabComercial;
+  ui::TabSheet* tabFiscal;
+  ui::TabSheet* tabHistoricoAlteracao;
+  ui::TabSheet* tabHistoricoBloqueio;
+  ui::PageControl* pgEstoque;
+  ui::TabSheet* tabEstoque;
+  ui::TabSheet* tabConversaoUnidades;
+  ui::TabSheet* tabCompra;
+  ui::PageControl* pgFichaTecnica;
+  ui::TabSheet* TabGeral;
+  ui::TabSheet* tabInsumos;
+  ui::TabSheet* TabIdiomas;
+  ui::TabSheet* TabSheet19;  //!< "Tabela Nutricional"
+  ui::PageControl* pgProdutosComercial;
+  ui::TabSheet* tabExpedicao;
+  ui::TabSheet* tabComposicao;
+  ui::TabSheet* tabGtin;
+  ui::TabSheet* tabSimilares;
+  ui::PageControl* PageControl1;
+  ui::TabSheet* tabFaturamento;
+  ui::TabSheet* tabEFD;
+  ui::TabSheet* tabCertificado;
+
+  // --- Fields the record rules check and focus -------------------------------------
+  ui::DBEdit* edtFamilia;
+  ui::DBEdit* edtGrupoProduto;
+  ui::DBEdit* edtIdentificacao;
+  ui::DBEdit* edtMarca;
+  ui::DBEdit* edtUnidade;
+  ui::DBEdit* DBEdit3;  //!< PESO_BRUTO
+  ui::DBEdit* DBEdit4;  //!< PESO_LIQUIDO
+  ui::DBEdit* edtLinha;
+  ui::DBEdit* edtEspecieVolume;
+  ui::DBEdit* edtTipoConservacao;
+  ui::DBEdit* cxDBSpinEdit1;  //!< DIAS_VALIDADE
+  ui::DBEdit* DBEdit2;        //!< CODIGO_BARRA
+  ui::DBEdit* DBEdit16;       //!< PESO_PECA_MINIMO
+  ui::DBEdit* DBEdit17;       //!< PESO_PECA_MAXIMO
+  ui::DBEdit* edtCamara;
+  ui::DBEdit* edtCategoriaSIF;
+  ui::DBEdit* edtEFDTipo;
+  ui::DBEdit* edtGrupoICMS;
+  ui::DBMemo* DBMemo1;  //!< OBSERVACAO
+  ui::SpeedButton* B_AdicionaDescricao;  //!< adds a description per language
+  ui::SpeedButton* btnAddGtin;           //!< adds a GTIN row
+
+  // --- Child datasets edited by the one-row dialogs --------------------------------
+  TDadosFilho Composicao;              //!< Q_Composicao / DS_Composicao
+  TDadosFilho Descricao;               //!< Q_Descricao / DS_Descricao
+  TDadosFilho ComposicaoCertificado;   //!< Q_Composicao_Certificado / DS_Composicao_Certificado
+  TDadosFilho TabelaNutricional;       //!< Q_Tabela_Nutricional / DS_Tabela_Nutricional
+  TDadosFilho EAN13;                   //!< Q_EAN13 / DS_EAN13
+  TDadosFilho RegistroRotulo;          //!< Q_RegistroRotulo / DS_Registro_Rotulo
+  TDadosFilho Enderecamento;           //!< Q_Enderecamento / DS_Enderecamento
+  TDadosFilho ConversaoUnidade;        //!< Q_Conversao_Unidade / DS_Conversao_Unidade
+  TDadosFilho Fornecimento;            //!< Q_Fornecimento / DS_Fornecimento
+  data::Query* Q_Composicao() const { return Composicao.Query.get(); }
+  data::Query* Q_Descricao() const { return Descricao.Query.get(); }
+  data::Query* Q_Composicao_Certificado() const { return ComposicaoCertificado.Query.get(); }
+  data::Query* Q_Tabela_Nutricional() const { return TabelaNutricional.Query.get(); }
+  data::Query* Q_EAN13() const { return EAN13.Query.get(); }
+  data::Query* Q_RegistroRotulo() const { return RegistroRotulo.Query.get(); }
+  data::Query* Q_Enderecamento() const { return Enderecamento.Query.get(); }
+  data::Query* Q_Conversao_Unidade() const { return ConversaoUnidade.Query.get(); }
+  data::Query* Q_Fornecimento() const { return Fornecimento.Query.get(); }
+  //! The product's block history, read only.
+  std::unique_ptr<data::Query> Q_Bloqueio;
+
+  // --- The one-row dialogs (owned by the application, released with this form) ------
+  TF_ProdutosDetalheComposicaoProduto* F_ComposicaoProduto = nullptr;
+  TF_ProdutosDetalheDescricao* F_Descricao = nullptr;
+  TF_ProdutosDetalheComposicaoCertificado* F_ComposicaoCertificado = nullptr;
+  TF_ProdutosDetalheTabelaNutricional* F_TabelaNutricional = nullptr;
+  TF_ProdutosDetalheGuiaEan13* F_GuiaEan13 = nullptr;
+  TF_ProdutosDetalheEnderecamento* F_Enderecamento = nullptr;
+  TF_ProdutosDetalheConversaoUnidade* F_ConversaoUnidade = nullptr;
+  TF_ProdutosDetalheFornecimento* F_Fornecimento = nullptr;
+
+  //! The product row (F_Produtos->Q_Produto).
+  data::Query& Produto() const;
+  //! Closes each child dataset, binds it to the product row and opens it again.
+  void AbreDadosFilhos();
+  //! Saves the product row first when it is being edited or inserted (so a
+  //! new product exists before a child row refers to it) and puts it back
+  //! into edit.
+  void GravaProdutoAntesDoFilho();
+
+  // --- Handlers ---------------------------------------------------------------------
+  void FormCreate(ui::Component* sender);
+  void FormDestroy(ui::Component* sender);
+  void FormShow(ui::Component* sender);
+  void FormClose(ui::Component* sender, ui::CloseAction& action);
+  void B_GravaClick(ui::Component* sender);
+  //! No new product can be started from this form.
+  void B_NovoClick(ui::Component* sender);
+  void DBEdit1Enter(ui::Component* sender);
+  void DBEdit1Exit(ui::Component* sender);
+  void Q_BloqueioAfterOpen(data::DataSet& dataSet);
+  //! Saves the product first (without the child-table check), then adds a
+  //! description in its dialog.
+  void B_AdicionaDescricaoClick(ui::Component* sender);
+  //! Saves the product first, then adds a GTIN row in its dialog.
+  void btnAddGtinClick(ui::Component* sender);
+  //! Builds the main bar code of a new product; completed with the bar-code rules.
+  void GeraCodigoBarras();
+
+ private:
+  void CriaPaginas();
+  void CriaCampos();
+  void CriaDadosFilhos();
+  ui::DBEdit* CampoDoProduto(const char* name, const char* field, ui::Control* parent);
+};
+
+//! The commit callback of the product save: posts the product to the webhook
+//! integration when the record rules flagged it (never for a delete) and
+//! raises "Erro ao comunicar com o WebHooks <reason>" when that fails, which
+//! rolls the save back.
+void OnCommitProduto(bool excluindo);
+
+//! The product register's detail form; created by the list.
+extern TF_ProdutosDetalhe* F_ProdutosDetalhe;

@@ -1,0 +1,75 @@
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
+
+#include "platform/core/Exceptions.h"
+#include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDialogo.h"
+
+namespace {
+
+const char* const kPesquisaUnidade =
+    "SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\" FROM KAVRO_MAT.unidade_medida";
+
+}  // namespace
+
+TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(ui::Component* owner) : TF_DetailGrid2(owner) {
+  SetName("F_ProdutosDetalheConversaoUnidade");
+  SetCaption("Detalhes Conversão Unidade Medida");
+  ui::DataSourceComponent* ds = F_ProdutosDetalhe->ConversaoUnidade.Source;
+  DBEdit11 = CampoDaLinha(this, "DBEdit11", ds, "UNIDADE_MEDIDA_CONVERSAO");
+  DBEdit11->SetCharCase(ui::EditCharCase::ecUpperCase);
+  b_unidade = BotaoPesquisa(this, "b_unidade", DBEdit11, [] { return PesquisaGlobal(kPesquisaUnidade, 2, false); });
+  DBText8 = TextoDaLinha(this, "DBText8", ds, "UNIDADE_MEDIDA");
+  DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "FATOR_CONVERSAO");
+  DBCheckBox1 = ui::New<ui::DBCheckBox>(this, "DBCheckBox1");
+  DBCheckBox1->SetParent(this);
+  DBCheckBox1->SetCaption("Padrão");
+  DBCheckBox1->SetDataSource(ds);
+  DBCheckBox1->SetDataField("UNIDADE_DEFAULT");
+  DBCheckBox1->SetValueChecked("1");
+  DBCheckBox1->SetValueUnchecked("0");
+  DBEdit11->OnExit = [this](ui::Component* s) { DBEdit11Exit(s); };
+  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
+  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+void TF_ProdutosDetalheConversaoUnidade::FormShow(ui::Component* sender) {
+  FirstTabField = DBEdit11;
+  TF_DetailGrid2::FormShow(sender);
+  // The conversion of the product's own unit keeps its unit and factor.
+  const bool outra = MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO").AsString() !=
+                     F_ProdutosDetalhe->Produto().FieldByName("CODIGO_UNIDADE_MEDIDA").AsString();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{DBEdit1, DBEdit11, b_unidade}) {
+    c->SetEnabled(outra);
+    c->SetColor(outra ? ui::clWindow : ui::clMenu);
+  }
+}
+
+void TF_ProdutosDetalheConversaoUnidade::ValidaUnidadeDefault() {
+  if (!DBCheckBox1->Checked()) return;
+  const core::Variant outra = ValorDaConsulta(
+      "SELECT unidade_medida_conversao FROM KAVRO_MAT.Conversao_Unidade WHERE codigo_material = :MATERIAL "
+      "AND unidade_medida_conversao <> :UNIDADE AND unidade_default = 1",
+      {{"MATERIAL", F_ProdutosDetalhe->Produto().FieldByName("CODIGO_MATERIAL").Value()},
+       {"UNIDADE", MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO").Value()}});
+  if (outra.IsClear()) return;
+  ui::MessageDlg("Já existe uma outra unidade conversão marcada como default !", ui::MsgType::Error, ui::mbOK);
+  FocaSePuder(DBCheckBox1);
+  throw core::EAbort();
+}
+
+void TF_ProdutosDetalheConversaoUnidade::B_NovoClick(ui::Component* sender) {
+  ValidaUnidadeDefault();
+  TF_DetailGrid2::B_NovoClick(sender);
+}
+
+void TF_ProdutosDetalheConversaoUnidade::B_GravaClick(ui::Component* sender) {
+  ValidaUnidadeDefault();
+  TF_DetailGrid2::B_GravaClick(sender);
+}
+
+void TF_ProdutosDetalheConversaoUnidade::DBEdit11Exit(ui::Component*) {
+  MainTable->FieldByName("UNIDADE_MEDIDA")
+      .SetValue(ValorDaConsulta("SELECT DESCRICAO FROM KAVRO_MAT.Unidade_Medida WHERE CODIGO_UNIDADE_MEDIDA = :CODIGO",
+                                {{"CODIGO", core::Variant(MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO").AsString())}}));
+}

@@ -1,0 +1,32 @@
+// U_ProdutosDetalheConversaoUnidade: TF_ProdutosDetalheConversaoUnidade, a one-row dialog of the product detail form ("Detalhes Conversão Unidade Medida"). It edits
+// the current row of the detail form's dataset it is opened on and saves it
+// at once in its own transaction (TF_DetailGrid2). Created with the detail
+// form, owned by the application. UI thread only.
+#pragma once
+
+#include "framework/C_DetailGrid2.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/StdCtrls.h"
+
+class TF_ProdutosDetalheConversaoUnidade : public TF_DetailGrid2 {
+ public:
+  explicit TF_ProdutosDetalheConversaoUnidade(ui::Component* owner = nullptr);
+  UI_CLASS_NAME("TF_ProdutosDetalheConversaoUnidade")
+
+  ui::DBEdit* DBEdit11;  //!< UNIDADE_MEDIDA_CONVERSAO
+  ui::SpeedButton* b_unidade;
+  ui::DBText* DBText8;  //!< UNIDADE_MEDIDA
+  ui::DBEdit* DBEdit1;  //!< FATOR_CONVERSAO
+  ui::DBCheckBox* DBCheckBox1;  //!< UNIDADE_DEFAULT
+  //! Refuses a second default unit of the material, then the base new.
+  void B_NovoClick(ui::Component* sender);
+  //! Refuses a second default unit of the material, then the base save and close.
+  void B_GravaClick(ui::Component* sender);
+  void DBEdit11Exit(ui::Component* sender);
+
+ private:
+  void ValidaUnidadeDefault();
+
+ public:
+  void FormShow(ui::Component* sender);
+};

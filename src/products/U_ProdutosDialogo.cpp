@@ -1,0 +1,72 @@
+#include "products/U_ProdutosDialogo.h"
+
+#include "framework/C_PesquisaGlobal.h"
+#include "platform/core/Exceptions.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Keys.h"
+
+core::Variant ValorDaConsulta(const std::string& sql, const TValoresLigados& valores) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(sql);
+  for (const auto& [nome, valor] : valores) q.ParamByName(nome).SetValue(valor);
+  q.Open();
+  return q.IsEmpty() ? core::Variant::Null() : q.Fields()[0].Value();
+}
+
+ui::DBEdit* CampoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field,
+                         ui::Control* parent) {
+  auto* e = ui::New<ui::DBEdit>(form, name);
+  e->SetParent(parent != nullptr ? parent : form);
+  e->SetDataSource(source);
+  e->SetDataField(field);
+  return e;
+}
+
+ui::DBText* TextoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field) {
+  auto* t = ui::New<ui::DBText>(form, name);
+  t->SetParent(form);
+  t->SetDataSource(source);
+  t->SetDataField(field);
+  return t;
+}
+
+ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
+                               std::function<core::Variant()> pesquisa) {
+  auto* b = ui::New<ui::SpeedButton>(form, name);
+  b->SetParent(campo->Parent());
+  b->OnClick = [campo, pesquisa](ui::Component*) {
+    FocaSePuder(campo);
+    const core::Variant escolhido = pesquisa();
+    if (escolhido.IsClear()) return;
+    data::Field* f = campo->Field();
+    if (f == nullptr) return;
+    if (f->GetDataSet().State() == data::dsBrowse) f->GetDataSet().Edit();
+    f->SetValue(escolhido);
+    if (campo->OnExit) campo->OnExit(campo);
+  };
+  campo->OnKeyDown = [b](ui::Component*, ui::Word& key, ui::ShiftState) {
+    if (key == 114) b->Click();
+  };
+  return b;
+}
+
+core::Variant PesquisaGlobal(const std::string& sql, int resultado, bool palavra) {
+  if (F_PesquisaGlobal == nullptr) throw core::Exception("The lookup dialog is not loaded");
+  F_PesquisaGlobal->Query->Close();
+  F_PesquisaGlobal->Query->SQL().SetText(sql);
+  F_PesquisaGlobal->ResultField = resultado;
+  F_PesquisaGlobal->WordSearch = palavra;
+  return F_PesquisaGlobal->Open();
+}
+
+void RecusaComMensagem(const std::string& texto, ui::MsgType tipo) {
+  ui::MessageDlg(texto, tipo, ui::mbOK);
+  throw core::EAbort();
+}
+
+void FocaSePuder(ui::Control* controle) {
+  try {
+    if (controle != nullptr && controle->CanFocus()) controle->SetFocus();
+  } catch (const std::exception&) {
+  }
+}

@@ -1,0 +1,40 @@
+// U_ProdutosDialogo: what the one-row dialogs of the product detail form and
+// the product list share: a data-aware field of the child row, a lookup
+// button that F3 in its field clicks, a bound one-value lookup, and the
+// message-then-abort of a refusal. UI thread only.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Variant.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/StdCtrls.h"
+
+using TValoresLigados = std::vector<std::pair<std::string, core::Variant>>;
+
+//! The first column of the first row of sql (the code's own text) with the
+//! values bound by name; Null without a row. Errors propagate.
+core::Variant ValorDaConsulta(const std::string& sql, const TValoresLigados& valores);
+
+//! A data-aware edit of form on field of source, under parent (the form when null).
+ui::DBEdit* CampoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field,
+                         ui::Control* parent = nullptr);
+//! A label showing a field of source.
+ui::DBText* TextoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field);
+//! The lookup button of campo: F3 (key 114) in campo clicks it; the click
+//! focuses campo, runs pesquisa and, when it gives a value, writes the value
+//! into the field and runs campo's exit step.
+ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
+                               std::function<core::Variant()> pesquisa);
+//! A lookup in F_PesquisaGlobal over sql (with ":WordSearch" when palavra):
+//! the value of column resultado of the chosen row, Null when cancelled.
+core::Variant PesquisaGlobal(const std::string& sql, int resultado, bool palavra);
+//! Shows texto in a message box of tipo and raises the silent abort.
+[[noreturn]] void RecusaComMensagem(const std::string& texto, ui::MsgType tipo);
+//! Focuses controle when it can take the focus; a failure is ignored.
+void FocaSePuder(ui::Control* controle);

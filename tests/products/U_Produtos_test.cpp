@@ -1,0 +1,100 @@
+// The product list and the record rules of a product row, on the library
+// loaded in process with a fresh database stand-in and the scripted Interaction.
+#include "products/U_Produtos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ProdutosFixture.h"
+#include "platform/ui/Dispatch.h"
+
+namespace {
+
+using testsupport::ProdutosFixture;
+
+class Produtos : public ProdutosFixture {};
+
+TEST_F(Produtos, WithoutTheConfigurationTheRegisterSaysSoAndClosesWithoutADetailForm) {
+  for (const char* config : {"DELETE KAVRO.CONFIG_KAVRO", "UPDATE KAVRO.CONFIG_KAVRO SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 0"}) {
+    lib.Exec("DELETE KAVRO.CONFIG_KAVRO");
+    lib.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, ATIVA_CAD_PRODUTO_SUPRIMENTO) VALUES (1, 1)");
+    lib.Exec(config);
+    script.ClearRecords();
+    ExibeProdutos(true);
+    EXPECT_EQ(F_Produtos, nullptr) << config;
+    EXPECT_EQ(F_ProdutosDetalhe, nullptr) << config;
+    ASSERT_EQ(script.Messages().size(), 1u) << config;
+    EXPECT_EQ(script.Messages()[0].type, ui::MsgType::Error);
+    EXPECT_EQ(script.Messages()[0].text,
+              "É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro \"Ativa "
+              "Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" ");
+    EXPECT_TRUE(script.ModalForms().empty()) << config;
+  }
+}
+
+TEST_F(Produtos, TheSearchLineBindsItsValueAndTheSituationFilters) {
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
+           "VALUES (3, 30, 30, 'FINALIZADO ALCATRA')");
+  TF_Produtos& lista = AbreLista();
+  EXPECT_EQ(Codigos(), (std::vector<int>{1, 2, 30}));
+  EXPECT_EQ(lista.TabControl->Tabs().Count(), 0);
+  EXPECT_FALSE(lista.grdMaterialDBTableView1->Bands[1].Visible);
+
+  struct Caso {
+    const char* campo;
+    const char* operador;
+    const char* texto;
+    int situacao;
+    std::vector<int> codigos;
+  };
+  const Caso casos[] = {
+      {"Produto", "Finalizado", "finalizado", 0, {1}},
+      {"Produto", "Iniciado", "finalizado", 0, {30}},
+      {"Produto", "Contendo", "finalizado", 0, {1, 30}},
+      {"Produto", "Contendo", "D'AGUA", 0, {2}},
+      {"Produto", "Contendo", "' OR '1'='1", 0, {}},
+      {"Código Produto", "=", "30", 0, {30}},
+      {"Código Grupo", "=", "2", 0, {2}},
+      {"Produto", "Contendo", "", 1, {2}},
+      {"Produto", "Contendo", "", 2, {1, 30}},
+  };
+  for (const Caso& c : casos) {
+    lista.ComboBox1->SetItemIndex(lista.ComboBox1->Items().IndexOf(c.campo));
+    lista.ComboBox2->SetItemIndex(lista.ComboBox2->Items().IndexOf(c.operador));
+    lista.cmbSituacao->SetItemIndex(c.situacao);
+    lista.Word_Search->SetText(c.texto);
+    lista.CarregaProdutos(false);
+    EXPECT_EQ(Codigos(), c.codigos) << c.campo << " " << c.operador << " " << c.texto;
+  }
+  EXPECT_FALSE(lista.pnlAguarde->Visible());
+  EXPECT_EQ(lista.ProgressBar1->Position(), 100);
+}
+
+TEST_F(Produtos, AFiscalUserCannotAddDeleteOrCopyButMayChange) {
+  lib.Exec("UPDATE KAVRO_VEN.PERMISSAO_PRODUTO SET PESQUISA_DESENVOLVIMENTO = 0");
+  TF_Produtos& lista = AbreLista();
+  ASSERT_FALSE(lista.vPermissaoProdutoPD);
+  ASSERT_TRUE(lista.vPermissaoProdutoFISCAL);
+  const std::pair<ui::SpeedButton*, const char*> acoes[] = {
+      {lista.B_Novo, "Incluir Novos Produtos"}, {lista.B_Exclui, "Excluir Produtos"}, {lista.btnCopiar, "Copiar Produtos"}};
+  for (const auto& [botao, acao] : acoes) {
+    script.ClearRecords();
+    ui::user::Click(*botao);
+    ASSERT_EQ(script.Messages().size(), 1u) << acao;
+    EXPECT_EQ(script.Messages()[0].text, std::string("Usuário (KAVRO_TESTE) não possui permissão para ") + acao +
+                                             ". Verifique o cadastro de Permissão Produto.");
+    EXPECT_TRUE(script.ModalForms().empty());
+  }
+  bool aberto = false;
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    aberto = true;
+    EXPECT_EQ(d.Tipo_Operacao, "U");
+    EXPECT_FALSE(d.DBEdit1->Enabled());
+  });
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(lib.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO").AsInteger(), 2);
+}
+
+}  // namespace
