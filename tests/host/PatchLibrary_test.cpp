@@ -18,7 +18,7 @@ TEST(SupplyPatch, ExportsOnlyItsEntryPoints) {
   host::PatchLibrary lib(host::HostStandIn::SupplyPatchPath());
   auto names = lib.ExportedFunctions();
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"DBSync", "LibExit", "ex_ImpressaoNotaEntradaMorvidel",
+  EXPECT_EQ(names, (std::vector<std::string>{"DBSync", "Ex_F_Produtos", "LibExit", "ex_ImpressaoNotaEntradaMorvidel",
                                              "ex_ImprimeNotaEntradaOlvesa", "ex_imprime_nota_entrada_celvano",
                                              "ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori_duvore",
                                              "ex_imprime_nota_entrada_vastori_vudozu"}));
