@@ -1,0 +1,201 @@
+// print-entry: prints entry invoices through an entry-invoice export of
+// supplypatch, as the host's entry-invoice screens do. The session is handed
+// over, the list form's RDprint component and the entry-invoice form are made
+// once, and for every invoice the form opens it (the options are the screen's
+// unsaved values) and the export is called --calls times through that one
+// component. Each call writes, in the folder <invoice>-<call>:
+//   page-001.txt ...  the pages printed (none when nothing was printed),
+//   report.pdf        the same pages as PDF,
+//   messages.txt      what the library showed meanwhile (its transcript lines),
+//   result.txt        ok, abort or "error: <text>",
+//   screen.txt        the form's "nota_entrada" and whether updates are pending.
+// The printer jobs go to the spool folder named by PATCHES_PRINTER_SPOOL, else
+// to <out>/spool with the printer "Matricial".
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/CommandFrame.h"
+#include "host/U_Nota_Entrada.h"
+#include "platform/core/Format.h"
+#include "platform/data/Database.h"
+#include "platform/print/CharPrintPdf.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using ExportNotaEntrada = void (*)(ui::Component*, print::CharPrinter*, double);
+
+struct Opcoes {
+  std::string exportName;
+  std::vector<double> notas;
+  int chamadas = 1;
+  std::string cliente, transportadora, propriedade;
+  int cancelaSetup = 0;  // the call (1-based, counted over the whole run) whose printer dialog is cancelled
+};
+
+double Numero(const std::string& texto, const std::string& opcao) {
+  try {
+    size_t fim = 0;
+    double v = std::stod(texto, &fim);
+    if (fim == texto.size()) return v;
+  } catch (const std::exception&) {
+  }
+  throw host::UsageError(opcao + " takes a number, not \"" + texto + "\"");
+}
+
+Opcoes LeOpcoes(const std::vector<std::string>& args) {
+  Opcoes o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto valor = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw host::UsageError(a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--calls") {
+      o.chamadas = static_cast<int>(Numero(valor(), a));
+      if (o.chamadas < 1) throw host::UsageError("--calls takes a count of 1 or more");
+    } else if (a == "--client") {
+      o.cliente = valor();
+      Numero(o.cliente, a);
+    } else if (a == "--carrier") {
+      o.transportadora = valor();
+      Numero(o.transportadora, a);
+    } else if (a == "--property") {
+      o.propriedade = valor();
+      Numero(o.propriedade, a);
+    } else if (a == "--cancel-setup") {
+      o.cancelaSetup = static_cast<int>(Numero(valor(), a));
+    } else if (a.rfind("--", 0) == 0) {
+      throw host::UsageError("unknown option " + a);
+    } else if (o.exportName.empty()) {
+      o.exportName = a;
+    } else {
+      o.notas.push_back(Numero(a, "an invoice"));
+    }
+  }
+  if (o.exportName.empty() || o.notas.empty()) throw host::UsageError("print-entry needs an export and one invoice or more");
+  return o;
+}
+
+void Escreve(const fs::path& path, const std::string& texto) {
+  std::ofstream f(path, std::ios::binary | std::ios::trunc);
+  f << texto;
+  if (!f) throw core::Exception("cannot write " + path.string());
+}
+
+std::uintmax_t Tamanho(const std::string& path) {
+  std::error_code ec;
+  auto n = fs::file_size(path, ec);
+  return ec ? 0 : n;
+}
+
+// What the transcript gained since offset.
+std::string Trecho(const std::string& path, std::uintmax_t desde) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) return "";
+  f.seekg(static_cast<std::streamoff>(desde));
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string Tela(const data::Query& q) {
+  const data::Field& f = q.FieldByName("nota_entrada");
+  return "nota_entrada=" + (f.IsNull() ? std::string("null") : f.AsString()) +
+         "\nupdates pending=" + (q.UpdatesPending() || q.Modified() ? "yes" : "no") + "\n";
+}
+
+void RunPrintEntry(host::CommandContext& ctx) {
+  const Opcoes o = LeOpcoes(ctx.Args());
+  if (!std::getenv("PATCHES_PRINTER_SPOOL")) {
+    const fs::path spool = ctx.OutPath("spool");
+    fs::create_directories(spool / "Matricial");
+    setenv("PATCHES_PRINTER_SPOOL", spool.c_str(), 1);
+  }
+
+  host::PatchLibrary lib(host::HostStandIn::SupplyPatchPath());
+  auto exportado = reinterpret_cast<ExportNotaEntrada>(lib.Symbol(o.exportName));
+  if (!exportado) throw core::Exception("supplypatch has no export " + o.exportName);
+  ctx.Connect(lib);
+
+  // The host's own "Data_Base" on its session, for the form's query.
+  data::Database banco("Data_Base");
+  banco.DriverName = "ORACLE";
+  banco.AdoptSession(&ctx.Host().Session());
+  const std::string transcript = ctx.OutPath("transcript.txt");
+
+  std::string falha;
+  {
+    TF_Nota_Entrada_Lista lista;
+    TF_Nota_Entrada form;
+    int chamada = 0;
+    for (double nota : o.notas) {
+      form.AbreNota(nota, &banco);
+      if (form.Q_Nota_Entrada.IsEmpty()) std::fprintf(ctx.Out(), "invoice %s: not found\n", core::FloatToStr(nota).c_str());
+      if (!form.Q_Nota_Entrada.IsEmpty() && (!o.cliente.empty() || !o.transportadora.empty())) {
+        form.Q_Nota_Entrada.Edit();
+        if (!o.cliente.empty()) form.Q_Nota_Entrada.FieldByName("codigo_cliente").SetAsString(o.cliente);
+        if (!o.transportadora.empty())
+          form.Q_Nota_Entrada.FieldByName("sequencial_transportadora").SetAsString(o.transportadora);
+      }
+      if (!o.propriedade.empty()) form.idPropriedadeRural = Numero(o.propriedade, "--property");
+
+      for (int n = 1; n <= o.chamadas; ++n) {
+        ++chamada;
+        const fs::path pasta = ctx.OutPath(core::FloatToStr(nota) + "-" + std::to_string(n));
+        fs::create_directories(pasta);
+        if (chamada == o.cancelaSetup) lista.RDprint->SetTag(0);
+        const auto antes = Tamanho(transcript);
+        const auto serial = lista.RDprint->Sessao().Serial();
+        std::string resultado = "ok";
+        try {
+          exportado(&form, lista.RDprint, nota);
+        } catch (const core::EAbort&) {
+          resultado = "abort";
+        } catch (const std::exception& e) {
+          resultado = std::string("error: ") + e.what();
+          if (falha.empty()) falha = e.what();
+        }
+        const print::CharPrintReport* relatorio = lista.RDprint->Sessao().LastReport();
+        int paginas = 0;
+        if (relatorio && lista.RDprint->Sessao().Serial() != serial) {
+          const auto textos = relatorio->TextPages();
+          for (size_t p = 0; p < textos.size(); ++p) {
+            char nome[32];
+            std::snprintf(nome, sizeof nome, "page-%03zu.txt", p + 1);
+            Escreve(pasta / nome, textos[p]);
+          }
+          paginas = static_cast<int>(textos.size());
+          print::SaveCharPrintPdf(*relatorio, (pasta / "report.pdf").string());
+        }
+        Escreve(pasta / "messages.txt", Trecho(transcript, antes));
+        Escreve(pasta / "result.txt", resultado + "\n");
+        Escreve(pasta / "screen.txt", Tela(form.Q_Nota_Entrada));
+        const auto& job = lista.RDprint->Sessao().LastJob();
+        std::fprintf(ctx.Out(), "%s call %d: %s, %d page(s)%s%s\n", core::FloatToStr(nota).c_str(), n,
+                     resultado.c_str(), paginas, paginas && job ? ", job " : "",
+                     paginas && job ? job->jobId.c_str() : "");
+      }
+      if (form.Q_Nota_Entrada.State() == data::dsEdit) form.Q_Nota_Entrada.Cancel();
+    }
+  }
+  banco.DropSession();
+  lib.LibExit();
+  if (!falha.empty()) throw core::Exception(falha);
+}
+
+}  // namespace
+
+HOST_COMMAND("print-entry",
+             "print-entry EXPORT SEQ... [--calls N] [--client C] [--carrier T] [--property P] [--cancel-setup K]",
+             "prints entry invoices through a supplypatch export, writing each call's pages, PDF and outcome",
+             RunPrintEntry)

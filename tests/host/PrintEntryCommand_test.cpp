@@ -1,0 +1,68 @@
+// print-entry, run as a person runs it: the host stand-in loads supplypatch,
+// opens the demo invoices on its entry-invoice form and calls the export
+// through its RDprint component; each call's files are read back.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PrintEntryCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("print_entry_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  //! Exit status of host_standin --db demo.db --out out print-entry args.
+  int PrintEntry(const std::string& args) {
+    const std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
+                            (dir_ / "out").string() + " print-entry " + args + " > " +
+                            (dir_ / "stdout.txt").string() + " 2>&1";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream f(dir_ / "out" / name);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  fs::path dir_;
+};
+
+TEST_F(PrintEntryCommand, PrintsEachCallOfEachInvoice) {
+  ASSERT_EQ(PrintEntry("ex_imprime_nota_entrada_vastori 123 124 --calls 2"), 0) << Read("../stdout.txt");
+  EXPECT_EQ(Read("result.txt"), "ok\n");
+  EXPECT_EQ(Read("123-1/result.txt"), "ok\n");
+  EXPECT_EQ(Read("123-2/result.txt"), "ok\n");
+  // Company 4 prints on its branch form, then the silent abort.
+  EXPECT_EQ(Read("124-1/result.txt"), "abort\n");
+  const std::string pagina = Read("123-1/page-001.txt");
+  EXPECT_NE(pagina.find("\n 00000123 - Açougue São João"), std::string::npos) << pagina;
+  EXPECT_NE(Read("124-2/page-001.txt").find("004520"), std::string::npos);
+  EXPECT_TRUE(fs::file_size(dir_ / "out" / "123-1" / "report.pdf") > 0);
+  EXPECT_EQ(Read("123-1/screen.txt"), "nota_entrada=123\nupdates pending=no\n");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "spool" / "Matricial" / "000004-RDprint.prn"));
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "124-2" / "messages.txt"));
+}
+
+TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {
+  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_nenhuma 123"), 1);
+  EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_nenhuma\n");
+  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_vastori"), 2);
+  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_vastori 123 --calls x"), 2);
+}
+
+}  // namespace
