@@ -11,6 +11,12 @@
 //   screen.txt        the form's "nota_entrada" and whether updates are pending.
 // The printer jobs go to the spool folder named by PATCHES_PRINTER_SPOOL, else
 // to <out>/spool with the printer "Matricial".
+//
+// --cancel-setup K: the printer dialog shows at call K (counted over the whole
+// run) and only there, and is cancelled: the component's Tag is made 1 before
+// the first call and 0 before call K, and the Interaction script of the run
+// (written to <out>/cancel-setup.script; not with --script, whose own printer
+// step says the same) holds that one cancelled printer step.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -122,6 +128,14 @@ void RunPrintEntry(host::CommandContext& ctx) {
     setenv("PATCHES_PRINTER_SPOOL", spool.c_str(), 1);
   }
 
+  if (o.cancelaSetup > 0) {
+    if (!ctx.Options().script.empty())
+      throw host::UsageError("--cancel-setup goes without --script: give the script a printer step answered null");
+    const std::string script = ctx.OutPath("cancel-setup.script");
+    Escreve(script, "{\"printer\": \"\", \"answer\": null, \"step\": \"cancel-setup\"}\n");
+    setenv("PATCHES_INTERACTION_SCRIPT", script.c_str(), 1);
+  }
+
   host::PatchLibrary lib(host::HostStandIn::SupplyPatchPath());
   auto exportado = reinterpret_cast<ExportNotaEntrada>(lib.Symbol(o.exportName));
   if (!exportado) throw core::Exception("supplypatch has no export " + o.exportName);
@@ -137,6 +151,7 @@ void RunPrintEntry(host::CommandContext& ctx) {
   {
     TF_Nota_Entrada_Lista lista;
     TF_Nota_Entrada form;
+    if (o.cancelaSetup > 1) lista.RDprint->SetTag(1);
     int chamada = 0;
     for (double nota : o.notas) {
       form.AbreNota(nota, &banco);
