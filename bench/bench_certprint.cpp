@@ -97,7 +97,7 @@ void BM_CertificadoMilLinhas(benchmark::State& state) {
     g.colunaQuantidade = 96;
     g.colunaNatureza = 115;
     g.larguraFatia = 126;
-    certificado::ImpressaoCertificado imp(&f.Form(), g, [](certificado::ImpressaoCertificado& i) {
+    certificado::ImpressaoCertificado imp(&f.Form(), g, [](certificado::ImpressaoCertificado& i, certificado::Quebra) {
       i.FechaPaginaPadrao([&i] { i.Imp(36, 70, certificado::Peso(i.somaPeso)); }, 33, 124);
     });
     const auto ref = certificado::LeValoresReferencia(form, false);

@@ -19,7 +19,7 @@ constexpr const char* kBanco = "Data_Base";
 
 //! The layouts' own statements; their text stays as the product writes it.
 constexpr const char* kSqlComestivel =
-    "SELECT DISTINCT NVL(PROD.COMESTIVEL, 0) COMESTIVEL\n"
+    "DISTINCT NVL(PROD.COMESTIVEL, 0) COMESTIVEL\n"
     "  FROM KAVRO_MAT.NOTA_SAIDA NOTA\n"
     "     , KAVRO_VEN.ITEM_SAIDA_PRODUTO ITEM\n"
     "     , KAVRO_VEN.PRODUTO PROD\n"
@@ -27,11 +27,15 @@ constexpr const char* kSqlComestivel =
     "   AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO\n"
     "   AND NOTA.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)";
 
-std::string SqlMarcaLotes(bool comentarioPrg) {
-  return std::string(
-             "BEGIN\n"
-             "  FOR LOTE IN (SELECT ") +
-         (comentarioPrg ? "/*PRG# 6111*/ " : "") +
+//! "SELECT " with the trace comment after it, when there is one.
+std::string Select(std::string_view comentario) {
+  return comentario.empty() ? std::string("SELECT ") : "SELECT " + std::string(comentario) + " ";
+}
+
+std::string SqlMarcaLotes(std::string_view comentario) {
+  return "BEGIN\n"
+         "  FOR LOTE IN (" +
+         Select(comentario) +
          "LE.ID_LOTE_ENTRADA\n"
          "                 FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
          "                    , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
@@ -64,9 +68,9 @@ std::string TipoDocumento(const TF_CertificadoInspecao& form) {
   return form.PelquinRadioGroup1->ItemIndex() == 0 ? "G" : "C";
 }
 
-int VerificaComestivel() {
+int VerificaComestivel(std::string_view comentario) {
   data::Query consulta(kBanco);
-  consulta.SQL().SetText(kSqlComestivel);
+  consulta.SQL().SetText(Select(comentario) + kSqlComestivel);
   consulta.Open();
   if (consulta.IsEmpty()) {
     ui::MessageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::mbOK);
@@ -202,7 +206,7 @@ void ImpressaoCertificado::FechaPaginaPadrao(const std::function<void()>& bloco,
   somaPeso = 0;
 }
 
-void ImpressaoCertificado::MarcaDocumentoLotes(bool comentarioPrg) {
+void ImpressaoCertificado::MarcaDocumentoLotes(std::string_view comentario) {
   TF_CertificadoInspecao& form = Form();
   if (form.Relatorio().IsEmpty()) return;
   if (!form.RDprint1->Aberto()) throw core::Exception("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
@@ -213,16 +217,16 @@ void ImpressaoCertificado::MarcaDocumentoLotes(bool comentarioPrg) {
   }
   const std::string tipo = TipoDocumento(form);
   data::Query consulta(kBanco);
-  consulta.SQL().SetText(SqlMarcaLotes(comentarioPrg));
+  consulta.SQL().SetText(SqlMarcaLotes(comentario));
   consulta.ParamByName("TIPO_DOCUMENTO").SetAsString(tipo);
   consulta.ParamByName("NUMERO_DOCUMENTO").SetAsInteger(form.numeroDocumento);
   consulta.ExecSQL();
 }
 
-void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia) {
+void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, const AposColunas& apos) {
   const GeometriaItens& g = geometria_;
   while (!Form().Relatorio().Eof()) {
-    if (PaginaCheia()) FechaPaginaCheia();
+    if (PaginaCheia()) FechaPaginaCheia(Quebra::AntesDaLinha);
     TF_CertificadoInspecao& form = Form();
     data::Query& relatorio = form.Relatorio();
     const double quantidade = relatorio.FieldByName("QUANTIDADE").AsFloat();
@@ -231,6 +235,7 @@ void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia) {
     Imp(linha, g.colunaPeso, Peso(peso));
     Imp(linha, g.colunaQuantidade, Quantidade(quantidade, g.larguraQuantidade, g.formatoQuantidade));
     Imp(linha, g.colunaNatureza, Coluna(form, "NATUREZA_VOLUME"));
+    if (apos) apos(*this);
     somaQuantidade += quantidade;
     somaPeso += peso;
     relatorio.Next();
@@ -244,13 +249,9 @@ void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia) {
 }
 
 std::string ImpressaoCertificado::TextoObservacao(const std::initializer_list<std::string>& partes) {
-  // The parts go one after the other, a blank apart.
+  // The parts go one right after the other, as the layouts join them.
   std::string texto;
-  for (const std::string& parte : partes) {
-    std::string p = core::Trim(parte);
-    if (p.empty()) continue;
-    texto += texto.empty() ? p : " " + p;
-  }
+  for (const std::string& parte : partes) texto += core::Trim(parte);
   texto = core::Trim(JuntaLinhas(texto));
   return texto.empty() ? texto : "OBS: " + texto;
 }
@@ -259,7 +260,7 @@ void ImpressaoCertificado::ImprimeObservacao(const std::initializer_list<std::st
   std::string texto = TextoObservacao(partes);
   const int largura = geometria_.larguraFatia;
   while (!texto.empty()) {
-    if (PaginaCheia()) FechaPaginaCheia();
+    if (PaginaCheia()) FechaPaginaCheia(Quebra::AntesDaObservacao);
     std::string fatia = core::PadRight(core::Copy(texto, 1, largura), largura, U'*');
     texto = core::Copy(texto, largura + 1, core::Length(texto));
     Imp(linha, geometria_.colunaDescricao, fatia);

@@ -29,8 +29,9 @@ std::string TipoDocumento(const TF_CertificadoInspecao& form);
 //! The edible check over the invoices of the orders in key 0 of
 //! KAVRO.CLAUSULA_IN: without rows shows "Não há produtos para imprimir!" in
 //! an error box and raises the silent abort; otherwise 1 when any selected
-//! product is edible, else the value found (0).
-int VerificaComestivel();
+//! product is edible, else the value found (0). comentario (a trace comment
+//! such as "/*PRG#8641*/") goes right after the SELECT keyword.
+int VerificaComestivel(std::string_view comentario = {});
 
 // --- Reference values ---------------------------------------------------------
 
@@ -108,11 +109,17 @@ struct GeometriaItens {
   int larguraFatia = 1;  //!< width of an observation slice and of a "*" line
 };
 
+//! Where a page fills up: before a product row or before an observation slice.
+enum class Quebra { AntesDaLinha, AntesDaObservacao };
+
 class ImpressaoCertificado {
  public:
   //! Closes a full page: the member's data block, "CONTINUA...", NovaPagina
-  //! and the reset (the member decides the order of its line reset).
-  using FechaPagina = std::function<void(ImpressaoCertificado&)>;
+  //! and the reset (the member decides the order of its line reset, which
+  //! may differ before a row and before an observation slice).
+  using FechaPagina = std::function<void(ImpressaoCertificado&, Quebra)>;
+  //! A member's extra print after a row's four columns (on the row's line).
+  using AposColunas = std::function<void(ImpressaoCertificado&)>;
 
   //! ref is the host's variable; the form is read through it at every use.
   ImpressaoCertificado(TF_CertificadoInspecao** ref, const GeometriaItens& geometria, FechaPagina fecha);
@@ -131,7 +138,7 @@ class ImpressaoCertificado {
   //! Whether the current line has used up the page's item lines.
   bool PaginaCheia() const { return linha - geometria_.primeiraLinha >= geometria_.itensPorPagina; }
   //! Runs the member's page-closing step.
-  void FechaPaginaCheia() { fecha_(*this); }
+  void FechaPaginaCheia(Quebra onde) { fecha_(*this, onde); }
   //! The usual closing: bloco(), "CONTINUA..." at (linhaContinua, colunaContinua),
   //! NovaPagina, then the first item line and running values of 0.
   void FechaPaginaPadrao(const std::function<void()>& bloco, int linhaContinua, int colunaContinua);
@@ -141,14 +148,16 @@ class ImpressaoCertificado {
   //! on RDprint1 ("Erro #06 - (IMP/IMPF) Relatório não foi aberto..." is
   //! raised otherwise, before anything is written). Without a transaction of
   //! the host's, the print runs in one of its own from here on: Conclui
-  //! commits it and a print that raises rolls it back.
-  void MarcaDocumentoLotes(bool comentarioPrg = false);
+  //! commits it and a print that raises rolls it back. comentario (such as
+  //! "/*PRG# 6111*/") goes right after the cursor's SELECT keyword.
+  void MarcaDocumentoLotes(std::string_view comentario = {});
 
   //! The product rows until the report query's end (page-full test, the four
   //! columns in font 64, running values, next row, the form's reference and
-  //! running fields, VerificaDiversos).
-  void ImprimeLinhas(const ValoresReferencia& referencia);
-  //! The observation text: the parts trimmed and joined in order, through
+  //! running fields, VerificaDiversos). apos runs after the four columns.
+  void ImprimeLinhas(const ValoresReferencia& referencia, const AposColunas& apos = {});
+  //! The observation text: the parts trimmed and joined in order with
+  //! nothing between them, through
   //! JuntaLinhas, "OBS: " in front when not empty; printed in slices of the
   //! slice width padded with "*".
   void ImprimeObservacao(const std::initializer_list<std::string>& partes);

@@ -49,8 +49,8 @@ TEST(VerificaComestivel, TheEdibleGeometryWinsAndNoProductAborts) {
 // of 20 characters; its data block prints the page's running values.
 struct MembroDeTeste {
   explicit MembroDeTeste(CertificadoFixture& f)
-      : impressao(&f.variavel, Geometria(), [](certificado::ImpressaoCertificado& i) {
-          i.FechaPaginaPadrao([&i] { Bloco(i); }, 20, 5);
+      : impressao(&f.variavel, Geometria(), [](certificado::ImpressaoCertificado& i, certificado::Quebra onde) {
+          i.FechaPaginaPadrao([&i] { Bloco(i); }, 20, onde == certificado::Quebra::AntesDaLinha ? 5 : 6);
         }) {}
   static certificado::GeometriaItens Geometria() {
     certificado::GeometriaItens g;
@@ -69,10 +69,12 @@ struct MembroDeTeste {
   }
   //! The whole document: edible check, references, stamp, rows, observation, filling, final block.
   void Imprime() {
-    certificado::VerificaComestivel();
+    certificado::VerificaComestivel("/*PRG#8641*/");
     const auto ref = certificado::LeValoresReferencia(impressao.Form(), false);
     impressao.MarcaDocumentoLotes();
-    impressao.ImprimeLinhas(ref);
+    impressao.ImprimeLinhas(ref, [](certificado::ImpressaoCertificado& i) {
+      i.Imp(i.linha, 90, i.Form().Relatorio().FieldByName("SEQUENCIAL_PEDIDO").AsString());
+    });
     impressao.ImprimeObservacao({impressao.Form().edObsGeral->Text(), impressao.Form().Memo1->Text()});
     impressao.PreencheAreaItens();
     Bloco(impressao);
@@ -86,7 +88,7 @@ TEST(ImpressaoCertificado, RowsPagesObservationAndFillingAtTheMembersNumbers) {
   f.Pedidos({2701, 2702});
   f.Abre();
   f.form->edObsGeral->SetText("carga lacrada");  // an upper-case edit
-  f.form->Memo1->Lines().SetText("  conferida   \r\n por  José  ");
+  f.form->Memo1->Lines().SetText("  conferida   \r\n por  José  ");  // parts join with nothing between
   MembroDeTeste membro(f);
   membro.Imprime();
 
@@ -94,16 +96,16 @@ TEST(ImpressaoCertificado, RowsPagesObservationAndFillingAtTheMembersNumbers) {
   ASSERT_EQ(paginas.size(), 3u);
   const std::string nove(9, '\n');
   EXPECT_EQ(paginas[0], nove +
-                            "  COXA E SOBRECOXA DE FRANGO CONGELADA            2.400,000    120,00 CAIXAS\n"
-                            "  FARINHA DE VISCERAS                             1.000,000     40,00 SACOS\n" +
+                            "  COXA E SOBRECOXA DE FRANGO CONGELADA            2.400,000    120,00 CAIXAS             2701\n"
+                            "  FARINHA DE VISCERAS                             1.000,000     40,00 SACOS              2701\n" +
                             std::string(6, '\n') + "  1501 a 1502       3.400,000   160,00\n" +
                             "\n    CONTINUA...\n");
   EXPECT_EQ(paginas[1], nove +
-                            "  COXA E SOBRECOXA DE FRANGO CONGELADA            1.600,000     80,00 CAIXAS\n"
-                            "  OBS: CARGA LACRADA c\n" + std::string(6, '\n') +
-                            "  1501 a 1502       1.600,000    80,00\n\n    CONTINUA...\n");
+                            "  COXA E SOBRECOXA DE FRANGO CONGELADA            1.600,000     80,00 CAIXAS             2702\n"
+                            "  OBS: CARGA LACRADAco\n" + std::string(6, '\n') +
+                            "  1501 a 1502       1.600,000    80,00\n\n     CONTINUA...\n");
   EXPECT_EQ(paginas[2], nove +
-                            "  onferida por  José**\n"
+                            "  nferida por  José***\n"
                             "  ********************\n" +
                             std::string(6, '\n') + "  1501 a 1502           0,000     0,00\n");
   // The running values of the last row went to the form, with the references.
@@ -138,7 +140,7 @@ TEST(MarcaDocumentoLotes, StampsTheCompanysLotsWithTheChosenDocument) {
     f.form->numeroDocumento = 77;
     {
       certificado::ImpressaoCertificado impressao(&f.variavel, {}, {});
-      impressao.MarcaDocumentoLotes(true);
+      impressao.MarcaDocumentoLotes("/*PRG# 6111*/");
       EXPECT_TRUE(f.lib.Database().InTransaction());
       impressao.Conclui();
     }
