@@ -192,15 +192,19 @@ ImpressaoCertificado::~ImpressaoCertificado() {
   }
 }
 
+print::CharPrinter& ImpressaoCertificado::Impressora() const {
+  return geometria_.rdprint2 ? *Form().RDprint2 : *Form().RDprint1;
+}
+
 void ImpressaoCertificado::Imp(int lin, int col, const std::string& texto, int fonte) const {
-  Form().RDprint1->ImpF(lin, col, texto, fonte, ui::clNone);
+  Impressora().ImpF(lin, col, texto, fonte, ui::clNone);
 }
 
 void ImpressaoCertificado::FechaPaginaPadrao(const std::function<void()>& bloco, int linhaContinua,
                                              int colunaContinua) {
   bloco();
   Imp(linhaContinua, colunaContinua, "CONTINUA...");
-  Form().RDprint1->NovaPagina();
+  Impressora().NovaPagina();
   linha = geometria_.primeiraLinha;
   somaQuantidade = 0;
   somaPeso = 0;
@@ -209,7 +213,7 @@ void ImpressaoCertificado::FechaPaginaPadrao(const std::function<void()>& bloco,
 void ImpressaoCertificado::MarcaDocumentoLotes(std::string_view comentario) {
   TF_CertificadoInspecao& form = Form();
   if (form.Relatorio().IsEmpty()) return;
-  if (!form.RDprint1->Aberto()) throw core::Exception("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
+  if (!Impressora().Aberto()) throw core::Exception("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
   data::Database& banco = Banco();
   if (!banco.InTransaction()) {
     banco.StartTransaction();
@@ -240,10 +244,12 @@ void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, co
     somaPeso += peso;
     relatorio.Next();
     ++linha;
-    form.consignatarioReferencia = referencia.consignatario;
-    form.destinoReferencia = referencia.destino;
-    form.somaQuantidade = somaQuantidade;
-    form.somaPeso = somaPeso;
+    if (g.gravaCamposFormulario) {
+      form.consignatarioReferencia = referencia.consignatario;
+      form.destinoReferencia = referencia.destino;
+      form.somaQuantidade = somaQuantidade;
+      form.somaPeso = somaPeso;
+    }
     form.VerificaDiversos();
   }
 }

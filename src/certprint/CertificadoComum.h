@@ -107,6 +107,10 @@ struct GeometriaItens {
   int larguraQuantidade = 9;
   const char* formatoQuantidade = ",0.00";
   int larguraFatia = 1;  //!< width of an observation slice and of a "*" line
+  bool rdprint2 = false;  //!< print on RDprint2 (most medium members) instead of RDprint1
+  //! The rows hand the reference values and running sums to the form (the
+  //! small and form-method templates; the medium and full ones do not).
+  bool gravaCamposFormulario = true;
 };
 
 //! Where a page fills up: before a product row or before an observation slice.
@@ -145,7 +149,7 @@ class ImpressaoCertificado {
 
   //! Stamps the entry lots of the orders in key 0 with the document type and
   //! numeroDocumento, when the report query has rows. The report must be open
-  //! on RDprint1 ("Erro #06 - (IMP/IMPF) Relatório não foi aberto..." is
+  //! on the member's component ("Erro #06 - (IMP/IMPF) Relatório não foi aberto..." is
   //! raised otherwise, before anything is written). Without a transaction of
   //! the host's, the print runs in one of its own from here on: Conclui
   //! commits it and a print that raises rolls it back. comentario (such as
@@ -163,7 +167,9 @@ class ImpressaoCertificado {
   void ImprimeObservacao(const std::initializer_list<std::string>& partes);
   //! "*" lines of the slice width until the item area of the page is used up.
   void PreencheAreaItens();
-  //! Prints texto with ImpF on RDprint1 in font fonte.
+  //! The component the member prints on (RDprint1 or RDprint2).
+  print::CharPrinter& Impressora() const;
+  //! Prints texto with ImpF on the member's component in font fonte.
   void Imp(int lin, int col, const std::string& texto, int fonte = 64) const;
   //! The print ended normally: commits the stamp's own transaction.
   void Conclui();

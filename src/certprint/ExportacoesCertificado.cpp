@@ -8,23 +8,30 @@ namespace certificado {
 
 namespace {
 
-// Pages the host opens: the Epson profile of RDprint1 (44 x 136) for the
-// full, small and walk-in templates, the HP profile of RDprint2 (50 x 92) for
-// the medium template, and 44 x 160 for the form-method template, whose data
-// blocks reach column 150 before the host's column origin.
-constexpr int kLinhas1 = 44, kColunas1 = 136;
-constexpr int kLinhas2 = 50, kColunas2 = 92;
-constexpr int kColunasMetodoForm = 160;
-
+// Pages the host opens, large enough for every position of the template:
+// RDprint1's Epson profile (44 x 136) for the small and walk-in templates,
+// 66 x 160 for the full template (its data block reaches line 50 and column
+// 150), 44 x 180 for the form-method template (its rows and blocks reach
+// column 153 before the host's column origin), RDprint2 widened to 136
+// columns for the medium template (its rows reach column 134). A member
+// whose page differs says so in its row (Pagina).
 constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina, char documento, Modelo modelo) {
   switch (modelo) {
     case Modelo::Medio:
-      return {exportacao, rotina, documento, modelo, 2, kLinhas2, kColunas2};
+      return {exportacao, rotina, documento, modelo, 2, 50, 136};
     case Modelo::MetodoForm:
-      return {exportacao, rotina, documento, modelo, 1, kLinhas1, kColunasMetodoForm};
+      return {exportacao, rotina, documento, modelo, 1, 44, 180};
+    case Modelo::Completo:
+      return {exportacao, rotina, documento, modelo, 1, 66, 160};
     default:
-      return {exportacao, rotina, documento, modelo, 1, kLinhas1, kColunas1};
+      return {exportacao, rotina, documento, modelo, 1, 44, 136};
   }
+}
+
+constexpr ExportacaoCertificado Pagina(ExportacaoCertificado e, int linhas, int colunas) {
+  e.linhas = linhas;
+  e.colunas = colunas;
+  return e;
 }
 
 using M = Modelo;
@@ -49,7 +56,9 @@ const std::array<ExportacaoCertificado, 38> kExportacoes{{
           M::Medio),
     Linha("ex_impressao_certificado_sanitario_pradomi", "ImpressaoCertificadoSanitarioPradomi", 'C', M::Medio),
     Linha("ex_impressao_certificado_sanitario_solmeca", "ImpressaoCertificadoSanitarioSolmeca", 'C', M::Completo),
-    Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C', M::Pequeno),
+    Pagina(Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C',
+                 M::Pequeno),
+           51, 156),
     Linha("ex_impressao_certificado_sanitario_pirandel", "ImpressaoCertificadoSanitarioPirandel", 'C', M::Completo),
     Linha("ex_impressao_certificado_sanitario_sorvela", "ImpressaoCertificadoSanitarioSorvela", 'C', M::MetodoForm),
     Linha("ex_impressao_guia_transito_avulso_calvindo", "ImpressaoGuiaTransitoAvulsoCalvindo", 'G', M::Avulso),

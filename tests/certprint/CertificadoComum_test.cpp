@@ -127,6 +127,29 @@ TEST(ImpressaoCertificado, RowsEndingWithThePageAndNoObservationStayOnIt) {
   EXPECT_EQ(f.Em(18, 3), Linhas{"1501       3.400,000   160,00"});
 }
 
+TEST(ImpressaoCertificado, AMemberOnRDprint2LeavesTheFormsRunningFields) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.form->Relatorio().Open();
+  f.form->RDprint2->TamanhoQteColunas = 136;
+  f.form->RDprint2->Abrir();
+  auto g = MembroDeTeste::Geometria();
+  g.rdprint2 = true;
+  g.gravaCamposFormulario = false;
+  certificado::ImpressaoCertificado impressao(&f.variavel, g, [](certificado::ImpressaoCertificado& i, auto) {
+    i.FechaPaginaPadrao([] {}, i.linha - 1, 124);
+  });
+  impressao.ImprimeLinhas(certificado::LeValoresReferencia(*f.form, false));
+  const auto& escritas = f.form->RDprint2->Sessao().Report()->Writes();
+  ASSERT_FALSE(escritas.empty());
+  for (const auto& w : escritas) EXPECT_EQ(w.component, "RDprint2");
+  EXPECT_EQ(escritas[8].text, "CONTINUA...");
+  EXPECT_EQ(escritas[8].line, 11);
+  EXPECT_EQ(f.form->consignatarioReferencia, "");
+  EXPECT_EQ(f.form->somaPeso, 0);
+  EXPECT_TRUE(f.form->diversosVerificado);  // VerificaDiversos runs in every template
+}
+
 TEST(MarcaDocumentoLotes, StampsTheCompanysLotsWithTheChosenDocument) {
   struct Caso {
     int item;

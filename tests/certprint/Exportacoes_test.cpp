@@ -68,7 +68,8 @@ TEST(Exportacoes, EveryRowNamesItsReportPage) {
   for (const auto& e : certificado::Exportacoes()) {
     const bool medio = e.modelo == certificado::Modelo::Medio;
     EXPECT_EQ(e.componente, medio ? 2 : 1) << e.exportacao;
-    EXPECT_EQ(e.linhas, medio ? 50 : 44) << e.exportacao;
+    EXPECT_GE(e.linhas, 44) << e.exportacao;
+    EXPECT_GE(e.colunas, 136) << e.exportacao;
   }
   EXPECT_EQ(certificado::ProcuraExportacao("ex_nao_existe"), nullptr);
   EXPECT_THROW(certificado::Exportacao("ex_nao_existe"), core::Exception);
