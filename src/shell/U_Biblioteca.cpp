@@ -85,6 +85,9 @@ void LiberaPesquisasComuns() {
 }
 
 void LiberaErroEDataModule() {
+  // The host's server registered by the hand-over is not the library's to keep.
+  if (DataModule_Library && DataModule_Library->Database1)
+    data::Database::RegisterServer(DataModule_Library->Database1->Params().Values("SERVER NAME"), nullptr);
   LiberaGlobal(F_Erro);
   LiberaGlobal(DataModule_Library);
 }

@@ -280,7 +280,10 @@ void CivilFromDays(int64_t days, int& y, int& m, int& d) {
 
 // Whole days and milliseconds of a TDateTime (the time is the fraction's
 // absolute value, as the class library reads negative dates).
+// A value outside the years 1 to 9999 (or NaN) is no date: it is refused
+// rather than read past what the calendar arithmetic holds.
 void SplitDateTime(TDateTime value, int64_t& days, int& msecs) {
+  if (!(value > -693595.0 && value < 2958466.0)) throw EConvertError("Invalid date/time value");
   days = static_cast<int64_t>(std::trunc(value));
   int64_t ms = std::llround(std::fabs(value - std::trunc(value)) * kMSecsPerDay);
   if (ms >= 86400000) {

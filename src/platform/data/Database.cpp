@@ -5,22 +5,20 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/core/TransientRegistry.h"
 #include "platform/data/DataSet.h"
 
 namespace data {
 
 namespace {
 
-std::vector<Database*>& Registry() {
-  // Never destroyed: databases freed with the application at unload still leave it.
-  static auto* registry = new std::vector<Database*>;
-  return *registry;
-}
+// Databases freed with the application at unload still leave the registry:
+// it lives until its last entry has gone.
+constinit core::TransientRegistry<std::vector<Database*>> registry;
+constinit core::TransientRegistry<std::vector<std::pair<std::string, oradb::Server*>>> servers;
 
-std::vector<std::pair<std::string, oradb::Server*>>& Servers() {
-  static auto* servers = new std::vector<std::pair<std::string, oradb::Server*>>;
-  return *servers;
-}
+std::vector<Database*>& Registry() { return registry.Get(); }
+std::vector<std::pair<std::string, oradb::Server*>>& Servers() { return servers.Get(); }
 
 Database::ConnectionFactory& Factory() {
   static Database::ConnectionFactory factory;
@@ -31,6 +29,7 @@ std::unique_ptr<oradb::Session> ConnectToRegisteredServer(const std::string& ser
                                                           const std::string& password) {
   for (auto& [name, server] : Servers())
     if (core::SameText(name, serverName)) return server->Connect(user, password);
+  servers.Trim();
   throw core::EDatabaseError("Unknown server '" + serverName + "'");
 }
 
@@ -54,11 +53,13 @@ Database::~Database() {
     }
   }
   std::erase(Registry(), this);
+  registry.Trim();
 }
 
 Database* Database::Find(std::string_view databaseName) {
   for (Database* db : Registry())
     if (core::SameText(db->name_, databaseName)) return db;
+  registry.Trim();
   return nullptr;
 }
 
@@ -77,6 +78,7 @@ void Database::SetDatabaseName(std::string_view databaseName) {
     std::erase(reg, this);
   else if (std::find(reg.begin(), reg.end(), this) == reg.end())
     reg.push_back(this);
+  registry.Trim();
 }
 
 void Database::AdoptSession(oradb::Session* session) {
@@ -166,6 +168,7 @@ void Database::RegisterServer(std::string_view serverName, oradb::Server* server
   auto& servers = Servers();
   std::erase_if(servers, [&](auto& p) { return core::SameText(p.first, serverName); });
   if (server) servers.emplace_back(std::string(serverName), server);
+  data::servers.Trim();
 }
 
 void Database::AttachDataSet(DataSet* ds) {

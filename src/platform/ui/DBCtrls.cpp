@@ -6,6 +6,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/core/TransientRegistry.h"
 #include "platform/ui/Dialogs.h"
 
 namespace ui {
@@ -19,11 +20,11 @@ struct LinkEntry {
   std::function<void()> gone;
 };
 
-std::map<const data::DataSource*, std::vector<LinkEntry>>& Registry() {
-  // Never destroyed: forms the application frees at unload still detach from it.
-  static auto* r = new std::map<const data::DataSource*, std::vector<LinkEntry>>;
-  return *r;
-}
+// Forms the application frees at unload still detach from the registry: it
+// lives until its last source has gone.
+constinit core::TransientRegistry<std::map<const data::DataSource*, std::vector<LinkEntry>>> registry;
+
+std::map<const data::DataSource*, std::vector<LinkEntry>>& Registry() { return registry.Get(); }
 
 std::vector<std::string> SplitValues(const std::string& s) {
   std::vector<std::string> out;
@@ -48,18 +49,26 @@ void AttachLink(data::DataSource* ds, data::DataLink* link, std::function<void()
 void DetachLink(data::DataSource* ds, data::DataLink* link) {
   if (ds == nullptr) return;
   auto it = Registry().find(ds);
-  if (it == Registry().end()) return;  // the source is gone
+  if (it == Registry().end()) {  // the source is gone
+    registry.Trim();
+    return;
+  }
   auto& v = it->second;
   v.erase(std::remove_if(v.begin(), v.end(), [link](const LinkEntry& e) { return e.link == link; }), v.end());
   if (v.empty()) Registry().erase(it);
+  registry.Trim();
   ds->RemoveLink(link);
 }
 
 void ForgetSource(data::DataSource* ds) {
   auto it = Registry().find(ds);
-  if (it == Registry().end()) return;
+  if (it == Registry().end()) {
+    registry.Trim();
+    return;
+  }
   std::vector<LinkEntry> links = std::move(it->second);
   Registry().erase(it);
+  registry.Trim();
   for (auto& e : links)
     if (e.gone) e.gone();
 }
@@ -70,9 +79,13 @@ DataSourceComponent::DataSourceComponent(Component* owner, data::DataSet* dataSe
 
 DataSourceComponent::~DataSourceComponent() {
   auto it = Registry().find(static_cast<data::DataSource*>(this));
-  if (it == Registry().end()) return;
+  if (it == Registry().end()) {
+    registry.Trim();
+    return;
+  }
   std::vector<LinkEntry> links = std::move(it->second);
   Registry().erase(it);
+  registry.Trim();
   for (auto& e : links) {
     RemoveLink(e.link);
     if (e.gone) e.gone();

@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
+#include "platform/core/TransientRegistry.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Menus.h"
 
 namespace ui {
 namespace {
 
-std::vector<LangDispatcher*>& Dispatchers() {
-  // Never destroyed: dispatchers freed with the application at unload still leave it.
-  static auto* all = new std::vector<LangDispatcher*>;
-  return *all;
-}
+// Dispatchers freed with the application at unload still leave the list: it
+// lives until the last one has gone.
+constinit core::TransientRegistry<std::vector<LangDispatcher*>> dispatchers;
+
+std::vector<LangDispatcher*>& Dispatchers() { return dispatchers.Get(); }
 
 }  // namespace
 
@@ -23,9 +24,14 @@ LangDispatcher::~LangDispatcher() {
   translators_.clear();
   auto& all = Dispatchers();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  dispatchers.Trim();
 }
 
-LangDispatcher* LangDispatcher::Default() { return Dispatchers().empty() ? nullptr : Dispatchers().front(); }
+LangDispatcher* LangDispatcher::Default() {
+  LangDispatcher* first = Dispatchers().empty() ? nullptr : Dispatchers().front();
+  dispatchers.Trim();
+  return first;
+}
 
 void LangDispatcher::SetActiveLanguage(int language) {
   if (language < 1 || language > NumOfLanguages()) language = 1;

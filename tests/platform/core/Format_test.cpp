@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 
@@ -213,6 +215,20 @@ TEST(Calendar, EncodeDecode) {
   DecodeTime(t, h, n, s, ms);
   EXPECT_EQ(y * 10000 + m * 100 + d, 20250101);
   EXPECT_EQ(h + n + s + ms, 0);
+}
+
+// A value outside the years 1 to 9999, or NaN, is no date: refused, never
+// read through the calendar arithmetic.
+TEST(Calendar, ValuesOutsideTheCalendarAreRefused) {
+  int y, m, d;
+  DecodeDate(EncodeDate(9999, 12, 31) + 0.5, y, m, d);
+  EXPECT_EQ(y, 9999);
+  DecodeDate(EncodeDate(1, 1, 1), y, m, d);
+  EXPECT_EQ(y, 1);
+  for (double bad : {1.82253e+64, -1e300, EncodeDate(9999, 12, 31) + 1.0, std::nan("")}) {
+    EXPECT_THROW(FormatDateTime("dd/mm/yyyy hh:nn", bad), EConvertError) << bad;
+    EXPECT_THROW(DayOfWeek(bad), EConvertError) << bad;
+  }
 }
 
 // Fixes the workstation clock for the two-digit year window.

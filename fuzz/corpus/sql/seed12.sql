@@ -1,0 +1,1 @@
+SELECT TO_CHAR(1/3, '0.' || RPAD('9', 60, '9')) FROM DUAL

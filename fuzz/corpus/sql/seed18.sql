@@ -1,0 +1,1 @@
+SELECT q'[it's]', N'nacional' FROM DUAL

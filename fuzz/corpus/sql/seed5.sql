@@ -1,0 +1,1 @@
+SELECT SUBSTR(NOME, 2, 3), INSTR(NOME, 'r', -1), LPAD(ID, 5, '0'), RPAD(NOME, 10, '*'), REPLACE(NOME, 'O', 'o') FROM T1

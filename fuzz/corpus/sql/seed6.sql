@@ -1,0 +1,1 @@
+SELECT DECODE(ID, 1, 'um', 2, 'dois', 'outro'), CASE WHEN VALOR > 0 THEN 'p' ELSE 'n' END FROM T1
