@@ -1,0 +1,49 @@
+// Exceptions are part of the exports' contract: what an export raises reaches
+// the host, built with the same C++ runtime, as its own type, through dlopen.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "host/HostStandIn.h"
+#include "platform/core/Exceptions.h"
+
+namespace {
+
+TEST(Exports, EachKindOfFailureReachesTheHostAsItsOwnType) {
+  host::HostStandIn h({});
+
+  // DBSync on a session the host has already closed: the database's error.
+  {
+    host::PatchLibrary supply(host::HostStandIn::SupplyPatchPath());
+    auto closed = h.Server().OpenSession("KAVRO");
+    closed->Close();
+    try {
+      supply.DBSync(*closed);
+      ADD_FAILURE() << "DBSync on a closed session returned";
+    } catch (const core::EDatabaseError& e) {
+      EXPECT_STREQ(e.what(), "Invalid database handle");
+    }
+    supply.LibExit();
+  }
+
+  // A print export handed no form: the system's own error, not a database one.
+  host::PatchLibrary sales(host::HostStandIn::SalesPatchPath());
+  sales.DBSync(h.Session());
+  auto* print = reinterpret_cast<void (*)(void*)>(sales.Symbol("ex_impressao_guia_transito_orlosta"));
+  ASSERT_NE(print, nullptr);
+  bool arrived = false;
+  try {
+    print(nullptr);
+  } catch (const core::EDatabaseError& e) {
+    ADD_FAILURE() << "a database error: " << e.what();
+  } catch (const core::Exception& e) {
+    arrived = true;
+    EXPECT_NE(std::string(e.what()).find("ex_impressao_guia_transito_orlosta"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(arrived);
+
+  sales.LibExit();
+}
+
+}  // namespace
