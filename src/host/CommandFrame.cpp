@@ -13,6 +13,7 @@
 #include <random>
 
 #include "platform/core/Env.h"
+#include "platform/ui/InteractionScript.h"
 
 namespace host {
 
@@ -49,6 +50,19 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 std::string Absolute(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+// A library's Interaction may have failed inside an export whose error the
+// library's application handler took; the failure and the position in the
+// script are kept in the process environment, so the host checks them here.
+void CheckScriptFollowed(const std::vector<ui::ScriptStep>& steps) {
+  if (const char* e = std::getenv("PATCHES_INTERACTION_ERROR"); e != nullptr && *e != '\0')
+    throw core::Exception(e);
+  const char* at = std::getenv("PATCHES_INTERACTION_STEP");
+  const size_t taken = at != nullptr ? std::strtoul(at, nullptr, 10) : 0;
+  if (taken < steps.size())
+    throw core::Exception("Interaction script: " + steps[taken].name + " (line " + std::to_string(steps[taken].line) +
+                          ", " + steps[taken].Describe() + ") was never reached");
 }
 
 }  // namespace
@@ -183,14 +197,20 @@ int RunFrame(int argc, char** argv) {
   setenv("PATCHES_INTERACTION_LOG", transcript.c_str(), 1);
   if (!options.script.empty()) setenv("PATCHES_INTERACTION_SCRIPT", options.script.c_str(), 1);
   if (!options.now.empty()) setenv("PATCHES_NOW", options.now.c_str(), 1);
+  setenv("PATCHES_INTERACTION_STEP", "0", 1);
+  unsetenv("PATCHES_INTERACTION_ERROR");
 
   int status = 0;
   std::string outcome = "ok";
   try {
     WriteFile(transcript, "");
     WriteFile(result, "");
+    // A bad script is refused before the command runs.
+    const auto steps = options.script.empty() ? std::vector<ui::ScriptStep>{}
+                                              : ui::ReadInteractionScript(options.script);
     CommandContext context(options);
     FindCommand(options.command)->run(context);
+    CheckScriptFollowed(steps);
   } catch (const core::EAbort&) {
     outcome = "abort";
     status = 1;

@@ -80,6 +80,25 @@ TEST_F(CommandFrame, OpenOfAnExportNoLibraryHasIsRefusedNamingIt) {
   EXPECT_TRUE(fs::exists(out_ / "transcript.txt"));
 }
 
+TEST_F(CommandFrame, AScriptThatIsBadOrNotFollowedToTheEndFailsTheCommand) {
+  struct Case {
+    const char* script;
+    const char* result;
+  } cases[] = {
+      {"{\"form\": ", "error: Interaction script line 1: not a JSON object"},
+      {"# nothing is shown by sql\n{\"step\": \"fim\", \"message\": \"Pronto\"}\n",
+       "error: Interaction script: step 1 \"fim\" (line 2, a message \"Pronto\") was never reached\n"},
+  };
+  for (const auto& c : cases) {
+    const fs::path script = out_.string() + ".script";
+    std::ofstream(script) << c.script;
+    HostRun r = RunHost("--script " + Quoted(script.string()) + " " + Out() + "sql", "SELECT 1 FROM DUAL;\n");
+    fs::remove(script);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_EQ(ReadFile(out_ / "result.txt").rfind(c.result, 0), 0u) << ReadFile(out_ / "result.txt");
+  }
+}
+
 TEST_F(CommandFrame, SqlPrintsRowsAndFailsOnABadStatement) {
   HostRun ok = RunHost(Out() + "sql --header", "SELECT 1 AS N, 'um' AS T FROM DUAL;\n");
   EXPECT_EQ(ok.status, 0) << ok.output;

@@ -1,0 +1,192 @@
+// The scripted Interaction following a script file: steps in order, actions on
+// the form, the transcript, and the errors that name the step instead of
+// leaving a form waiting.
+#include "platform/ui/ScriptedInteraction.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/InteractionLog.h"
+#include "platform/ui/StdCtrls.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A register-style form: a name, an "active" box, a kind, and a save button
+// that confirms what it saved; the delete button asks first.
+class TF_Cadastro : public ui::Form {
+ public:
+  UI_CLASS_NAME("TF_Cadastro")
+  explicit TF_Cadastro(ui::Component* owner) : Form(owner) {
+    SetName("F_Cadastro");
+    SetCaption("Cadastro");
+    E_Nome = Make<ui::Edit>("E_Nome");
+    CB_Ativo = Make<ui::CheckBox>("CB_Ativo");
+    CB_Tipo = Make<ui::ComboBox>("CB_Tipo");
+    CB_Tipo->Items().SetText("Bovino\nSuíno\nAves");
+    B_Grava = Make<ui::Button>("B_Grava");
+    B_Exclui = Make<ui::Button>("B_Exclui");
+    B_Exclui->SetEnabled(false);
+    B_Grava->OnClick = [this](ui::Component*) {
+      ui::MessageDlg("Gravado: " + E_Nome->Text(), ui::MsgType::Information, ui::mbOK);
+      if (ui::MessageDlg("Deseja sair?", ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes)
+        SetModalResult(ui::mrOk);
+    };
+  }
+  template <class T>
+  T* Make(const std::string& name) {
+    T* c = ui::New<T>(this, name);
+    c->SetParent(this);
+    return c;
+  }
+  ui::Edit* E_Nome;
+  ui::CheckBox* CB_Ativo;
+  ui::ComboBox* CB_Tipo;
+  ui::Button *B_Grava, *B_Exclui;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ScriptFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log_ = fs::temp_directory_path() / ("script_log_" + std::to_string(getpid()) + ".txt");
+    fs::remove(log_);
+    si_.SetLog(std::make_unique<ui::InteractionLog>(log_.string()));
+    form_ = ui::CreateForm<TF_Cadastro>(&ui::App());
+  }
+  void TearDown() override {
+    form_->Free();
+    fs::remove(log_);
+  }
+  ui::ScriptedInteraction si_;
+  fs::path log_;
+  TF_Cadastro* form_ = nullptr;
+};
+
+TEST_F(ScriptFile, FollowsTheFormAndItsMessagesAndWritesTheTranscript) {
+  si_.SetScript(ui::ParseInteractionScript(R"(
+# fills the register and saves it
+{"step": "preenche", "form": "F_Cadastro", "do": [{"set": "E_Nome", "text": "Boi gordo"}, {"check": "CB_Ativo"}, {"choose": "CB_Tipo", "item": "Suíno"}, {"click": "B_Grava"}]}
+{"message": "Gravado: Boi gordo", "icon": "information"}
+{"question": "Deseja sair?", "answer": "Yes"}
+)"));
+  EXPECT_EQ(form_->ShowModal(), ui::mrOk);
+  EXPECT_EQ(form_->E_Nome->Text(), "Boi gordo");
+  EXPECT_TRUE(form_->CB_Ativo->Checked());
+  EXPECT_EQ(form_->CB_Tipo->ItemIndex(), 1);
+  EXPECT_EQ(si_.Unused(), "");
+  EXPECT_EQ(ReadFile(log_),
+            "[step 1 \"preenche\"] form F_Cadastro (TF_Cadastro) \"Cadastro\", modal\n"
+            "  set E_Nome \"Boi gordo\"\n"
+            "  check CB_Ativo\n"
+            "  choose CB_Tipo \"Suíno\"\n"
+            "  click B_Grava\n"
+            "[step 2] message [information] \"Information\" \"Gravado: Boi gordo\" buttons OK -> OK\n"
+            "[step 3] message [confirmation] \"Confirm\" \"Deseja sair?\" buttons Yes, No -> Yes\n"
+            "  -> OK\n");
+}
+
+TEST_F(ScriptFile, AStepThatDoesNotMatchStopsNamingTheStepAndWhatWasShown) {
+  struct Case {
+    const char* script;
+    const char* error;
+  } cases[] = {
+      {R"({"form": "F_Outro"})",
+       "step 1 (line 1) expects the form F_Outro, but the form F_Cadastro (TF_Cadastro) was shown"},
+      {"{\"form\": \"F_Cadastro\", \"do\": [{\"click\": \"B_Grava\"}]}\n{\"step\": \"aviso\", \"message\": \"Gravado\"}",
+       "step 2 \"aviso\" (line 2) expects a message \"Gravado\", but the message [information] \"Gravado: \" was shown"},
+      {"{\"form\": \"F_Cadastro\", \"do\": [{\"click\": \"B_Grava\"}]}\n{\"message\": \"Gravado\", \"contains\": true, \"icon\": \"warning\"}",
+       "its icon is information"},
+      {"{\"form\": \"F_Cadastro\", \"do\": [{\"click\": \"B_Grava\"}]}\n{\"message\": \"Gravado: \", \"answer\": \"Yes\"}",
+       "it offers no button Yes"},
+      {"{\"form\": \"F_Cadastro\", \"do\": [{\"click\": \"B_Grava\"}]}",
+       "the script has no step left, but the message [information] \"Gravado: \" was shown"},
+      {R"({"form": "F_Cadastro", "do": [{"click": "B_Exclui"}]})", "step 1 (line 1): B_Exclui is hidden or disabled"},
+      {R"({"form": "F_Cadastro", "do": [{"set": "E_Codigo", "text": "1"}]})",
+       "step 1 (line 1): the form F_Cadastro has no component E_Codigo"},
+      {R"({"form": "F_Cadastro", "do": [{"choose": "CB_Tipo", "item": "Ovino"}]})", "step 1 (line 1): "},
+  };
+  for (const auto& c : cases) {
+    si_.SetScript(ui::ParseInteractionScript(c.script));
+    try {
+      form_->ShowModal();
+      ADD_FAILURE() << "no error for " << c.script;
+    } catch (const core::Exception& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind("Interaction script: ", 0), 0u);
+    }
+    EXPECT_NE(si_.Failure(), "") << c.script;
+    // Once failed, everything later fails the same way: nothing waits.
+    EXPECT_THROW(ui::MessageDlg("Mais?", ui::MsgType::Confirmation, ui::mbYesNo), core::Exception);
+    EXPECT_NE(ReadFile(log_).find("SCRIPT ERROR: "), std::string::npos);
+  }
+}
+
+TEST(InteractionScript, AMalformedLineIsRefusedNamingIt) {
+  struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"\n{\"form\": ", "line 2: not a JSON object"},
+      {"{\"formulario\": \"F\"}", "line 1: a step names none of form, message"},
+      {"{\"form\": \"F\", \"message\": \"x\"}", "line 1: a step has both \"form\" and \"message\""},
+      {"{\"message\": \"x\", \"answer\": \"Talvez\"}", "line 1: unknown button \"Talvez\""},
+      {"{\"message\": \"x\", \"icon\": \"skull\"}", "line 1: unknown icon \"skull\""},
+      {"{\"input\": \"Nome\"}", "line 1: a \"input\" step needs \"answer\""},
+      {"{\"form\": \"F\", \"do\": [{\"key\": \"Ctrl+Nada\"}]}", "line 1: unknown key \"Ctrl+Nada\""},
+      {"{\"form\": \"F\", \"do\": [{\"row\": \"G\", \"index\": 0}]}", "line 1: \"index\" of \"row\" counts from 1"},
+      {"{\"form\": \"F\", \"do\": [{\"set\": \"E\"}]}", "line 1: \"set\" needs \"text\""},
+      {"{\"form\": \"F\", \"result\": \"Talvez\"}", "line 1: unknown modal result \"Talvez\""},
+      {"{\"form\": \"F\", \"copies\": 2}", "line 1: unknown field \"copies\" in a \"form\" step"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ui::ParseInteractionScript(c.text);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const core::Exception& e) {
+      EXPECT_NE(std::string(e.what()).find("Interaction script " + std::string(c.error)), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
+// Two binaries of one process each have their own scripted Interaction on the
+// same script: the position and a failure are shared through the process.
+TEST(InteractionScript, BinariesOfOneProcessTakeTheStepsInTurn) {
+  const auto steps = ui::ParseInteractionScript(
+      "{\"message\": \"primeira\"}\n{\"input\": \"Nome\", \"answer\": \"Ana\"}\n{\"message\": \"terceira\"}");
+  setenv("PATCHES_INTERACTION_STEP", "0", 1);
+  unsetenv("PATCHES_INTERACTION_ERROR");
+  ui::ScriptedInteraction host(ui::ScriptedInteraction::DoNotInstall{}), library(ui::ScriptedInteraction::DoNotInstall{});
+  for (auto* si : {&host, &library}) {
+    si->SharePositionInProcess();
+    si->SetScript(steps);
+  }
+  ui::MessageRequest first{ui::MsgType::Information, "", "primeira", {ui::MsgButton::OK}, {}, 0};
+  EXPECT_EQ(host.MessageBox(first), ui::mrOk);
+  EXPECT_EQ(library.InputBox({"", "Nome", "", false}), std::optional<std::string>("Ana"));
+  EXPECT_EQ(host.Position(), 2u);
+  EXPECT_THROW(library.MessageBox(first), core::Exception);
+  EXPECT_THROW(host.MessageBox({ui::MsgType::Information, "", "terceira", {}, {}, 0}), core::Exception)
+      << "the library's failure stops the host too";
+  EXPECT_NE(std::string(std::getenv("PATCHES_INTERACTION_ERROR")).find("step 3"), std::string::npos);
+  unsetenv("PATCHES_INTERACTION_STEP");
+  unsetenv("PATCHES_INTERACTION_ERROR");
+}
+
+}  // namespace
