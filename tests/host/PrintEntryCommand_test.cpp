@@ -58,6 +58,18 @@ TEST_F(PrintEntryCommand, PrintsEachCallOfEachInvoice) {
   EXPECT_TRUE(fs::exists(dir_ / "out" / "124-2" / "messages.txt"));
 }
 
+// The printer dialog of the first call is cancelled: nothing printed; the next
+// call shows no dialog and prints.
+TEST_F(PrintEntryCommand, CancelSetupPrintsNothingAndAsksNoMore) {
+  ASSERT_EQ(PrintEntry("ex_imprime_nota_entrada_vastori 123 --calls 2 --cancel-setup 1"), 0) << Read("../stdout.txt");
+  EXPECT_EQ(Read("123-1/result.txt"), "ok\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "123-1" / "page-001.txt"));
+  EXPECT_NE(Read("123-1/messages.txt").find("printer setup"), std::string::npos) << Read("123-1/messages.txt");
+  EXPECT_NE(Read("123-1/messages.txt").find("-> cancel"), std::string::npos);
+  EXPECT_EQ(Read("123-2/messages.txt"), "");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "123-2" / "page-001.txt"));
+}
+
 TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {
   EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_nenhuma 123"), 1);
   EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_nenhuma\n");
