@@ -2,7 +2,8 @@
 // register's reference data (units, families, groups, warehouses, companies,
 // languages, one of them Unicode), the register switched on, the test user's
 // product rights and two products with a language and a GTIN row each; the
-// scripted Interaction; and helpers to open the list as the export does and
+// scripted Interaction (the seeded products have keys 901 and 902, so keys
+// from the sequences never meet them); and helpers to open the list as the export does and
 // to edit a product in the detail form. Not thread-safe.
 #pragma once
 
@@ -15,6 +16,11 @@
 #include "platform/ui/Dispatch.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_ProdutosDetalheConversaoUnidade.h"
+#include "products/U_ProdutosDetalheDescricao.h"
+#include "products/U_ProdutosDetalheEnderecamento.h"
+#include "products/U_ProdutosDetalheGuiaEan13.h"
+#include "products/U_ProdutosDetalhe_Rotulo.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 
@@ -22,7 +28,7 @@ namespace testsupport {
 
 class ProdutosFixture : public ::testing::Test {
  protected:
-  ProdutosFixture() {
+  explicit ProdutosFixture(const LibraryFixture::Parameters& host = {{"LANGUAGE", "1"}}) : lib(host) {
     for (const char* sql : {
              "INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, ATIVA_CAD_PRODUTO_SUPRIMENTO) VALUES (1, 1)",
              "INSERT INTO KAVRO_VEN.PERMISSAO_PRODUTO (USUARIO, PESQUISA_DESENVOLVIMENTO, FISCAL) VALUES ('KAVRO_TESTE', 1, 1)",
@@ -41,20 +47,20 @@ class ProdutosFixture : public ::testing::Test {
              "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA, "
              "CODIGO_GRUPO, CODIGO_IDENTIFICACAO, CODIGO_MARCA, CODIGO_UNIDADE_MEDIDA, PESO_BRUTO, PESO_LIQUIDO, "
              "SEQUENCIAL_LINHA, ESPECIE_VOLUME, ID_TIPO_CONSERVACAO, DIAS_VALIDADE, CODIGO_BARRA, FORMA_MOVIMENTACAO, "
-             "REGRA_SAIDA, SITUACAO, TIPO) VALUES (1, 1, 1, 'PICANHA FINALIZADO', 1, 1, 1, 1, 'KG', 1, 1, 1, 'CX', 1, 30, "
+             "REGRA_SAIDA, SITUACAO, TIPO) VALUES (901, 1, 1, 'PICANHA FINALIZADO', 1, 1, 1, 1, 'KG', 1, 1, 1, 'CX', 1, 30, "
              "'7890000000017', 'C', 'CI', 1, 'P')",
              "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA, "
              "CODIGO_GRUPO, CODIGO_IDENTIFICACAO, CODIGO_MARCA, CODIGO_UNIDADE_MEDIDA, PESO_BRUTO, PESO_LIQUIDO, "
              "SEQUENCIAL_LINHA, ESPECIE_VOLUME, ID_TIPO_CONSERVACAO, DIAS_VALIDADE, CODIGO_BARRA, FORMA_MOVIMENTACAO, "
-             "REGRA_SAIDA, SITUACAO, TIPO) VALUES (2, 2, 2, 'COSTELA D''AGUA', 1, 2, 1, 1, 'KG', 1, 1, 1, 'CX', 1, 30, "
+             "REGRA_SAIDA, SITUACAO, TIPO) VALUES (902, 2, 2, 'COSTELA D''AGUA', 1, 2, 1, 1, 'KG', 1, 1, 1, 'CX', 1, 30, "
              "'7890000000024', 'C', 'CI', 1, 'P')",
              "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (1, 'PICANHA FINALIZADO')",
              "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (2, 'COSTELA D''AGUA')",
              "INSERT INTO KAVRO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (1, 1, 'LINHA 1')",
-             "INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO) VALUES (101, 1, 1, 'PICANHA')",
-             "INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO) VALUES (102, 2, 1, 'COSTELA')",
-             "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO) VALUES (201, 1, 1, '7890000000017', '13')",
-             "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO) VALUES (202, 2, 1, '7890000000024', '13')",
+             "INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO) VALUES (101, 901, 1, 'PICANHA')",
+             "INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO) VALUES (102, 902, 1, 'COSTELA')",
+             "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO) VALUES (201, 901, 1, '7890000000017', '13')",
+             "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO) VALUES (202, 902, 1, '7890000000024', '13')",
              "INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES (1, 2, SYSDATE, 'AVARIA', 'B', 'KAVRO_TESTE', 1, 'A', NULL, NULL, 'A', 1)",
          })
       lib.Exec(sql);
@@ -87,6 +93,18 @@ class ProdutosFixture : public ::testing::Test {
   }
 
   core::Variant Scalar(const std::string& sql) { return lib.Scalar(sql); }
+
+  //! The required fields of a product, filled as a person would leave them.
+  static void PreencheObrigatorios(data::DataSet& p, const std::string& descricao, const std::string& barra) {
+    p.FieldByName("DESCRICAO_PRODUTO").SetAsString(descricao);
+    for (const char* c : {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "PESO_BRUTO",
+                          "PESO_LIQUIDO", "CODIGO_LINHA", "ID_TIPO_CONSERVACAO", "SEQUENCIAL_LINHA"})
+      p.FieldByName(c).SetAsInteger(1);
+    p.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("KG");
+    p.FieldByName("ESPECIE_VOLUME").SetAsString("CX");
+    p.FieldByName("DIAS_VALIDADE").SetAsInteger(30);
+    p.FieldByName("CODIGO_BARRA").SetAsString(barra);
+  }
 
   LibraryFixture lib;
   ScriptedInteraction script;

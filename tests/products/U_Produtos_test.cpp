@@ -98,3 +98,74 @@ TEST_F(Produtos, AFiscalUserCannotAddDeleteOrCopyButMayChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new product under the approval workflow: the first free code, the
+// defaults, the save that stops at the language message, a GTIN row and a
+// Unicode description added from the detail form, the final save and the
+// list on "Aguardando Aprovação".
+TEST_F(Produtos, ANewProductTakesTheFirstFreeCodeItsDefaultsAndItsChildRows) {
+  lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 1)");
+  TF_Produtos& lista = AbreLista();
+  ASSERT_TRUE(lista.vUtilizaAprovacaoWorkflow);
+  ASSERT_EQ(lista.TabControl->Tabs().Count(), 3);
+  EXPECT_EQ(lista.TabControl->Tabs()[1], "Aguardando Aprovação");
+
+  script.OnModal("F_ProdutosDetalheGuiaEan13", [](ui::Form& f) {
+    auto& g = static_cast<TF_ProdutosDetalheGuiaEan13&>(f);
+    g.MainTable->FieldByName("CODIGO_EMPRESA").SetAsInteger(2);
+    g.DBEdit1->SetText("2");
+    g.DBEdit1Exit(g.DBEdit1);
+    EXPECT_EQ(g.MainTable->FieldByName("CODIGO_EAN").AsString(), "7890000000031");
+    ui::user::Click(*g.B_Grava);
+  });
+  script.OnModal("F_ProdutosDetalheDescricao", [](ui::Form& f) {
+    auto& d = static_cast<TF_ProdutosDetalheDescricao&>(f);
+    d.MainTable->FieldByName("ID_IDIOMA").SetAsInteger(2);
+    d.DBEdit2->SetText("2");
+    d.TntEdit1->SetText("牛排");
+    d.TntEdit2->SetText("");
+    ui::user::Click(*d.B_Grava);
+  });
+  script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) {
+    auto& d = static_cast<TF_ProdutosDetalhe&>(f);
+    data::Query& p = *lista.Q_Produto;
+    EXPECT_EQ(p.FieldByName("CODIGO_PRODUTO").AsInteger(), 3);  // 1 and 2 are taken
+    EXPECT_EQ(p.FieldByName("CODIGO_MATERIAL").AsInteger(), 3);
+    EXPECT_EQ(p.FieldByName("QUANTIDADE_MAXIMA_PECAS").AsInteger(), 99);
+    EXPECT_EQ(p.FieldByName("TIPO_CLASSIFICACAO").AsString(), "CSO");
+    EXPECT_EQ(p.FieldByName("REGRA_SAIDA").AsString(), "CI");
+    EXPECT_EQ(p.FieldByName("SITUACAO_APROVACAO_HISTORICO").AsString(), "P");
+    EXPECT_EQ(d.pnlSituacao->Caption(), "Aguardando Aprovação");
+    PreencheObrigatorios(p, "ACEM", "7890000000031");
+
+    ui::user::Click(*d.B_Grava);
+    ASSERT_FALSE(script.Messages().empty());
+    EXPECT_EQ(script.LastMessage().caption, ".:: Advertência ::.");
+    EXPECT_EQ(script.LastMessage().text, "É obrigatório informar ao menos um Idioma para o Produto!");
+    EXPECT_EQ(lib.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 3").AsInteger(), 0);
+
+    d.PageControl2->SetActivePage(d.TabComercial);
+    d.pgProdutosComercial->SetActivePage(d.tabGtin);
+    ui::user::Click(*d.btnAddGtin);
+    d.PageControl2->SetActivePage(d.TabFichaTecnica);
+    d.pgFichaTecnica->SetActivePage(d.TabIdiomas);
+    ui::user::Click(*d.B_AdicionaDescricao);
+    EXPECT_EQ(d.Q_Descricao()->FieldByName("DESCRICAO").AsString(), "(UNICODE)");
+    ui::user::Click(*d.B_Grava);
+  });
+  script.ClearRecords();
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(script.Unused(), "");
+  EXPECT_EQ(lib.Scalar("SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 3").AsString(), "ACEM");
+  EXPECT_EQ(lib.Scalar("SELECT CODIGO_MATERIAL FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 3").AsInteger(), 3);
+  EXPECT_EQ(lib.Scalar("SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO_PCP P, KAVRO_VEN.PRODUTO X "
+                       "WHERE X.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND X.CODIGO_PRODUTO = 3")
+                .AsString(),
+            "5B729263");  // the UTF-16 code units, low byte first
+  EXPECT_EQ(lista.TabControl->TabIndex(), 1);
+  EXPECT_EQ(lista.Q_Produto->FieldByName("CODIGO_PRODUTO").AsInteger(), 3);
+}
+
+}  // namespace
