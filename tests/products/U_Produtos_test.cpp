@@ -169,3 +169,93 @@ TEST_F(Produtos, ANewProductTakesTheFirstFreeCodeItsDefaultsAndItsChildRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The checks before a post, each on product 1 opened for change: what the
+// person changes, the message shown (empty: none) and whether the row is saved.
+TEST_F(Produtos, TheChecksBeforeAPostRefuseOrLetTheSaveGoOn) {
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
+           "VALUES (903, 5, NULL, 'SEM MATERIAL')");
+  lib.Exec("INSERT INTO KAVRO_PCP.ETIQUETA (ID_ETIQUETA, TIPO, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO) "
+           "VALUES (1, 'E', 901, 10)");
+  struct Caso {
+    const char* nome;
+    std::function<void(data::DataSet&)> altera;
+    std::string mensagem;
+    bool grava;
+  };
+  const Caso casos[] = {
+      {"code of another product and material", [](data::DataSet& p) { p.FieldByName("CODIGO_PRODUTO").SetAsInteger(2); },
+       "Operação não permitida! Já existe um material cadastrado com este código de Produto (2).", false},
+      {"code of a product without material", [](data::DataSet& p) { p.FieldByName("CODIGO_PRODUTO").SetAsInteger(5); },
+       "Operação não permitida! Já existe um produto cadastrado com este código (5).", false},
+      {"equal piece weights",
+       [](data::DataSet& p) {
+         p.FieldByName("PESO_PECA_MINIMO").SetAsFloat(2);
+         p.FieldByName("PESO_PECA_MAXIMO").SetAsFloat(2);
+       },
+       "", true},
+      {"smaller maximum piece weight",
+       [](data::DataSet& p) {
+         p.FieldByName("PESO_PECA_MINIMO").SetAsFloat(2);
+         p.FieldByName("PESO_PECA_MAXIMO").SetAsFloat(1);
+       },
+       "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", false},
+      {"unknown inspection category", [](data::DataSet& p) { p.FieldByName("ID_CATEGORIA_SIF").SetAsInteger(99); },
+       "Atenção! Categoria SIF não localizada. Por favor verifique.", true},
+      {"bar-code exit rule without pattern", [](data::DataSet& p) { p.FieldByName("REGRA_SAIDA").SetAsString("CB"); },
+       "Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar um "
+       "padrão de código de barras.",
+       false},
+      {"manual movement with a label in stock",
+       [](data::DataSet& p) { p.FieldByName("FORMA_MOVIMENTACAO").SetAsString("M"); },
+       "Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no estoque(Almoxarifado 10). "
+       "Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
+       false},
+  };
+  TF_Produtos& lista = AbreLista();
+  for (const Caso& c : casos) {
+    script.ClearRecords();
+    lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = NULL, ID_CATEGORIA_SIF = NULL WHERE SEQUENCIAL_PRODUTO = 901");
+    Altera(1, [&](TF_ProdutosDetalhe& d) {
+      data::Query& p = *lista.Q_Produto;
+      c.altera(p);
+      p.FieldByName("OBSERVACAO").SetAsString("ALTERADO");
+      ui::user::Click(*d.B_Grava);
+      if (!c.grava) {
+        EXPECT_EQ(p.State(), data::dsEdit) << c.nome;
+        if (c.nome == std::string("code of another product and material"))
+          EXPECT_EQ(p.FieldByName("CODIGO_PRODUTO").AsInteger(), 1);  // the previous code is back
+        d.Cancela();
+      }
+    });
+    const std::string mensagem = script.Messages().empty() ? "" : script.Messages()[0].text;
+    EXPECT_EQ(mensagem, c.mensagem) << c.nome;
+    EXPECT_EQ(Scalar("SELECT OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901").AsString(),
+              c.grava ? "ALTERADO" : "")
+        << c.nome;
+  }
+}
+
+TEST_F(Produtos, OnlyAChangeOfAPublishedFieldFlagsTheWebhook) {
+  TF_Produtos& lista = AbreLista();
+  struct Caso {
+    const char* campo;
+    const char* operacao;
+    const char* envia;
+  };
+  for (const Caso& c : {Caso{"OBSERVACAO", "N", "N"}, Caso{"CODIGO_GRUPO", "U", "S"}}) {
+    Altera(1, [&](TF_ProdutosDetalhe& d) {
+      d.Tipo_Operacao = "N";
+      d.EnviaWebHooks = "N";
+      lista.Q_Produto->FieldByName(c.campo).SetAsInteger(2);
+      lista.Q_Produto->Post();
+      EXPECT_EQ(d.Tipo_Operacao, c.operacao) << c.campo;
+      EXPECT_EQ(d.EnviaWebHooks, c.envia) << c.campo;
+      d.Cancela();
+    });
+  }
+}
+
+}  // namespace
