@@ -76,9 +76,11 @@ TProdutos::TProdutos(ui::Component* owner) : ui::Component(owner) {
   SetName("Produtos");
   TCadastroProduto = std::make_unique<data::Query>("Data_Base");
   TCadastroProduto->SQL().SetText(
-      "SELECT produto.codigo_produto codigo_produto, produto.descricao nome, 'P' tipo,\n"
-      "       produto.codigo_unidade_medida codigo_unidade_medida, produto.codigo_almoxarifado codigo_almoxarifado,\n"
-      "       produto.codigo_familia codigo_familia, produto.codigo_grupo codigo_grupo\n"
+      // Quoted names: the document's members are the columns' names as written here.
+      "SELECT produto.codigo_produto \"codigo_produto\", produto.descricao \"nome\", 'P' \"tipo\",\n"
+      "       produto.codigo_unidade_medida \"codigo_unidade_medida\",\n"
+      "       produto.codigo_almoxarifado \"codigo_almoxarifado\", produto.codigo_familia \"codigo_familia\",\n"
+      "       produto.codigo_grupo \"codigo_grupo\"\n"
       "  FROM KAVRO_VEN.produto produto\n"
       " WHERE produto.sequencial_produto = :sequencial_produto");
 }
@@ -97,7 +99,7 @@ TFamilia::TFamilia(ui::Component* owner) : ui::Component(owner) {
   TFamiliaQuery = std::make_unique<data::Query>("Data_Base");
   TFamiliaQuery->Name = "TFamilia";
   TFamiliaQuery->SQL().SetText(
-      "SELECT familia.codigo_familia codigo_familia, familia.nome descricao\n"
+      "SELECT familia.codigo_familia \"codigo_familia\", familia.nome \"descricao\"\n"
       "  FROM KAVRO_MAT.familia familia\n"
       " WHERE familia.codigo_familia = :codigo_familia");
   TFamiliaQuery->BeforeOpen = [](data::DataSet&) {
