@@ -2,6 +2,8 @@
 
 -- Entities (clients, suppliers, carriers): the receiving side reads whether one is active;
 -- the entry-invoice prints read the party's code, document and address.
+-- CODIGO_ENTIDADE is the code people type; CPF_CNPJ the document as written
+-- (with or without separators).
 CREATE TABLE KAVRO_VEN.ENTIDADE (
   ID_ENTIDADE     NUMBER(10) NOT NULL,
   NOME            VARCHAR2(100),
@@ -19,6 +21,7 @@ CREATE TABLE KAVRO_VEN.ENTIDADE (
   UF              VARCHAR2(2),
   INSCRICAO_ESTADUAL VARCHAR2(20),
   REGIME_ESPECIAL VARCHAR2(60),
+  FANTASIA        VARCHAR2(60),
   CONSTRAINT PK_ENTIDADE PRIMARY KEY (ID_ENTIDADE)
 );
 
