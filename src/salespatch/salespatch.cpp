@@ -3,6 +3,7 @@
 // DBSync before any other export and LibExit before unloading. Only the
 // extern "C" exports below are visible outside the library.
 #include "certprint/ExportacoesCertificado.h"
+#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_SalesPatch.h"
 #include "services/UDeDadosParaJSON.h"
 #include "shell/U_Biblioteca.h"
@@ -72,3 +73,4 @@ CERT_EXPORT(ex_impressao_guia_transito_pelmaro)
 CERT_EXPORT(ex_impressao_certificado_sanitario_pelmaro)
 CERT_EXPORT(ex_impressao_guia_transito_pelvo_alimentos)
 CERT_EXPORT(ex_impressao_certificado_sanitario_pelvo_alimentos)
+PATCH_EXPORT void Ex_F_OrdemRecebimento(void* /*ignored*/, bool modal) { ExibeOrdemRecebimento(modal); }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "host/HostStandIn.h"
+#include "platform/core/Env.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ TEST(BothLibraries, KeepTheirOwnStateInOneProcess) {
   auto names = sales->ExportedFunctions();
   EXPECT_NE(std::find(names.begin(), names.end(), "DBSync"), names.end());
   EXPECT_NE(std::find(names.begin(), names.end(), "LibExit"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Ex_F_OrdemRecebimento"), names.end());
 
   h.WriteSessionParameters({{"LANGUAGE", "2"}});
   supply->DBSync(h.Session());
@@ -63,6 +65,23 @@ TEST(BothLibraries, KeepTheirOwnStateInOneProcess) {
   sales->DBSync(h.Session());
   EXPECT_EQ(PendingRows(h), 0);
   sales->LibExit();
+}
+
+}  // namespace
+
+namespace {
+
+// The receiving-order register's export, called as the host calls it. With
+// the server clock three hours and a second ahead the register only warns
+// and frees its form, so the call comes back at once.
+TEST(SalesPatch, OpensTheReceivingOrdersModalAndReturns) {
+  host::HostStandIn h({});
+  h.Server().SetClock([] { return core::CurrentEnv().Now() + 3.0 / 24 + 1.0 / 86400; });
+  host::PatchLibrary sales(host::HostStandIn::SalesPatchPath());
+  sales.DBSync(h.Session());
+  EXPECT_NO_THROW(sales.OpenRegister("Ex_F_OrdemRecebimento", true));
+  sales.LibExit();
+  h.Server().SetClock(nullptr);
 }
 
 }  // namespace

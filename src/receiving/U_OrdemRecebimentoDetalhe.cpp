@@ -1,0 +1,1715 @@
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Keys.h"
+#include "receiving/U_KAVRO_Recebimento.h"
+#include "receiving/U_OrdemRecebimentoRotinas.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "services/U_KAVRO.h"
+
+TF_OrdemRecebimentoDetalhe* F_OrdemRecebimentoDetalhe = nullptr;
+
+namespace {
+
+using recebimento::Aborta;
+using recebimento::Aviso;
+using recebimento::EmEdicao;
+using recebimento::Erro;
+using recebimento::Foca;
+
+
+
+
+//! A header value written into a statement: the integer, or NULL when empty,
+//! so the statement stays valid and finds nothing.
+std::string Inteiro(const core::Variant& valor) {
+  if (valor.IsClear()) return "NULL";
+  try {
+    return std::to_string(static_cast<long long>(std::llround(valor.AsFloat())));
+  } catch (const core::Exception&) {
+    return "NULL";
+  }
+}
+
+//! The edit colour of an enabled or disabled field.
+ui::Color CorEdicao(bool habilitado) { return habilitado ? ui::clWindow : ui::clBtnFace; }
+
+template <class T>
+T* Cria(ui::Component* owner, const char* nome, ui::Control* parent) {
+  T* c = ui::New<T>(owner, nome);
+  c->SetParent(parent);
+  return c;
+}
+
+template <class T>
+T* CriaLigado(ui::Component* owner, const char* nome, ui::Control* parent, data::DataSource* ds, const char* campo) {
+  T* c = Cria<T>(owner, nome, parent);
+  c->SetDataSource(ds);
+  c->SetDataField(campo);
+  return c;
+}
+
+ui::SpeedButton* Botao(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda = "") {
+  auto* b = Cria<ui::SpeedButton>(owner, nome, parent);
+  b->SetCaption(legenda);
+  return b;
+}
+
+ui::Button* BotaoTexto(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda) {
+  auto* b = Cria<ui::Button>(owner, nome, parent);
+  b->SetCaption(legenda);
+  return b;
+}
+
+ui::TabSheet* Aba(ui::Component* owner, const char* nome, ui::PageControl* pc, const char* legenda) {
+  auto* t = ui::New<ui::TabSheet>(owner, nome);
+  t->SetPageControl(pc);
+  t->SetCaption(legenda);
+  return t;
+}
+
+struct ColunaGrade {
+  const char* nome;
+  const char* legenda;
+  const char* campo;
+  int banda = 0;
+};
+
+void Colunas(ui::GridView* view, std::initializer_list<ColunaGrade> colunas) {
+  int ordem[8] = {};
+  for (const ColunaGrade& c : colunas) {
+    ui::GridColumn* col = view->CreateColumn(c.nome);
+    col->Caption = c.legenda;
+    col->FieldName = c.campo;
+    col->BandIndex = c.banda;
+    col->ColIndex = ordem[c.banda]++;
+  }
+}
+
+std::unique_ptr<data::Query> NovaConsulta(const char* nome, const std::string& sql = {}) {
+  auto q = std::make_unique<data::Query>("Data_Base");
+  q->Name = nome;
+  if (!sql.empty()) q->SQL().SetText(sql);
+  return q;
+}
+
+// Programmed items of the order with their storage, product, destination,
+// chamber, address, weighing category and production order.
+const char* const kSqlItensProgramados =
+    "SELECT IP.ID_RECEPCAO_ITEM_PROGRAMADO, IP.ID_RECEPCAO_PRODUTO, IP.SEQUENCIAL_PRODUTO, IP.CODIGO_ALMOXARIFADO,\n"
+    "       IP.ID_DESTINO_RECEPCAO_PRODUTO, IP.FORMA_ENTRADA, IP.ID_CATEGORIA_RECEPCAO_PRODUTO, IP.ID_TABELA_PCP,\n"
+    "       IP.PROGRAMA_QUANTIDADE, IP.QUANTIDADE_PROGRAMADA, IP.PALETIZAR, IP.IMPRIMIR_ETIQUETA, IP.GANCHEIRA,\n"
+    "       IP.QUANTIDADE_GANCHEIRA, IP.TIPO_PALLET, IP.ID_MODELO_PALLET, IP.IGNORAR_PESO_PADRAO,\n"
+    "       A.NOME NOME_ALMOXARIFADO,\n"
+    "       P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, P.PERMITE_PESO_PADRAO, P.MOVIMENTACAO_PRODUCAO,\n"
+    "       P.FORMA_MOVIMENTACAO, P.FORMA_RECEBIMENTO, P.IMPRIMIR_ETIQUETA_PRODUTO, P.PALETIZACAO_OBRIGATORIA,\n"
+    "       D.TIPO_ESTOQUE, D.DESCRICAO DESCRICAO_DESTINO, D.CODIGO_DESTINO,\n"
+    "       CR.CODIGO_CATEGORIA, CR.DESCRICAO DESCRICAO_CATEGORIA,\n"
+    "       TP.DESCRICAO DESCRICAO_TABELA_PCP,\n"
+    "       DECODE(IP.FORMA_ENTRADA, 'L', 'Leitor', 'B', 'Balança', 'P', 'Peso Padrão', 'Manual') DESCRICAO_FORMA_ENTRADA,\n"
+    "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN NULL ELSE CA.DESCRICAO END DESCRICAO_CAMARA,\n"
+    "       CASE WHEN IP.ID_TABELA_PCP IS NOT NULL THEN 'OP ' || IP.ID_TABELA_PCP\n"
+    "            WHEN D.TIPO_ESTOQUE = 'E' THEN EA.DESCRICAO ELSE CA.DESCRICAO END DESCRICAO_CAMARA_ENDERECO,\n"
+    "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN NULL ELSE EA.DESCRICAO END DESCRICAO_ENDERECO,\n"
+    "       NVL(IP.DATA_RECEPCAO, R.DATA_RECEPCAO) DATA_RECEPCAO\n"
+    "  FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO IP\n"
+    "  LEFT JOIN KAVRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = IP.CODIGO_ALMOXARIFADO\n"
+    "  LEFT JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "  LEFT JOIN KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = IP.ID_DESTINO_RECEPCAO_PRODUTO\n"
+    "  LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "  LEFT JOIN KAVRO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = D.ID_ENDERECO_ALMOXARIFADO\n"
+    "  LEFT JOIN KAVRO_VEN.CATEGORIA_RECEPCAO_PRODUTO CR ON CR.ID_CATEGORIA_RECEPCAO_PRODUTO = IP.ID_CATEGORIA_RECEPCAO_PRODUTO\n"
+    "  LEFT JOIN KAVRO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = IP.ID_TABELA_PCP\n"
+    "  LEFT JOIN KAVRO_VEN.RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO\n"
+    " WHERE IP.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+    " ORDER BY P.DESCRICAO";
+
+// Entry modes of the order: the same reception data without a product.
+const char* const kSqlFormasEntrada =
+    "SELECT FE.ID_RECEPCAO_FORMA_ENTRADA, FE.ID_RECEPCAO_PRODUTO, FE.CODIGO_ALMOXARIFADO,\n"
+    "       FE.ID_DESTINO_RECEPCAO_PRODUTO, FE.FORMA_ENTRADA, FE.ID_CATEGORIA_RECEPCAO_PRODUTO, FE.ID_TABELA_PCP,\n"
+    "       FE.PROGRAMA_QUANTIDADE, FE.QUANTIDADE_PROGRAMADA, FE.PALETIZAR, FE.IMPRIMIR_ETIQUETA, FE.GANCHEIRA,\n"
+    "       FE.QUANTIDADE_GANCHEIRA,\n"
+    "       A.NOME NOME_ALMOXARIFADO,\n"
+    "       D.TIPO_ESTOQUE, D.DESCRICAO DESCRICAO_DESTINO, D.CODIGO_DESTINO,\n"
+    "       CR.CODIGO_CATEGORIA, CR.DESCRICAO DESCRICAO_CATEGORIA,\n"
+    "       TP.DESCRICAO DESCRICAO_TABELA_PCP,\n"
+    "       DECODE(FE.FORMA_ENTRADA, 'L', 'Leitor', 'B', 'Balança', 'P', 'Peso Padrão', 'Manual') DESCRICAO_FORMA_ENTRADA,\n"
+    "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN NULL ELSE CA.DESCRICAO END DESCRICAO_CAMARA,\n"
+    "       CASE WHEN FE.ID_TABELA_PCP IS NOT NULL THEN 'OP ' || FE.ID_TABELA_PCP\n"
+    "            WHEN D.TIPO_ESTOQUE = 'E' THEN EA.DESCRICAO ELSE CA.DESCRICAO END DESCRICAO_CAMARA_ENDERECO,\n"
+    "       CASE WHEN D.TIPO_ESTOQUE = 'P' THEN NULL ELSE EA.DESCRICAO END DESCRICAO_ENDERECO\n"
+    "  FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA FE\n"
+    "  LEFT JOIN KAVRO_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = FE.CODIGO_ALMOXARIFADO\n"
+    "  LEFT JOIN KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = FE.ID_DESTINO_RECEPCAO_PRODUTO\n"
+    "  LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "  LEFT JOIN KAVRO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = D.ID_ENDERECO_ALMOXARIFADO\n"
+    "  LEFT JOIN KAVRO_VEN.CATEGORIA_RECEPCAO_PRODUTO CR ON CR.ID_CATEGORIA_RECEPCAO_PRODUTO = FE.ID_CATEGORIA_RECEPCAO_PRODUTO\n"
+    "  LEFT JOIN KAVRO_PCP.TABELA_PCP TP ON TP.ID_TABELA_PCP = FE.ID_TABELA_PCP\n"
+    " WHERE FE.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+    " ORDER BY D.DESCRICAO";
+
+// Traced rows of the order with their product, classes and what was received against them.
+const char* const kSqlRastreabilidade =
+    "SELECT 0 SELECIONA, IR.ID_RECEPCAO_ITEM_RASTREADO, IR.ID_RECEPCAO_PRODUTO, IR.SEQUENCIA_ABATE, IR.BANDA,\n"
+    "       IR.DIA, IR.SEQUENCIAL_PRODUTO, IR.SIF, TO_DATE(IR.DATA_ABATE, 'dd/mm/rrrr') DATA_ABATE, IR.ID_ESPECIE,\n"
+    "       IR.SEXO, IR.ID_IDADE, IR.VALOR_PH, IR.ID_RACA, IR.MATURACAO_SANITARIA, IR.RESULTADO_CLASSIFICACAO,\n"
+    "       IR.MOTIVO_DESCLASSIFICACAO, IR.ID_CONSISTENCIA_ITEM_RECEPCAO, IR.ORIGEM, IR.LOTE, IR.TIPO,\n"
+    "       IR.DOCUMENTO, IR.DATA_PRODUCAO, IR.DATA_VALIDADE, IR.QUANTIDADE, IR.PESO,\n"
+    "       P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, P.PESO_LIQUIDO, P.CODIGO_UNIDADE_MEDIDA UNIDADE,\n"
+    "       EG.DESCRICAO ESPECIE_GADO_DESCRICAO, EG.SEXO ESPECIE_GADO_SEXO,\n"
+    "       DECODE(EG.SEXO, 'F', 'FEMEA', 'MACHO') SEXO_DESCRICAO,\n"
+    "       ID.CODIGO CODIGO_IDADE, ID.DESCRICAO IDADE_DESCRICAO,\n"
+    "       RA.CODIGO CODIGO_RACA, RA.DESCRICAO DESCRICAO_RACA,\n"
+    "       MD.DESCRICAO DESCLASSIFICACAO_DESCRICAO,\n"
+    "       (SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO X\n"
+    "         INNER JOIN KAVRO_VEN.PRODUTO XP ON XP.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO\n"
+    "         WHERE X.ID_RECEPCAO_PRODUTO = IR.ID_RECEPCAO_PRODUTO AND X.ORIGEM = 'I') QTD_IMPORTADO,\n"
+    "       (SELECT SUM(I.PESO) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+    "         WHERE I.ID_RECEPCAO_PRODUTO = IR.ID_RECEPCAO_PRODUTO\n"
+    "           AND I.ID_RECEPCAO_ITEM_RASTREADO = IR.ID_RECEPCAO_ITEM_RASTREADO) PESO_RECEBIDO,\n"
+    "       CASE WHEN P.CODIGO_UNIDADE_MEDIDA = 'KG' THEN\n"
+    "              (SELECT SUM(I.QUANTIDADE) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+    "                WHERE I.ID_RECEPCAO_PRODUTO = IR.ID_RECEPCAO_PRODUTO\n"
+    "                  AND I.ID_RECEPCAO_ITEM_RASTREADO = IR.ID_RECEPCAO_ITEM_RASTREADO)\n"
+    "            ELSE (SELECT DECODE(COUNT(*), 0, 1, COUNT(*)) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+    "                   WHERE I.ID_RECEPCAO_PRODUTO = IR.ID_RECEPCAO_PRODUTO\n"
+    "                     AND I.ID_RECEPCAO_ITEM_RASTREADO = IR.ID_RECEPCAO_ITEM_RASTREADO) END VOLUME_RECEBIDO\n"
+    "  FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO IR\n"
+    " INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IR.SEQUENCIAL_PRODUTO\n"
+    "  LEFT JOIN KAVRO_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = IR.ID_ESPECIE\n"
+    "  LEFT JOIN KAVRO_PEC.IDADE ID ON ID.ID_IDADE = IR.ID_IDADE\n"
+    "  LEFT JOIN KAVRO_PEC.RACA RA ON RA.ID_RACA = IR.ID_RACA\n"
+    "  LEFT JOIN KAVRO_PEC.MOTIVO_DESCLASSIFICACAO MD ON MD.SIGLA = IR.MOTIVO_DESCLASSIFICACAO\n"
+    " WHERE IR.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+    " ORDER BY IR.SEQUENCIA_ABATE, IR.BANDA, P.CODIGO_PRODUTO";
+
+// Expected boxes of the invoice against the boxes read on the order, per product.
+const char* const kSqlConsistencia =
+    "SELECT SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_FATURAMENTO,\n"
+    "       SUM(PESO_CONS) PESO_CONS, SUM(QUANTIDADE_CONS) QUANTIDADE_CONS,\n"
+    "       SUM(PESO_REC) PESO_REC, SUM(QUANTIDADE_REC) QUANTIDADE_REC\n"
+    "  FROM (SELECT C.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+    "               NVL(C.PESO, 0) PESO_CONS, NVL(C.QUANTIDADE, 1) QUANTIDADE_CONS, 0 PESO_REC, 0 QUANTIDADE_REC\n"
+    "          FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO C\n"
+    "         INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO\n"
+    "         WHERE C.NUMERO_DOCUMENTO = :numero_documento\n"
+    "           AND C.SERIE = :serie\n"
+    "        UNION ALL\n"
+    "        SELECT I.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+    "               0, 0, NVL(I.PESO, 0), NVL(I.QUANTIDADE, 1)\n"
+    "          FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+    "         INNER JOIN KAVRO_VEN.RECEPCAO_PRODUTO R\n"
+    "            ON R.ID_RECEPCAO_PRODUTO = I.ID_RECEPCAO_PRODUTO AND R.TIPO_RECEPCAO <> 'D'\n"
+    "         INNER JOIN KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO IP\n"
+    "            ON IP.ID_RECEPCAO_PRODUTO = R.ID_RECEPCAO_PRODUTO AND IP.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+    "           AND IP.FORMA_ENTRADA = 'L'\n"
+    "         INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+    "         WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto) U\n"
+    " GROUP BY SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_FATURAMENTO\n"
+    " ORDER BY DESCRICAO_FATURAMENTO";
+
+// Programmed against received per product, destination and address: the
+// received boxes, the expected boxes of the programmed products, and the
+// programmed items with the devolution lots' figures.
+const char* const kSqlConferencia =
+    "SELECT ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, DESCRICAO_FORMA_ENTRADA,\n"
+    "       ID_DESTINO_RECEPCAO_PRODUTO, DESCRICAO_DESTINO, CODIGO_DESTINO, DESCRICAO_CAMARA_ENDERECO,\n"
+    "       SUM(PESO_PROGRAMADO) PESO_PROGRAMADO, SUM(QUANTIDADE_PROGRAMADA) QUANTIDADE_PROGRAMADA,\n"
+    "       SUM(PESO) PESO, SUM(QUANTIDADE) QUANTIDADE, SUM(PESO_ITEM) PESO_ITEM, UNIDADE\n"
+    "  FROM (SELECT I.ID_RECEPCAO_PRODUTO, I.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,\n"
+    "               P.DESCRICAO_FATURAMENTO DESCRICAO_PRODUTO,\n"
+    "               DECODE(I.FORMA_ENTRADA, 'L', 'Leitor', 'B', 'Balança', 'P', 'Peso Padrão', NULL) DESCRICAO_FORMA_ENTRADA,\n"
+    "               D.ID_DESTINO_RECEPCAO_PRODUTO, D.DESCRICAO DESCRICAO_DESTINO, D.CODIGO_DESTINO,\n"
+    "               CA.DESCRICAO DESCRICAO_CAMARA_ENDERECO,\n"
+    "               NULL PESO_PROGRAMADO, NULL QUANTIDADE_PROGRAMADA,\n"
+    "               SUM(I.PESO) PESO,\n"
+    "               CASE WHEN NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 1 THEN SUM(I.QUANTIDADE)\n"
+    "                    ELSE COUNT(I.QUANTIDADE) END QUANTIDADE,\n"
+    "               SUM(I.PESO) / DECODE(NVL(SUM(I.QUANTIDADE), 0), 0, 1, SUM(I.QUANTIDADE)) PESO_ITEM,\n"
+    "               P.CODIGO_UNIDADE_MEDIDA UNIDADE\n"
+    "          FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I\n"
+    "         INNER JOIN KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO D\n"
+    "            ON D.ID_DESTINO_RECEPCAO_PRODUTO = I.ID_DESTINO_RECEPCAO_PRODUTO\n"
+    "          LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "         INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO\n"
+    "         WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+    "         GROUP BY I.ID_ITEM_RECEPCAO_PRODUTO, I.ID_RECEPCAO_PRODUTO, I.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO,\n"
+    "                  P.DESCRICAO_FATURAMENTO, I.FORMA_ENTRADA, D.ID_DESTINO_RECEPCAO_PRODUTO, D.DESCRICAO,\n"
+    "                  D.CODIGO_DESTINO, CA.DESCRICAO, P.CODIGO_UNIDADE_MEDIDA, P.APURACAO_QUANTIDADE_EXPEDIDA\n"
+    "        UNION ALL\n"
+    "        SELECT IP.ID_RECEPCAO_PRODUTO, C.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+    "               DECODE(IP.FORMA_ENTRADA, 'L', 'Leitor', 'B', 'Balança', 'P', 'Peso Padrão', NULL),\n"
+    "               D.ID_DESTINO_RECEPCAO_PRODUTO, D.DESCRICAO, D.CODIGO_DESTINO, CA.DESCRICAO,\n"
+    "               SUM(C.PESO),\n"
+    "               CASE WHEN NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 1 THEN SUM(C.QUANTIDADE)\n"
+    "                    ELSE COUNT(C.QUANTIDADE) END,\n"
+    "               NULL, NULL, NULL, P.CODIGO_UNIDADE_MEDIDA\n"
+    "          FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO C\n"
+    "         INNER JOIN KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO IP\n"
+    "            ON IP.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO AND IP.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+    "         INNER JOIN KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO D\n"
+    "            ON D.ID_DESTINO_RECEPCAO_PRODUTO = IP.ID_DESTINO_RECEPCAO_PRODUTO\n"
+    "          LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "         INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO\n"
+    "         WHERE C.NUMERO_DOCUMENTO = :numero_documento\n"
+    "           AND C.SERIE = :serie\n"
+    "         GROUP BY IP.ID_RECEPCAO_PRODUTO, C.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+    "                  IP.FORMA_ENTRADA, D.ID_DESTINO_RECEPCAO_PRODUTO, D.DESCRICAO, D.CODIGO_DESTINO,\n"
+    "                  CA.DESCRICAO, C.ID_TABELA_PCP, P.CODIGO_UNIDADE_MEDIDA, P.APURACAO_QUANTIDADE_EXPEDIDA\n"
+    "        UNION ALL\n"
+    "        SELECT IP.ID_RECEPCAO_PRODUTO, IP.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO_FATURAMENTO,\n"
+    "               DECODE(IP.FORMA_ENTRADA, 'L', 'Leitor', 'B', 'Balança', 'P', 'Peso Padrão', NULL),\n"
+    "               D.ID_DESTINO_RECEPCAO_PRODUTO, D.DESCRICAO, D.CODIGO_DESTINO,\n"
+    "               CASE WHEN IP.ID_TABELA_PCP IS NOT NULL THEN 'OP ' || IP.ID_TABELA_PCP ELSE CA.DESCRICAO END,\n"
+    "               (SELECT SUM(BI.PESO) FROM KAVRO_VEN.LOTE_DEVOLUCAO LD\n"
+    "                 INNER JOIN KAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI\n"
+    "                    ON BI.ID_BOLETIM_OCORRENCIA_DEV = LD.ID_BOLETIM_OCORRENCIA_DEV\n"
+    "                   AND BI.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "                 WHERE LD.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO),\n"
+    "               CASE WHEN NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 1 THEN\n"
+    "                      NVL((SELECT SUM(BI.QUANTIDADE) FROM KAVRO_VEN.LOTE_DEVOLUCAO LD\n"
+    "                            INNER JOIN KAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI\n"
+    "                               ON BI.ID_BOLETIM_OCORRENCIA_DEV = LD.ID_BOLETIM_OCORRENCIA_DEV\n"
+    "                              AND BI.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "                            WHERE LD.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO), IP.QUANTIDADE_PROGRAMADA)\n"
+    "                    ELSE (SELECT COUNT(BI.QUANTIDADE) FROM KAVRO_VEN.LOTE_DEVOLUCAO LD\n"
+    "                           INNER JOIN KAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI\n"
+    "                              ON BI.ID_BOLETIM_OCORRENCIA_DEV = LD.ID_BOLETIM_OCORRENCIA_DEV\n"
+    "                             AND BI.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "                           WHERE LD.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO) END,\n"
+    "               (SELECT SUM(LI.PESO) FROM KAVRO_VEN.LOTE_DEVOLUCAO LD\n"
+    "                 INNER JOIN KAVRO_VEN.ITEM_LOTE_DEVOLUCAO LI\n"
+    "                    ON LI.ID_LOTE_DEVOLUCAO = LD.ID_LOTE_DEVOLUCAO AND LI.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "                 WHERE LD.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO),\n"
+    "               CASE WHEN NVL(P.APURACAO_QUANTIDADE_EXPEDIDA, 0) = 1 THEN\n"
+    "                      (SELECT SUM(LI.QUANTIDADE) FROM KAVRO_VEN.LOTE_DEVOLUCAO LD\n"
+    "                        INNER JOIN KAVRO_VEN.ITEM_LOTE_DEVOLUCAO LI\n"
+    "                           ON LI.ID_LOTE_DEVOLUCAO = LD.ID_LOTE_DEVOLUCAO\n"
+    "                          AND LI.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "                        WHERE LD.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO)\n"
+    "                    ELSE (SELECT COUNT(LI.QUANTIDADE) FROM KAVRO_VEN.LOTE_DEVOLUCAO LD\n"
+    "                           INNER JOIN KAVRO_VEN.ITEM_LOTE_DEVOLUCAO LI\n"
+    "                              ON LI.ID_LOTE_DEVOLUCAO = LD.ID_LOTE_DEVOLUCAO\n"
+    "                             AND LI.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO\n"
+    "                           WHERE LD.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO) END,\n"
+    "               NULL, P.CODIGO_UNIDADE_MEDIDA\n"
+    "          FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO IP\n"
+    "         INNER JOIN KAVRO_VEN.RECEPCAO_PRODUTO R\n"
+    "            ON R.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO AND R.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
+    "         INNER JOIN KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO D\n"
+    "            ON D.ID_DESTINO_RECEPCAO_PRODUTO = IP.ID_DESTINO_RECEPCAO_PRODUTO\n"
+    "          LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "         INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO) U\n"
+    " GROUP BY ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_PRODUTO, DESCRICAO_FORMA_ENTRADA,\n"
+    "          ID_DESTINO_RECEPCAO_PRODUTO, DESCRICAO_DESTINO, CODIGO_DESTINO, DESCRICAO_CAMARA_ENDERECO, UNIDADE\n"
+    " ORDER BY DESCRICAO_PRODUTO";
+
+// Products of an NF-e (entry or outgoing) or of an occurrence report.
+const char* const kSqlBuscaItens =
+    "SELECT SUM(IE.QUANTIDADE) QUANTIDADE, IE.CODIGO_UNIDADE_MEDIDA, IE.CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"
+    "       P.SEQUENCIAL_PRODUTO\n"
+    "  FROM KAVRO_MAT.NOTA_ENTRADA N\n"
+    " INNER JOIN KAVRO_MAT.ITEM_ENTRADA IE ON IE.SEQUENCIAL_NOTA_ENTRADA = N.SEQUENCIAL_NOTA_ENTRADA\n"
+    " INNER JOIN KAVRO_VEN.PRODUTO P ON P.CODIGO_MATERIAL = IE.CODIGO_MATERIAL\n"
+    " WHERE :tipo = 'N' AND N.CHAVE_ACESSO_NFE = :chave\n"
+    " GROUP BY IE.CODIGO_UNIDADE_MEDIDA, IE.CODIGO_MATERIAL, P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO\n"
+    "UNION ALL\n"
+    "SELECT SUM(DECODE(BI.CODIGO_UNIDADE_MEDIDA, 'KG', BI.PESO, BI.QUANTIDADE)), BI.CODIGO_UNIDADE_MEDIDA,\n"
+    "       P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO\n"
+    "  FROM KAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM BI\n"
+    " INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = BI.SEQUENCIAL_PRODUTO\n"
+    " WHERE :tipo = 'D' AND BI.ID_BOLETIM_OCORRENCIA_DEV = :chave\n"
+    " GROUP BY BI.CODIGO_UNIDADE_MEDIDA, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO\n"
+    "UNION ALL\n"
+    "SELECT SUM(IS_.QUANTIDADE), IS_.CODIGO_UNIDADE_MEDIDA, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO,\n"
+    "       P.SEQUENCIAL_PRODUTO\n"
+    "  FROM KAVRO_MAT.NOTA_SAIDA NS\n"
+    " INNER JOIN KAVRO_VEN.ITEM_SAIDA_PRODUTO IS_ ON IS_.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA\n"
+    " INNER JOIN KAVRO_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IS_.SEQUENCIAL_PRODUTO\n"
+    " WHERE :tipo = 'N' AND NS.CHAVE_ACESSO_NFE = :chave\n"
+    " GROUP BY IS_.CODIGO_UNIDADE_MEDIDA, P.CODIGO_MATERIAL, P.CODIGO_PRODUTO, P.SEQUENCIAL_PRODUTO";
+
+}  // namespace
+
+// --- Construction --------------------------------------------------------------------------------
+
+TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : TF_DetailGrid5(owner) {
+  if (F_OrdemRecebimento == nullptr)
+    throw core::Exception("O detalhe da ordem de recebimento precisa da lista de ordens aberta.");
+  SetName("F_OrdemRecebimentoDetalhe");
+  SetCaption("Detalhe Ordem de Recebimento");
+  CriaConsultas();
+  CriaBarra();
+  CriaTopo();
+  CriaRecepcao();
+  CriaDevolucao();
+  LigaTeclasF3();
+
+  OnCreate = [this](ui::Component* s) { FormCreate(s); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+  OnClose = [this](ui::Component* s, ui::CloseAction& a) { FormClose(s, a); };
+  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
+}
+
+TF_OrdemRecebimentoDetalhe::~TF_OrdemRecebimentoDetalhe() {
+  if (F_OrdemRecebimentoDetalhe == this) F_OrdemRecebimentoDetalhe = nullptr;
+  DestroyComponents();
+}
+
+data::Query& TF_OrdemRecebimentoDetalhe::Cabecalho() const {
+  return MainTable != nullptr ? *MainTable : *F_OrdemRecebimento->MainTable;
+}
+
+bool TF_OrdemRecebimentoDetalhe::CabecalhoEditando() const { return EmEdicao(Cabecalho()); }
+
+bool TF_OrdemRecebimentoDetalhe::Editavel() const {
+  const data::Query& c = Cabecalho();
+  return c.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0 && c.FieldByName("DATA_ENCERRAMENTO").IsNull();
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
+  Q_Tipo_Ordem_Recebimento =
+      NovaConsulta("Q_Tipo_Ordem_Recebimento", "SELECT CODIGO, DESCRICAO FROM KAVRO_VEN.V_TIPO_ORDEM_RECEBIMENTO");
+  DS_Tipo_Ordem_Recebimento =
+      ui::New<ui::DataSourceComponent>(this, "DS_Tipo_Ordem_Recebimento", Q_Tipo_Ordem_Recebimento.get());
+
+  auto idDoCabecalho = [this](data::DataSet& d) {
+    static_cast<data::Query&>(d).ParamByName("id_recepcao_produto").SetValue(
+        Cabecalho().FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  };
+
+  Upd_RecepcaoItemProgramado = std::make_unique<data::UpdateSQL>();
+  Upd_RecepcaoItemProgramado->Name = "Upd_RecepcaoItemProgramado";
+  recebimento::MontaAtualizacoes(*Upd_RecepcaoItemProgramado, "KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO", "ID_RECEPCAO_ITEM_PROGRAMADO",
+                    {"ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_ALMOXARIFADO", "ID_DESTINO_RECEPCAO_PRODUTO",
+                     "FORMA_ENTRADA", "ID_CATEGORIA_RECEPCAO_PRODUTO", "ID_TABELA_PCP", "PROGRAMA_QUANTIDADE",
+                     "QUANTIDADE_PROGRAMADA", "PALETIZAR", "IMPRIMIR_ETIQUETA", "GANCHEIRA", "QUANTIDADE_GANCHEIRA",
+                     "DATA_RECEPCAO", "TIPO_PALLET", "ID_MODELO_PALLET", "IGNORAR_PESO_PADRAO"});
+  Q_RecepcaoItemProgramado = NovaConsulta("Q_RecepcaoItemProgramado", kSqlItensProgramados);
+  Q_RecepcaoItemProgramado->SetCachedUpdates(true);
+  Q_RecepcaoItemProgramado->SetUpdateObject(Upd_RecepcaoItemProgramado.get());
+  Q_RecepcaoItemProgramado->BeforeOpen = idDoCabecalho;
+  DS_RecepcaoItemProgramado =
+      ui::New<ui::DataSourceComponent>(this, "DS_RecepcaoItemProgramado", Q_RecepcaoItemProgramado.get());
+
+  Upd_RecepcaoFormaEntrada = std::make_unique<data::UpdateSQL>();
+  Upd_RecepcaoFormaEntrada->Name = "Upd_RecepcaoFormaEntrada";
+  recebimento::MontaAtualizacoes(*Upd_RecepcaoFormaEntrada, "KAVRO_VEN.RECEPCAO_FORMA_ENTRADA", "ID_RECEPCAO_FORMA_ENTRADA",
+                    {"ID_RECEPCAO_PRODUTO", "CODIGO_ALMOXARIFADO", "ID_DESTINO_RECEPCAO_PRODUTO", "FORMA_ENTRADA",
+                     "ID_CATEGORIA_RECEPCAO_PRODUTO", "ID_TABELA_PCP", "PROGRAMA_QUANTIDADE", "QUANTIDADE_PROGRAMADA",
+                     "PALETIZAR", "IMPRIMIR_ETIQUETA", "GANCHEIRA", "QUANTIDADE_GANCHEIRA"});
+  Q_RecepcaoFormaEntrada = NovaConsulta("Q_RecepcaoFormaEntrada", kSqlFormasEntrada);
+  Q_RecepcaoFormaEntrada->SetCachedUpdates(true);
+  Q_RecepcaoFormaEntrada->SetUpdateObject(Upd_RecepcaoFormaEntrada.get());
+  Q_RecepcaoFormaEntrada->BeforeOpen = idDoCabecalho;
+  DS_RecepcaoFormaEntrada =
+      ui::New<ui::DataSourceComponent>(this, "DS_RecepcaoFormaEntrada", Q_RecepcaoFormaEntrada.get());
+
+  Upd_RastreabilidadeAbate = std::make_unique<data::UpdateSQL>();
+  Upd_RastreabilidadeAbate->Name = "Upd_RastreabilidadeAbate";
+  const std::vector<std::string> rastreados = {
+      "SIF",  "DATA_ABATE",    "SEQUENCIA_ABATE", "ID_ESPECIE",    "SEXO",          "ID_IDADE",
+      "RESULTADO_CLASSIFICACAO", "MATURACAO_SANITARIA", "SEQUENCIAL_PRODUTO", "DIA", "BANDA", "ID_RACA",
+      "MOTIVO_DESCLASSIFICACAO", "VALOR_PH", "LOTE", "DATA_PRODUCAO", "DATA_VALIDADE", "TIPO", "DOCUMENTO",
+      "QUANTIDADE", "PESO"};
+  // The insert writes the key, the order, the origin and the columns; the
+  // modify only the columns.
+  recebimento::MontaAtualizacoes(*Upd_RastreabilidadeAbate, "KAVRO_PCP.RECEPCAO_ITEM_RASTREADO",
+                                 "ID_RECEPCAO_ITEM_RASTREADO", rastreados);
+  {
+    std::string nomes = "ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, ORIGEM";
+    std::string valores = ":ID_RECEPCAO_ITEM_RASTREADO, :ID_RECEPCAO_PRODUTO, :ORIGEM";
+    for (const std::string& c : rastreados) {
+      nomes += ", " + c;
+      valores += ", :" + c;
+    }
+    Upd_RastreabilidadeAbate->InsertSQL().Clear();
+    Upd_RastreabilidadeAbate->InsertSQL().Add("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (" + nomes +
+                                               ") VALUES (" + valores + ")");
+  }
+  Q_RastreabilidadeAbate = NovaConsulta("Q_RastreabilidadeAbate", kSqlRastreabilidade);
+  Q_RastreabilidadeAbate->SetCachedUpdates(true);
+  Q_RastreabilidadeAbate->SetUpdateObject(Upd_RastreabilidadeAbate.get());
+  Q_RastreabilidadeAbate->BeforeOpen = idDoCabecalho;
+  Q_RastreabilidadeAbate->AfterOpen = [this](data::DataSet& d) {
+    HabilitaSequenciaBanda(d.IsEmpty());
+    for (const char* c : {"PESO_RECEBIDO", "PESO"}) d.FieldByName(c).SetDisplayFormat(",0.000");
+    for (const char* c : {"QUANTIDADE", "VOLUME_RECEBIDO"}) d.FieldByName(c).SetDisplayFormat("###,###,##0");
+  };
+  DS_RastreabilidadeAbate =
+      ui::New<ui::DataSourceComponent>(this, "DS_RastreabilidadeAbate", Q_RastreabilidadeAbate.get());
+
+  auto documentoDoCabecalho = [this](data::DataSet& d) {
+    auto& q = static_cast<data::Query&>(d);
+    const data::Query& c = Cabecalho();
+    q.ParamByName("numero_documento").SetValue(c.FieldByName("NUMERO_NOTA_ENTRADA").Value());
+    q.ParamByName("serie").SetValue(c.FieldByName("SERIE").Value());
+    q.ParamByName("id_recepcao_produto").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  };
+  Q_ConsistenciaLeitura = NovaConsulta("Q_ConsistenciaLeitura", kSqlConsistencia);
+  Q_ConsistenciaLeitura->BeforeOpen = documentoDoCabecalho;
+  Q_ConsistenciaLeitura->AfterOpen = [](data::DataSet& d) {
+    for (const char* c : {"PESO_CONS", "PESO_REC"}) d.FieldByName(c).SetDisplayFormat("###,###,##0.000");
+    for (const char* c : {"QUANTIDADE_CONS", "QUANTIDADE_REC"}) d.FieldByName(c).SetDisplayFormat("###,###,##0");
+  };
+  DS_ConsistenciaLeitura = ui::New<ui::DataSourceComponent>(this, "DS_ConsistenciaLeitura", Q_ConsistenciaLeitura.get());
+  Q_ConferenciaFechamento = NovaConsulta("Q_ConferenciaFechamento", kSqlConferencia);
+  Q_ConferenciaFechamento->BeforeOpen = documentoDoCabecalho;
+  Q_ConferenciaFechamento->AfterOpen = [](data::DataSet& d) {
+    for (const char* c : {"PESO_PROGRAMADO", "PESO", "PESO_ITEM"}) d.FieldByName(c).SetDisplayFormat("###,###,##0.000");
+    for (const char* c : {"QUANTIDADE_PROGRAMADA", "QUANTIDADE"}) d.FieldByName(c).SetDisplayFormat("###,###,##0");
+  };
+  DS_ConferenciaFechamento =
+      ui::New<ui::DataSourceComponent>(this, "DS_ConferenciaFechamento", Q_ConferenciaFechamento.get());
+
+  // The closing, the pre-receiving report and the occurrence-report check
+  // give these their statements.
+  Q_Item_Recepcao = NovaConsulta("Q_Item_Recepcao");
+  Q_DestinoRecepcao = NovaConsulta("Q_DestinoRecepcao");
+  Q_Transacao = NovaConsulta("Q_Transacao");
+  Q_Relatorio = NovaConsulta("Q_Relatorio");
+  Q_Boletim = NovaConsulta("Q_Boletim");
+  Q_BuscaItens = NovaConsulta("Q_BuscaItens", kSqlBuscaItens);
+
+  Q_TipoRastreabilidade = NovaConsulta(
+      "Q_TipoRastreabilidade",
+      "SELECT 'A' CODIGO, 'Abate' DESCRICAO FROM DUAL UNION ALL SELECT 'P', 'Produto Acabado' FROM DUAL");
+  DS_TipoRastreabilidade = ui::New<ui::DataSourceComponent>(this, "DS_TipoRastreabilidade", Q_TipoRastreabilidade.get());
+  Q_TipoPallet = NovaConsulta("Q_TipoPallet",
+                              "SELECT 'M' CODIGO, 'Gerar Pallet conforme Modelo' DESCRICAO FROM DUAL UNION ALL "
+                              "SELECT 'E', 'Exigir Leitura de Etiqueta Pallet' FROM DUAL");
+  DS_TipoPallet = ui::New<ui::DataSourceComponent>(this, "DS_TipoPallet", Q_TipoPallet.get());
+  Q_ModeloPallet =
+      NovaConsulta("Q_ModeloPallet", "SELECT ID_MODELO_PALLET, DESCRICAO FROM KAVRO_PCP.MODELO_PALLET ORDER BY DESCRICAO");
+  DS_ModeloPallet = ui::New<ui::DataSourceComponent>(this, "DS_ModeloPallet", Q_ModeloPallet.get());
+
+  Q_DadosImportacao = NovaConsulta(
+      "Q_DadosImportacao",
+      "SELECT IP.ID_IMPORTACAO_PRODUTO, IP.STATUS, IP.USUARIO_CRIACAO, IP.DATA_CRIACAO, IP.DATA_IMPORTACAO\n"
+      "  FROM KAVRO_VEN.RECEPCAO_PRODUTO R\n"
+      " INNER JOIN KAVRO_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO\n"
+      " WHERE R.ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
+  Q_DadosImportacao->BeforeOpen = idDoCabecalho;
+  DS_DadosImportacao = ui::New<ui::DataSourceComponent>(this, "DS_DadosImportacao", Q_DadosImportacao.get());
+
+  Q_ImportaItens = NovaConsulta(
+      "Q_ImportaItens",
+      "INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, SIF,\n"
+      "       DATA_ABATE, SEQUENCIA_ABATE, ID_ESPECIE, SEXO, ID_IDADE, RESULTADO_CLASSIFICACAO, MATURACAO_SANITARIA,\n"
+      "       SEQUENCIAL_PRODUTO, DIA, BANDA, ID_RACA, MOTIVO_DESCLASSIFICACAO, VALOR_PH, ORIGEM)\n"
+      "VALUES (:ID_RECEPCAO_ITEM_RASTREADO, :ID_RECEPCAO_PRODUTO, :SIF, :DATA_ABATE, :SEQUENCIA_ABATE, :ID_ESPECIE,\n"
+      "        :SEXO, :ID_IDADE, NULL, :MATURACAO_SANITARIA, :SEQUENCIAL_PRODUTO, :DIA, :BANDA, :ID_RACA,\n"
+      "        :MOTIVO_DESCLASSIFICACAO, :VALOR_PH, :ORIGEM)");
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaBarra() {
+  B_PreRecebimento = Botao(this, "B_PreRecebimento", ToolBar1, "&Pré-Recebimento");
+  B_PreRecebimento->SetHint("Imprimir Relatório de Pré-Recebimento");
+  B_LiberarRecepcao = Botao(this, "B_LiberarRecepcao", ToolBar1, "&Liberar Recepção");
+  B_EncerrarRecepcao = Botao(this, "B_EncerrarRecepcao", ToolBar1, "&Encerrar Recepção");
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaTopo() {
+  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  pnlTopo = Cria<ui::Panel>(this, "pnlTopo", this);
+  pnlTopo->SetAlign(ui::Align::Top);
+  DBText_OrdemRecebimento = CriaLigado<ui::DBText>(this, "DBText_OrdemRecebimento", pnlTopo, ds, "ID_RECEPCAO_PRODUTO");
+  DBLookupComboBox1 = CriaLigado<ui::DBLookupComboBox>(this, "DBLookupComboBox1", pnlTopo, ds, "TIPO_RECEPCAO");
+  DBLookupComboBox1->ListSource = DS_Tipo_Ordem_Recebimento;
+  DBLookupComboBox1->KeyField = "CODIGO";
+  DBLookupComboBox1->ListField = "DESCRICAO";
+  DBLookupComboBox1->OnCloseUp = [this](ui::Component* s) { DBLookupComboBox1CloseUp(s); };
+  DBText_SituacaoRecebimento = CriaLigado<ui::DBText>(this, "DBText_SituacaoRecebimento", pnlTopo, ds, "SITUACAO");
+  DBText_SituacaoRecebimento->FontRef().Style = ui::fsBold;
+
+  pnlFormaEntrada = Cria<ui::Panel>(this, "pnlFormaEntrada", this);
+  pnlFormaEntrada->SetAlign(ui::Align::Client);
+  pgFormaRecepcao = Cria<ui::PageControl>(this, "pgFormaRecepcao", pnlFormaEntrada);
+  tbRecepcao = Aba(this, "tbRecepcao", pgFormaRecepcao, "Recepção");
+  tbDevolucao = Aba(this, "tbDevolucao", pgFormaRecepcao, "Devolução");
+  pnlRecepcao = Cria<ui::Panel>(this, "pnlRecepcao", tbRecepcao);
+  pnlRecepcao->SetAlign(ui::Align::Client);
+  pnlDevolucao = Cria<ui::Panel>(this, "pnlDevolucao", tbDevolucao);
+  pnlDevolucao->SetAlign(ui::Align::Client);
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaRecepcao() {
+  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  DBEdt_Entidade = CriaLigado<ui::DBEdit>(this, "DBEdt_Entidade", pnlRecepcao, ds, "CODIGO_ENTIDADE");
+  Btn_Entidade = Botao(this, "Btn_Entidade", pnlRecepcao);
+  DBText_NomeEntidade = CriaLigado<ui::DBText>(this, "DBText_NomeEntidade", pnlRecepcao, ds, "NOME_ENTIDADE");
+  DBEdt_ChaveAcessoNFe = CriaLigado<ui::DBEdit>(this, "DBEdt_ChaveAcessoNFe", pnlRecepcao, ds, "CHAVE_ACESSO_NFE");
+  DBEdt_Documento = CriaLigado<ui::DBEdit>(this, "DBEdt_Documento", pnlRecepcao, ds, "NUMERO_NOTA_ENTRADA");
+  DBEdt_Documento->SetEnabled(false);
+  DBEdt_Serie = CriaLigado<ui::DBEdit>(this, "DBEdt_Serie", pnlRecepcao, ds, "SERIE");
+  DBEdt_Serie->SetEnabled(false);
+  DBEdt_OrdemCompraAno = CriaLigado<ui::DBEdit>(this, "DBEdt_OrdemCompraAno", pnlRecepcao, ds, "ANO_ORDEM_COMPRA");
+  DBEdt_OrdemCompra = CriaLigado<ui::DBEdit>(this, "DBEdt_OrdemCompra", pnlRecepcao, ds, "NUMERO_ORDEM_COMPRA");
+  Btn_OrdemCompra = Botao(this, "Btn_OrdemCompra", pnlRecepcao);
+  DBEdt_DataRecepcao = CriaLigado<ui::DBDateEdit>(this, "DBEdt_DataRecepcao", pnlRecepcao, ds, "DATA_RECEPCAO");
+
+  DBEdt_Entidade->OnExit = [this](ui::Component* s) { DBEdt_EntidadeExit(s); };
+  DBEdt_ChaveAcessoNFe->OnExit = [this](ui::Component* s) { DBEdt_ChaveAcessoNFeExit(s); };
+  Btn_Entidade->OnClick = [this](ui::Component* s) { Btn_EntidadeClick(s); };
+  Btn_OrdemCompra->OnClick = [this](ui::Component* s) { Btn_OrdemCompraClick(s); };
+
+  PageControl1 = Cria<ui::PageControl>(this, "PageControl1", pnlRecepcao);
+  PageControl1->SetAlign(ui::Align::Client);
+  TbS_ItensReceber = Aba(this, "TbS_ItensReceber", PageControl1, "Itens a Receber");
+  TbSOutrasInformacoes = Aba(this, "TbSOutrasInformacoes", PageControl1, "Outras Informações");
+  TbSConsistenciaLeitura = Aba(this, "TbSConsistenciaLeitura", PageControl1, "Consistência Leitura");
+  TbSRastreabilidade = Aba(this, "TbSRastreabilidade", PageControl1, "Rastreabilidade");
+  TbSConsultaFechamento = Aba(this, "TbSConsultaFechamento", PageControl1, "Fechamento");
+  PageControl1->OnChange = [this](ui::Component* s) { PageControl1Change(s); };
+
+  CriaItensReceber();
+  CriaOutrasInformacoes();
+  CriaConsistenciaFechamento();
+  CriaRastreabilidade();
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
+  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  Pn_ItensReceberAlmoxarifado = Cria<ui::Panel>(this, "Pn_ItensReceberAlmoxarifado", TbS_ItensReceber);
+  DBEdt_AlmoxarifadoPadrao =
+      CriaLigado<ui::DBEdit>(this, "DBEdt_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado, ds, "CODIGO_ALMOXARIFADO");
+  Btn_AlmoxarifadoPadrao = Botao(this, "Btn_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado);
+  DBText_NomeAlmoxarifado =
+      CriaLigado<ui::DBText>(this, "DBText_NomeAlmoxarifado", Pn_ItensReceberAlmoxarifado, ds, "NOME_ALMOXARIFADO");
+  DBEdt_AlmoxarifadoPadrao->OnExit = [this](ui::Component* s) { DBEdt_AlmoxarifadoPadraoExit(s); };
+  Btn_AlmoxarifadoPadrao->OnClick = [this](ui::Component* s) { Btn_AlmoxarifadoPadraoClick(s); };
+
+  GB_ItensProgramados = Cria<ui::GroupBox>(this, "GB_ItensProgramados", TbS_ItensReceber);
+  GB_ItensProgramados->SetCaption("Itens Programados");
+  View_ItensProgramados = Cria<ui::GridView>(this, "View_ItensProgramados", GB_ItensProgramados);
+  View_ItensProgramados->SetDataSource(DS_RecepcaoItemProgramado);
+  View_ItensProgramados->Editing = false;
+  Colunas(View_ItensProgramados, {{"View_ItensProgramadosData", "Data Recepção", "DATA_RECEPCAO"},
+                                  {"View_ItensProgramadosProduto", "Produto", "CODIGO_PRODUTO"},
+                                  {"View_ItensProgramadosDescricao", "Descrição", "DESCRICAO_PRODUTO"},
+                                  {"View_ItensProgramadosForma", "Forma", "DESCRICAO_FORMA_ENTRADA"},
+                                  {"View_ItensProgramadosDestino", "Destino", "DESCRICAO_DESTINO"},
+                                  {"View_ItensProgramadosEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO"},
+                                  {"View_ItensProgramadosCategoria", "Categoria Pesagem", "DESCRICAO_CATEGORIA"},
+                                  {"View_ItensProgramadosQtde", "Qtde Programada", "QUANTIDADE_PROGRAMADA"}});
+  Btn_AdicionaItensProgramados = Botao(this, "Btn_AdicionaItensProgramados", GB_ItensProgramados);
+  Btn_ModificaItensProgramados = Botao(this, "Btn_ModificaItensProgramados", GB_ItensProgramados);
+  Btn_ExcluirItensProgramados = Botao(this, "Btn_ExcluirItensProgramados", GB_ItensProgramados);
+
+  GB_ItensNaoProgramados = Cria<ui::GroupBox>(this, "GB_ItensNaoProgramados", TbS_ItensReceber);
+  View_ItensNaoProgramados = Cria<ui::GridView>(this, "View_ItensNaoProgramados", GB_ItensNaoProgramados);
+  View_ItensNaoProgramados->SetDataSource(DS_RecepcaoFormaEntrada);
+  View_ItensNaoProgramados->Editing = false;
+  ChkRecepcaoFormaEntrada = CriaLigado<ui::DBCheckBox>(this, "ChkRecepcaoFormaEntrada", GB_ItensNaoProgramados, ds,
+                                                       "UTILIZA_RECEPCAO_FORMA_ENTRADA");
+  ChkRecepcaoFormaEntrada->SetCaption("Permitir receber produtos não programados");
+  ChkRecepcaoFormaEntrada->SetValueChecked("1");
+  ChkRecepcaoFormaEntrada->SetValueUnchecked("0");
+  ChkRecepcaoFormaEntrada->OnClick = [this](ui::Component*) {
+    HabilitaItensNaoProgramados(ChkRecepcaoFormaEntrada->Checked());
+  };
+  Btn_AdicionaItensNaoProgramados = Botao(this, "Btn_AdicionaItensNaoProgramados", GB_ItensNaoProgramados);
+  Btn_ModificaItensNaoProgramados = Botao(this, "Btn_ModificaItensNaoProgramados", GB_ItensNaoProgramados);
+  Btn_ExcluirItensNaoProgramados = Botao(this, "Btn_ExcluirItensNaoProgramados", GB_ItensNaoProgramados);
+
+  rgFormaEntrada = CriaLigado<ui::DBRadioGroup>(this, "rgFormaEntrada", TbS_ItensReceber, ds, "FORMA_ENTRADA");
+  rgFormaEntrada->SetCaption("Forma Entrada");
+  for (const char* item : {"Leitor", "Balança", "Manual"}) rgFormaEntrada->Items().Add(item);
+  core::StringList valores;
+  for (const char* v : {"L", "B", "M"}) valores.Add(v);
+  rgFormaEntrada->SetValues(valores);
+
+  DBCkBPaletizar = CriaLigado<ui::DBCheckBox>(this, "DBCkBPaletizar", TbS_ItensReceber, ds, "PALETIZAR");
+  DBCkBPaletizar->SetCaption("Paletizar");
+  DBCkBPaletizar->SetValueChecked("1");
+  DBCkBPaletizar->SetValueUnchecked("0");
+  DBCkBPaletizar->OnClick = [this](ui::Component* s) { DBCkBPaletizarClick(s); };
+  pnlPalletizar = Cria<ui::Panel>(this, "pnlPalletizar", TbS_ItensReceber);
+  cmbTipoPallet = CriaLigado<ui::DBLookupComboBox>(this, "cmbTipoPallet", pnlPalletizar, ds, "TIPO_PALLET");
+  cmbTipoPallet->ListSource = DS_TipoPallet;
+  cmbTipoPallet->KeyField = "CODIGO";
+  cmbTipoPallet->ListField = "DESCRICAO";
+  cmbModeloPallet = CriaLigado<ui::DBLookupComboBox>(this, "cmbModeloPallet", pnlPalletizar, ds, "ID_MODELO_PALLET");
+  cmbModeloPallet->ListSource = DS_ModeloPallet;
+  cmbModeloPallet->KeyField = "ID_MODELO_PALLET";
+  cmbModeloPallet->ListField = "DESCRICAO";
+  btnImportarItens = BotaoTexto(this, "btnImportarItens", TbS_ItensReceber, "&Importar Itens");
+  btnImportarItens->SetHint("Gerar os itens programados conforme Nota Fiscal");
+  btnGerarPallets = BotaoTexto(this, "btnGerarPallets", TbS_ItensReceber, "G&erar Pallets");
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoes() {
+  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  DBEdt_Transportadora =
+      CriaLigado<ui::DBEdit>(this, "DBEdt_Transportadora", TbSOutrasInformacoes, ds, "SEQUENCIAL_TRANSPORTADORA");
+  Btn_Transportadora = Botao(this, "Btn_Transportadora", TbSOutrasInformacoes);
+  DBText_NomeTransportadora = CriaLigado<ui::DBText>(this, "DBText_NomeTransportadora", TbSOutrasInformacoes, ds,
+                                                     "RAZAO_SOCIAL_TRANSPORTADORA");
+  DBEdt_PlacaVeiculo = CriaLigado<ui::DBEdit>(this, "DBEdt_PlacaVeiculo", TbSOutrasInformacoes, ds, "PLACA_VEICULO");
+  DBEdt_Observacoes = CriaLigado<ui::DBMemo>(this, "DBEdt_Observacoes", TbSOutrasInformacoes, ds, "OBSERVACAO");
+  DBEdt_Transportadora->OnExit = [this](ui::Component* s) { DBEdt_TransportadoraExit(s); };
+  Btn_Transportadora->OnClick = [this](ui::Component* s) { Btn_TransportadoraClick(s); };
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
+  View_ConsistenciaLeitura = Cria<ui::GridBandedView>(this, "View_ConsistenciaLeitura", TbSConsistenciaLeitura);
+  View_ConsistenciaLeitura->SetDataSource(DS_ConsistenciaLeitura);
+  View_ConsistenciaLeitura->Editing = false;
+  for (const char* b : {"", "Etiquetas Esperadas", "Leituras"}) View_ConsistenciaLeitura->Bands.emplace_back(b);
+  Colunas(View_ConsistenciaLeitura, {{"View_ConsistenciaLeituraProduto", "Produto", "CODIGO_PRODUTO", 0},
+                                     {"View_ConsistenciaLeituraDescricao", "Descriçao", "DESCRICAO_FATURAMENTO", 0},
+                                     {"View_ConsistenciaLeituraPesoCons", "Peso", "PESO_CONS", 1},
+                                     {"View_ConsistenciaLeituraVolumesCons", "Volumes", "QUANTIDADE_CONS", 1},
+                                     {"View_ConsistenciaLeituraPesoRec", "Peso", "PESO_REC", 2},
+                                     {"View_ConsistenciaLeituraVolumesRec", "Volumes", "QUANTIDADE_REC", 2}});
+  btn_importar = BotaoTexto(this, "btn_importar", TbSConsistenciaLeitura, "Importar");
+  btn_layoutExp = BotaoTexto(this, "btn_layoutExp", TbSConsistenciaLeitura, "Layout");
+
+  ViewFechamento = Cria<ui::GridBandedView>(this, "ViewFechamento", TbSConsultaFechamento);
+  ViewFechamento->SetDataSource(DS_ConferenciaFechamento);
+  ViewFechamento->Editing = false;
+  for (const char* b : {"", "Programado", "Recebido"}) ViewFechamento->Bands.emplace_back(b);
+  Colunas(ViewFechamento, {{"ViewFechamentoProduto", "Produto", "CODIGO_PRODUTO", 0},
+                           {"ViewFechamentoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
+                           {"ViewFechamentoForma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
+                           {"ViewFechamentoDestino", "Destino", "DESCRICAO_DESTINO", 0},
+                           {"ViewFechamentoEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
+                           {"ViewFechamentoPesoProgramado", "Quantidade", "PESO_PROGRAMADO", 1},
+                           {"ViewFechamentoUndProgramado", "Und.", "UNIDADE", 1},
+                           {"ViewFechamentoVolumesProgramado", "Volumes", "QUANTIDADE_PROGRAMADA", 1},
+                           {"ViewFechamentoPeso", "Quantidade", "PESO", 2},
+                           {"ViewFechamentoUnd", "Und.", "UNIDADE", 2},
+                           {"ViewFechamentoVolumes", "Volumes", "QUANTIDADE", 2}});
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
+  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  ui::Control* aba = TbSRastreabilidade;
+  ChkUtilizaRastreabilidade =
+      CriaLigado<ui::DBCheckBox>(this, "ChkUtilizaRastreabilidade", aba, ds, "UTILIZA_RASTREABILIDADE_ABATE");
+  ChkUtilizaRastreabilidade->SetCaption("Utilizar Rastreabilidade");
+  ChkUtilizaRastreabilidade->SetValueChecked("1");
+  ChkUtilizaRastreabilidade->SetValueUnchecked("0");
+  cmbTipoRastreabilidade = CriaLigado<ui::DBLookupComboBox>(this, "cmbTipoRastreabilidade", aba, ds,
+                                                            "TIPO_RASTREABILIDADE");
+  cmbTipoRastreabilidade->ListSource = DS_TipoRastreabilidade;
+  cmbTipoRastreabilidade->KeyField = "CODIGO";
+  cmbTipoRastreabilidade->ListField = "DESCRICAO";
+  btnRefresh = BotaoTexto(this, "btnRefresh", aba, "Atualizar");
+  btnRefresh->OnClick = [this](ui::Component* s) { btnRefreshClick(s); };
+  Pnl_UtilizaRastreabilidade = Cria<ui::Panel>(this, "Pnl_UtilizaRastreabilidade", aba);
+  DBEdt_Habilitacao =
+      CriaLigado<ui::DBEdit>(this, "DBEdt_Habilitacao", Pnl_UtilizaRastreabilidade, ds, "ID_DESTINO_ABATE");
+  Btn_Habilitacao = Botao(this, "Btn_Habilitacao", Pnl_UtilizaRastreabilidade);
+  DBText4 = CriaLigado<ui::DBText>(this, "DBText4", Pnl_UtilizaRastreabilidade, ds, "PROCEDENCIA");
+  DBEdt_Habilitacao->OnExit = [this](ui::Component* s) { DBEdt_HabilitacaoExit(s); };
+  Btn_Habilitacao->OnClick = [this](ui::Component* s) { Btn_HabilitacaoClick(s); };
+  DBCkBIdentificaSeqBanda = CriaLigado<ui::DBCheckBox>(this, "DBCkBIdentificaSeqBanda", Pnl_UtilizaRastreabilidade, ds,
+                                                       "UTILIZA_SEQUENCIA_PECA_BANDA");
+  DBCkBIdentificaSeqBanda->SetCaption("Identificar peça por Seq/Banda");
+  DBCkBIdentificaSeqBanda->SetValueChecked("1");
+  DBCkBIdentificaSeqBanda->SetValueUnchecked("0");
+  DBCkBIdentificaSeqBanda->OnClick = [this](ui::Component*) {
+    ExibeColunasSequenciaBanda(DBCkBIdentificaSeqBanda->Checked());
+  };
+  DBEdt_OrgaoSanitario = CriaLigado<ui::DBEdit>(this, "DBEdt_OrgaoSanitario", aba, ds, "ORGAO_SANITARIO");
+  DBEdt_OrgaoSanitario->SetReadOnly(true);
+  DBEdt_Sif = CriaLigado<ui::DBEdit>(this, "DBEdt_Sif", aba, ds, "SIF");
+  DBEdt_Sif->SetReadOnly(true);
+  cmbTipoCertificado = CriaLigado<ui::DBComboBox>(this, "cmbTipoCertificado", aba, ds, "TIPO_CERTIFICADO");
+  for (const char* t : {"NF", "CSN", "GT", "DCPOA"}) cmbTipoCertificado->Items().Add(t);
+  DBEdt_NumeroCertificado =
+      CriaLigado<ui::DBEdit>(this, "DBEdt_NumeroCertificado", aba, ds, "CERTIFICADO_SANITARIO");
+
+  ViewRastreabilidade = Cria<ui::GridView>(this, "ViewRastreabilidade", aba);
+  ViewRastreabilidade->SetDataSource(DS_RastreabilidadeAbate);
+  Colunas(ViewRastreabilidade, {{"ViewRastreabilidadeSeleciona", "", "SELECIONA"},
+                                {"ViewRastreabilidadeSeq", "Seq", "SEQUENCIA_ABATE"},
+                                {"ViewRastreabilidadeBanda", "Banda", "BANDA"},
+                                {"ViewRastreabilidadeDia", "DIA", "DIA"},
+                                {"ViewRastreabilidadeProduto", "Produto", "CODIGO_PRODUTO"},
+                                {"ViewRastreabilidadeDescricao", "Decrição", "DESCRICAO_PRODUTO"},
+                                {"ViewRastreabilidadeSif", "SIF", "SIF"},
+                                {"ViewRastreabilidadeDataAbate", "Data Abate", "DATA_ABATE"},
+                                {"ViewRastreabilidadeEspecie", "Espécie", "ESPECIE_GADO_DESCRICAO"},
+                                {"ViewRastreabilidadeSexo", "Sexo", "SEXO"},
+                                {"ViewRastreabilidadeIdade", "Idade", "IDADE_DESCRICAO"},
+                                {"ViewRastreabilidadePh", "pH", "VALOR_PH"},
+                                {"ViewRastreabilidadeRaca", "Raça", "DESCRICAO_RACA"},
+                                {"ViewRastreabilidadeMaturacao", "Maturação", "MATURACAO_SANITARIA"},
+                                {"ViewRastreabilidadeDesclassificacao", "Desclassificação Manual",
+                                 "DESCLASSIFICACAO_DESCRICAO"},
+                                {"ViewRastreabilidadeOrigem", "Origem", "ORIGEM"}});
+  grdRastreabProdutoAcabado = Cria<ui::GridBandedView>(this, "grdRastreabProdutoAcabado", aba);
+  grdRastreabProdutoAcabado->SetDataSource(DS_RastreabilidadeAbate);
+  for (const char* b : {"", "Documento", "", "Programado", "Recebido", ""})
+    grdRastreabProdutoAcabado->Bands.emplace_back(b);
+  Colunas(grdRastreabProdutoAcabado, {{"grdRastreabProdutoAcabadoSeleciona", "..", "SELECIONA", 0},
+                                      {"grdRastreabProdutoAcabadoProduto", "Produto", "CODIGO_PRODUTO", 0},
+                                      {"grdRastreabProdutoAcabadoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
+                                      {"grdRastreabProdutoAcabadoId", "ID Rastr.", "ID_RECEPCAO_ITEM_RASTREADO", 0},
+                                      {"grdRastreabProdutoAcabadoSif", "SIF", "SIF", 0},
+                                      {"grdRastreabProdutoAcabadoTipo", "Tipo", "TIPO", 1},
+                                      {"grdRastreabProdutoAcabadoNumero", "Número", "DOCUMENTO", 1},
+                                      {"grdRastreabProdutoAcabadoProducao", "Data Produção", "DATA_PRODUCAO", 2},
+                                      {"grdRastreabProdutoAcabadoValidade", "Data Validade", "DATA_VALIDADE", 2},
+                                      {"grdRastreabProdutoAcabadoLote", "Lote", "LOTE", 2},
+                                      {"grdRastreabProdutoAcabadoPeso", "Quantidade", "PESO", 3},
+                                      {"grdRastreabProdutoAcabadoUnd", "Und.", "UNIDADE", 3},
+                                      {"grdRastreabProdutoAcabadoVolumes", "Volumes", "QUANTIDADE", 3},
+                                      {"grdRastreabProdutoAcabadoPesoRec", "Quantidade", "PESO_RECEBIDO", 4},
+                                      {"grdRastreabProdutoAcabadoUndRec", "Und.", "UNIDADE", 4},
+                                      {"grdRastreabProdutoAcabadoVolumesRec", "Volumes", "VOLUME_RECEBIDO", 4},
+                                      {"grdRastreabProdutoAcabadoOrigem", "Origem", "ORIGEM", 5}});
+  Btn_AdicionaRastreabilidade = Botao(this, "Btn_AdicionaRastreabilidade", aba);
+  Btn_ModificaRasteabilidade = Botao(this, "Btn_ModificaRasteabilidade", aba);
+  Btn_ExcluirRastreabilidade = Botao(this, "Btn_ExcluirRastreabilidade", aba);
+  Btn_Layout = Botao(this, "Btn_Layout", aba);
+  Btn_Layout->SetHint("Visualizar Layout de Importação dos Itens Rastreados");
+  Btn_ImportaExcel = Botao(this, "Btn_ImportaExcel", aba);
+  Btn_ImportaExcel->SetHint("Importação dos Itens Rastreados");
+  b_SelecionarTodos = BotaoTexto(this, "b_SelecionarTodos", aba, "Selecionar Todos");
+  b_DesmarcarTodos = BotaoTexto(this, "b_DesmarcarTodos", aba, "Desmarcar Todos");
+  b_InverterSelecao = BotaoTexto(this, "b_InverterSelecao", aba, "Inverter Seleção");
+  b_SelecionarTodos->OnClick = [this](ui::Component* s) { b_SelecionarTodosClick(s); };
+  b_DesmarcarTodos->OnClick = [this](ui::Component* s) { b_DesmarcarTodosClick(s); };
+  b_InverterSelecao->OnClick = [this](ui::Component* s) { b_InverterSelecaoClick(s); };
+}
+
+void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
+  data::DataSource* lote = F_OrdemRecebimento->DS_DevolucaoFisica;
+  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  ui::Control* p = pnlDevolucao;
+  edtDevolucaoData = CriaLigado<ui::DBEdit>(this, "edtDevolucaoData", p, lote, "DATA");
+  edtDevolucaoBO = CriaLigado<ui::DBEdit>(this, "edtDevolucaoBO", p, lote, "ID_BOLETIM_OCORRENCIA_DEV");
+  btnDevolucaoBO = Botao(this, "btnDevolucaoBO", p);
+  edtDevolucaoMotorista = CriaLigado<ui::DBEdit>(this, "edtDevolucaoMotorista", p, lote, "CODIGO_MOTORISTA");
+  btnDevolucaoMotorista = Botao(this, "btnDevolucaoMotorista", p);
+  edtDevolucaoTranspontadora =
+      CriaLigado<ui::DBEdit>(this, "edtDevolucaoTranspontadora", p, lote, "SEQUENCIAL_TRANSPORTADORA");
+  btnDevolucaoTransportadora = Botao(this, "btnDevolucaoTransportadora", p);
+  edtDevolucaoVeiculo = CriaLigado<ui::DBEdit>(this, "edtDevolucaoVeiculo", p, lote, "CODIGO_VEICULO");
+  btnDevolucaoVeiculo = Botao(this, "btnDevolucaoVeiculo", p);
+  edtDevolucaoPlaca = CriaLigado<ui::DBEdit>(this, "edtDevolucaoPlaca", p, lote, "PLACA_VEICULO");
+  DBEdit1 = CriaLigado<ui::DBEdit>(this, "DBEdit1", p, ds, "CODIGO_ALMOXARIFADO");
+  SpeedButton1 = Botao(this, "SpeedButton1", p);
+  DBEdit1->OnExit = [this](ui::Component* s) { DBEdt_AlmoxarifadoPadraoExit(s); };
+  SpeedButton1->OnClick = [this](ui::Component* s) { Btn_AlmoxarifadoPadraoClick(s); };
+
+  pgDevolucao = Cria<ui::PageControl>(this, "pgDevolucao", p);
+  tbItensDevolucao = Aba(this, "tbItensDevolucao", pgDevolucao, "Itens");
+  tbFechamentoDevolucao = Aba(this, "tbFechamentoDevolucao", pgDevolucao, "Fechamento");
+  pgDevolucao->OnChange = [this](ui::Component* s) { pgDevolucaoChange(s); };
+  View_ItensProgramadosDev = Cria<ui::GridView>(this, "View_ItensProgramadosDev", tbItensDevolucao);
+  View_ItensProgramadosDev->SetDataSource(DS_RecepcaoItemProgramado);
+  View_ItensProgramadosDev->Editing = false;
+  Btn_AdicionaItensProgramadosDev = Botao(this, "Btn_AdicionaItensProgramadosDev", tbItensDevolucao);
+  Btn_ModificaItensProgramadosDev = Botao(this, "Btn_ModificaItensProgramadosDev", tbItensDevolucao);
+  Btn_ExcluirItensProgramadosDev = Botao(this, "Btn_ExcluirItensProgramadosDev", tbItensDevolucao);
+  ChkRecepcaoFormaEntradaDev = CriaLigado<ui::DBCheckBox>(this, "ChkRecepcaoFormaEntradaDev", tbItensDevolucao, ds,
+                                                          "UTILIZA_RECEPCAO_FORMA_ENTRADA");
+  ChkRecepcaoFormaEntradaDev->SetCaption("Permitir receber produtos não programados");
+  ChkRecepcaoFormaEntradaDev->SetValueChecked("1");
+  ChkRecepcaoFormaEntradaDev->SetValueUnchecked("0");
+  ChkRecepcaoFormaEntradaDev->OnClick = [this](ui::Component*) {
+    HabilitaItensNaoProgramados(ChkRecepcaoFormaEntradaDev->Checked());
+  };
+  View_ItensNaoProgramadosDev = Cria<ui::GridView>(this, "View_ItensNaoProgramadosDev", tbItensDevolucao);
+  View_ItensNaoProgramadosDev->SetDataSource(DS_RecepcaoFormaEntrada);
+  View_ItensNaoProgramadosDev->Editing = false;
+  Btn_AdicionaItensNaoProgramadosDev = Botao(this, "Btn_AdicionaItensNaoProgramadosDev", tbItensDevolucao);
+  Btn_ModificaItensNaoProgramadosDev = Botao(this, "Btn_ModificaItensNaoProgramadosDev", tbItensDevolucao);
+  Btn_ExcluirItensNaoProgramadosDev = Botao(this, "Btn_ExcluirItensNaoProgramadosDev", tbItensDevolucao);
+  btnImportarItensDev = BotaoTexto(this, "btnImportarItensDev", tbItensDevolucao, "&Importar Itens");
+  cxGridDBBandedTableView1 = Cria<ui::GridBandedView>(this, "cxGridDBBandedTableView1", tbFechamentoDevolucao);
+  cxGridDBBandedTableView1->SetDataSource(DS_ConferenciaFechamento);
+  cxGridDBBandedTableView1->Editing = false;
+  for (const char* b : {"", "Programado", "Recebido"}) cxGridDBBandedTableView1->Bands.emplace_back(b);
+  Colunas(cxGridDBBandedTableView1,
+          {{"cxGridDBBandedTableView1Produto", "Produto", "CODIGO_PRODUTO", 0},
+           {"cxGridDBBandedTableView1Descricao", "Descrição", "DESCRICAO_PRODUTO", 0},
+           {"cxGridDBBandedTableView1Forma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
+           {"cxGridDBBandedTableView1Destino", "Destino", "DESCRICAO_DESTINO", 0},
+           {"cxGridDBBandedTableView1Endereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
+           {"cxGridDBBandedTableView1PesoProgramado", "Peso", "PESO_PROGRAMADO", 1},
+           {"cxGridDBBandedTableView1Peso", "Peso", "PESO", 2}});
+}
+
+void TF_OrdemRecebimentoDetalhe::LigaTeclasF3() {
+  struct Par {
+    ui::Control* edit;
+    ui::SpeedButton* botao;
+  };
+  const Par pares[] = {
+      {DBEdt_Entidade, Btn_Entidade},       {DBEdt_AlmoxarifadoPadrao, Btn_AlmoxarifadoPadrao},
+      {DBEdit1, Btn_AlmoxarifadoPadrao},    {DBEdt_Habilitacao, Btn_Habilitacao},
+      {DBEdt_OrdemCompraAno, Btn_OrdemCompra}, {DBEdt_OrdemCompra, Btn_OrdemCompra},
+      {DBEdt_Transportadora, Btn_Transportadora},
+  };
+  for (const Par& par : pares) {
+    ui::SpeedButton* botao = par.botao;
+    par.edit->OnKeyDown = [botao](ui::Component*, ui::Word& key, ui::ShiftState) {
+      if (key == ui::VK_F3 && botao->Enabled()) botao->Click();
+    };
+  }
+}
+
+// --- Create, show, close, save ------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::FormCreate(ui::Component* sender) {
+  TF_DetailGrid5::FormCreate(sender);
+  PageControl1->SetActivePage(TbS_ItensReceber);
+  const bool padrao =
+      F_OrdemRecebimento->Q_Parametros->Active() && !F_OrdemRecebimento->Q_Parametros->IsEmpty() &&
+      F_OrdemRecebimento->Q_Parametros->FieldByName("UTILIZA_ALMOX_PADRAO_RECEPCAO").AsInteger() == 1;
+  Pn_ItensReceberAlmoxarifado->SetEnabled(!padrao);
+  Btn_AlmoxarifadoPadrao->SetEnabled(!padrao);
+  GB_ItensNaoProgramados->SetVisible(false);
+}
+
+void TF_OrdemRecebimentoDetalhe::FormShow(ui::Component* sender) {
+  data::Query& c = Cabecalho();
+  // 1.
+  TF_DetailGrid5::FormShow(sender);
+  // 2., 3.
+  DBText_SituacaoRecebimento->FontRef().Color = ui::clWhite;
+  Q_Tipo_Ordem_Recebimento->Close();
+  Q_Tipo_Ordem_Recebimento->Open();
+  AtualizaCorSituacao();
+  // 4., 5.
+  Q_RecepcaoItemProgramado->Close();
+  Q_RecepcaoItemProgramado->Open();
+  Q_RecepcaoFormaEntrada->Close();
+  Q_RecepcaoFormaEntrada->Open();
+  const std::string tipo = c.FieldByName("TIPO_RECEPCAO").AsString();
+  if (tipo != "N") {
+    Q_ConsistenciaLeitura->Close();
+    Q_ConsistenciaLeitura->Open();
+    Q_RastreabilidadeAbate->Close();
+    Q_RastreabilidadeAbate->Open();
+  }
+  // 6.
+  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
+  const bool padrao = parametros.Active() && !parametros.IsEmpty() &&
+                      parametros.FieldByName("UTILIZA_ALMOX_PADRAO_RECEPCAO").AsInteger() == 1;
+  DBEdt_AlmoxarifadoPadrao->SetEnabled(!padrao);
+  Btn_AlmoxarifadoPadrao->SetEnabled(!padrao);
+  DBEdt_AlmoxarifadoPadrao->SetColor(CorEdicao(!padrao));
+  // 7. - 10.
+  ConfiguraAbasTipo(tipo);
+  ConfiguraRastreabilidade(c.FieldByName("UTILIZA_RASTREABILIDADE_ABATE").AsInteger() == 1);
+  ExibeColunasSequenciaBanda(c.FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").AsInteger() == 1);
+  HabilitaItensNaoProgramados(c.FieldByName("UTILIZA_RECEPCAO_FORMA_ENTRADA").AsInteger() == 1);
+  // 11.
+  const bool liberada = c.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0;
+  B_LiberarRecepcao->SetCaption(liberada ? "&Desativar Recepção" : "&Liberar Recepção");
+  DBCkBPaletizar->SetEnabled(!liberada);
+  // 12.
+  if (!c.FieldByName("CODIGO_ENTIDADE").IsNull()) {
+    VerificaFormaRecepcaoFornecedor();
+    Q_DadosImportacao->Close();
+    Q_DadosImportacao->Open();
+  }
+  // 13., 14.
+  HabilitaEdicao(Editavel());
+  btnImportarItens->SetEnabled(Q_RecepcaoItemProgramado->IsEmpty());
+  btnGerarPallets->SetEnabled(!Q_RecepcaoItemProgramado->IsEmpty());
+  // 15. - 18.
+  Q_TipoRastreabilidade->Open();
+  ExibeComponentesTipo(tipo);
+  Q_ModeloPallet->Close();
+  Q_ModeloPallet->Open();
+  Q_TipoPallet->Close();
+  Q_TipoPallet->Open();
+  DBCkBPaletizarClick(DBCkBPaletizar);
+}
+
+void TF_OrdemRecebimentoDetalhe::FormClose(ui::Component* sender, ui::CloseAction& action) {
+  // A traced row still in edit is saved with the order; when that fails the
+  // failure is shown and the form stays open with the row in edit, so the
+  // person's change is not lost silently.
+  if (Q_RastreabilidadeAbate->State() == data::dsEdit) {
+    try {
+      Q_RastreabilidadeAbate->Post();
+      Q_RastreabilidadeAbate->ApplyUpdates();
+      Q_RastreabilidadeAbate->CommitUpdates();
+    } catch (const core::EAbort&) {
+      action = ui::CloseAction::caNone;
+      return;
+    } catch (const std::exception& e) {
+      if (Q_RastreabilidadeAbate->State() == data::dsBrowse && Q_RastreabilidadeAbate->UpdatesPending()) {
+        // Posted but not written: back into edit, as the person left it.
+        Q_RastreabilidadeAbate->Edit();
+      }
+      ui::App().ShowException(e);
+      action = ui::CloseAction::caNone;
+      return;
+    }
+  }
+  TF_DetailGrid5::FormClose(sender, action);
+}
+
+void TF_OrdemRecebimentoDetalhe::B_GravaClick(ui::Component* sender) {
+  data::Query& c = Cabecalho();
+  if (!EmEdicao(c)) c.Edit();
+  TF_DetailGrid5::B_GravaClick(sender);
+}
+
+// --- Type and state ------------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::DBLookupComboBox1CloseUp(ui::Component*) {
+  const std::string tipo = Q_Tipo_Ordem_Recebimento->Active() && !Q_Tipo_Ordem_Recebimento->IsEmpty()
+                               ? Q_Tipo_Ordem_Recebimento->Lookup("CODIGO", DBLookupComboBox1->KeyValue(), "CODIGO")
+                                     .AsString()
+                               : DBLookupComboBox1->KeyValue().AsString();
+  ExibeComponentesTipo(tipo);
+  ConfiguraAbasTipo(tipo);
+  HabilitaEdicao(Editavel());
+}
+
+void TF_OrdemRecebimentoDetalhe::ExibeComponentesTipo(const std::string& tipo) {
+  data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
+  if (tipo != "D") {
+    pnlRecepcao->SetParent(pnlFormaEntrada);
+    pnlDevolucao->SetParent(tbDevolucao);
+    lote.Close();
+  } else {
+    pnlDevolucao->SetParent(pnlFormaEntrada);
+    pnlRecepcao->SetParent(tbRecepcao);
+    lote.Close();
+    lote.ParamByName("ID_RECEPCAO_PRODUTO").SetValue(Cabecalho().FieldByName("ID_RECEPCAO_PRODUTO").Value());
+    lote.Open();
+    Q_ConferenciaFechamento->Close();
+    Q_ConferenciaFechamento->Open();
+  }
+  // The panel moved over the page control covers it: one component set, no tabs.
+  pgFormaRecepcao->SetVisible(false);
+}
+
+void TF_OrdemRecebimentoDetalhe::ConfiguraAbasTipo(const std::string& tipo) {
+  const bool visiveis = tipo != "N" && tipo != "I";
+  TbSConsistenciaLeitura->SetTabVisible(visiveis);
+  TbSRastreabilidade->SetTabVisible(visiveis);
+}
+
+void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool editavel) {
+  const data::Query& c = Cabecalho();
+  const std::string tipo = c.FieldByName("TIPO_RECEPCAO").AsString();
+  DBLookupComboBox1->SetEnabled(editavel);
+  DBEdt_DataRecepcao->SetEnabled(editavel);
+
+  const bool ordemCompra = (editavel && tipo != "N") || tipo == "I";
+  for (ui::Control* e : {static_cast<ui::Control*>(DBEdt_OrdemCompraAno), static_cast<ui::Control*>(DBEdt_OrdemCompra)}) {
+    e->SetEnabled(ordemCompra);
+    e->SetColor(CorEdicao(ordemCompra));
+  }
+  Btn_OrdemCompra->SetEnabled(ordemCompra);
+
+  HabilitaChaveEntidade();
+
+  const bool temItens = Q_RecepcaoItemProgramado->Active() && !Q_RecepcaoItemProgramado->IsEmpty();
+  rgFormaEntrada->SetEnabled(editavel);
+  Btn_AdicionaItensProgramados->SetEnabled(editavel);
+  Btn_AdicionaItensProgramadosDev->SetEnabled(editavel);
+  Btn_ExcluirItensProgramados->SetEnabled(editavel && temItens);
+  Btn_ExcluirItensProgramadosDev->SetEnabled(editavel && temItens);
+  Btn_ModificaItensProgramados->SetEnabled(temItens);
+  Btn_ModificaItensProgramadosDev->SetEnabled(temItens);
+
+  B_EncerrarRecepcao->SetCaption(RetornaSituacaoEncerramento(c.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat()) == "D"
+                                     ? "&Desfazer Encerramento"
+                                     : "&Encerrar Recepção");
+
+  ChkRecepcaoFormaEntrada->SetEnabled(editavel);
+  ChkRecepcaoFormaEntradaDev->SetEnabled(editavel);
+  const bool naoProgramados = editavel && c.FieldByName("UTILIZA_RECEPCAO_FORMA_ENTRADA").AsInteger() == 1;
+  for (ui::SpeedButton* b : {Btn_AdicionaItensNaoProgramados, Btn_ExcluirItensNaoProgramados,
+                             Btn_AdicionaItensNaoProgramadosDev, Btn_ExcluirItensNaoProgramadosDev})
+    b->SetEnabled(naoProgramados);
+
+  for (ui::Control* e : {static_cast<ui::Control*>(DBEdt_Transportadora), static_cast<ui::Control*>(DBEdt_PlacaVeiculo),
+                         static_cast<ui::Control*>(DBEdt_Observacoes),
+                         static_cast<ui::Control*>(DBEdt_NumeroCertificado),
+                         static_cast<ui::Control*>(DBEdt_Habilitacao)}) {
+    e->SetEnabled(editavel);
+    e->SetColor(CorEdicao(editavel));
+  }
+  Btn_Transportadora->SetEnabled(editavel);
+
+  for (ui::Control* e : {static_cast<ui::Control*>(ChkUtilizaRastreabilidade),
+                         static_cast<ui::Control*>(cmbTipoRastreabilidade), static_cast<ui::Control*>(Btn_Habilitacao),
+                         static_cast<ui::Control*>(Btn_AdicionaRastreabilidade),
+                         static_cast<ui::Control*>(Btn_ModificaRasteabilidade),
+                         static_cast<ui::Control*>(Btn_ExcluirRastreabilidade),
+                         static_cast<ui::Control*>(Btn_ImportaExcel)})
+    e->SetEnabled(editavel);
+  ViewRastreabilidade->Editing = editavel;
+  grdRastreabProdutoAcabado->Editing = editavel;
+  HabilitaSequenciaBanda(editavel && (!Q_RastreabilidadeAbate->Active() || Q_RastreabilidadeAbate->IsEmpty()));
+
+  B_Grava->SetEnabled(editavel);
+  const bool nfeFechada = !c.FieldByName("DATA_FECHAMENTO_NFE").IsNull();
+  B_LiberarRecepcao->SetEnabled(!nfeFechada && formaRecepcaoFornecedor() != 4);
+  B_EncerrarRecepcao->SetVisible(formaRecepcaoFornecedor() == 4);
+  B_EncerrarRecepcao->SetEnabled(!nfeFechada);
+
+  for (ui::Control* e :
+       {static_cast<ui::Control*>(edtDevolucaoData), static_cast<ui::Control*>(edtDevolucaoBO),
+        static_cast<ui::Control*>(edtDevolucaoMotorista), static_cast<ui::Control*>(edtDevolucaoTranspontadora),
+        static_cast<ui::Control*>(edtDevolucaoVeiculo), static_cast<ui::Control*>(edtDevolucaoPlaca),
+        static_cast<ui::Control*>(btnDevolucaoBO), static_cast<ui::Control*>(btnDevolucaoMotorista),
+        static_cast<ui::Control*>(btnDevolucaoTransportadora), static_cast<ui::Control*>(btnDevolucaoVeiculo),
+        static_cast<ui::Control*>(DBCkBPaletizar), static_cast<ui::Control*>(cmbTipoPallet),
+        static_cast<ui::Control*>(cmbModeloPallet), static_cast<ui::Control*>(btn_importar),
+        static_cast<ui::Control*>(btn_layoutExp)})
+    e->SetEnabled(editavel);
+}
+
+void TF_OrdemRecebimentoDetalhe::HabilitaChaveEntidade() {
+  const data::Query& c = Cabecalho();
+  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
+  const int semChave = parametros.Active() && !parametros.IsEmpty()
+                           ? parametros.FieldByName("PERMIT_LIBERAR_OR_SEM_CHAVE_NF").AsInteger()
+                           : 0;
+  const std::string situacao = c.FieldByName("SITUACAO").AsString();
+  if (semChave != 0 && (situacao == "Aberta" || situacao == "Liberada") &&
+      core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
+    DBEdt_ChaveAcessoNFe->SetEnabled(true);
+    DBEdt_Entidade->SetEnabled(true);
+    DBEdt_Entidade->SetColor(ui::clWindow);
+    Btn_Entidade->SetEnabled(true);
+  } else {
+    DBEdt_ChaveAcessoNFe->SetEnabled(DBLookupComboBox1->Enabled());
+    DBEdt_Entidade->SetEnabled(false);
+    DBEdt_Entidade->SetColor(ui::clBtnFace);
+    Btn_Entidade->SetEnabled(false);
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::HabilitaItensNaoProgramados(bool flag) {
+  for (ui::SpeedButton* b : {Btn_AdicionaItensNaoProgramados, Btn_ModificaItensNaoProgramados,
+                             Btn_ExcluirItensNaoProgramados, Btn_AdicionaItensNaoProgramadosDev,
+                             Btn_ModificaItensNaoProgramadosDev, Btn_ExcluirItensNaoProgramadosDev})
+    b->SetEnabled(flag);
+}
+
+void TF_OrdemRecebimentoDetalhe::AtualizaCorSituacao() {
+  // The colour is the list grid's band header colour at this moment.
+  const std::string situacao = Cabecalho().FieldByName("SITUACAO").AsString();
+  const std::string banda =
+      situacao == "Encerrada" ? "Encerramento" : situacao == "Finalizada" ? "Finalização" : "Ordem de Recebimento";
+  for (const ui::GridBand& b : F_OrdemRecebimento->View_OrdemRecebimento->Bands) {
+    if (b.Caption == banda) {
+      DBText_SituacaoRecebimento->SetColor(b.HasHeaderStyle ? b.HeaderStyle.Color
+                                                            : F_OrdemRecebimento->View_OrdemRecebimento->HeaderStyle.Color);
+      return;
+    }
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::PageControl1Change(ui::Component*) {
+  const data::Query& c = Cabecalho();
+  if (PageControl1->ActivePage() == TbSRastreabilidade && Editavel()) {
+    const bool utiliza = c.FieldByName("UTILIZA_RASTREABILIDADE_ABATE").AsInteger() == 1;
+    ConfiguraRastreabilidade(utiliza);
+    const std::string origem = Q_RastreabilidadeAbate->Active() && !Q_RastreabilidadeAbate->IsEmpty()
+                                   ? Q_RastreabilidadeAbate->FieldByName("ORIGEM").AsString()
+                                   : std::string();
+    Btn_AdicionaRastreabilidade->SetEnabled(origem != "I" && utiliza);
+    Btn_ImportaExcel->SetEnabled(origem != "M" && utiliza);
+  } else if (PageControl1->ActivePage() == TbSConsultaFechamento) {
+    Q_ConferenciaFechamento->Close();
+    Q_ConferenciaFechamento->Open();
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::pgDevolucaoChange(ui::Component*) {
+  if (pgDevolucao->ActivePage() != tbFechamentoDevolucao) return;
+  Q_ConferenciaFechamento->Close();
+  Q_ConferenciaFechamento->Open();
+}
+
+void TF_OrdemRecebimentoDetalhe::DBCkBPaletizarClick(ui::Component*) {
+  pnlPalletizar->SetVisible(DBCkBPaletizar->Checked());
+  if (!pnlPalletizar->Visible() || !Q_TipoPallet->Active()) return;
+  const core::Variant codigo = Q_TipoPallet->FieldByName("CODIGO").Value();
+  cmbTipoPallet->SetKeyValue(codigo);
+  if (CabecalhoEditando()) Cabecalho().FieldByName("TIPO_PALLET").SetValue(codigo);
+}
+
+// --- Traceability hooks ------------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::ExibeColunasSequenciaBanda(bool flag) {
+  for (const char* nome : {"ViewRastreabilidadeSeq", "ViewRastreabilidadeBanda", "ViewRastreabilidadeDia"})
+    Find<ui::GridColumn>(nome)->Visible = flag;
+  Find<ui::GridColumn>("ViewRastreabilidadeProduto")->Width = flag ? 83 : 131;
+  Find<ui::GridColumn>("ViewRastreabilidadeDescricao")->Width = flag ? 88 : 236;
+}
+
+void TF_OrdemRecebimentoDetalhe::HabilitaSequenciaBanda(bool flag) { DBCkBIdentificaSeqBanda->SetEnabled(flag); }
+
+void TF_OrdemRecebimentoDetalhe::MarcaRastreados(int modo, data::DataSet& dataSet) {
+  const data::Bookmark marca = dataSet.GetBookmark();
+  dataSet.DisableControls();
+  try {
+    dataSet.First();
+    while (!dataSet.Eof()) {
+      if (dataSet.State() != data::dsEdit) dataSet.Edit();
+      data::Field& seleciona = dataSet.FieldByName("SELECIONA");
+      const int valor = modo == 2 ? (seleciona.AsInteger() == 1 ? 0 : 1) : modo;
+      seleciona.SetAsInteger(valor);
+      dataSet.Post();
+      dataSet.Next();
+    }
+    dataSet.GotoBookmark(marca);
+  } catch (...) {
+    dataSet.EnableControls();
+    throw;
+  }
+  dataSet.EnableControls();
+}
+
+void TF_OrdemRecebimentoDetalhe::b_SelecionarTodosClick(ui::Component*) {
+  if (ViewRastreabilidade->Editing) MarcaRastreados(1, *Q_RastreabilidadeAbate);
+}
+
+void TF_OrdemRecebimentoDetalhe::b_DesmarcarTodosClick(ui::Component*) {
+  if (ViewRastreabilidade->Editing) MarcaRastreados(0, *Q_RastreabilidadeAbate);
+}
+
+void TF_OrdemRecebimentoDetalhe::b_InverterSelecaoClick(ui::Component*) {
+  if (ViewRastreabilidade->Editing) MarcaRastreados(2, *Q_RastreabilidadeAbate);
+}
+
+void TF_OrdemRecebimentoDetalhe::btnRefreshClick(ui::Component*) {
+  Q_RastreabilidadeAbate->Close();
+  Q_RastreabilidadeAbate->Open();
+}
+
+void TF_OrdemRecebimentoDetalhe::ConfiguraRastreabilidade(bool Utiliza) {
+  Pnl_UtilizaRastreabilidade->SetEnabled(Utiliza);
+  btnRefresh->SetEnabled(Utiliza);
+  Btn_AdicionaRastreabilidade->SetEnabled(Utiliza);
+  ViewRastreabilidade->Editing = Utiliza;
+  const bool e = Pnl_UtilizaRastreabilidade->Enabled();
+  const bool temLinhas = Q_RastreabilidadeAbate->Active() && !Q_RastreabilidadeAbate->IsEmpty();
+  Btn_ModificaRasteabilidade->SetEnabled(e && temLinhas);
+  Btn_ExcluirRastreabilidade->SetEnabled(e && temLinhas);
+  Btn_ImportaExcel->SetEnabled(e);
+  DBEdt_Habilitacao->SetEnabled(e);
+  Btn_Habilitacao->SetEnabled(e);
+  DBEdt_Habilitacao->SetColor(CorEdicao(Utiliza));
+  cmbTipoRastreabilidade->SetEnabled(e && !temLinhas);
+  DBCkBIdentificaSeqBanda->SetEnabled(e && !temLinhas);
+
+  data::Query& c = Cabecalho();
+  const std::string tipo = c.FieldByName("TIPO_RASTREABILIDADE").AsString();
+  Pnl_UtilizaRastreabilidade->SetVisible(tipo == "A");
+  Btn_ImportaExcel->SetVisible(tipo == "A");
+  Btn_Layout->SetVisible(tipo == "A");
+  ViewRastreabilidade->SetVisible(tipo == "A");
+  grdRastreabProdutoAcabado->SetVisible(tipo == "P");
+  if (tipo == "P") {
+    if (!EmEdicao(c)) c.Edit();
+    c.FieldByName("ID_DESTINO_ABATE").Clear();
+    c.FieldByName("PROCEDENCIA").Clear();
+    c.FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").SetAsInteger(0);
+    ExibeColunasSequenciaBanda(false);
+  }
+}
+
+std::string TF_OrdemRecebimentoDetalhe::RetornaSituacaoEncerramento(double idRecepcaoProduto) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT 1 FROM KAVRO_PCP.LOTE_ENTRADA L\n"
+      " INNER JOIN KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
+      " WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
+  q.ParamByName("id_recepcao_produto").SetAsFloat(idRecepcaoProduto);
+  q.Open();
+  return q.IsEmpty() ? "E" : "D";
+}
+
+// --- Lookups ---------------------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::Btn_EntidadeClick(ui::Component*) {
+  Foca(DBEdt_Entidade);
+  const core::Variant valor = F_PesquisaGlobal5->Open(
+      "SELECT REPLACE(REPLACE(REPLACE(E.CPF_CNPJ, '.', ''), '/', ''), '-', '') \"CPF/CNPJ\",\n"
+      "       E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\", E.FANTASIA \"Fantasia\"\n"
+      "  FROM KAVRO_VEN.V_ENTIDADE E\n"
+      " WHERE EXISTS (SELECT 1 FROM KAVRO_VEN.RELACIONAMENTO_ENTIDADE RE\n"
+      "                INNER JOIN KAVRO_VEN.TIPO_ENTIDADE TE ON TE.ID_TIPO_ENTIDADE = RE.ID_TIPO_ENTIDADE\n"
+      "                WHERE RE.ID_ENTIDADE = E.ID_ENTIDADE AND TE.CODIGO_TIPO_ENTIDADE IN (1, 3))",
+      2, 1, 3, pgWordSearch, "");
+  if (valor.IsClear()) return;
+  Cabecalho().FieldByName("CODIGO_ENTIDADE").SetAsFloat(valor.AsFloat());
+  DBEdt_EntidadeExit(DBEdt_Entidade);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick(ui::Component* sender) {
+  ui::Control* edit = sender == SpeedButton1 ? static_cast<ui::Control*>(DBEdit1) : DBEdt_AlmoxarifadoPadrao;
+  Foca(edit);
+  const core::Variant valor = F_PesquisaGlobal5->Open(
+      "SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\" FROM KAVRO_MAT.V_ALMOXARIFADO WHERE CODIGO_EMPRESA = " +
+          Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
+      2, 1, 1, pgWordSearch, "");
+  if (valor.IsClear()) return;
+  Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").SetValue(valor);
+  DBEdt_AlmoxarifadoPadraoExit(edit);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_HabilitacaoClick(ui::Component*) {
+  Foca(DBEdt_Habilitacao);
+  const core::Variant valor = F_PesquisaGlobal5->Open(
+      "SELECT DESCRICAO \"Descrição\", ID_DESTINO_ABATE \"Código\" FROM KAVRO_PEC.DESTINO_ABATE\n"
+      " WHERE TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1",
+      2, 1, 1, pgWordSearch, "");
+  if (valor.IsClear()) return;
+  Cabecalho().FieldByName(DBEdt_Habilitacao->DataField()).SetValue(valor);
+  DBEdt_HabilitacaoExit(DBEdt_Habilitacao);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick(ui::Component*) {
+  Foca(DBEdt_Transportadora);
+  const core::Variant valor = F_PesquisaGlobal5->Open(
+      "SELECT T.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA \"Código\"\n"
+      "  FROM KAVRO_VEN.TRANSPORTADORA T\n"
+      " INNER JOIN KAVRO_VEN.V_ENTIDADE E ON E.ID_ENTIDADE = T.ID_ENTIDADE",
+      2, 1, 1, pgWordSearch, "");
+  if (valor.IsClear()) return;
+  Cabecalho().FieldByName("SEQUENCIAL_TRANSPORTADORA").SetValue(valor);
+  DBEdt_TransportadoraExit(DBEdt_Transportadora);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  const std::string entidade = Inteiro(c.FieldByName("CODIGO_ENTIDADE").Value());
+  const core::Variant rowid = F_PesquisaGlobal5->Open(
+      "SELECT OC.NUMERO_ORDEM \"Ordem Compra\", OC.ANO_ORDEM_COMPRA \"Ano\", OC.NUMERO_ORDEM_COMPRA \"Número\",\n"
+      "       OC.DATA_EMISSAO \"Data Emissão\", OC.ROWID \"ROWID\"\n"
+      "  FROM KAVRO_MAT.ORDEM_COMPRA OC\n"
+      " WHERE OC.APROVADO = 'S'\n"
+      "   AND OC.DATA_BAIXA IS NULL\n"
+      "   AND (OC.CODIGO_FORNECEDOR = " +
+          entidade +
+          "\n"
+          "        OR OC.CODIGO_FORNECEDOR IN (SELECT F.CODIGO_FORNECEDOR FROM KAVRO_MAT.FORNECEDOR F\n"
+          "                                     WHERE F.CGC_MATRIZ = (SELECT M.CGC FROM KAVRO_MAT.FORNECEDOR M\n"
+          "                                                            WHERE M.CODIGO_FORNECEDOR = " +
+          entidade + ")))",
+      5, 1, 1, pgWordSearch, "");
+  if (core::Trim(rowid.AsString()).empty()) return;
+  data::Query q("Data_Base");
+  q.SQL().SetText("SELECT ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA FROM KAVRO_MAT.ORDEM_COMPRA WHERE ROWID = :rid");
+  q.ParamByName("rid").SetAsString(core::Trim(rowid.AsString()));
+  q.Open();
+  if (q.IsEmpty()) return;
+  c.FieldByName("ANO_ORDEM_COMPRA").SetValue(q.FieldByName("ANO_ORDEM_COMPRA").Value());
+  c.FieldByName("NUMERO_ORDEM_COMPRA").SetValue(q.FieldByName("NUMERO_ORDEM_COMPRA").Value());
+}
+
+// --- Exit checks -------------------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit(ui::Component*) {
+  data::Query& c = Cabecalho();
+  if (CabecalhoEditando())
+    c.FieldByName("NOME_ENTIDADE").SetValue(
+        BuscaValor("KAVRO_VEN.ENTIDADE", "NOME", "CODIGO_ENTIDADE", "", c.FieldByName("CODIGO_ENTIDADE").Value()));
+  if (!core::Trim(c.FieldByName("NOME_ENTIDADE").AsString()).empty()) {
+    const core::Variant id =
+        BuscaValor("KAVRO_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "", c.FieldByName("CODIGO_ENTIDADE").Value());
+    if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
+      Erro("Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+      Aborta();
+    }
+  }
+  AtualizaDadosSanitariosEntidade(c.FieldByName("CODIGO_ENTIDADE").AsFloat());
+  VerificaFormaRecepcaoFornecedor();
+}
+
+void TF_OrdemRecebimentoDetalhe::AtualizaDadosSanitariosEntidade(double codigoEntidade) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT F.SIF,\n"
+      "       CASE WHEN F.SIF IS NOT NULL AND F.ORGAO_SANITARIO IS NULL THEN 'SIF' ELSE F.ORGAO_SANITARIO END ORGAO_SANITARIO,\n"
+      "       TRIM(REPLACE(REPLACE(REPLACE(NVL(F.CGC, C.CGC), '.', ''), '/', ''), '-', '')) CNPJ\n"
+      "  FROM KAVRO_VEN.ENTIDADE E\n"
+      "  LEFT JOIN KAVRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
+      "  LEFT JOIN KAVRO_FIN.CLIENTE C ON C.ID_ENTIDADE = E.ID_ENTIDADE\n"
+      " WHERE E.CODIGO_ENTIDADE = :codigo_entidade");
+  q.ParamByName("codigo_entidade").SetAsFloat(codigoEntidade);
+  q.Open();
+  if (q.IsEmpty() || !CabecalhoEditando()) return;
+  data::Query& c = Cabecalho();
+  const core::Variant sif = q.FieldByName("SIF").Value();
+  const bool sifDifere = sif.IsClear() != c.FieldByName("SIF").IsNull() ||
+                         (!sif.IsClear() && sif.AsInt64() != static_cast<int64_t>(c.FieldByName("SIF").AsFloat()));
+  if (sifDifere) {
+    if (sif.IsClear())
+      c.FieldByName("SIF").Clear();
+    else
+      c.FieldByName("SIF").SetAsString(std::to_string(sif.AsInt64()));
+  }
+  for (const char* nome : {"ORGAO_SANITARIO", "CNPJ"}) {
+    if (c.FieldByName(nome).Value() != q.FieldByName(nome).Value()) c.FieldByName(nome).SetValue(q.FieldByName(nome).Value());
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit(ui::Component*) {
+  data::Query& c = Cabecalho();
+  const std::string chave = core::Trim(DBEdt_ChaveAcessoNFe->Text());
+  const std::string digitos = core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString());
+  // The edit shows the key through its mask; the field holds the digits.
+  const std::string valor = digitos.empty() ? chave : digitos;
+  struct Final {
+    TF_OrdemRecebimentoDetalhe* f;
+    ~Final() { f->HabilitaChaveEntidade(); }
+  } final{this};
+  if (!valor.empty() && !chave.empty()) {
+    F_OrdemRecebimento->ValidaChaveAcessoNFe(valor);
+    if (core::Trim(c.FieldByName("TIPO_RECEPCAO").AsString()) != "N")
+      PreencheDadosChaveAcesso(valor);
+    else
+      PreencheDadosChaveAcessoCancelamento(valor);
+  } else if (CabecalhoEditando()) {
+    c.FieldByName("NUMERO_NOTA_ENTRADA").Clear();
+    c.FieldByName("SERIE").Clear();
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::BuscaEntidadePorDocumento(const std::string& documento,
+                                                           core::Variant& codigoEntidade) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT CODIGO_ENTIDADE FROM KAVRO_VEN.ENTIDADE\n"
+      " WHERE KAVRO.SO_NUMERO(CPF_CNPJ) = KAVRO.SO_NUMERO(:documento)\n"
+      " ORDER BY ID_ENTIDADE");
+  q.ParamByName("documento").SetAsString(documento);
+  q.Open();
+  codigoEntidade = q.IsEmpty() ? core::Variant::Null() : q.FieldByName("CODIGO_ENTIDADE").Value();
+}
+
+namespace {
+
+//! Refuses a key whose issuer is no entity: message, document, series and
+//! entity cleared, silent abort. Returns the entity found otherwise.
+core::Variant EntidadeDaChave(TF_OrdemRecebimentoDetalhe& f, const std::string& chave) {
+  std::string cnpj = core::Copy(chave, 7, 14);
+  core::Variant entidade;
+  f.BuscaEntidadePorDocumento(cnpj, entidade);
+  if (!entidade.IsClear()) return entidade;
+  std::string formatado = cnpj;
+  try {
+    FormataCNPJ(formatado);
+  } catch (const core::Exception&) {
+    formatado = cnpj;
+  }
+  Erro("Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de Acesso NFe (" + formatado +
+       "). Por favor, verifique!");
+  data::Query& c = f.Cabecalho();
+  c.FieldByName("NUMERO_NOTA_ENTRADA").Clear();
+  c.FieldByName("SERIE").Clear();
+  c.FieldByName("CODIGO_ENTIDADE").Clear();
+  Aborta();
+}
+
+}  // namespace
+
+void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveAcesso(const std::string& chave) {
+  if (!CabecalhoEditando()) return;
+  data::Query& c = Cabecalho();
+  const core::Variant entidade = EntidadeDaChave(*this, chave);
+  c.FieldByName("NUMERO_NOTA_ENTRADA").SetAsString(core::Copy(chave, 26, 9));
+  const std::string serie = core::Copy(chave, 23, 3);
+  int numero = 0;
+  c.FieldByName("SERIE").SetAsString(core::TryStrToInt(serie, numero) ? std::to_string(numero) : serie);
+  c.FieldByName("CODIGO_ENTIDADE").SetValue(entidade);
+  DBEdt_EntidadeExit(DBEdt_Entidade);
+
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT N.SERIE, N.SITUACAO, CN.POSSUI_RECEPCAO_FISICA, T.RECEPCAO_FISICA\n"
+      "  FROM KAVRO_MAT.NOTA_ENTRADA N\n"
+      "  LEFT JOIN KAVRO_MAT.CATEGORIA_NOTA_ENTRADA CN\n"
+      "    ON CN.SEQUENCIAL_CATEGORIA_ENTRADA = N.SEQUENCIAL_CATEGORIA_ENTRADA\n"
+      "  LEFT JOIN KAVRO_MAT.NOTA_ENTRADA_PARAMETROS T ON T.CODIGO_EMPRESA = N.CODIGO_EMPRESA\n"
+      " WHERE N.NOTA_ENTRADA = :nota_entrada\n"
+      "   AND NVL(N.CODIGO_FORNECEDOR, N.CODIGO_CLIENTE) IN\n"
+      "       (SELECT TO_NUMBER(TO_CHAR(NVL(F.CODIGO_FORNECEDOR, CL.CODIGO_CLIENTE)))\n"
+      "          FROM KAVRO_VEN.ENTIDADE E\n"
+      "          LEFT JOIN KAVRO_FIN.CLIENTE CL ON CL.ID_ENTIDADE = E.ID_ENTIDADE\n"
+      "          LEFT JOIN KAVRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
+      "         WHERE E.CODIGO_ENTIDADE = :codigo_entidade)\n"
+      " ORDER BY N.SITUACAO");
+  q.ParamByName("nota_entrada").SetValue(c.FieldByName("NUMERO_NOTA_ENTRADA").Value());
+  q.ParamByName("codigo_entidade").SetValue(entidade);
+  q.Open();
+  if (q.IsEmpty() || !CabecalhoEditando()) return;
+  if (q.FieldByName("SITUACAO").AsString() == "F" && q.FieldByName("RECEPCAO_FISICA").AsString() == "O" &&
+      q.FieldByName("POSSUI_RECEPCAO_FISICA").AsInteger() == 1) {
+    Aviso("Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!");
+    c.FieldByName("NUMERO_NOTA_ENTRADA").Clear();
+    c.FieldByName("SERIE").Clear();
+    c.FieldByName("CODIGO_ENTIDADE").Clear();
+    DBEdt_EntidadeExit(DBEdt_Entidade);
+    Aborta();
+  }
+  c.FieldByName("SERIE").SetValue(q.FieldByName("SERIE").Value());
+}
+
+void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveAcessoCancelamento(const std::string& chave) {
+  if (!CabecalhoEditando()) return;
+  data::Query& c = Cabecalho();
+  const core::Variant entidade = EntidadeDaChave(*this, chave);
+  c.FieldByName("NOTA_SAIDA").SetAsString(core::Copy(chave, 26, 9));
+  c.FieldByName("SERIE").SetAsString(core::Copy(chave, 23, 3));
+  c.FieldByName("CODIGO_ENTIDADE").SetValue(entidade);
+  DBEdt_EntidadeExit(DBEdt_Entidade);
+
+  const std::string notaSaida = c.FieldByName("NOTA_SAIDA").AsString();
+  if (notaSaida.empty()) return;
+  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
+  const bool exigeAutorizada = parametros.Active() && !parametros.IsEmpty() &&
+                               parametros.FieldByName("EXIGE_RECEPCAO_CANCELAMENTO").AsInteger() == 1;
+  data::Query q("Data_Base");
+  q.SQL().SetText(std::string(
+                      "SELECT NS.NOTA_SAIDA, NS.SERIE, NS.SEQUENCIAL_NOTA_SAIDA\n"
+                      "  FROM KAVRO_MAT.NOTA_SAIDA NS\n"
+                      " WHERE NS.SITUACAO IN ") +
+                  (exigeAutorizada ? "('I', 'R')" : "('C')") +
+                  "\n"
+                  "   AND LPAD(NS.SERIE, 3, '0') = LPAD(:serie, 3, '0')\n"
+                  "   AND NS.NOTA_SAIDA = :nota_saida\n"
+                  "   AND NS.CODIGO_EMPRESA IN (SELECT EM.CODIGO_EMPRESA FROM KAVRO_FIS.EMPRESA EM\n"
+                  "                              INNER JOIN KAVRO_VEN.ENTIDADE E ON E.CPF_CNPJ = EM.CGC\n"
+                  "                              WHERE E.CODIGO_ENTIDADE = :codigo_entidade)");
+  q.ParamByName("serie").SetValue(c.FieldByName("SERIE").Value());
+  q.ParamByName("nota_saida").SetAsString(notaSaida);
+  q.ParamByName("codigo_entidade").SetValue(entidade);
+  q.Open();
+  if (q.IsEmpty()) {
+    Erro("Documento Fiscal " + notaSaida +
+         (exigeAutorizada ? ", não localizado. O Documento deverá estar Autorizado ou Denegado."
+                          : ", não localizado. O Documento deverá estar Cancelado."));
+    Aborta();
+  }
+  if (!CabecalhoEditando()) return;
+  c.FieldByName("SERIE_NOTA_SAIDA").SetValue(q.FieldByName("SERIE").Value());
+  c.FieldByName("SEQUENCIAL_NOTA_SAIDA").SetValue(q.FieldByName("SEQUENCIAL_NOTA_SAIDA").Value());
+  c.FieldByName("NUMERO_NOTA_ENTRADA").SetAsString(notaSaida);
+  c.FieldByName("DOCUMENTO").SetAsString(notaSaida);
+  c.FieldByName("SERIE").SetValue(q.FieldByName("SERIE").Value());
+}
+
+void TF_OrdemRecebimentoDetalhe::DBEdt_TransportadoraExit(ui::Component*) {
+  data::Query& c = Cabecalho();
+  if (CabecalhoEditando())
+    c.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA")
+        .SetValue(BuscaValor("KAVRO_VEN.TRANSPORTADORA", "Razao_Social", "Sequencial_Transportadora", "",
+                             c.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value()));
+  if (core::Trim(c.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA").AsString()).empty()) return;
+  const core::Variant id = BuscaValor("KAVRO_VEN.TRANSPORTADORA", "id_entidade", "Sequencial_Transportadora", "",
+                                      c.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
+  if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
+    Erro("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+    Aborta();
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit(ui::Component* sender) {
+  if (!CabecalhoEditando()) return;
+  data::Query& c = Cabecalho();
+  auto* edit = dynamic_cast<ui::DBEdit*>(sender);
+  const std::string texto = core::Trim(edit != nullptr ? edit->Text() : c.FieldByName("CODIGO_ALMOXARIFADO").AsString());
+  if (texto.empty() || c.FieldByName("CODIGO_ALMOXARIFADO").IsNull()) {
+    c.FieldByName("NOME_ALMOXARIFADO").Clear();
+    return;
+  }
+  const core::Variant nome =
+      BuscaValor("KAVRO_MAT.V_ALMOXARIFADO", "Nome", "Codigo_Almoxarifado",
+                 "CODIGO_EMPRESA = " + Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
+                 c.FieldByName("CODIGO_ALMOXARIFADO").Value());
+  if (nome.IsClear()) {
+    Erro("Atenção! Almoxarifado não cadastrado ou inativo no sistema! ");
+    c.FieldByName("CODIGO_ALMOXARIFADO").Clear();
+    c.FieldByName("NOME_ALMOXARIFADO").Clear();
+    Aborta();
+  }
+  c.FieldByName("NOME_ALMOXARIFADO").SetValue(nome);
+}
+
+void TF_OrdemRecebimentoDetalhe::DBEdt_HabilitacaoExit(ui::Component*) {
+  data::Query& c = Cabecalho();
+  data::Field& id = c.FieldByName("ID_DESTINO_ABATE");
+  if (id.IsNull() || id.AsFloat() == 0) {
+    if (CabecalhoEditando()) {
+      c.FieldByName("PROCEDENCIA").Clear();
+      id.Clear();
+    }
+    return;
+  }
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT DESCRICAO FROM KAVRO_PEC.DESTINO_ABATE WHERE ID_DESTINO_ABATE = :id_destino_abate AND NVL(ATIVO, 1) = 1");
+  q.ParamByName("id_destino_abate").SetValue(id.Value());
+  q.Open();
+  if (q.IsEmpty()) {
+    Erro("Habilitação não cadastrada ou inativa. Por favor, verifique!");
+    if (CabecalhoEditando()) {
+      c.FieldByName("PROCEDENCIA").Clear();
+      id.Clear();
+    }
+    Foca(DBEdt_Habilitacao);
+    Aborta();
+  }
+  if (CabecalhoEditando()) c.FieldByName("PROCEDENCIA").SetValue(q.FieldByName("DESCRICAO").Value());
+}
+
+// --- Supplier receiving rules ----------------------------------------------------------------------------------
+
+bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
+  data::Query& c = Cabecalho();
+  SetformaRecepcaoFornecedor(-1);
+  idLayoutArquivo = 0;
+  idLayoutEtiqueta = 0;
+  B_EncerrarRecepcao->SetVisible(false);
+  bool resultado = false;
+
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT F.FORMA_RECEPCAO_PROD_MAT, F.ID_LAYOUT_ARQUIVO_EXP_REC, F.ID_LAYOUT_ETIQUETA_TERCEIROS\n"
+      "  FROM KAVRO_MAT.FORNECEDOR F\n"
+      " INNER JOIN KAVRO_VEN.ENTIDADE E ON E.ID_ENTIDADE = F.ID_ENTIDADE\n"
+      " WHERE E.CODIGO_ENTIDADE = :codigo_entidade");
+  q.ParamByName("codigo_entidade").SetValue(c.FieldByName("CODIGO_ENTIDADE").Value());
+  q.Open();
+  core::Variant regra;
+  if (!q.IsEmpty()) {
+    regra = q.FieldByName("FORMA_RECEPCAO_PROD_MAT").Value();
+    idLayoutArquivo = q.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsFloat();
+    idLayoutEtiqueta = q.FieldByName("ID_LAYOUT_ETIQUETA_TERCEIROS").AsFloat();
+  }
+  const double valor = regra.IsClear() ? -1 : regra.AsFloat();
+  if (valor == 0 || valor == 1 || valor == 4) {
+    SetformaRecepcaoFornecedor(valor);
+    rgFormaEntrada->SetItemIndex(0);
+    rgFormaEntrada->SetEnabled(false);
+    resultado = true;
+  } else {
+    rgFormaEntrada->SetEnabled(true);
+  }
+
+  if (!c.FieldByName("ID_IMPORTACAO_PRODUTO").IsNull()) {
+    data::Query arquivos("Data_Base");
+    arquivos.SQL().SetText(
+        "SELECT COUNT(*) QTDE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = :id_importacao_produto");
+    arquivos.ParamByName("id_importacao_produto").SetValue(c.FieldByName("ID_IMPORTACAO_PRODUTO").Value());
+    arquivos.Open();
+    if (arquivos.FieldByName("QTDE").AsInteger() == 1)
+      idLayoutArquivo = c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsFloat();
+  }
+
+  const bool nfeFechada = !c.FieldByName("DATA_FECHAMENTO_NFE").IsNull();
+  B_LiberarRecepcao->SetEnabled(!nfeFechada && formaRecepcaoFornecedor() != 4);
+  B_EncerrarRecepcao->SetVisible(formaRecepcaoFornecedor() == 4);
+  B_EncerrarRecepcao->SetEnabled(!nfeFechada);
+  B_EncerrarRecepcao->SetCaption(RetornaSituacaoEncerramento(c.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat()) == "D"
+                                     ? "&Desfazer Encerramento"
+                                     : "&Encerrar Recepção");
+  return resultado;
+}
+
+bool TF_OrdemRecebimentoDetalhe::ValidaProdutoPesoPadraoAutomatico(const std::string& codigoProduto) {
+  data::Query q("Data_Base");
+  q.SQL().SetText("SELECT PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :codigo_produto");
+  q.ParamByName("codigo_produto").SetAsString(codigoProduto);
+  q.Open();
+  if (q.IsEmpty()) return false;
+  return q.FieldByName("PERMITE_PESO_PADRAO").AsInteger() == 1 && q.FieldByName("TIPO_PESO_PADRAO").AsString() == "A";
+}
+
+bool TF_OrdemRecebimentoDetalhe::VerificaFormaEntradaPesoPadrao(const std::string& codigoProduto) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT 1 FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :codigo_produto\n"
+      "   AND PERMITE_PESO_PADRAO = 1 AND TIPO_PESO_PADRAO = 'A'");
+  q.ParamByName("codigo_produto").SetAsString(codigoProduto);
+  q.Open();
+  return q.IsEmpty();
+}
+
+void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
+  data::Query& c = Cabecalho();
+  if (c.FieldByName("TIPO_RECEPCAO").AsString() != "C") return;
+  const bool leitor = (Q_RecepcaoItemProgramado->Active() && Q_RecepcaoItemProgramado->Locate("FORMA_ENTRADA", "L")) ||
+                      (Q_RecepcaoFormaEntrada->Active() && Q_RecepcaoFormaEntrada->Locate("FORMA_ENTRADA", "L"));
+  if (!leitor) return;
+  if (formaRecepcaoFornecedor() != 1) {
+    data::Query q("Data_Base");
+    q.SQL().SetText(
+        "SELECT C.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+        "  FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO C\n"
+        " INNER JOIN KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM II ON II.ID_CONSISTENCIA_ITEM_RECEPCAO = C.ID_CONSISTENCIA_ITEM_RECEPCAO\n"
+        " INNER JOIN KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IA ON IA.ID_IMPORTACAO_PRODUTO_ARQUIVO = II.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+        " INNER JOIN KAVRO_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = IA.ID_IMPORTACAO_PRODUTO\n"
+        " WHERE C.NUMERO_DOCUMENTO = :numero_documento\n"
+        "   AND C.SERIE = :serie\n"
+        "   AND IP.CODIGO_FORNECEDOR = :codigo_fornecedor\n"
+        "   AND C.ID_ITEM_RECEPCAO_PRODUTO IS NULL");
+    q.ParamByName("numero_documento").SetValue(c.FieldByName("NUMERO_NOTA_ENTRADA").Value());
+    q.ParamByName("serie").SetValue(c.FieldByName("SERIE").Value());
+    q.ParamByName("codigo_fornecedor").SetValue(c.FieldByName("CODIGO_ENTIDADE").Value());
+    q.Open();
+    if (q.IsEmpty()) {
+      Aviso("OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com forma de "
+            "entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!");
+      Aborta();
+    }
+    return;
+  }
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT 1\n"
+      "  FROM KAVRO_VEN.LAYOUT_ETIQUETA_TERC_CAMPOS LC\n"
+      " INNER JOIN KAVRO_VEN.V_ETIQUETA_TERCEIROS_CAMPOS VC ON VC.CAMPO = LC.CAMPO\n"
+      " INNER JOIN KAVRO_VEN.LAYOUT_ETIQUETA_TERCEIROS L ON L.ID_LAYOUT_ETIQUETA_TERCEIROS = LC.ID_LAYOUT_ETIQUETA_TERCEIROS\n"
+      " WHERE L.ID_LAYOUT_ETIQUETA_TERCEIROS = :id_layout\n"
+      "   AND LC.CAMPO = 'NUMERO_CAIXA'");
+  q.ParamByName("id_layout").SetAsFloat(idLayoutEtiqueta);
+  q.Open();
+  if (q.IsEmpty()) {
+    Aviso("O Fornecedor " + c.FieldByName("CODIGO_ENTIDADE").AsString() +
+          " está configurado para \"Recepcionar pela etiqueta do fornecedor usando dados do codbar\", e o Layout da "
+          "etiqueta não possui o campo Número Caixa parametrizado. Por favor, verifique o Cadastro de Layout de "
+          "Etiqueta de Terceiro!");
+    Aborta();
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::ValidaArquivoImportado(double codigoFornecedor, double idRecepcaoProduto) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT R.ID_IMPORTACAO_PRODUTO, NVL(IP.STATUS, 'P') STATUS\n"
+      "  FROM KAVRO_VEN.RECEPCAO_PRODUTO R\n"
+      "  LEFT JOIN KAVRO_VEN.IMPORTACAO_PRODUTO IP ON IP.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO\n"
+      " WHERE R.ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
+  q.ParamByName("id_recepcao_produto").SetAsFloat(idRecepcaoProduto);
+  q.Open();
+  if (!q.IsEmpty() && q.FieldByName("STATUS").AsString() == "I") return;
+  Erro("O fornecedor " + core::FloatToStr(codigoFornecedor) +
+       " está configurado para Recepcionar Materiais/Produtos pela Etiqueta " +
+       " do Fornecedor usando dados do arquivo, e o arquivo não foi importado! Para prosseguir, realize a importação "
+       "do arquivo");
+  Aborta();
+}

@@ -1,0 +1,279 @@
+// U_OrdemRecebimentoDetalhe: the modal edit form of one receiving order. The
+// list (U_OrdemRecebimento) creates one per new, alter or delete action and
+// hands it its MainTable: "the header" below is that query's current row.
+//
+// This unit holds the form's structure and datasets; its create, show, close
+// and save; how the order type and state switch the form (component sets,
+// tabs, enabled controls, situation colour); the header lookups with their
+// F3 keys and exit checks; the routines that fill the header from an NF-e
+// access key; and the supplier's receiving rule. The item dialogs, the
+// release, the closing, the devolution components, the file import and the
+// traceability actions hang on the datasets and controls built here.
+//
+// Header values written into a lookup's statement or a BuscaValor condition
+// (company, entity, purchase order) are written by the code as integers, an
+// empty one as NULL. UI thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/C_DetailGrid5.h"
+#include "platform/core/Variant.h"
+#include "platform/data/Query.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/ui/DBCtrls.h"
+#include "platform/ui/GridView.h"
+#include "platform/ui/StdCtrls.h"
+
+class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
+ public:
+  explicit TF_OrdemRecebimentoDetalhe(ui::Component* owner = nullptr);
+  ~TF_OrdemRecebimentoDetalhe() override;
+  UI_CLASS_NAME("TF_OrdemRecebimentoDetalhe")
+
+  // --- Toolbar -----------------------------------------------------------------------------
+  ui::SpeedButton* B_PreRecebimento;
+  ui::SpeedButton* B_LiberarRecepcao;
+  ui::SpeedButton* B_EncerrarRecepcao;
+
+  // --- Top strip ---------------------------------------------------------------------------
+  ui::Panel* pnlTopo;
+  ui::DBText* DBText_OrdemRecebimento;
+  ui::DBLookupComboBox* DBLookupComboBox1;
+  ui::DBText* DBText_SituacaoRecebimento;
+
+  // --- Component area: the reception or the devolution set -----------------------------------
+  ui::Panel* pnlFormaEntrada;
+  ui::PageControl* pgFormaRecepcao;
+  ui::TabSheet* tbRecepcao;
+  ui::TabSheet* tbDevolucao;
+  ui::Panel* pnlRecepcao;
+  ui::Panel* pnlDevolucao;
+
+  // Reception header block.
+  ui::DBEdit* DBEdt_Entidade;
+  ui::SpeedButton* Btn_Entidade;
+  ui::DBText* DBText_NomeEntidade;
+  ui::DBEdit* DBEdt_ChaveAcessoNFe;
+  ui::DBEdit* DBEdt_Documento;
+  ui::DBEdit* DBEdt_Serie;
+  ui::DBEdit* DBEdt_OrdemCompraAno;
+  ui::DBEdit* DBEdt_OrdemCompra;
+  ui::SpeedButton* Btn_OrdemCompra;
+  ui::DBDateEdit* DBEdt_DataRecepcao;
+
+  // Reception tabs.
+  ui::PageControl* PageControl1;
+  ui::TabSheet* TbS_ItensReceber;
+  ui::TabSheet* TbSOutrasInformacoes;
+  ui::TabSheet* TbSConsistenciaLeitura;
+  ui::TabSheet* TbSRastreabilidade;
+  ui::TabSheet* TbSConsultaFechamento;
+
+  // "Itens a Receber".
+  ui::Panel* Pn_ItensReceberAlmoxarifado;
+  ui::DBEdit* DBEdt_AlmoxarifadoPadrao;
+  ui::SpeedButton* Btn_AlmoxarifadoPadrao;
+  ui::DBText* DBText_NomeAlmoxarifado;
+  ui::GroupBox* GB_ItensProgramados;
+  ui::GridView* View_ItensProgramados;
+  ui::SpeedButton* Btn_AdicionaItensProgramados;
+  ui::SpeedButton* Btn_ModificaItensProgramados;
+  ui::SpeedButton* Btn_ExcluirItensProgramados;
+  ui::GroupBox* GB_ItensNaoProgramados;
+  ui::GridView* View_ItensNaoProgramados;
+  ui::DBCheckBox* ChkRecepcaoFormaEntrada;
+  ui::SpeedButton* Btn_AdicionaItensNaoProgramados;
+  ui::SpeedButton* Btn_ModificaItensNaoProgramados;
+  ui::SpeedButton* Btn_ExcluirItensNaoProgramados;
+  ui::DBRadioGroup* rgFormaEntrada;
+  ui::DBCheckBox* DBCkBPaletizar;
+  ui::Panel* pnlPalletizar;
+  ui::DBLookupComboBox* cmbTipoPallet;
+  ui::DBLookupComboBox* cmbModeloPallet;
+  ui::Button* btnImportarItens;
+  ui::Button* btnGerarPallets;
+
+  // "Outras Informações".
+  ui::DBEdit* DBEdt_Transportadora;
+  ui::SpeedButton* Btn_Transportadora;
+  ui::DBText* DBText_NomeTransportadora;
+  ui::DBEdit* DBEdt_PlacaVeiculo;
+  ui::DBMemo* DBEdt_Observacoes;
+
+  // "Consistência Leitura" and "Fechamento".
+  ui::GridBandedView* View_ConsistenciaLeitura;
+  ui::Button* btn_importar;
+  ui::Button* btn_layoutExp;
+  ui::GridBandedView* ViewFechamento;
+
+  // "Rastreabilidade".
+  ui::DBCheckBox* ChkUtilizaRastreabilidade;
+  ui::DBLookupComboBox* cmbTipoRastreabilidade;
+  ui::Button* btnRefresh;
+  ui::Panel* Pnl_UtilizaRastreabilidade;
+  ui::DBEdit* DBEdt_Habilitacao;
+  ui::SpeedButton* Btn_Habilitacao;
+  ui::DBText* DBText4;
+  ui::DBCheckBox* DBCkBIdentificaSeqBanda;
+  ui::DBEdit* DBEdt_OrgaoSanitario;
+  ui::DBEdit* DBEdt_Sif;
+  ui::DBComboBox* cmbTipoCertificado;
+  ui::DBEdit* DBEdt_NumeroCertificado;
+  ui::GridView* ViewRastreabilidade;
+  ui::GridBandedView* grdRastreabProdutoAcabado;
+  ui::SpeedButton* Btn_AdicionaRastreabilidade;
+  ui::SpeedButton* Btn_ModificaRasteabilidade;
+  ui::SpeedButton* Btn_ExcluirRastreabilidade;
+  ui::SpeedButton* Btn_Layout;
+  ui::SpeedButton* Btn_ImportaExcel;
+  ui::Button* b_SelecionarTodos;
+  ui::Button* b_DesmarcarTodos;
+  ui::Button* b_InverterSelecao;
+
+  // Devolution components.
+  ui::DBEdit* edtDevolucaoData;
+  ui::DBEdit* edtDevolucaoBO;
+  ui::SpeedButton* btnDevolucaoBO;
+  ui::DBEdit* edtDevolucaoMotorista;
+  ui::SpeedButton* btnDevolucaoMotorista;
+  ui::DBEdit* edtDevolucaoTranspontadora;
+  ui::SpeedButton* btnDevolucaoTransportadora;
+  ui::DBEdit* edtDevolucaoVeiculo;
+  ui::SpeedButton* btnDevolucaoVeiculo;
+  ui::DBEdit* edtDevolucaoPlaca;
+  ui::DBEdit* DBEdit1;
+  ui::SpeedButton* SpeedButton1;
+  ui::PageControl* pgDevolucao;
+  ui::TabSheet* tbItensDevolucao;
+  ui::TabSheet* tbFechamentoDevolucao;
+  ui::GridView* View_ItensProgramadosDev;
+  ui::SpeedButton* Btn_AdicionaItensProgramadosDev;
+  ui::SpeedButton* Btn_ModificaItensProgramadosDev;
+  ui::SpeedButton* Btn_ExcluirItensProgramadosDev;
+  ui::DBCheckBox* ChkRecepcaoFormaEntradaDev;
+  ui::GridView* View_ItensNaoProgramadosDev;
+  ui::SpeedButton* Btn_AdicionaItensNaoProgramadosDev;
+  ui::SpeedButton* Btn_ModificaItensNaoProgramadosDev;
+  ui::SpeedButton* Btn_ExcluirItensNaoProgramadosDev;
+  ui::Button* btnImportarItensDev;
+  ui::GridBandedView* cxGridDBBandedTableView1;
+
+  // --- Datasets -------------------------------------------------------------------------------
+  std::unique_ptr<data::Query> Q_Tipo_Ordem_Recebimento;
+  ui::DataSourceComponent* DS_Tipo_Ordem_Recebimento;
+  std::unique_ptr<data::UpdateSQL> Upd_RecepcaoItemProgramado;
+  std::unique_ptr<data::Query> Q_RecepcaoItemProgramado;
+  ui::DataSourceComponent* DS_RecepcaoItemProgramado;
+  std::unique_ptr<data::UpdateSQL> Upd_RecepcaoFormaEntrada;
+  std::unique_ptr<data::Query> Q_RecepcaoFormaEntrada;
+  ui::DataSourceComponent* DS_RecepcaoFormaEntrada;
+  std::unique_ptr<data::UpdateSQL> Upd_RastreabilidadeAbate;
+  std::unique_ptr<data::Query> Q_RastreabilidadeAbate;
+  ui::DataSourceComponent* DS_RastreabilidadeAbate;
+  std::unique_ptr<data::Query> Q_ConsistenciaLeitura;
+  ui::DataSourceComponent* DS_ConsistenciaLeitura;
+  std::unique_ptr<data::Query> Q_ConferenciaFechamento;
+  ui::DataSourceComponent* DS_ConferenciaFechamento;
+  std::unique_ptr<data::Query> Q_Item_Recepcao;
+  std::unique_ptr<data::Query> Q_DestinoRecepcao;
+  std::unique_ptr<data::Query> Q_Transacao;
+  std::unique_ptr<data::Query> Q_Relatorio;
+  std::unique_ptr<data::Query> Q_BuscaItens;
+  std::unique_ptr<data::Query> Q_Boletim;
+  std::unique_ptr<data::Query> Q_TipoRastreabilidade;
+  ui::DataSourceComponent* DS_TipoRastreabilidade;
+  std::unique_ptr<data::Query> Q_TipoPallet;
+  ui::DataSourceComponent* DS_TipoPallet;
+  std::unique_ptr<data::Query> Q_ModeloPallet;
+  ui::DataSourceComponent* DS_ModeloPallet;
+  std::unique_ptr<data::Query> Q_DadosImportacao;
+  ui::DataSourceComponent* DS_DadosImportacao;
+  std::unique_ptr<data::Query> Q_ImportaItens;
+
+  // --- Supplier rule ----------------------------------------------------------------------------
+  double formaRecepcaoFornecedor() const { return FformaRecepcaoFornecedor; }
+  void SetformaRecepcaoFornecedor(double valor) { FformaRecepcaoFornecedor = valor; }
+  double idLayoutArquivo = 0;
+  double idLayoutEtiqueta = 0;
+
+  // --- Handlers ----------------------------------------------------------------------------------
+  void FormCreate(ui::Component* sender);
+  void FormShow(ui::Component* sender);
+  //! Posts and applies a traced row still in edit; a failure is shown and
+  //! keeps the form open with the row in edit. Then the base's close question.
+  void FormClose(ui::Component* sender, ui::CloseAction& action);
+  void B_GravaClick(ui::Component* sender);
+  void DBLookupComboBox1CloseUp(ui::Component* sender);
+  void PageControl1Change(ui::Component* sender);
+  void pgDevolucaoChange(ui::Component* sender);
+  void DBCkBPaletizarClick(ui::Component* sender);
+  void b_SelecionarTodosClick(ui::Component* sender);
+  void b_DesmarcarTodosClick(ui::Component* sender);
+  void b_InverterSelecaoClick(ui::Component* sender);
+  void btnRefreshClick(ui::Component* sender);
+
+  // Lookups, F3 keys and exit checks.
+  void Btn_EntidadeClick(ui::Component* sender);
+  void Btn_AlmoxarifadoPadraoClick(ui::Component* sender);
+  void Btn_HabilitacaoClick(ui::Component* sender);
+  void Btn_TransportadoraClick(ui::Component* sender);
+  void Btn_OrdemCompraClick(ui::Component* sender);
+  void DBEdt_EntidadeExit(ui::Component* sender);
+  void DBEdt_ChaveAcessoNFeExit(ui::Component* sender);
+  void DBEdt_TransportadoraExit(ui::Component* sender);
+  void DBEdt_AlmoxarifadoPadraoExit(ui::Component* sender);
+  void DBEdt_HabilitacaoExit(ui::Component* sender);
+
+  // --- Routines -------------------------------------------------------------------------------------
+  void AtualizaCorSituacao();
+  void HabilitaEdicao(bool editavel);
+  void HabilitaChaveEntidade();
+  void ConfiguraAbasTipo(const std::string& tipo);
+  void ExibeComponentesTipo(const std::string& tipo);
+  void HabilitaItensNaoProgramados(bool flag);
+  void ExibeColunasSequenciaBanda(bool flag);
+  void HabilitaSequenciaBanda(bool flag);
+  //! Marks every row of dataSet: mode 0 clears SELECIONA, 1 sets it, 2 inverts it.
+  void MarcaRastreados(int modo, data::DataSet& dataSet);
+  //! The traceability tab's enabling and visibility for the order.
+  void ConfiguraRastreabilidade(bool Utiliza);
+  //! 'D' when a received box of the order already has entry lots, else 'E'.
+  std::string RetornaSituacaoEncerramento(double idRecepcaoProduto);
+
+  //! The CODIGO_ENTIDADE of the first entity whose document has the same
+  //! digits as documento; Null when none.
+  void BuscaEntidadePorDocumento(const std::string& documento, core::Variant& codigoEntidade);
+  void PreencheDadosChaveAcesso(const std::string& chave);
+  void PreencheDadosChaveAcessoCancelamento(const std::string& chave);
+  void AtualizaDadosSanitariosEntidade(double codigoEntidade);
+
+  //! Reads the supplier's receiving rule and layouts and sets the entry mode
+  //! and the state buttons; true for rules 0, 1 and 4.
+  bool VerificaFormaRecepcaoFornecedor();
+  bool ValidaProdutoPesoPadraoAutomatico(const std::string& codigoProduto);
+  bool VerificaFormaEntradaPesoPadrao(const std::string& codigoProduto);
+  void ValidarConsistenciaEntradaCompra();
+  void ValidaArquivoImportado(double codigoFornecedor, double idRecepcaoProduto);
+
+  //! The header: the list's MainTable.
+  data::Query& Cabecalho() const;
+
+ private:
+  double FformaRecepcaoFornecedor = 0;
+  void CriaBarra();
+  void CriaTopo();
+  void CriaRecepcao();
+  void CriaItensReceber();
+  void CriaOutrasInformacoes();
+  void CriaConsistenciaFechamento();
+  void CriaRastreabilidade();
+  void CriaDevolucao();
+  void CriaConsultas();
+  void LigaTeclasF3();
+  bool CabecalhoEditando() const;
+  bool Editavel() const;
+};
+
+extern TF_OrdemRecebimentoDetalhe* F_OrdemRecebimentoDetalhe;

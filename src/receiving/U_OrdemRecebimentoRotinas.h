@@ -1,0 +1,31 @@
+// U_OrdemRecebimentoRotinas: the small steps the receiving-order list and
+// its detail form share: the rule messages with their silent abort, focusing
+// a control that can take the focus, the editing test of a dataset, and the
+// update statements of a plain table. UI thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/UpdateSQL.h"
+#include "platform/ui/Control.h"
+
+namespace recebimento {
+
+//! The silent abort that ends every refused rule.
+[[noreturn]] void Aborta();
+//! A message box with the error icon and an OK button.
+void Erro(const std::string& texto);
+//! A message box with the warning icon and an OK button.
+void Aviso(const std::string& texto);
+//! Focuses the control when there is one and it can take the focus.
+void Foca(ui::Control* controle);
+//! Whether the dataset is in edit or insert state.
+bool EmEdicao(const data::DataSet& dataSet);
+//! Insert of chave and colunas, modify of colunas by :OLD_<chave>, delete by
+//! :OLD_<chave>, on tabela; names come from the caller's own lists.
+void MontaAtualizacoes(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,
+                       const std::vector<std::string>& colunas);
+
+}  // namespace recebimento

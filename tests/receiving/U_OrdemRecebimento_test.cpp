@@ -1,0 +1,588 @@
+// The receiving-order register on the stand-in database, driven through the
+// list and its detail form as a person would (scripted Interaction).
+#include "receiving/U_OrdemRecebimento.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Env.h"
+#include "platform/core/Format.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
+#include "receiving/Rotinas_Recebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+using Detalhe = TF_OrdemRecebimentoDetalhe;
+
+const char* const kSemeadura[] = {
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
+    "'11.111.111/0001-11')",
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Filial Teste', '33.333.333/0001-33')",
+    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (20, 1, 'Materiais')",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (30, 2, 'Filial')",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (3, 300, 'Transportes Ativos', '44.444.444/0001-44', 1)",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (4, 400, 'Transportes Inativos', '55.555.555/0001-55', 0)",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (5, 500, 'Frigorífico Teste (cliente)', '11.111.111/0001-11', 1)",
+    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SIF) "
+    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22', 77)",
+    "INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, RAZAO_SOCIAL) "
+    "VALUES (1, 3, 'Transportes Ativos')",
+    "INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, RAZAO_SOCIAL) "
+    "VALUES (2, 4, 'Transportes Inativos')",
+    "INSERT INTO KAVRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO, "
+    "OPERACAO) VALUES (1, 1, 900, 'I')",
+};
+
+//! A 44-digit NF-e access key of that issuer, series and number, with its check digit.
+std::string Chave(const std::string& cnpj, const std::string& serie, const std::string& numero) {
+  const std::string base = "42" "2612" + cnpj + "55" + serie + numero + "1" + "12345678";
+  return base + Modulo11(base, 9, false);
+}
+
+class OrdemRecebimento : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sql : kSemeadura) fx.Exec(sql);
+    // Unexpected errors show as message boxes, where the tests see them.
+    ui::App().OnException = nullptr;
+  }
+  void TearDown() override {
+    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+  }
+
+  //! Opens the list as the export does, not modal.
+  TF_OrdemRecebimento& Lista() {
+    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    F_OrdemRecebimento->Show();
+    return *F_OrdemRecebimento;
+  }
+
+  //! An order of company 1 received today, of type tipo; extra is "COLUMN = value, ..." set afterwards.
+  void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
+            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, TIPO_RASTREABILIDADE, NUMERO_NOTA_ENTRADA, SERIE) "
+            "VALUES (:1, 1, 1, TRUNC(SYSDATE), :2, 'L', 10, 'A', 123, '1')",
+            {{"1", core::Variant(id)}, {"2", core::Variant(tipo)}});
+    if (!extra.empty())
+      fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET " + extra + " WHERE ID_RECEPCAO_PRODUTO = :1",
+              {{"1", core::Variant(id)}});
+  }
+
+  //! Queues what the person does in the next detail form shown.
+  void NoDetalhe(std::function<void(Detalhe&)> passo) {
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [passo](ui::Form& f) { passo(static_cast<Detalhe&>(f)); });
+  }
+  //! Gives up the header's changes, so the form closes without a question.
+  static void Descarta(Detalhe& d) {
+    if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
+    d.Cabecalho().CancelUpdates();
+  }
+  //! Alters the order id of the list.
+  void Altera(TF_OrdemRecebimento& lista, int id, std::function<void(Detalhe&)> passo) {
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+    NoDetalhe(std::move(passo));
+    ui::user::Click(*lista.B_Altera);
+  }
+
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> t;
+    for (const auto& m : ui_.Messages()) t.push_back(m.text);
+    return t;
+  }
+  core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
+
+  testsupport::LibraryFixture fx;
+  testsupport::ScriptedInteraction ui_;
+};
+
+// --- New order and its storage ----------------------------------------------------------------
+
+struct CasoAlmoxarifado {
+  int brc;
+  int recepMaterial;
+  int usaPadrao;
+  int padrao;
+  core::Variant codigo;
+  core::Variant nome;
+};
+
+TEST_F(OrdemRecebimento, NovaOrdemTemOsPadroesEOAlmoxarifadoDosParametrosComONomeDaEmpresaDaLista) {
+  const CasoAlmoxarifado casos[] = {
+      {0, 0, 1, 10, core::Variant(10), core::Variant("Câmara Fria")},
+      {0, 20, 0, 10, core::Variant::Null(), core::Variant::Null()},
+      {1, 20, 1, 10, core::Variant(20), core::Variant("Materiais")},
+      {1, 0, 1, 10, core::Variant(10), core::Variant("Câmara Fria")},
+      {0, 0, 1, 30, core::Variant(30), core::Variant::Null()},  // another company's storage: no name
+  };
+  for (const CasoAlmoxarifado& c : casos) {
+    SCOPED_TRACE(testing::Message() << "brc " << c.brc << " recep " << c.recepMaterial << " padrao " << c.padrao);
+    fx.Exec("UPDATE KAVRO_MAT.PARAMETRO_MATERIAIS SET UTILIZA_NORMATIVA_BRC = :1, ALMOXARIFADO_RECEP_MATERIAL = :2",
+            {{"1", core::Variant(c.brc)}, {"2", core::Variant(c.recepMaterial)}});
+    fx.Exec("UPDATE KAVRO_VEN.PARAMETROS SET UTILIZA_ALMOX_PADRAO_RECEPCAO = :1, ALMOXARIFADO_PADRAO_RECEPCAO = :2",
+            {{"1", core::Variant(c.usaPadrao)}, {"2", core::Variant(c.padrao)}});
+    TF_OrdemRecebimento& lista = Lista();
+    bool visto = false;
+    NoDetalhe([&](Detalhe& d) {
+      visto = true;
+      data::Query& h = d.Cabecalho();
+      EXPECT_EQ(h.FieldByName("TIPO_RECEPCAO").AsString(), "C");
+      EXPECT_EQ(h.FieldByName("FORMA_ENTRADA").AsString(), "L");
+      EXPECT_EQ(h.FieldByName("ORIGEM").AsString(), "M");
+      EXPECT_EQ(h.FieldByName("TIPO_RASTREABILIDADE").AsString(), "P");
+      EXPECT_EQ(h.FieldByName("PALETIZAR").AsInteger(), 0);
+      EXPECT_EQ(h.FieldByName("SITUACAO").AsString(), "Aberta");
+      EXPECT_EQ(h.FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
+      EXPECT_EQ(h.FieldByName("CODIGO_ALMOXARIFADO").AsString(), c.codigo.AsString());
+      EXPECT_EQ(h.FieldByName("NOME_ALMOXARIFADO").AsString(), c.nome.AsString());
+      Descarta(d);
+    });
+    ui::user::Click(*lista.B_Novo);
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(F_OrdemRecebimentoDetalhe, nullptr);
+    lista.Free();
+  }
+}
+
+// --- Rules before post -------------------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, SemDataNemEntidadeSoAMensagemDaDataEONadaGravado) {
+  TF_OrdemRecebimento& lista = Lista();
+  NoDetalhe([&](Detalhe& d) {
+    d.Cabecalho().FieldByName("DATA_RECEPCAO").Clear();
+    ui::user::Click(*d.B_Grava);
+    EXPECT_EQ(d.ActiveControl(), d.DBEdt_DataRecepcao);
+    Descarta(d);
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"O campo Data Recepção é obrigatório. Por favor, verifique!"});
+  EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Error);
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsInteger(), 0);
+}
+
+TEST_F(OrdemRecebimento, TipoIFicaManualEPedeFornecedorHomologadoSemRevogacao) {
+  fx.Exec("UPDATE KAVRO_MAT.PARAMETRO_MATERIAIS SET UTILIZA_NORMATIVA_BRC = 1");
+  struct Caso {
+    const char* revogacao;
+    bool grava;
+  };
+  for (const Caso& c : {Caso{"TRUNC(SYSDATE) - 1", false}, Caso{"NULL", true}}) {
+    SCOPED_TRACE(c.revogacao);
+    fx.Exec("DELETE FROM KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR");
+    fx.Exec(std::string("INSERT INTO KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR VALUES (1, 100, TRUNC(SYSDATE) - 10, "
+                        "TRUNC(SYSDATE) + 10, ") +
+            c.revogacao + ")");
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    std::string forma;
+    NoDetalhe([&](Detalhe& d) {
+      data::Query& h = d.Cabecalho();
+      h.FieldByName("TIPO_RECEPCAO").SetAsString("I");
+      h.FieldByName("CODIGO_ENTIDADE").SetAsInteger(100);
+      h.FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(20);
+      h.FieldByName("NUMERO_ORDEM_COMPRA").SetAsInteger(5);
+      ui::user::Click(*d.B_Grava);
+      if (d.Cabecalho().State() != data::dsBrowse) forma = d.Cabecalho().FieldByName("FORMA_ENTRADA").AsString();
+      Descarta(d);
+    });
+    ui::user::Click(*lista.B_Novo);
+    if (c.grava) {
+      EXPECT_EQ(Valor("SELECT FORMA_ENTRADA FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "M");
+      EXPECT_EQ(Textos(), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(forma, "M");
+      EXPECT_EQ(Textos(), std::vector<std::string>{"Fornecedor não Homologado nas Normativas BRC!"});
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsInteger(), 0);
+    }
+    lista.Free();
+  }
+}
+
+TEST_F(OrdemRecebimento, EntradaConfereAConsistenciaSoQuandoEntidadeDocumentoSerieOuTipoMudam) {
+  Ordem(1, "E");
+  const std::string mensagem =
+      "Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade Informada. Por "
+      "favor, verifique!";
+  struct Caso {
+    const char* campo;
+    const char* valor;
+    bool confere;
+  };
+  for (const Caso& c : {Caso{"OBSERVACAO", "só a observação", false}, Caso{"SERIE", "2", true}}) {
+    SCOPED_TRACE(c.campo);
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    Altera(lista, 1, [&](Detalhe& d) {
+      d.Cabecalho().FieldByName(c.campo).SetAsString(c.valor);
+      ui::user::Click(*d.B_Grava);
+      Descarta(d);
+    });
+    EXPECT_EQ(Textos(), c.confere ? std::vector<std::string>{mensagem} : std::vector<std::string>{});
+    EXPECT_EQ(Valor(std::string("SELECT ") + c.campo + " FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(),
+              c.confere ? (std::string(c.campo) == "SERIE" ? "1" : "") : c.valor);
+    lista.Free();
+  }
+}
+
+// --- Devolution lot --------------------------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, DevolucaoNovaGanhaSeuLoteComAChaveDaOrdem) {
+  TF_OrdemRecebimento& lista = Lista();
+  int id = 0;
+  NoDetalhe([&](Detalhe& d) {
+    id = d.Cabecalho().FieldByName("ID_RECEPCAO_PRODUTO").AsInteger();
+    d.Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(10);
+    ASSERT_TRUE(d.DBLookupComboBox1->SelectKeyByUser(core::Variant("D")));
+    EXPECT_EQ(d.pnlDevolucao->Parent(), d.pnlFormaEntrada);
+    data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
+    ASSERT_EQ(lote.State(), data::dsInsert);
+    lote.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").SetAsInteger(1);
+    lote.FieldByName("CODIGO_CLIENTE").SetAsInteger(100);
+    ui::user::Click(*d.B_Grava);
+    Descarta(d);
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+  EXPECT_EQ(Valor("SELECT TIPO_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "D");
+  EXPECT_EQ(Valor("SELECT ID_LOTE_DEVOLUCAO FROM KAVRO_VEN.LOTE_DEVOLUCAO").AsInteger(), id);
+  EXPECT_EQ(Valor("SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.LOTE_DEVOLUCAO").AsInteger(), id);
+}
+
+TEST_F(OrdemRecebimento, DevolucaoGravadaComoCompraPerdeOLoteSalvoSeEncerrado) {
+  struct Caso {
+    const char* encerramento;
+    bool grava;
+  };
+  for (const Caso& c : {Caso{"NULL", true}, Caso{"TRUNC(SYSDATE)", false}}) {
+    SCOPED_TRACE(c.encerramento);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_VEN.LOTE_DEVOLUCAO");
+    Ordem(7, "D", "ID_ENTIDADE = 1");
+    fx.Exec(std::string("INSERT INTO KAVRO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, "
+                        "CODIGO_CLIENTE, ID_RECEPCAO_PRODUTO, DATA_ENCERRAMENTO) VALUES (7, TRUNC(SYSDATE), 1, 100, "
+                        "7, ") +
+            c.encerramento + ")");
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    Altera(lista, 7, [&](Detalhe& d) {
+      EXPECT_EQ(d.pnlDevolucao->Parent(), d.pnlFormaEntrada);
+      d.Cabecalho().FieldByName("TIPO_RECEPCAO").SetAsString("C");
+      ui::user::Click(*d.B_Grava);
+      Descarta(d);
+    });
+    EXPECT_EQ(Valor("SELECT TIPO_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), c.grava ? "C" : "D");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.LOTE_DEVOLUCAO").AsInteger(), c.grava ? 0 : 1);
+    EXPECT_EQ(Textos(), c.grava ? std::vector<std::string>{}
+                                : std::vector<std::string>{
+                                      "Não é permitido excluir uma Entrada Física de Devolução já encerrada!"});
+    lista.Free();
+  }
+}
+
+// --- Access key ------------------------------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, CancelamentoTomaASerieDaChaveEDepoisADaNotaDeSaidaExigida) {
+  fx.Exec("INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, SITUACAO) "
+          "VALUES (55, 1, 4567, '1', 'C')");
+  const std::string chave = Chave("11111111000111", "001", "000004567");
+  struct Caso {
+    int exige;
+    const char* serie;
+    std::vector<std::string> mensagens;
+  };
+  const Caso casos[] = {
+      {0, "1", {}},
+      {1, "001", {"Documento Fiscal 4567, não localizado. O Documento deverá estar Autorizado ou Denegado."}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.exige);
+    fx.Exec("UPDATE KAVRO_VEN.PARAMETROS SET EXIGE_RECEPCAO_CANCELAMENTO = :1", {{"1", core::Variant(c.exige)}});
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    NoDetalhe([&](Detalhe& d) {
+      data::Query& h = d.Cabecalho();
+      h.FieldByName("TIPO_RECEPCAO").SetAsString("N");
+      h.FieldByName("CHAVE_ACESSO_NFE").SetAsString(chave);
+      ui::user::Focus(*d.DBEdt_ChaveAcessoNFe);
+      ui::user::Focus(*d.DBEdt_DataRecepcao);
+      EXPECT_EQ(h.FieldByName("SERIE").AsString(), c.serie);
+      EXPECT_EQ(h.FieldByName("CODIGO_ENTIDADE").AsInteger(), 500);
+      if (c.mensagens.empty()) {
+        EXPECT_EQ(h.FieldByName("NUMERO_NOTA_ENTRADA").AsString(), "4567");
+        EXPECT_EQ(h.FieldByName("SEQUENCIAL_NOTA_SAIDA").AsInteger(), 55);
+      }
+      Descarta(d);
+    });
+    ui::user::Click(*lista.B_Novo);
+    EXPECT_EQ(Textos(), c.mensagens);
+    lista.Free();
+  }
+}
+
+TEST_F(OrdemRecebimento, ChaveSemEntidadeLimpaDocumentoSerieEEntidade) {
+  const std::string chave = Chave("99999999000199", "001", "000000321");
+  TF_OrdemRecebimento& lista = Lista();
+  NoDetalhe([&](Detalhe& d) {
+    data::Query& h = d.Cabecalho();
+    h.FieldByName("CODIGO_ENTIDADE").SetAsInteger(100);
+    h.FieldByName("CHAVE_ACESSO_NFE").SetAsString(chave);
+    ui::user::Focus(*d.DBEdt_ChaveAcessoNFe);
+    ui::user::Focus(*d.DBEdt_DataRecepcao);
+    EXPECT_TRUE(h.FieldByName("CODIGO_ENTIDADE").IsNull());
+    EXPECT_TRUE(h.FieldByName("SERIE").IsNull());
+    EXPECT_EQ(h.FieldByName("CHAVE_ACESSO_NFE").AsString(), chave);
+    Descarta(d);
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Atenção! Não localizado uma entidade para o CNPJ/CPF da Chave de "
+                                               "Acesso NFe (99.999.999/0001-99). Por favor, verifique!"});
+}
+
+// --- Supplier rule, lookups and exits ---------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, RegraDoFornecedorDecideFormaDeEntradaEBotoesDeEstado) {
+  struct Caso {
+    const char* regra;
+    double forma;
+    bool encerrarVisivel;
+    bool liberarHabilitado;
+    bool formaLivre;
+  };
+  const Caso casos[] = {
+      {"4", 4, true, false, false},
+      {"0", 0, false, true, false},
+      {"2", -1, false, true, true},
+      {"NULL", -1, false, true, true},
+  };
+  Ordem(1, "C", "ID_ENTIDADE = 1");
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.regra);
+    fx.Exec(std::string("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = ") + c.regra);
+    TF_OrdemRecebimento& lista = Lista();
+    Altera(lista, 1, [&](Detalhe& d) {
+      EXPECT_EQ(d.formaRecepcaoFornecedor(), c.forma);
+      EXPECT_EQ(d.B_EncerrarRecepcao->Visible(), c.encerrarVisivel);
+      EXPECT_EQ(d.B_LiberarRecepcao->Enabled(), c.liberarHabilitado);
+      // The show enables the entry mode with the rest of an open order; leaving
+      // the entity applies the supplier's rule to it.
+      EXPECT_TRUE(d.rgFormaEntrada->Enabled());
+      ui::user::Focus(*d.DBEdt_Entidade);
+      ui::user::Focus(*d.DBEdt_DataRecepcao);
+      EXPECT_EQ(d.rgFormaEntrada->Enabled(), c.formaLivre);
+      if (!c.formaLivre) EXPECT_EQ(d.Cabecalho().FieldByName("FORMA_ENTRADA").AsString(), "L");
+      Descarta(d);
+    });
+    lista.Free();
+  }
+}
+
+TEST_F(OrdemRecebimento, AlmoxarifadoDeOutraEmpresaQueADaListaERecusado) {
+  struct Caso {
+    const char* codigo;
+    const char* nome;
+    std::vector<std::string> mensagens;
+  };
+  const Caso casos[] = {
+      {"10", "Câmara Fria", {}},
+      {"30", "", {"Atenção! Almoxarifado não cadastrado ou inativo no sistema! "}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    NoDetalhe([&](Detalhe& d) {
+      ui::user::Enter(*d.DBEdt_AlmoxarifadoPadrao, c.codigo);
+      ui::user::Focus(*d.DBEdt_DataRecepcao);
+      EXPECT_EQ(d.Cabecalho().FieldByName("NOME_ALMOXARIFADO").AsString(), c.nome);
+      if (!c.mensagens.empty()) EXPECT_TRUE(d.Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").IsNull());
+      Descarta(d);
+    });
+    ui::user::Click(*lista.B_Novo);
+    EXPECT_EQ(Textos(), c.mensagens);
+    lista.Free();
+  }
+}
+
+TEST_F(OrdemRecebimento, F3SoComBotaoHabilitadoETransportadoraInativaDaPesquisaRecusadaNaSaida) {
+  TF_OrdemRecebimento& lista = Lista();
+  ui_.OnModal("F_PesquisaGlobal5", [](ui::Form& f) {
+    auto& p = static_cast<TF_PesquisaGlobal5&>(f);
+    ASSERT_TRUE(p.Query->Locate("Código", core::Variant(2)));
+    ui::user::Click(*p.B_OK);
+  });
+  NoDetalhe([&](Detalhe& d) {
+    // Without PERMIT_LIBERAR_OR_SEM_CHAVE_NF the entity comes from the key: its button is off.
+    fx.Exec("UPDATE KAVRO_VEN.PARAMETROS SET PERMIT_LIBERAR_OR_SEM_CHAVE_NF = 0");
+    F_OrdemRecebimento->Q_Parametros->Close();
+    F_OrdemRecebimento->Q_Parametros->Open();
+    d.HabilitaChaveEntidade();
+    ASSERT_FALSE(d.Btn_Entidade->Enabled());
+    ui::Word f3 = ui::VK_F3;
+    d.DBEdt_Entidade->OnKeyDown(d.DBEdt_Entidade, f3, ui::ssNone);
+    d.PageControl1->SetActivePage(d.TbSOutrasInformacoes);
+    ui::user::Key(*d.DBEdt_Transportadora, ui::VK_F3);
+    EXPECT_EQ(d.Cabecalho().FieldByName("SEQUENCIAL_TRANSPORTADORA").AsInteger(), 2);
+    Descarta(d);
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_PesquisaGlobal5"}));
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Atenção! Essa Transportadora encontra-se inativada no Sistema. "
+                                               "Verificar o Cadastro de Entidades! "});
+}
+
+// --- The list -----------------------------------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, ListaPorSituacaoEEmpresaComParametrosDeProducao) {
+  Ordem(1, "C");
+  Ordem(2, "C", "CODIGO_EMPRESA = 2, CODIGO_ALMOXARIFADO = 30");
+  TF_OrdemRecebimento& lista = Lista();
+  EXPECT_EQ(lista.MainTable->RecordCount(), 1);
+  for (ui::CheckBox* c : {lista.CbAbertos, lista.cbLiberadas, lista.CbEncerrada, lista.CbFinalizada})
+    ui::user::Click(*c);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 0);
+  ui::user::Click(*lista.CbAbertos);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 1);
+
+  // Company 2 has no production parameters: its order is never listed.
+  ASSERT_TRUE(lista.cbEmpresas->SelectKeyByUser(core::Variant(2)));
+  EXPECT_EQ(lista.MainTable->RecordCount(), 0);
+  fx.Exec("INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (2)");
+  ui::user::Click(*lista.B_Localiza);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 1);
+  EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
+}
+
+TEST_F(OrdemRecebimento, InicioVazioListaDeHojeMenos30SoSemConferirOPeriodo) {
+  Ordem(1, "C", "DATA_RECEPCAO = TRUNC(SYSDATE) - 20");
+  Ordem(2, "C", "DATA_RECEPCAO = TRUNC(SYSDATE) - 40");
+  TF_OrdemRecebimento& lista = Lista();
+  lista.EdtDataInicio->SetDate(std::floor(core::CurrentEnv().Now()) - 60);
+  ui::user::Click(*lista.CbAbertos);
+  ui::user::Click(*lista.CbAbertos);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 2);
+
+  lista.EdtDataInicio->Clear();
+  ui::user::Click(*lista.CbAbertos);
+  ui::user::Click(*lista.CbAbertos);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 1);
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+
+  ui::user::Click(*lista.B_Localiza);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Data Início do Período deve ser informada. Por favor, verifique!"});
+  EXPECT_EQ(lista.ActiveControl(), lista.EdtDataInicio);
+}
+
+TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComAListaReaberta) {
+  Ordem(1, "C");
+  Ordem(2, "C");
+  Ordem(3, "C");
+  TF_OrdemRecebimento& lista = Lista();
+  Altera(lista, 2, [](Detalhe& d) { Descarta(d); });
+  EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
+
+  NoDetalhe([&](Detalhe&) {
+    Ordem(4, "C");
+    throw core::Exception("falha no detalhe");
+  });
+  ui::user::Click(*lista.B_Altera);
+  EXPECT_EQ(F_OrdemRecebimentoDetalhe, nullptr);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 4);
+  EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
+}
+
+// --- Situation colour ---------------------------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, CorDaSituacaoVemDaBandaDaListaNaHora) {
+  Ordem(1, "C");
+  Ordem(2, "C", "DATA_ENCERRAMENTO = TRUNC(SYSDATE), IMPRESSO = 0");
+  Ordem(3, "C", "DATA_ENCERRAMENTO = TRUNC(SYSDATE), IMPRESSO = 1");
+  Ordem(4, "C", "LIBERADA_RECEPCAO = 1");
+  struct Caso {
+    int id;
+    const char* situacao;
+    ui::Color cor;
+  };
+  const Caso casos[] = {{1, "Aberta", ui::RGB(188, 188, 188)},
+                        {2, "Encerrada", ui::RGB(43, 96, 222)},
+                        {3, "Finalizada", ui::RGB(56, 124, 68)},
+                        {4, "Liberada", ui::RGB(188, 188, 188)}};
+  TF_OrdemRecebimento& lista = Lista();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.situacao);
+    Altera(lista, c.id, [&](Detalhe& d) {
+      EXPECT_EQ(d.Cabecalho().FieldByName("SITUACAO").AsString(), c.situacao);
+      EXPECT_EQ(d.DBText_SituacaoRecebimento->Color(), c.cor);
+      EXPECT_EQ(d.DBText_SituacaoRecebimento->Font().Color, ui::clWhite);
+      Descarta(d);
+    });
+  }
+  lista.View_OrdemRecebimento->Bands[1].HeaderStyle.Color = ui::clRed;
+  Altera(lista, 2, [](Detalhe& d) {
+    EXPECT_EQ(d.DBText_SituacaoRecebimento->Color(), ui::clRed);
+    Descarta(d);
+  });
+}
+
+// --- Closing the detail with a traced row ---------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, FecharComLinhaRastreadaQueNaoGravaMostraOErroEMantemOFormulario) {
+  fx.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 11, 'Costela')");
+  Ordem(1, "C");
+  fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, BANDA, ORIGEM) VALUES (1, 1, 1, 1, 'M')");
+  TF_OrdemRecebimento& lista = Lista();
+  NoDetalhe([](Detalhe& d) {
+    d.Q_RastreabilidadeAbate->Edit();
+    d.Q_RastreabilidadeAbate->FieldByName("BANDA").SetAsInteger(55);
+  });
+  // The person closes the window; the traced row cannot be written, so the
+  // form stays open and the second step runs in the same show.
+  bool segundaVez = false;
+  NoDetalhe([&](Detalhe& d) {
+    segundaVez = true;
+    EXPECT_EQ(d.Q_RastreabilidadeAbate->State(), data::dsEdit);
+    EXPECT_EQ(d.Q_RastreabilidadeAbate->FieldByName("BANDA").AsInteger(), 55);
+    d.Q_RastreabilidadeAbate->Cancel();
+    d.Q_RastreabilidadeAbate->CancelUpdates();
+    Descarta(d);
+  });
+  ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(1)));
+  ui::user::Click(*lista.B_Altera);
+  EXPECT_TRUE(segundaVez);
+  ASSERT_EQ(ui_.Messages().size(), 1u);
+  EXPECT_NE(ui_.Messages()[0].text.find("ORA-01438"), std::string::npos) << ui_.Messages()[0].text;
+  EXPECT_EQ(Valor("SELECT BANDA FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO").AsInteger(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OrdemRecebimento, ExportacaoModalComRelogioDoServidorAdiantadoSoAvisaELiberaOFormulario) {
+  fx.Server().SetClock([] { return core::CurrentEnv().Now() + 3.0 / 24 + 1.0 / 86400; });
+  ExibeOrdemRecebimento(true);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Data/hora do servidor é muito diferente do computador local."});
+  EXPECT_TRUE(ui_.ModalForms().empty());
+  EXPECT_EQ(F_OrdemRecebimento, nullptr);
+  fx.Server().SetClock(nullptr);
+}
+
+}  // namespace
