@@ -1,7 +1,8 @@
--- Registers the receiving side reads: entity relationships, suppliers,
--- clients, carriers, BRC homologations of suppliers, drivers and the
+-- Registers the receiving side reads: the entities as the lookups list
+-- them with their relationships, the BRC homologations of suppliers and the
 -- livestock side (farmers, slaughter habilitations and the classes of the
--- traced carcasses).
+-- traced carcasses). Suppliers, clients and carriers are in the files of
+-- the product and print areas, with the receiving columns added there.
 
 -- Entities as the lookups list them.
 CREATE VIEW KAVRO_VEN.V_ENTIDADE AS
@@ -24,27 +25,6 @@ CREATE TABLE KAVRO_VEN.RELACIONAMENTO_ENTIDADE (
   CONSTRAINT PK_RELACIONAMENTO_ENTIDADE PRIMARY KEY (ID_RELACIONAMENTO_ENTIDADE)
 );
 
--- Suppliers. FORMA_RECEPCAO_PROD_MAT is the supplier's receiving rule (0 by
--- the supplier's label with the imported file, 1 by the label's bar code,
--- 4 closed from the office; other values no rule). CGC_MATRIZ is the CNPJ
--- of the head office of a branch.
-CREATE TABLE KAVRO_MAT.FORNECEDOR (
-  CODIGO_FORNECEDOR             NUMBER(10) NOT NULL,
-  ID_ENTIDADE                   NUMBER(10),
-  RAZAO_SOCIAL                  VARCHAR2(100),
-  NOME_FANTASIA                 VARCHAR2(60),
-  CGC                           VARCHAR2(18),
-  CGC_MATRIZ                    VARCHAR2(18),
-  SIF                           NUMBER(10),
-  ORGAO_SANITARIO               VARCHAR2(10),
-  FORMA_RECEPCAO_PROD_MAT       NUMBER(2),
-  ID_LAYOUT_ARQUIVO_EXP_REC     NUMBER(10),
-  ID_LAYOUT_ETIQUETA_TERCEIROS  NUMBER(10),
-  CONSTRAINT PK_FORNECEDOR PRIMARY KEY (CODIGO_FORNECEDOR)
-);
-
-CREATE INDEX KAVRO_MAT.IX_FORNECEDOR_ENTIDADE ON KAVRO_MAT.FORNECEDOR (ID_ENTIDADE);
-
 -- BRC homologation periods of a supplier; a revoked one has DATA_REVOGACAO.
 CREATE TABLE KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR (
   ID_BRC_HOMOLOG_FORNECEDOR  NUMBER(10) NOT NULL,
@@ -53,30 +33,6 @@ CREATE TABLE KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR (
   DATA_FINAL                 DATE,
   DATA_REVOGACAO             DATE,
   CONSTRAINT PK_BRC_HOMOLOG_FORNECEDOR PRIMARY KEY (ID_BRC_HOMOLOG_FORNECEDOR)
-);
-
-CREATE TABLE KAVRO_FIN.CLIENTE (
-  CODIGO_CLIENTE  NUMBER(10) NOT NULL,
-  ID_ENTIDADE     NUMBER(10),
-  RAZAO_SOCIAL    VARCHAR2(100),
-  NOME_FANTAZIA   VARCHAR2(60),
-  CGC             VARCHAR2(18),
-  CONSTRAINT PK_CLIENTE PRIMARY KEY (CODIGO_CLIENTE)
-);
-
-CREATE INDEX KAVRO_FIN.IX_CLIENTE_ENTIDADE ON KAVRO_FIN.CLIENTE (ID_ENTIDADE);
-
-CREATE TABLE KAVRO_VEN.TRANSPORTADORA (
-  SEQUENCIAL_TRANSPORTADORA  NUMBER(10) NOT NULL,
-  ID_ENTIDADE                NUMBER(10),
-  RAZAO_SOCIAL               VARCHAR2(100),
-  CONSTRAINT PK_TRANSPORTADORA PRIMARY KEY (SEQUENCIAL_TRANSPORTADORA)
-);
-
-CREATE TABLE KAVRO_RH.FUNCIONARIO (
-  CODIGO_FUNCIONARIO  NUMBER(10) NOT NULL,
-  NOME                VARCHAR2(100),
-  CONSTRAINT PK_FUNCIONARIO PRIMARY KEY (CODIGO_FUNCIONARIO)
 );
 
 CREATE TABLE KAVRO_PEC.PECUARISTA (

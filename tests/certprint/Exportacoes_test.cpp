@@ -37,6 +37,7 @@ TEST(Exportacoes, TheLibraryExportsTheShellAndThe38Prints) {
 
   host::PatchLibrary lib(host::HostStandIn::SalesPatchPath());
   auto nomes = lib.ExportedFunctions();
+  esperado.insert("Ex_F_OrdemRecebimento");  // the receiving-order register
   EXPECT_EQ(std::set<std::string>(nomes.begin(), nomes.end()), esperado);
   EXPECT_NE(lib.Symbol("ex_ImpressaoGuiaTransitoQuibra"), nullptr);
   EXPECT_EQ(lib.Symbol("ex_impressaoguiatransitoquibra"), nullptr);  // letter case counts
