@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/MarcasSQL.h"
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -38,7 +39,8 @@ core::TDateTime Hoje() { return std::floor(core::CurrentEnv().Now()); }
 
 // The list: an inner select over the orders with their joins and the
 // computed situation, the document and the situation filter around it, the
-// ordering, and a "select *" around the whole for the filter dialog.
+// ordering, and a "select *" around the whole, followed by the marker lines
+// of the filter dialog and the title clicks.
 const char* const kSqlLista[] = {
     "SELECT * FROM (",
     "SELECT * FROM (",
@@ -125,8 +127,6 @@ const char* const kSqlLista[] = {
     "     OR (:finalizados = 1 AND X.SITUACAO = 'Finalizada'))",
     ") ORDER BY DATA_RECEPCAO DESC, ID_RECEPCAO_PRODUTO DESC",
     ")",
-    "/* Clausula WHERE */",
-    "/* Clausula ORDER BY */",
 };
 
 // The columns the update statements write, in the insert's order. The
@@ -238,6 +238,8 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(ui::Component* owner) : TF_EntryGrid5(o
   CriaGrade();
 
   for (const char* linha : kSqlLista) MainTable->SQL().Add(linha);
+  MainTable->SQL().Add(marcas::kWhere);
+  MainTable->SQL().Add(marcas::kOrderBy);
   MontaAtualizacoes(*UPD_MainTable);
   MainTable->BeforeOpen = [this](data::DataSet& d) { MainTableBeforeOpen(d); };
   MainTable->AfterOpen = [this](data::DataSet& d) { MainTableAfterOpen(d); };
