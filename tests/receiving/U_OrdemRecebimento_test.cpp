@@ -356,6 +356,62 @@ TEST_F(OrdemRecebimento, ChaveSemEntidadeLimpaDocumentoSerieEEntidade) {
                                                "Acesso NFe (99.999.999/0001-99). Por favor, verifique!"});
 }
 
+TEST_F(OrdemRecebimento, ChaveDe43DigitosERecusadaPeloTamanho) {
+  const std::string chave = Chave("22222222000122", "001", "000000321").substr(0, 43);
+  TF_OrdemRecebimento& lista = Lista();
+  NoDetalhe([&](Detalhe& d) {
+    d.Cabecalho().FieldByName("CHAVE_ACESSO_NFE").SetAsString(chave);
+    ui::user::Focus(*d.DBEdt_ChaveAcessoNFe);
+    ui::user::Focus(*d.DBEdt_DataRecepcao);
+    EXPECT_EQ(d.ActiveControl(), d.DBEdt_ChaveAcessoNFe);
+    EXPECT_TRUE(d.Cabecalho().FieldByName("CODIGO_ENTIDADE").IsNull());
+    Descarta(d);
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(Textos(), std::vector<std::string>{
+                          "Atenção! Chave de Acesso deve possuir 44 dígitos\r\n. Por favor, verifique!"});
+}
+
+TEST_F(OrdemRecebimento, OrdemDeCompraDoFornecedorOuDeSuasFiliaisLidaPeloRowid) {
+  fx.Exec("INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC_MATRIZ) "
+          "VALUES (999, 'Filial do Fornecedor Um', '22.222.222/0001-22')");
+  fx.Exec("INSERT INTO KAVRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, NUMERO_ORDEM, CODIGO_FORNECEDOR, "
+          "APROVADO) VALUES (2026, 10, 'OC-10', 100, 'S')");
+  fx.Exec("INSERT INTO KAVRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, NUMERO_ORDEM, CODIGO_FORNECEDOR, "
+          "APROVADO) VALUES (2026, 11, 'OC-11', 999, 'S')");
+  fx.Exec("INSERT INTO KAVRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, NUMERO_ORDEM, CODIGO_FORNECEDOR, "
+          "APROVADO, DATA_BAIXA) VALUES (2026, 12, 'OC-12', 100, 'S', TRUNC(SYSDATE))");
+  struct Caso {
+    const char* entidade;
+    int linhas;
+    const char* numero;
+  };
+  for (const Caso& c : {Caso{"100", 2, "11"}, Caso{"", 0, ""}}) {
+    SCOPED_TRACE(c.entidade);
+    TF_OrdemRecebimento& lista = Lista();
+    int linhas = -1;
+    ui_.OnModal("F_PesquisaGlobal5", [&](ui::Form& f) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(f);
+      linhas = p.Query->RecordCount();
+      if (linhas > 0 && p.Query->Locate("Número", core::Variant(11))) ui::user::Click(*p.B_OK);
+    });
+    std::string ano, numero;
+    NoDetalhe([&](Detalhe& d) {
+      if (*c.entidade != 0) d.Cabecalho().FieldByName("CODIGO_ENTIDADE").SetAsString(c.entidade);
+      ui::user::Click(*d.Btn_OrdemCompra);
+      ano = d.Cabecalho().FieldByName("ANO_ORDEM_COMPRA").AsString();
+      numero = d.Cabecalho().FieldByName("NUMERO_ORDEM_COMPRA").AsString();
+      Descarta(d);
+    });
+    ui::user::Click(*lista.B_Novo);
+    EXPECT_EQ(linhas, c.linhas);
+    EXPECT_EQ(numero, c.numero);
+    EXPECT_EQ(ano, *c.numero != 0 ? "2026" : "");
+    EXPECT_EQ(Textos(), std::vector<std::string>{});
+    lista.Free();
+  }
+}
+
 // --- Supplier rule, lookups and exits ---------------------------------------------------------------------
 
 TEST_F(OrdemRecebimento, RegraDoFornecedorDecideFormaDeEntradaEBotoesDeEstado) {
