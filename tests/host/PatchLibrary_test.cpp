@@ -2,11 +2,17 @@
 // their exports on the host's session.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "host/HostStandIn.h"
-#include "platform/core/Env.h"
+#include "platform/core/Format.h"
 
 namespace {
 
@@ -71,17 +77,42 @@ TEST(BothLibraries, KeepTheirOwnStateInOneProcess) {
 
 namespace {
 
-// The receiving-order register's export, called as the host calls it. With
-// the server clock three hours and a second ahead the register only warns
-// and frees its form, so the call comes back at once.
-TEST(SalesPatch, OpensTheReceivingOrdersModalAndReturns) {
+// The receiving-order register's export, called as the host calls it, with
+// the library's clock fixed and the server's three hours and a second ahead:
+// the library shows only the clock warning (the script has no step for a
+// form, so a form shown would fail the call) and comes back.
+TEST(SalesPatch, TheReceivingOrdersWarnAboutTheServerClockAndShowNoForm) {
+  const auto dir = std::filesystem::temp_directory_path() / ("salespatch_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "script.jsonl")
+      << "{\"step\": \"relogio\", \"message\": \"Data/hora do servidor é muito diferente do computador "
+         "local.\", \"icon\": \"warning\"}\n";
+  setenv("PATCHES_INTERACTION_SCRIPT", (dir / "script.jsonl").c_str(), 1);
+  setenv("PATCHES_INTERACTION_LOG", (dir / "transcript.txt").c_str(), 1);
+  setenv("PATCHES_NOW", "05/03/2026 14:30:00", 1);
+  setenv("PATCHES_INTERACTION_STEP", "0", 1);
+
   host::HostStandIn h({});
-  h.Server().SetClock([] { return core::CurrentEnv().Now() + 3.0 / 24 + 1.0 / 86400; });
-  host::PatchLibrary sales(host::HostStandIn::SalesPatchPath());
-  sales.DBSync(h.Session());
-  EXPECT_NO_THROW(sales.OpenRegister("Ex_F_OrdemRecebimento", true));
-  sales.LibExit();
+  const core::TDateTime local = core::EncodeDate(2026, 3, 5) + core::EncodeTime(14, 30, 0, 0);
+  h.Server().SetClock([local] { return local + 3.0 / 24 + 1.0 / 86400; });
+  {
+    host::PatchLibrary sales(host::HostStandIn::SalesPatchPath());
+    sales.DBSync(h.Session());
+    EXPECT_NO_THROW(sales.OpenRegister("Ex_F_OrdemRecebimento", true));
+    sales.LibExit();
+  }
   h.Server().SetClock(nullptr);
+  std::ifstream f(dir / "transcript.txt");
+  std::stringstream transcript;
+  transcript << f.rdbuf();
+  EXPECT_NE(transcript.str().find("[step 1 \"relogio\"] message [warning]"), std::string::npos) << transcript.str();
+  EXPECT_EQ(transcript.str().find("form "), std::string::npos) << transcript.str();
+  EXPECT_EQ(std::getenv("PATCHES_INTERACTION_ERROR"), nullptr);
+  EXPECT_STREQ(std::getenv("PATCHES_INTERACTION_STEP"), "1");
+  for (const char* name : {"PATCHES_INTERACTION_SCRIPT", "PATCHES_INTERACTION_LOG", "PATCHES_NOW",
+                           "PATCHES_INTERACTION_STEP", "PATCHES_INTERACTION_ERROR"})
+    unsetenv(name);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
