@@ -1,0 +1,107 @@
+// Faults injected at every statement of a product insert and of the save of
+// a description: each failed save leaves no product, no description and no
+// placeholder text; the first run that reaches the end writes everything.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "ProdutosFixture.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Dispatch.h"
+
+namespace {
+
+constexpr const char* kPerdida = "ORA-03113: end-of-file on communication channel";
+
+class Falhas : public testsupport::ProdutosFixture {
+ protected:
+  void TearDown() override {
+    lib.Server().InjectFault(nullptr);
+    ProdutosFixture::TearDown();
+  }
+
+  //! Runs salva with a fault at statement 1, 2, ... until it succeeds;
+  //! after each failed run, confere checks what the tables hold. The re-read
+  //! of the stored block state is a courtesy whose failure the save ignores,
+  //! so it is not struck.
+  void PercorreFalhas(const std::function<bool()>& salva, const std::function<void()>& confere) {
+    for (int n = 1; n < 200; ++n) {
+      bool atingido = false;
+      int contados = 0;
+      lib.Server().InjectFault([&atingido, &contados, n](const oradb::StatementProbe& p) {
+        if (std::string(p.sql).find("'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO") != std::string::npos ||
+            ++contados != n)
+          return std::string();
+        atingido = true;
+        return std::string(kPerdida);
+      });
+      const bool gravou = salva();
+      lib.Server().InjectFault(nullptr);
+      if (gravou) {
+        EXPECT_FALSE(atingido) << "a failed statement " << n << " was reported as a save";
+        return;
+      }
+      confere();
+    }
+    ADD_FAILURE() << "the save never succeeded";
+  }
+
+  int Conta(const char* sql) { return Scalar(sql).AsInteger(); }
+};
+
+TEST_F(Falhas, AFailedProductInsertLeavesNoRow) {
+  TF_Produtos& lista = AbreLista();
+  script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) {
+    auto& d = static_cast<TF_ProdutosDetalhe&>(f);
+    PreencheObrigatorios(*lista.Q_Produto, "ACEM", "7890000000031");
+    PercorreFalhas(
+        [&] {
+          lista.ValidarTabelasFilhasProduto = false;
+          try {
+            d.Grava();
+          } catch (const core::Exception&) {
+            return false;
+          }
+          return true;
+        },
+        [&] {
+          EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO"), 2);
+          EXPECT_FALSE(lib.Database().InTransaction());
+        });
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO WHERE DESCRICAO = 'ACEM'"), 1);
+  });
+  ui::user::Click(*lista.B_Novo);
+}
+
+TEST_F(Falhas, AFailedDescriptionSaveLeavesNoRowAndNoPlaceholder) {
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    TF_ProdutosDetalheDescricao& dialogo = *d.F_Descricao;
+    bool gravou = false;
+    script.OnModal("F_ProdutosDetalheDescricao", [&](ui::Form&) {
+      dialogo.MainTable->FieldByName("ID_IDIOMA").SetAsInteger(2);
+      dialogo.DBEdit2->SetText("2");
+      dialogo.TntEdit1->SetText("ΑΒΓ");
+      PercorreFalhas(
+          [&] {
+            try {
+              dialogo.B_GravaClick(dialogo.B_Grava);
+            } catch (const core::Exception&) {
+              return false;
+            }
+            return gravou = true;
+          },
+          [&] {
+            EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO_PCP"), 2);
+            EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO_PCP WHERE DESCRICAO = '(UNICODE)'"), 0);
+          });
+    });
+    dialogo.NovoRegistro(*d.Q_Descricao());
+    EXPECT_TRUE(gravou);
+    EXPECT_EQ(Scalar("SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO_PCP WHERE ID_IDIOMA = 2").AsString(), "910392039303");
+    d.Cancela();
+  });
+}
+
+}  // namespace
