@@ -160,6 +160,7 @@ TEST_F(Produtos, ANewProductTakesTheFirstFreeCodeItsDefaultsAndItsChildRows) {
   EXPECT_EQ(script.Unused(), "");
   EXPECT_EQ(lib.Scalar("SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 3").AsString(), "ACEM");
   EXPECT_EQ(lib.Scalar("SELECT CODIGO_MATERIAL FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 3").AsInteger(), 3);
+  EXPECT_EQ(lib.Scalar("SELECT DESCRICAO FROM KAVRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 3").AsString(), "ACEM");
   EXPECT_EQ(lib.Scalar("SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO_PCP P, KAVRO_VEN.PRODUTO X "
                        "WHERE X.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO AND X.CODIGO_PRODUTO = 3")
                 .AsString(),
@@ -236,6 +237,11 @@ TEST_F(Produtos, TheChecksBeforeAPostRefuseOrLetTheSaveGoOn) {
               c.grava ? "ALTERADO" : "")
         << c.nome;
   }
+  // The product database logged each saved change of the observation.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO.PARAMETRO_LOG WHERE NOME_TABELA = 'KAVRO_VEN.PRODUTO' "
+                   "AND CHAVE_TABELA = '901' AND NOME_CAMPO = 'OBSERVACAO' AND VALOR_NOVO = 'ALTERADO'")
+                .AsInteger(),
+            2);
 }
 
 TEST_F(Produtos, OnlyAChangeOfAPublishedFieldFlagsTheWebhook) {
