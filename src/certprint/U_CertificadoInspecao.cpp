@@ -191,9 +191,11 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
 }
 
 TF_CertificadoInspecao::~TF_CertificadoInspecao() {
-  // The controls linked to the orders go before their dataset.
+  // The queries (members) go before the components the form frees: unlink
+  // the controls and the data source from the orders first.
   DBMemo1->SetDataSource(nullptr);
   DBGrid2->SetDataSource(nullptr);
+  DS_Pedidos->SetDataSet(nullptr);
 }
 
 void TF_CertificadoInspecao::AtribuiBanco(data::Database* banco) {
