@@ -564,6 +564,60 @@ TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComALista
   EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
 }
 
+// --- Views of the detail form --------------------------------------------------------------------------
+
+TEST_F(OrdemRecebimento, ConsistenciaEFechamentoComparamEsperadoERecebidoPorProduto) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+           "CODIGO_UNIDADE_MEDIDA) VALUES (1, 11, 'Costela', 'Costela bovina', 'KG')",
+           "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO) "
+           "VALUES (1, 1, 'Estoque')",
+           "INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 1, 1, 'L')",
+           "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, SERIE, "
+           "SEQUENCIAL_PRODUTO, PESO, QUANTIDADE) VALUES (1, 123, '1', 1, 10, 1)",
+           "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, SERIE, "
+           "SEQUENCIAL_PRODUTO, PESO, QUANTIDADE) VALUES (2, 123, '1', 1, 12, 1)",
+           "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, PESO, QUANTIDADE) "
+           "VALUES (1, 1, 1, 1, 'L', 9, 1)",
+       })
+    fx.Exec(sql);
+  Ordem(1, "C");
+  TF_OrdemRecebimento& lista = Lista();
+  Altera(lista, 1, [](Detalhe& d) {
+    data::Query& c = *d.Q_ConsistenciaLeitura;
+    ASSERT_EQ(c.RecordCount(), 1);
+    EXPECT_EQ(c.FieldByName("DESCRICAO_FATURAMENTO").AsString(), "Costela bovina");
+    EXPECT_EQ(c.FieldByName("PESO_CONS").AsFloat(), 22);
+    EXPECT_EQ(c.FieldByName("QUANTIDADE_CONS").AsFloat(), 2);
+    EXPECT_EQ(c.FieldByName("PESO_REC").AsFloat(), 9);
+    EXPECT_EQ(c.FieldByName("QUANTIDADE_REC").AsFloat(), 1);
+    EXPECT_EQ(c.FieldByName("PESO_CONS").DisplayText(), "22,000");
+
+    d.PageControl1->SelectByUser(d.TbSConsultaFechamento);
+    data::Query& f = *d.Q_ConferenciaFechamento;
+    ASSERT_EQ(f.RecordCount(), 1);
+    EXPECT_EQ(f.FieldByName("DESCRICAO_FORMA_ENTRADA").AsString(), "Leitor");
+    EXPECT_EQ(f.FieldByName("PESO_PROGRAMADO").AsFloat(), 22);
+    EXPECT_EQ(f.FieldByName("QUANTIDADE_PROGRAMADA").AsFloat(), 2);
+    EXPECT_EQ(f.FieldByName("PESO").AsFloat(), 9);
+    EXPECT_EQ(f.FieldByName("QUANTIDADE").AsFloat(), 1);
+    EXPECT_EQ(f.FieldByName("PESO_ITEM").AsFloat(), 9);
+    EXPECT_EQ(f.FieldByName("UNIDADE").AsString(), "KG");
+
+    for (const char* tipo : {"N", "D"}) {
+      d.Q_BuscaItens->ParamByName("chave").SetAsString("1");
+      d.Q_BuscaItens->ParamByName("tipo").SetAsString(tipo);
+      d.Q_BuscaItens->Open();
+      EXPECT_TRUE(d.Q_BuscaItens->IsEmpty());
+      d.Q_BuscaItens->Close();
+    }
+    Descarta(d);
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+}
+
 // --- Situation colour ---------------------------------------------------------------------------------------
 
 TEST_F(OrdemRecebimento, CorDaSituacaoVemDaBandaDaListaNaHora) {
