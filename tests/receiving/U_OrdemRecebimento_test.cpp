@@ -546,6 +546,20 @@ TEST_F(OrdemRecebimento, InicioVazioListaDeHojeMenos30SoSemConferirOPeriodo) {
   EXPECT_EQ(lista.ActiveControl(), lista.EdtDataInicio);
 }
 
+TEST_F(OrdemRecebimento, NoPais5860APrimeiraAberturaAindaUsaAMascaraDaChaveEAsSeguintesADoDocumento) {
+  fx.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, CODIGO_PAIS_EMPRESA) VALUES (1, 5860)");
+  fx.Exec("INSERT INTO KAVRO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, MASCARA_NUMERO_DOCUMENTO) "
+          "VALUES (1, '0000000000')");
+  Ordem(1, "C");
+  TF_OrdemRecebimento& lista = Lista();
+  EXPECT_EQ(lista.MainTable->FieldByName("CHAVE_ACESSO_NFE").EditMask(), kMascaraChaveAcesso);
+  EXPECT_EQ(lista.MainTable->FieldByName("DOCUMENTO").DisplayFormat(), "");
+  ui::user::Click(*lista.B_Localiza);
+  EXPECT_EQ(lista.MainTable->FieldByName("CHAVE_ACESSO_NFE").EditMask(), "");
+  EXPECT_EQ(lista.MainTable->FieldByName("NUMERO_NOTA_ENTRADA").EditMask(), "0000000000");
+  EXPECT_EQ(lista.MainTable->FieldByName("DOCUMENTO").DisplayText(), "0000000123");
+}
+
 TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComAListaReaberta) {
   Ordem(1, "C");
   Ordem(2, "C");
