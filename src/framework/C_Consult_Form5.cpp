@@ -1,25 +1,16 @@
 #include "framework/C_Consult_Form5.h"
 
+#include "framework/BarraDeFerramentas.h"
 #include "framework/OrdenacaoSQL.h"
 
 TF_Consult_Form5::TF_Consult_Form5(ui::Component* owner) : TF_Single_Form5(owner) {
   SetName("F_Consult_Form5");
   B_Sair->SetHint("Fechar a janela");
 
-  ToolButton1 = ui::New<ui::ToolButton>(this, "ToolButton1");
-  ToolButton1->SetParent(ToolBar1);
-  ToolButton1->Style = ui::ToolButtonStyle::tbsDivider;
+  ToolButton1 = barra::Separador(this, "ToolButton1", ToolBar1, ui::ToolButtonStyle::tbsDivider);
 
   auto botao = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = ui::New<ui::SpeedButton>(this, name);
-    b->SetParent(ToolBar1);
-    b->SetCaption(caption);
-    b->SetHint(hint);
-    b->SetShowHint(true);
-    b->Flat = true;
-    b->FontRef().Style.Bold = true;
-    b->FontRef().Color = ui::clNavy;
-    return b;
+    return barra::Botao(this, name, ToolBar1, caption, hint, {.plano = true, .mostraDica = true, .destaque = true});
   };
   B_Localiza = botao("B_Localiza", "&Localizar", "Localiza um registro");
   B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };

@@ -80,7 +80,7 @@ void TF_DetailGrid2::FormShow(ui::Component*) {
 // the flush, closing right after typing would drop it without asking.
 void TF_DetailGrid2::FormClose(ui::Component*, ui::CloseAction& action) {
   if (MainTable == nullptr || NO_Update) return;
-  if (MainTable->State() == data::dsEdit || MainTable->State() == data::dsInsert) ExecutaOnExit();
+  if (Editando()) ExecutaOnExit();
   PerguntaAoFechar(action, "Dados alterados. Deseja gravar o registro?", [this] { Grava(); });
 }
 

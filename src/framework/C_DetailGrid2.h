@@ -7,7 +7,7 @@
 // its messages are fixed Portuguese texts. UI thread only.
 #pragma once
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/C_DetailGridBase.h"
 #include "platform/ui/Translation.h"
 
 class TF_DetailGrid2 : public TF_DetailGridBase {

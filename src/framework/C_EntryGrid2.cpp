@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include "framework/C_DetailGrid5.h"
-#include "framework/C_FiltroGlobal.h"
 #include "framework/AspasSQL.h"
+#include "framework/BarraDeFerramentas.h"
+#include "framework/C_FiltroGlobal.h"
+#include "framework/Direitos.h"
+#include "framework/ImpressaoDaLista.h"
 #include "framework/MarcasSQL.h"
 #include "framework/OrdenacaoSQL.h"
 #include "platform/core/Exceptions.h"
@@ -15,13 +17,6 @@
 #include "platform/ui/Application.h"
 
 namespace {
-
-ui::ToolButton* Divisor(ui::Component* owner, const char* name, ui::Control* parent) {
-  auto* s = ui::New<ui::ToolButton>(owner, name);
-  s->Style = ui::ToolButtonStyle::tbsDivider;
-  s->SetParent(parent);
-  return s;
-}
 
 //! The form among the grid's owners, nullptr when none is a TF_EntryGrid2.
 TF_EntryGrid2* ListaDaGrade(const ui::DBGrid& grid) {
@@ -78,15 +73,15 @@ TF_EntryGrid2::TF_EntryGrid2(ui::Component* owner) : ui::Form(owner) {
   ToolBar1 = ui::New<ui::ToolBar>(this, "ToolBar1");
   ToolBar1->SetParent(Panel_ToolBar);
 
-  B_Novo = BotaoDaLista(this, "B_Novo", ToolBar1, "&Novo", "Cria um novo registro");
-  B_Altera = BotaoDaLista(this, "B_Altera", ToolBar1, "&Altera", "Altera o registro corrente");
-  B_Exclui = BotaoDaLista(this, "B_Exclui", ToolBar1, "&Exclui", "Exclui o registro corrente");
-  ToolButton5 = Divisor(this, "ToolButton5", ToolBar1);
-  B_Filtro = BotaoDaLista(this, "B_Filtro", ToolBar1, "&Filtro", "Filtra os dados");
-  B_Print = BotaoDaLista(this, "B_Print", ToolBar1, "&Imprime", "Imprime relatório de conferência");
+  B_Novo = lista::Botao(this, "B_Novo", ToolBar1, "&Novo", "Cria um novo registro");
+  B_Altera = lista::Botao(this, "B_Altera", ToolBar1, "&Altera", "Altera o registro corrente");
+  B_Exclui = lista::Botao(this, "B_Exclui", ToolBar1, "&Exclui", "Exclui o registro corrente");
+  ToolButton5 = barra::Separador(this, "ToolButton5", ToolBar1, ui::ToolButtonStyle::tbsDivider);
+  B_Filtro = lista::Botao(this, "B_Filtro", ToolBar1, "&Filtro", "Filtra os dados");
+  B_Print = lista::Botao(this, "B_Print", ToolBar1, "&Imprime", "Imprime relatório de conferência");
   B_Print->SetEnabled(false);
-  ToolButton6 = Divisor(this, "ToolButton6", ToolBar1);
-  B_Sair = BotaoDaLista(this, "B_Sair", ToolBar1, "&Sair", "Fechar a tela");
+  ToolButton6 = barra::Separador(this, "ToolButton6", ToolBar1, ui::ToolButtonStyle::tbsDivider);
+  B_Sair = lista::Botao(this, "B_Sair", ToolBar1, "&Sair", "Fechar a tela");
   B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
   B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
   B_Filtro->OnClick = [this](ui::Component* s) { B_FiltroClick(s); };
@@ -112,7 +107,7 @@ void TF_EntryGrid2::FormShow(ui::Component*) {
   if (MainTableFiltro == nullptr) SetMaintableFiltro(MainTable);
   SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
   ui::App().ProcessMessages();
-  TDireitos d = LeDireitos();
+  const direitos::TDireitos d = direitos::LeDireitos();
   NO_Insert = d.NO_Insert;
   NO_Update = d.NO_Update;
   NO_Delete = d.NO_Delete;
@@ -144,7 +139,7 @@ void TF_EntryGrid2::B_ExcluiClick(ui::Component*) {}
 void TF_EntryGrid2::B_SairClick(ui::Component*) { Close(); }
 
 void TF_EntryGrid2::B_PrintClick(ui::Component*) {
-  ImprimeGradeOuVisao(F_Listagem, Grid, cxGridTV, cxGridBandTV, "Listagem " + Caption());
+  lista::ImprimeGradeOuVisao(F_Listagem, Grid, cxGridTV, cxGridBandTV, "Listagem " + Caption());
 }
 
 void TF_EntryGrid2::B_FiltroClick(ui::Component*) { Filtra(ULTIMA_CONDICAO_EXTRA, false); }

@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "framework/C_EntryGrid5.h"
+#include "framework/BarraDaLista.h"
 #include "framework/U_Listagem.h"
 #include "platform/core/StringList.h"
 #include "platform/data/Query.h"

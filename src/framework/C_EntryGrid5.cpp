@@ -1,51 +1,14 @@
 #include "framework/C_EntryGrid5.h"
 
-#include "framework/C_DetailGrid5.h"
+#include "framework/BarraDeFerramentas.h"
+#include "framework/Direitos.h"
+#include "framework/ImpressaoDaLista.h"
 #include "framework/OrdenacaoSQL.h"
 #include "framework/TabelaDeCriterios.h"
 #include "framework/TeclaEnter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
-
-namespace {
-
-ui::ToolButton* Separador(ui::Component* owner, const char* name, ui::Control* parent) {
-  auto* s = ui::New<ui::ToolButton>(owner, name);
-  s->Style = ui::ToolButtonStyle::tbsSeparator;
-  s->SetParent(parent);
-  return s;
-}
-
-}  // namespace
-
-ui::SpeedButton* BotaoDaLista(ui::Component* owner, const char* name, ui::Control* parent, const char* caption,
-                              const char* hint) {
-  auto* b = ui::New<ui::SpeedButton>(owner, name);
-  b->SetParent(parent);
-  b->Flat = true;
-  b->SetBounds(0, 0, 65, 26);
-  b->SetCaption(caption);
-  b->SetHint(hint);
-  b->SetShowHint(true);
-  return b;
-}
-
-void TMenuDaLista::CriaMenuDaLista(ui::Form& form, ui::SpeedButton* novo, ui::SpeedButton* altera,
-                                   ui::SpeedButton* exclui, ui::SpeedButton* filtro, ui::SpeedButton* imprime,
-                                   ui::SpeedButton* sair) {
-  PopupMenu1 = ui::New<ui::PopupMenu>(&form, "PopupMenu1");
-  auto clica = [](ui::SpeedButton* b) { return [b](ui::Component*) { b->Click(); }; };
-  Novo1 = PopupMenu1->AddItem("Novo1", "&Novo", ui::ShortCut(ui::VK_INSERT), clica(novo));
-  Altera1 = PopupMenu1->AddItem("Altera1", "&Altera", ui::ShortCut(ui::VK_RETURN, ui::ssAlt), clica(altera));
-  Exclui1 = PopupMenu1->AddItem("Exclui1", "&Exclui", ui::ShortCut(ui::VK_DELETE, ui::ssCtrl), clica(exclui));
-  N1 = PopupMenu1->AddItem("N1", "-");
-  Filtro1 = PopupMenu1->AddItem("Filtro1", "&Filtro", ui::ShortCut(ui::Key('F'), ui::ssCtrl), clica(filtro));
-  Imprime1 = PopupMenu1->AddItem("Imprime1", "&Imprime", ui::ShortCut(ui::Key('P'), ui::ssCtrl), clica(imprime));
-  N2 = PopupMenu1->AddItem("N2", "-");
-  Sair1 = PopupMenu1->AddItem("Sair1", "&Sair", ui::ShortCut(ui::VK_F4, ui::ssAlt), clica(sair));
-  form.SetPopupMenu(PopupMenu1);
-}
 
 TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : ui::Form(owner) {
   SetName("F_EntryGrid5");
@@ -68,18 +31,18 @@ TF_EntryGrid5::TF_EntryGrid5(ui::Component* owner) : ui::Form(owner) {
   Bevel_Panel = ui::New<ui::Bevel>(this, "Bevel_Panel");
   Bevel_Panel->SetParent(Panel_ToolBar);
 
-  Template_Separator1 = Separador(this, "Template_Separator1", ToolBar1);
-  B_Novo = BotaoDaLista(this, "B_Novo", ToolBar1, "&Novo", "Cria um novo registro");
-  B_Altera = BotaoDaLista(this, "B_Altera", ToolBar1, "&Altera", "Altera o registro corrente");
-  B_Exclui = BotaoDaLista(this, "B_Exclui", ToolBar1, "&Exclui", "Exclui o registro corrente");
-  Template_Separator2 = Separador(this, "Template_Separator2", ToolBar1);
-  B_Localiza = BotaoDaLista(this, "B_Localiza", ToolBar1, "&Localiza", "Localiza um registro");
-  B_Pesquisa_Principal = BotaoDaLista(this, "B_Pesquisa_Principal", ToolBar1, "&Pesquisa", "Localiza um registro");
+  Template_Separator1 = barra::Separador(this, "Template_Separator1", ToolBar1);
+  B_Novo = lista::Botao(this, "B_Novo", ToolBar1, "&Novo", "Cria um novo registro");
+  B_Altera = lista::Botao(this, "B_Altera", ToolBar1, "&Altera", "Altera o registro corrente");
+  B_Exclui = lista::Botao(this, "B_Exclui", ToolBar1, "&Exclui", "Exclui o registro corrente");
+  Template_Separator2 = barra::Separador(this, "Template_Separator2", ToolBar1);
+  B_Localiza = lista::Botao(this, "B_Localiza", ToolBar1, "&Localiza", "Localiza um registro");
+  B_Pesquisa_Principal = lista::Botao(this, "B_Pesquisa_Principal", ToolBar1, "&Pesquisa", "Localiza um registro");
   B_Pesquisa_Principal->SetVisible(false);
-  B_Filtro = BotaoDaLista(this, "B_Filtro", ToolBar1, "&Filtro", "Filtra os dados");
-  B_Print = BotaoDaLista(this, "B_Print", ToolBar1, "&Imprime", "Imprime relatório de conferência");
-  Template_Separator3 = Separador(this, "Template_Separator3", ToolBar1);
-  B_Sair = BotaoDaLista(this, "B_Sair", ToolBar1, "&Sair", "Fechar a janela");
+  B_Filtro = lista::Botao(this, "B_Filtro", ToolBar1, "&Filtro", "Filtra os dados");
+  B_Print = lista::Botao(this, "B_Print", ToolBar1, "&Imprime", "Imprime relatório de conferência");
+  Template_Separator3 = barra::Separador(this, "Template_Separator3", ToolBar1);
+  B_Sair = lista::Botao(this, "B_Sair", ToolBar1, "&Sair", "Fechar a janela");
   B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
   B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
   B_Localiza->OnClick = [this](ui::Component* s) { B_LocalizaClick(s); };
@@ -136,7 +99,7 @@ void TF_EntryGrid5::FormCreate(ui::Component*) {}
 void TF_EntryGrid5::FormShow(ui::Component*) {
   Q_Criterio_Filtro2->Open();
   ui::App().ProcessMessages();
-  TDireitos d = LeDireitos();
+  const direitos::TDireitos d = direitos::LeDireitos();
   NO_Insert = d.NO_Insert;
   NO_Update = d.NO_Update;
   NO_Delete = d.NO_Delete;
@@ -204,7 +167,7 @@ void TF_EntryGrid5::B_FiltroClick(ui::Component*) {
 }
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*) {
-  ImprimeGradeOuVisao(F_Listagem5, Grid, cxGridTV, cxGridBandTV, siLang_F_EntryGrid5->GetText("IDS_0") + Caption());
+  lista::ImprimeGradeOuVisao(F_Listagem5, Grid, cxGridTV, cxGridBandTV, siLang_F_EntryGrid5->GetText("IDS_0") + Caption());
 }
 
 // --- Title clicks ---------------------------------------------------------------------------

@@ -15,8 +15,8 @@
 
 #include <memory>
 #include <string>
-#include <type_traits>
 
+#include "framework/BarraDaLista.h"
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/U_Listagem5.h"
 #include "platform/core/StringList.h"
@@ -30,62 +30,6 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/Translation.h"
-
-//! A flat 65 by 26 toolbar button of the browse forms, its caption under the glyph.
-ui::SpeedButton* BotaoDaLista(ui::Component* owner, const char* name, ui::Control* parent, const char* caption,
-                              const char* hint);
-
-//! The pop-up menu that the browse forms share; each item clicks its button,
-//! so a descendant's own button handler runs.
-struct TMenuDaLista {
-  ui::PopupMenu* PopupMenu1 = nullptr;
-  ui::MenuItem* Novo1 = nullptr;
-  ui::MenuItem* Altera1 = nullptr;
-  ui::MenuItem* Exclui1 = nullptr;
-  ui::MenuItem* N1 = nullptr;
-  ui::MenuItem* Filtro1 = nullptr;
-  ui::MenuItem* Imprime1 = nullptr;
-  ui::MenuItem* N2 = nullptr;
-  ui::MenuItem* Sair1 = nullptr;
-
- protected:
-  //! Builds PopupMenu1 owned by form and makes it the form's menu.
-  void CriaMenuDaLista(ui::Form& form, ui::SpeedButton* novo, ui::SpeedButton* altera, ui::SpeedButton* exclui,
-                       ui::SpeedButton* filtro, ui::SpeedButton* imprime, ui::SpeedButton* sair);
-};
-
-//! Previews the listing of the first of Grid, cxGridTV and cxGridBandTV that
-//! is assigned (nothing without one), titled titulo: a data grid goes to a
-//! listing of class LGrade kept in globalGrade, a view to a TF_Listagem5 kept
-//! in F_Listagem5. The listing belongs to the application and is freed, its
-//! global cleared, also on error.
-template <class LGrade>
-void ImprimeGradeOuVisao(LGrade*& globalGrade, ui::DBGrid* Grid, ui::GridView* cxGridTV,
-                         ui::GridBandedView* cxGridBandTV, const std::string& titulo) {
-  auto imprime = [&titulo](auto*& global, auto* grade) {
-    using L = std::remove_reference_t<decltype(*global)>;
-    global = new L(&ui::App());
-    auto libera = [&global] {
-      if (global != nullptr) global->Free();
-      global = nullptr;
-    };
-    try {
-      global->CriaRelatorio(grade);
-      global->QRLabel1->Caption = titulo;
-      global->Preview();
-    } catch (...) {
-      libera();
-      throw;
-    }
-    libera();
-  };
-  if (Grid != nullptr)
-    imprime(globalGrade, Grid);
-  else if (cxGridTV != nullptr)
-    imprime(F_Listagem5, cxGridTV);
-  else if (cxGridBandTV != nullptr)
-    imprime(F_Listagem5, cxGridBandTV);
-}
 
 class TF_EntryGrid5 : public ui::Form, public TMenuDaLista {
  public:

@@ -5,29 +5,8 @@
 // grids (a grid moves to its next column). UI thread only.
 #pragma once
 
-#include <string>
-
 #include "platform/ui/Form.h"
 #include "platform/ui/StdCtrls.h"
-
-//! Pieces both generations of the OK/Cancel dialogs (TFilter, TFilter5) build alike.
-namespace dialogo {
-
-//! The toolbar of an OK/Cancel dialog.
-struct TBarraOkCancela {
-  ui::Panel* Panel_ToolBar;
-  ui::ToolBar* ToolBar1;
-  ui::SpeedButton* OK;
-  ui::SpeedButton* Cancela;
-};
-
-//! Builds, owned by form: Panel_ToolBar on top, ToolBar1 in it, and in that
-//! the OK button (named nomeOk, "&OK", clicking into ok) and the Cancel
-//! button (named nomeCancela, "&Cancela", clicking into cancela).
-TBarraOkCancela CriaBarraOkCancela(ui::Form& form, const std::string& nomeOk, ui::NotifyEvent ok,
-                                   const std::string& nomeCancela, ui::NotifyEvent cancela);
-
-}  // namespace dialogo
 
 class TFilter : public ui::Form {
  public:

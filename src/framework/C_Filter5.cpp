@@ -1,13 +1,13 @@
 #include "framework/C_Filter5.h"
 
-#include "framework/C_Filter.h"
+#include "framework/BarraDeFerramentas.h"
 #include "framework/TeclaEnter.h"
 
 TFilter5::TFilter5(ui::Component* owner) : ui::Form(owner) {
   SetName("Filter5");
   SetCaption("Filter5");
   SetKeyPreview(true);
-  const dialogo::TBarraOkCancela barra = dialogo::CriaBarraOkCancela(
+  const barra::TBarraOkCancela barra = barra::CriaBarraOkCancela(
       *this, "SpeedButton2", [this](ui::Component* s) { SpeedButton2Click(s); }, "SpeedButton1",
       [this](ui::Component* s) { SpeedButton1Click(s); });
   Panel_ToolBar = barra.Panel_ToolBar;

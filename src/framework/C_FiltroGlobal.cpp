@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "framework/AspasSQL.h"
+#include "framework/BarraDeFerramentas.h"
 #include "framework/FiltroSQL.h"
 #include "framework/MarcasSQL.h"
 #include "platform/core/Exceptions.h"
@@ -91,20 +92,16 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
   SetBorderStyle(ui::BorderStyle::bsDialog);
   SetPosition(ui::Position::poScreenCenter);
 
-  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
-  Panel_ToolBar->SetParent(this);
-  Panel_ToolBar->SetAlign(ui::Align::Top);
-  ToolBar1 = ui::New<ui::ToolBar>(this, "ToolBar1");
-  ToolBar1->SetParent(Panel_ToolBar);
+  const barra::TBarraOkCancela barraOk = barra::CriaBarraOkCancela(
+      *this, "B_OK", [this](ui::Component* s) { B_OKClick(s); }, "B_Cancela",
+      [this](ui::Component* s) { B_CancelaClick(s); });
+  Panel_ToolBar = barraOk.Panel_ToolBar;
+  ToolBar1 = barraOk.ToolBar1;
+  B_OK = barraOk.OK;
+  B_Cancela = barraOk.Cancela;
   auto botao = [this](ui::Control* parent, const char* name, const char* caption, ui::NotifyEvent click) {
-    auto* b = ui::New<ui::SpeedButton>(this, name);
-    b->SetParent(parent);
-    b->SetCaption(caption);
-    b->OnClick = std::move(click);
-    return b;
+    return barra::Botao(this, name, parent, caption, {}, {}, std::move(click));
   };
-  B_OK = botao(ToolBar1, "B_OK", "&OK", [this](ui::Component* s) { B_OKClick(s); });
-  B_Cancela = botao(ToolBar1, "B_Cancela", "&Cancela", [this](ui::Component* s) { B_CancelaClick(s); });
 
   Query1 = std::make_unique<data::Query>("Data_Base");
   Query1->Name = "Query1";

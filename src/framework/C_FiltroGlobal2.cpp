@@ -1,6 +1,7 @@
 #include "framework/C_FiltroGlobal2.h"
 
 #include "framework/AspasSQL.h"
+#include "framework/BarraDeFerramentas.h"
 #include "framework/FiltroSQL.h"
 #include "framework/MarcasSQL.h"
 #include "framework/TabelaDeCriterios.h"
@@ -57,19 +58,13 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
   SetBorderStyle(ui::BorderStyle::bsSingle);
   SetPosition(ui::Position::poScreenCenter);
 
-  Panel_ToolBar = ui::New<ui::Panel>(this, "Panel_ToolBar");
-  Panel_ToolBar->SetParent(this);
-  Panel_ToolBar->SetAlign(ui::Align::Top);
-  ToolBar1 = ui::New<ui::ToolBar>(this, "ToolBar1");
-  ToolBar1->SetParent(Panel_ToolBar);
-  B_OK = ui::New<ui::SpeedButton>(this, "B_OK");
-  B_OK->SetParent(ToolBar1);
-  B_OK->SetCaption("&OK");
-  B_OK->OnClick = [this](ui::Component* s) { B_OK1Click(s); };
-  B_Cancela = ui::New<ui::SpeedButton>(this, "B_Cancela");
-  B_Cancela->SetParent(ToolBar1);
-  B_Cancela->SetCaption("&Cancela");
-  B_Cancela->OnClick = [this](ui::Component* s) { B_Cancela1Click(s); };
+  const barra::TBarraOkCancela barraOk = barra::CriaBarraOkCancela(
+      *this, "B_OK", [this](ui::Component* s) { B_OK1Click(s); }, "B_Cancela",
+      [this](ui::Component* s) { B_Cancela1Click(s); });
+  Panel_ToolBar = barraOk.Panel_ToolBar;
+  ToolBar1 = barraOk.ToolBar1;
+  B_OK = barraOk.OK;
+  B_Cancela = barraOk.Cancela;
 
   Panel_Header = ui::New<ui::Panel>(this, "Panel_Header");
   Panel_Header->SetParent(this);

@@ -1,5 +1,6 @@
 #include "framework/C_Form5.h"
 
+#include "framework/BarraDeFerramentas.h"
 #include "framework/TeclaEnter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keys.h"
@@ -22,13 +23,8 @@ TF_Global_Form5::TF_Global_Form5(ui::Component* owner) : ui::Form(owner) {
 TF_Single_Form5::TF_Single_Form5(ui::Component* owner) : TF_Global_Form5(owner) {
   SetName("F_Single_Form5");
   SetKeyPreview(true);
-  B_Sair = ui::New<ui::SpeedButton>(this, "B_Sair");
-  B_Sair->SetParent(ToolBar1);
-  B_Sair->SetCaption("&Sair");
-  B_Sair->SetHint("Fechar a tela");
-  B_Sair->FontRef().Style.Bold = true;
-  B_Sair->FontRef().Color = ui::clNavy;
-  B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
+  B_Sair = barra::Botao(this, "B_Sair", ToolBar1, "&Sair", "Fechar a tela", {.destaque = true},
+                        [this](ui::Component* s) { B_SairClick(s); });
 
   PopupMenu3 = ui::New<ui::PopupMenu>(this, "PopupMenu3");
   Sair1 = PopupMenu3->AddItem("Sair1", "&Sair", ui::ShortCut(ui::VK_ESCAPE),

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "framework/BarraDeFerramentas.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Keys.h"
 
@@ -18,23 +19,15 @@ void TF_PesquisaBase::CriaBarra() {
   Panel_ToolBar->SetParent(this);
   Panel_ToolBar->SetColor(ui::clWhite);
   Panel_ToolBar->SetAlign(ui::Align::Top);
-  B_OK = ui::New<ui::SpeedButton>(this, "B_OK");
-  B_OK->SetParent(Panel_ToolBar);
-  B_OK->SetCaption("&OK");
-  B_OK->OnClick = [this](ui::Component* s) { B_OKClick(s); };
-  B_Cancela = ui::New<ui::SpeedButton>(this, "B_Cancela");
-  B_Cancela->SetParent(Panel_ToolBar);
-  B_Cancela->SetCaption("&Cancela");
-  B_Cancela->OnClick = [this](ui::Component* s) { B_CancelaClick(s); };
+  B_OK = barra::Botao(this, "B_OK", Panel_ToolBar, "&OK", {}, {}, [this](ui::Component* s) { B_OKClick(s); });
+  B_Cancela = barra::Botao(this, "B_Cancela", Panel_ToolBar, "&Cancela", {}, {},
+                           [this](ui::Component* s) { B_CancelaClick(s); });
 }
 
 ui::SpeedButton* TF_PesquisaBase::CriaBotaoLocaliza(ui::NotifyEvent aoClicar) {
-  auto* botao = ui::New<ui::SpeedButton>(this, "B_Localiza");
-  botao->SetParent(Panel_ToolBar);
-  botao->SetCaption("&Localizar");
-  botao->SetHint("Localiza um registro");
+  auto* botao = barra::Botao(this, "B_Localiza", Panel_ToolBar, "&Localizar", "Localiza um registro", {},
+                             std::move(aoClicar));
   botao->SetEnabled(false);
-  botao->OnClick = std::move(aoClicar);
   botaoPesquisa_ = botao;
   return botao;
 }
@@ -51,10 +44,7 @@ void TF_PesquisaBase::CriaTexto() {
 }
 
 ui::SpeedButton* TF_PesquisaBase::CriaBotaoPesquisa(ui::NotifyEvent aoClicar) {
-  auto* botao = ui::New<ui::SpeedButton>(this, "B_Pesquisa");
-  botao->SetParent(Panel1);
-  botao->SetCaption("&Pesquisar");
-  botao->OnClick = std::move(aoClicar);
+  auto* botao = barra::Botao(this, "B_Pesquisa", Panel1, "&Pesquisar", {}, {}, std::move(aoClicar));
   botaoPesquisa_ = botao;
   return botao;
 }

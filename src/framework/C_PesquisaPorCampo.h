@@ -9,7 +9,7 @@
 #include <string>
 
 #include "framework/C_PesquisaBase.h"
-#include "framework/C_PesquisaGlobal.h"
+#include "framework/PesquisaMarcada.h"
 
 class TF_PesquisaPorCampoBase : public TF_PesquisaBase {
  public:

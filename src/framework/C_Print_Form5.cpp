@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/BarraDeFerramentas.h"
 #include "framework/TeclaEnter.h"
 #include "framework/U_Preview.h"
 #include "framework/U_RelatorioExportar.h"
@@ -103,13 +104,7 @@ TF_Print_Form5::TF_Print_Form5(ui::Component* owner) : ui::Form(owner) {
   ToolBar1->SetParent(this);
   ToolBar1->SetAlign(ui::Align::Top);
   auto botao = [this](const char* name, const char* caption, const char* hint) {
-    auto* b = ui::New<ui::SpeedButton>(this, name);
-    b->SetParent(ToolBar1);
-    b->SetCaption(caption);
-    b->SetHint(hint);
-    b->SetShowHint(true);
-    b->Flat = true;
-    return b;
+    return barra::Botao(this, name, ToolBar1, caption, hint, {.plano = true, .mostraDica = true});
   };
   B_Visualiza = botao("B_Visualiza", "&Visualiza", "Exibir o relatório em vídeo");
   B_Visualiza->OnClick = [this](ui::Component* s) { B_VisualizaClick(s); };
@@ -121,9 +116,7 @@ TF_Print_Form5::TF_Print_Form5(ui::Component* owner) : ui::Form(owner) {
   B_Envia->SetVisible(false);
   B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
   B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
-  ToolButton1 = ui::New<ui::ToolButton>(this, "ToolButton1");
-  ToolButton1->SetParent(ToolBar1);
-  ToolButton1->Style = ui::ToolButtonStyle::tbsDivider;
+  ToolButton1 = barra::Separador(this, "ToolButton1", ToolBar1, ui::ToolButtonStyle::tbsDivider);
 
   PrintDialog1 = ui::New<ui::PrintDialog>(this, "PrintDialog1");
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/BarraDeFerramentas.h"
 #include "platform/core/Format.h"
 
 TF_Preview* F_Preview = nullptr;
@@ -162,21 +163,13 @@ TF_Preview::TF_Preview(ui::Component* owner) : ui::Form(owner) {
   ToolBar1->SetBounds(0, 0, 1024, 40);
 
   auto botao = [this](const char* name, ui::Control* parent, const char* caption, const char* hint) {
-    auto* b = ui::New<ui::SpeedButton>(this, name);
-    b->SetParent(parent);
-    b->SetCaption(caption);
-    b->SetHint(hint);
-    b->SetShowHint(true);
-    b->Flat = true;
-    return b;
+    return barra::Botao(this, name, parent, caption, hint, {.plano = true, .mostraDica = true});
   };
   B_Sair = botao("B_Sair", ToolBar1, "&Sair", "Fechar a janela");
   B_Sair->OnClick = [this](ui::Component* s) { B_SairClick(s); };
   B_Imprime = botao("B_Imprime", ToolBar1, "&Imprime", "Imprimir o relatório");
   B_Imprime->OnClick = [this](ui::Component* s) { B_ImprimeClick(s); };
-  ToolButton1 = ui::New<ui::ToolButton>(this, "ToolButton1");
-  ToolButton1->SetParent(ToolBar1);
-  ToolButton1->Style = ui::ToolButtonStyle::tbsDivider;
+  ToolButton1 = barra::Separador(this, "ToolButton1", ToolBar1, ui::ToolButtonStyle::tbsDivider);
 
   Panel_Paginacao = ui::New<ui::Panel>(this, "Panel_Paginacao");
   Panel_Paginacao->SetParent(ToolBar1);
