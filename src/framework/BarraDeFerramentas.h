@@ -35,6 +35,14 @@ struct TBarraOkCancela {
   ui::ToolBar* ToolBar1;
   ui::SpeedButton* OK;
   ui::SpeedButton* Cancela;
+
+  //! Hands the four controls to the form's members of its own names.
+  void Entrega(ui::Panel*& panel, ui::ToolBar*& toolBar, ui::SpeedButton*& ok, ui::SpeedButton*& cancela) const {
+    panel = Panel_ToolBar;
+    toolBar = ToolBar1;
+    ok = OK;
+    cancela = Cancela;
+  }
 };
 
 //! Builds, owned by form: Panel_ToolBar on top, ToolBar1 in it, and in that

@@ -9,13 +9,10 @@ TFilter::TFilter(ui::Component* owner) : ui::Form(owner) {
   SetBorderStyle(ui::BorderStyle::bsSingle);
   SetPosition(ui::Position::poScreenCenter);
   SetKeyPreview(true);
-  const barra::TBarraOkCancela barra = barra::CriaBarraOkCancela(
+  barra::CriaBarraOkCancela(
       *this, "B_OK", [this](ui::Component* s) { B_OKClick(s); }, "B_Cancela",
-      [this](ui::Component* s) { B_CancelaClick(s); });
-  Panel_ToolBar = barra.Panel_ToolBar;
-  ToolBar1 = barra.ToolBar1;
-  B_OK = barra.OK;
-  B_Cancela = barra.Cancela;
+      [this](ui::Component* s) { B_CancelaClick(s); })
+      .Entrega(Panel_ToolBar, ToolBar1, B_OK, B_Cancela);
   OnKeyPress = [this](ui::Component* s, char32_t& key) { FormKeyPress(s, key); };
 }
 

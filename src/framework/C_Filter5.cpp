@@ -7,13 +7,10 @@ TFilter5::TFilter5(ui::Component* owner) : ui::Form(owner) {
   SetName("Filter5");
   SetCaption("Filter5");
   SetKeyPreview(true);
-  const barra::TBarraOkCancela barra = barra::CriaBarraOkCancela(
+  barra::CriaBarraOkCancela(
       *this, "SpeedButton2", [this](ui::Component* s) { SpeedButton2Click(s); }, "SpeedButton1",
-      [this](ui::Component* s) { SpeedButton1Click(s); });
-  Panel_ToolBar = barra.Panel_ToolBar;
-  ToolBar1 = barra.ToolBar1;
-  SpeedButton2 = barra.OK;
-  SpeedButton1 = barra.Cancela;
+      [this](ui::Component* s) { SpeedButton1Click(s); })
+      .Entrega(Panel_ToolBar, ToolBar1, SpeedButton2, SpeedButton1);
   OnKeyPress = [this](ui::Component* s, char32_t& key) { FormKeyPress(s, key); };
 }
 

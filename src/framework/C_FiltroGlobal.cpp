@@ -92,13 +92,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(ui::Component* owner) : ui::Form(owner) {
   SetBorderStyle(ui::BorderStyle::bsDialog);
   SetPosition(ui::Position::poScreenCenter);
 
-  const barra::TBarraOkCancela barraOk = barra::CriaBarraOkCancela(
+  barra::CriaBarraOkCancela(
       *this, "B_OK", [this](ui::Component* s) { B_OKClick(s); }, "B_Cancela",
-      [this](ui::Component* s) { B_CancelaClick(s); });
-  Panel_ToolBar = barraOk.Panel_ToolBar;
-  ToolBar1 = barraOk.ToolBar1;
-  B_OK = barraOk.OK;
-  B_Cancela = barraOk.Cancela;
+      [this](ui::Component* s) { B_CancelaClick(s); })
+      .Entrega(Panel_ToolBar, ToolBar1, B_OK, B_Cancela);
   auto botao = [this](ui::Control* parent, const char* name, const char* caption, ui::NotifyEvent click) {
     return barra::Botao(this, name, parent, caption, {}, {}, std::move(click));
   };

@@ -58,13 +58,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(ui::Component* owner) : ui::Form(owner) {
   SetBorderStyle(ui::BorderStyle::bsSingle);
   SetPosition(ui::Position::poScreenCenter);
 
-  const barra::TBarraOkCancela barraOk = barra::CriaBarraOkCancela(
+  barra::CriaBarraOkCancela(
       *this, "B_OK", [this](ui::Component* s) { B_OK1Click(s); }, "B_Cancela",
-      [this](ui::Component* s) { B_Cancela1Click(s); });
-  Panel_ToolBar = barraOk.Panel_ToolBar;
-  ToolBar1 = barraOk.ToolBar1;
-  B_OK = barraOk.OK;
-  B_Cancela = barraOk.Cancela;
+      [this](ui::Component* s) { B_Cancela1Click(s); })
+      .Entrega(Panel_ToolBar, ToolBar1, B_OK, B_Cancela);
 
   Panel_Header = ui::New<ui::Panel>(this, "Panel_Header");
   Panel_Header->SetParent(this);

@@ -4,9 +4,9 @@
 // extern "C" exports below are visible outside the library.
 #include "certprint/ExportacoesCertificado.h"
 #include "receiving/U_OrdemRecebimento.h"
-#include "receiving/U_SalesPatch.h"
 #include "services/UDeDadosParaJSON.h"
 #include "shell/U_Biblioteca.h"
+#include "shell/U_SalesPatch.h"
 
 #define PATCH_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -69,7 +69,7 @@ void TDataModule_Library::DataModuleCreate(ui::Component*) {
   cxLocalizer->Active = true;
 }
 
-void TDataModule_Library::Database1AfterConnect(data::Database& database) {
+void TDataModule_Library::HabilitaRole(data::Database& database) {
   auto rolePassword = core::CurrentEnv().GetEnv(kRolePasswordSetting);
   if (!rolePassword || rolePassword->empty())
     throw core::EDatabaseError(std::string("The role password setting ") + kRolePasswordSetting + " is not set");
@@ -80,7 +80,12 @@ void TDataModule_Library::Database1AfterConnect(data::Database& database) {
   q.SetDatabase(&database);
   q.SQL().Add("SET ROLE KAVRO_USER IDENTIFIED BY \"" + *rolePassword + "\"");
   q.ExecSQL();
-  q.SQL().Clear();
+}
+
+void TDataModule_Library::Database1AfterConnect(data::Database& database) {
+  HabilitaRole(database);
+  data::Query q;
+  q.SetDatabase(&database);
   q.SQL().Add("BEGIN KAVRO.SET_NLS_PARAMETERS; END;");
   q.ExecSQL();
   q.SQL().Clear();

@@ -58,6 +58,12 @@ class TDataModule_Library : public ui::Component {
   void Database1AfterConnect(data::Database& database);
   //! Switches the session company.
   void SetEmpresa(double codigo_empresa);
+  //! Enables the role KAVRO_USER on database with the role password (the
+  //! setting KAVRO_ROLE_PASSWORD), written into the statement as a quoted
+  //! identifier. Raises core::EDatabaseError, naming the setting and never
+  //! the password, when the setting is missing or empty or holds a double
+  //! quote; errors of the statement propagate.
+  static void HabilitaRole(data::Database& database);
 };
 
 //! The library's instance, created at load and cleared by LibExit.

@@ -165,16 +165,7 @@ TConexao::~TConexao() {
 void TConexao::ConexaoAfterConnect(data::Database& database) {
   // Only the role: this connection writes the integration tables and needs
   // neither the company nor the NLS settings.
-  auto senhaRole = core::CurrentEnv().GetEnv(kRolePasswordSetting);
-  if (!senhaRole || senhaRole->empty())
-    throw core::EDatabaseError(std::string("The role password setting ") + kRolePasswordSetting + " is not set");
-  if (senhaRole->find('"') != std::string::npos)
-    throw core::EDatabaseError(std::string("The role password setting ") + kRolePasswordSetting +
-                               " holds a character a password cannot have");
-  data::Query q;
-  q.SetDatabase(&database);
-  q.SQL().Add("SET ROLE KAVRO_USER IDENTIFIED BY \"" + *senhaRole + "\"");
-  q.ExecSQL();
+  TDataModule_Library::HabilitaRole(database);
 }
 
 bool TConexao::RecursoHabilitado(const std::string& ANomeApi, const std::string& ANomeRecurso) {

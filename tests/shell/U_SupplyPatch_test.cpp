@@ -9,9 +9,9 @@
 #include "framework/U_Erro.h"
 #include "platform/ui/Application.h"
 #include "receiving/C_PesquisaGlobalXE.h"
-#include "receiving/U_SalesPatch.h"
 #include "services/U_DataModule_Library.h"
 #include "shell/U_Biblioteca.h"
+#include "shell/U_SalesPatch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "receiving/U_SalesPatch.h"
+#include "shell/U_SalesPatch.h"
 
 #include "platform/ui/Application.h"
 #include "receiving/C_PesquisaGlobalXE.h"
