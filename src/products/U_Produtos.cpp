@@ -2,7 +2,8 @@
 
 #include <utility>
 
-#include "framework/C_PesquisaGlobal.h"
+#include "framework/BarraDaLista.h"
+#include "framework/PesquisaMarcada.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Database.h"
 #include "platform/core/Format.h"
@@ -375,9 +376,9 @@ void TF_Produtos::CriaConsultas() {
 }
 
 void TF_Produtos::CriaControles() {
-  b_bloquear = BotaoDaLista(this, "b_bloquear", ToolBar1, "&Bloquear", "Bloquear Produto Selecionado.");
-  btnCopiar = BotaoDaLista(this, "btnCopiar", ToolBar1, "&Copiar", "Copiar Produto Selecionado.");
-  btnLocalizar = BotaoDaLista(this, "btnLocalizar", ToolBar1, "&Localizar", "Atualizar Tela");
+  b_bloquear = lista::Botao(this, "b_bloquear", ToolBar1, "&Bloquear", "Bloquear Produto Selecionado.");
+  btnCopiar = lista::Botao(this, "btnCopiar", ToolBar1, "&Copiar", "Copiar Produto Selecionado.");
+  btnLocalizar = lista::Botao(this, "btnLocalizar", ToolBar1, "&Localizar", "Atualizar Tela");
   b_bloquear->OnClick = [this](ui::Component* s) { b_bloquearClick(s); };
   btnCopiar->OnClick = [this](ui::Component* s) { btnCopiarClick(s); };
   btnLocalizar->OnClick = [this](ui::Component* s) { btnLocalizarClick(s); };
