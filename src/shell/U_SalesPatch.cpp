@@ -1,7 +1,7 @@
 #include "shell/U_SalesPatch.h"
 
+#include "framework/C_PesquisaGlobalXE.h"
 #include "platform/ui/Application.h"
-#include "receiving/C_PesquisaGlobalXE.h"
 #include "shell/U_Biblioteca.h"
 
 namespace salespatch {

@@ -1,4 +1,4 @@
-#include "receiving/C_PesquisaGlobalXE.h"
+#include "framework/C_PesquisaGlobalXE.h"
 
 #include <gtest/gtest.h>
 
