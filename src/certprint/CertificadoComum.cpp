@@ -149,10 +149,10 @@ std::optional<std::string> HoraLacre(const TF_CertificadoInspecao& form) {
 
 std::string Vias(const TF_CertificadoInspecao& form) { return core::FormatFloat("00", form.edVias->Value()); }
 
-std::string Peso(double valor) { return services::PreencheEsquerda(core::FormatFloat(",0.000", valor), 15); }
+std::string Peso(double valor) { return PreencheEsquerda(core::FormatFloat(",0.000", valor), 15); }
 
 std::string Quantidade(double valor, int largura, const char* formato) {
-  return services::PreencheEsquerda(core::FormatFloat(formato, valor), largura);
+  return PreencheEsquerda(core::FormatFloat(formato, valor), largura);
 }
 
 core::TDateTime Hoje() { return std::floor(core::CurrentEnv().Now()); }
@@ -276,7 +276,7 @@ void ImpressaoCertificado::ImprimeObservacao(const std::initializer_list<std::st
 
 void ImpressaoCertificado::PreencheAreaItens() {
   while (linha - geometria_.primeiraLinha < geometria_.itensPorPagina) {
-    Imp(linha, geometria_.colunaDescricao, services::Replicar(U'*', geometria_.larguraFatia));
+    Imp(linha, geometria_.colunaDescricao, Replicar(U'*', geometria_.larguraFatia));
     ++linha;
   }
 }

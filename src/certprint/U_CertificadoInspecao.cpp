@@ -299,7 +299,7 @@ void TF_CertificadoInspecao::ImprimeBlocoGuia(bool segunda) {
     for (size_t i = 0; i < linhas.size(); ++i) Imp(l(30, 32) + static_cast<int>(i), 15, linhas[i]);
   }
   const PartesData hoje = DataPorExtenso(Hoje());
-  const std::string cidade = services::PreencheEsquerda(Coluna(*this, "CIDADE"), 24);
+  const std::string cidade = PreencheEsquerda(Coluna(*this, "CIDADE"), 24);
   if (metodoC) {
     Imp(l(32, 34), segunda ? 45 : 25, cidade, 16);
     Imp(l(32, 34), segunda ? 90 : 77, hoje.dia, 16);
@@ -421,7 +421,7 @@ void TF_CertificadoInspecao::ImprimeBlocoGuiaCurto(bool curto2) {
   Imp(c(31, 33), c(96, 105), Coluna(*this, "NUMERO_LACRE") + " / S.I.F " + Coluna(*this, "SIF"));
   Imp(c(33, 34), c(71, 89), Vias(*this));
   const PartesData hoje = DataPorExtenso(Hoje(), true);
-  Imp(c(36, 40), c(48, 49), services::PreencheEsquerda(Coluna(*this, "CIDADE"), 24), 16);
+  Imp(c(36, 40), c(48, 49), PreencheEsquerda(Coluna(*this, "CIDADE"), 24), 16);
   Imp(c(36, 40), c(92, 99), hoje.dia, 16);
   Imp(c(36, 40), c(104, 113), hoje.mes, 16);
   Imp(c(36, 40), c(134, 143), hoje.ano, 16);

@@ -23,13 +23,3 @@ std::string PreencheEsquerda(std::string_view text, int width);
 //! Replaces accented and special characters by the one plain character of the
 //! printers' table; every other character is copied unchanged.
 std::string RemoveAcentos(std::string_view text);
-
-// Earlier name of these routines, kept while callers move to the global names.
-namespace services {
-using ::AllTrim;
-using ::PreencheEsquerda;
-using ::RemoveAcentos;
-using ::Replicar;
-using ::TrimDireita;
-using ::TrimEsquerda;
-}  // namespace services
