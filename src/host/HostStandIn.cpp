@@ -5,6 +5,7 @@
 #include <link.h>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 #include "platform/core/Exceptions.h"
@@ -29,7 +30,11 @@ PatchLibrary::PatchLibrary(const std::string& path) : path_(path) {
 }
 
 PatchLibrary::~PatchLibrary() {
-  if (handle_ != nullptr) dlclose(handle_);
+  // An exception leaving a call into the library may be an object the
+  // library made, whose message and type code live in the library: while one
+  // is in flight the library stays loaded, so the host's handler can still
+  // read it.
+  if (handle_ != nullptr && std::uncaught_exceptions() == 0) dlclose(handle_);
 }
 
 void* PatchLibrary::Symbol(const std::string& name) const { return dlsym(handle_, name.c_str()); }

@@ -46,4 +46,21 @@ TEST(Exports, EachKindOfFailureReachesTheHostAsItsOwnType) {
   sales.LibExit();
 }
 
+// The host's handler reads the error after the library's scope has ended: the
+// library stays loaded while its exception is in flight.
+TEST(Exports, AnErrorOutlivesTheScopeOfTheLibraryThatRaisedIt) {
+  host::HostStandIn h({});
+  std::string message;
+  try {
+    host::PatchLibrary sales(host::HostStandIn::SalesPatchPath());
+    sales.DBSync(h.Session());
+    auto* print = reinterpret_cast<void (*)(void*)>(sales.Symbol("ex_impressao_guia_transito_orlosta"));
+    ASSERT_NE(print, nullptr);
+    print(nullptr);
+  } catch (const core::Exception& e) {
+    message = e.what();
+  }
+  EXPECT_NE(message.find("ex_impressao_guia_transito_orlosta"), std::string::npos) << message;
+}
+
 }  // namespace
