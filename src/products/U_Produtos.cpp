@@ -630,6 +630,8 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
   SetFiltrosDinamicos(false);
   pnlAguarde->SetVisible(true);
   ui::ScopedCursor espera(ui::crSQLWait);
+  // Grid mode: the grid follows the list once the load is over, not row by row.
+  Q_Produto->DisableControls();
   // The wait panel and the column filters are put back whatever happens to the load.
   auto finaliza = [&] {
     if (manterFiltros) {
@@ -646,6 +648,7 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
     } else {
       filtrosDinamicosAtivos = SetFiltrosDinamicos(false);
     }
+    Q_Produto->EnableControls();
     AguardeProgresso(100);
     pnlAguarde->SetVisible(false);
   };

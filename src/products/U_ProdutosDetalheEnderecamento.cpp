@@ -28,14 +28,11 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   DBText1 = TextoDaLinha(this, "DBText1", ds, "NOME");
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "ENDERECAMENTO");
   b_enderecamento = BotaoPesquisa(this, "b_enderecamento", DBEdit2, [this] {
-    // The lookup dialog takes a statement without binds: the row's warehouse
-    // reaches it through a temporary key set, never written into the text.
-    LimpaClausulaIn(kChaveAlmoxarifado);
-    GravaClausulaIn(kChaveAlmoxarifado, core::Variant(MainTable->FieldByName("CODIGO_ALMOXARIFADO").AsFloat()));
-    return F_PesquisaGlobal2->Open(
+    return PesquisaComChave(
+        kChaveAlmoxarifado, core::Variant(MainTable->FieldByName("CODIGO_ALMOXARIFADO").AsFloat()),
         "SELECT Descricao \"Descrição\" FROM KAVRO_MAT.endereco_almoxarifado WHERE codigo_almoxarifado IN "
         "(SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 20) AND ativo = 1",
-        1, 1, 1, pgWordSearch);
+        1, 1, 1);
   });
   DBEdit11 = CampoDaLinha(this, "DBEdit11", ds, "CODIGO_UNIDADE_MEDIDA");
   DBEdit11->SetCharCase(ui::EditCharCase::ecUpperCase);

@@ -1,6 +1,5 @@
 #include "products/U_ProdutosDetalhe_Rotulo.h"
 
-#include "framework/C_PesquisaGlobal2.h"
 #include "platform/core/Format.h"
 #include "platform/core/Exceptions.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -20,16 +19,13 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(ui::Component* owner) : TF_
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->RegistroRotulo.Source;
   edtEmpresa = CampoDaLinha(this, "edtEmpresa", ds, "CODIGO_EMPRESA");
   btnEmpresa = BotaoPesquisa(this, "btnEmpresa", edtEmpresa, [] {
-    // Only companies without a registration for the product; the product
-    // reaches the statement through a temporary key set.
-    LimpaClausulaIn(kChaveProduto);
-    GravaClausulaIn(kChaveProduto,
-                    core::Variant(F_ProdutosDetalhe->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat()));
-    return F_PesquisaGlobal2->Open(
+    // Only companies without a registration for the product.
+    return PesquisaComChave(
+        kChaveProduto, core::Variant(F_ProdutosDetalhe->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
         "SELECT E.CODIGO_EMPRESA \"Código\", E.RAZAO_SOCIAL \"Razão Social\" FROM KAVRO_FIS.EMPRESA E "
         "WHERE NOT EXISTS (SELECT 1 FROM KAVRO_VEN.PRODUTO_REGISTRO_ROTULO R WHERE R.CODIGO_EMPRESA = E.CODIGO_EMPRESA "
         "AND R.SEQUENCIAL_PRODUTO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 21))",
-        1, 2, 1, pgWordSearch);
+        1, 2, 1);
   });
   txtEmpresa = TextoDaLinha(this, "txtEmpresa", ds, "RAZAO_SOCIAL");
   edtRotulo = CampoDaLinha(this, "edtRotulo", ds, "REGISTRO_ROTULO");

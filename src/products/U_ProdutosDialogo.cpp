@@ -1,9 +1,11 @@
 #include "products/U_ProdutosDialogo.h"
 
 #include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Keys.h"
+#include "services/U_KAVRO.h"
 
 core::Variant ValorDaConsulta(const std::string& sql, const TValoresLigados& valores) {
   data::Query q("Data_Base");
@@ -57,6 +59,13 @@ core::Variant PesquisaGlobal(const std::string& sql, int resultado, bool palavra
   F_PesquisaGlobal->ResultField = resultado;
   F_PesquisaGlobal->WordSearch = palavra;
   return F_PesquisaGlobal->Open();
+}
+
+core::Variant PesquisaComChave(int chave, const core::Variant& valor, const std::string& sql, int resultado,
+                               int campoPadrao, int operadorPadrao) {
+  LimpaClausulaIn(chave);
+  GravaClausulaIn(chave, valor);
+  return F_PesquisaGlobal2->Open(sql, resultado, campoPadrao, operadorPadrao, pgWordSearch);
 }
 
 void RecusaComMensagem(const std::string& texto, ui::MsgType tipo) {

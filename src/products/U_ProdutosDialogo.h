@@ -34,6 +34,12 @@ ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* cam
 //! A lookup in F_PesquisaGlobal over sql (with ":WordSearch" when palavra):
 //! the value of column resultado of the chosen row, Null when cancelled.
 core::Variant PesquisaGlobal(const std::string& sql, int resultado, bool palavra);
+//! A lookup in F_PesquisaGlobal2 (word search) whose statement needs one
+//! value of the row: the value is kept as key set chave of KAVRO.CLAUSULA_IN
+//! (the statement reads it from there, never from its own text), then the
+//! dialog runs with its result field, default field and default operator.
+core::Variant PesquisaComChave(int chave, const core::Variant& valor, const std::string& sql, int resultado,
+                               int campoPadrao, int operadorPadrao);
 //! Shows texto in a message box of tipo and raises the silent abort.
 [[noreturn]] void RecusaComMensagem(const std::string& texto, ui::MsgType tipo);
 //! Focuses controle when it can take the focus; a failure is ignored.

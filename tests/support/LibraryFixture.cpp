@@ -8,9 +8,11 @@
 
 namespace testsupport {
 
-LibraryFixture::LibraryFixture(const Parameters& hostParameters, std::string_view user) {
+LibraryFixture::LibraryFixture(const Parameters& hostParameters, std::string_view user,
+                               std::string_view databaseFile) {
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  options.path = std::string(databaseFile);
   server_ = oradb::Server::Open(options);
   session_ = server_->OpenSession(user);
   int n = 0;

@@ -25,9 +25,10 @@ class LibraryFixture {
   using Parameters = std::vector<std::pair<std::string, std::string>>;
 
   //! Loads the shared instances and runs the session hand-over with the
-  //! given host parameters (written as "*BDE*" rows first).
+  //! given host parameters (written as "*BDE*" rows first). databaseFile:
+  //! a database file to create (benchmarks), empty for a private temporary one.
   explicit LibraryFixture(const Parameters& hostParameters = {{"LANGUAGE", "1"}},
-                          std::string_view user = "KAVRO_TESTE");
+                          std::string_view user = "KAVRO_TESTE", std::string_view databaseFile = {});
   ~LibraryFixture();
   LibraryFixture(const LibraryFixture&) = delete;
   LibraryFixture& operator=(const LibraryFixture&) = delete;
