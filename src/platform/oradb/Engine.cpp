@@ -69,6 +69,19 @@ std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std:
 // ---------------------------------------------------------------------------
 
 ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
+  if (options_.busyTimeoutMs < 0) {
+    // Waiting for a lock or a writer: generous by default, a setting to change it.
+    options_.busyTimeoutMs = 60000;
+    std::optional<std::string> setting = core::CurrentEnv().GetEnv("PATCHES_DB_LOCK_TIMEOUT");
+    if (setting && !setting->empty()) {
+      char* end = nullptr;
+      long seconds = std::strtol(setting->c_str(), &end, 10);
+      if (*end != '\0' || seconds < 0 || seconds > 86400)
+        throw core::EDatabaseError("PATCHES_DB_LOCK_TIMEOUT must be a number of seconds from 0 to 86400, not \"" + *setting + "\"", 0);
+      options_.busyTimeoutMs = static_cast<int>(seconds * 1000);
+    }
+  }
+  lockTimeoutMs_ = options_.busyTimeoutMs;
   if (options.path.empty()) {
     temporary_ = true;
     std::string folder = core::CurrentEnv().TempFolder();
@@ -97,6 +110,8 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (isNew) {
     ExecOn(admin_, "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT NOT NULL, name TEXT NOT NULL, info TEXT, value INTEGER, PRIMARY KEY (kind, name))");
   }
+  // Sessions take the side file's write lock by an empty DELETE on this table.
+  ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
   LoadCatalog(admin_);
   if (!temporary_) ReadSequenceMarks();
   RegisterProductRoutines(catalog_);

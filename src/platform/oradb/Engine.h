@@ -115,7 +115,7 @@ class ServerImpl : public Server {
   std::mutex lockMu_;
   std::condition_variable lockCv_;
   std::map<std::string, SessionImpl*> tableLocks_;
-  int lockTimeoutMs_ = 60000;
+  std::atomic<int> lockTimeoutMs_{60000};
   std::mutex sessionsMu_;
   std::set<SessionImpl*> sessions_;
   sqlite3* admin_ = nullptr;  //!< connection of the server itself (schema, catalog, sequences)
@@ -157,6 +157,16 @@ class SessionImpl : public Session, public FunctionHost {
   Result Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup,
              size_t maxRows = SIZE_MAX);
   void Exec(const char* sql);  //!< plain SQLite statement (transaction control)
+  //! The database file a write goes to: main, the side file of the
+  //! integration tables, the connection's temporary tables, or all of them (DDL).
+  enum class WriteTarget : unsigned char { Main, Side, Temp, All };
+  //! Starts the engine transaction unless one is open, and takes the write
+  //! lock of the target's file (SessionImpl.cpp).
+  void BeginWrite(WriteTarget target);
+  static WriteTarget TargetOf(const TableInfo* table);
+  //! A write must run in an engine transaction: an explicit transaction, a
+  //! block (one statement) or a schema script is open.
+  bool NeedsWriteTx() const;
   //! Runs a row trigger's WHEN and body for one row: newRow may be changed by a
   //! BEFORE trigger (assignments to :NEW).
   void FireTrigger(const TriggerInfo& trigger, const TableInfo& table, char event, std::vector<core::Variant>& newRow,
@@ -205,7 +215,9 @@ class SessionImpl : public Session, public FunctionHost {
   std::unordered_map<std::string, Entry> entries_;            //!< by statement text
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
   std::map<std::string, long long> currval_;
-  int triggerDepth_ = 0;  //!< triggered statements running (their savepoints are named by depth)
+  int triggerDepth_ = 0;
+  int blockDepth_ = 0;
+  unsigned lockedFiles_ = 0;  //!< write locks this engine transaction holds: 1 main, 2 side file    //!< blocks running (a block's writes commit when the outermost ends)  //!< triggered statements running (their savepoints are named by depth)
   //! Translations of the statements of trigger bodies, by syntax node.
   std::unordered_map<const void*, std::shared_ptr<const Translated>> triggerCache_;
   friend class BlockRunner;

@@ -444,10 +444,9 @@ class BlockRunner : public VarScope {
     if (inTrigger_) throw core::EDatabaseError("ORA-04092: cannot COMMIT or ROLLBACK in a trigger", 4092);
     if (rollback) s_.RollbackWork();
     else s_.CommitWork();
-    // The block goes on inside a transaction of its own; a later failure of
-    // the block undoes only what it did after this point.
-    s_.Exec("BEGIN; SAVEPOINT oradb_block");
-    savepoint = true;
+    // The block goes on; its next write starts a new engine transaction, and a
+    // later failure of the block undoes only what it did after this point.
+    savepoint = false;
   }
 
   Flow ExecStmt(const Stmt& st) {
@@ -576,6 +575,7 @@ class BlockRunner : public VarScope {
         CommitInBlock(true);
         return Flow::Normal;
       case SK::Savepoint:
+        s_.BeginWrite(SessionImpl::WriteTarget::Temp);
         s_.Exec(("SAVEPOINT " + QuoteIdent(st.name2)).c_str());
         return Flow::Normal;
       case SK::LockTable:
@@ -587,6 +587,9 @@ class BlockRunner : public VarScope {
           TableInfoP info = s_.server().FindTable(chain);
           if (!info) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
           s_.server().LockTable(s_, info->physical, st.nowait);
+          // Locked first, then the write lock: the holder's commit is seen and
+          // no other writer commits under this session's later reads.
+          s_.BeginWrite(SessionImpl::TargetOf(info.get()));
         }
         return Flow::Normal;
       case SK::SetRole:
@@ -633,33 +636,33 @@ void SessionImpl::FireTrigger(const TriggerInfo& trigger, const TableInfo& table
 
 Result SessionImpl::RunBlock(const ast::Stmt& block, const Binds& binds) {
   // A block is one statement: it commits at once outside a transaction, and a
-  // failure undoes what it did (after its last COMMIT, if it ran one).
-  bool began = false;
-  if (!sqliteTx()) {
-    Exec("BEGIN");
-    began = true;
-  }
+  // failure undoes what it did (after its last COMMIT, if it ran one). Its
+  // reads before its first write or lock each see the latest commits; the
+  // engine transaction starts there (BeginWrite).
   BlockRunner runner(*this, binds);
-  Exec("SAVEPOINT oradb_block");
-  runner.savepoint = true;
+  if (sqliteTx()) {
+    Exec("SAVEPOINT oradb_block");
+    runner.savepoint = true;
+  }
+  ++blockDepth_;
   try {
     runner.Run(block);
   } catch (Flow) {
     // RETURN from the outermost block ends it normally.
   } catch (...) {
-    if (began) {
-      if (sqliteTx()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      server_.ReleaseLocks(*this);
-    } else if (runner.savepoint && sqliteTx()) {
+    --blockDepth_;
+    if (runner.savepoint && sqliteTx()) {
       sqlite3_exec(db_, "ROLLBACK TO oradb_block; RELEASE oradb_block", nullptr, nullptr, nullptr);
+    } else if (sqliteTx()) {
+      // the engine transaction began inside the block: all of it is the block's
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    if (!NeedsWriteTx()) server_.ReleaseLocks(*this);
     throw;
   }
-  if (began) {
-    CommitWork();
-  } else if (runner.savepoint && sqliteTx()) {
-    Exec("RELEASE oradb_block");
-  }
+  --blockDepth_;
+  if (runner.savepoint && sqliteTx()) Exec("RELEASE oradb_block");
+  if (!NeedsWriteTx()) CommitWork();
   return std::move(runner.result);
 }
 

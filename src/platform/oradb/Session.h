@@ -106,7 +106,12 @@ class Session {
   //! statement's own effect is undone).
   virtual Result Execute(std::string_view sql, const Binds& binds = {}) = 0;
 
-  virtual void StartTransaction() = 0;  //!< raises when one is already open
+  //! Opens a transaction; raises when one is already open. Each statement
+  //! sees what was committed before it started (Oracle's statement-level read
+  //! consistency): the engine transaction starts at the session's first write
+  //! or LOCK TABLE, which takes the database's write lock, so reads before it
+  //! see the latest commits and reads after it cannot be overtaken.
+  virtual void StartTransaction() = 0;
   virtual void Commit() = 0;            //!< commits; no-op without a transaction
   virtual void Rollback() = 0;          //!< rolls back; no-op without a transaction
   virtual bool InTransaction() const = 0;
@@ -127,9 +132,11 @@ struct ServerOptions {
   //! Folder of the schema files (db/); when set and the database is new, every
   //! *.sql file there is run in name order.
   std::string schemaFolder;
-  //! How long a write waits for another session's transaction on the same
-  //! database file before it fails with ORA-00054.
-  int busyTimeoutMs = 5000;
+  //! How long a statement waits for another session's write transaction on
+  //! the same database file, and LOCK TABLE for another session's lock, before
+  //! it fails with ORA-00054. -1: the setting PATCHES_DB_LOCK_TIMEOUT (whole
+  //! seconds), 60 s without it.
+  int busyTimeoutMs = -1;
 };
 
 class Server {
@@ -159,7 +166,7 @@ class Server {
   //! Adds or replaces a stand-in routine of the product database (Routines.h).
   virtual void RegisterRoutine(Routine routine) = 0;
   //! How long LOCK TABLE waits for another session's lock before raising
-  //! ORA-00054 (default 60 s).
+  //! ORA-00054 (default: ServerOptions::busyTimeoutMs).
   virtual void SetLockTimeout(int milliseconds) = 0;
 
   //! Fault injection for tests: while set, injector is asked before every

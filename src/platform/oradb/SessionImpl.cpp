@@ -120,9 +120,40 @@ void SessionImpl::Exec(const char* sql) {
 void SessionImpl::StartTransaction() {
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
   if (inTx_) throw core::EDatabaseError("Transaction already active", 0);
-  if (!sqliteTx()) Exec("BEGIN");
+  // The engine transaction waits for the first write or lock (BeginWrite):
+  // until then each statement reads the latest commits.
   inTx_ = true;
 }
+
+// The write lock of each database file is taken when the transaction first
+// writes it (waiting for another writer up to the busy timeout): from then on
+// no other session commits under this one's reads of that file. Each file is
+// locked on its own, so a session writing only the integration tables (the
+// side file) never waits for a transaction on the main file.
+void SessionImpl::BeginWrite(WriteTarget target) {
+  if (!sqliteTx()) {
+    lockedFiles_ = 0;
+    if (target == WriteTarget::All) {
+      Exec("BEGIN IMMEDIATE");
+      lockedFiles_ = 3;
+      return;
+    }
+    Exec("BEGIN");
+  }
+  unsigned want = target == WriteTarget::Main ? 1u : target == WriteTarget::Side ? 2u : target == WriteTarget::All ? 3u : 0u;
+  // An empty DELETE takes the file's write lock and changes nothing.
+  if ((want & 1u) && !(lockedFiles_ & 1u)) Exec("DELETE FROM main.\"ORADB$OBJECTS\" WHERE 0");
+  if ((want & 2u) && !(lockedFiles_ & 2u)) Exec("DELETE FROM aux.\"ORADB$LOCK\" WHERE 0");
+  lockedFiles_ |= want;
+}
+
+SessionImpl::WriteTarget SessionImpl::TargetOf(const TableInfo* t) {
+  if (!t) return WriteTarget::Main;
+  if (t->isGtt) return WriteTarget::Temp;
+  return t->independent ? WriteTarget::Side : WriteTarget::Main;
+}
+
+bool SessionImpl::NeedsWriteTx() const { return inTx_ || blockDepth_ > 0 || scriptMode_; }
 
 void SessionImpl::CommitWork() {
   if (sqliteTx()) {
@@ -326,6 +357,9 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
     r.rowsAffected = 1;
     return r;
   }
+  // A write outside a transaction and a block is one SQLite statement,
+  // committed by SQLite itself; otherwise the engine transaction starts here.
+  if (tr.kind == Translated::Dml && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
   StatementUse use(*this, tr.sql);
   for (size_t i = 0; i < tr.params.size(); ++i) {
     ColumnType hint = ColumnType::Unknown;
@@ -373,7 +407,7 @@ Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core:
   const TableInfo& table = *tr.target;
   const size_t n = table.columns.size();
   bool began = !sqliteTx();
-  if (began) Exec("BEGIN IMMEDIATE");
+  BeginWrite(TargetOf(&table));
   const std::string savepoint = "oradb_row" + std::to_string(++triggerDepth_);
   Result r;
   r.columns = tr.columns;
@@ -419,7 +453,7 @@ Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core:
     throw;
   }
   --triggerDepth_;
-  if (began && !inTx_) CommitWork();
+  if (began && !NeedsWriteTx()) CommitWork();
   return r;
 }
 
@@ -495,7 +529,6 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
       return RunBlock(st, binds);
     case SK::Commit:
       CommitWork();
-      if (inTx_) Exec("BEGIN");
       return Result{};
     case SK::Rollback:
       if (!st.name2.empty()) {
@@ -503,9 +536,9 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
         return Result{};
       }
       RollbackWork();
-      if (inTx_) Exec("BEGIN");
       return Result{};
     case SK::Savepoint:
+      if (NeedsWriteTx()) BeginWrite(WriteTarget::Temp);
       Exec(("SAVEPOINT " + QuoteIdent(st.name2)).c_str());
       return Result{};
     case SK::AlterSession:
@@ -520,15 +553,22 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
     default: {
       // DDL commits the open work first, as Oracle does.
       if (scriptMode_) {
+        BeginWrite(WriteTarget::All);
         server_.ExecuteDdl(*this, st);
         EnsureGtts();
         return Result{};
       }
-      bool wasTx = inTx_;
       CommitWork();
-      server_.ExecuteDdl(*this, st);
+      // The statement is one unit (ALTER TABLE runs several).
+      BeginWrite(WriteTarget::All);
+      try {
+        server_.ExecuteDdl(*this, st);
+      } catch (...) {
+        if (sqliteTx()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+      }
+      CommitWork();
       EnsureGtts();
-      if (wasTx) Exec("BEGIN");
       return Result{};
     }
   }

@@ -126,6 +126,93 @@ TEST_F(SessionTest, LockTableSerialisesSessionsUntilTheHolderEnds) {
   second->Rollback();
 }
 
+// Statement-level read consistency: a read in an open transaction sees what
+// other sessions committed before it, until the transaction first writes or
+// locks; from then on no other session commits under it.
+TEST_F(SessionTest, ReadsInATransactionSeeLaterCommitsUntilItWritesOrLocks) {
+  auto second = server->OpenSession("kavro");
+  host->StartTransaction();
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 0);
+  second->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (1000001)");
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 1);
+
+  // The issue of a number: read, lock, read again, write.
+  second->StartTransaction();
+  second->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE");
+  second->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) SELECT MAX(SEQUENCIA) + 1 FROM KAVRO_MAT.T_NOTA");
+  std::thread committer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    second->Commit();
+  });
+  host->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE");  // waits for the commit
+  committer.join();
+  EXPECT_EQ(Count(*host, "SELECT MAX(SEQUENCIA) + 1 FROM KAVRO_MAT.T_NOTA"), 1000003);
+  host->Execute("UPDATE KAVRO_MAT.T_NOTA SET OBS = 'emitida' WHERE SEQUENCIA = 1000002");
+
+  // Holding the lock, the host's transaction keeps the main file's writers
+  // waiting (then ORA-00054) but not the integration tables' side file.
+  try {
+    second->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (7)");
+    FAIL() << "expected a busy error";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 54);
+  }
+  second->StartTransaction();
+  second->Execute("INSERT INTO KAVRO_MAT.INTEGRACAO_LOG (ID_INTEGRACAO_LOG, CHAVE) VALUES (KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL, '2')");
+  second->Commit();
+  host->Commit();
+  EXPECT_EQ(Count(*second, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE OBS = 'emitida'"), 1);
+
+  // A transaction that only locked holds the main file's write lock too.
+  host->StartTransaction();
+  host->Execute("LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE");
+  EXPECT_THROW(second->Execute("DELETE KAVRO_MAT.T_NOTA"), core::EDatabaseError);
+  host->Rollback();
+  second->Execute("DELETE KAVRO_MAT.T_NOTA WHERE SEQUENCIA = 1000001");
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 1);
+}
+
+// Two sessions on two threads issue numbers as the entry invoices do: a read
+// before the lock, LOCK TABLE, MAX + 1, insert, commit. No number is issued
+// twice and none is skipped.
+TEST(SessionThreads, NumbersIssuedUnderLockTableHaveNoDuplicateAndNoGap) {
+  oradb::ServerOptions options;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  auto server = oradb::Server::Open(options);
+  server->OpenSession("kavro")->Execute("CREATE TABLE KAVRO_MAT.T_NUMERO (NUMERO NUMBER(10) PRIMARY KEY, SESSAO NUMBER(1))");
+  constexpr int kEach = 500;
+  std::atomic<int> failures{0};
+  auto issue = [&](int who) {
+    auto s = server->OpenSession("kavro");
+    for (int i = 0; i < kEach; ++i) {
+      try {
+        s->StartTransaction();
+        s->Execute("SELECT NVL(MAX(NUMERO), 0) FROM KAVRO_MAT.T_NUMERO");
+        s->Execute("LOCK TABLE KAVRO_MAT.T_NUMERO IN EXCLUSIVE MODE");
+        auto next = s->Execute("SELECT NVL(MAX(NUMERO), 0) + 1 FROM KAVRO_MAT.T_NUMERO").rows.at(0).at(0);
+        s->Execute("INSERT INTO KAVRO_MAT.T_NUMERO (NUMERO, SESSAO) VALUES (:N, :S)",
+                   {{"N", next, ColumnType::Unknown}, {"S", core::Variant(who), ColumnType::Unknown}});
+        s->Commit();
+      } catch (const core::EDatabaseError&) {
+        ++failures;
+        s->Rollback();
+      }
+    }
+  };
+  std::thread a(issue, 1), b(issue, 2);
+  a.join();
+  b.join();
+  EXPECT_EQ(failures.load(), 0);
+  auto check = server->OpenSession("kavro");
+  auto r = check->Execute("SELECT COUNT(*), COUNT(DISTINCT NUMERO), MIN(NUMERO), MAX(NUMERO), COUNT(DISTINCT SESSAO) FROM KAVRO_MAT.T_NUMERO");
+  const auto& row = r.rows.at(0);
+  EXPECT_EQ(row[0].AsInt64(), 2 * kEach);
+  EXPECT_EQ(row[1].AsInt64(), 2 * kEach);
+  EXPECT_EQ(row[2].AsInt64(), 1);
+  EXPECT_EQ(row[3].AsInt64(), 2 * kEach);
+  EXPECT_EQ(row[4].AsInt64(), 2);
+}
+
 class RolePasswordEnv : public core::EnvWrapper {
  public:
   RolePasswordEnv() : EnvWrapper(core::Env::Default()) {}
