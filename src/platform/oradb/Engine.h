@@ -192,6 +192,8 @@ class SessionImpl : public Session, public FunctionHost {
   //! finalized, when it was prepared anew because it was already running) at the end.
   struct StatementUse {
     StatementUse(SessionImpl& s, const std::string& sql);
+    //! kept: the statement already at hand (nullptr: look it up by sql).
+    StatementUse(SessionImpl& s, sqlite3_stmt* kept, const std::string& sql);
     ~StatementUse();
     sqlite3_stmt* st = nullptr;
     bool temporary = false;
@@ -209,10 +211,23 @@ class SessionImpl : public Session, public FunctionHost {
   bool scriptMode_ = false;
   int gttGeneration_ = -1;
   std::set<std::string> gttsCreated_;
+  //! A statement text the session has run: its translation, its prepared
+  //! SQLite statement (valid while preparedEpoch matches) and, for each
+  //! parameter, where its bind stood in the caller's list the last time.
   struct Entry {
     CachedStatementP cached;
+    sqlite3_stmt* prepared = nullptr;
+    unsigned preparedEpoch = 0;
+    std::vector<int> bindAt;
   };
-  std::unordered_map<std::string, Entry> entries_;            //!< by statement text
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;  //!< by statement text
+  unsigned preparedEpoch_ = 1;  //!< bumped when prepared_ is emptied
+  //! A query or DML statement with the caller's binds, bound by reference.
+  Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry);
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;

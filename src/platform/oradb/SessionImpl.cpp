@@ -203,6 +203,7 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
       for (auto& [k, s] : prepared_)
         if (!sqlite3_stmt_busy(s)) sqlite3_finalize(s);
       prepared_.clear();
+      ++preparedEpoch_;
     }
     prepared_[sql] = st;
   }
@@ -263,7 +264,8 @@ void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
 
 namespace {
 
-void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, SessionImpl& s) {
+// stable: v outlives the statement's run, so its text is bound without a copy.
+void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, SessionImpl& s, bool stable = false) {
   if (target == ColumnType::String) {
     // A number or date bound for a text column is written as Oracle converts
     // it: by the session's decimal character and date format.
@@ -301,7 +303,7 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
         else sqlite3_bind_double(st, i, d);
         return;
       }
-      sqlite3_bind_text(st, i, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_text(st, i, t.data(), static_cast<int>(t.size()), stable ? SQLITE_STATIC : SQLITE_TRANSIENT);
       return;
     }
   }
@@ -372,7 +374,53 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
   return r;
 }
 
+// Run without the per-parameter lookup: the prepared statement is kept on the
+// entry, each parameter finds its bind where it stood the last time (checked by
+// name), and values are bound by reference.
+Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry) {
+  Result r;
+  if (tr.kind == Translated::Noop) {
+    r.rowsAffected = 1;
+    return r;
+  }
+  if (tr.kind == Translated::Dml && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
+  StatementUse use(*this, entry.prepared && entry.preparedEpoch == preparedEpoch_ && !sqlite3_stmt_busy(entry.prepared)
+                              ? entry.prepared : nullptr, tr.sql);
+  if (!use.temporary) {
+    entry.prepared = use.st;
+    entry.preparedEpoch = preparedEpoch_;
+  }
+  entry.bindAt.resize(tr.params.size(), -1);
+  for (size_t i = 0; i < tr.params.size(); ++i) {
+    const ParamRef& p = tr.params[i];
+    int at = entry.bindAt[i];
+    if (at < 0 || static_cast<size_t>(at) >= binds.size() || !SameName(binds[static_cast<size_t>(at)].name, p.name)) {
+      at = -1;
+      for (size_t k = 0; k < binds.size() && at < 0; ++k)
+        if (SameName(binds[k].name, p.name)) at = static_cast<int>(k);
+      if (at < 0) throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
+      entry.bindAt[i] = at;
+    }
+    const Bind& b = binds[static_cast<size_t>(at)];
+    // A bind the caller typed as a date or number converts its text when
+    // the statement itself does not say what the value is.
+    ColumnType target = p.target != ColumnType::Unknown ? p.target
+                        : (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) ? b.type
+                                                                                                                       : ColumnType::Unknown;
+    BindValue(use.st, static_cast<int>(i + 1), b.value, target, *this, true);
+  }
+  r.columns = tr.columns;
+  Step(use.st, tr, r, SIZE_MAX);
+  if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);
+  return r;
+}
+
 SessionImpl::StatementUse::StatementUse(SessionImpl& s, const std::string& sql) { st = s.Statement(sql, &temporary); }
+
+SessionImpl::StatementUse::StatementUse(SessionImpl& s, sqlite3_stmt* kept, const std::string& sql) {
+  if (kept) st = kept;
+  else st = s.Statement(sql, &temporary);
+}
 
 SessionImpl::StatementUse::~StatementUse() {
   if (temporary) sqlite3_finalize(st);
@@ -496,7 +544,7 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
   int gen = server_.Generation();
   if (gen != gttGeneration_) EnsureGtts();
-  auto it = entries_.find(std::string(sql));
+  auto it = entries_.find(sql);
   if (it == entries_.end() || it->second.cached->generation != gen) {
     CachedStatementP cached = server_.Prepare(sql);
     if (cached->stmt->kind == SK::SetRole) {
@@ -504,7 +552,9 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
       return Result{};
     }
     if (entries_.size() > 2000) entries_.clear();
-    it = entries_.insert_or_assign(std::string(sql), Entry{cached}).first;
+    Entry entry;
+    entry.cached = cached;
+    it = entries_.insert_or_assign(std::string(sql), std::move(entry)).first;
   }
   CachedStatementP cached = it->second.cached;
   const ast::Stmt& st = *cached->stmt;
@@ -513,6 +563,7 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
     case SK::Insert:
     case SK::Update:
     case SK::Delete: {
+      if (!cached->translated->triggers) return RunWithBinds(*cached->translated, binds, it->second);
       // A bind the caller typed as a date or number converts its text when
       // the statement itself does not say what the value is.
       auto lookup = [&binds](const ParamRef& p, ColumnType& hint) -> core::Variant {

@@ -11,13 +11,13 @@
 
 namespace {
 
-std::string RunTool(const std::string& input) {
+std::string RunTool(const std::string& input, const std::string& args = "") {
   std::string in = core::CurrentEnv().TempFolder() + "/oradb-sql-input.sql";
   {
     std::ofstream f(in);
     f << input;
   }
-  std::string cmd = std::string(PROJECT_BINARY_DIR "/src/platform/oradb/oradb-sql < ") + in;
+  std::string cmd = std::string(PROJECT_BINARY_DIR "/src/platform/oradb/oradb-sql ") + args + " < " + in;
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";
@@ -45,6 +45,24 @@ TEST(OradbSql, RunsStatementsAndBlocksAndGoesOnAfterAnError) {
             "ERROR: ORA-00942: table or view does not exist\n"
             "1\tUm\t1,5\t02/01/2024\n"
             "2\tDois\t1,5\t02/01/2024\n");
+}
+
+TEST(OradbSql, KeepsADatabaseFileAndBindsValues) {
+  std::string db = core::CurrentEnv().TempFolder() + "/oradb-sql-kept.db";
+  auto removeDb = [&] {
+    for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
+      std::remove((db + sfx).c_str());
+  };
+  removeDb();
+  EXPECT_EQ(RunTool("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (:COD, :NOME);\n",
+                    "--db " + db + " --bind COD=7 --bind ':NOME=Empresa Sete'"),
+            "");
+  // The second run opens the same file: the row is there, the binds filter it.
+  EXPECT_EQ(RunTool("SELECT RAZAO_SOCIAL FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :COD;\n"
+                    "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA WHERE RAZAO_SOCIAL = :NADA;\n",
+                    "--db " + db + " --bind COD=7"),
+            "Empresa Sete\nERROR: ORA-01008: not all variables bound\n");
+  removeDb();
 }
 
 }  // namespace

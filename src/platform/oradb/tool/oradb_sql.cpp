@@ -1,9 +1,14 @@
 // oradb-sql: runs Oracle-dialect statements against the database stand-in.
 //
-//   oradb-sql [--db FILE] [--schema DIR] [--header]
+//   oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]
 //
 // Without --db it builds a fresh temporary database from the schema folder
-// (db/ of the source tree by default). Statements are read from standard
+// (db/ of the source tree by default). --db opens a database file and keeps
+// it (a file that does not exist yet is built from the schema folder).
+// --bind gives a value to the bind variable :NAME of every statement that
+// has it (as text, converted by where it is used, as a program's text bind
+// is; an empty value is NULL); a statement with a bind not given fails with
+// ORA-01008. Statements are read from standard
 // input: a statement ends with ";" at the end of a line, a block (DECLARE /
 // BEGIN) with a line holding only "/". Query rows are printed tab-separated;
 // an error prints "ERROR: " and its text, and the next statement runs.
@@ -34,10 +39,10 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-void Run(oradb::Session& session, const std::string& sql, bool header) {
+void Run(oradb::Session& session, const std::string& sql, bool header, const oradb::Binds& binds) {
   if (Trimmed(sql).empty()) return;
   try {
-    oradb::Result r = session.Execute(sql);
+    oradb::Result r = session.Execute(sql, binds);
     if (header && !r.columns.empty()) {
       for (size_t i = 0; i < r.columns.size(); ++i) std::cout << (i ? "\t" : "") << r.columns[i].name;
       std::cout << "\n";
@@ -59,13 +64,25 @@ int main(int argc, char** argv) {
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
   bool header = false;
+  oradb::Binds binds;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--db" && i + 1 < argc) options.path = argv[++i];
     else if (a == "--schema" && i + 1 < argc) options.schemaFolder = argv[++i];
     else if (a == "--header") header = true;
-    else {
-      std::cerr << "usage: oradb-sql [--db FILE] [--schema DIR] [--header]\n";
+    else if (a == "--bind" && i + 1 < argc) {
+      std::string b = argv[++i];
+      size_t eq = b.find('=');
+      std::string name = eq == std::string::npos ? "" : Trimmed(b.substr(0, eq));
+      if (!name.empty() && name[0] == ':') name.erase(0, 1);
+      if (name.empty()) {
+        std::cerr << "oradb-sql: --bind wants NAME=VALUE, not \"" << b << "\"\n";
+        return 2;
+      }
+      std::string value = b.substr(eq + 1);
+      binds.push_back(oradb::Bind{name, value.empty() ? core::Variant::Null() : core::Variant(value), oradb::ColumnType::Unknown});
+    } else {
+      std::cerr << "usage: oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]\n";
       return 2;
     }
   }
@@ -81,7 +98,7 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line)) {
     std::string t = Trimmed(line);
     if (t == "/") {
-      Run(*session, buffer, header);
+      Run(*session, buffer, header, binds);
       buffer.clear();
       continue;
     }
@@ -89,10 +106,10 @@ int main(int argc, char** argv) {
     if (!StartsBlock(buffer) && !t.empty() && t.back() == ';') {
       std::string stmt = Trimmed(buffer);
       stmt.pop_back();
-      Run(*session, stmt, header);
+      Run(*session, stmt, header, binds);
       buffer.clear();
     }
   }
-  Run(*session, buffer, header);
+  Run(*session, buffer, header, binds);
   return 0;
 }

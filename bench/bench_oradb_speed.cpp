@@ -1,0 +1,302 @@
+// Speed of the database stand-in against raw SQLite in the same run, with the
+// ratios printed at the end (targets: a parameterised 17-column INSERT at most
+// 1.3 times the same insert prepared directly; 100,000 such rows in one
+// transaction at most 1.5 times; CONNECT BY over a four-table join of 10,000
+// items at most 1.5 times a hand-written recursive query over the same rows).
+// The floors run on a database file built by the stand-in, so both sides
+// write the same tables, indexes and pages.
+
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "RatioReporter.h"
+#include "platform/core/Env.h"
+#include "platform/oradb/Session.h"
+
+namespace {
+
+const char* kCreate17 =
+    "CREATE TABLE KAVRO_VEN.T_INS17 (ID NUMBER(10) NOT NULL PRIMARY KEY, EMPRESA NUMBER(5), CODIGO VARCHAR2(20), "
+    "DESCRICAO VARCHAR2(60), UNIDADE VARCHAR2(3), PESO NUMBER(12,3), PRECO NUMBER(14,2), QUANTIDADE NUMBER(10), "
+    "DATA_CADASTRO DATE, DATA_ALTERACAO DATE, SITUACAO VARCHAR2(1), GRUPO NUMBER(5), SUBGRUPO NUMBER(5), "
+    "OBSERVACAO VARCHAR2(200), USUARIO VARCHAR2(30), NCM VARCHAR2(10), ORIGEM NUMBER(1))";
+const char* kInsert17 =
+    "INSERT INTO KAVRO_VEN.T_INS17 (ID, EMPRESA, CODIGO, DESCRICAO, UNIDADE, PESO, PRECO, QUANTIDADE, DATA_CADASTRO, "
+    "DATA_ALTERACAO, SITUACAO, GRUPO, SUBGRUPO, OBSERVACAO, USUARIO, NCM, ORIGEM) VALUES (:ID, :EMPRESA, :CODIGO, "
+    ":DESCRICAO, :UNIDADE, :PESO, :PRECO, :QUANTIDADE, :DATA_CADASTRO, :DATA_ALTERACAO, :SITUACAO, :GRUPO, :SUBGRUPO, "
+    ":OBSERVACAO, :USUARIO, :NCM, :ORIGEM)";
+const char* kRawInsert17 =
+    "INSERT INTO \"KAVRO_VEN.T_INS17\" (\"ID\", \"EMPRESA\", \"CODIGO\", \"DESCRICAO\", \"UNIDADE\", \"PESO\", \"PRECO\", "
+    "\"QUANTIDADE\", \"DATA_CADASTRO\", \"DATA_ALTERACAO\", \"SITUACAO\", \"GRUPO\", \"SUBGRUPO\", \"OBSERVACAO\", "
+    "\"USUARIO\", \"NCM\", \"ORIGEM\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
+
+std::string TempPath(const std::string& name) { return core::CurrentEnv().TempFolder() + "/" + name; }
+
+void RemoveDb(const std::string& path) {
+  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
+    std::remove((path + sfx).c_str());
+}
+
+//! A stand-in server on a database file of its own (the floors open the same file).
+std::unique_ptr<oradb::Server> FileServer(const std::string& path) {
+  RemoveDb(path);
+  oradb::ServerOptions options;
+  options.path = path;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  return oradb::Server::Open(options);
+}
+
+sqlite3* OpenRaw(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  return db;
+}
+
+// The row of iteration i, as the stand-in's binds and as raw values.
+struct Row17 {
+  oradb::Binds binds;
+  Row17() {
+    for (const char* n : {"ID", "EMPRESA", "CODIGO", "DESCRICAO", "UNIDADE", "PESO", "PRECO", "QUANTIDADE", "DATA_CADASTRO",
+                          "DATA_ALTERACAO", "SITUACAO", "GRUPO", "SUBGRUPO", "OBSERVACAO", "USUARIO", "NCM", "ORIGEM"})
+      binds.push_back({n, core::Variant::Null(), oradb::ColumnType::Unknown});
+  }
+  void Set(int64_t i) {
+    binds[0].value = core::Variant(i);
+    binds[1].value = core::Variant(static_cast<int64_t>(1));
+    binds[2].value = core::Variant("P" + std::to_string(i));
+    binds[3].value = core::Variant(std::string("Produto de teste com uma descrição"));
+    binds[4].value = core::Variant(std::string("KG"));
+    binds[5].value = core::Variant(1.25 + static_cast<double>(i % 100));
+    binds[6].value = core::Variant(10.5);
+    binds[7].value = core::Variant(i % 1000);
+    binds[8].value = core::Variant::FromDateTime(45000.5);
+    binds[9].value = core::Variant::FromDateTime(45001.25);
+    binds[10].value = core::Variant(std::string("A"));
+    binds[11].value = core::Variant(static_cast<int64_t>(3));
+    binds[12].value = core::Variant(static_cast<int64_t>(7));
+    binds[13].value = core::Variant::Null();
+    binds[14].value = core::Variant(std::string("KAVRO"));
+    binds[15].value = core::Variant(std::string("02013000"));
+    binds[16].value = core::Variant(static_cast<int64_t>(0));
+  }
+};
+
+void BindRaw(sqlite3_stmt* st, const Row17& row) {
+  for (size_t k = 0; k < row.binds.size(); ++k) {
+    const core::Variant& v = row.binds[k].value;
+    int i = static_cast<int>(k + 1);
+    if (v.IsClear()) sqlite3_bind_null(st, i);
+    else if (v.IsString()) sqlite3_bind_text(st, i, v.AsBytes().data(), static_cast<int>(v.AsBytes().size()), SQLITE_STATIC);
+    else if (v.IsInteger()) sqlite3_bind_int64(st, i, v.AsInt64());
+    else sqlite3_bind_double(st, i, v.AsFloat());
+  }
+}
+
+constexpr int kSingleInserts = 20000;
+
+void BM_Insert17_StandIn(benchmark::State& state) {
+  std::string path = TempPath("bench-ins17-standin.db");
+  auto server = FileServer(path);
+  auto s = server->OpenSession("kavro");
+  s->Execute(kCreate17);
+  Row17 row;
+  int64_t i = 0;
+  for (auto _ : state) {
+    row.Set(i++);
+    s->Execute(kInsert17, row.binds);
+  }
+  s.reset();
+  server.reset();
+  RemoveDb(path);
+}
+BENCHMARK(BM_Insert17_StandIn)->Iterations(kSingleInserts)->Unit(benchmark::kMicrosecond);
+
+void BM_Insert17_Raw(benchmark::State& state) {
+  std::string path = TempPath("bench-ins17-raw.db");
+  {
+    auto server = FileServer(path);
+    server->OpenSession("kavro")->Execute(kCreate17);
+  }
+  sqlite3* db = OpenRaw(path);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, kRawInsert17, -1, &st, nullptr);
+  Row17 row;
+  int64_t i = 0;
+  for (auto _ : state) {
+    row.Set(i++);
+    BindRaw(st, row);
+    if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  RemoveDb(path);
+}
+BENCHMARK(BM_Insert17_Raw)->Iterations(kSingleInserts)->Unit(benchmark::kMicrosecond);
+
+constexpr int kBulkRows = 100000;
+
+void BM_Insert100k_StandIn(benchmark::State& state) {
+  std::string path = TempPath("bench-bulk-standin.db");
+  auto server = FileServer(path);
+  auto s = server->OpenSession("kavro");
+  s->Execute(kCreate17);
+  Row17 row;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s->Execute("DROP TABLE KAVRO_VEN.T_INS17");
+    s->Execute(kCreate17);
+    state.ResumeTiming();
+    s->StartTransaction();
+    for (int64_t i = 0; i < kBulkRows; ++i) {
+      row.Set(i);
+      s->Execute(kInsert17, row.binds);
+    }
+    s->Commit();
+  }
+  s.reset();
+  server.reset();
+  RemoveDb(path);
+}
+
+void BM_Insert100k_Raw(benchmark::State& state) {
+  std::string path = TempPath("bench-bulk-raw.db");
+  auto server = FileServer(path);
+  auto admin = server->OpenSession("kavro");
+  admin->Execute(kCreate17);
+  sqlite3* db = OpenRaw(path);
+  Row17 row;
+  for (auto _ : state) {
+    state.PauseTiming();
+    admin->Execute("DROP TABLE KAVRO_VEN.T_INS17");
+    admin->Execute(kCreate17);
+    state.ResumeTiming();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_prepare_v2(db, kRawInsert17, -1, &st, nullptr);
+    for (int64_t i = 0; i < kBulkRows; ++i) {
+      row.Set(i);
+      BindRaw(st, row);
+      if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  admin.reset();
+  server.reset();
+  RemoveDb(path);
+}
+
+// ---- CONNECT BY over a four-table join --------------------------------------
+
+constexpr int kItems = 10000;
+
+void BuildTree(oradb::Session& s) {
+  s.Execute("CREATE TABLE KAVRO_PCP.T_GRUPO (ID NUMBER(5) PRIMARY KEY, NOME VARCHAR2(30))");
+  s.Execute("CREATE TABLE KAVRO_PCP.T_UNIDADE (ID NUMBER(5) PRIMARY KEY, SIGLA VARCHAR2(3))");
+  s.Execute("CREATE TABLE KAVRO_PCP.T_PROD (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), ID_UNIDADE NUMBER(5), ID_GRUPO NUMBER(5))");
+  s.Execute("CREATE TABLE KAVRO_PCP.T_ITEM (ID NUMBER(10) PRIMARY KEY, ID_PAI NUMBER(10), ID_PROD NUMBER(10), QTD NUMBER(12,3))");
+  s.Execute("CREATE INDEX KAVRO_PCP.IX_T_ITEM_PAI ON KAVRO_PCP.T_ITEM (ID_PAI)");
+  s.StartTransaction();
+  for (int g = 1; g <= 10; ++g) s.Execute("INSERT INTO KAVRO_PCP.T_GRUPO VALUES (:1, 'Grupo ' || :1)", {{"1", core::Variant(g)}});
+  for (int u = 1; u <= 5; ++u) s.Execute("INSERT INTO KAVRO_PCP.T_UNIDADE VALUES (:1, 'U' || :1)", {{"1", core::Variant(u)}});
+  for (int p = 1; p <= 500; ++p)
+    s.Execute("INSERT INTO KAVRO_PCP.T_PROD VALUES (:1, 'Produto ' || :1, :2, :3)",
+              {{"1", core::Variant(p)}, {"2", core::Variant(p % 5 + 1)}, {"3", core::Variant(p % 10 + 1)}});
+  // 100 roots, each item's parent an earlier item: a forest about ten levels deep.
+  for (int i = 1; i <= kItems; ++i) {
+    core::Variant parent = i <= 100 ? core::Variant::Null() : core::Variant(static_cast<int64_t>((i - 1) / 3 + (i % 7 == 0 ? 1 : 0)));
+    s.Execute("INSERT INTO KAVRO_PCP.T_ITEM VALUES (:1, :2, :3, :4)",
+              {{"1", core::Variant(i)}, {"2", parent}, {"3", core::Variant(i % 500 + 1)}, {"4", core::Variant(i * 0.5)}});
+  }
+  s.Commit();
+}
+
+const char* kConnectBy =
+    "SELECT LEVEL, I.ID, I.QTD, P.NOME, U.SIGLA, G.NOME GRUPO FROM KAVRO_PCP.T_ITEM I, KAVRO_PCP.T_PROD P, "
+    "KAVRO_PCP.T_UNIDADE U, KAVRO_PCP.T_GRUPO G WHERE P.ID = I.ID_PROD AND U.ID = P.ID_UNIDADE AND G.ID = P.ID_GRUPO "
+    "START WITH I.ID_PAI IS NULL CONNECT BY PRIOR I.ID = I.ID_PAI ORDER SIBLINGS BY I.ID";
+
+// What a developer would write by hand on SQLite for the same rows and order.
+const char* kRecursive =
+    "WITH RECURSIVE H(ID, NIVEL, CAMINHO) AS ("
+    " SELECT I.ID, 1, printf('%010d', I.ID) FROM \"KAVRO_PCP.T_ITEM\" I"
+    "  JOIN \"KAVRO_PCP.T_PROD\" P ON P.ID = I.ID_PROD JOIN \"KAVRO_PCP.T_UNIDADE\" U ON U.ID = P.ID_UNIDADE"
+    "  JOIN \"KAVRO_PCP.T_GRUPO\" G ON G.ID = P.ID_GRUPO WHERE I.ID_PAI IS NULL"
+    " UNION ALL"
+    " SELECT I.ID, H.NIVEL + 1, H.CAMINHO || '/' || printf('%010d', I.ID) FROM H JOIN \"KAVRO_PCP.T_ITEM\" I ON I.ID_PAI = H.ID"
+    "  JOIN \"KAVRO_PCP.T_PROD\" P ON P.ID = I.ID_PROD JOIN \"KAVRO_PCP.T_UNIDADE\" U ON U.ID = P.ID_UNIDADE"
+    "  JOIN \"KAVRO_PCP.T_GRUPO\" G ON G.ID = P.ID_GRUPO)"
+    " SELECT H.NIVEL, I.ID, I.QTD, P.NOME, U.SIGLA, G.NOME FROM H JOIN \"KAVRO_PCP.T_ITEM\" I ON I.ID = H.ID"
+    " JOIN \"KAVRO_PCP.T_PROD\" P ON P.ID = I.ID_PROD JOIN \"KAVRO_PCP.T_UNIDADE\" U ON U.ID = P.ID_UNIDADE"
+    " JOIN \"KAVRO_PCP.T_GRUPO\" G ON G.ID = P.ID_GRUPO ORDER BY H.CAMINHO";
+
+void BM_ConnectBy_StandIn(benchmark::State& state) {
+  std::string path = TempPath("bench-tree-standin.db");
+  auto server = FileServer(path);
+  auto s = server->OpenSession("kavro");
+  BuildTree(*s);
+  size_t rows = 0;
+  for (auto _ : state) {
+    oradb::Result r = s->Execute(kConnectBy);
+    rows = r.rows.size();
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  s.reset();
+  server.reset();
+  RemoveDb(path);
+}
+
+void BM_ConnectBy_Recursive(benchmark::State& state) {
+  std::string path = TempPath("bench-tree-raw.db");
+  auto server = FileServer(path);
+  BuildTree(*server->OpenSession("kavro"));
+  sqlite3* db = OpenRaw(path);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, kRecursive, -1, &st, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
+  size_t rows = 0;
+  for (auto _ : state) {
+    // Read every column into values, as the stand-in's result does.
+    std::vector<std::vector<core::Variant>> out;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<core::Variant> row;
+      row.reserve(6);
+      row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, 0)));
+      row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, 1)));
+      row.emplace_back(sqlite3_column_double(st, 2));
+      for (int c = 3; c < 6; ++c)
+        row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), static_cast<size_t>(sqlite3_column_bytes(st, c))));
+      out.push_back(std::move(row));
+    }
+    sqlite3_reset(st);
+    rows = out.size();
+    benchmark::DoNotOptimize(out);
+  }
+  state.counters["rows"] = static_cast<double>(rows);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  server.reset();
+  RemoveDb(path);
+}
+
+BENCHMARK(BM_Insert100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Insert100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectBy_StandIn)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectBy_Recursive)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {{"BM_Insert17_StandIn/iterations:20000", "BM_Insert17_Raw/iterations:20000", 1.3},
+                               {"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5},
+                               {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5}});
+}
