@@ -31,9 +31,11 @@ uint32_t Argb(unsigned a, unsigned r, unsigned g, unsigned b) {
 }
 
 // A few bytes of header can claim a picture of gigabytes; such a picture is
-// refused before anything that size is allocated.
+// refused before anything that size is allocated. 16 million pixels (64 MB
+// decoded) is more than a page at 300 dpi: no logo or photo of a printed
+// report comes near it, and decoding what a damaged header claims stays quick.
 constexpr long long kMaxSide = 30000;
-constexpr long long kMaxPixels = 64LL * 1024 * 1024;
+constexpr long long kMaxPixels = 16LL * 1024 * 1024;
 
 void CheckSize(const char* format, long long width, long long height) {
   if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)

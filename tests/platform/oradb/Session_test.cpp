@@ -2,6 +2,8 @@
 // credentials, the server clock, column metadata and bind values.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -450,13 +452,25 @@ TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
   const std::string next = "SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL";
   {
-    auto server = oradb::Server::Open(options);
-    auto s = server->OpenSession("kavro");
-    for (int i = 1; i <= 3; ++i) EXPECT_EQ(s->Execute(next).rows[0][0].AsInt64(), i);
-    // Neither the session nor the server is closed: both are left as a
-    // crashed process leaves them.
-    (void)s.release();
-    (void)server.release();
+    // A child process takes three numbers and ends at once: neither the
+    // session nor the server is closed, as a crashed process leaves them.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int taken = 0;
+      try {
+        auto server = oradb::Server::Open(options);
+        auto s = server->OpenSession("kavro");
+        for (int i = 1; i <= 3; ++i) taken += s->Execute(next).rows[0][0].AsInt64() == i;
+        (void)s.release();
+        (void)server.release();
+      } catch (...) {
+      }
+      _exit(taken == 3 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not take 1, 2 and 3";
   }
   long long after = 0;
   {

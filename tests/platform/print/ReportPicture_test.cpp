@@ -153,6 +153,8 @@ TEST(ReportPictureTest, HeadersClaimingHugePicturesAreRefused) {
       // A 1x1 screen whose frame claims 30000 x 30000 (the frame's size is at byte 32).
       withSize(kGif, 32, 30000, 30000, false, false),
       withSize(kGif, 32, 40000, 1, false, false),
+      // A 16385 x 2563 screen (42 million pixels) around a one-line frame.
+      withSize(kGif, 6, 16385, 2563, false, false),
   };
   for (const std::string& bytes : huge) EXPECT_THROW(ReportPicture::FromBytes(bytes), EReportError);
   // A BMP height of the most negative 32-bit value (a top-down picture that cannot be).
