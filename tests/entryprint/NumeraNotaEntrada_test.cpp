@@ -225,7 +225,7 @@ TEST_F(NumeraNotaEntradaTest, AFaultAtEveryStepUndoesTheIssue) {
 // Another session issues numbers on its own thread while this one issues 100,
 // reading the number table before taking its lock each time: every number
 // once, none skipped.
-TEST_F(NumeraNotaEntradaTest, DISABLED_TwoSessionsIssueEveryNumberOnce) {
+TEST_F(NumeraNotaEntradaTest, TwoSessionsIssueEveryNumberOnce) {
   Exec("INSERT INTO KAVRO_MAT.NOTA_SAIDA_SEQUENCIA (CODIGO_EMPRESA, SEQUENCIA_NOTA) VALUES (1, 0)");
   for (int s = 1; s <= 100; ++s) {
     Nota(1000 + s, 1, 1);
