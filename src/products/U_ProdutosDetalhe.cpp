@@ -1,5 +1,7 @@
 #include "products/U_ProdutosDetalhe.h"
 
+#include <typeinfo>
+
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -63,8 +65,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   // The one-row dialogs built at creation bind to this form's data sources.
   F_ProdutosDetalhe = this;
   CriaPaginas();
+  CriaAreas();
   CriaCampos();
   CriaDadosFilhos();
+  CriaHistorico();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -123,6 +127,99 @@ void TF_ProdutosDetalhe::CriaPaginas() {
   tabFaturamento = Aba(this, "tabFaturamento", "Faturamento", PageControl1);
   tabEFD = Aba(this, "tabEFD", "EFD", PageControl1);
   tabCertificado = Aba(this, "tabCertificado", "Certificado e Guia de Trânsito", PageControl1);
+  tabCombustivel = Aba(this, "tabCombustivel", "Combustível", PageControl1);
+
+  tabPadraoMicrobiologico = Aba(this, "tabPadraoMicrobiologico", "Padrão Microbiológico", pgFichaTecnica);
+  tabCaracteristicasQualidade = Aba(this, "tabCaracteristicasQualidade", "Características Qualidade", pgFichaTecnica);
+  tabCaracteristicasProduto = Aba(this, "tabCaracteristicasProduto", "Características Produto", pgFichaTecnica);
+  tabFichaEmbalagemPrimaria = Aba(this, "tabFichaEmbalagemPrimaria", "Embalagem Primária", pgFichaTecnica);
+  tabFichaEmbalagemSecundaria = Aba(this, "tabFichaEmbalagemSecundaria", "Embalagem Secundária", pgFichaTecnica);
+  pgFichaTecnica->SetActivePage(TabGeral);
+
+  pnlFichaTecnicaGeral = ui::New<ui::Panel>(this, "pnlFichaTecnicaGeral");
+  pnlFichaTecnicaGeral->SetParent(TabGeral);
+  pnlFichaTecnicaGeral->SetAlign(ui::Align::Top);
+  pgMovimentacao = Paginas(this, "pgMovimentacao", TabGeral);
+  tabTaras = Aba(this, "tabTaras", "Taras", pgMovimentacao);
+  tabPecasEmbalagem = Aba(this, "tabPecasEmbalagem", "Peças/Embalagem", pgMovimentacao);
+  tabPeso = Aba(this, "tabPeso", "Peso", pgMovimentacao);
+  tabEtiquetas = Aba(this, "tabEtiquetas", "Etiquetas", pgMovimentacao);
+  tabEstocagem = Aba(this, "tabEstocagem", "Estocagem", pgMovimentacao);
+  tabRendimento = Aba(this, "tabRendimento", "Rendimento", pgMovimentacao);
+  tabRegistroRotulo = Aba(this, "tabRegistroRotulo", "Registro Rótulo", pgMovimentacao);
+  tabMovimentacao = Aba(this, "tabMovimentacao", "Movimentação", pgMovimentacao);
+
+  pgEstoque->OnChange = [this](ui::Component* s) { pgEstoqueChange(s); };
+}
+
+namespace {
+
+ui::Panel* Painel(ui::Component* owner, const char* name, ui::Control* parent) {
+  auto* p = ui::New<ui::Panel>(owner, name);
+  p->SetParent(parent);
+  p->SetAlign(ui::Align::Top);
+  return p;
+}
+
+ui::GroupBox* Quadro(ui::Component* owner, const char* name, const char* caption, ui::Control* parent) {
+  auto* g = ui::New<ui::GroupBox>(owner, name);
+  g->SetParent(parent);
+  g->SetCaption(caption);
+  return g;
+}
+
+ui::DBGrid* Grade(ui::Component* owner, const char* name, ui::Control* parent) {
+  auto* g = ui::New<ui::DBGrid>(owner, name);
+  g->SetParent(parent);
+  g->SetAlign(ui::Align::Client);
+  return g;
+}
+
+ui::SpeedButton* Botao(ui::Component* owner, const char* name, const char* caption, ui::Control* parent) {
+  auto* b = ui::New<ui::SpeedButton>(owner, name);
+  b->SetParent(parent);
+  b->SetCaption(caption);
+  return b;
+}
+
+}  // namespace
+
+void TF_ProdutosDetalhe::CriaAreas() {
+  pnlBotoesIdiomas = Painel(this, "pnlBotoesIdiomas", TabIdiomas);
+  pnlBotoesMicrobiologico = Painel(this, "pnlBotoesMicrobiologico", tabPadraoMicrobiologico);
+  pnlBotoesQualidade = Painel(this, "pnlBotoesQualidade", tabCaracteristicasQualidade);
+  pnlBotoesTabelaNutricional = Painel(this, "pnlBotoesTabelaNutricional", TabSheet19);
+  pnlBotoesFotoProduto = Painel(this, "pnlBotoesFotoProduto", tabCaracteristicasProduto);
+  pnlBotoesFotoEmbalagemPrimaria = Painel(this, "pnlBotoesFotoEmbalagemPrimaria", tabFichaEmbalagemPrimaria);
+  pnlBotoesFotoEmbalagemSecundaria = Painel(this, "pnlBotoesFotoEmbalagemSecundaria", tabFichaEmbalagemSecundaria);
+  pnlBotoesEstoque = Painel(this, "pnlBotoesEstoque", tabEstoque);
+  pnlBotoesConversaoUnidade = Painel(this, "pnlBotoesConversaoUnidade", tabConversaoUnidades);
+  pnlBotoesCompra = Painel(this, "pnlBotoesCompra", tabCompra);
+  pnlBotoesGtin = Painel(this, "pnlBotoesGtin", tabGtin);
+  pnlBotoesSimilares = Painel(this, "pnlBotoesSimilares", tabSimilares);
+  pnlBotoesSimilarPallet = Painel(this, "pnlBotoesSimilarPallet", tabSimilares);
+  pnlBotoesComposicaoCertificado = Painel(this, "pnlBotoesComposicaoCertificado", tabCertificado);
+  gbDescricaoProduto = Quadro(this, "gbDescricaoProduto", "Descrição", tabCaracteristicasProduto);
+  gbInformacoesAdicionais = Quadro(this, "gbInformacoesAdicionais", "Informações Adicionais", tabCaracteristicasProduto);
+  gbDescricaoEmbalagemPrimaria = Quadro(this, "gbDescricaoEmbalagemPrimaria", "Descrição", tabFichaEmbalagemPrimaria);
+  gbDescricaoEmbalagemSecundaria =
+      Quadro(this, "gbDescricaoEmbalagemSecundaria", "Descrição", tabFichaEmbalagemSecundaria);
+  pnlComercial = Painel(this, "pnlComercial", TabComercial);
+  pnlComposicao = Painel(this, "pnlComposicao", tabComposicao);
+  pnlComposicaoRastreabilidade = Painel(this, "pnlComposicaoRastreabilidade", tabComposicao);
+  pnlCodigoBarraPrincipal = Painel(this, "pnlCodigoBarraPrincipal", tabGtin);
+  pnlFiscal = Painel(this, "pnlFiscal", tabFiscal);
+  pnlRegistroRotulo = Painel(this, "pnlRegistroRotulo", tabRegistroRotulo);
+  grdRegistroRotulo = Grade(this, "grdRegistroRotulo", tabRegistroRotulo);
+  grdIdiomas = Grade(this, "grdIdiomas", TabIdiomas);
+  grdTabelaNutricional = Grade(this, "grdTabelaNutricional", TabSheet19);
+  grdFotoProduto = Grade(this, "grdFotoProduto", tabCaracteristicasProduto);
+  grdFotoEmbalagemPrimaria = Grade(this, "grdFotoEmbalagemPrimaria", tabFichaEmbalagemPrimaria);
+  grdFotoEmbalagemSecundaria = Grade(this, "grdFotoEmbalagemSecundaria", tabFichaEmbalagemSecundaria);
+  btnAbrirFotoProduto = Botao(this, "btnAbrirFotoProduto", "Abrir", pnlBotoesFotoProduto);
+  btnAbrirFotoEmbalagemPrimaria = Botao(this, "btnAbrirFotoEmbalagemPrimaria", "Abrir", pnlBotoesFotoEmbalagemPrimaria);
+  btnAbrirFotoEmbalagemSecundaria =
+      Botao(this, "btnAbrirFotoEmbalagemSecundaria", "Abrir", pnlBotoesFotoEmbalagemSecundaria);
 }
 
 ui::DBEdit* TF_ProdutosDetalhe::CampoDoProduto(const char* name, const char* field, ui::Control* parent) {
@@ -156,20 +253,21 @@ void TF_ProdutosDetalhe::CriaCampos() {
   DBMemo1->SetParent(TabInformacoesBasica);
   DBMemo1->SetDataField("OBSERVACAO");
   if (F_Produtos != nullptr) DBMemo1->SetDataSource(F_Produtos->DSQ_Produto);
-  edtTipoConservacao = CampoDoProduto("edtTipoConservacao", "ID_TIPO_CONSERVACAO", TabGeral);
-  cxDBSpinEdit1 = CampoDoProduto("cxDBSpinEdit1", "DIAS_VALIDADE", TabGeral);
-  DBEdit16 = CampoDoProduto("DBEdit16", "PESO_PECA_MINIMO", TabGeral);
-  DBEdit17 = CampoDoProduto("DBEdit17", "PESO_PECA_MAXIMO", TabGeral);
-  edtCamara = CampoDoProduto("edtCamara", "CODIGO_CAMARA", tabEstoque);
-  edtCategoriaSIF = CampoDoProduto("edtCategoriaSIF", "ID_CATEGORIA_SIF", TabGeral);
-  DBEdit2 = CampoDoProduto("DBEdit2", "CODIGO_BARRA", tabGtin);
+  edtTipoConservacao = CampoDoProduto("edtTipoConservacao", "ID_TIPO_CONSERVACAO", pnlFichaTecnicaGeral);
+  cxDBSpinEdit1 = CampoDoProduto("cxDBSpinEdit1", "DIAS_VALIDADE", pnlFichaTecnicaGeral);
+  DBEdit16 = CampoDoProduto("DBEdit16", "PESO_PECA_MINIMO", tabPeso);
+  DBEdit17 = CampoDoProduto("DBEdit17", "PESO_PECA_MAXIMO", tabPeso);
+  edtCamara = CampoDoProduto("edtCamara", "CODIGO_CAMARA", tabEstocagem);
+  edtCategoriaSIF = CampoDoProduto("edtCategoriaSIF", "ID_CATEGORIA_SIF", pnlFichaTecnicaGeral);
+  DBEdit2 = CampoDoProduto("DBEdit2", "CODIGO_BARRA", pnlCodigoBarraPrincipal);
   edtEFDTipo = CampoDoProduto("edtEFDTipo", "CODIGO_TIPO_EFD", tabEFD);
   edtGrupoICMS = CampoDoProduto("edtGrupoICMS", "CODIGO_GRUPO_ICMS", tabFaturamento);
+  edtRegistroRotulo = CampoDoProduto("edtRegistroRotulo", "REGISTRO_ROTULO", pnlRegistroRotulo);
   B_AdicionaDescricao = ui::New<ui::SpeedButton>(this, "B_AdicionaDescricao");
-  B_AdicionaDescricao->SetParent(TabIdiomas);
+  B_AdicionaDescricao->SetParent(pnlBotoesIdiomas);
   B_AdicionaDescricao->OnClick = [this](ui::Component* s) { B_AdicionaDescricaoClick(s); };
   btnAddGtin = ui::New<ui::SpeedButton>(this, "btnAddGtin");
-  btnAddGtin->SetParent(tabGtin);
+  btnAddGtin->SetParent(pnlBotoesGtin);
   btnAddGtin->OnClick = [this](ui::Component* s) { btnAddGtinClick(s); };
 }
 
@@ -397,6 +495,30 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
   Q_Bloqueio->AfterOpen = [this](data::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
 }
 
+void TF_ProdutosDetalhe::CriaHistorico() {
+  auto* filtro = Painel(this, "pnlFiltroHistorico", tabHistoricoAlteracao);
+  dedtDataInicial = ui::New<ui::DateEdit>(this, "dedtDataInicial");
+  dedtDataInicial->SetParent(filtro);
+  dedtDataFinal = ui::New<ui::DateEdit>(this, "dedtDataFinal");
+  dedtDataFinal->SetParent(filtro);
+  b_executa = ui::New<ui::Button>(this, "b_executa");
+  b_executa->SetParent(filtro);
+  b_executa->SetCaption("Pesquisar");
+  b_executa->OnClick = [this](ui::Component* s) { b_executaClick(s); };
+  // The product is the row itself: its code may differ from its material's.
+  Q_Historico = std::make_unique<data::Query>("Data_Base");
+  Q_Historico->Name = "Q_Historico";
+  Q_Historico->SQL().SetText(
+      "SELECT L.DATA_ALTERACAO, L.USUARIO, 'PRODUTO' TABELA, L.CHAVE_TABELA, L.NOME_CAMPO, L.VALOR_ANTIGO,\n"
+      "       L.VALOR_NOVO\n"
+      "  FROM KAVRO.PARAMETRO_LOG L\n"
+      " WHERE L.NOME_TABELA = 'KAVRO_VEN.PRODUTO'\n"
+      "   AND L.CHAVE_TABELA = :SEQUENCIAL_PRODUTO\n"
+      "   AND TRUNC(L.DATA_ALTERACAO) BETWEEN :DATA_INICIAL AND :DATA_FINAL\n"
+      "   AND L.NOME_CAMPO NOT IN ('USUARIO_ALTERACAO', 'DATA_ALTERACAO')\n"
+      " ORDER BY L.DATA_ALTERACAO DESC, L.ID_PARAMETRO_LOG DESC");
+}
+
 data::Query& TF_ProdutosDetalhe::Produto() const {
   if (F_Produtos == nullptr) throw core::Exception("The product list is not open");
   return *F_Produtos->Q_Produto;
@@ -458,6 +580,9 @@ void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
   v_codigo_produto_old = p.FieldByName("CODIGO_PRODUTO").AsFloat();
   FirstTabField = DBEdit1;
   TF_DetailGrid2::FormShow(sender);
+  const core::TDateTime hoje = GetDataServidor();
+  dedtDataInicial->SetDate(static_cast<double>(static_cast<long long>(hoje)) - 30);
+  dedtDataFinal->SetDate(static_cast<double>(static_cast<long long>(hoje)));
   OnCommit = OnCommitProduto;
   AbreDadosFilhos();
   if (F_Produtos->vUtilizaAprovacaoWorkflow && !Q_Bloqueio->IsEmpty()) {
@@ -467,12 +592,94 @@ void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
                      "Aprovação para realizar novas alterações!",
                      ui::MsgType::Warning, ui::mbOK);
   }
-  vSituacaoAprovacao = F_Produtos->retornaSituacaoAprovacao(p.FieldByName("CODIGO_MATERIAL").AsInteger());
+  BloqueiaEdicaoAprovacao();
   PageControl2->SetActivePage(TabInformacoesBasica);
   pgEstoque->SetActivePage(tabEstoque);
   pgFichaTecnica->SetActivePage(TabGeral);
+  pgMovimentacao->SetActivePage(tabTaras);
   pgProdutosComercial->SetActivePage(tabExpedicao);
   PageControl1->SetActivePage(tabFaturamento);
+}
+
+// --- Approval lock and rights --------------------------------------------------------------
+
+void TF_ProdutosDetalhe::HabilitaControles(ui::Control* container, bool habilita) {
+  for (int i = 0; i < container->ControlCount(); ++i) {
+    ui::Control* c = container->Controls(i);
+    if (c->ControlCount() > 0) HabilitaControles(c, habilita);
+    if (dynamic_cast<ui::DBEdit*>(c) != nullptr || typeid(*c) == typeid(ui::Edit)) {
+      c->SetReadOnly(!habilita);
+      c->SetColor(habilita ? ui::clWindow : ui::clBtnFace);
+    } else if (dynamic_cast<ui::CustomEdit*>(c) != nullptr || dynamic_cast<ui::Button*>(c) != nullptr ||
+               dynamic_cast<ui::SpeedButton*>(c) != nullptr || dynamic_cast<ui::GroupBox*>(c) != nullptr ||
+               dynamic_cast<ui::RadioGroup*>(c) != nullptr || dynamic_cast<ui::CheckBox*>(c) != nullptr ||
+               dynamic_cast<ui::RadioButton*>(c) != nullptr || dynamic_cast<ui::DBLookupComboBox*>(c) != nullptr) {
+      c->SetEnabled(habilita);
+    }
+  }
+}
+
+void TF_ProdutosDetalhe::HabilitaAreas(bool habilita, bool fiscal) {
+  for (ui::Control* area : std::initializer_list<ui::Control*>{
+           Panel5, TabInformacoesBasica, pnlFichaTecnicaGeral, tabTaras, tabPecasEmbalagem, tabPeso, tabEtiquetas,
+           tabEstocagem, tabRendimento, tabInsumos, pnlBotoesIdiomas, pnlBotoesMicrobiologico, pnlBotoesQualidade,
+           pnlBotoesTabelaNutricional, pnlBotoesFotoProduto, pnlBotoesFotoEmbalagemPrimaria,
+           pnlBotoesFotoEmbalagemSecundaria, pnlBotoesEstoque, pnlBotoesConversaoUnidade, pnlBotoesCompra,
+           pnlBotoesGtin, pnlBotoesSimilares, pnlBotoesSimilarPallet, gbDescricaoProduto, gbInformacoesAdicionais,
+           gbDescricaoEmbalagemPrimaria, gbDescricaoEmbalagemSecundaria, pnlComercial, tabExpedicao, pnlComposicao,
+           pnlComposicaoRastreabilidade, pnlCodigoBarraPrincipal, pnlRegistroRotulo})
+    HabilitaControles(area, habilita);
+  for (ui::Control* area : std::initializer_list<ui::Control*>{pnlFiscal, tabFaturamento, tabEFD, tabCombustivel,
+                                                                pnlBotoesComposicaoCertificado})
+    HabilitaControles(area, fiscal);
+  for (ui::DBGrid* g : {grdFotoProduto, grdFotoEmbalagemPrimaria, grdFotoEmbalagemSecundaria, grdIdiomas,
+                        grdTabelaNutricional})
+    g->Options.Editing = habilita;
+  grdRegistroRotulo->SetEnabled(habilita);
+  edtRegistroRotulo->SetEnabled(habilita);
+  for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})
+    b->SetEnabled(true);
+}
+
+void TF_ProdutosDetalhe::BloqueiaEdicaoAprovacao() {
+  vSituacaoAprovacao = F_Produtos->retornaSituacaoAprovacao(Produto().FieldByName("CODIGO_MATERIAL").AsInteger());
+  if (vSituacaoAprovacao != "P")
+    AplicaPermissoesProduto();
+  else
+    HabilitaAreas(false, false);
+}
+
+void TF_ProdutosDetalhe::AplicaPermissoesProduto() {
+  HabilitaAreas(F_Produtos->vPermissaoProdutoPD, F_Produtos->vPermissaoProdutoFISCAL);
+}
+
+// --- Pages and histories ---------------------------------------------------------------------
+
+void TF_ProdutosDetalhe::pgEstoqueChange(ui::Component*) {
+  data::Query* q = nullptr;
+  if (pgEstoque->ActivePage() == tabEstoque) q = Q_Enderecamento();
+  if (pgEstoque->ActivePage() == tabConversaoUnidades) q = Q_Conversao_Unidade();
+  if (pgEstoque->ActivePage() == tabCompra) q = Q_Fornecimento();
+  if (q == nullptr) return;
+  q->Close();
+  q->ParamByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
+  q->Open();
+}
+
+void TF_ProdutosDetalhe::b_executaClick(ui::Component*) {
+  if (dedtDataInicial->Empty() || dedtDataFinal->Empty()) {
+    ui::MessageDlg("Informe uma data inicial e final.", ui::MsgType::Information, ui::mbOK);
+    throw core::EAbort();
+  }
+  if (dedtDataInicial->Date() > dedtDataFinal->Date()) {
+    ui::MessageDlg("A data inicial não pode ser maior que a data final.", ui::MsgType::Information, ui::mbOK);
+    throw core::EAbort();
+  }
+  Q_Historico->Close();
+  Q_Historico->ParamByName("SEQUENCIAL_PRODUTO").SetAsString(Produto().FieldByName("SEQUENCIAL_PRODUTO").AsString());
+  Q_Historico->ParamByName("DATA_INICIAL").SetAsDate(dedtDataInicial->Date());
+  Q_Historico->ParamByName("DATA_FINAL").SetAsDate(dedtDataFinal->Date());
+  Q_Historico->Open();
 }
 
 void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(data::DataSet&) {

@@ -19,6 +19,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/DBGrids.h"
 #include "platform/ui/StdCtrls.h"
 
 class TF_ProdutosDetalheComposicaoProduto;
@@ -90,6 +91,65 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   ui::TabSheet* tabFaturamento;
   ui::TabSheet* tabEFD;
   ui::TabSheet* tabCertificado;
+  ui::TabSheet* tabCombustivel;
+  ui::TabSheet* tabPadraoMicrobiologico;
+  ui::TabSheet* tabCaracteristicasQualidade;
+  ui::TabSheet* tabCaracteristicasProduto;
+  ui::TabSheet* tabFichaEmbalagemPrimaria;
+  ui::TabSheet* tabFichaEmbalagemSecundaria;
+  //! The general page of the technical sheet: its panel and its movement pages.
+  ui::Panel* pnlFichaTecnicaGeral;
+  ui::PageControl* pgMovimentacao;
+  ui::TabSheet* tabTaras;
+  ui::TabSheet* tabPecasEmbalagem;
+  ui::TabSheet* tabPeso;
+  ui::TabSheet* tabEtiquetas;
+  ui::TabSheet* tabEstocagem;
+  ui::TabSheet* tabRendimento;
+  ui::TabSheet* tabRegistroRotulo;
+  ui::TabSheet* tabMovimentacao;
+
+  // --- Areas the approval lock and the rights enable ----------------------------------
+  ui::Panel* pnlBotoesIdiomas;
+  ui::Panel* pnlBotoesMicrobiologico;
+  ui::Panel* pnlBotoesQualidade;
+  ui::Panel* pnlBotoesTabelaNutricional;
+  ui::Panel* pnlBotoesFotoProduto;
+  ui::Panel* pnlBotoesFotoEmbalagemPrimaria;
+  ui::Panel* pnlBotoesFotoEmbalagemSecundaria;
+  ui::Panel* pnlBotoesEstoque;
+  ui::Panel* pnlBotoesConversaoUnidade;
+  ui::Panel* pnlBotoesCompra;
+  ui::Panel* pnlBotoesGtin;
+  ui::Panel* pnlBotoesSimilares;
+  ui::Panel* pnlBotoesSimilarPallet;
+  ui::Panel* pnlBotoesComposicaoCertificado;
+  ui::GroupBox* gbDescricaoProduto;
+  ui::GroupBox* gbInformacoesAdicionais;
+  ui::GroupBox* gbDescricaoEmbalagemPrimaria;
+  ui::GroupBox* gbDescricaoEmbalagemSecundaria;
+  ui::Panel* pnlComercial;
+  ui::Panel* pnlComposicao;
+  ui::Panel* pnlComposicaoRastreabilidade;
+  ui::Panel* pnlCodigoBarraPrincipal;
+  ui::Panel* pnlFiscal;
+  ui::Panel* pnlRegistroRotulo;
+  ui::DBEdit* edtRegistroRotulo;  //!< REGISTRO_ROTULO
+  ui::DBGrid* grdRegistroRotulo;
+  ui::DBGrid* grdIdiomas;
+  ui::DBGrid* grdTabelaNutricional;
+  ui::DBGrid* grdFotoProduto;
+  ui::DBGrid* grdFotoEmbalagemPrimaria;
+  ui::DBGrid* grdFotoEmbalagemSecundaria;
+  ui::SpeedButton* btnAbrirFotoProduto;
+  ui::SpeedButton* btnAbrirFotoEmbalagemPrimaria;
+  ui::SpeedButton* btnAbrirFotoEmbalagemSecundaria;
+
+  // --- Change history ------------------------------------------------------------------
+  ui::DateEdit* dedtDataInicial;
+  ui::DateEdit* dedtDataFinal;
+  ui::Button* b_executa;  //!< "Pesquisar"
+  std::unique_ptr<data::Query> Q_Historico;
 
   // --- Fields the record rules check and focus -------------------------------------
   ui::DBEdit* edtFamilia;
@@ -166,6 +226,20 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void DBEdit1Enter(ui::Component* sender);
   void DBEdit1Exit(ui::Component* sender);
   void Q_BloqueioAfterOpen(data::DataSet& dataSet);
+  //! Reads the change history of the product between the two dates.
+  void b_executaClick(ui::Component* sender);
+  //! Reopens the dataset of the stock page that became active.
+  void pgEstoqueChange(ui::Component* sender);
+
+  // --- Approval lock and rights ------------------------------------------------------------
+  //! Pending approval locks every area of the form; otherwise the rights apply.
+  void BloqueiaEdicaoAprovacao();
+  //! The areas follow the research-and-development right, the fiscal ones the
+  //! fiscal right.
+  void AplicaPermissoesProduto();
+  //! Walks the container: edits become read-only (with their colour), every
+  //! other input control is enabled or disabled.
+  static void HabilitaControles(ui::Control* container, bool habilita);
   //! Saves the product first (without the child-table check), then adds a
   //! description in its dialog.
   void B_AdicionaDescricaoClick(ui::Component* sender);
@@ -176,6 +250,10 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 
  private:
   void CriaPaginas();
+  void CriaAreas();
+  void CriaHistorico();
+  //! Applies habilita to the areas of the lock; fiscal to the fiscal ones.
+  void HabilitaAreas(bool habilita, bool fiscal);
   void CriaCampos();
   void CriaDadosFilhos();
   ui::DBEdit* CampoDoProduto(const char* name, const char* field, ui::Control* parent);
