@@ -26,23 +26,12 @@ using recebimento::Aviso;
 using recebimento::EmEdicao;
 using recebimento::Erro;
 using recebimento::Foca;
+using recebimento::Inteiro;
+using recebimento::CorEdicao;
 
 
 
 
-//! A header value written into a statement: the integer, or NULL when empty,
-//! so the statement stays valid and finds nothing.
-std::string Inteiro(const core::Variant& valor) {
-  if (valor.IsClear()) return "NULL";
-  try {
-    return std::to_string(static_cast<long long>(std::llround(valor.AsFloat())));
-  } catch (const core::Exception&) {
-    return "NULL";
-  }
-}
-
-//! The edit colour of an enabled or disabled field.
-ui::Color CorEdicao(bool habilitado) { return habilitado ? ui::clWindow : ui::clBtnFace; }
 
 template <class T>
 T* Cria(ui::Component* owner, const char* nome, ui::Control* parent) {
@@ -355,6 +344,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : T
   CriaRecepcao();
   CriaDevolucao();
   LigaTeclasF3();
+  LigaItens();
 
   OnCreate = [this](ui::Component* s) { FormCreate(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -399,7 +389,6 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
   Q_RecepcaoItemProgramado = NovaConsulta("Q_RecepcaoItemProgramado", kSqlItensProgramados);
   Q_RecepcaoItemProgramado->SetCachedUpdates(true);
   Q_RecepcaoItemProgramado->SetUpdateObject(Upd_RecepcaoItemProgramado.get());
-  Q_RecepcaoItemProgramado->BeforeOpen = idDoCabecalho;
   DS_RecepcaoItemProgramado =
       ui::New<ui::DataSourceComponent>(this, "DS_RecepcaoItemProgramado", Q_RecepcaoItemProgramado.get());
 
@@ -412,7 +401,6 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
   Q_RecepcaoFormaEntrada = NovaConsulta("Q_RecepcaoFormaEntrada", kSqlFormasEntrada);
   Q_RecepcaoFormaEntrada->SetCachedUpdates(true);
   Q_RecepcaoFormaEntrada->SetUpdateObject(Upd_RecepcaoFormaEntrada.get());
-  Q_RecepcaoFormaEntrada->BeforeOpen = idDoCabecalho;
   DS_RecepcaoFormaEntrada =
       ui::New<ui::DataSourceComponent>(this, "DS_RecepcaoFormaEntrada", Q_RecepcaoFormaEntrada.get());
 

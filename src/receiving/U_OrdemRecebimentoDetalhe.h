@@ -226,6 +226,25 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void DBEdt_AlmoxarifadoPadraoExit(ui::Component* sender);
   void DBEdt_HabilitacaoExit(ui::Component* sender);
 
+  // Programmed items and entry modes (U_OrdemRecebimentoDetalheItens).
+  void Btn_AdicionaItensProgramadosClick(ui::Component* sender);
+  void Btn_ModificaItensProgramadosClick(ui::Component* sender);
+  void Btn_ExcluirItensProgramadosClick(ui::Component* sender);
+  void Btn_AdicionaItensNaoProgramadosClick(ui::Component* sender);
+  void Btn_ModificaItensNaoProgramadosClick(ui::Component* sender);
+  void Btn_ExcluirItensNaoProgramadosClick(ui::Component* sender);
+  void btnImportarItensClick(ui::Component* sender);
+  void Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& dataSet);
+  void Q_RecepcaoItemProgramadoAfterOpen(data::DataSet& dataSet);
+  void Q_RecepcaoItemProgramadoAfterPost(data::DataSet& dataSet);
+  void Q_RecepcaoItemProgramadoBeforeOpen(data::DataSet& dataSet);
+  void Q_RecepcaoItemProgramadoBeforePost(data::DataSet& dataSet);
+  void Q_RecepcaoFormaEntradaAfterInsert(data::DataSet& dataSet);
+  void Q_RecepcaoFormaEntradaAfterOpen(data::DataSet& dataSet);
+  void Q_RecepcaoFormaEntradaAfterPost(data::DataSet& dataSet);
+  void Q_RecepcaoFormaEntradaBeforeOpen(data::DataSet& dataSet);
+  void Q_RecepcaoFormaEntradaBeforePost(data::DataSet& dataSet);
+
   // --- Routines -------------------------------------------------------------------------------------
   void AtualizaCorSituacao();
   void HabilitaEdicao(bool editavel);
@@ -272,6 +291,13 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void CriaDevolucao();
   void CriaConsultas();
   void LigaTeclasF3();
+  //! Hooks the item buttons, grids and dataset events.
+  void LigaItens();
+  //! The header pre-save: Grava when the header is in edit or insert; then,
+  //! when voltaEdicao, the header is put back into edit.
+  void PreGravaCabecalho(bool voltaEdicao);
+  //! Steps 3 to 7 of the item checks, shared by both kinds of item.
+  void ConfereDadosRecepcao(data::DataSet& item);
   bool CabecalhoEditando() const;
   bool Editavel() const;
 };

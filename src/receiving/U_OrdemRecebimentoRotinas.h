@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Variant.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/Graphics.h"
 
 namespace recebimento {
 
@@ -23,6 +25,11 @@ void Aviso(const std::string& texto);
 void Foca(ui::Control* controle);
 //! Whether the dataset is in edit or insert state.
 bool EmEdicao(const data::DataSet& dataSet);
+//! The colour of an enabled (window) or disabled (button face) edit.
+ui::Color CorEdicao(bool habilitado);
+//! A header value written into a statement: the integer, or NULL when empty
+//! or not a number, so the statement stays valid and finds nothing.
+std::string Inteiro(const core::Variant& valor);
 //! Insert of chave and colunas, modify of colunas by :OLD_<chave>, delete by
 //! :OLD_<chave>, on tabela; names come from the caller's own lists.
 void MontaAtualizacoes(data::UpdateSQL& upd, const std::string& tabela, const std::string& chave,

@@ -1,0 +1,506 @@
+// The programmed items and entry modes of the receiving-order detail form:
+// their dataset events with every check before an item is posted, the add,
+// modify and delete buttons (and their devolution twins) that open the item
+// dialogs, and "&Importar Itens" that generates the items of an invoice or an
+// occurrence report. Item rows are written by the dialogs' own saves; the
+// detail's save writes only the header.
+#include <cmath>
+#include <string>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Application.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoDetalheFormaEntrada.h"
+#include "receiving/U_OrdemRecebimentoDetalheGerarItens.h"
+#include "receiving/U_OrdemRecebimentoDetalheItemProgramado.h"
+#include "receiving/U_OrdemRecebimentoRotinas.h"
+#include "services/U_KAVRO.h"
+
+using recebimento::Aborta;
+using recebimento::Aviso;
+using recebimento::EmEdicao;
+using recebimento::Erro;
+using recebimento::Foca;
+
+namespace {
+
+//! Frees the dialog kept in its global variable, also when the call raised.
+template <class F>
+struct Libera {
+  F*& global;
+  ~Libera() {
+    F* f = global;
+    global = nullptr;
+    if (f != nullptr) f->Free();
+  }
+};
+
+// The destination of an item with its address's storage. The type of order
+// picks the view (type I) or the table; type N only reaches destinations that
+// do not update stock (a null type counts as C).
+const char* const kSqlDestinoTabela =
+    "SELECT NVL(EA.CODIGO_ALMOXARIFADO, 0) CODIGO_ALMOXARIFADO\n"
+    "  FROM KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO D\n"
+    "  LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "  LEFT JOIN KAVRO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = D.ID_ENDERECO_ALMOXARIFADO\n"
+    " WHERE D.CODIGO_DESTINO = :codigo_destino\n"
+    "   AND D.ATIVO = 1\n"
+    "   AND D.ATUALIZA_ESTOQUE = DECODE(NVL(:tipo_recepcao, 'C'), 'N', 0, D.ATUALIZA_ESTOQUE)";
+const char* const kSqlDestinoVisao =
+    "SELECT NVL(EA.CODIGO_ALMOXARIFADO, 0) CODIGO_ALMOXARIFADO\n"
+    "  FROM KAVRO_VEN.V_DESTINO_RECEPCAO_PRODUTO D\n"
+    "  LEFT JOIN KAVRO_MAT.CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA\n"
+    "  LEFT JOIN KAVRO_MAT.ENDERECO_ALMOXARIFADO EA ON EA.ID_ENDERECO_ALMOXARIFADO = D.ID_ENDERECO_ALMOXARIFADO\n"
+    " WHERE D.CODIGO_DESTINO = :codigo_destino\n"
+    "   AND D.ATIVO = 1\n"
+    "   AND D.ATUALIZA_ESTOQUE = DECODE(NVL(:tipo_recepcao, 'C'), 'N', 0, D.ATUALIZA_ESTOQUE)";
+
+//! The storage of the destination's address; 0 without address or destination.
+double AlmoxarifadoDoDestino(const core::Variant& codigoDestino, const core::Variant& tipo) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(core::Trim(tipo.AsString()) == "I" ? kSqlDestinoVisao : kSqlDestinoTabela);
+  q.ParamByName("codigo_destino").SetValue(codigoDestino);
+  q.ParamByName("tipo_recepcao").SetValue(tipo);
+  q.Open();
+  return q.IsEmpty() ? 0 : q.FieldByName("CODIGO_ALMOXARIFADO").AsFloat();
+}
+
+struct RegraFormaRecebimento {
+  const char* forma;
+  std::function<bool(data::DataSet& item, data::DataSet& cabecalho)> recusa;
+  const char* mensagem;
+};
+
+std::string Texto(data::DataSet& d, const char* campo) { return d.FieldByName(campo).AsString(); }
+int Inteiro(data::DataSet& d, const char* campo) { return static_cast<int>(d.FieldByName(campo).AsInteger()); }
+
+const RegraFormaRecebimento kRegrasFormaRecebimento[] = {
+    {"EI", [](data::DataSet& i, data::DataSet&) { return Texto(i, "FORMA_ENTRADA") != "L"; },
+     "O produto está marcado como Forma Entrada \"Etiqueta Individual\". É obrigatório marcar a Forma de Entrada "
+     "como \"Leitor\"!"},
+    {"BA", [](data::DataSet& i, data::DataSet&) { return Texto(i, "FORMA_ENTRADA") != "B"; },
+     "O produto está marcado como Forma Entrada \"Balança\". É obrigatório marcar a Forma de Entrada como "
+     "\"Balança\"!"},
+    {"SE", [](data::DataSet& i, data::DataSet&) { return Texto(i, "FORMA_ENTRADA") != "M"; },
+     "O produto está marcado como Forma Entrada \"Sem Etiqueta\". É obrigatório marcar a Forma de Entrada como "
+     "\"Manual\"!"},
+    {"SE", [](data::DataSet&, data::DataSet& c) { return Inteiro(c, "PALETIZAR") == 1; },
+     "O produto está marcado como Forma Entrada \"Sem Etiqueta\". A Ordem de Recebimento não pode estar marcado "
+     "\"Paletizar\"!"},
+    {"EL", [](data::DataSet& i, data::DataSet&) { return Texto(i, "FORMA_ENTRADA") != "M"; },
+     "O produto está marcado como Forma Entrada \"Etiqueta Lote\". É obrigatório marcar a Forma de Entrada como "
+     "\"Manual\"!"},
+    {"EL",
+     [](data::DataSet& i, data::DataSet&) {
+       return Inteiro(i, "PALETIZACAO_OBRIGATORIA") == 1 && Inteiro(i, "PALETIZAR") == 0;
+     },
+     "O produto está marcado como Forma Entrada \"Paletização Obrigatória\". É obrigatório marcar \"Paletizar\" na "
+     "Ordem de Recebimento!"},
+    {"EP", [](data::DataSet& i, data::DataSet&) { return Texto(i, "FORMA_ENTRADA") != "M"; },
+     "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório marcar a Forma de Entrada como "
+     "\"Manual\"!"},
+    {"EP", [](data::DataSet& i, data::DataSet&) { return Inteiro(i, "PALETIZAR") == 0; },
+     "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório marcar \"Paletizar\" na Ordem "
+     "de Recebimento!"},
+};
+
+[[noreturn]] void RecusaErro(const std::string& texto) {
+  Erro(texto);
+  Aborta();
+}
+
+}  // namespace
+
+// --- Wiring -------------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::LigaItens() {
+  auto liga = [](ui::SpeedButton* b, std::function<void(ui::Component*)> h) { b->OnClick = std::move(h); };
+  for (ui::SpeedButton* b : {Btn_AdicionaItensProgramados, Btn_AdicionaItensProgramadosDev})
+    liga(b, [this](ui::Component* s) { Btn_AdicionaItensProgramadosClick(s); });
+  for (ui::SpeedButton* b : {Btn_ModificaItensProgramados, Btn_ModificaItensProgramadosDev})
+    liga(b, [this](ui::Component* s) { Btn_ModificaItensProgramadosClick(s); });
+  for (ui::SpeedButton* b : {Btn_ExcluirItensProgramados, Btn_ExcluirItensProgramadosDev})
+    liga(b, [this](ui::Component* s) { Btn_ExcluirItensProgramadosClick(s); });
+  for (ui::SpeedButton* b : {Btn_AdicionaItensNaoProgramados, Btn_AdicionaItensNaoProgramadosDev})
+    liga(b, [this](ui::Component* s) { Btn_AdicionaItensNaoProgramadosClick(s); });
+  for (ui::SpeedButton* b : {Btn_ModificaItensNaoProgramados, Btn_ModificaItensNaoProgramadosDev})
+    liga(b, [this](ui::Component* s) { Btn_ModificaItensNaoProgramadosClick(s); });
+  for (ui::SpeedButton* b : {Btn_ExcluirItensNaoProgramados, Btn_ExcluirItensNaoProgramadosDev})
+    liga(b, [this](ui::Component* s) { Btn_ExcluirItensNaoProgramadosClick(s); });
+  // A double click modifies whatever the state of the modify button.
+  for (ui::GridView* g : {View_ItensProgramados, View_ItensProgramadosDev})
+    g->OnDblClick = [this](ui::Component* s) { Btn_ModificaItensProgramadosClick(s); };
+  for (ui::GridView* g : {View_ItensNaoProgramados, View_ItensNaoProgramadosDev})
+    g->OnDblClick = [this](ui::Component* s) { Btn_ModificaItensNaoProgramadosClick(s); };
+  for (ui::Button* b : {btnImportarItens, btnImportarItensDev})
+    b->OnClick = [this](ui::Component* s) { btnImportarItensClick(s); };
+
+  data::Query& ip = *Q_RecepcaoItemProgramado;
+  ip.BeforeOpen = [this](data::DataSet& d) { Q_RecepcaoItemProgramadoBeforeOpen(d); };
+  ip.AfterOpen = [this](data::DataSet& d) { Q_RecepcaoItemProgramadoAfterOpen(d); };
+  ip.AfterInsert = [this](data::DataSet& d) { Q_RecepcaoItemProgramadoAfterInsert(d); };
+  ip.BeforePost = [this](data::DataSet& d) { Q_RecepcaoItemProgramadoBeforePost(d); };
+  ip.AfterPost = [this](data::DataSet& d) { Q_RecepcaoItemProgramadoAfterPost(d); };
+  data::Query& fe = *Q_RecepcaoFormaEntrada;
+  fe.BeforeOpen = [this](data::DataSet& d) { Q_RecepcaoFormaEntradaBeforeOpen(d); };
+  fe.AfterOpen = [this](data::DataSet& d) { Q_RecepcaoFormaEntradaAfterOpen(d); };
+  fe.AfterInsert = [this](data::DataSet& d) { Q_RecepcaoFormaEntradaAfterInsert(d); };
+  fe.BeforePost = [this](data::DataSet& d) { Q_RecepcaoFormaEntradaBeforePost(d); };
+  fe.AfterPost = [this](data::DataSet& d) { Q_RecepcaoFormaEntradaAfterPost(d); };
+}
+
+void TF_OrdemRecebimentoDetalhe::PreGravaCabecalho(bool voltaEdicao) {
+  data::Query& c = Cabecalho();
+  if (EmEdicao(c)) Grava();
+  if (voltaEdicao && !EmEdicao(c)) c.Edit();
+}
+
+// --- Buttons -------------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component*) {
+  if (core::Trim(DBEdt_AlmoxarifadoPadrao->Text()).empty()) {
+    Aviso("Atenção! Informe o Almoxarifado Padrão! ");
+    Foca(DBEdt_AlmoxarifadoPadrao);
+    Aborta();
+  }
+  PreGravaCabecalho(true);
+  F_OrdemRecebimentoDetalheItemProgramado = ui::CreateForm<TF_OrdemRecebimentoDetalheItemProgramado>(this);
+  {
+    struct Depois {
+      TF_OrdemRecebimentoDetalhe* f;
+      ~Depois() noexcept(false) {
+        {
+          Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado};
+        }
+        const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
+        for (ui::SpeedButton* b : {f->Btn_ExcluirItensProgramados, f->Btn_ExcluirItensProgramadosDev,
+                                   f->Btn_ModificaItensProgramados, f->Btn_ModificaItensProgramadosDev})
+          b->SetEnabled(temItens);
+        f->btnImportarItens->SetEnabled(!temItens);
+        f->btnImportarItensDev->SetEnabled(!temItens);
+        f->btnGerarPallets->SetEnabled(temItens);
+      }
+    };
+    // The second header save runs also when the dialog raised; its own
+    // failure then gives way to the dialog's.
+    try {
+      Depois depois{this};
+      F_OrdemRecebimentoDetalheItemProgramado->NovoRegistro(*Q_RecepcaoItemProgramado);
+    } catch (...) {
+      try {
+        if (CabecalhoEditando()) PreGravaCabecalho(true);
+      } catch (...) {
+      }
+      throw;
+    }
+  }
+  if (CabecalhoEditando()) PreGravaCabecalho(true);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  F_OrdemRecebimentoDetalheItemProgramado = ui::CreateForm<TF_OrdemRecebimentoDetalheItemProgramado>(this);
+  const bool excluirAntes = Btn_ExcluirItensProgramados->Enabled();
+  struct Depois {
+    TF_OrdemRecebimentoDetalhe* f;
+    bool excluirAntes;
+    ~Depois() {
+      { Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado}; }
+      const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
+      f->Btn_ModificaItensProgramados->SetEnabled(temItens);
+      f->Btn_ModificaItensProgramadosDev->SetEnabled(temItens);
+      const bool exclui = excluirAntes && f->Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0;
+      f->Btn_ExcluirItensProgramados->SetEnabled(exclui);
+      f->Btn_ExcluirItensProgramadosDev->SetEnabled(exclui);
+    }
+  } depois{this, excluirAntes};
+  if (c.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0 || !c.FieldByName("DATA_ENCERRAMENTO").IsNull())
+    F_OrdemRecebimentoDetalheItemProgramado->ConsultaRegistro(*Q_RecepcaoItemProgramado);
+  else
+    F_OrdemRecebimentoDetalheItemProgramado->AlteraRegistro(*Q_RecepcaoItemProgramado);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensProgramadosClick(ui::Component*) {
+  F_OrdemRecebimentoDetalheItemProgramado = ui::CreateForm<TF_OrdemRecebimentoDetalheItemProgramado>(this);
+  struct Depois {
+    TF_OrdemRecebimentoDetalhe* f;
+    ~Depois() {
+      { Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado}; }
+      const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
+      for (ui::SpeedButton* b : {f->Btn_ExcluirItensProgramados, f->Btn_ExcluirItensProgramadosDev,
+                                 f->Btn_ModificaItensProgramados, f->Btn_ModificaItensProgramadosDev})
+        b->SetEnabled(temItens);
+      f->btnImportarItens->SetEnabled(!temItens);
+      f->btnImportarItensDev->SetEnabled(!temItens);
+      f->btnGerarPallets->SetEnabled(temItens);
+    }
+  } depois{this};
+  F_OrdemRecebimentoDetalheItemProgramado->ExcluiRegistro(*Q_RecepcaoItemProgramado, true, 0);
+}
+
+namespace {
+void RefrescaFormasAposAdicaoOuExclusao(TF_OrdemRecebimentoDetalhe* f) {
+  const bool tem = !f->Q_RecepcaoFormaEntrada->IsEmpty();
+  for (ui::SpeedButton* b : {f->Btn_ModificaItensNaoProgramados, f->Btn_ModificaItensNaoProgramadosDev,
+                             f->Btn_ExcluirItensNaoProgramados, f->Btn_ExcluirItensNaoProgramadosDev})
+    b->SetEnabled(tem);
+}
+}  // namespace
+
+void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensNaoProgramadosClick(ui::Component*) {
+  PreGravaCabecalho(true);
+  F_OrdemRecebimentoDetalheFormaEntrada = ui::CreateForm<TF_OrdemRecebimentoDetalheFormaEntrada>(this);
+  try {
+    struct Depois {
+      TF_OrdemRecebimentoDetalhe* f;
+      ~Depois() {
+        { Libera<TF_OrdemRecebimentoDetalheFormaEntrada> l{F_OrdemRecebimentoDetalheFormaEntrada}; }
+        RefrescaFormasAposAdicaoOuExclusao(f);
+      }
+    } depois{this};
+    F_OrdemRecebimentoDetalheFormaEntrada->NovoRegistro(*Q_RecepcaoFormaEntrada);
+  } catch (...) {
+    try {
+      if (CabecalhoEditando()) PreGravaCabecalho(true);
+    } catch (...) {
+    }
+    throw;
+  }
+  if (CabecalhoEditando()) PreGravaCabecalho(true);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensNaoProgramadosClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  F_OrdemRecebimentoDetalheFormaEntrada = ui::CreateForm<TF_OrdemRecebimentoDetalheFormaEntrada>(this);
+  struct Depois {
+    TF_OrdemRecebimentoDetalhe* f;
+    ~Depois() {
+      { Libera<TF_OrdemRecebimentoDetalheFormaEntrada> l{F_OrdemRecebimentoDetalheFormaEntrada}; }
+      const bool tem = !f->Q_RecepcaoFormaEntrada->IsEmpty();
+      f->Btn_ModificaItensNaoProgramados->SetEnabled(tem);
+      f->Btn_ModificaItensNaoProgramadosDev->SetEnabled(tem);
+      const bool exclui =
+          f->Btn_ModificaItensNaoProgramados->Enabled() && f->Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0;
+      f->Btn_ExcluirItensNaoProgramados->SetEnabled(exclui);
+      f->Btn_ExcluirItensNaoProgramadosDev->SetEnabled(exclui);
+    }
+  } depois{this};
+  if (c.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0 || !c.FieldByName("DATA_ENCERRAMENTO").IsNull())
+    F_OrdemRecebimentoDetalheFormaEntrada->ConsultaRegistro(*Q_RecepcaoFormaEntrada);
+  else
+    F_OrdemRecebimentoDetalheFormaEntrada->AlteraRegistro(*Q_RecepcaoFormaEntrada);
+}
+
+void TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensNaoProgramadosClick(ui::Component*) {
+  F_OrdemRecebimentoDetalheFormaEntrada = ui::CreateForm<TF_OrdemRecebimentoDetalheFormaEntrada>(this);
+  struct Depois {
+    TF_OrdemRecebimentoDetalhe* f;
+    ~Depois() {
+      { Libera<TF_OrdemRecebimentoDetalheFormaEntrada> l{F_OrdemRecebimentoDetalheFormaEntrada}; }
+      RefrescaFormasAposAdicaoOuExclusao(f);
+    }
+  } depois{this};
+  F_OrdemRecebimentoDetalheFormaEntrada->ExcluiRegistro(*Q_RecepcaoFormaEntrada, true, 0);
+}
+
+void TF_OrdemRecebimentoDetalhe::btnImportarItensClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  data::Query& busca = *Q_BuscaItens;
+  busca.Close();
+  if (c.FieldByName("TIPO_RECEPCAO").AsString() != "D") {
+    if (c.FieldByName("CHAVE_ACESSO_NFE").AsString().empty()) {
+      Aviso("Atenção! É Necessário informar a chave de acesso! ");
+      Aborta();
+    }
+    busca.ParamByName("chave").SetValue(c.FieldByName("CHAVE_ACESSO_NFE").Value());
+    busca.ParamByName("tipo").SetValue(core::Variant(std::string("N")));
+    busca.Open();
+    if (busca.IsEmpty()) {
+      Aviso("Atenção! Não foi encontrado a NF para essa chave de Acesso! ");
+      Aborta();
+    }
+  } else {
+    data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
+    busca.ParamByName("chave").SetValue(lote.Active() ? lote.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").Value()
+                                                      : core::Variant());
+    busca.ParamByName("tipo").SetValue(core::Variant(std::string("D")));
+    busca.Open();
+    if (busca.IsEmpty()) {
+      Aviso("Atenção! Não foi encontrado itens para o Boletim de Ocorrência informado! ");
+      Aborta();
+    }
+  }
+  PreGravaCabecalho(true);
+  F_OrdemRecebimentoDetalheGerarItens = ui::CreateForm<TF_OrdemRecebimentoDetalheGerarItens>(this);
+  struct Depois {
+    TF_OrdemRecebimentoDetalhe* f;
+    ~Depois() {
+      { Libera<TF_OrdemRecebimentoDetalheGerarItens> l{F_OrdemRecebimentoDetalheGerarItens}; }
+      try {
+        f->Q_RecepcaoItemProgramado->Close();
+        f->Q_RecepcaoItemProgramado->Open();
+      } catch (...) {
+      }
+      const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
+      f->btnImportarItens->SetEnabled(!temItens);
+      f->btnImportarItensDev->SetEnabled(!temItens);
+      f->btnGerarPallets->SetEnabled(temItens);
+    }
+  } depois{this};
+  F_OrdemRecebimentoDetalheGerarItens->ShowModal();
+}
+
+// --- Dataset events ---------------------------------------------------------------------------------
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforeOpen(data::DataSet& d) {
+  static_cast<data::Query&>(d).ParamByName("id_recepcao_produto").SetValue(
+      Cabecalho().FieldByName("ID_RECEPCAO_PRODUTO").Value());
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterOpen(data::DataSet& d) {
+  Btn_ExcluirItensProgramados->SetEnabled(!d.IsEmpty());
+  Btn_ExcluirItensProgramadosDev->SetEnabled(!d.IsEmpty());
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& d) {
+  data::Query& c = Cabecalho();
+  d.FieldByName("ID_RECEPCAO_ITEM_PROGRAMADO").SetAsFloat(GetSequencia("KAVRO_VEN.SQ_RECEPCAO_ITEM_PROGRAMADO"));
+  d.FieldByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  d.FieldByName("FORMA_ENTRADA").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
+  d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetValue(c.FieldByName("DESCRICAO_FORMA_ENTRADA").Value());
+  d.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(0);
+  d.FieldByName("PALETIZAR").SetValue(c.FieldByName("PALETIZAR").Value());
+  d.FieldByName("TIPO_PALLET").SetValue(c.FieldByName("TIPO_PALLET").Value());
+  d.FieldByName("ID_MODELO_PALLET").SetValue(c.FieldByName("ID_MODELO_PALLET").Value());
+  d.FieldByName("IMPRIMIR_ETIQUETA").SetAsInteger(0);
+  d.FieldByName("GANCHEIRA").SetAsInteger(0);
+  if (c.FieldByName("DATA_RECEPCAO").IsNull())
+    d.FieldByName("DATA_RECEPCAO").Clear();
+  else
+    d.FieldByName("DATA_RECEPCAO").SetAsDateTime(std::floor(c.FieldByName("DATA_RECEPCAO").AsDateTime()));
+  d.FieldByName("CODIGO_ALMOXARIFADO").SetValue(c.FieldByName("CODIGO_ALMOXARIFADO").Value());
+  d.FieldByName("NOME_ALMOXARIFADO").SetValue(c.FieldByName("NOME_ALMOXARIFADO").Value());
+  d.FieldByName("IGNORAR_PESO_PADRAO").SetAsInteger(0);
+  d.FieldByName("IMPRIMIR_ETIQUETA_PRODUTO").SetAsInteger(0);
+  d.FieldByName("PALETIZACAO_OBRIGATORIA").SetAsInteger(0);
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterPost(data::DataSet& d) {
+  data::Query& c = Cabecalho();
+  if (c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").IsNull()) {
+    if (!EmEdicao(c)) c.Edit();
+    c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").SetValue(d.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").Value());
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::ConfereDadosRecepcao(data::DataSet& d) {
+  if (d.FieldByName("CODIGO_ALMOXARIFADO").IsNull())
+    RecusaErro("O campo Almoxarifado é obrigatório. Por favor, verifique!");
+  if (d.FieldByName("CODIGO_DESTINO").IsNull()) RecusaErro("O campo Destino é obrigatório. Por favor, verifique!");
+  const char* const ordemProducao = "O campo Ordem Produção deve ser informado. Por favor, verifique!";
+  if (d.FieldByName("TIPO_ESTOQUE").AsString() == "P" && d.FieldByName("ID_TABELA_PCP").IsNull())
+    RecusaErro(ordemProducao);
+  if (d.FieldByName("PROGRAMA_QUANTIDADE").AsFloat() > 0) {
+    if (d.FieldByName("QUANTIDADE_PROGRAMADA").IsNull())
+      RecusaErro("O campo Quantidade Programada deve ser informado. Por favor, verifique!");
+    if (!(d.FieldByName("QUANTIDADE_PROGRAMADA").AsFloat() > 0))
+      RecusaErro("O campo Quantidade Programada deve ser maior que 0 (Zero). Por favor, verifique!");
+    if (d.FieldByName("ID_TABELA_PCP").IsNull()) RecusaErro(ordemProducao);
+  }
+  if (d.FieldByName("GANCHEIRA").AsFloat() > 0) {
+    if (d.FieldByName("QUANTIDADE_GANCHEIRA").IsNull())
+      RecusaErro("O campo Quantidade Gancheira deve ser informado. Por favor, verifique!");
+    if (!(d.FieldByName("QUANTIDADE_GANCHEIRA").AsFloat() > 0))
+      RecusaErro("O campo Quantidade Gancheira deve ser maior que 0 (Zero). Por favor, verifique!");
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforePost(data::DataSet& d) {
+  data::Query& c = Cabecalho();
+  // 1.
+  if (d.FieldByName("SEQUENCIAL_PRODUTO").IsNull()) RecusaErro("O campo Produto é obrigatório. Por favor, verifique!");
+  // 2. Only for a new row or a change of product.
+  const bool produtoMudou = d.State() == data::dsInsert ||
+                            d.FieldByName("CODIGO_PRODUTO").Value().AsString() !=
+                                d.FieldByName("CODIGO_PRODUTO").OldValue().AsString();
+  if (produtoMudou) {
+    const std::string forma = d.FieldByName("FORMA_ENTRADA").AsString();
+    const std::string codigo = d.FieldByName("CODIGO_PRODUTO").AsString();
+    if (forma != "P" && forma != "M" && c.FieldByName("TIPO_RECEPCAO").AsString() == "C" &&
+        ValidaProdutoPesoPadraoAutomatico(codigo)) {
+      Aviso("Esse produto está configurado como Peso Padrão Automático. Não é permitido fazer a entrada com uma "
+            "forma diferente de Peso Padrão! Verifique as Informações Complementares do Produto. Por favor, "
+            "verifique!");
+      d.FieldByName("SEQUENCIAL_PRODUTO").Clear();
+      d.FieldByName("DESCRICAO_PRODUTO").Clear();
+      Aborta();
+    }
+    if (forma == "P" && VerificaFormaEntradaPesoPadrao(codigo)) {
+      Aviso("Este Produto não está marcado como Peso Padrão Automático! Verifique as Informações Complementares no "
+            "Cadastro do Produto. Por favor, verifique!");
+      Aborta();
+    }
+  }
+  // 3. - 7.
+  ConfereDadosRecepcao(d);
+  // 8.
+  if (d.FieldByName("DATA_RECEPCAO").IsNull() || !(d.FieldByName("DATA_RECEPCAO").AsFloat() > 0))
+    RecusaErro("O campo Data Recepção é obrigatório. Por favor, verifique!");
+  // 9.
+  const std::string imprimeProduto = core::Trim(
+      BuscaValor("KAVRO_VEN.PRODUTO", "IMPRIMIR_ETIQUETA_PRODUTO", "SEQUENCIAL_PRODUTO", "",
+                 d.FieldByName("SEQUENCIAL_PRODUTO").Value())
+          .AsString());
+  const std::string formaRecebimento = d.FieldByName("FORMA_RECEBIMENTO").AsString();
+  // 10.
+  for (const RegraFormaRecebimento& r : kRegrasFormaRecebimento)
+    if (formaRecebimento == r.forma && r.recusa(d, c)) RecusaErro(r.mensagem);
+  // 11.
+  if (imprimeProduto == "1" && d.FieldByName("IMPRIMIR_ETIQUETA").AsInteger() != 1)
+    RecusaErro("O produto está marcado para \"Imprimir a Etiqueta\". É obrigatório marcar \"Imprimir Etiqueta do "
+               "Produto\"!");
+  // 12.
+  const double almoxarifado = c.FieldByName("CODIGO_ALMOXARIFADO").AsFloat();
+  if (almoxarifado != 0) {
+    const double doDestino =
+        AlmoxarifadoDoDestino(d.FieldByName("CODIGO_DESTINO").Value(), c.FieldByName("TIPO_RECEPCAO").Value());
+    if (doDestino != almoxarifado && doDestino != 0)
+      RecusaErro("Destino informado não confere com o Almoxarifado da Ordem de Recebimento!");
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaBeforeOpen(data::DataSet& d) {
+  Q_RecepcaoItemProgramadoBeforeOpen(d);
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterOpen(data::DataSet& d) {
+  for (ui::SpeedButton* b : {Btn_ModificaItensNaoProgramados, Btn_ModificaItensNaoProgramadosDev,
+                             Btn_ExcluirItensNaoProgramados, Btn_ExcluirItensNaoProgramadosDev})
+    b->SetEnabled(!d.IsEmpty());
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterInsert(data::DataSet& d) {
+  data::Query& c = Cabecalho();
+  d.FieldByName("ID_RECEPCAO_FORMA_ENTRADA").SetAsFloat(GetSequencia("KAVRO_VEN.SQ_RECEPCAO_FORMA_ENTRADA"));
+  d.FieldByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  d.FieldByName("FORMA_ENTRADA").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
+  d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetValue(c.FieldByName("DESCRICAO_FORMA_ENTRADA").Value());
+  d.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(0);
+  d.FieldByName("PALETIZAR").SetValue(c.FieldByName("PALETIZAR").Value());
+  d.FieldByName("IMPRIMIR_ETIQUETA").SetAsInteger(0);
+  d.FieldByName("GANCHEIRA").SetAsInteger(0);
+  d.FieldByName("CODIGO_ALMOXARIFADO").SetValue(c.FieldByName("CODIGO_ALMOXARIFADO").Value());
+  d.FieldByName("NOME_ALMOXARIFADO").SetValue(c.FieldByName("NOME_ALMOXARIFADO").Value());
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterPost(data::DataSet& d) {
+  data::Query& c = Cabecalho();
+  if (EmEdicao(c) && c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").IsNull())
+    c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").SetValue(d.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").Value());
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaBeforePost(data::DataSet& d) { ConfereDadosRecepcao(d); }

@@ -1,0 +1,433 @@
+// Programmed items and entry modes of a receiving order on the stand-in
+// database: the checks before an item is posted, the add and import buttons
+// and the item dialogs, driven through the list and its detail form.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoDetalheFormaEntrada.h"
+#include "receiving/U_OrdemRecebimentoDetalheGerarItens.h"
+#include "receiving/U_OrdemRecebimentoDetalheItemProgramado.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+using Detalhe = TF_OrdemRecebimentoDetalhe;
+
+const char* const kSemeadura[] = {
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
+    "'11.111.111/0001-11')",
+    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (20, 1, 'Materiais')",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
+    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
+    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22')",
+    // Products: 501 automatic standard weight, 502 plain, 503 "SE", 504 "EP", 505 prints its label.
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "CODIGO_MATERIAL, MOVIMENTACAO_PRODUCAO, PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO) "
+    "VALUES (1, 501, 'Costela padrão', 'Costela padrão', 9001, 'A', 1, 'A')",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "CODIGO_MATERIAL, MOVIMENTACAO_PRODUCAO, PERMITE_PESO_PADRAO) VALUES (2, 502, 'Alcatra', 'Alcatra', 9002, 'A', 0)",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "MOVIMENTACAO_PRODUCAO, FORMA_RECEBIMENTO, IMPRIMIR_ETIQUETA_PRODUTO) VALUES (3, 503, 'Miúdos', 'Miúdos', 'A', "
+    "'SE', '1')",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "MOVIMENTACAO_PRODUCAO, FORMA_RECEBIMENTO) VALUES (4, 504, 'Caixa pallet', 'Caixa pallet', 'A', 'EP')",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "MOVIMENTACAO_PRODUCAO, IMPRIMIR_ETIQUETA_PRODUTO) VALUES (5, 505, 'Etiquetado', 'Etiquetado', 'A', '1')",
+    // Destinations: 1 stock in storage 10's address, 2 stock in storage 20's, 3 production, 4 without address.
+    "INSERT INTO KAVRO_MAT.CAMARA (ID_CAMARA, DESCRICAO) VALUES (1, 'Câmara 1')",
+    "INSERT INTO KAVRO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, CODIGO_ALMOXARIFADO, ID_CAMARA, DESCRICAO) "
+    "VALUES (1, 10, 1, 'Rua A')",
+    "INSERT INTO KAVRO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, CODIGO_ALMOXARIFADO, ID_CAMARA, DESCRICAO) "
+    "VALUES (2, 20, 1, 'Rua B')",
+    "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, "
+    "TIPO_ESTOQUE, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO) VALUES (1, 11, 'Estoque A', 'E', 1, 1)",
+    "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, "
+    "TIPO_ESTOQUE, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO) VALUES (2, 12, 'Estoque B', 'E', 1, 2)",
+    "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, "
+    "TIPO_ESTOQUE) VALUES (3, 13, 'Desossa', 'P')",
+    "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, "
+    "TIPO_ESTOQUE) VALUES (4, 14, 'Sem endereço', 'E')",
+    "INSERT INTO KAVRO_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA) VALUES (77, 'OP Desossa', 1)",
+};
+
+class ItensOrdem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sql : kSemeadura) fx.Exec(sql);
+    ui::App().OnException = nullptr;
+  }
+  void TearDown() override {
+    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+  }
+
+  void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
+            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, TIPO_RASTREABILIDADE, NUMERO_NOTA_ENTRADA, SERIE) "
+            "VALUES (:1, 1, 1, TRUNC(SYSDATE), :2, 'L', 10, 'A', 123, '1')",
+            {{"1", core::Variant(id)}, {"2", core::Variant(tipo)}});
+    if (!extra.empty())
+      fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET " + extra + " WHERE ID_RECEPCAO_PRODUTO = :1",
+              {{"1", core::Variant(id)}});
+  }
+
+  //! Opens the list, alters order id and runs passo inside its detail form.
+  void NaOrdem(int id, std::function<void(Detalhe&)> passo) {
+    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    F_OrdemRecebimento->Show();
+    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      auto& d = static_cast<Detalhe&>(f);
+      passo(d);
+      if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
+      d.Cabecalho().CancelUpdates();
+    });
+    ui::user::Click(*F_OrdemRecebimento->B_Altera);
+    EXPECT_TRUE(visto);
+  }
+
+  //! Posts the row and expects a refusal with texto and the row left in its state.
+  void Recusa(data::DataSet& item, const std::string& texto) {
+    const data::DataSetState antes = item.State();
+    EXPECT_THROW(item.Post(), core::EAbort) << texto;
+    ASSERT_FALSE(ui_.Messages().empty());
+    EXPECT_EQ(ui_.Messages().back().text, texto);
+    EXPECT_EQ(item.State(), antes);
+  }
+
+  //! A new programmed item that passes every check (destination 11, product 502, mode L).
+  static void ItemValido(Detalhe& d) {
+    data::Query& i = *d.Q_RecepcaoItemProgramado;
+    i.Insert();
+    i.FieldByName("SEQUENCIAL_PRODUTO").SetAsInteger(2);
+    i.FieldByName("CODIGO_PRODUTO").SetAsInteger(502);
+    i.FieldByName("CODIGO_DESTINO").SetAsInteger(11);
+    i.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").SetAsInteger(1);
+    i.FieldByName("TIPO_ESTOQUE").SetAsString("E");
+  }
+
+  core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
+
+  testsupport::LibraryFixture fx;
+  testsupport::ScriptedInteraction ui_;
+};
+
+// --- Checks before post -----------------------------------------------------------------------------
+
+struct CasoForma {
+  const char* formaRecebimento;
+  const char* formaEntrada;
+  int paletizarCabecalho;
+  int paletizarItem;
+  int paletizacaoObrigatoria;
+  const char* mensagem;
+};
+
+TEST_F(ItensOrdem, FormaDeRecebimentoDoProdutoRecusaCadaCombinacaoComSuaMensagem) {
+  const CasoForma casos[] = {
+      {"EI", "M", 0, 0, 0,
+       "O produto está marcado como Forma Entrada \"Etiqueta Individual\". É obrigatório marcar a Forma de Entrada "
+       "como \"Leitor\"!"},
+      {"BA", "L", 0, 0, 0,
+       "O produto está marcado como Forma Entrada \"Balança\". É obrigatório marcar a Forma de Entrada como "
+       "\"Balança\"!"},
+      {"SE", "L", 0, 0, 0,
+       "O produto está marcado como Forma Entrada \"Sem Etiqueta\". É obrigatório marcar a Forma de Entrada como "
+       "\"Manual\"!"},
+      {"SE", "M", 1, 0, 0,
+       "O produto está marcado como Forma Entrada \"Sem Etiqueta\". A Ordem de Recebimento não pode estar marcado "
+       "\"Paletizar\"!"},
+      {"EL", "B", 0, 0, 0,
+       "O produto está marcado como Forma Entrada \"Etiqueta Lote\". É obrigatório marcar a Forma de Entrada como "
+       "\"Manual\"!"},
+      {"EL", "M", 0, 0, 1,
+       "O produto está marcado como Forma Entrada \"Paletização Obrigatória\". É obrigatório marcar \"Paletizar\" na "
+       "Ordem de Recebimento!"},
+      {"EP", "L", 0, 1, 0,
+       "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório marcar a Forma de Entrada como "
+       "\"Manual\"!"},
+      {"EP", "M", 0, 0, 0,
+       "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório marcar \"Paletizar\" na Ordem "
+       "de Recebimento!"},
+  };
+  Ordem(1, "C");
+  NaOrdem(1, [&](Detalhe& d) {
+    for (const CasoForma& c : casos) {
+      SCOPED_TRACE(std::string(c.formaRecebimento) + " " + c.formaEntrada);
+      d.Cabecalho().Edit();
+      d.Cabecalho().FieldByName("PALETIZAR").SetAsInteger(c.paletizarCabecalho);
+      ItemValido(d);
+      data::Query& i = *d.Q_RecepcaoItemProgramado;
+      i.FieldByName("FORMA_RECEBIMENTO").SetAsString(c.formaRecebimento);
+      i.FieldByName("FORMA_ENTRADA").SetAsString(c.formaEntrada);
+      i.FieldByName("PALETIZAR").SetAsInteger(c.paletizarItem);
+      i.FieldByName("PALETIZACAO_OBRIGATORIA").SetAsInteger(c.paletizacaoObrigatoria);
+      Recusa(i, c.mensagem);
+      i.Cancel();
+      d.Cabecalho().Cancel();
+    }
+  });
+}
+
+TEST_F(ItensOrdem, CamposObrigatoriosNaOrdemDasVerificacoes) {
+  struct Caso {
+    std::function<void(data::DataSet&)> muda;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {[](data::DataSet& i) { i.FieldByName("SEQUENCIAL_PRODUTO").Clear(); i.FieldByName("CODIGO_ALMOXARIFADO").Clear(); },
+       "O campo Produto é obrigatório. Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("CODIGO_ALMOXARIFADO").Clear(); i.FieldByName("CODIGO_DESTINO").Clear(); },
+       "O campo Almoxarifado é obrigatório. Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("CODIGO_DESTINO").Clear(); i.FieldByName("DATA_RECEPCAO").Clear(); },
+       "O campo Destino é obrigatório. Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("TIPO_ESTOQUE").SetAsString("P"); },
+       "O campo Ordem Produção deve ser informado. Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(1); },
+       "O campo Quantidade Programada deve ser informado. Por favor, verifique!"},
+      {[](data::DataSet& i) {
+         i.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(1);
+         i.FieldByName("QUANTIDADE_PROGRAMADA").SetAsInteger(0);
+       },
+       "O campo Quantidade Programada deve ser maior que 0 (Zero). Por favor, verifique!"},
+      {[](data::DataSet& i) {
+         i.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(1);
+         i.FieldByName("QUANTIDADE_PROGRAMADA").SetAsInteger(5);
+       },
+       "O campo Ordem Produção deve ser informado. Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("GANCHEIRA").SetAsInteger(1); },
+       "O campo Quantidade Gancheira deve ser informado. Por favor, verifique!"},
+      {[](data::DataSet& i) {
+         i.FieldByName("GANCHEIRA").SetAsInteger(1);
+         i.FieldByName("QUANTIDADE_GANCHEIRA").SetAsInteger(0);
+       },
+       "O campo Quantidade Gancheira deve ser maior que 0 (Zero). Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("DATA_RECEPCAO").Clear(); },
+       "O campo Data Recepção é obrigatório. Por favor, verifique!"},
+      {[](data::DataSet& i) { i.FieldByName("SEQUENCIAL_PRODUTO").SetAsInteger(5); },
+       "O produto está marcado para \"Imprimir a Etiqueta\". É obrigatório marcar \"Imprimir Etiqueta do Produto\"!"},
+      {[](data::DataSet& i) { i.FieldByName("CODIGO_DESTINO").SetAsInteger(12); },
+       "Destino informado não confere com o Almoxarifado da Ordem de Recebimento!"},
+  };
+  Ordem(1, "C");
+  NaOrdem(1, [&](Detalhe& d) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.mensagem);
+      ItemValido(d);
+      c.muda(*d.Q_RecepcaoItemProgramado);
+      Recusa(*d.Q_RecepcaoItemProgramado, c.mensagem);
+      d.Q_RecepcaoItemProgramado->Cancel();
+    }
+    // Without an address the destination passes; the new row takes the header's defaults.
+    ItemValido(d);
+    data::Query& i = *d.Q_RecepcaoItemProgramado;
+    EXPECT_EQ(i.FieldByName("CODIGO_ALMOXARIFADO").AsInteger(), 10);
+    EXPECT_EQ(i.FieldByName("FORMA_ENTRADA").AsString(), "L");
+    EXPECT_EQ(i.FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 1);
+    i.FieldByName("CODIGO_DESTINO").SetAsInteger(14);
+    EXPECT_NO_THROW(i.Post());
+    i.CancelUpdates();
+  });
+}
+
+TEST_F(ItensOrdem, PesoPadraoSoNaInclusaoOuTrocaDeProduto) {
+  struct Caso {
+    const char* tipo;
+    int produto;
+    const char* forma;
+    bool recusa;
+  };
+  const char* automatico =
+      "Esse produto está configurado como Peso Padrão Automático. Não é permitido fazer a entrada com uma forma "
+      "diferente de Peso Padrão! Verifique as Informações Complementares do Produto. Por favor, verifique!";
+  const char* naoAutomatico =
+      "Este Produto não está marcado como Peso Padrão Automático! Verifique as Informações Complementares no "
+      "Cadastro do Produto. Por favor, verifique!";
+  const Caso casos[] = {
+      {"C", 501, "L", true}, {"C", 501, "P", false}, {"E", 501, "L", false},
+      {"C", 502, "P", true}, {"E", 502, "P", true},  {"C", 502, "L", false},
+  };
+  int id = 1;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.produto) + " " + c.forma);
+    Ordem(id, c.tipo);
+    NaOrdem(id, [&](Detalhe& d) {
+      ItemValido(d);
+      data::Query& i = *d.Q_RecepcaoItemProgramado;
+      i.FieldByName("CODIGO_PRODUTO").SetAsInteger(c.produto);
+      i.FieldByName("SEQUENCIAL_PRODUTO").SetAsInteger(c.produto - 500);
+      i.FieldByName("FORMA_ENTRADA").SetAsString(c.forma);
+      if (c.recusa) {
+        Recusa(i, c.produto == 501 ? automatico : naoAutomatico);
+        if (c.produto == 501) EXPECT_TRUE(i.FieldByName("SEQUENCIAL_PRODUTO").IsNull());
+      } else {
+        EXPECT_NO_THROW(i.Post());
+      }
+      i.CancelUpdates();
+    });
+    F_OrdemRecebimento->Free();
+    ++id;
+  }
+  // An existing item whose quantity changes skips the checks; a change of product runs them.
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, DATA_RECEPCAO) "
+          "VALUES (900, 1, 1, 10, 1, 'L', TRUNC(SYSDATE))");
+  NaOrdem(1, [&](Detalhe& d) {
+    data::Query& i = *d.Q_RecepcaoItemProgramado;
+    ASSERT_EQ(i.RecordCount(), 1);
+    i.Edit();
+    i.FieldByName("GANCHEIRA").SetAsInteger(0);
+    EXPECT_NO_THROW(i.Post());
+    i.Edit();
+    i.FieldByName("CODIGO_PRODUTO").SetAsInteger(502);
+    i.FieldByName("SEQUENCIAL_PRODUTO").SetAsInteger(2);
+    i.FieldByName("CODIGO_PRODUTO").SetAsInteger(501);
+    i.FieldByName("SEQUENCIAL_PRODUTO").SetAsInteger(1);
+    EXPECT_NO_THROW(i.Post());  // back to its own product: no change
+    i.Edit();
+    i.FieldByName("CODIGO_PRODUTO").SetAsInteger(502);
+    i.FieldByName("SEQUENCIAL_PRODUTO").SetAsInteger(2);
+    i.FieldByName("FORMA_ENTRADA").SetAsString("P");
+    Recusa(i, naoAutomatico);
+    i.Cancel();
+    i.CancelUpdates();
+  });
+}
+
+// --- Buttons and dialogs ---------------------------------------------------------------------------------
+
+TEST_F(ItensOrdem, ItemSemAlmoxarifadoPadraoNaoGravaNadaEFormaDeEntradaNaoPrecisaDele) {
+  Ordem(1, "C", "CODIGO_ALMOXARIFADO = NULL");
+  NaOrdem(1, [&](Detalhe& d) {
+    d.Cabecalho().Edit();
+    d.Cabecalho().FieldByName("OBSERVACAO").SetAsString("mudada");
+    EXPECT_THROW(d.Btn_AdicionaItensProgramadosClick(d.Btn_AdicionaItensProgramados), core::EAbort);
+    EXPECT_EQ(ui_.LastMessage().text, "Atenção! Informe o Almoxarifado Padrão! ");
+    EXPECT_EQ(ui_.ModalForms().size(), 1u);  // only the detail
+    EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1").AsString(), "");
+
+    // The entry mode: the header is saved first, the dialog writes the row in its own transaction.
+    ui_.OnModal("F_OrdemRecebimentoDetalheFormaEntrada", [&](ui::Form& f) {
+      auto& fe = static_cast<TF_OrdemRecebimentoDetalheFormaEntrada&>(f);
+      data::DataSet& i = fe.Campos->Item();
+      EXPECT_EQ(i.State(), data::dsInsert);
+      i.FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(20);
+      i.FieldByName("CODIGO_DESTINO").SetAsInteger(14);
+      fe.Campos->DBEdt_DestinoExit(fe.Campos->DBEdt_Destino);
+      EXPECT_EQ(i.FieldByName("DESCRICAO_DESTINO").AsString(), "Sem endereço");
+      ui::user::Click(*fe.B_Grava);
+      fe.SetModalResult(ui::mrOk);
+    });
+    d.Btn_AdicionaItensNaoProgramadosClick(d.Btn_AdicionaItensNaoProgramados);
+    EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1").AsString(),
+              "mudada");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA WHERE ID_RECEPCAO_PRODUTO = 1 "
+                    "AND ID_DESTINO_RECEPCAO_PRODUTO = 4 AND CODIGO_ALMOXARIFADO = 20")
+                  .AsInteger(),
+              1);
+    EXPECT_TRUE(d.Btn_ModificaItensNaoProgramadosDev->Enabled());
+    EXPECT_EQ(F_OrdemRecebimentoDetalheFormaEntrada, nullptr);
+  });
+}
+
+TEST_F(ItensOrdem, DialogoDoItemAplicaAsRegrasDoProduto) {
+  Ordem(1, "C", "PALETIZAR = 1");
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheItemProgramado", [&](ui::Form& f) {
+      auto& ip = static_cast<TF_OrdemRecebimentoDetalheItemProgramado&>(f);
+      data::DataSet& i = ip.Campos->Item();
+      // "SE": label off and disabled, the order's "Paletizar" unticked, "Manual".
+      ip.Campos->DBCkBImprimeEtiqueta->SetChecked(true);
+      i.FieldByName("CODIGO_PRODUTO").SetAsInteger(503);
+      ip.DBEdt_CodigoProdutoExit(ip.DBEdt_CodigoProduto);
+      EXPECT_FALSE(ip.Campos->DBCkBImprimeEtiqueta->Checked());
+      EXPECT_FALSE(ip.Campos->DBCkBImprimeEtiqueta->Enabled());
+      EXPECT_FALSE(d.DBCkBPaletizar->Checked());
+      EXPECT_EQ(i.FieldByName("FORMA_ENTRADA").AsString(), "M");
+      EXPECT_EQ(i.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 3);
+      // "EP" on an order without palletizing: "Manual", a warning, the product stays.
+      i.FieldByName("CODIGO_PRODUTO").SetAsInteger(504);
+      ip.DBEdt_CodigoProdutoExit(ip.DBEdt_CodigoProduto);
+      EXPECT_EQ(ui_.LastMessage().text,
+                "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório selecionar "
+                "\"Paletizar\" na Ordem de Recebimento!");
+      EXPECT_EQ(i.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 4);
+      EXPECT_EQ(i.FieldByName("DESCRICAO_FORMA_ENTRADA").AsString(), "Manual");
+      // A production destination enables the order; a stock destination clears it.
+      i.FieldByName("CODIGO_DESTINO").SetAsInteger(13);
+      ip.Campos->DBEdt_DestinoExit(ip.Campos->DBEdt_Destino);
+      EXPECT_TRUE(ip.Campos->DBEdt_OrdemProducao->Enabled());
+      i.FieldByName("ID_TABELA_PCP").SetAsInteger(77);
+      ip.Campos->DBEdt_OrdemProducaoExit(ip.Campos->DBEdt_OrdemProducao);
+      EXPECT_EQ(i.FieldByName("DESCRICAO_CAMARA_ENDERECO").AsString(), "OP 77");
+      i.FieldByName("CODIGO_DESTINO").SetAsInteger(11);
+      ip.Campos->DBEdt_DestinoExit(ip.Campos->DBEdt_Destino);
+      EXPECT_TRUE(i.FieldByName("ID_TABELA_PCP").IsNull());
+      EXPECT_FALSE(ip.Campos->DBEdt_OrdemProducao->Enabled());
+      EXPECT_EQ(i.FieldByName("DESCRICAO_CAMARA_ENDERECO").AsString(), "Rua A");
+      // Saved through the dialog: the checks pass and the row is written.
+      d.Cabecalho().FieldByName("PALETIZAR").SetAsInteger(1);
+      i.FieldByName("PALETIZAR").SetAsInteger(1);
+      ui::user::Click(*ip.B_Grava);
+      ip.SetModalResult(ui::mrOk);
+    });
+    d.Btn_AdicionaItensProgramadosClick(d.Btn_AdicionaItensProgramados);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = 1 "
+                    "AND SEQUENCIAL_PRODUTO = 4 AND FORMA_ENTRADA = 'M' AND ID_DESTINO_RECEPCAO_PRODUTO = 1")
+                  .AsInteger(),
+              1);
+    EXPECT_FALSE(d.btnImportarItens->Enabled());
+    EXPECT_TRUE(d.btnGerarPallets->Enabled());
+    EXPECT_TRUE(d.Btn_ExcluirItensProgramados->Enabled());
+    EXPECT_EQ(Valor("SELECT ID_DESTINO_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1")
+                  .AsInteger(),
+              1);
+  });
+}
+
+TEST_F(ItensOrdem, DialogoDaFormaDeEntradaBalancaHabilitaCategoriaEConsultaDesabilitaTudo) {
+  Ordem(1, "C", "LIBERADA_RECEPCAO = 1");
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
+          "CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, PALETIZAR) VALUES (1, 1, 10, 1, 'L', 1)");
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheFormaEntrada", [&](ui::Form& f) {
+      auto& fe = static_cast<TF_OrdemRecebimentoDetalheFormaEntrada&>(f);
+      EXPECT_EQ(fe.Campos->Item().State(), data::dsBrowse);
+      for (ui::Control* c : std::initializer_list<ui::Control*>{
+               fe.Campos->rgFormaEntrada, fe.Campos->DBEdt_Almoxarifado, fe.Campos->DBEdt_Destino,
+               fe.Campos->DBEdt_CategoriaPesagem, fe.Campos->DBCkBPaletizar, fe.Campos->DBCkBGancheira,
+               fe.Campos->Btn_Destino})
+        EXPECT_FALSE(c->Enabled()) << c->Name();
+      // "Balança" enables the category and unticks "Paletizar" (on an editable row).
+      data::DataSet& i = fe.Campos->Item();
+      i.Edit();
+      EXPECT_TRUE(fe.Campos->DBCkBPaletizar->Checked());
+      i.FieldByName("FORMA_ENTRADA").SetAsString("B");
+      fe.Campos->AjustaFormaEntrada("B");
+      EXPECT_TRUE(fe.Campos->DBEdt_CategoriaPesagem->Enabled());
+      EXPECT_FALSE(fe.Campos->DBCkBGancheira->Enabled());
+      EXPECT_EQ(i.FieldByName("PALETIZAR").AsInteger(), 0);
+      i.Cancel();
+    });
+    d.Btn_ModificaItensNaoProgramadosClick(d.Btn_ModificaItensNaoProgramados);
+    EXPECT_FALSE(d.Btn_ExcluirItensNaoProgramados->Enabled());  // released
+  });
+}
+
+}  // namespace
