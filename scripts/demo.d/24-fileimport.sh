@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Supplier file import: a small "Vostrale ERP" file (a 447-character line
+# with a pallet, a 376-character line with a slaughter date, a 200-character
+# line) imported into receiving order 2401; then a file with faults, refused
+# with its inconsistency rows and nothing stored.
+set -euo pipefail
+out="$DEMO_OUT/24_fileimport"
+mkdir -p "$out"
+
+# put LINE COLUMN TEXT: LINE with TEXT written from COLUMN (1-based) on.
+put() { local l="$1" c=$2 t="$3"; printf '%s' "${l:0:c-1}$t${l:c-1+${#t}}"; }
+# box LENGTH BOX PRODUCT NET GROSS: one line of the file.
+box() {
+  local l
+  l=$(printf '%*s' "$1" '')
+  l=$(put "$l" 4 "001"); l=$(put "$l" 7 "000005501"); l=$(put "$l" 19 "000001")
+  l=$(put "$l" 37 "$(printf '%-12s' "$3")"); l=$(put "$l" 53 "01122026"); l=$(put "$l" 61 "01032027")
+  l=$(put "$l" 85 "$4"); l=$(put "$l" 91 "000150"); l=$(put "$l" 97 "000850"); l=$(put "$l" 150 "$5")
+  l=$(put "$l" 175 "001000"); l=$(put "$l" 182 "$2")
+  if (($1 >= 332)); then l=$(put "$l" 329 "2401"); fi
+  if (($1 == 376)); then l=$(put "$l" 321 "15032023"); l=$(put "$l" 333 "00000000000000000000"); fi
+  if (($1 == 447)); then
+    l=$(put "$l" 333 "00000000000000000777"); l=$(put "$l" 353 "000150000000000000000000")
+    l=$(put "$l" 377 "1000114122026000000001M000000003DIA0000000000001000000001")
+    l=$(put "$l" 434 "24010203000104")
+  fi
+  printf '%s\r\n' "$l"
+}
+
+good="$out/entrega.txt"
+{ box 447 CX24000001 TR100 025000 026000; box 376 CX24000002 DI200 018500 019500; box 200 CX24000003 TR100 030000 031000; } > "$good"
+echo "== a file whose lines all pass"
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/good" import 2401 "$good"
+
+bad="$out/entrega-com-erros.TXT"
+{ box 447 CX24000001 TR100 025000 026000; box 200 CX24000009 XX999 000000 031000; box 200 CX24000009 DI200 018500 019500; } > "$bad"
+echo "== a file with faults (a box already imported, an unmapped product, no net weight, a box twice)"
+set +e
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/bad" import 2401 "$bad"
+rc=$?
+set -e
+[[ $rc == 1 ]]
+echo "boxes stored in the order's batch:"
+echo "SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM;" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/count" sql

@@ -1,0 +1,325 @@
+#include "fileimport/ImportacaoArquivo.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+namespace fileimport {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::map<int, FabricaLeitor>& Leitores() {
+  static std::map<int, FabricaLeitor> leitores;
+  return leitores;
+}
+
+// Cuts a UTF-8 text to at most n characters.
+std::string Corta(std::string_view texto, size_t n) {
+  size_t chars = 0;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if ((static_cast<unsigned char>(texto[i]) & 0xC0) != 0x80) {
+      if (chars == n) return std::string(texto.substr(0, i));
+      ++chars;
+    }
+  }
+  return std::string(texto);
+}
+
+std::string Maiusculas(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+const char* const kSqlCaixaImportada =
+    " SELECT IPA.NOME_ARQUIVO "
+    "   FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI "
+    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "
+    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO IP "
+    "  WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
+    "    AND IP.ID_IMPORTACAO_PRODUTO = IPA.ID_IMPORTACAO_PRODUTO "
+    "    AND IP.STATUS <> 'C'  "
+    "    AND IPI.NUMERO_CAIXA = :NUMERO_CAIXA ";
+
+const char* const kSqlProduto =
+    "SELECT /*PRG# 0000*/ PR.SEQUENCIAL_PRODUTO                        "
+    "  FROM KAVRO_VEN.PRODUTO PR                                       "
+    "      ,KAVRO_MAT.MATERIAL M                                       "
+    "      ,KAVRO_MAT.MATERIAL_FORNECEDOR MF                           "
+    " WHERE PR.CODIGO_MATERIAL = M.CODIGO_MATERIAL                     "
+    "   AND M.CODIGO_MATERIAL = MF.CODIGO_MATERIAL                     "
+    "   AND MF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR                  "
+    "   AND MF.CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR";
+
+}  // namespace
+
+std::string LinhaArquivo::Texto(int coluna, int largura) const {
+  if (coluna < 1 || largura <= 0 || static_cast<size_t>(coluna - 1) >= bytes.size()) return "";
+  return core::Cp1252ToUtf8(bytes.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura)));
+}
+
+std::string LinhaArquivo::Aparado(int coluna, int largura) const { return core::Trim(Texto(coluna, largura)); }
+
+std::string LeitorArquivo::TextoInconsistencias() const {
+  return "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !";
+}
+
+bool RegistraLeitor(int tipo, FabricaLeitor fabrica) {
+  Leitores()[tipo] = std::move(fabrica);
+  return true;
+}
+
+std::unique_ptr<LeitorArquivo> CriaLeitor(int tipo, int64_t idLayout) {
+  auto it = Leitores().find(tipo);
+  if (it == Leitores().end() || !it->second) return nullptr;
+  return it->second(idLayout);
+}
+
+int TipoLayout(oradb::Session& sessao, int64_t idLayout) {
+  oradb::Result r = sessao.Execute(
+      "SELECT DESCRICAO, NVL(USO_INTERNO, 0) USO_INTERNO, FORMATO "
+      "  FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC "
+      " WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID_LAYOUT",
+      {{"ID_LAYOUT", core::Variant(idLayout)}});
+  if (r.rows.empty()) return 0;
+  const auto& row = r.rows[0];
+  const std::string descricao = row[0].IsClear() ? "" : row[0].AsString();
+  const bool interno = !row[1].IsClear() && row[1].AsInteger() == 1;
+  const std::string formato = row[2].IsClear() ? "" : row[2].AsString();
+  if (interno && descricao == "Vostrale ERP") return 0;
+  if (interno && descricao == "CSV") return 1;
+  if (interno && descricao == "TXT - 218 Posições") return 2;
+  if (interno && descricao == "TXT - 251 Posições") return 3;
+  if (formato == "J") return 4;
+  if (formato == "P" || formato == "E") return 5;
+  if (formato == "T") return 6;
+  if (formato == "F") return 7;
+  return 0;
+}
+
+ImportacaoArquivo::ImportacaoArquivo(oradb::Session& sessao, LoteImportacao lote, std::string caminho)
+    : sessao_(sessao), lote_(lote), caminho_(std::move(caminho)) {
+  nome_arquivo_ = fs::path(caminho_).filename().string();
+  avisos_.erro = [](const std::string& caption, const std::string& texto) {
+    ui::App().MessageBox(texto, caption, ui::MB_ICONERROR);
+  };
+  avisos_.status = [](const std::string&) {};
+  avisos_.marcaDivergente = [this]() {
+    sessao_.Execute("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'D' WHERE ID_IMPORTACAO_PRODUTO = :ID",
+                    {{"ID", core::Variant(lote_.idImportacaoProduto)}});
+  };
+}
+
+bool ImportacaoArquivo::ImportaArquivo(int64_t idLayout) {
+  if (lote_.codigoEmpresa == 0) throw core::Exception("ATENÇÃO! É necessário informar a empresa. Por favor verifique.");
+  if (lote_.codigoFornecedor == 0)
+    throw core::Exception("ATENÇÃO! É necessário informar o fornecedor. Por favor verifique.");
+  std::error_code ec;
+  if (!fs::is_regular_file(caminho_, ec))
+    throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
+  const int tipo = TipoLayout(sessao_, idLayout);
+  auto leitor = CriaLeitor(tipo, idLayout);
+  if (!leitor) return false;  // a reader number without a reader calls nothing
+  return Executa(*leitor);
+}
+
+void ImportacaoArquivo::GravaInconsistencia(int64_t idArquivo, int linha, std::string_view arquivo,
+                                            std::string_view posicao, std::string_view conteudo,
+                                            std::string_view erro) {
+  inconsistencias_.push_back(
+      {idArquivo, linha, Corta(arquivo, 60), Corta(posicao, 10), Corta(conteudo, 30), Corta(erro, 500)});
+  gerou_inconsistencia_ = true;
+}
+
+void ImportacaoArquivo::LeArquivo() {
+  std::ifstream f(caminho_, std::ios::binary);
+  if (!f) throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
+  std::ostringstream s;
+  s << f.rdbuf();
+  bytes_ = s.str();
+  linhas_.clear();
+  std::string_view tudo(bytes_);
+  size_t inicio = 0;
+  int numero = 0;
+  while (inicio < tudo.size()) {
+    size_t fim = tudo.find('\n', inicio);
+    size_t proximo = fim == std::string_view::npos ? tudo.size() : fim + 1;
+    if (fim == std::string_view::npos) fim = tudo.size();
+    size_t corte = fim;
+    if (corte > inicio && tudo[corte - 1] == '\r') --corte;
+    linhas_.push_back({++numero, tudo.substr(inicio, corte - inicio)});
+    inicio = proximo;
+  }
+}
+
+bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
+  gerou_inconsistencia_ = false;
+  inconsistencias_.clear();
+  produtos_.clear();
+  caixas_do_arquivo_.clear();
+  caixas_gravadas_ = 0;
+  falha_.clear();
+  try {
+    Passos(leitor);
+    avisos_.status("Importação do Arquivo Concluída!");
+    return true;
+  } catch (const std::exception& e) {
+    if (sessao_.InTransaction()) sessao_.Rollback();
+    falha_ = e.what();
+    avisos_.status("");
+    avisos_.erro("Erro", falha_);
+    try {
+      avisos_.marcaDivergente();
+    } catch (const std::exception& e2) {
+      avisos_.erro("Erro", e2.what());
+    }
+    return false;
+  }
+}
+
+void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
+  sessao_.StartTransaction();
+  sessao_.Execute("LOCK TABLE KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IN EXCLUSIVE MODE");
+  if (Maiusculas(fs::path(caminho_).extension().string()) != leitor.Extensao()) {
+    ui::MessageDlg("Extensão de arquivo inválida!", ui::MsgType::Error, ui::mbOK);
+    throw core::EAbort();
+  }
+  LeArquivo();
+  avisos_.status("Verificando integridade da estrutura do arquivo...");
+  if (linhas_.empty()) throw core::Exception("ERRO! O arquivo está vazio. Por favor verifique.");
+  for (const auto& linha : linhas_) leitor.VerificaEstrutura(*this, linha);
+  avisos_.status("Verificando integridade do conteúdo do arquivo...");
+  for (const auto& linha : linhas_) leitor.VerificaConteudo(*this, linha);
+  if (gerou_inconsistencia_) {
+    avisos_.status("");
+    throw core::Exception(leitor.TextoInconsistencias());
+  }
+  avisos_.status("Importando Arquivo...");
+  int64_t idArquivo = 0;
+  try {
+    oradb::Result r = sessao_.Execute("SELECT KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ARQUIVO.NEXTVAL FROM DUAL");
+    idArquivo = r.rows.at(0).at(0).AsInt64();
+    std::string texto;
+    texto.reserve(bytes_.size() + linhas_.size());
+    for (const auto& linha : linhas_) {
+      texto += core::Cp1252ToUtf8(linha.bytes);
+      texto += "\r\n";
+    }
+    sessao_.Execute(
+        "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO "
+        "(ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC, ARQUIVO) "
+        "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, :ID_LAYOUT_ARQUIVO_EXP_REC, "
+        ":ARQUIVO)",
+        {{"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)},
+         {"ID_IMPORTACAO_PRODUTO", core::Variant(lote_.idImportacaoProduto)},
+         {"NOME_ARQUIVO", core::Variant(core::Cp1252ToUtf8(nome_arquivo_))},
+         {"ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(lote_.idLayout)},
+         {"ARQUIVO", core::Variant(std::move(texto)), oradb::ColumnType::Clob}});
+  } catch (const core::Exception& e) {
+    avisos_.status("");
+    throw core::Exception("Falha ao gravar o arquivo.\rErro: " + std::string(e.what()) + "\rProcessamento Cancelado !");
+  }
+  for (const auto& linha : linhas_) leitor.InsereItem(*this, linha, idArquivo);
+  sessao_.Commit();
+}
+
+bool ImportacaoArquivo::VerificaCaixa(const LinhaArquivo& linha, const std::string& caixa, std::string_view posicao) {
+  std::string arquivo;
+  if (!caixas_do_arquivo_.insert(caixa).second) {
+    arquivo = NomeArquivo();
+  } else {
+    oradb::Result r = sessao_.Execute(kSqlCaixaImportada, {{"NUMERO_CAIXA", core::Variant(caixa)}});
+    if (r.rows.empty()) return true;
+    arquivo = r.rows[0][0].IsClear() ? "" : r.rows[0][0].AsString();
+  }
+  GravaInconsistencia(0, linha.numero, NomeArquivo(), posicao, caixa,
+                      "A Caixa número (" + caixa + ") já foi importada no arquivo (" + arquivo + ")");
+  return false;
+}
+
+std::optional<int64_t> ImportacaoArquivo::SequencialProduto(const std::string& codigo) {
+  auto it = produtos_.find(codigo);
+  if (it != produtos_.end()) return it->second;
+  oradb::Result r = sessao_.Execute(kSqlProduto, {{"CODIGO_FORNECEDOR", core::Variant(lote_.codigoFornecedor)},
+                                                  {"CODIGO_MATERIAL_FORNECEDOR", core::Variant(codigo)}});
+  std::optional<int64_t> seq;
+  if (!r.rows.empty() && !r.rows[0][0].IsClear()) seq = r.rows[0][0].AsInt64();
+  produtos_[codigo] = seq;
+  return seq;
+}
+
+bool ImportacaoArquivo::VerificaProduto(const LinhaArquivo& linha, const std::string& codigo,
+                                        std::string_view posicao) {
+  if (SequencialProduto(codigo)) return true;
+  GravaInconsistencia(0, linha.numero, NomeArquivo(), posicao, codigo,
+                      "Produto (" + codigo +
+                          ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
+                          "Fornecedores)!  Linha (" +
+                          std::to_string(linha.numero) + ")");
+  return false;
+}
+
+void ImportacaoArquivo::FalhaConversao(const LinhaArquivo& linha, std::string_view posicao,
+                                       const std::string& texto) const {
+  throw core::EConvertError("Linha " + std::to_string(linha.numero) + ", posição " + std::string(posicao) + ": " +
+                            texto);
+}
+
+double ImportacaoArquivo::Numero(const LinhaArquivo& linha, int coluna, int largura, std::string_view posicao) const {
+  try {
+    return core::StrToFloat(linha.Aparado(coluna, largura));
+  } catch (const core::Exception& e) {
+    FalhaConversao(linha, posicao, e.what());
+  }
+}
+
+core::TDateTime ImportacaoArquivo::Data(const LinhaArquivo& linha, int coluna, std::string_view posicao) const {
+  const std::string texto = linha.Texto(coluna, 2) + "/" + linha.Aparado(coluna + 2, 2) + "/" +
+                            linha.Aparado(coluna + 4, 4);
+  core::FormatSettings fs = core::DefaultFormatSettings();
+  fs.DateSeparator = '/';
+  fs.ShortDateFormat = "dd/mm/yyyy";
+  try {
+    return core::StrToDate(texto, fs);
+  } catch (const core::Exception& e) {
+    FalhaConversao(linha, posicao, e.what());
+  }
+}
+
+void ImportacaoArquivo::InsereCaixa(int64_t idArquivo,
+                                    const std::vector<std::pair<const char*, core::Variant>>& colunas) {
+  std::string sql = "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO";
+  std::string valores = ") VALUES (KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ITEM.NEXTVAL, :ID_IMPORTACAO_PRODUTO_ARQUIVO";
+  oradb::Binds binds;
+  binds.reserve(colunas.size() + 1);
+  binds.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
+  for (const auto& [nome, valor] : colunas) {
+    sql += ", ";
+    sql += nome;
+    valores += ", :";
+    valores += nome;
+    oradb::Bind b{nome, valor};
+    if (valor.IsDateTime()) b.type = oradb::ColumnType::Date;
+    binds.push_back(std::move(b));
+  }
+  sql += valores + ")";
+  try {
+    sessao_.Execute(sql, binds);
+  } catch (const core::Exception& e) {
+    avisos_.status("");
+    throw core::Exception("Falha ao gravar os itens do arquivo.\rErro: " + std::string(e.what()) +
+                          "\rProcessamento Cancelado !");
+  }
+  ++caixas_gravadas_;
+}
+
+}  // namespace fileimport

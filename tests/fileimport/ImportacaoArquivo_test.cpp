@@ -1,0 +1,249 @@
+// The reader frame with the built-in fixed-width reader, on the database
+// stand-in built from db/ and the scripted Interaction.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fileimport/ImportacaoArquivo.h"
+#include "fileimport/ImportacaoOrdem.h"
+#include "platform/core/Exceptions.h"
+#include "support/ScriptedInteraction.h"
+#include "support/StandInDb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fileimport::ImportacaoArquivo;
+using fileimport::LoteImportacao;
+
+// One line of the built-in file: `tamanho` characters with the fields a box needs.
+struct Caixa {
+  int tamanho = 200;
+  std::string caixa = "CX00000001";
+  std::string produto = "TR100";
+  std::string liquido = "025000";
+  std::string bruto = "026000";
+  std::string producao = "01122026";
+  std::string pallet;       // 20 characters at 333 ("" leaves blanks)
+  std::string abate376;     // 8 characters at 321 on 376-character lines
+  std::string especie = "000000001";
+};
+
+void Poe(std::string& l, int coluna, const std::string& texto) {
+  if (static_cast<int>(l.size()) < coluna - 1 + static_cast<int>(texto.size())) return;
+  l.replace(static_cast<size_t>(coluna - 1), texto.size(), texto);
+}
+
+std::string Linha(const Caixa& c) {
+  std::string l(static_cast<size_t>(c.tamanho), ' ');
+  Poe(l, 4, "001");
+  Poe(l, 7, "000005501");
+  Poe(l, 19, "000001");
+  std::string produto = c.produto;
+  produto.resize(12, ' ');
+  Poe(l, 37, produto);
+  Poe(l, 53, c.producao);
+  Poe(l, 61, "01032027");
+  Poe(l, 85, c.liquido);
+  Poe(l, 91, "000150");
+  Poe(l, 97, "000850");
+  Poe(l, 150, c.bruto);
+  Poe(l, 175, "001000");
+  Poe(l, 182, c.caixa);
+  if (c.tamanho >= 332) Poe(l, 329, "2401");
+  if (!c.abate376.empty()) Poe(l, 321, c.abate376);
+  Poe(l, 333, c.pallet.empty() && c.tamanho >= 352 ? std::string(20, '0') : c.pallet);
+  if (!c.pallet.empty()) Poe(l, 353, "000150000000000000000000");
+  if (c.tamanho == 447) {
+    Poe(l, 377, "10001141220260");
+    Poe(l, 390, c.especie);
+    Poe(l, 399, "M000000003DIA0000000000001000000001");
+    Poe(l, 434, "24010203000104");
+  }
+  return l;
+}
+
+class ImportacaoArquivoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = fs::temp_directory_path() / ("fileimport-" + std::to_string(::getpid()));
+    fs::create_directories(pasta_);
+    for (const char* sql : {
+             "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (1, 'Vostrale ERP', 'X', 1)",
+             "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (2401, 'Rio Claro', '24010203000104', 1)",
+             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
+             "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
+             "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
+             "INSERT INTO KAVRO_VEN.FORNECEDOR_INTEGRACAO (ID_FORNECEDOR_INTEGRACAO, CNPJ) VALUES (1, '24010203000104')",
+             "INSERT INTO KAVRO_PEC.ESPECIE_GADO_INTEGRA (ID_ESPECIE_GADO_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_ESPECIE_GADO_ORIGEM) VALUES (1, 1, 1)",
+             "INSERT INTO KAVRO_PEC.IDADE_INTEGRA (ID_IDADE_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_IDADE_ORIGEM) VALUES (1, 1, 3)",
+             "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (7, 1, 'P', 2401, 1)",
+         })
+      db_.Exec(sql);
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  std::string Arquivo(const std::string& nome, const std::vector<std::string>& linhas) {
+    const fs::path p = pasta_ / nome;
+    std::ofstream f(p, std::ios::binary);
+    for (const auto& l : linhas) f << l << "\r\n";
+    return p.string();
+  }
+  bool Importa(const std::string& caminho, ImportacaoArquivo** saida = nullptr) {
+    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, 1}, caminho);
+    if (saida) *saida = imp_.get();
+    return imp_->ImportaArquivo(1);
+  }
+  int64_t Conta(const char* tabela) {
+    return db_.Scalar(std::string("SELECT COUNT(*) FROM KAVRO_VEN.") + tabela).AsInt64();
+  }
+  std::string Status() { return db_.Scalar("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO").AsString(); }
+
+  testsupport::StandInDb db_;
+  testsupport::ScriptedInteraction ui_;
+  fs::path pasta_;
+  std::unique_ptr<ImportacaoArquivo> imp_;
+};
+
+TEST_F(ImportacaoArquivoTest, DispatcherPicksTheReaderOfEachLayout) {
+  struct Caso {
+    const char* descricao;
+    const char* formato;
+    int interno;
+    int tipo;
+  } casos[] = {
+      {"Vostrale ERP", "X", 1, 0}, {"CSV", "C", 1, 1},           {"TXT - 218 Posições", "X", 1, 2},
+      {"TXT - 251 Posições", "X", 1, 3}, {"Outro", "J", 0, 4},   {"Outro", "P", 0, 5},
+      {"Outro", "E", 0, 5},        {"Outro", "T", 0, 6},         {"Outro", "F", 0, 7},
+      {"Outro", "X", 0, 0},        {"CSV", "F", 0, 7},           {"Vostrale ERP", "T", 0, 6},
+  };
+  int id = 100;
+  for (const auto& c : casos) {
+    db_.Exec("INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) "
+             "VALUES (:ID, :D, :F, :U)",
+             {{"ID", ++id}, {"D", c.descricao}, {"F", c.formato}, {"U", c.interno}});
+    EXPECT_EQ(fileimport::TipoLayout(db_.Session(), id), c.tipo) << c.descricao << " " << c.formato;
+  }
+  EXPECT_EQ(fileimport::TipoLayout(db_.Session(), 999), 0) << "a missing layout";
+}
+
+TEST_F(ImportacaoArquivoTest, PassingFileStoresOneBoxPerLineAndKeepsTheStatus) {
+  Caixa c447{.tamanho = 447, .caixa = "CX1", .pallet = "00000000000000000777"};
+  Caixa c376{.tamanho = 376, .caixa = "CX2", .abate376 = "15032023"};
+  Caixa c200{.tamanho = 200, .caixa = "CX3"};
+  ImportacaoArquivo* imp = nullptr;
+  ASSERT_TRUE(Importa(Arquivo("entrega.txt", {Linha(c447), Linha(c376), Linha(c200)}), &imp)) << imp->Falha();
+  EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 1);
+  EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 3);
+  EXPECT_EQ(Status(), "P");
+  EXPECT_TRUE(ui_.Messages().empty());
+  auto r = db_.Exec(
+      "SELECT NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, TARA_INTERNA, TARA_PALLET, ID_PALLET, "
+      "TO_CHAR(DATA_ABATE, 'DD/MM/YYYY'), BANDA, CODIGO_SIF FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY NUMERO_CAIXA");
+  ASSERT_EQ(r.rows.size(), 3u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "CX1");
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
+  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 25.0);
+  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 0.15) << "a packaging tare is scaled";
+  EXPECT_DOUBLE_EQ(r.rows[0][4].AsFloat(), 150) << "a pallet tare is not";
+  EXPECT_EQ(r.rows[0][5].AsInt64(), 777);
+  EXPECT_EQ(r.rows[0][6].AsString(), "14/12/2026");
+  EXPECT_EQ(r.rows[1][6].AsString(), "15/03/2023") << "the slaughter date of a 376-character line";
+  EXPECT_TRUE(r.rows[1][5].IsClear()) << "an all-zero pallet number is no pallet";
+  EXPECT_TRUE(r.rows[2][8].IsClear() || r.rows[2][8].AsString().empty()) << "a 200-character line has no SIF";
+  EXPECT_TRUE(r.rows[2][7].IsClear());
+}
+
+TEST_F(ImportacaoArquivoTest, RefusedFilesStoreNothingAndMarkTheBatchDivergent) {
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> linhas;
+    std::string falha;                   // the "Erro" box's text (starts with)
+    std::vector<std::string> posicoes;   // the grid rows' positions, in order
+  };
+  Caixa ok{.caixa = "CX1"};
+  Caixa curta{.tamanho = 190};
+  Caixa longa{.tamanho = 448, .caixa = "CX9"};
+  Caixa semLiquido{.caixa = "CX2", .liquido = "000000"};
+  Caixa dataRuim{.caixa = "CX3", .producao = "32AB2026"};
+  Caixa especieBranca{.tamanho = 447, .caixa = "CX4", .pallet = "00000000000000000001", .especie = "         "};
+  const std::string inconsistente = "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !";
+  const std::vector<Caso> casos = {
+      {"entrega.doc", {Linha(ok)}, "Operation aborted", {}},
+      {"vazio.txt", {}, "ERRO! O arquivo está vazio. Por favor verifique.", {}},
+      {"curta.txt", {Linha(ok), Linha(curta)}, "Operation aborted", {"1 a 206"}},
+      {"longa.txt", {Linha(longa)}, inconsistente, {"1 a 447"}},
+      {"faltas.txt", {Linha(ok), Linha(semLiquido)}, inconsistente, {"85 a 90"}},
+      {"repetida.txt", {Linha(ok), Linha(ok)}, inconsistente, {"182 a 206"}},
+      {"conversao.txt", {Linha(ok), Linha(Caixa{.caixa = "CX6"}), Linha(dataRuim)}, "Linha 3, posição 53 a 60: ", {}},
+      {"especie.txt", {Linha(especieBranca)}, "Linha 1, posição 390 a 398: ", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
+    ui_.ClearRecords();
+    ImportacaoArquivo* imp = nullptr;
+    EXPECT_FALSE(Importa(Arquivo(c.nome, c.linhas), &imp));
+    EXPECT_EQ(imp->Falha().rfind(c.falha, 0), 0u) << imp->Falha();
+    ASSERT_FALSE(ui_.Messages().empty());
+    EXPECT_EQ(ui_.Messages().back().caption, "Erro");
+    EXPECT_EQ(ui_.Messages().back().text, imp->Falha());
+    std::vector<std::string> posicoes;
+    for (const auto& i : imp->Inconsistencias()) posicoes.push_back(i.posicao);
+    if (!c.falha.starts_with("Linha")) EXPECT_EQ(posicoes, c.posicoes);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 0);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
+    EXPECT_EQ(Status(), "D");
+  }
+}
+
+TEST_F(ImportacaoArquivoTest, GridRowsAreCutToTheirWidthsAndTheTareCheckReadsTheTexts) {
+  Caixa tara{.caixa = "CX5", .liquido = "053500", .bruto = "53500 "};
+  std::string l = Linha(tara);
+  Poe(l, 91, "000000000000");
+  ImportacaoArquivo* imp = nullptr;
+  EXPECT_FALSE(Importa(Arquivo("tara.txt", {l}), &imp));
+  ASSERT_EQ(imp->Inconsistencias().size(), 1u);
+  EXPECT_EQ(imp->Inconsistencias()[0].posicao, "91 a 96 e ");
+  EXPECT_EQ(imp->Inconsistencias()[0].conteudo, "000000e000000");
+
+  Poe(l, 150, "053500");
+  db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
+  EXPECT_TRUE(Importa(Arquivo("tara.txt", {l}), &imp)) << "equal gross and net texts pass";
+}
+
+TEST_F(ImportacaoArquivoTest, AFaultAtAnyStatementLeavesTheTablesAsBefore) {
+  const std::string caminho = Arquivo("entrega.txt", {Linha({.caixa = "CX1"}), Linha({.tamanho = 447, .caixa = "CX2"})});
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
+    uint64_t vistos = 0;
+    bool falhou = false;
+    db_.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
+      if (++vistos == n) {
+        falhou = true;
+        return "ORA-03113: end-of-file on communication channel";
+      }
+      return "";
+    });
+    ImportacaoArquivo* imp = nullptr;
+    bool gravou = false;
+    try {
+      gravou = Importa(caminho, &imp);
+    } catch (const core::Exception&) {
+      // the dispatcher's own lookup failed: raised to the add-file guard
+    }
+    db_.Server().InjectFault(nullptr);
+    if (!falhou) {
+      EXPECT_TRUE(gravou) << imp->Falha();
+      EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 2);
+      break;
+    }
+    EXPECT_FALSE(gravou);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 0);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
+  }
+}
+
+}  // namespace
