@@ -579,30 +579,36 @@ ORA_FN(FnFit) {
     if (kind && kind[0] == 'S') {
       if (t == SQLITE_TEXT) {
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-        int bytes = sqlite3_value_bytes(argv[0]);
-        if (bytes > size) {
-          int chars = core::Length(std::string_view(p, static_cast<size_t>(bytes)));
-          if (chars > size)
-            throw core::EDatabaseError("ORA-12899: value too large for column " + Text(argv[4], Host(ctx)->SessionNls()) +
-                                           " (actual: " + std::to_string(chars) + ", maximum: " + std::to_string(size) + ")",
-                                       12899);
-        }
+        CheckTextFits(std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(argv[0]))), size, Text(argv[4], Host(ctx)->SessionNls()));
       }
       sqlite3_result_value(ctx, argv[0]);
       return;
     }
     if (t == SQLITE_TEXT || t == SQLITE_BLOB) { sqlite3_result_value(ctx, argv[0]); return; }  // the column's affinity decides
     int scale = sqlite3_value_int(argv[3]);
-    double v = sqlite3_value_double(argv[0]);
-    double r = t == SQLITE_INTEGER && scale >= 0 ? v : RoundDecimal(v, scale);
-    if (std::fabs(r) >= Pow10(size - scale))
-      throw core::EDatabaseError("ORA-01438: value larger than specified precision allowed for this column", 1438);
+    double r = FitNumber(sqlite3_value_double(argv[0]), t == SQLITE_INTEGER, size, scale);
     if (t == SQLITE_INTEGER && scale >= 0) sqlite3_result_value(ctx, argv[0]);
     else ResultNum(ctx, r);
   });
 }
 
 }  // namespace
+
+void CheckTextFits(std::string_view text, int size, std::string_view column) {
+  if (static_cast<int>(text.size()) <= size) return;
+  int chars = core::Length(text);
+  if (chars > size)
+    throw core::EDatabaseError("ORA-12899: value too large for column " + std::string(column) + " (actual: " + std::to_string(chars) +
+                                   ", maximum: " + std::to_string(size) + ")",
+                               12899);
+}
+
+double FitNumber(double v, bool whole, int precision, int scale) {
+  double r = whole && scale >= 0 ? v : RoundDecimal(v, scale);
+  if (std::fabs(r) >= Pow10(precision - scale))
+    throw core::EDatabaseError("ORA-01438: value larger than specified precision allowed for this column", 1438);
+  return r;
+}
 
 void RegisterFunctions(sqlite3* db, FunctionHost* host) {
   struct Def {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Variant.h"
@@ -33,6 +34,12 @@ class FunctionHost {
 };
 
 void RegisterFunctions(sqlite3* db, FunctionHost* host);
+//! What a column keeps of a value: text of more than size characters is
+//! ORA-12899 (column written "S"."T"."C"); a number is rounded to scale
+//! (whole: the value is an integer, kept as it is for scale >= 0) and is
+//! ORA-01438 when it needs more than precision digits.
+void CheckTextFits(std::string_view text, int size, std::string_view column);
+double FitNumber(double v, bool whole, int precision, int scale);
 //! LISTAGG (aggregate and analytic) and CHARTOROWID (RowFunctions.cpp).
 void RegisterRowFunctions(sqlite3* db, FunctionHost* host);
 

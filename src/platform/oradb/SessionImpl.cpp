@@ -264,8 +264,17 @@ void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
 
 namespace {
 
+// A number bound as SQLite keeps it: whole values as integers.
+void BindNumber(sqlite3_stmt* st, int i, double d) {
+  if (std::fabs(d) < 9e15 && d == std::floor(d)) sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
+  else sqlite3_bind_double(st, i, d);
+}
+
 // stable: v outlives the statement's run, so its text is bound without a copy.
-void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, SessionImpl& s, bool stable = false) {
+// fit: the column the value is written to, checked here (ParamRef::fit).
+void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, SessionImpl& s, bool stable = false,
+               const ParamRef* fit = nullptr) {
+  const bool fitText = fit && fit->fit == 'S', fitNumber = fit && fit->fit == 'N';
   if (target == ColumnType::String) {
     // A number or date bound for a text column is written as Oracle converts
     // it: by the session's decimal character and date format.
@@ -279,6 +288,7 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
       default: break;
     }
     if (!text.empty()) {
+      if (fitText) CheckTextFits(text, fit->fitSize, fit->fitColumn);
       sqlite3_bind_text(st, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
       return;
     }
@@ -288,10 +298,16 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
     case core::VarType::Null: sqlite3_bind_null(st, i); return;
     case core::VarType::Boolean: sqlite3_bind_int(st, i, v.AsBoolean() ? 1 : 0); return;
     case core::VarType::Integer:
-    case core::VarType::Int64: sqlite3_bind_int64(st, i, v.AsInt64()); return;
+    case core::VarType::Int64:
+      if (fitNumber) FitNumber(static_cast<double>(v.AsInt64()), true, fit->fitSize, fit->fitScale);
+      sqlite3_bind_int64(st, i, v.AsInt64());
+      return;
     case core::VarType::Double:
     case core::VarType::Currency:
-    case core::VarType::DateTime: sqlite3_bind_double(st, i, v.AsFloat()); return;
+    case core::VarType::DateTime:
+      if (fitNumber) BindNumber(st, i, FitNumber(v.AsFloat(), false, fit->fitSize, fit->fitScale));
+      else sqlite3_bind_double(st, i, v.AsFloat());
+      return;
     case core::VarType::Blob: sqlite3_bind_blob(st, i, v.AsBytes().data(), static_cast<int>(v.AsBytes().size()), SQLITE_TRANSIENT); return;
     case core::VarType::String: {
       const std::string& t = v.AsBytes();
@@ -299,10 +315,12 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
       if (target == ColumnType::Date) { sqlite3_bind_double(st, i, ToDateLenient(t, s.SessionNls(), s.SysDate())); return; }
       if (target == ColumnType::Number || target == ColumnType::Integer) {
         double d = ToNumber(t, "", s.SessionNls());
-        if (std::fabs(d) < 9e15 && d == std::floor(d)) sqlite3_bind_int64(st, i, static_cast<sqlite3_int64>(d));
-        else sqlite3_bind_double(st, i, d);
+        bool whole = std::fabs(d) < 9e15 && d == std::floor(d);
+        if (fitNumber) d = FitNumber(d, whole, fit->fitSize, fit->fitScale);
+        BindNumber(st, i, d);
         return;
       }
+      if (fitText) CheckTextFits(t, fit->fitSize, fit->fitColumn);
       sqlite3_bind_text(st, i, t.data(), static_cast<int>(t.size()), stable ? SQLITE_STATIC : SQLITE_TRANSIENT);
       return;
     }
@@ -366,7 +384,8 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
   for (size_t i = 0; i < tr.params.size(); ++i) {
     ColumnType hint = ColumnType::Unknown;
     core::Variant v = lookup(tr.params[i], hint);
-    BindValue(use.st, static_cast<int>(i + 1), v, tr.params[i].target != ColumnType::Unknown ? tr.params[i].target : hint, *this);
+    BindValue(use.st, static_cast<int>(i + 1), v, tr.params[i].target != ColumnType::Unknown ? tr.params[i].target : hint, *this, false,
+              &tr.params[i]);
   }
   r.columns = tr.columns;
   Step(use.st, tr, r, maxRows);
@@ -407,7 +426,7 @@ Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry
     ColumnType target = p.target != ColumnType::Unknown ? p.target
                         : (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) ? b.type
                                                                                                                        : ColumnType::Unknown;
-    BindValue(use.st, static_cast<int>(i + 1), b.value, target, *this, true);
+    BindValue(use.st, static_cast<int>(i + 1), b.value, target, *this, true, &p);
   }
   r.columns = tr.columns;
   Step(use.st, tr, r, SIZE_MAX);

@@ -106,7 +106,7 @@ class Translator {
   // ---- parameters ----
   std::string Param(const std::string& bindName, ColumnType target) {
     for (size_t i = 0; i < out.params.size(); ++i) {
-      if (!out.params[i].isVar && out.params[i].name == bindName) {
+      if (!out.params[i].isVar && out.params[i].name == bindName && !out.params[i].fit) {
         if (out.params[i].target == ColumnType::Unknown) out.params[i].target = target;
         return "?" + std::to_string(i + 1);
       }
@@ -1304,6 +1304,24 @@ class Translator {
     return value;
   }
 
+  // A value for a column, fitted to it: a bind used here first is checked
+  // when bound (no SQL function per row), anything else by ora_fit.
+  std::string FitValue(const Expr& v, const Column& target, const TableInfo& t, Scope* scope) {
+    std::string where = "\"" + t.schema + "\".\"" + t.name + "\".\"" + target.name + "\"";
+    bool fits = Fit("?", target, t) != "?";
+    bool fresh = v.kind == EK::Bind && std::none_of(out.params.begin(), out.params.end(), [&](const ParamRef& p) {
+                   return !p.isVar && p.name == v.text;
+                 });
+    if (!fits || !fresh) return Fit(ValueFor(v, target, scope), target, t);
+    std::string sql = ValueFor(v, target, scope);
+    ParamRef& p = out.params.back();
+    p.fit = target.type == ColumnType::String ? 'S' : 'N';
+    p.fitSize = target.type == ColumnType::String ? target.size : target.precision;
+    p.fitScale = target.scale;
+    p.fitColumn = where;
+    return sql;
+  }
+
   static bool HasBind(const Expr& e) {
     if (e.kind == EK::Bind) return true;
     for (const auto& a : e.args)
@@ -1396,7 +1414,7 @@ class Translator {
              st.values.size() < colNames.size() ? 947 : 913);
       sql += "VALUES (";
       for (size_t i = 0; i < st.values.size(); ++i)
-        sql += (i ? ", " : "") + Fit(ValueFor(*st.values[i], TargetColumn(*t, colNames[i]), &scope), TargetColumn(*t, colNames[i]), *t);
+        sql += (i ? ", " : "") + FitValue(*st.values[i], TargetColumn(*t, colNames[i]), *t, &scope);
       sql += ")";
     }
     Source so;
@@ -1466,6 +1484,7 @@ class Translator {
     tr->kind = Translated::Query;
     tr->sql = rows;
     tr->params = out.params;
+    for (ParamRef& p : tr->params) p.fit = 0;  // the written row is checked, after the BEFORE triggers
     tr->target = out.target;
     if (withRowid) tr->columns.push_back(Typed(ColumnType::Integer));
     if (withOld) tr->columns.insert(tr->columns.end(), t.columns.begin(), t.columns.end());
@@ -1505,7 +1524,7 @@ class Translator {
       const SetClause& c = st.sets[i];
       if (c.columns.size() == 1) {
         const Column& target = TargetColumn(*t, c.columns[0]);
-        sql += (i ? ", " : "") + QuoteIdent(UpperAscii(c.columns[0])) + " = " + Fit(ValueFor(*c.value, target, &scope), target, *t);
+        sql += (i ? ", " : "") + QuoteIdent(UpperAscii(c.columns[0])) + " = " + FitValue(*c.value, target, *t, &scope);
       } else {
         sql += std::string(i ? ", " : "") + "(";
         for (size_t k = 0; k < c.columns.size(); ++k) {

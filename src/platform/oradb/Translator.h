@@ -23,6 +23,12 @@ struct ParamRef {
   std::string name;                 //!< bind name, upper case, without colon
   std::vector<std::string> chain;   //!< variable chain (rec.field)
   ColumnType target = ColumnType::Unknown;  //!< a text value is converted to this type when bound
+  //! A bind written straight into a column is checked against it when bound
+  //! (as ora_fit does in SQL): 'S' text of at most fitSize characters, 'N' a
+  //! number of fitSize digits rounded to fitScale; fitColumn names the column.
+  char fit = 0;
+  int fitSize = 0, fitScale = 0;
+  std::string fitColumn;
 };
 
 struct Translated;
