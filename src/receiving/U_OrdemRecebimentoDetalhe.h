@@ -234,6 +234,8 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void Btn_ModificaItensNaoProgramadosClick(ui::Component* sender);
   void Btn_ExcluirItensNaoProgramadosClick(ui::Component* sender);
   void btnImportarItensClick(ui::Component* sender);
+  //! Release to the floor or its undo, by the button's caption (U_OrdemRecebimentoDetalheLiberacao).
+  void B_LiberarRecepcaoClick(ui::Component* sender);
   void Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterOpen(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterPost(data::DataSet& dataSet);

@@ -136,6 +136,7 @@ void TF_OrdemRecebimentoDetalhe::LigaItens() {
     g->OnDblClick = [this](ui::Component* s) { Btn_ModificaItensProgramadosClick(s); };
   for (ui::GridView* g : {View_ItensNaoProgramados, View_ItensNaoProgramadosDev})
     g->OnDblClick = [this](ui::Component* s) { Btn_ModificaItensNaoProgramadosClick(s); };
+  B_LiberarRecepcao->OnClick = [this](ui::Component* s) { B_LiberarRecepcaoClick(s); };
   for (ui::Button* b : {btnImportarItens, btnImportarItensDev})
     b->OnClick = [this](ui::Component* s) { btnImportarItensClick(s); };
 

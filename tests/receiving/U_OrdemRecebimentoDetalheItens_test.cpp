@@ -430,4 +430,55 @@ TEST_F(ItensOrdem, DialogoDaFormaDeEntradaBalancaHabilitaCategoriaEConsultaDesab
   });
 }
 
+// --- Release ----------------------------------------------------------------------------------------------
+
+TEST_F(ItensOrdem, LiberacaoPedeFornecedorCarimbaComSoFormasDeEntradaENaoDesfazOrdemEncerrada) {
+  fx.Exec("INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, ATIVA) VALUES (9, 0, 'Sem código', 1)");
+  Ordem(1, "E", "ID_ENTIDADE = 9");
+  NaOrdem(1, [&](Detalhe& d) {
+    try {
+      d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+      ADD_FAILURE() << "released without supplier";
+    } catch (const core::Exception& e) {
+      EXPECT_EQ(std::string(e.what()), "É Necessário preencher o fornecedor para poder liberar o recebimento");
+    }
+  });
+  F_OrdemRecebimento->Free();
+
+  Ordem(2, "E");
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
+          "CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 2, 10, 1, 'L')");
+  NaOrdem(2, [&](Detalhe& d) {
+    ui_.Answer(ui::mrNo);  // declining still refreshes the controls
+    d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+    EXPECT_EQ(Valor("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2")
+                  .AsInteger(),
+              0);
+    ui_.Answer(ui::mrYes);
+    d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2 AND "
+                    "LIBERADA_RECEPCAO = 1 AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND USUARIO_LIBERACAO_RECEPCAO "
+                    "IS NOT NULL")
+                  .AsInteger(),
+              1);
+    EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Desativar Recepção");
+    EXPECT_FALSE(d.DBCkBPaletizar->Enabled());
+    EXPECT_FALSE(d.Btn_AdicionaItensProgramados->Enabled());
+  });
+  F_OrdemRecebimento->Free();
+
+  // A closed order: the undo is refused and nothing changes.
+  Ordem(3, "E", "LIBERADA_RECEPCAO = 1, DATA_ENCERRAMENTO = SYSDATE");
+  NaOrdem(3, [&](Detalhe& d) {
+    EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Desativar Recepção");
+    ui_.Answer(ui::mrYes);
+    EXPECT_THROW(d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao), core::EAbort);
+    EXPECT_EQ(ui_.LastMessage().text,
+              "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
+    EXPECT_EQ(Valor("SELECT LIBERADA_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3")
+                  .AsInteger(),
+              1);
+  });
+}
+
 }  // namespace

@@ -1,0 +1,103 @@
+// Release of a receiving order to the floor and its undo, on the detail
+// form's "&Liberar Recepção" / "&Desativar Recepção" button. The stamps are
+// applied as the header's cache; a failing apply cancels the cache, shows the
+// error and raises it again, leaving the table as it was.
+#include <string>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRotinas.h"
+#include "services/U_KAVRO.h"
+
+using recebimento::EmEdicao;
+
+namespace {
+
+//! Posts the header, applies and commits its cache and puts it back into
+//! edit; a failure cancels the cache, is shown and raised again.
+void GravaCarimbos(data::Query& c) {
+  try {
+    c.Post();
+    c.ApplyUpdates();
+    c.CommitUpdates();
+    c.Edit();
+  } catch (const std::exception& e) {
+    if (EmEdicao(c)) c.Cancel();
+    c.CancelUpdates();
+    recebimento::Erro(e.what());
+    throw;
+  }
+}
+
+}  // namespace
+
+void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  // 1.
+  if (EmEdicao(c)) Grava();
+  const bool liberar = B_LiberarRecepcao->Caption() == "&Liberar Recepção";
+  if (liberar) {
+    if (c.FieldByName("CODIGO_ENTIDADE").AsFloat() == 0)
+      throw core::Exception("É Necessário preencher o fornecedor para poder liberar o recebimento");
+    if (Q_RecepcaoItemProgramado->IsEmpty() && Q_RecepcaoFormaEntrada->IsEmpty())
+      throw core::Exception(
+          "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar ao menos um item programado ou um item não programado.");
+    if (ui::MessageDlg("Confirma a Liberação para a Recepção?", ui::MsgType::Confirmation, ui::mbYesNo) == ui::mrYes) {
+      if (VerificaFormaRecepcaoFornecedor() && formaRecepcaoFornecedor() == 0)
+        ValidaArquivoImportado(c.FieldByName("CODIGO_ENTIDADE").AsFloat(), c.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat());
+      ValidarConsistenciaEntradaCompra();
+      if (c.FieldByName("TIPO_RASTREABILIDADE").AsString() == "P" && Q_RastreabilidadeAbate->Active()) {
+        data::Query& r = *Q_RastreabilidadeAbate;
+        for (r.First(); !r.Eof(); r.Next()) {
+          data::Query q("Data_Base");
+          q.SQL().SetText(
+              "SELECT 1 FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO\n"
+              " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto AND SEQUENCIAL_PRODUTO = :sequencial_produto");
+          q.ParamByName("id_recepcao_produto").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+          q.ParamByName("sequencial_produto").SetValue(r.FieldByName("SEQUENCIAL_PRODUTO").Value());
+          q.Open();
+          if (q.IsEmpty())
+            throw core::Exception("OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o produto ( " +
+                                  r.FieldByName("DESCRICAO_PRODUTO").AsString() +
+                                  " ) nos itens programados.Pois o mesmo se encontra nos produtos rastreados!");
+        }
+      }
+      c.Edit();
+      c.FieldByName("DATA_LIBERACAO_RECEPCAO").SetAsDateTime(GetDataServidor());
+      c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").SetAsString(GetUsuarioBanco());
+      c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(1);
+      GravaCarimbos(c);
+      B_LiberarRecepcao->SetCaption("&Desativar Recepção");
+      DBCkBPaletizar->SetEnabled(false);
+    }
+  } else if (ui::MessageDlg("Confirma o cancelamento da Liberação para Recepção?", ui::MsgType::Confirmation,
+                            ui::mbYesNo) == ui::mrYes) {
+    if (!c.FieldByName("DATA_ENCERRAMENTO").IsNull()) {
+      recebimento::Erro(
+          "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
+      recebimento::Aborta();
+    }
+    c.Edit();
+    c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
+    c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();
+    c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(0);
+    GravaCarimbos(c);
+    B_LiberarRecepcao->SetCaption("&Liberar Recepção");
+    DBCkBPaletizar->SetEnabled(true);
+  }
+  // 4. Also after a No.
+  HabilitaEdicao(c.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0);
+  AtualizaCorSituacao();
+  // 5.
+  if (c.FieldByName("TIPO_RECEPCAO").AsString() == "C") {
+    Q_RastreabilidadeAbate->Close();
+    Q_RastreabilidadeAbate->Open();
+    const std::string origem = Q_RastreabilidadeAbate->FieldByName("ORIGEM").AsString();
+    const bool utiliza = c.FieldByName("UTILIZA_RASTREABILIDADE_ABATE").AsInteger() == 1 &&
+                         B_LiberarRecepcao->Caption() == "&Liberar Recepção";
+    Btn_AdicionaRastreabilidade->SetEnabled(origem != "I" && utiliza);
+    Btn_ImportaExcel->SetEnabled(origem != "M" && utiliza);
+  }
+}
