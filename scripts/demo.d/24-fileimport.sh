@@ -31,6 +31,10 @@ good="$out/entrega.txt"
 { box 447 CX24000001 TR100 025000 026000; box 376 CX24000002 DI200 018500 019500; box 200 CX24000003 TR100 030000 031000; } > "$good"
 echo "== a file whose lines all pass"
 "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/good" import 2401 "$good"
+echo "== the receiving consistency generated from its boxes"
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/generate" consistency 2401 generate
+echo "== and undone"
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/undo" consistency 2401 undo
 
 bad="$out/entrega-com-erros.TXT"
 { box 447 CX24000001 TR100 025000 026000; box 200 CX24000009 XX999 000000 031000; box 200 CX24000009 DI200 018500 019500; } > "$bad"

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/ImportacaoOrdem.h"
 #include "platform/core/Exceptions.h"
@@ -244,6 +245,97 @@ TEST_F(ImportacaoArquivoTest, AFaultAtAnyStatementLeavesTheTablesAsBefore) {
     EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 0);
     EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
   }
+}
+
+class ConsistenciaRecepcaoTest : public ImportacaoArquivoTest {
+ protected:
+  void SetUp() override {
+    ImportacaoArquivoTest::SetUp();
+    db_.Exec("INSERT INTO KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, DESCRICAO, ESPECIE_RELACIONADA) VALUES (61, 'Recepção', 'REC')");
+    db_.Exec("INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA, RECEPCAO_IMPORTACAO_PRODUTO, DESMONTAR_PALLET_LER_ETQ_EXP) VALUES (1, 61, 1)");
+    ASSERT_TRUE(Importa(Arquivo("entrega.txt", {Linha({.tamanho = 447, .caixa = "CX1", .pallet = "00000000000000000077"}),
+                                                Linha({.caixa = "CX2"}), Linha({.caixa = "CX3"})})));
+  }
+  fileimport::DocumentoRecepcao doc_{456, "1"};
+};
+
+TEST_F(ConsistenciaRecepcaoTest, GenerationWritesRomaneioRowsAndLinksAndUndoReusesTheRomaneio) {
+  ASSERT_TRUE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+  EXPECT_EQ(Status(), "I");
+  EXPECT_EQ(Conta("ROMANEIO"), 1);
+  EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 3);
+  EXPECT_EQ(db_.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_CONSISTENCIA_ITEM_RECEPCAO IS NULL").AsInt64(), 0);
+  auto r = db_.Exec("SELECT NUMERO_CAIXA, ID_PALLET, DESTINO_PALLET, TIPO_PALLET, SEQUENCIAL_PRODUTO_PALLET, TARA_PALLET, "
+                    "DESMONTAR_AUTOMATICO_PALLET, NUMERO_DOCUMENTO, TIPO_MOVIMENTO "
+                    "FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY NUMERO_CAIXA");
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 77);
+  EXPECT_EQ(r.rows[0][2].AsString(), "PRD");
+  EXPECT_EQ(r.rows[0][3].AsString(), "N");
+  EXPECT_EQ(r.rows[0][4].AsInt64(), 2401);
+  EXPECT_DOUBLE_EQ(r.rows[0][5].AsFloat(), 150);
+  EXPECT_EQ(r.rows[0][6].AsInt64(), 1);
+  EXPECT_EQ(r.rows[0][7].AsInt64(), 456) << "the order's invoice, not the file's";
+  EXPECT_EQ(r.rows[0][8].AsInt64(), 61);
+  for (int i : {1, 2})
+    for (int col : {1, 2, 3, 4, 5, 6}) EXPECT_TRUE(r.rows[i][col].IsClear()) << i << "," << col;
+
+  const auto romaneio = db_.Scalar("SELECT SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.IMPORTACAO_PRODUTO").AsInt64();
+  ASSERT_TRUE(fileimport::DesfazImportacao(db_.Session(), 7));
+  EXPECT_EQ(Status(), "P");
+  EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 0);
+  ASSERT_TRUE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+  EXPECT_EQ(Conta("ROMANEIO"), 1) << "the romaneio is reused";
+  EXPECT_EQ(db_.Scalar("SELECT SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.IMPORTACAO_PRODUTO").AsInt64(), romaneio);
+
+  db_.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, NUMERO_ROMANEIO, DATA_RECEPCAO) "
+           "VALUES (31, 1, :R, TO_DATE('16/12/2026', 'DD/MM/YYYY'))", {{"R", romaneio}});
+  ui_.ClearRecords();
+  EXPECT_FALSE(fileimport::DesfazImportacao(db_.Session(), 7));
+  EXPECT_EQ(Status(), "I");
+  ASSERT_FALSE(ui_.Messages().empty());
+  EXPECT_NE(ui_.Messages().back().text.find("\"31\" - Data \"16/12/2026\""), std::string::npos) << ui_.Messages().back().text;
+}
+
+TEST_F(ConsistenciaRecepcaoTest, WithoutTheMovementTypeNothingIsWrittenAndTheBatchIsDivergent) {
+  db_.Exec("UPDATE KAVRO_PCP.PARAMETROS SET RECEPCAO_IMPORTACAO_PRODUTO = NULL");
+  EXPECT_FALSE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+  EXPECT_EQ(Status(), "D");
+  EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 0);
+  EXPECT_EQ(ui_.Messages().back().text.rfind("ATENÇÃO! Deverá ser parametrizado o Tipo de Movimentação", 0), 0u);
+}
+
+TEST_F(ConsistenciaRecepcaoTest, AFaultAtAnyStatementOfGenerationOrUndoLeavesTheTablesAsBefore) {
+  auto comFalha = [&](uint64_t n, const std::function<bool()>& acao) {
+    uint64_t vistos = 0;
+    bool falhou = false;
+    db_.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
+      if (++vistos == n) {
+        falhou = true;
+        return "ORA-03113: end-of-file on communication channel";
+      }
+      return "";
+    });
+    const bool ok = acao();
+    db_.Server().InjectFault(nullptr);
+    EXPECT_EQ(ok, !falhou);
+    return falhou;
+  };
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("generation, statement " + std::to_string(n));
+    if (!comFalha(n, [&] { return fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_); })) break;
+    EXPECT_EQ(Status(), "D");
+    EXPECT_EQ(Conta("ROMANEIO"), 0);
+    EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 0);
+    EXPECT_EQ(db_.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_CONSISTENCIA_ITEM_RECEPCAO IS NOT NULL").AsInt64(), 0);
+  }
+  EXPECT_EQ(Status(), "I");
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("undo, statement " + std::to_string(n));
+    if (!comFalha(n, [&] { return fileimport::DesfazImportacao(db_.Session(), 7); })) break;
+    EXPECT_EQ(Status(), "I");
+    EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 3);
+  }
+  EXPECT_EQ(Status(), "P");
 }
 
 }  // namespace
