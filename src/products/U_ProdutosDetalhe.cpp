@@ -69,6 +69,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaCampos();
   CriaDadosFilhos();
   CriaHistorico();
+  CriaCamposCodigo();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };

@@ -12,6 +12,7 @@
 // product detail units that complete this form. UI thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -145,6 +146,19 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   ui::SpeedButton* btnAbrirFotoEmbalagemPrimaria;
   ui::SpeedButton* btnAbrirFotoEmbalagemSecundaria;
 
+  // --- Code fields (one entry per field: its edit, button, lookup and exit) ------------
+  //! The code edit of name (e.g. "edtAlmoxarifado"); nullptr when there is none.
+  ui::DBEdit* CampoCodigo(const std::string& nome) const;
+  //! The lookup button of the code edit of name.
+  ui::SpeedButton* BotaoCodigo(const std::string& nome) const;
+  //! The exit step of the code edit of name: fetches the descriptions or
+  //! silences, refuses or warns about a code that is not found.
+  void SaiCampoCodigo(const std::string& nome);
+  //! Family: its name, and on a new product its defaults with their exit steps.
+  void edtFamiliaExit(ui::Component* sender);
+  //! Group of the family: its name, a warning when it is not active.
+  void edtGrupoProdutoExit(ui::Component* sender);
+
   // --- Change history ------------------------------------------------------------------
   ui::DateEdit* dedtDataInicial;
   ui::DateEdit* dedtDataFinal;
@@ -252,6 +266,9 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void CriaPaginas();
   void CriaAreas();
   void CriaHistorico();
+  void CriaCamposCodigo();
+  std::map<std::string, ui::DBEdit*> camposCodigo_;
+  std::map<std::string, ui::SpeedButton*> botoesCodigo_;
   //! Applies habilita to the areas of the lock; fiscal to the fiscal ones.
   void HabilitaAreas(bool habilita, bool fiscal);
   void CriaCampos();

@@ -136,3 +136,85 @@ TEST_F(ProdutosDetalhe, TheChangeHistoryListsTheRowsOwnChangesBetweenTheDates) {
 }
 
 }  // namespace
+
+namespace {
+
+using testsupport::ProdutosFixture;
+
+class CamposCodigo : public ProdutosFixture {};
+
+// Each code typed into its edit and the focus moved on: the row's columns,
+// the message and where the focus is afterwards.
+TEST_F(CamposCodigo, ACodeNotFoundIsSilencedRefusedOrWarnedAbout) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (1, 'CAIXA 30KG', 1)",
+           "INSERT INTO KAVRO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (2, 'ANTIGA', 0)",
+           "INSERT INTO KAVRO_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (1, 5, 'DESOSSA', 1)",
+           "INSERT INTO KAVRO_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (2, 6, 'ABATE', 0)",
+           "INSERT INTO KAVRO_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (1, 'RESFRIADO')",
+           "UPDATE KAVRO_MAT.GRUPO SET ATIVO = 0 WHERE CODIGO_GRUPO = 2",
+       })
+    lib.Exec(sql);
+  struct Caso {
+    const char* edit;
+    const char* campo;
+    const char* valor;
+    const char* coluna;      // read afterwards
+    const char* esperado;    // its text
+    const char* mensagem;    // nullptr: none
+    bool ficaNoCampo;
+  };
+  const Caso casos[] = {
+      {"edtAlmoxarifado", "CODIGO_ALMOXARIFADO", "10", "DESCRICAO_ALMOXARIFADO", "CAMARA FRIA", nullptr, false},
+      {"edtAlmoxarifado", "CODIGO_ALMOXARIFADO", "99", "CODIGO_ALMOXARIFADO", "",
+       "Almoxarifado não cadastrado ou inativo no Sistema!", true},
+      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "1", "DESCRICAO_TESTEIRA_PADRAO", "CAIXA 30KG", nullptr, false},
+      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "2", "ID_LAYOUT_TEST_PADRAO", "2",
+       "Layout de Etiqueta não encontrado no Sistema!", true},
+      {"EdtID_LAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA", "2", "ID_LAYOUT_ETQ_INTERNA", "2",
+       "Layout de Etiqueta Interna não encontrado no Sistema!", true},
+      {"DBEdit37", "CODIGO_GRUPO_RENDIMENTO", "5", "DESCRICAO_GRUPO_RENDIMENTO", "DESOSSA", nullptr, false},
+      {"DBEdit37", "CODIGO_GRUPO_RENDIMENTO", "6", "CODIGO_GRUPO_RENDIMENTO", "",
+       "Atenção! Família Rendimento Inativa no sistema!", true},
+      {"edtCategoriaSIF", "ID_CATEGORIA_SIF", "77", "ID_CATEGORIA_SIF", "77",
+       "Atenção! Categoria SIF não localizada. Por favor verifique.", false},
+      {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "1", "DESCRICAO_IDENTIFICACAO", "RESFRIADO", nullptr, false},
+      {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "8", "DESCRICAO_IDENTIFICACAO", "", nullptr, false},
+      {"edtGrupoProduto", "CODIGO_GRUPO", "2", "CODIGO_GRUPO", "2", "ATENÇÃO: O grupo informado não está ativo !",
+       false},
+      {"edtGrupoProduto", "CODIGO_GRUPO", "1", "GRUPO", "CORTES", nullptr, false},
+  };
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    data::Query& p = d.Produto();
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(c.edit) + " " + c.valor);
+      ui::DBEdit* e = d.CampoCodigo(c.edit);
+      if (e == nullptr) e = dynamic_cast<ui::DBEdit*>(d.FindComponent(c.edit));
+      ASSERT_NE(e, nullptr);
+      for (ui::Control* c = e->Parent(); c != nullptr; c = c->Parent())
+        if (auto* aba = dynamic_cast<ui::TabSheet*>(c)) aba->PageControl()->SetActivePage(aba);
+      ASSERT_TRUE(ui::user::Focus(*e));
+      if (p.State() == data::dsBrowse) p.Edit();
+      p.FieldByName(c.campo).SetAsString(c.valor);
+      script.ClearRecords();
+      ui::user::Focus(*d.DBEdit8);
+      EXPECT_EQ(p.FieldByName(c.coluna).AsString(), c.esperado);
+      if (c.mensagem == nullptr) {
+        EXPECT_TRUE(script.Messages().empty());
+      } else {
+        ASSERT_EQ(script.Messages().size(), 1u);
+        EXPECT_EQ(script.Messages()[0].text, c.mensagem);
+      }
+      EXPECT_EQ(d.ActiveControl() == e, c.ficaNoCampo);
+      // A refused code holds the focus until the code is mended.
+      if (c.ficaNoCampo) {
+        p.FieldByName(c.campo).Clear();
+        ASSERT_TRUE(ui::user::Focus(*d.DBEdit8));
+      }
+    }
+    p.Cancel();
+  });
+}
+
+}  // namespace
