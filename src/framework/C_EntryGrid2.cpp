@@ -220,8 +220,7 @@ void TF_EntryGrid2::AtualizaValueFields(const std::string& pChaveUnica) {
       MainTable->Edit();
       for (int i = 0; i < q->FieldCount() && i < MainTable->FieldCount(); ++i)
         MainTable->Fields()[i].SetValue(q->Fields()[i].Value());
-      MainTable->ApplyUpdates();
-      MainTable->CommitUpdates();
+      MainTable->ApplyAndCommitUpdates();
     }
   } catch (...) {
     devolve();

@@ -51,6 +51,8 @@ TDataModule_Library::TDataModule_Library(ui::Component* owner) : ui::Component(o
   Database1->AfterConnect = [this](data::Database& db) { Database1AfterConnect(db); };
   siLangDispatcher_Main = ui::New<ui::LangDispatcher>(this, "siLangDispatcher_Main");
   cxLocalizer = ui::New<TcxLocalizer>(this, "cxLocalizer");
+  Main_StyleRepository = ui::New<ui::StyleRepository>(this, "Main_StyleRepository");
+  Main_StyleRepository->AddWindowsStandardSheets();
   DataModuleCreate(this);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/data/Database.h"
+#include "platform/ui/StyleRepository.h"
 #include "platform/ui/Component.h"
 #include "platform/ui/Translation.h"
 
@@ -48,6 +49,9 @@ class TDataModule_Library : public ui::Component {
   std::unique_ptr<data::Database> Database1;
   ui::LangDispatcher* siLangDispatcher_Main;
   TcxLocalizer* cxLocalizer;
+  //! 23 styles in Verdana 8 and the "Windows Standard" sheets `Default`
+  //! (table views) and `Default2` (banded table views).
+  ui::StyleRepository* Main_StyleRepository;
 
   //! Loads the grid translation file beside the host executable, when there is one.
   void DataModuleCreate(ui::Component* sender);

@@ -308,6 +308,7 @@ const std::string* CampoDoControle(ui::Control* c) {
   if (auto* e = dynamic_cast<ui::DBEdit*>(c)) return &e->DataField();
   if (auto* m = dynamic_cast<ui::DBMemo*>(c)) return &m->DataField();
   if (auto* l = dynamic_cast<ui::DBLookupComboBox*>(c)) return &l->DataField();
+  if (auto* s = dynamic_cast<ui::DBSpinEdit*>(c)) return &s->DataField();
   return nullptr;
 }
 

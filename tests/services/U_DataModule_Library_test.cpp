@@ -99,3 +99,15 @@ TEST_F(DataModuleTest, GridTranslationFileBesideTheExecutable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataModuleStyles, TheStyleRepositoryHoldsTheGridSheetsByName) {
+  TDataModule_Library dm(nullptr);
+  EXPECT_EQ(dm.Main_StyleRepository->StyleCount(), 23);
+  ASSERT_NE(dm.Main_StyleRepository->FindStyleSheet("Default"), nullptr);
+  EXPECT_TRUE(dm.Main_StyleRepository->FindStyleSheet("Default2")->ForBandedViews());
+  EXPECT_EQ(dm.FindComponent("Main_StyleRepository"), dm.Main_StyleRepository);
+}
+
+}  // namespace

@@ -18,6 +18,7 @@ class FormularioComAbas : public ::testing::Test {
   void SetUp() override {
     tabela.AddFieldDef("CODIGO", data::ftInteger);
     tabela.AddFieldDef("DESCRICAO", data::ftString, 40);
+    tabela.AddFieldDef("DIAS_VALIDADE", data::ftInteger);
     tabela.CreateDataSet();
     tabela.Append();
     tabela.FieldByName("CODIGO").SetAsInteger(1);
@@ -75,6 +76,23 @@ TEST_F(FormularioComAbas, ValidaCamposObrigatoriosFocusesTheEmptyFieldAndNamesIt
   tabela.FieldByName("DESCRICAO").SetAsString("Picanha");
   EXPECT_NO_THROW(ValidaCamposObrigatorios(tabela, {"CODIGO", "DESCRICAO"}, form));
   EXPECT_EQ(pessoa.Messages().size(), 2u);
+}
+
+TEST_F(FormularioComAbas, ARequiredFieldInADataAwareSpinEditOnAHiddenTabIsFoundAndFocused) {
+  auto* dias = ui::New<ui::DBSpinEdit>(form, "cxDBSpinEdit1");
+  dias->SetParent(aba2);
+  dias->SetDataSource(fonte);
+  dias->SetDataField("DIAS_VALIDADE");
+  auto* rotuloDias = ui::New<ui::Label>(form, "LabelDias");
+  rotuloDias->SetParent(aba2);
+  rotuloDias->SetCaption("Dias Validade");
+  rotuloDias->SetFocusControl(dias);
+
+  EXPECT_EQ(LocalizaControleCampo(form, "DIAS_VALIDADE"), dias);
+  EXPECT_THROW(ValidaCamposObrigatorios(tabela, {"DIAS_VALIDADE"}, form), core::EAbort);
+  EXPECT_EQ(pessoa.LastMessage().text, "Atenção! O Campo Dias Validade deve ser preenchido. Por favor verifique!");
+  EXPECT_EQ(paginas->ActivePage(), aba2);
+  EXPECT_EQ(form->ActiveControl(), dias);
 }
 
 TEST_F(FormularioComAbas, LocalizaControleCampoMatchesTheFieldNameExactly) {

@@ -192,8 +192,7 @@ TEST_F(ConexaoTest, TheLogsDatesAreWrittenAsDates) {
   ASSERT_EQ(r.rows.size(), 1u);
   for (int i : {0, 1}) {
     SCOPED_TRACE(r.columns[i].name);
-    if (r.columns[i].type != oradb::ColumnType::Date)
-      GTEST_SKIP() << r.columns[i].name << " is not a DATE column in db/ yet";
+    ASSERT_EQ(r.columns[i].type, oradb::ColumnType::Date) << r.columns[i].name << " must be a DATE column";
     ASSERT_TRUE(r.rows[0][i].IsDateTime()) << r.rows[0][i].AsString();
     EXPECT_GE(r.rows[0][i].AsDateTime(), antes - 1.0 / 86400);
     EXPECT_LE(r.rows[0][i].AsDateTime(), depois + 1.0 / 86400);

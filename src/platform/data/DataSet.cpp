@@ -894,6 +894,14 @@ void DataSet::ApplyUpdates() {
   }
 }
 
+void DataSet::ApplyAndCommitUpdates() {
+  CheckActive();
+  CheckBrowseMode();
+  if (!cached_updates_) return;
+  ApplyUpdates();
+  CommitUpdates();
+}
+
 void DataSet::CommitUpdates() {
   CheckActive();
   bool anyDeleted = false;

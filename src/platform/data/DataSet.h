@@ -217,7 +217,14 @@ class DataSet {
   //! The cache is kept until CommitUpdates.
   void ApplyUpdates();
   //! Clears the cache: the current values become the stored ones; deleted rows go.
+  //! Writes nothing: a row only cached is lost from the database's view.
   void CommitUpdates();
+  //! Writes a row "at once": posts a pending edit, applies the cache
+  //! (ApplyUpdates: in the caller's open transaction, else atomically in one
+  //! of its own) and then clears it (CommitUpdates). On error it raises and
+  //! the cache is kept as it was, so nothing is lost and the write can be
+  //! retried or cancelled. Without cached updates, posting is the write.
+  void ApplyAndCommitUpdates();
   //! Restores edited rows, drops inserted ones and brings deleted ones back.
   void CancelUpdates();
   //! Restores the current record's cached change only.

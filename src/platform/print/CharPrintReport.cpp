@@ -22,8 +22,13 @@ void CharPrintPage::Put(int line, int column, const std::u32string& text, int st
   for (size_t i = 0; i < text.size(); ++i) {
     // A line break or tab inside a cell would move the printer's head and
     // shift everything after it; the grid keeps one character per cell.
-    const char32_t ch = text[i];
-    row[start + i] = (ch < 0x20 || ch == 0x7F) ? U' ' : ch;
+    const char32_t raw = text[i];
+    const char32_t ch = (raw < 0x20 || raw == 0x7F) ? U' ' : raw;
+    // On paper a blank strikes nothing: a character already in the cell
+    // stays, with its style (layouts write a label, then blanks and a text
+    // from the same column).
+    if (ch == U' ' && row[start + i] != U' ') continue;
+    row[start + i] = ch;
     rowStyles[start + i] = style;
   }
 }

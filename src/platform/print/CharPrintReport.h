@@ -37,11 +37,13 @@ struct CharPrintGeometry {
 };
 
 //! One page: a grid that grows as text is placed. Cells never written hold a
-//! blank; a later write replaces earlier characters cell by cell.
+//! blank; a later character replaces an earlier one cell by cell, but a blank
+//! written over a character leaves the character, as on paper.
 class CharPrintPage {
  public:
   //! Places text with its first character at (line, column), both 1-based and
-  //! at least 1. The text is never clipped; control characters become blanks.
+  //! at least 1. The text is never clipped; control characters become blanks
+  //! (and, like every blank, leave a character already in their cell).
   void Put(int line, int column, const std::u32string& text, int style);
   //! Number of lines up to the last one that holds a cell.
   int LineCount() const { return static_cast<int>(cells_.size()); }

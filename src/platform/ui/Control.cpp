@@ -148,6 +148,22 @@ void Control::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
 
+void Control::MouseEnter() {
+  if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void Control::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void Control::MouseDown(MouseButton button, ShiftState shift, int x, int y) {
+  if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void Control::MouseUp(MouseButton button, ShiftState shift, int x, int y) {
+  if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
 void Control::KeyDown(Word& key, ShiftState shift) {
   if (OnKeyDown) OnKeyDown(this, key, shift);
 }

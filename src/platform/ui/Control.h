@@ -29,6 +29,10 @@ using KeyEvent = std::function<void(Component* sender, Word& key, ShiftState shi
 //! Key press: the character may be changed, or set to 0 to consume it.
 using KeyPressEvent = std::function<void(Component* sender, char32_t& key)>;
 
+enum class MouseButton { mbLeft, mbRight, mbMiddle };
+//! Mouse down/up on the control at (x, y) in its coordinates.
+using MouseEvent = std::function<void(Component* sender, MouseButton button, ShiftState shift, int x, int y)>;
+
 enum class DragState { dsDragEnter, dsDragLeave, dsDragMove };
 enum class DragMode { dmManual, dmAutomatic };
 //! Over the target at (x, y) in its coordinates: set accept to allow the drop.
@@ -137,6 +141,13 @@ class Control : public Component {
   KeyEvent OnKeyDown;
   KeyEvent OnKeyUp;
   KeyPressEvent OnKeyPress;
+  //! The pointer came over the control / left it.
+  NotifyEvent OnMouseEnter;
+  NotifyEvent OnMouseLeave;
+  //! A mouse button went down / up over the control (a person's click runs
+  //! down, the click, then up).
+  MouseEvent OnMouseDown;
+  MouseEvent OnMouseUp;
   DragOverEvent OnDragOver;
   DragDropEvent OnDragDrop;
   ui::DragMode DragMode = ui::DragMode::dmManual;
@@ -148,6 +159,11 @@ class Control : public Component {
   //! toggles, a radio button checks itself (their state change runs OnClick).
   virtual void ClickByUser() { Click(); }
   virtual void DblClick();
+  //! Run OnMouseEnter / OnMouseLeave / OnMouseDown / OnMouseUp.
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  virtual void MouseDown(MouseButton button, ShiftState shift, int x, int y);
+  virtual void MouseUp(MouseButton button, ShiftState shift, int x, int y);
 
   // --- Hooks of the key and focus dispatch (ui/Form.cpp, ui/Dispatch.cpp) --
   //! OnKeyDown of the control.

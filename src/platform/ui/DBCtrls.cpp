@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/core/TransientRegistry.h"
 #include "platform/ui/Dialogs.h"
@@ -533,6 +534,52 @@ void DBDateEdit::Change() {
 
 void DBDateEdit::DoExit() {
   ReadTypedText();
+  link_.UpdateRecord();
+  CustomEdit::DoExit();
+}
+
+// --- DBSpinEdit ----------------------------------------------------------------------------
+
+DBSpinEdit::DBSpinEdit(Component* owner) : SpinEdit(owner) {
+  CustomEdit::SetText("");
+  link_.OnDataChange = [this] {
+    data::Field* f = link_.Field();
+    showing_ = true;
+    try {
+      SetText(f == nullptr || f->IsNull() ? std::string() : std::to_string(f->AsInteger()));
+    } catch (...) {
+      showing_ = false;
+      throw;
+    }
+    showing_ = false;
+  };
+  link_.OnUpdateData = [this] {
+    if (core::Trim(Text()).empty()) link_.Field()->Clear();
+    else link_.Field()->SetAsInteger(Value());
+  };
+}
+
+void DBSpinEdit::SetReadOnly(bool on) {
+  SpinEdit::SetReadOnly(on);
+  link_.ReadOnly = on;
+}
+
+bool DBSpinEdit::CanType() const { return !ReadOnly() && link_.CanModify(); }
+bool DBSpinEdit::BeforeTyping() { return link_.Edit(); }
+
+void DBSpinEdit::Change() {
+  if (!showing_) link_.SetModified();
+  SpinEdit::Change();
+}
+
+bool DBSpinEdit::DefaultKeyDown(Word key, ShiftState shift) {
+  if (key == VK_UP || key == VK_DOWN) {
+    if (!CanType() || !BeforeTyping()) return true;
+  }
+  return SpinEdit::DefaultKeyDown(key, shift);
+}
+
+void DBSpinEdit::DoExit() {
   link_.UpdateRecord();
   CustomEdit::DoExit();
 }

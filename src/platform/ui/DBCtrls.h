@@ -280,6 +280,28 @@ class DBDateEdit : public DateEdit {
   bool showing_ = false;
 };
 
+//! A spin edit over a whole-number field: a Null field shows an empty edit
+//! and an empty edit writes Null; Up and Down step the value and start the
+//! dataset's edit like typing does.
+class DBSpinEdit : public SpinEdit {
+ public:
+  explicit DBSpinEdit(Component* owner = nullptr);
+  UI_CLASS_NAME("TDBSpinEdit")
+  UI_DATA_PROPERTIES
+  void SetReadOnly(bool on) override;
+  void DoExit() override;
+  bool DefaultKeyDown(Word key, ShiftState shift) override;
+
+ protected:
+  bool CanType() const override;
+  bool BeforeTyping() override;
+  void Change() override;
+
+ private:
+  FieldDataLink link_;
+  bool showing_ = false;
+};
+
 enum class NavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
 
 //! The record navigator: each button runs the dataset operation.

@@ -177,12 +177,20 @@ void DBGrid::ClickTitle(int column) {
   if (OnTitleClick) OnTitleClick(*c);
 }
 
-void DBGrid::ClickCell(int recNo, int column) {
+void DBGrid::ClickCell(int recNo, int column, ShiftState shift) {
   if (CanFocus() && !Focused()) SetFocus();
   data::DataSet* ds = DataSet();
   if (ds != nullptr && ds->Active() && recNo != ds->RecNo()) {
     UpdateCell();
     ds->SetRecNo(recNo);
+  }
+  if (Options.MultiSelect && ds != nullptr && ds->Active() && !ds->IsEmpty()) {
+    if (shift.Ctrl) {
+      selected_rows_.SetCurrentRowSelected(!selected_rows_.CurrentRowSelected());
+    } else {
+      selected_rows_.Clear();
+      selected_rows_.SetCurrentRowSelected(true);
+    }
   }
   SetSelectedIndex(column);
   if (OnCellClick) OnCellClick(*Columns(column));
@@ -283,6 +291,46 @@ bool DBGrid::DefaultKeyPress(char32_t ch) {
 void DBGrid::DoExit() {
   UpdateCell();
   Control::DoExit();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+// --- DBGridBookmarks -----------------------------------------------------------------------
+
+std::vector<data::Bookmark> DBGridBookmarks::InOrder() const {
+  std::vector<data::Bookmark> out;
+  data::DataSet* ds = grid_.DataSet();
+  if (ids_.empty() || ds == nullptr || !ds->Active()) return out;
+  for (int r = 1, n = ds->RecordCount(); r <= n; ++r) {
+    const data::Bookmark b = ds->BookmarkAt(r);
+    if (ids_.count(b.id) != 0) out.push_back(b);
+  }
+  return out;
+}
+
+int DBGridBookmarks::Count() const { return static_cast<int>(InOrder().size()); }
+
+data::Bookmark DBGridBookmarks::Items(int i) const {
+  const auto all = InOrder();
+  if (i < 0 || i >= static_cast<int>(all.size()))
+    throw core::Exception("List index out of bounds (" + std::to_string(i) + ")");
+  return all[static_cast<size_t>(i)];
+}
+
+bool DBGridBookmarks::CurrentRowSelected() const {
+  data::DataSet* ds = grid_.DataSet();
+  if (ds == nullptr || !ds->Active() || ds->IsEmpty()) return false;
+  return ids_.count(ds->GetBookmark().id) != 0;
+}
+
+void DBGridBookmarks::SetCurrentRowSelected(bool on) {
+  data::DataSet* ds = grid_.DataSet();
+  if (ds == nullptr || !ds->Active() || ds->IsEmpty()) return;
+  const uint64_t id = ds->GetBookmark().id;
+  if (on) ids_.insert(id);
+  else ids_.erase(id);
 }
 
 }  // namespace ui

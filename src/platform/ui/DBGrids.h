@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct DBGridOptions {
   bool Editing = true;
   bool Titles = true;
   bool RowSelect = false;
+  //! Several rows can be selected (SelectedRows); a click selects its row
+  //! alone, Ctrl+click adds or removes it.
+  bool MultiSelect = false;
   bool AlwaysShowSelection = false;
   bool ConfirmDelete = true;
   bool CancelOnExit = true;
@@ -67,6 +71,26 @@ struct DBGridOptions {
 //! The custom-draw rule: rect-less, it adjusts the style of one cell.
 using DrawColumnCellEvent =
     std::function<void(DBGrid& grid, int recNo, DBGridColumn& column, bool selected, CellStyle& style)>;
+
+//! The rows selected in a multi-select grid, as bookmarks of the grid's
+//! dataset, in the dataset's order. Rows that left the dataset drop out.
+class DBGridBookmarks {
+ public:
+  explicit DBGridBookmarks(DBGrid& grid) : grid_(grid) {}
+  int Count() const;
+  //! Bookmark i (0-based); out of range raises core::Exception "List index out of bounds (i)".
+  data::Bookmark Items(int i) const;
+  //! Whether the dataset's current row is selected.
+  bool CurrentRowSelected() const;
+  void SetCurrentRowSelected(bool on);
+  bool Find(const data::Bookmark& b) const { return ids_.count(b.id) != 0; }
+  void Clear() { ids_.clear(); }
+
+ private:
+  std::vector<data::Bookmark> InOrder() const;
+  DBGrid& grid_;
+  std::set<uint64_t> ids_;
+};
 
 class DBGrid : public Control {
  public:
@@ -105,6 +129,10 @@ class DBGrid : public Control {
   CellStyle CellStyleAt(int recNo, int column) const;
   DrawColumnCellEvent OnDrawColumnCell;
 
+  //! The selected rows (Options.MultiSelect).
+  DBGridBookmarks& SelectedRows() { return selected_rows_; }
+  const DBGridBookmarks& SelectedRows() const { return selected_rows_; }
+
   // --- events ---------------------------------------------------------------------
   std::function<void(DBGridColumn& column)> OnTitleClick;
   std::function<void(DBGridColumn& column)> OnCellClick;
@@ -113,8 +141,10 @@ class DBGrid : public Control {
 
   // --- a person's actions (route through ui/Dispatch.h RunEvent when testing) ---
   void ClickTitle(int column);
-  //! Focus on the grid, moves to the record and the column, then OnCellClick.
-  void ClickCell(int recNo, int column);
+  //! Focus on the grid, moves to the record and the column; with
+  //! Options.MultiSelect the row becomes the only one selected (Ctrl: its
+  //! selection toggles); then OnCellClick.
+  void ClickCell(int recNo, int column, ShiftState shift = ssNone);
   void DblClickCell(int recNo, int column);
 
   //! Text typed into the selected cell and not yet written.
@@ -138,6 +168,7 @@ class DBGrid : public Control {
   std::vector<std::unique_ptr<DBGridColumn>> declared_;
   std::vector<std::unique_ptr<DBGridColumn>> defaults_;
   int selected_index_ = 0;
+  DBGridBookmarks selected_rows_{*this};
   std::string edit_text_;
   bool editing_ = false;
 };

@@ -75,11 +75,37 @@ bool Click(Control& c) {
   if (!c.Showing() || !EnabledChain(c)) return false;
   bool clicked = false;
   RunEvent(&c, [&] {
+    c.MouseDown(MouseButton::mbLeft, ssNone, 0, 0);
     if (c.IsWindowed() && GetParentForm(&c) != &c && !TakeFocus(c)) return;
     clicked = true;
     c.ClickByUser();
+    c.MouseUp(MouseButton::mbLeft, ssNone, 0, 0);
   });
   return clicked;
+}
+
+bool MouseEnter(Control& c) {
+  if (!c.Showing() || !EnabledChain(c)) return false;
+  RunEvent(&c, [&] { c.MouseEnter(); });
+  return true;
+}
+
+bool MouseLeave(Control& c) {
+  if (!c.Showing() || !EnabledChain(c)) return false;
+  RunEvent(&c, [&] { c.MouseLeave(); });
+  return true;
+}
+
+bool MouseDown(Control& c, MouseButton button, ShiftState shift, int x, int y) {
+  if (!c.Showing() || !EnabledChain(c)) return false;
+  RunEvent(&c, [&] { c.MouseDown(button, shift, x, y); });
+  return true;
+}
+
+bool MouseUp(Control& c, MouseButton button, ShiftState shift, int x, int y) {
+  if (!c.Showing() || !EnabledChain(c)) return false;
+  RunEvent(&c, [&] { c.MouseUp(button, shift, x, y); });
+  return true;
 }
 
 bool DblClick(Control& c) {
@@ -188,9 +214,9 @@ void ClickTitle(DBGrid& g, int column) {
   RunEvent(&g, [&] { g.ClickTitle(column); });
 }
 
-void ClickCell(DBGrid& g, int recNo, int column) {
+void ClickCell(DBGrid& g, int recNo, int column, ShiftState shift) {
   if (!g.Showing() || !EnabledChain(g)) return;
-  RunEvent(&g, [&] { g.ClickCell(recNo, column); });
+  RunEvent(&g, [&] { g.ClickCell(recNo, column, shift); });
 }
 
 void DblClickCell(DBGrid& g, int recNo, int column) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/ui/Control.h"
 #include "platform/ui/Keys.h"
 
 namespace ui {
@@ -49,10 +50,17 @@ void RunEvent(Component* sender, const std::function<void()>& action);
 
 namespace user {
 
-//! Clicks a control: a windowed control that can take the focus takes it
-//! first (its predecessor's exit runs); then Click(). A disabled or hidden
-//! control (or one on a disabled parent) ignores the click: returns false.
+//! Clicks a control with the left button: mouse down, then a windowed
+//! control that can take the focus takes it (its predecessor's exit runs),
+//! then Click(), then mouse up. A disabled or hidden control (or one on a
+//! disabled parent) ignores the click: returns false.
 bool Click(Control& c);
+//! The pointer moves onto / off a control (ignored, false, when it is hidden or disabled).
+bool MouseEnter(Control& c);
+bool MouseLeave(Control& c);
+//! A mouse button goes down / up at (x, y) on the control, without a click.
+bool MouseDown(Control& c, MouseButton button, ShiftState shift = ssNone, int x = 0, int y = 0);
+bool MouseUp(Control& c, MouseButton button, ShiftState shift = ssNone, int x = 0, int y = 0);
 bool DblClick(Control& c);
 //! Clicks a menu item; ignored (false) when it is disabled.
 bool Click(MenuItem& item);
@@ -76,7 +84,7 @@ void Close(Form& f);
 
 // Grids and trees: the same actions as their methods, as loop events.
 void ClickTitle(DBGrid& g, int column);
-void ClickCell(DBGrid& g, int recNo, int column);
+void ClickCell(DBGrid& g, int recNo, int column, ShiftState shift = ssNone);
 void DblClickCell(DBGrid& g, int recNo, int column);
 void ClickHeader(GridView& v, GridColumn& column);
 void ClickCell(GridView& v, int row, GridColumn* column, ShiftState shift = ssNone);

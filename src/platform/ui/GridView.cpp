@@ -377,6 +377,20 @@ CellStyle GridView::HeaderStyleOf(const GridColumn& column) const {
 
 // --- a person's actions ----------------------------------------------------------------------------
 
+void GridView::SetStyleSheet(const GridStyleSheet* sheet) {
+  style_sheet_ = sheet;
+  if (sheet == nullptr) return;
+  if (sheet->Content) ContentStyle = sheet->Content->Style;
+  if (sheet->Header) HeaderStyle = sheet->Header->Style;
+  if (sheet->Selection) SelectionStyle = sheet->Selection->Style;
+  if (sheet->BandHeader) {
+    for (auto& band : Bands) {
+      band.HasHeaderStyle = true;
+      band.HeaderStyle = sheet->BandHeader->Style;
+    }
+  }
+}
+
 void GridView::ClickHeader(GridColumn& column) {
   // The handler sees the order the column had when it was clicked.
   if (OnColumnHeaderClick) OnColumnHeaderClick(*this, column);

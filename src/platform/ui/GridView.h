@@ -22,6 +22,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSource.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/StyleRepository.h"
 
 namespace ui {
 
@@ -145,6 +146,11 @@ class GridView : public Control {
   CellStyle ContentStyle;
   CellStyle HeaderStyle{clBtnFace, {}};
   CellStyle SelectionStyle{clHighlight, {clHighlightText, {}, "Tahoma", 8}};
+  //! Takes the content, header and selection styles of sheet (and, for a
+  //! sheet of banded views, the header style of every band); the view keeps
+  //! the sheet it applied. nullptr forgets the sheet and keeps the styles.
+  void SetStyleSheet(const GridStyleSheet* sheet);
+  const GridStyleSheet* StyleSheet() const { return style_sheet_; }
 
   void BeginUpdate() { ++update_count_; }
   void EndUpdate();
@@ -203,8 +209,9 @@ class GridView : public Control {
   std::function<void(GridView& view, GridColumn& column, bool& allow)> OnEditing;
 
   // --- a person's actions -------------------------------------------------------------------------
-  //! Header click: with ColumnSorting the column's order toggles (ascending
-  //! first, then descending, others cleared), then OnColumnHeaderClick.
+  //! Header click: OnColumnHeaderClick first (it sees the order the column
+  //! had when clicked), then, with ColumnSorting, the column's order toggles
+  //! (ascending first, then descending, others cleared).
   void ClickHeader(GridColumn& column);
   //! Focus on the view, the row becomes focused (and selected: with Ctrl added
   //! to the selection), then OnCellClick; a check-box cell that can be edited toggles.
@@ -236,6 +243,7 @@ class GridView : public Control {
   int sort_counter_ = 0;
   int last_focused_ = -1;
   bool keep_selection_ = false;
+  const GridStyleSheet* style_sheet_ = nullptr;
 };
 
 //! The table view with bands.

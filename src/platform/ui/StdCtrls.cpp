@@ -1,6 +1,7 @@
 #include "platform/ui/StdCtrls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -295,10 +296,13 @@ std::vector<std::string> Memo::HardLines() const {
   return l.Lines();
 }
 
-std::vector<std::string> Memo::ShownLines() const {
+core::StringList Memo::WrappedLines() const {
   std::vector<std::string> hard = HardLines();
-  if (!word_wrap_ || wrap_width_ <= 0) return hard;
-  std::vector<std::string> out;
+  core::StringList out;
+  if (!word_wrap_ || wrap_width_ <= 0) {
+    for (const auto& l : hard) out.Add(l);
+    return out;
+  }
   size_t w = static_cast<size_t>(wrap_width_);
   for (const std::string& line : hard) {
     std::u32string rest = core::ToCodePoints(line);
@@ -306,14 +310,14 @@ std::vector<std::string> Memo::ShownLines() const {
       // Break at the last blank that leaves at most w characters before it.
       size_t cut = rest.find_last_of(U' ', w);
       if (cut == std::u32string::npos || cut == 0) {
-        out.push_back(Cut(rest, 0, w));
+        out.Add(Cut(rest, 0, w));
         rest = rest.substr(w);
       } else {
-        out.push_back(Cut(rest, 0, cut));
+        out.Add(Cut(rest, 0, cut));
         rest = rest.substr(cut + 1);
       }
     }
-    out.push_back(core::FromCodePoints(rest));
+    out.Add(core::FromCodePoints(rest));
   }
   return out;
 }
@@ -342,10 +346,10 @@ bool Memo::DefaultKeyPress(char32_t ch) {
   return CustomEdit::DefaultKeyPress(ch);
 }
 
-int MemoLines::Count() const { return static_cast<int>(memo_.ShownLines().size()); }
+int MemoLines::Count() const { return static_cast<int>(memo_.HardLines().size()); }
 
 std::string MemoLines::operator[](int i) const {
-  auto lines = memo_.ShownLines();
+  auto lines = memo_.HardLines();
   if (i < 0 || i >= static_cast<int>(lines.size()))
     throw core::Exception("List index out of bounds (" + std::to_string(i) + ")");
   return lines[static_cast<size_t>(i)];
@@ -382,12 +386,12 @@ void MemoLines::Delete(int index) {
 }
 
 void MemoLines::Clear() { memo_.SetText(""); }
-std::string MemoLines::Text() const { return Join(memo_.ShownLines()); }
+std::string MemoLines::Text() const { return Join(memo_.HardLines()); }
 void MemoLines::SetText(const std::string& text) { memo_.SetText(text); }
 
 core::StringList MemoLines::Strings() const {
   core::StringList l;
-  for (const auto& s : memo_.ShownLines()) l.Add(s);
+  for (const auto& s : memo_.HardLines()) l.Add(s);
   return l;
 }
 
@@ -423,6 +427,29 @@ void DateEdit::ReadTypedText() {
     if (!core::TryStrToDate(t, d)) throw core::EConvertError("'" + t + "' is not a valid date");
     if (empty_ || d != date_ || Text() != core::DateToStr(d)) SetDate(d);
   }
+}
+
+TimeEdit::TimeEdit(Component* owner) : CustomEdit(owner) {}
+
+void TimeEdit::SetTime(core::TDateTime t) {
+  t = std::fabs(t - std::trunc(t));
+  // Whole seconds, as the edit shows them; a fraction that rounds to a day is midnight.
+  double seconds = std::round(t * 86400.0);
+  if (seconds >= 86400.0) seconds = 0;
+  time_ = seconds / 86400.0;
+  CustomEdit::SetText(time_ == 0 ? std::string() : core::FormatDateTime(core::DefaultFormatSettings().LongTimeFormat, time_));
+}
+
+void TimeEdit::DoExit() {
+  const std::string t = core::Trim(Text());
+  if (t.empty()) {
+    SetTime(0);
+  } else {
+    core::TDateTime v = 0;
+    if (!core::TryStrToTime(t, v)) throw core::EConvertError("'" + t + "' is not a valid time");
+    SetTime(v);
+  }
+  CustomEdit::DoExit();
 }
 
 SpinEdit::SpinEdit(Component* owner) : CustomEdit(owner) { CustomEdit::SetText("0"); }

@@ -197,9 +197,9 @@ class MaskEdit : public CustomEdit {
   std::u32string Skeleton() const;
 };
 
-//! The lines of a memo. Reading gives the lines as the memo shows them: with
-//! WordWrap on and a wrap width, long lines are broken at the last blank that
-//! fits (or hard at the width). Writing works on the memo's text.
+//! The lines of a memo: its hard lines (the text split at CR LF, LF or CR),
+//! for reading and writing alike, whatever the memo's width. The lines as
+//! the memo shows them, wrapped at its width, are Memo::WrappedLines().
 class Memo;
 class MemoLines {
  public:
@@ -210,10 +210,10 @@ class MemoLines {
   void Insert(int index, const std::string& line);
   void Delete(int index);
   void Clear();
-  //! The shown lines, each followed by CR LF.
+  //! The lines, each followed by CR LF.
   std::string Text() const;
   void SetText(const std::string& text);
-  //! A copy of the shown lines.
+  //! A copy of the lines.
   core::StringList Strings() const;
   void Assign(const core::StringList& lines);
 
@@ -234,10 +234,14 @@ class Memo : public CustomEdit {
   void SetWrapWidth(int chars) { wrap_width_ = chars; }
   bool WantReturns = true;
   bool WantTabs = false;
-  //! The text split into its hard lines (CR LF, LF or CR).
+  //! The text split into its hard lines (CR LF, LF or CR): what Lines() reads.
   std::vector<std::string> HardLines() const;
-  //! The lines as shown (see MemoLines).
-  std::vector<std::string> ShownLines() const;
+  //! The lines as the memo shows them: with WordWrap on and a wrap width, a
+  //! hard line longer than the width breaks at the last blank that leaves at
+  //! most the width before it (the blank is dropped), or hard at the width
+  //! when there is none; otherwise the hard lines. Read-only: for layouts that
+  //! print what the memo shows.
+  core::StringList WrappedLines() const;
 
   bool WantsKey(Word key) const override;
   bool DefaultKeyPress(char32_t ch) override;
@@ -270,6 +274,26 @@ class DateEdit : public CustomEdit {
  private:
   core::TDateTime date_ = 0;
   bool empty_ = true;
+};
+
+//! A time edit: a time of day, or none. Time() is the fraction of a day, 0
+//! when no time was given (so midnight reads as not given, as the layouts
+//! that print a time only when it is not 0 expect); the text is the time in
+//! the long time format ("hh:nn:ss"), "" when none. Typed text is read back
+//! when the edit is left.
+class TimeEdit : public CustomEdit {
+ public:
+  explicit TimeEdit(Component* owner = nullptr);
+  UI_CLASS_NAME("TTimeEdit")
+  core::TDateTime Time() const { return time_; }
+  //! Takes the time part of t; 0 clears the edit.
+  void SetTime(core::TDateTime t);
+  //! Reads the typed text: empty text clears, else it must be a time
+  //! (core::EConvertError "'x' is not a valid time"; the focus stays).
+  void DoExit() override;
+
+ private:
+  core::TDateTime time_ = 0;
 };
 
 class SpinEdit : public CustomEdit {

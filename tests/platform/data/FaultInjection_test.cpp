@@ -137,5 +137,29 @@ TEST_F(FaultInjection, AFaultAtAnyStatementOfApplyUpdatesLosesNothing) {
   }
 }
 
+// A row "written at once": the routine posts, applies and clears; a fault at
+// its statement leaves the table and the cache as they were.
+TEST_F(FaultInjection, ApplyAndCommitUpdatesWritesTheRowOrKeepsTheCache) {
+  Prepara();
+  q.Locate("ID", core::Variant(2));
+  q.Edit();
+  q.FieldByName("NOME").SetAsString("DOIS");  // still in edit: the routine posts it
+  const std::vector<std::string> antes = Rows();
+
+  Strike(1);
+  EXPECT_THROW(q.ApplyAndCommitUpdates(), core::EDatabaseError);
+  db.Server().InjectFault(nullptr);
+  EXPECT_EQ(reached, 1u);
+  EXPECT_EQ(Rows(), antes);
+  EXPECT_FALSE(db.Database().InTransaction());
+  EXPECT_TRUE(q.UpdatesPending());
+  EXPECT_EQ(Cache(), (std::vector<std::string>{"1 um 0", "2 DOIS 1", "3 três 0"}));
+
+  q.ApplyAndCommitUpdates();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 um", "2 DOIS", "3 três"}));
+  EXPECT_FALSE(q.UpdatesPending());
+  EXPECT_EQ(Cache(), (std::vector<std::string>{"1 um 0", "2 DOIS 0", "3 três 0"}));
+}
+
 }  // namespace
 }  // namespace data

@@ -46,6 +46,23 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return out;
 }
 
+//! The report saved as PDF and read back with pdftotext, one text per page.
+std::vector<std::string> PdfPages(const CharPrintReport& report) {
+  std::string dir = (fs::path(::testing::TempDir()) / "charpdf-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) return {};
+  const fs::path pdf = fs::path(dir) / "relatorio.pdf";
+  const fs::path txt = fs::path(dir) / "relatorio.txt";
+  SaveCharPrintPdf(report, pdf.string());
+  const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(txt);
+  const std::string extracted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir);
+  std::vector<std::string> pages = Split(extracted, '\f');
+  if (!pages.empty() && Words(pages.back()).empty()) pages.pop_back();  // text after the last form feed
+  return pages;
+}
+
 //! A certificate-like report of three pages on a 136-column, 17 cpi component.
 void WriteThreePages(CharPrinter& rd) {
   rd.Abrir();
@@ -116,22 +133,22 @@ TEST(CharPrintPdfTest, ThreePagesRenderToTextPagesAndToAPdfWithTheSameLines) {
   for (size_t i = 0; i < textPages.size(); ++i) joined += (i ? "\f" : "") + textPages[i];
   EXPECT_EQ(joined, expected);
 
-  std::string dir = (fs::path(::testing::TempDir()) / "charpdf-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
-  const fs::path pdf = fs::path(dir) / "certificado.pdf";
-  const fs::path txt = fs::path(dir) / "certificado.txt";
-  SaveCharPrintPdf(report, pdf.string());
-  const std::string command = "pdftotext -layout -enc UTF-8 '" + pdf.string() + "' '" + txt.string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  std::ifstream in(txt);
-  const std::string extracted((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  fs::remove_all(dir);
-
-  std::vector<std::string> pdfPages = Split(extracted, '\f');
-  if (!pdfPages.empty() && Words(pdfPages.back()).empty())
-    pdfPages.pop_back();  // text after the last form feed
+  const std::vector<std::string> pdfPages = PdfPages(report);
   ASSERT_EQ(pdfPages.size(), 3u);
   for (size_t p = 0; p < 3; ++p) EXPECT_EQ(Words(pdfPages[p]), Words(textPages[p])) << "page " << p + 1;
+}
+
+TEST(CharPrintPdfTest, BlanksWrittenOverALabelLeaveItInThePdfToo) {
+  ui::Component form(nullptr, "F_Nota");
+  CharPrinter* rd = ui::New<CharPrinter>(&form, "RDprint1");
+  rd->Abrir();
+  rd->Imp(10, 5, "OBS : ");
+  rd->Imp(10, 5, "      X");
+  const CharPrintReport& report = *rd->Sessao().Report();
+  EXPECT_EQ(report.TextPages(), std::vector<std::string>{std::string(9, '\n') + "    OBS : X\n"});
+  const std::vector<std::string> pages = PdfPages(report);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(Words(pages[0]), std::vector<std::string>({"OBS : X"}));
 }
 
 TEST(CharPrintPdfTest, ReportWithoutPagesGivesOneBlankPage) {

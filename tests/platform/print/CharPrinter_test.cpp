@@ -176,17 +176,24 @@ TEST_F(CharPrinterTest, ComponentsOfOneOwnerWriteOntoOneReport) {
   EXPECT_FALSE(alone->Aberto());
 }
 
-TEST_F(CharPrinterTest, PageGridCountsCharactersLastWriteWinsAndNothingIsClipped) {
+TEST_F(CharPrinterTest, PageGridCountsCharactersACharacterReplacesABlankDoesNotAndNothingIsClipped) {
   rd2_->Abrir();
   rd2_->Imp(1, 1, "AÇÃOXYZ");
   rd2_->Imp(1, 2, "é");                    // one cell, though two bytes
-  rd2_->Imp(1, 6, "  ");                   // blanks overwrite too
+  rd2_->Imp(1, 6, "  ");                   // blanks strike nothing: Y and Z stay
   rd2_->Imp(2, 90, "ATÉ O FIM DA LINHA");  // starts inside the width, runs past it
   rd2_->Imp(70, 3, "além da página");      // beyond the page length
   rd2_->Imp(3, 1, "a\r\nb\tc");            // control characters take one blank cell each
+  rd2_->Imp(4, 1, "OBS : ");               // a label, then blanks and a text from the same column
+  rd2_->Imp(4, 1, "      X");
 
   const CharPrintPage& page = rd2_->Sessao().Report()->Page(0);
-  EXPECT_EQ(core::FromCodePoints(page.Line(1)), "AéÃOX");
+  EXPECT_EQ(core::FromCodePoints(page.Line(1)), "AéÃOXYZ");
+  EXPECT_EQ(core::FromCodePoints(page.Line(4)), "OBS : X");
+  const auto& writes = rd2_->Sessao().Report()->Writes();
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[writes.size() - 2].text, "OBS : ") << "the record keeps both writes";
+  EXPECT_EQ(writes.back().text, "      X");
   EXPECT_EQ(core::FromCodePoints(page.Line(2)), std::string(89, ' ') + "ATÉ O FIM DA LINHA");
   EXPECT_EQ(core::FromCodePoints(page.Line(3)), "a  b c");
   EXPECT_EQ(page.LineCount(), 70);

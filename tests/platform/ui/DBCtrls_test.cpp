@@ -178,6 +178,57 @@ TEST_F(DBCtrlsTest, LookupComboWritesTheKeyAtOnceAndShowsTheListText) {
   lk->Free();
 }
 
+TEST_F(DBCtrlsTest, SpinEditStepsAndTypesIntoItsFieldAndEmptyWritesNull) {
+  auto* spin = Bound<ui::DBSpinEdit>("cxDBSpinEdit1", "CODIGO");
+  EXPECT_EQ(spin->Text(), "1");
+  ui::user::Key(*spin, ui::VK_UP);  // steps like typing: the dataset goes into edit
+  EXPECT_EQ(table.State(), data::dsEdit);
+  EXPECT_EQ(spin->Text(), "2");
+  form->SetActiveControl(nullptr);
+  EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 2);
+  ui::user::Enter(*spin, "");
+  table.Post();
+  EXPECT_TRUE(table.FieldByName("CODIGO").IsNull());
+  EXPECT_EQ(spin->Text(), "");
+  spin->SetReadOnly(true);
+  ui::user::Key(*spin, ui::VK_UP);
+  EXPECT_EQ(table.State(), data::dsBrowse);
+}
+
+TEST_F(DBCtrlsTest, MultiSelectGridKeepsTheChosenRowsAsBookmarksInDatasetOrder) {
+  AddRow(3, "Maminha", 30, "S", "CCO");
+  auto* grid = ui::New<ui::DBGrid>(form, "DBGrid1");
+  grid->SetParent(form);
+  grid->SetDataSource(ds);
+  grid->Options.MultiSelect = true;
+  auto codes = [&] {
+    std::vector<int> out;
+    const data::Bookmark here = table.GetBookmark();
+    for (int i = 0; i < grid->SelectedRows().Count(); ++i) {
+      table.GotoBookmark(grid->SelectedRows().Items(i));
+      out.push_back(table.FieldByName("CODIGO").AsInteger());
+    }
+    table.GotoBookmark(here);
+    return out;
+  };
+  ui::user::ClickCell(*grid, 3, 0);
+  ui::user::ClickCell(*grid, 1, 0, ui::ssCtrl);
+  EXPECT_EQ(codes(), (std::vector<int>{1, 3}));
+  EXPECT_TRUE(grid->SelectedRows().CurrentRowSelected());
+  ui::user::ClickCell(*grid, 3, 0, ui::ssCtrl);  // Ctrl on a selected row takes it out
+  EXPECT_FALSE(grid->SelectedRows().CurrentRowSelected());
+  EXPECT_EQ(codes(), (std::vector<int>{1}));
+  ui::user::ClickCell(*grid, 2, 0);  // a plain click selects its row alone
+  EXPECT_EQ(codes(), (std::vector<int>{2}));
+  grid->SelectedRows().SetCurrentRowSelected(false);
+  EXPECT_EQ(grid->SelectedRows().Count(), 0);
+  table.First();
+  grid->SelectedRows().SetCurrentRowSelected(true);
+  table.Delete();  // a row that leaves the dataset leaves the selection
+  EXPECT_EQ(grid->SelectedRows().Count(), 0);
+  EXPECT_THROW(grid->SelectedRows().Items(0), core::Exception);
+}
+
 TEST_F(DBCtrlsTest, AFreedDataSourceComponentLeavesItsControlsUnbound) {
   delete ds;
   EXPECT_EQ(edtDescricao->DataSource(), nullptr);

@@ -119,6 +119,32 @@ TEST_F(GridViewTest, HeaderClickSeesTheOldOrderThenSortsAndRowsFollowTheDisplayO
   EXPECT_EQ(view->VisibleColumns(), (std::vector<ui::GridColumn*>{colPeso}));
 }
 
+TEST_F(GridViewTest, TheWindowsStandardSheetsAreReadByTheViewsThatApplyThem) {
+  auto* repo = ui::New<ui::StyleRepository>(form, "Main_StyleRepository");
+  repo->AddWindowsStandardSheets();
+  ASSERT_EQ(repo->StyleCount(), 23);
+  for (int i = 0; i < repo->StyleCount(); ++i) {
+    EXPECT_EQ(repo->Styles(i).Style.Font.Name, "Verdana");
+    EXPECT_EQ(repo->Styles(i).Style.Font.Size, 8);
+  }
+  const ui::GridStyleSheet* table = repo->FindStyleSheet("default");
+  const ui::GridStyleSheet* banded = repo->FindStyleSheet("Default2");
+  ASSERT_NE(table, nullptr);
+  ASSERT_NE(banded, nullptr);
+  EXPECT_EQ(table->Caption(), "Windows Standard");
+  EXPECT_EQ(banded->Caption(), "Windows Standard");
+  EXPECT_FALSE(table->ForBandedViews());
+  EXPECT_EQ(table->BandHeader, nullptr);
+
+  view->SetStyleSheet(banded);
+  EXPECT_EQ(view->StyleSheet(), banded);
+  EXPECT_EQ(view->ContentStyle, banded->Content->Style);
+  EXPECT_EQ(view->SelectionStyle, (ui::CellStyle{ui::clHighlight, {ui::clHighlightText, {}, "Verdana", 8}}));
+  EXPECT_EQ(view->HeaderStyleOf(*view->Columns(0)).Font.Name, "Verdana");
+  ASSERT_TRUE(view->Bands[1].HasHeaderStyle);
+  EXPECT_EQ(view->Bands[1].HeaderStyle, banded->BandHeader->Style);
+}
+
 TEST_F(GridViewTest, FooterSummariesUnderTheirFormats) {
   EXPECT_EQ(view->FooterText(*colEmpresa), "Total:3");
   EXPECT_EQ(view->FooterText(*colPeso), "1.012,750");

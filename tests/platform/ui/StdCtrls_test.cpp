@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "support/ScriptedInteraction.h"
@@ -49,20 +50,71 @@ TEST_F(StdCtrlsTest, EditTypingHonoursCaseLimitSelectionAndReadOnly) {
   EXPECT_EQ(e->SelStart(), 0);
 }
 
-TEST_F(StdCtrlsTest, MemoWrapsAtAWidthInCharactersAndKeepsHardLines) {
+TEST_F(StdCtrlsTest, MemoLinesAreTheHardLinesAndTheWrappedViewBreaksAtTheWidth) {
   auto* m = Make<ui::Memo>("Memo1");
   m->SetWrapWidth(10);
   m->Lines().Add("Carne bovina resfriada sem osso");
   m->Lines().Add("Curta");
   m->Lines().Add("Abcdefghijklmno");
-  EXPECT_EQ(m->Lines().Strings(), (core::StringList{"Carne", "bovina", "resfriada", "sem osso", "Curta", "Abcdefghij",
-                                                    "klmno"}));
-  EXPECT_EQ(m->HardLines().size(), 3u);
-  m->SetWordWrap(false);
-  EXPECT_EQ(m->Lines().Count(), 3);
+  // Lines() counts, reads and edits the same hard lines, wrapped or not.
+  ASSERT_EQ(m->Lines().Count(), 3);
   EXPECT_EQ(m->Lines()[0], "Carne bovina resfriada sem osso");
+  EXPECT_EQ(m->WrappedLines(), (core::StringList{"Carne", "bovina", "resfriada", "sem osso", "Curta", "Abcdefghij",
+                                                 "klmno"}));
   m->Lines().Delete(1);
-  EXPECT_EQ(m->Text(), "Carne bovina resfriada sem osso\r\nAbcdefghijklmno\r\n");
+  m->Lines().Insert(0, "Nova");
+  EXPECT_EQ(m->Text(), "Nova\r\nCarne bovina resfriada sem osso\r\nAbcdefghijklmno\r\n");
+  EXPECT_EQ(m->Lines().Strings(), (core::StringList{"Nova", "Carne bovina resfriada sem osso", "Abcdefghijklmno"}));
+  m->SetWordWrap(false);
+  EXPECT_EQ(m->WrappedLines(), m->Lines().Strings());
+}
+
+TEST_F(StdCtrlsTest, TimeEditIsZeroWhenNotGivenAndShowsTheLongTimeFormat) {
+  auto* hora = Make<ui::TimeEdit>("PelquinDateTimeEdit3");
+  auto* outro = Make<ui::Edit>("Edit1");
+  form->Show();
+  EXPECT_EQ(hora->Time(), 0);
+  EXPECT_EQ(hora->Text(), "");
+  hora->SetTime(core::EncodeDate(2026, 3, 5) + core::EncodeTime(14, 30, 0, 0));  // the date part is dropped
+  EXPECT_EQ(hora->Text(), "14:30:00");
+  EXPECT_DOUBLE_EQ(hora->Time(), core::EncodeTime(14, 30, 0, 0));
+  struct Case {
+    const char* typed;
+    const char* text;
+    double time;
+  } cases[] = {{"7:05", "07:05:00", core::EncodeTime(7, 5, 0, 0)}, {"", "", 0}, {"00:00:00", "", 0}};
+  for (const auto& c : cases) {
+    ui::user::Enter(*hora, c.typed);
+    ui::user::Focus(*outro);
+    EXPECT_EQ(hora->Text(), c.text) << c.typed;
+    EXPECT_DOUBLE_EQ(hora->Time(), c.time) << c.typed;
+  }
+  ui::user::Enter(*hora, "25:99");
+  EXPECT_FALSE(ui::user::Focus(*outro));  // a text that is no time keeps the focus
+  EXPECT_EQ(form->ActiveControl(), hora);
+}
+
+TEST_F(StdCtrlsTest, MouseEventsComeFromAPersonsPointerAndClicks) {
+  auto* botao = Make<ui::Button>("B_OK");
+  form->Show();
+  std::string seen;
+  botao->OnMouseEnter = [&](ui::Component*) { seen += "enter "; };
+  botao->OnMouseLeave = [&](ui::Component*) { seen += "leave "; };
+  botao->OnMouseDown = [&](ui::Component*, ui::MouseButton b, ui::ShiftState s, int x, int y) {
+    seen += "down" + std::to_string(static_cast<int>(b)) + (s.Shift ? "+shift" : "") + "@" + std::to_string(x) + "," +
+            std::to_string(y) + " ";
+  };
+  botao->OnMouseUp = [&](ui::Component*, ui::MouseButton, ui::ShiftState, int, int) { seen += "up "; };
+  botao->OnClick = [&](ui::Component*) { seen += "click "; };
+  ui::user::MouseEnter(*botao);
+  ui::user::Click(*botao);
+  ui::user::MouseDown(*botao, ui::MouseButton::mbRight, ui::ssShift, 3, 4);
+  ui::user::MouseLeave(*botao);
+  EXPECT_EQ(seen, "enter down0@0,0 click up down1+shift@3,4 leave ");
+  botao->SetEnabled(false);  // a disabled control hears nothing
+  EXPECT_FALSE(ui::user::MouseEnter(*botao));
+  EXPECT_FALSE(ui::user::Click(*botao));
+  EXPECT_EQ(seen, "enter down0@0,0 click up down1+shift@3,4 leave ");
 }
 
 TEST_F(StdCtrlsTest, MaskEditKeepsItsLiteralsAndShowsTheEmptyMask) {
