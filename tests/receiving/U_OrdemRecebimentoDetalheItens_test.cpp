@@ -481,4 +481,44 @@ TEST_F(ItensOrdem, LiberacaoPedeFornecedorCarimbaComSoFormasDeEntradaENaoDesfazO
   });
 }
 
+// --- Generate items ----------------------------------------------------------------------------------
+
+TEST_F(ItensOrdem, GerarItensDaNotaCriaUmItemPorProdutoNumaTransacao) {
+  const std::string chave(44, '7');
+  Ordem(1, "E", "CHAVE_ACESSO_NFE = '" + chave + "', PALETIZAR = 1");
+  fx.Exec("INSERT INTO KAVRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (1, :1)",
+          {{"1", core::Variant(chave)}});
+  fx.Exec("INSERT INTO KAVRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+          "UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (1, 1, 9001, 'KG', 10)");
+  fx.Exec("INSERT INTO KAVRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+          "UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (2, 1, 9002, 'KG', 20)");
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheGerarItens", [&](ui::Form& f) {
+      auto& g = static_cast<TF_OrdemRecebimentoDetalheGerarItens&>(f);
+      data::DataSet& i = g.Campos->Item();
+      EXPECT_EQ(i.State(), data::dsInsert);
+      i.FieldByName("FORMA_ENTRADA").SetAsString("P");
+      i.FieldByName("CODIGO_DESTINO").SetAsInteger(14);
+      g.Campos->DBEdt_DestinoExit(g.Campos->DBEdt_Destino);
+      i.FieldByName("PALETIZAR").SetAsInteger(0);
+      ui_.Answer(ui::mrNo);  // No keeps the dialog open with the user's row
+      g.btnGerarClick(g.btnGerar);
+      EXPECT_EQ(i.State(), data::dsInsert);
+      ui_.Answer(ui::mrYes);
+      g.btnGerarClick(g.btnGerar);
+    });
+    d.btnImportarItensClick(d.btnImportarItens);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = 1 AND "
+                    "FORMA_ENTRADA = 'P' AND ID_DESTINO_RECEPCAO_PRODUTO = 4")
+                  .AsInteger(),
+              2);
+    // The first item keeps the user's pallet flag, the next takes the header's.
+    EXPECT_EQ(Valor("SELECT SUM(PALETIZAR) FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = 1")
+                  .AsInteger(),
+              1);
+    EXPECT_FALSE(d.btnImportarItens->Enabled());
+    EXPECT_TRUE(d.btnGerarPallets->Enabled());
+  });
+}
+
 }  // namespace
