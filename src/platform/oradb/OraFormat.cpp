@@ -134,12 +134,14 @@ double Pow10(int n) {
 
 namespace {
 
-//! v to 12 significant digits, as printf's "%.12g" writes it and strtod reads
+//! v to 15 significant digits, as printf's "%.15g" writes it and strtod reads
 //! it back (this is what makes 2.675 * 100 the decimal 267.5), without the
 //! cost of printf: columns of NUMBER(p,s) fit every value they store through it.
-double TwelveDigits(double v) {
+//! Fifteen digits are what a double always carries exactly, so amounts up to
+//! 10^13 keep their cents.
+double FifteenDigits(double v) {
   char buf[64];
-  auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 12);
+  auto written = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
   double s = 0;
   std::from_chars(buf, written.ptr, s);
   return s;
@@ -152,7 +154,7 @@ double RoundDecimal(double v, int places) {
   double p = Pow10(places);
   if (p == 0) return 0;                       // rounded to far more than the value's digits
   if (!std::isfinite(v * p)) return v;        // more places than a double holds: nothing to round
-  double r = std::round(TwelveDigits(v * p));  // half away from zero
+  double r = std::round(FifteenDigits(v * p));  // half away from zero
   return r / p;
 }
 
@@ -161,7 +163,7 @@ double TruncDecimal(double v, int places) {
   double p = Pow10(places);
   if (p == 0) return 0;
   if (!std::isfinite(v * p)) return v;
-  return std::trunc(TwelveDigits(v * p)) / p;
+  return std::trunc(FifteenDigits(v * p)) / p;
 }
 
 std::string NumberText(double v, const Nls& nls) {
