@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fileimport/CancelamentoImportacao.h"
 #include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/ImportacaoOrdem.h"
@@ -336,6 +337,37 @@ TEST_F(ConsistenciaRecepcaoTest, AFaultAtAnyStatementOfGenerationOrUndoLeavesThe
     EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 3);
   }
   EXPECT_EQ(Status(), "P");
+}
+
+TEST_F(ConsistenciaRecepcaoTest, CancelDeletesTheRomaneioWithTheStatusChangeOrNothing) {
+  ASSERT_TRUE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+  ui_.Answer(ui::MsgButton::Yes);
+  EXPECT_FALSE(fileimport::CancelaImportacao(db_.Session(), 7)) << "an imported batch is not cancelled";
+  EXPECT_EQ(ui_.Messages().back().text.rfind("ATENÇÃO! O Cancelamento", 0), 0u);
+  ASSERT_TRUE(fileimport::DesfazImportacao(db_.Session(), 7));
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    uint64_t vistos = 0;
+    bool falhou = false;
+    db_.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
+      if (++vistos != n) return "";
+      falhou = true;
+      return "ORA-03113: end-of-file on communication channel";
+    });
+    ui_.Answer(ui::MsgButton::Yes);
+    const bool ok = fileimport::CancelaImportacao(db_.Session(), 7);
+    db_.Server().InjectFault(nullptr);
+    if (!falhou) {
+      EXPECT_TRUE(ok);
+      break;
+    }
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Status(), "P");
+    EXPECT_EQ(Conta("ROMANEIO"), 1);
+  }
+  EXPECT_EQ(Status(), "C");
+  EXPECT_EQ(Conta("ROMANEIO"), 0);
+  EXPECT_TRUE(db_.Scalar("SELECT SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.IMPORTACAO_PRODUTO").IsClear());
 }
 
 }  // namespace
