@@ -142,6 +142,7 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   DS_Pedidos = ui::New<ui::DataSourceComponent>(this, "DS_Pedidos", Q_Pedidos.get());
   DBGrid2 = Componente<ui::DBGrid>(this, "DBGrid2");
   DBGrid2->SetDataSource(DS_Pedidos);
+  DBGrid2->Options.MultiSelect = true;
 
   RDprint1 = Componente<print::CharPrinter>(this, "RDprint1");
   RDprint1->Impressora = print::Epson;
@@ -173,7 +174,7 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   edit_remetente = Edicao(this, "edit_remetente");
   edit_embarcador = Edicao(this, "edit_embarcador");
   edit_data_emissao = Componente<ui::DateEdit>(this, "edit_data_emissao");
-  PelquinDateTimeEdit3 = Componente<ui::DateEdit>(this, "PelquinDateTimeEdit3");
+  PelquinDateTimeEdit3 = Componente<ui::TimeEdit>(this, "PelquinDateTimeEdit3");
   CheckBox1 = Caixa(this, "CheckBox1", "Imprime Data de Validade", true);
   CheckBox2 = Caixa(this, "CheckBox2", "Com Desdobramento de Transferência", false);
   edtPontoEmbarque = Edicao(this, "edtPontoEmbarque");
@@ -202,11 +203,6 @@ void TF_CertificadoInspecao::AtribuiBanco(data::Database* banco) {
   for (data::Query* q : {Q_Relatorio.get(), Q_RelatorioFrig.get(), Q_RelatorioQuibra.get(), Q_Empresa.get(),
                          Q_Pedidos.get(), Q_Verifica_Imprime_Dados.get(), Q_SIF.get()})
     q->SetDatabase(banco);
-}
-
-core::TDateTime TF_CertificadoInspecao::HoraLacre() const {
-  const core::TDateTime valor = PelquinDateTimeEdit3->Date();
-  return valor - std::floor(valor);
 }
 
 void TF_CertificadoInspecao::RDprint1NewPage(print::CharPrinter& /*sender*/, int /*pagina*/) { ++paginas_novas_; }

@@ -48,7 +48,7 @@ class TF_CertificadoInspecao : public ui::Form {
   ui::DataSourceComponent* DS_Pedidos;
 
   // --- Components ------------------------------------------------------------
-  ui::DBGrid* DBGrid2;                 //!< the orders of Q_Pedidos
+  ui::DBGrid* DBGrid2;                 //!< the orders of Q_Pedidos, multi-select: the selected orders
   print::CharPrinter* RDprint1;        //!< Epson, 44 x 136, 17 cpi, preview; RDprint1NewPage
   print::CharPrinter* RDprint2;        //!< HP, 50 x 92, 10 cpi
   ui::RadioGroup* PelquinRadioGroup1;  //!< 0 guide, 1 certificate, 2 additional certificate
@@ -63,7 +63,7 @@ class TF_CertificadoInspecao : public ui::Form {
   ui::Edit* edit_embarcador;
   ui::DateEdit* edit_data_emissao;
   //! "Hora Lacre": the seal time (hours and minutes); 0 means none.
-  ui::DateEdit* PelquinDateTimeEdit3;
+  ui::TimeEdit* PelquinDateTimeEdit3;
   ui::CheckBox* CheckBox1;  //!< "Imprime Data de Validade"
   ui::CheckBox* CheckBox2;  //!< "Com Desdobramento de Transferência"
   ui::Edit* edtPontoEmbarque;
@@ -101,8 +101,8 @@ class TF_CertificadoInspecao : public ui::Form {
   void UsaRelatorio(data::Query* consulta) { relatorio_ = consulta; }
   //! The report query of the current print (Q_Relatorio unless the host chose another).
   data::Query& Relatorio() const { return *relatorio_; }
-  //! The seal time of PelquinDateTimeEdit3 (time part only).
-  core::TDateTime HoraLacre() const;
+  //! The seal time of PelquinDateTimeEdit3.
+  core::TDateTime HoraLacre() const { return PelquinDateTimeEdit3->Time(); }
   //! Pages started by RDprint1's new-page event during the current report.
   int PaginasNovas() const { return paginas_novas_; }
 

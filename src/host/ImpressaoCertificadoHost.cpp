@@ -1,5 +1,6 @@
 #include "host/ImpressaoCertificadoHost.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -54,14 +55,18 @@ bool AjustaControle(ui::Form& form, const std::string& membro, const std::string
     n->SetValue(Numero(membro, valor));
   } else if (auto* d = dynamic_cast<ui::DateEdit*>(c)) {
     core::TDateTime t = 0;
-    const bool hora = membro == "PelquinDateTimeEdit3";
-    const bool lido = valor.empty() || (hora ? core::TryStrToTime(valor, t) : core::TryStrToDate(valor, t));
-    if (!lido) throw core::Exception(membro + ": \"" + valor + "\" is not a " + (hora ? "time" : "date"));
+    if (!valor.empty() && !core::TryStrToDate(valor, t))
+      throw core::Exception(membro + ": \"" + valor + "\" is not a date");
     if (valor.empty()) {
       d->Clear();
     } else {
       d->SetDate(t);
     }
+  } else if (auto* h = dynamic_cast<ui::TimeEdit*>(c)) {
+    core::TDateTime t = 0;
+    if (!valor.empty() && !core::TryStrToTime(valor, t))
+      throw core::Exception(membro + ": \"" + valor + "\" is not a time");
+    h->SetTime(t);
   } else if (auto* e = dynamic_cast<ui::CustomEdit*>(c)) {
     e->SetText(Decodifica(valor));
   } else if (auto* b = dynamic_cast<ui::CheckBox*>(c)) {
@@ -240,6 +245,12 @@ ResultadoImpressao ImprimeCertificado(oradb::Session& session, const PedidoImpre
       f.Q_Empresa->Open();
       f.Q_Pedidos->ParamByName("SEQUENCIAL_ROMANEIO").SetAsInteger(escolhas.romaneio.value_or(romaneioPedido));
       f.Q_Pedidos->Open();
+      // The person's selection in the orders grid: the orders of the print.
+      for (f.Q_Pedidos->First(); !f.Q_Pedidos->Eof(); f.Q_Pedidos->Next()) {
+        const int64_t p = f.Q_Pedidos->FieldByName("SEQUENCIAL_PEDIDO").AsInteger();
+        if (std::find(pedido.pedidos.begin(), pedido.pedidos.end(), p) != pedido.pedidos.end())
+          f.DBGrid2->SelectedRows().SetCurrentRowSelected(true);
+      }
       f.Q_Pedidos->Locate("SEQUENCIAL_PEDIDO", core::Variant(pedido.pedidos.front()));
       f.Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(empresa);
       f.Q_Verifica_Imprime_Dados->Open();
@@ -270,6 +281,7 @@ ResultadoImpressao ImprimeCertificado(oradb::Session& session, const PedidoImpre
       F_CertificadoInspecao = nullptr;
       resultado.campos = CamposDevolvidos(f);
       resultado.paginasNovas = f.PaginasNovas();
+      resultado.pedidosSelecionados = f.DBGrid2->SelectedRows().Count();
     }
     // After the call, also after an abort or an error, the report is closed.
     impressora->Fechar();

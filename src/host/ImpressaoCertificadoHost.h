@@ -36,6 +36,7 @@ struct ResultadoImpressao {
   std::vector<std::string> lotesMarcados;  //!< "id: tipo numero" of each lot the print changed
   AjustesFormulario campos;              //!< the public fields as the print left them
   int paginasNovas = 0;                  //!< RDprint1NewPage calls
+  int pedidosSelecionados = 0;           //!< rows selected in DBGrid2
 };
 
 //! Reads a settings file: one "member=value" a line; blank lines and lines

@@ -91,7 +91,8 @@ void RunPrintCert(host::CommandContext& ctx) {
 
   for (size_t i = 0; i < r.paginas.size(); ++i)
     Grava(ctx.OutPath(core::FormatFloat("'page-'000'.txt'", static_cast<double>(i + 1))), r.paginas[i]);
-  std::string resumo = "export: " + pedido.exportacao + "\nresult: " + r.resultado + "\npages: " +
+  std::string resumo = "export: " + pedido.exportacao + "\nresult: " + r.resultado +
+                       "\norders selected: " + std::to_string(r.pedidosSelecionados) + "\npages: " +
                        std::to_string(r.paginas.size()) + "\nnew pages: " + std::to_string(r.paginasNovas) +
                        "\nlots stamped: " + std::to_string(r.lotesMarcados.size()) + "\n";
   for (const auto& lote : r.lotesMarcados) resumo += "  lot " + lote + "\n";

@@ -74,6 +74,9 @@ TEST(PrintCert, TheHeadlessPrintIsTheOneMadeInProcess) {
     EXPECT_EQ(PaginasGravadas(headless.saida), local.paginas) << exportacao;
     const std::string resumo = Le(headless.saida / "summary.txt");
     EXPECT_NE(resumo.find("result: " + local.resultado + "\n"), std::string::npos) << resumo;
+    EXPECT_EQ(local.pedidosSelecionados, avulso ? 0 : 2) << exportacao;
+    EXPECT_NE(resumo.find("orders selected: " + std::to_string(local.pedidosSelecionados) + "\n"),
+              std::string::npos);
     EXPECT_NE(resumo.find("lots stamped: " + std::to_string(local.lotesMarcados.size()) + "\n"), std::string::npos);
     for (const auto& [campo, valor] : local.campos)
       EXPECT_NE(resumo.find("  " + campo + "=" + valor + "\n"), std::string::npos) << campo;

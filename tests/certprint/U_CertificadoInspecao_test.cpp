@@ -176,7 +176,7 @@ TEST(ImprimeDadosGuiaCurto, PrintsTheShortYearAndTheFormTotals) {
   f.form->colunaInicial = 3;
   f.form->totalPeso = 1234.5;
   f.form->somaPeso = 99;  // the short blocks print the totals as they stand
-  f.form->PelquinDateTimeEdit3->SetDate(core::EncodeTime(18, 45, 0, 0));
+  f.form->PelquinDateTimeEdit3->SetTime(core::EncodeTime(18, 45, 0, 0));
   f.form->ImprimeDadosGuiaCurto();
   EXPECT_EQ(f.Em(36, 137), Linhas{"26"});
   EXPECT_EQ(f.Em(22, 74), Linhas{"      1.234,500"});
