@@ -9,10 +9,16 @@
 
 #include "platform/core/Env.h"
 
+#include <unistd.h>
+
 namespace {
 
 std::string RunTool(const std::string& input, const std::string& args = "") {
-  std::string in = core::CurrentEnv().TempFolder() + "/oradb-sql-input.sql";
+  // One input file per process and call: ctest runs the tests of this file
+  // side by side, each in a process of its own.
+  static int calls = 0;
+  std::string in = core::CurrentEnv().TempFolder() + "/oradb-sql-input-" + std::to_string(getpid()) + "-" +
+                   std::to_string(++calls) + ".sql";
   {
     std::ofstream f(in);
     f << input;
