@@ -25,7 +25,11 @@ void RunLibrary(host::CommandContext& ctx, const std::string& path) {
   const char* pending = "SELECT COUNT(*) FROM KAVRO.KAVRO_SESSION WHERE NAME LIKE '*BDE*%'";
   ctx.Connect(lib);
   std::fprintf(out, "host: session parameters written:");
-  for (const auto& [name, value] : ctx.ShownParameters()) std::fprintf(out, " %s=%s;", name.c_str(), value.c_str());
+  for (const auto& [name, value] : ctx.ShownParameters()) {
+    // The language as the library's translation dispatcher numbers it.
+    const char* language = name != "LANGUAGE" ? "" : value == "2" ? " (Spanish)" : value == "3" ? " (English)" : " (Portuguese)";
+    std::fprintf(out, " %s=%s%s;", name.c_str(), value.c_str(), language);
+  }
   std::fprintf(out, "\nDBSync: the library adopted them; %lld session parameter rows left in KAVRO.KAVRO_SESSION\n",
                static_cast<long long>(CountRows(ctx.Host().Session(), pending)));
   lib.LibExit();

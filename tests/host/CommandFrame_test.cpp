@@ -99,6 +99,35 @@ TEST_F(CommandFrame, AScriptThatIsBadOrNotFollowedToTheEndFailsTheCommand) {
   }
 }
 
+// The product register of libsupplypatch.so, opened as the host's menu does
+// and driven by a script: followed, it closes and the transcript names the
+// step; a step that expects something else fails the command naming it.
+TEST_F(CommandFrame, OpenDrivesTheLibrarysRegisterByTheScript) {
+  struct Case {
+    const char* script;
+    int status;
+    const char* result;
+    const char* transcript;
+  } cases[] = {
+      {"{\"step\": \"fecha\", \"form\": \"F_Produtos\", \"do\": [{\"close\": true}]}\n", 0, "ok\n",
+       "[step 1 \"fecha\"] form F_Produtos (TF_Produtos) \"Cadastro de Produtos\", modal\n  close\n  -> Cancel\n"},
+      {"{\"step\": \"aviso\", \"message\": \"Registro gravado.\"}\n", 1,
+       "error: Interaction script: step 1 \"aviso\" (line 1) expects a message \"Registro gravado.\", but the form "
+       "F_Produtos (TF_Produtos) was shown\n",
+       "SCRIPT ERROR: step 1 \"aviso\""},
+  };
+  for (const auto& c : cases) {
+    const fs::path script = out_.string() + ".script";
+    std::ofstream(script) << c.script;
+    HostRun r = RunHost("--script " + Quoted(script.string()) + " --now '05/03/2026 14:30:00' " + Out() +
+                        "open Ex_F_Produtos --modal");
+    fs::remove(script);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_EQ(ReadFile(out_ / "result.txt"), c.result);
+    EXPECT_EQ(ReadFile(out_ / "transcript.txt").rfind(c.transcript, 0), 0u) << ReadFile(out_ / "transcript.txt");
+  }
+}
+
 TEST_F(CommandFrame, SqlPrintsRowsAndFailsOnABadStatement) {
   HostRun ok = RunHost(Out() + "sql --header", "SELECT 1 AS N, 'um' AS T FROM DUAL;\n");
   EXPECT_EQ(ok.status, 0) << ok.output;
