@@ -15,6 +15,7 @@
 // empty one as NULL. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -298,6 +299,10 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! The header pre-save: Grava when the header is in edit or insert; then,
   //! when voltaEdicao, the header is put back into edit.
   void PreGravaCabecalho(bool voltaEdicao);
+  //! Runs acao, then the header pre-save again while the header is in edit.
+  //! The pre-save runs also when acao raised; its own failure then gives way
+  //! to acao's.
+  void ExecutaEPreGrava(const std::function<void()>& acao);
   //! Steps 3 to 7 of the item checks, shared by both kinds of item.
   void ConfereDadosRecepcao(data::DataSet& item);
   bool CabecalhoEditando() const;

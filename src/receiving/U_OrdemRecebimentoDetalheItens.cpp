@@ -160,6 +160,20 @@ void TF_OrdemRecebimentoDetalhe::PreGravaCabecalho(bool voltaEdicao) {
   if (voltaEdicao && !EmEdicao(c)) c.Edit();
 }
 
+void TF_OrdemRecebimentoDetalhe::ExecutaEPreGrava(const std::function<void()>& acao) {
+  try {
+    acao();
+  } catch (...) {
+    try {
+      if (CabecalhoEditando()) PreGravaCabecalho(true);
+    } catch (...) {
+      // the action's failure is the one reported
+    }
+    throw;
+  }
+  if (CabecalhoEditando()) PreGravaCabecalho(true);
+}
+
 // --- Buttons -------------------------------------------------------------------------------------
 
 void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component*) {
@@ -186,20 +200,11 @@ void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component
         f->btnGerarPallets->SetEnabled(temItens);
       }
     };
-    // The second header save runs also when the dialog raised; its own
-    // failure then gives way to the dialog's.
-    try {
+    ExecutaEPreGrava([&] {
       Depois depois{this};
       F_OrdemRecebimentoDetalheItemProgramado->NovoRegistro(*Q_RecepcaoItemProgramado);
-    } catch (...) {
-      try {
-        if (CabecalhoEditando()) PreGravaCabecalho(true);
-      } catch (...) {
-      }
-      throw;
-    }
+    });
   }
-  if (CabecalhoEditando()) PreGravaCabecalho(true);
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick(ui::Component*) {
@@ -255,7 +260,7 @@ void RefrescaFormasAposAdicaoOuExclusao(TF_OrdemRecebimentoDetalhe* f) {
 void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensNaoProgramadosClick(ui::Component*) {
   PreGravaCabecalho(true);
   F_OrdemRecebimentoDetalheFormaEntrada = ui::CreateForm<TF_OrdemRecebimentoDetalheFormaEntrada>(this);
-  try {
+  ExecutaEPreGrava([&] {
     struct Depois {
       TF_OrdemRecebimentoDetalhe* f;
       ~Depois() {
@@ -264,14 +269,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensNaoProgramadosClick(ui::Compon
       }
     } depois{this};
     F_OrdemRecebimentoDetalheFormaEntrada->NovoRegistro(*Q_RecepcaoFormaEntrada);
-  } catch (...) {
-    try {
-      if (CabecalhoEditando()) PreGravaCabecalho(true);
-    } catch (...) {
-    }
-    throw;
-  }
-  if (CabecalhoEditando()) PreGravaCabecalho(true);
+  });
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensNaoProgramadosClick(ui::Component*) {
