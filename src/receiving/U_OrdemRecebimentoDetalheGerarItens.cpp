@@ -143,8 +143,14 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
         if (quantidadeGancheira != 0) itens.FieldByName("QUANTIDADE_GANCHEIRA").SetAsFloat(quantidadeGancheira);
       }
       itens.FieldByName("SEQUENCIAL_PRODUTO").SetValue(busca.FieldByName("SEQUENCIAL_PRODUTO").Value());
+      // The product code too: the standard-weight checks before the post read it, and a
+      // generated row has no product exit to fill it.
+      itens.FieldByName("CODIGO_PRODUTO").SetValue(busca.FieldByName("CODIGO_PRODUTO").Value());
       itens.Post();
-      itens.ApplyUpdates();
+      // Each row is written once: the cache is cleared after its apply, or the next pass
+      // would write the rows before it again. A failure later in the run rolls them back
+      // with the transaction; the detail reopens the items after the dialog.
+      itens.ApplyAndCommitUpdates();
       ++n;
       busca.Next();
     } catch (const std::exception& e) {

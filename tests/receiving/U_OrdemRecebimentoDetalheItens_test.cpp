@@ -63,7 +63,11 @@ const char* const kSemeadura[] = {
     "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, "
     "TIPO_ESTOQUE) VALUES (4, 14, 'Sem endereço', 'E')",
     "INSERT INTO KAVRO_PCP.TABELA_PCP (ID_TABELA_PCP, DESCRICAO, CODIGO_EMPRESA) VALUES (77, 'OP Desossa', 1)",
+    "INSERT INTO KAVRO_PCP.MODELO_PALLET (ID_MODELO_PALLET, DESCRICAO) VALUES (1, 'Pallet PBR')",
 };
+
+// A palletized order: opening it in edit sets the first pallet type, which needs a model.
+const char* const kPaletizada = "PALETIZAR = 1, TIPO_PALLET = 'M', ID_MODELO_PALLET = 1";
 
 class ItensOrdem : public ::testing::Test {
  protected:
@@ -94,7 +98,12 @@ class ItensOrdem : public ::testing::Test {
     ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
       visto = true;
       auto& d = static_cast<Detalhe&>(f);
-      passo(d);
+      // What escapes the step would end the modal form unnoticed.
+      try {
+        passo(d);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "unexpected: " << e.what() << (ui_.Messages().empty() ? std::string() : " after \"" + ui_.Messages().back().text + "\"");
+      }
       if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
       d.Cabecalho().CancelUpdates();
     });
@@ -321,8 +330,18 @@ TEST_F(ItensOrdem, ItemSemAlmoxarifadoPadraoNaoGravaNadaEFormaDeEntradaNaoPrecis
     EXPECT_EQ(ui_.LastMessage().text, "Atenção! Informe o Almoxarifado Padrão! ");
     EXPECT_EQ(ui_.ModalForms().size(), 1u);  // only the detail
     EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1").AsString(), "");
+    // An entry mode asks for no storage: it goes on to the header save, whose own rule answers.
+    EXPECT_THROW(d.Btn_AdicionaItensNaoProgramadosClick(d.Btn_AdicionaItensNaoProgramados), core::EAbort);
+    EXPECT_EQ(ui_.LastMessage().text, "O campo Almoxarifado é obrigatório. Por favor, verifique!");
+    EXPECT_EQ(ui_.ModalForms().size(), 1u);
+  });
+  F_OrdemRecebimento->Free();
 
-    // The entry mode: the header is saved first, the dialog writes the row in its own transaction.
+  // The entry mode: the header is saved first, the dialog writes the row in its own transaction.
+  Ordem(2, "C");
+  NaOrdem(2, [&](Detalhe& d) {
+    d.Cabecalho().Edit();
+    d.Cabecalho().FieldByName("OBSERVACAO").SetAsString("mudada");
     ui_.OnModal("F_OrdemRecebimentoDetalheFormaEntrada", [&](ui::Form& f) {
       auto& fe = static_cast<TF_OrdemRecebimentoDetalheFormaEntrada&>(f);
       data::DataSet& i = fe.Campos->Item();
@@ -335,9 +354,9 @@ TEST_F(ItensOrdem, ItemSemAlmoxarifadoPadraoNaoGravaNadaEFormaDeEntradaNaoPrecis
       fe.SetModalResult(ui::mrOk);
     });
     d.Btn_AdicionaItensNaoProgramadosClick(d.Btn_AdicionaItensNaoProgramados);
-    EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1").AsString(),
+    EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2").AsString(),
               "mudada");
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA WHERE ID_RECEPCAO_PRODUTO = 1 "
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA WHERE ID_RECEPCAO_PRODUTO = 2 "
                     "AND ID_DESTINO_RECEPCAO_PRODUTO = 4 AND CODIGO_ALMOXARIFADO = 20")
                   .AsInteger(),
               1);
@@ -347,7 +366,7 @@ TEST_F(ItensOrdem, ItemSemAlmoxarifadoPadraoNaoGravaNadaEFormaDeEntradaNaoPrecis
 }
 
 TEST_F(ItensOrdem, DialogoDoItemAplicaAsRegrasDoProduto) {
-  Ordem(1, "C", "PALETIZAR = 1");
+  Ordem(1, "C", kPaletizada);
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheItemProgramado", [&](ui::Form& f) {
       auto& ip = static_cast<TF_OrdemRecebimentoDetalheItemProgramado&>(f);
@@ -481,43 +500,114 @@ TEST_F(ItensOrdem, LiberacaoPedeFornecedorCarimbaComSoFormasDeEntradaENaoDesfazO
   });
 }
 
+TEST_F(ItensOrdem, LiberacaoQueFalhaAoGravarDesfazOCacheMostraEPropagaOErro) {
+  Ordem(1, "E");
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
+          "CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 10, 1, 'L')");
+  fx.Exec("CREATE TRIGGER KAVRO_VEN.TBU_RECEPCAO_FALHA BEFORE UPDATE ON KAVRO_VEN.RECEPCAO_PRODUTO FOR EACH ROW\n"
+          "BEGIN\n  IF :NEW.LIBERADA_RECEPCAO = 1 THEN RAISE_APPLICATION_ERROR(-20001, 'Falha ao liberar'); END IF;\n"
+          "END;");
+  NaOrdem(1, [&](Detalhe& d) {
+    data::Query& c = d.Cabecalho();
+    ui_.Answer(ui::mrYes);
+    std::string erro;
+    try {
+      d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+    } catch (const core::EDatabaseError& e) {
+      erro = e.what();
+    }
+    EXPECT_NE(erro.find("Falha ao liberar"), std::string::npos) << erro;
+    EXPECT_EQ(ui_.LastMessage().text, erro);
+    EXPECT_EQ(ui_.LastMessage().type, ui::MsgType::Error);
+    EXPECT_EQ(c.State(), data::dsBrowse);
+    EXPECT_FALSE(c.UpdatesPending());
+    EXPECT_NE(c.FieldByName("LIBERADA_RECEPCAO").AsInteger(), 1);
+    EXPECT_TRUE(c.FieldByName("DATA_LIBERACAO_RECEPCAO").IsNull());
+    EXPECT_TRUE(c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").IsNull());
+    EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Liberar Recepção");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1 AND "
+                    "NVL(LIBERADA_RECEPCAO, 0) = 0 AND DATA_LIBERACAO_RECEPCAO IS NULL")
+                  .AsInteger(),
+              1);
+  });
+}
+
 // --- Generate items ----------------------------------------------------------------------------------
 
-TEST_F(ItensOrdem, GerarItensDaNotaCriaUmItemPorProdutoNumaTransacao) {
-  const std::string chave(44, '7');
-  Ordem(1, "E", "CHAVE_ACESSO_NFE = '" + chave + "', PALETIZAR = 1");
-  fx.Exec("INSERT INTO KAVRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (1, :1)",
-          {{"1", core::Variant(chave)}});
-  fx.Exec("INSERT INTO KAVRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-          "UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (1, 1, 9001, 'KG', 10)");
-  fx.Exec("INSERT INTO KAVRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
-          "UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (2, 1, 9002, 'KG', 20)");
-  NaOrdem(1, [&](Detalhe& d) {
+class GerarItens : public ItensOrdem {
+ protected:
+  //! An order of type tipo whose NF-e has the materials given, in this order.
+  void OrdemComNota(const std::string& tipo, std::initializer_list<int> materiais) {
+    const std::string chave(44, '7');
+    Ordem(1, tipo, "CHAVE_ACESSO_NFE = '" + chave + "', " + kPaletizada);
+    fx.Exec("INSERT INTO KAVRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CHAVE_ACESSO_NFE) VALUES (1, :1)",
+            {{"1", core::Variant(chave)}});
+    int n = 0;
+    for (int material : materiais)
+      fx.Exec("INSERT INTO KAVRO_MAT.ITEM_ENTRADA (SEQUENCIAL_ITEM_ENTRADA, SEQUENCIAL_NOTA_ENTRADA, CODIGO_MATERIAL, "
+              "UNIDADE_ENTRADA, QUANTIDADE_UND) VALUES (:1, 1, :2, 'KG', 10)",
+              {{"1", core::Variant(++n)}, {"2", core::Variant(material)}});
+  }
+
+  //! Opens the dialog through "&Importar Itens", fills the user's row (entry mode forma,
+  //! destination 14, no pallet) and generates; answers are the replies to the question.
+  void Gera(Detalhe& d, const std::string& forma, std::initializer_list<ui::ModalResult> respostas) {
     ui_.OnModal("F_OrdemRecebimentoDetalheGerarItens", [&](ui::Form& f) {
       auto& g = static_cast<TF_OrdemRecebimentoDetalheGerarItens&>(f);
       data::DataSet& i = g.Campos->Item();
       EXPECT_EQ(i.State(), data::dsInsert);
-      i.FieldByName("FORMA_ENTRADA").SetAsString("P");
+      i.FieldByName("FORMA_ENTRADA").SetAsString(forma);
       i.FieldByName("CODIGO_DESTINO").SetAsInteger(14);
       g.Campos->DBEdt_DestinoExit(g.Campos->DBEdt_Destino);
       i.FieldByName("PALETIZAR").SetAsInteger(0);
-      ui_.Answer(ui::mrNo);  // No keeps the dialog open with the user's row
-      g.btnGerarClick(g.btnGerar);
-      EXPECT_EQ(i.State(), data::dsInsert);
-      ui_.Answer(ui::mrYes);
-      g.btnGerarClick(g.btnGerar);
+      for (ui::ModalResult r : respostas) {
+        ui_.Answer(r);
+        g.btnGerarClick(g.btnGerar);
+        if (r == ui::mrNo) EXPECT_EQ(i.State(), data::dsInsert);  // No keeps the dialog with the user's row
+      }
     });
     d.btnImportarItensClick(d.btnImportarItens);
-    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = 1 AND "
-                    "FORMA_ENTRADA = 'P' AND ID_DESTINO_RECEPCAO_PRODUTO = 4")
-                  .AsInteger(),
-              2);
+  }
+
+  int Itens(const std::string& condicao = "1 = 1") {
+    return Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = 1 AND " +
+                 condicao)
+        .AsInteger();
+  }
+};
+
+TEST_F(GerarItens, UmItemPorProdutoDaNotaComOsValoresDoUsuario) {
+  OrdemComNota("E", {9001, 9002});
+  NaOrdem(1, [&](Detalhe& d) {
+    Gera(d, "M", {ui::mrNo, ui::mrYes});
+    EXPECT_EQ(ui_.LastMessage().text, "Deseja gerar os itens programados conforme a Nota?");
+    EXPECT_EQ(Itens("FORMA_ENTRADA = 'M' AND ID_DESTINO_RECEPCAO_PRODUTO = 4 AND SEQUENCIAL_PRODUTO IN (1, 2)"), 2);
     // The first item keeps the user's pallet flag, the next takes the header's.
-    EXPECT_EQ(Valor("SELECT SUM(PALETIZAR) FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO WHERE ID_RECEPCAO_PRODUTO = 1")
-                  .AsInteger(),
-              1);
+    EXPECT_EQ(Itens("SEQUENCIAL_PRODUTO = 1 AND PALETIZAR = 0"), 1);
+    EXPECT_EQ(Itens("SEQUENCIAL_PRODUTO = 2 AND PALETIZAR = 1 AND TIPO_PALLET = 'M' AND ID_MODELO_PALLET = 1"), 1);
+    EXPECT_EQ(d.Q_RecepcaoItemProgramado->RecordCount(), 2);
     EXPECT_FALSE(d.btnImportarItens->Enabled());
     EXPECT_TRUE(d.btnGerarPallets->Enabled());
+  });
+}
+
+TEST_F(GerarItens, FalhaNoSegundoItemDesfazAGeracaoInteira) {
+  // Purchase orders refuse an automatic-standard-weight product by reader; it is the
+  // second product of the invoice (502 plain, then 501 automatic).
+  fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET CODIGO_MATERIAL = 9009 WHERE CODIGO_PRODUTO = 501");
+  OrdemComNota("C", {9002, 9009});
+  NaOrdem(1, [&](Detalhe& d) {
+    Gera(d, "L", {ui::mrYes});
+    ASSERT_GE(ui_.Messages().size(), 2u);
+    EXPECT_EQ(ui_.Messages()[ui_.Messages().size() - 2].text,
+              "Esse produto está configurado como Peso Padrão Automático. Não é permitido fazer a entrada com uma "
+              "forma diferente de Peso Padrão! Verifique as Informações Complementares do Produto. Por favor, "
+              "verifique!");
+    EXPECT_EQ(ui_.LastMessage().text, "Erro: Operation aborted");
+    EXPECT_EQ(Itens(), 0);
+    EXPECT_TRUE(d.Q_RecepcaoItemProgramado->IsEmpty());
+    EXPECT_TRUE(d.btnImportarItens->Enabled());
+    EXPECT_FALSE(d.btnGerarPallets->Enabled());
   });
 }
 

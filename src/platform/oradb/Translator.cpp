@@ -104,12 +104,14 @@ class Translator {
   Translated out;
 
   // ---- parameters ----
+  // Each place a bind stands gets the conversion of that place: one name
+  // compared with a text column and with a number column is bound twice,
+  // once as text and once as a number.
   std::string Param(const std::string& bindName, ColumnType target) {
     for (size_t i = 0; i < out.params.size(); ++i) {
-      if (!out.params[i].isVar && out.params[i].name == bindName && !out.params[i].fit) {
-        if (out.params[i].target == ColumnType::Unknown) out.params[i].target = target;
+      if (!out.params[i].isVar && out.params[i].name == bindName && !out.params[i].fit &&
+          out.params[i].target == target)
         return "?" + std::to_string(i + 1);
-      }
     }
     ParamRef p;
     p.name = bindName;
