@@ -662,6 +662,8 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
                                      {"View_ConsistenciaLeituraPesoRec", "Peso", "PESO_REC", 2},
                                      {"View_ConsistenciaLeituraVolumesRec", "Volumes", "QUANTIDADE_REC", 2}});
   btn_importar = BotaoTexto(this, "btn_importar", TbSConsistenciaLeitura, "Importar");
+  btn_importar->SetHint("Importar dados do arquivo");
+  btn_importar->OnClick = [this](ui::Component* s) { btn_importarClick(s); };
   btn_layoutExp = BotaoTexto(this, "btn_layoutExp", TbSConsistenciaLeitura, "Layout");
 
   ViewFechamento = Cria<ui::GridBandedView>(this, "ViewFechamento", TbSConsultaFechamento);

@@ -237,6 +237,9 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void btnImportarItensClick(ui::Component* sender);
   //! Release to the floor or its undo, by the button's caption (U_OrdemRecebimentoDetalheLiberacao).
   void B_LiberarRecepcaoClick(ui::Component* sender);
+  //! The supplier file import on the order's batch (defined with the import
+  //! forms, src/fileimport/U_OrdemRecebimentoDetalheImportacao.cpp).
+  void btn_importarClick(ui::Component* sender);
   void Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterOpen(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterPost(data::DataSet& dataSet);

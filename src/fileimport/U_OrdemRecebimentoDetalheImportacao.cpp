@@ -1,0 +1,118 @@
+// The receiving order's import button: opens the order's batch (a new one of
+// origin "R" when the order has none) in the batch detail form, through the
+// batch list used as a carrier, and records batch and layout in the order.
+#include "fileimport/U_OrdemRecebimentoImportarProduto.h"
+#include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/data/Database.h"
+#include "platform/ui/Application.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRotinas.h"
+
+namespace {
+
+double Numero(data::DataSet& d, const char* campo) {
+  data::Field* f = d.FindField(campo);
+  if (f == nullptr || f->IsNull()) return 0;
+  try {
+    return f->AsFloat();
+  } catch (const core::EConvertError&) {
+    return 0;
+  }
+}
+
+bool LoteGravado(double idLote) {
+  data::Database* db = data::Database::Find("Data_Base");
+  oradb::Result r = db->Execute("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :ID",
+                                {{"ID", core::Variant(idLote)}});
+  return !r.rows.empty() && r.rows[0][0].AsInt64() > 0;
+}
+
+}  // namespace
+
+void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  // 1., 2.
+  if (core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
+    recebimento::Erro("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe");
+    recebimento::Foca(DBEdt_ChaveAcessoNFe);
+    recebimento::Aborta();
+  }
+  if (core::Trim(c.FieldByName("CODIGO_ALMOXARIFADO").AsString()).empty()) {
+    recebimento::Erro(
+        "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique "
+        "a aba \"Itens a Receber\".");
+    recebimento::Aborta();
+  }
+  // 3.
+  VerificaFormaRecepcaoFornecedor();
+  // 4. From here on the closing steps run in every case.
+  TF_OrdemRecebimentoImportarProduto* lista = nullptr;
+  struct Fecha {
+    TF_OrdemRecebimentoDetalhe& ordem;
+    TF_OrdemRecebimentoImportarProduto*& lista;
+    ~Fecha() {
+      try {
+        ordem.Q_DadosImportacao->Close();
+        ordem.Q_DadosImportacao->Open();
+      } catch (...) {
+        // the import's own error is the one the person sees
+      }
+      if (lista != nullptr) {
+        if (F_OrdemRecebimentoImportarProduto == lista) F_OrdemRecebimentoImportarProduto = nullptr;
+        lista->Free();
+      }
+    }
+  } fecha{*this, lista};
+  // 5.
+  lista = ui::CreateForm<TF_OrdemRecebimentoImportarProduto>(&ui::App());
+  F_OrdemRecebimentoImportarProduto = lista;
+  // 6.
+  auto& dados = lista->DadosImportacao;
+  dados.empresa = Numero(c, "CODIGO_EMPRESA");
+  dados.fornecedor = Numero(c, "CODIGO_ENTIDADE");
+  dados.id_entidade = Numero(c, "ID_ENTIDADE");
+  dados.documento = Numero(c, "NUMERO_NOTA_ENTRADA");
+  dados.serie = Numero(c, "SERIE");
+  dados.id_layout_arquivo_exp_rec = idLayoutArquivo;
+  auto* detalhe = F_OrdemRecebimentoImportarProdutoDetalhe;
+  detalhe->DadosArquivoHeader.empresa = dados.empresa;
+  detalhe->DadosArquivoHeader.fornecedor = dados.fornecedor;
+  detalhe->DadosArquivoHeader.documento = dados.documento;
+  detalhe->DadosArquivoHeader.serie = dados.serie;
+  detalhe->DadosArquivoHeader.id_layout_arquivo_exp_rec = idLayoutArquivo;
+  detalhe->montaCabecalhoArquivo();
+  // 7.
+  if (idLayoutArquivo <= 0) {
+    recebimento::Erro("É Necessário configurar um layout de arquivo no cadastro do fornecedor!");
+    recebimento::Aborta();
+  }
+  if (c.FieldByName("ID_IMPORTACAO_PRODUTO").IsNull()) {
+    // 8. A new batch.
+    dados.origem = "R";
+    dados.id_importacao_produto = 0;
+    lista->B_LocalizaClick(lista);
+    lista->Novo1->Click();
+    // A batch dialog left without saving stores no batch: the order keeps none.
+    if (dados.id_importacao_produto == 0 || !LoteGravado(dados.id_importacao_produto)) return;
+    if (!recebimento::EmEdicao(c)) c.Edit();
+    c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);
+    c.FieldByName("ID_IMPORTACAO_PRODUTO").SetAsFloat(dados.id_importacao_produto);
+    if (c.State() == data::dsInsert) {
+      c.Post();
+      c.ApplyUpdates();
+      c.CommitUpdates();
+    }
+  } else {
+    // 9. The order's batch.
+    dados.id_importacao_produto = c.FieldByName("ID_IMPORTACAO_PRODUTO").AsFloat();
+    lista->B_LocalizaClick(lista);
+    lista->Altera1->Click();
+    if (!recebimento::EmEdicao(c)) c.Edit();
+    c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);
+    c.Post();
+    c.ApplyUpdates();
+    c.CommitUpdates();
+  }
+}

@@ -1,0 +1,342 @@
+// The import batch list and its detail form, with the library loaded in
+// process: the list as the receiving order uses it (reload, new, change),
+// the detail form's file, consistency and close actions, and the receiving
+// order's import button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <fstream>
+#include <functional>
+
+#include "fileimport/LinhaVostrale.h"
+#include "fileimport/U_OrdemRecebimentoImportarProduto.h"
+#include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace linhavostrale;
+using Lista = TF_OrdemRecebimentoImportarProduto;
+using Detalhe = TF_OrdemRecebimentoImportarProdutoDetalhe;
+
+const char* const kSemeadura[] = {
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', '11.111.111/0001-11')",
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Filial', '11.111.111/0002-11')",
+    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA, RECEPCAO_IMPORTACAO_PRODUTO) VALUES (1, 61)",
+    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+    "INSERT INTO KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, DESCRICAO, ESPECIE_RELACIONADA) VALUES (61, 'Recepção', 'REC')",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+    "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (1, 'Vostrale ERP', 'X', 1)",
+    "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (2, 'CSV', 'C', 1)",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES (1, 2401, 'Rio Claro', '24010203000104', 1)",
+    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (2401, 1, 'Rio Claro', '24010203000104', 1)",
+    "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
+    "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
+    "INSERT INTO KAVRO_VEN.FORNECEDOR_INTEGRACAO (ID_FORNECEDOR_INTEGRACAO, CNPJ) VALUES (1, '24010203000104')",
+    "INSERT INTO KAVRO_PEC.ESPECIE_GADO_INTEGRA (ID_ESPECIE_GADO_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_ESPECIE_GADO_ORIGEM) VALUES (1, 1, 1)",
+    "INSERT INTO KAVRO_PEC.IDADE_INTEGRA (ID_IDADE_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_IDADE_ORIGEM) VALUES (1, 1, 3)",
+};
+
+class LoteImportacao : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sql : kSemeadura) fx.Exec(sql);
+    ui::App().OnException = nullptr;
+    pasta_ = fs::temp_directory_path() / ("fileimport-forms-" + std::to_string(::getpid()));
+    fs::create_directories(pasta_);
+  }
+  void TearDown() override {
+    if (F_OrdemRecebimentoImportarProduto != nullptr) F_OrdemRecebimentoImportarProduto->Free();
+    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+    fs::remove_all(pasta_);
+  }
+
+  std::string Arquivo(const std::string& nome, const std::vector<std::string>& linhas) {
+    const fs::path p = pasta_ / nome;
+    std::ofstream f(p, std::ios::binary);
+    for (const auto& l : linhas) f << l << "\r\n";
+    return p.string();
+  }
+  void Lote(int id, const std::string& status, int empresa = 1, const std::string& origem = "R") {
+    fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, "
+            "ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:1, :2, :3, 2401, 1, :4, 'X', SYSDATE)",
+            {{"1", core::Variant(id)}, {"2", core::Variant(empresa)}, {"3", core::Variant(status)},
+             {"4", core::Variant(origem)}});
+  }
+  //! A list form as the receiving order prepares it, for batch idLote (0: new).
+  Lista& NovaLista(double idLote, const std::string& origem = "R") {
+    auto* l = ui::CreateForm<Lista>(&ui::App());
+    F_OrdemRecebimentoImportarProduto = l;
+    l->DadosImportacao = {1, 2401, 1, idLote, 5501, 1, origem, 1};
+    F_OrdemRecebimentoImportarProdutoDetalhe->DadosArquivoHeader = {1, 2401, 1, 0, 5501, 1};
+    F_OrdemRecebimentoImportarProdutoDetalhe->montaCabecalhoArquivo();
+    l->B_LocalizaClick(l);
+    return *l;
+  }
+  //! Opens batch idLote (0: a new one) in the detail form and runs passo there.
+  void NoDetalhe(double idLote, const std::function<void(Detalhe&)>& passo, const std::string& origem = "R") {
+    Lista& l = NovaLista(idLote, origem);
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoImportarProdutoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      passo(static_cast<Detalhe&>(f));
+    });
+    (idLote == 0 ? l.Novo1 : l.Altera1)->Click();
+    EXPECT_TRUE(visto);
+  }
+  //! Types a path and adds it, answering Yes.
+  static void Adiciona(Detalhe& d, testsupport::ScriptedInteraction& ui, const std::string& caminho) {
+    d.edtCaminhoArquivo->SetText(caminho);
+    ui.Answer(ui::MsgButton::Yes);
+    ui::user::Click(*d.btnAdicionaArquivo);
+  }
+  std::string Status(int id) {
+    return fx.Scalar("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :1",
+                     {{"1", core::Variant(id)}})
+        .AsString();
+  }
+  int64_t Conta(const std::string& sql) { return fx.Scalar(sql).AsInt64(); }
+
+  testsupport::LibraryFixture fx;
+  testsupport::ScriptedInteraction ui_;
+  fs::path pasta_;
+};
+
+TEST_F(LoteImportacao, ReloadListsTheCompanysBatchesInEveryStatusOrOnlyTheOneAsked) {
+  Lote(11, "P");
+  Lote(12, "I");
+  Lote(13, "D");
+  Lote(14, "C");
+  Lote(21, "P", 2);
+  struct Caso {
+    double empresa, lote;
+    std::vector<int64_t> esperados;
+  } casos[] = {{1, 0, {11, 12, 13, 14}}, {1, 12, {12}}, {0, 0, {11, 12, 13, 14, 21}}};
+  for (const auto& c : casos) {
+    Lista& l = NovaLista(c.lote);
+    l.DadosImportacao.empresa = c.empresa;
+    l.B_LocalizaClick(&l);
+    std::vector<int64_t> vistos;
+    for (l.MainTable->First(); !l.MainTable->Eof(); l.MainTable->Next())
+      vistos.push_back(l.MainTable->FieldByName("ID_IMPORTACAO_PRODUTO").AsInt64());
+    std::sort(vistos.begin(), vistos.end());
+    EXPECT_EQ(vistos, c.esperados) << c.empresa << "/" << c.lote;
+    l.Free();
+  }
+  // Row colours by status, and the selected row.
+  Lista& l = NovaLista(0);
+  ui::GridView& g = *l.cxGridPrincipalDBTableView;
+  ui::GridColumn& col = *g.Columns(0);
+  std::map<std::string, ui::Color> cores;
+  for (int r = 0; r < g.RowCount(); ++r)
+    if (r != g.FocusedRow()) cores[g.Value(r, "STATUS").AsString()] = g.CellStyleAt(r, col).Font.Color;
+  EXPECT_EQ(g.CellStyleAt(g.FocusedRow(), col).Color, ui::Color(6956042));
+  EXPECT_EQ(g.CellStyleAt(g.FocusedRow(), col).Font.Color, ui::clWhite);
+  for (auto [s, cor] : std::map<std::string, ui::Color>{{"C", ui::clRed}, {"I", ui::clBlue}, {"D", ui::clPurple}})
+    if (cores.count(s)) EXPECT_EQ(cores[s], cor) << s;
+}
+
+TEST_F(LoteImportacao, ABatchWithTwoInvoicesListsTwiceAndOneWithoutBoxesOnce) {
+  Lote(11, "P");
+  Lote(12, "P");
+  fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO) VALUES (1, 11, 'a.txt')");
+  for (int i : {1, 2, 3})
+    fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO, NUMERO_CAIXA, NUMERO_DOCUMENTO, SERIE) "
+            "VALUES (:1, 1, :1, :2, 1)",
+            {{"1", core::Variant(i)}, {"2", core::Variant(i == 3 ? 11 : 10)}});
+  Lista& l = NovaLista(0);
+  EXPECT_EQ(l.MainTable->RecordCount(), 3);
+  EXPECT_TRUE(l.MainTable->Locate("ID_IMPORTACAO_PRODUTO", core::Variant(12)));
+  EXPECT_TRUE(l.MainTable->FieldByName("NUMERO_DOCUMENTO").IsNull());
+}
+
+TEST_F(LoteImportacao, ANewBatchTakesTheDefaultsAndItsKeyGoesBackToTheOrder) {
+  for (const char* origem : {"R", "M"}) {
+    SCOPED_TRACE(origem);
+    NoDetalhe(0, [&](Detalhe& d) {
+      EXPECT_EQ(d.B_Importar->Caption(), "&Importar");
+      EXPECT_TRUE(d.btnAdicionaArquivo->Enabled());
+      EXPECT_EQ(d.TXT_FORNECEDOR->Caption(), "2401 - Rio Claro");
+      EXPECT_EQ(d.TXT_LAYOUT->Caption(), "1 - Vostrale ERP");
+      ui::user::Click(*d.B_Grava);
+    }, origem);
+    const double id = F_OrdemRecebimentoImportarProduto->DadosImportacao.id_importacao_produto;
+    ASSERT_GT(id, 0);
+    auto r = fx.Exec("SELECT STATUS, ORIGEM, LAYOUT, ID_LAYOUT_ARQUIVO_EXP_REC, CODIGO_EMPRESA, CODIGO_FORNECEDOR "
+                     "FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :1",
+                     {{"1", core::Variant(id)}});
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.rows[0][0].AsString(), "P");
+    EXPECT_EQ(r.rows[0][1].AsString(), origem);
+    EXPECT_EQ(r.rows[0][2].IsClear() ? "" : r.rows[0][2].AsString(), std::string(origem) == "R" ? "" : "206");
+    EXPECT_EQ(r.rows[0][3].AsInt64(), 1);
+    EXPECT_EQ(r.rows[0][4].AsInt64(), 1);
+    EXPECT_EQ(r.rows[0][5].AsInt64(), 2401);
+    F_OrdemRecebimentoImportarProduto->Free();
+  }
+}
+
+TEST_F(LoteImportacao, DeleteAndCancelOnlyForPendingAndDivergentBatches) {
+  Lote(12, "I");
+  Lista& l = NovaLista(12);
+  ui_.Answer(ui::MsgButton::Yes);
+  EXPECT_THROW(l.B_ExcluiClick(&l), core::EAbort);
+  EXPECT_EQ(ui_.LastMessage().text.rfind("ATENÇÃO! A Exclusão poderá ser feita somente", 0), 0u);
+  EXPECT_EQ(Status(12), "I");
+
+  Lote(13, "P");
+  fx.Exec("INSERT INTO KAVRO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO) VALUES (77)");
+  fx.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET SEQUENCIAL_ROMANEIO = 77 WHERE ID_IMPORTACAO_PRODUTO = 13");
+  Lista& l2 = NovaLista(13);
+  ui_.Answer(ui::MsgButton::Yes);
+  l2.B_FiltroClick(&l2);
+  EXPECT_EQ(Status(13), "C");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.ROMANEIO"), 0);
+  EXPECT_EQ(l2.MainTable->FieldByName("STATUS").AsString(), "C") << "the list is reloaded";
+}
+
+TEST_F(LoteImportacao, FilesAddedAndRemovedThroughTheDetailForm) {
+  Lote(11, "D");
+  const std::string bom = Arquivo("entrega.txt", {Linha({.caixa = "CX1"}), Linha({.caixa = "CX2"})});
+  const std::string ruim = Arquivo("ruim.txt", {Linha({.caixa = "CX3", .liquido = "000000"}),
+                                               Linha({.caixa = "CX4", .produto = "XX9"})});
+  NoDetalhe(11, [&](Detalhe& d) {
+    Adiciona(d, ui_, bom);
+    EXPECT_EQ(d.lblStatusImportacao->Caption(), "Importação do Arquivo Concluída!");
+    EXPECT_EQ(d.Q_ItensImportados->RecordCount(), 2);
+    EXPECT_EQ(d.MainTable->FieldByName("STATUS").AsString(), "D") << "a stored file changes no status";
+    EXPECT_FALSE(d.B_Inconsistencia->Enabled());
+    EXPECT_TRUE(d.edtCaminhoArquivo->Text().empty());
+
+    ui_.ClearRecords();
+    Adiciona(d, ui_, ruim);
+    EXPECT_EQ(d.Q_Inconsistencia->RecordCount(), 2) << "every failed check of both lines";
+    EXPECT_TRUE(d.B_Inconsistencia->Enabled());
+    EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_Preview"}) << "the report is offered";
+    EXPECT_EQ(d.Q_ItensImportados->RecordCount(), 2) << "the refused file stored nothing";
+
+    ui_.ClearRecords();
+    d.edtCaminhoArquivo->SetText((pasta_ / "nao-existe.txt").string());
+    ui::user::Click(*d.btnAdicionaArquivo);
+    EXPECT_EQ(ui_.LastMessage().text, "Falha ao importar o arquivo.\rArquivo informado não localizado. Por favor verifique.");
+    EXPECT_TRUE(d.edtCaminhoArquivo->Text().empty());
+
+    ui_.OnModal("F_PesquisaGlobal5", [](ui::Form& f) { f.SetModalResult(ui::mrOk); });
+    ui_.Answer(ui::MsgButton::Yes);
+    d.btnRemoveArquivoClick(d.btnRemoveArquivo);
+    EXPECT_EQ(d.Q_ItensImportados->RecordCount(), 0);
+  });
+  EXPECT_EQ(Status(11), "D");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
+  EXPECT_TRUE(fx.Scalar("SELECT USUARIO_CRIACAO FROM KAVRO_VEN.IMPORTACAO_PRODUTO").IsClear())
+      << "closing a batch not imported empties the creation stamp";
+}
+
+TEST_F(LoteImportacao, AFailedImportMarksTheBatchDivergentInFormAndDatabase) {
+  Lote(11, "P");
+  NoDetalhe(11, [&](Detalhe& d) {
+    Adiciona(d, ui_, Arquivo("entrega.doc", {Linha({})}));
+    EXPECT_EQ(ui_.LastMessage().caption, "Erro");
+    EXPECT_EQ(d.MainTable->FieldByName("STATUS").AsString(), "D");
+    EXPECT_EQ(d.MainTable->State(), data::dsEdit);
+  });
+  EXPECT_EQ(Status(11), "D");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
+}
+
+TEST_F(LoteImportacao, ChangedSupplierLayoutRefusesTheFileAndClosesAnEmptyBatch) {
+  Lote(11, "P");
+  fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 2");
+  bool fechou = false;
+  NoDetalhe(11, [&](Detalhe& d) {
+    d.edtCaminhoArquivo->SetText(Arquivo("entrega.txt", {Linha({})}));
+    EXPECT_THROW(d.btnAdicionaArquivoClick(d.btnAdicionaArquivo), core::EAbort);
+    EXPECT_EQ(ui_.LastMessage().text.rfind("Para importar um arquivo com layout diferente", 0), 0u);
+    fechou = d.ModalResult() != ui::mrNone;
+  });
+  EXPECT_TRUE(fechou) << "a batch without boxes closes";
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
+}
+
+TEST_F(LoteImportacao, ImportButtonGeneratesAndUndoesAndCloseStampsTheCreation) {
+  Lote(11, "P");
+  NoDetalhe(11, [&](Detalhe& d) {
+    ui::user::Click(*d.B_Importar);
+    EXPECT_EQ(ui_.LastMessage().text, "Não Existem itens a serem importados!");
+    Adiciona(d, ui_, Arquivo("entrega.txt", {Linha({.caixa = "CX1"}), Linha({.caixa = "CX2"})}));
+    ui::user::Click(*d.B_Importar);
+    EXPECT_EQ(d.MainTable->FieldByName("STATUS").AsString(), "I");
+    EXPECT_EQ(d.B_Importar->Caption(), "&Desfaz Importação");
+    EXPECT_FALSE(d.btnAdicionaArquivo->Enabled());
+    EXPECT_FALSE(d.B_Grava->Enabled());
+    EXPECT_TRUE(d.edtCaminhoArquivo->ReadOnly());
+  });
+  EXPECT_EQ(Status(11), "I");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO"), 2);
+  EXPECT_EQ(fx.Scalar("SELECT USUARIO_CRIACAO FROM KAVRO_VEN.IMPORTACAO_PRODUTO").AsString(), "KAVRO_TESTE");
+  F_OrdemRecebimentoImportarProduto->Free();
+
+  NoDetalhe(11, [&](Detalhe& d) {
+    EXPECT_EQ(d.B_Importar->Caption(), "&Desfaz Importação");
+    ui::user::Click(*d.B_Importar);
+    EXPECT_EQ(d.MainTable->FieldByName("STATUS").AsString(), "P");
+    EXPECT_EQ(d.B_Importar->Caption(), "&Importar");
+  });
+  EXPECT_EQ(Status(11), "P");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO"), 0);
+}
+
+TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
+          "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, NUMERO_NOTA_ENTRADA, SERIE, CHAVE_ACESSO_NFE) "
+          "VALUES (31, 1, 1, TRUNC(SYSDATE), 'C', 'L', 10, 5501, '1', '42261224010203000104550010000055011000055019')");
+  const std::string arquivo = Arquivo("entrega.txt", {Linha({.caixa = "CX1"})});
+  F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+  F_OrdemRecebimento->Show();
+  ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(31)));
+  bool noLote = false;
+  int64_t lote = 0;
+  ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+    auto& ordem = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
+    ui_.OnModal("F_OrdemRecebimentoImportarProdutoDetalhe", [&](ui::Form& g) {
+      noLote = true;
+      auto& d = static_cast<Detalhe&>(g);
+      EXPECT_EQ(d.TXT_DOCUMENTO->Caption(), "5501");
+      Adiciona(d, ui_, arquivo);
+      ui::user::Click(*d.B_Importar);
+      EXPECT_EQ(d.MainTable->FieldByName("STATUS").AsString(), "I");
+    });
+    ordem.btn_importarClick(ordem.btn_importar);
+    EXPECT_FALSE(ordem.Q_ConsistenciaLeitura->IsEmpty()) << "the order shows the expected boxes";
+    EXPECT_EQ(F_OrdemRecebimentoImportarProduto, nullptr) << "the batch forms are released";
+    // The batch and its layout wait in the order's edit buffer for the order's save.
+    data::Query& c = *ordem.MainTable;
+    lote = c.FieldByName("ID_IMPORTACAO_PRODUTO").AsInt64();
+    EXPECT_EQ(c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
+    if (c.State() != data::dsBrowse) c.Cancel();
+    c.CancelUpdates();
+  });
+  ui::user::Click(*F_OrdemRecebimento->B_Altera);
+  EXPECT_TRUE(noLote);
+  auto r = fx.Exec("SELECT ID_IMPORTACAO_PRODUTO, ORIGEM, STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].AsInt64(), lote);
+  EXPECT_EQ(r.rows[0][1].AsString(), "R");
+  EXPECT_EQ(r.rows[0][2].AsString(), "I");
+}
+
+}  // namespace
