@@ -175,22 +175,37 @@ bool MetodoC() {
   return !valor.IsNull() && valor.AsString() == "METODO_C";
 }
 
-// --- ImpressaoCertificado -----------------------------------------------------
+// --- TransacaoLotes ---------------------------------------------------------------
 
-ImpressaoCertificado::ImpressaoCertificado(TF_CertificadoInspecao** ref, const GeometriaItens& geometria,
-                                           FechaPagina fecha)
-    : linha(geometria.primeiraLinha), ref_(ref), geometria_(geometria), fecha_(std::move(fecha)) {}
-
-ImpressaoCertificado::~ImpressaoCertificado() {
-  if (!transacaoPropria_) return;
-  // The print raised after the stamp: its own transaction goes back, so no
-  // lot carries the number of a document that was not printed.
+TransacaoLotes::~TransacaoLotes() {
+  if (!propria_) return;
   try {
     Banco().Rollback();
   } catch (...) {
     // The failure that brought us here is the one the host must see.
   }
 }
+
+void TransacaoLotes::Inicia(const print::CharPrinter& impressora) {
+  if (!impressora.Aberto()) throw core::Exception("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
+  if (propria_) return;
+  data::Database& banco = Banco();
+  if (banco.InTransaction()) return;
+  banco.StartTransaction();
+  propria_ = true;
+}
+
+void TransacaoLotes::Conclui() {
+  if (!propria_) return;
+  propria_ = false;
+  Banco().Commit();
+}
+
+// --- ImpressaoCertificado -----------------------------------------------------
+
+ImpressaoCertificado::ImpressaoCertificado(TF_CertificadoInspecao** ref, const GeometriaItens& geometria,
+                                           FechaPagina fecha)
+    : linha(geometria.primeiraLinha), ref_(ref), geometria_(geometria), fecha_(std::move(fecha)) {}
 
 print::CharPrinter& ImpressaoCertificado::Impressora() const {
   return geometria_.rdprint2 ? *Form().RDprint2 : *Form().RDprint1;
@@ -213,12 +228,7 @@ void ImpressaoCertificado::FechaPaginaPadrao(const std::function<void()>& bloco,
 void ImpressaoCertificado::MarcaDocumentoLotes(std::string_view comentario) {
   TF_CertificadoInspecao& form = Form();
   if (form.Relatorio().IsEmpty()) return;
-  if (!Impressora().Aberto()) throw core::Exception("Erro #06 - (IMP/IMPF) Relatório não foi aberto...");
-  data::Database& banco = Banco();
-  if (!banco.InTransaction()) {
-    banco.StartTransaction();
-    transacaoPropria_ = true;
-  }
+  transacao_.Inicia(Impressora());
   const std::string tipo = TipoDocumento(form);
   data::Query consulta(kBanco);
   consulta.SQL().SetText(SqlMarcaLotes(comentario));
@@ -281,10 +291,6 @@ void ImpressaoCertificado::PreencheAreaItens() {
   }
 }
 
-void ImpressaoCertificado::Conclui() {
-  if (!transacaoPropria_) return;
-  transacaoPropria_ = false;
-  Banco().Commit();
-}
+void ImpressaoCertificado::Conclui() { transacao_.Conclui(); }
 
 }  // namespace certificado

@@ -113,6 +113,28 @@ struct GeometriaItens {
   bool gravaCamposFormulario = true;
 };
 
+//! The transaction of a print that stamps entry lots. Inside a transaction
+//! of the host's the host decides; without one, the print runs in one of its
+//! own from the first stamp on: Conclui commits it, and leaving without
+//! Conclui (the print raised) rolls it back, so no lot carries the number of
+//! a document that was not printed.
+class TransacaoLotes {
+ public:
+  TransacaoLotes() = default;
+  ~TransacaoLotes();
+  TransacaoLotes(const TransacaoLotes&) = delete;
+  TransacaoLotes& operator=(const TransacaoLotes&) = delete;
+  //! Before a stamp: raises "Erro #06 - (IMP/IMPF) Relatório não foi aberto..."
+  //! when impressora has no open report, then starts the print's own
+  //! transaction when neither the host nor an earlier stamp has one open.
+  void Inicia(const print::CharPrinter& impressora);
+  //! The print ended normally: commits its own transaction.
+  void Conclui();
+
+ private:
+  bool propria_ = false;
+};
+
 //! Where a page fills up: before a product row or before an observation slice.
 enum class Quebra { AntesDaLinha, AntesDaObservacao };
 
@@ -127,8 +149,6 @@ class ImpressaoCertificado {
 
   //! ref is the host's variable; the form is read through it at every use.
   ImpressaoCertificado(TF_CertificadoInspecao** ref, const GeometriaItens& geometria, FechaPagina fecha);
-  //! Rolls back the stamp's own transaction when the print did not conclude.
-  ~ImpressaoCertificado();
   ImpressaoCertificado(const ImpressaoCertificado&) = delete;
   ImpressaoCertificado& operator=(const ImpressaoCertificado&) = delete;
 
@@ -181,7 +201,7 @@ class ImpressaoCertificado {
   TF_CertificadoInspecao** ref_;
   GeometriaItens geometria_;
   FechaPagina fecha_;
-  bool transacaoPropria_ = false;
+  TransacaoLotes transacao_;
 };
 
 }  // namespace certificado

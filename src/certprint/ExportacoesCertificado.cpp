@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "certprint/full/LayoutsCompletos.h"
 #include "platform/core/Exceptions.h"
 
 namespace certificado {
@@ -28,6 +29,11 @@ constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina
   }
 }
 
+constexpr ExportacaoCertificado Com(ExportacaoCertificado e, LayoutCertificado layout) {
+  e.layout = layout;
+  return e;
+}
+
 constexpr ExportacaoCertificado Pagina(ExportacaoCertificado e, int linhas, int colunas) {
   e.linhas = linhas;
   e.colunas = colunas;
@@ -44,7 +50,9 @@ const std::array<ExportacaoCertificado, 38> kExportacoes{{
           M::Medio),
     Linha("ex_impressao_certificado_sanitario_calvindo", "ImpressaoCertificadoSanitarioCalvindo", 'C', M::Medio),
     Linha("ex_impressao_certificado_sanitario_quessal", "ImpressaoCertificadoSanitarioQuessal", 'C', M::Pequeno),
-    Linha("ex_impressao_certificado_sanitario_vastori", "ImpressaoCertificadoSanitarioVastori", 'C', M::Completo),
+    Com(Linha("ex_impressao_certificado_sanitario_vastori", "ImpressaoCertificadoSanitarioVastori", 'C',
+              M::Completo),
+        ImpressaoCertificadoSanitarioVastori),
     Linha("ex_impressao_certificado_sanitario_vastori_vivuzezo", "ImpressaoCertificadoSanitarioVastoriVivuzezo", 'C',
           M::Completo),
     Linha("ex_impressao_certificado_sanitario_vastori_zuvezoze", "ImpressaoCertificadoSanitarioVastoriZuvezoze", 'C',
@@ -68,7 +76,8 @@ const std::array<ExportacaoCertificado, 38> kExportacoes{{
     Linha("ex_impressao_guia_transito_calvindovindo", "ImpressaoGuiaTransitoCalvindo", 'G', M::Medio),
     Linha("ex_ImpressaoGuiaTransitoQuessal", "ImpressaoGuiaTransitoQuessal", 'G', M::Pequeno),
     Linha("ex_impressao_guia_transito_lumbrava", "ImpressaoGuiaTransitoLumbrava", 'G', M::Medio),
-    Linha("ex_impressao_guia_transito_vastori", "ImpressaoGuiaTransitoVastori", 'G', M::Completo),
+    Com(Linha("ex_impressao_guia_transito_vastori", "ImpressaoGuiaTransitoVastori", 'G', M::Completo),
+        ImpressaoGuiaTransitoVastori),
     Linha("ex_impressao_guia_transito_vastori_vivuzezo", "ImpressaoGuiaTransitoVastoriVivuzezo", 'G', M::Completo),
     Linha("ex_ImpressaoGuiaTransitoVastoriNerbasco", "ImpressaoGuiaTransitoVastoriNerbasco", 'G', M::Completo),
     Linha("ex_impressao_guia_transito_halvestro", "ImpressaoGuiaTransitoHalvestro", 'G', M::Medio),
@@ -116,7 +125,7 @@ void Executa(const ExportacaoCertificado& exportacao, void* formulario) {
   } else {
     if (exportacao.layout == nullptr)
       throw core::Exception(std::string("A impressão ") + exportacao.rotina + " não está disponível nesta versão.");
-    exportacao.layout(static_cast<TF_CertificadoInspecao**>(formulario));
+    exportacao.layout(*static_cast<TF_CertificadoInspecao**>(formulario));
   }
 }
 

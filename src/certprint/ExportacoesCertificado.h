@@ -19,7 +19,8 @@ namespace certificado {
 
 enum class Modelo { Completo, Medio, Pequeno, MetodoForm, Avulso };
 
-using LayoutCertificado = void (*)(TF_CertificadoInspecao**);
+//! A layout takes the host's form variable itself and reads the form through it at each use.
+using LayoutCertificado = void (*)(TF_CertificadoInspecao*&);
 using LayoutAvulso = void (*)(TF_CertificadoInspecaoAvulsa**);
 
 struct ExportacaoCertificado {

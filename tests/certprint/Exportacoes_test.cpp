@@ -56,7 +56,7 @@ TEST(Exportacoes, AnAddressWithoutAFormIsRefusedWithAClearError) {
     EXPECT_EQ(ErroDe(fn, nullptr),
               std::string(e.exportacao) + ": o endereço do formulário de certificado não foi informado.");
     EXPECT_EQ(ErroDe(fn, &vazio), std::string(e.exportacao) + ": o formulário de certificado não está aberto.");
-    // No layout is in this build yet: the call names the routine it waits for.
+    // A layout not in this build: the call names the routine it waits for.
     void* argumento = e.Avulso() ? static_cast<void*>(&variavelAvulsa) : static_cast<void*>(&variavel);
     if (e.layout == nullptr && e.layoutAvulso == nullptr) {
       EXPECT_EQ(ErroDe(fn, argumento), std::string("A impressão ") + e.rotina + " não está disponível nesta versão.");

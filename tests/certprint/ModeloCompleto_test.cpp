@@ -1,0 +1,482 @@
+// The full template through the Vastori certificate and guide exports, on the
+// demo load with a report query of chosen rows: the page geometries, the
+// observation lines and filler lines, the data block with the form's values,
+// and the stamp of the entry lots with the host's transaction. Pages are
+// checked line by line: this text at this column, the rest of the line blank.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "CertificadoFixture.h"
+#include "certprint/ExportacoesCertificado.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+using certtest::CertificadoFixture;
+
+constexpr const char* kCertificado = "ex_impressao_certificado_sanitario_vastori";
+constexpr const char* kGuia = "ex_impressao_guia_transito_vastori";
+
+//! One row of the report query. Orders 2701 and 2702 carry the edible
+//! product 2701 (2701 also the inedible 2702); order 2703 only the inedible one.
+struct Linha {
+  std::string descricao = "PICANHA";
+  double peso = 1234.5;
+  double quantidade = 48;
+  std::string natureza = "CX";
+  std::string observacao;
+  int pedido = 2701;
+  int produto = 2701;
+  std::string notas = "1501";
+  std::string origem;  // ESTABELECIMENTO_ORIGEM
+  std::string placas = "MKX4B21 / QJT7C09";
+};
+
+std::vector<Linha> Linhas(int n, const Linha& modelo = {}) {
+  std::vector<Linha> linhas;
+  for (int i = 1; i <= n; ++i) {
+    Linha l = modelo;
+    l.descricao = "PRODUTO " + std::to_string(i);
+    linhas.push_back(l);
+  }
+  return linhas;
+}
+
+class Impressao {
+ public:
+  explicit Impressao(const std::vector<Linha>& linhas) {
+    f.lib.Exec(
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
+    f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+    f.lib.Exec(
+        "CREATE TABLE KAVRO_VEN.T_RELATORIO_CERT (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), ESTABELECIMENTO_ORIGEM "
+        "VARCHAR2(100), PLACAS VARCHAR2(40), OBSERVACAO_CERTIFICADO VARCHAR2(2000), SEQUENCIAL_PEDIDO NUMBER(10), "
+        "SEQUENCIAL_PRODUTO NUMBER(10))");
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      const Linha& l = linhas[i];
+      f.lib.Exec("INSERT INTO KAVRO_VEN.T_RELATORIO_CERT VALUES (:ID, :D, :P, :Q, :N, :NF, :EO, :PL, :O, :PE, :PR)",
+                 {{"ID", core::Variant(static_cast<int>(i) + 1)},
+                  {"D", core::Variant(l.descricao)},
+                  {"P", core::Variant(l.peso)},
+                  {"Q", core::Variant(l.quantidade)},
+                  {"N", core::Variant(l.natureza)},
+                  {"NF", core::Variant(l.notas)},
+                  {"EO", core::Variant(l.origem)},
+                  {"PL", core::Variant(l.placas)},
+                  {"O", core::Variant(l.observacao)},
+                  {"PE", core::Variant(l.pedido)},
+                  {"PR", core::Variant(l.produto)}});
+    }
+    std::vector<int> pedidos;
+    for (const Linha& l : linhas)
+      if (std::find(pedidos.begin(), pedidos.end(), l.pedido) == pedidos.end()) pedidos.push_back(l.pedido);
+    f.Pedidos(pedidos);
+    f.form->quantidadeSelecionada = 1;
+  }
+
+  //! Opens the report (again) on a page of colunas columns, as the host
+  //! does, and calls the export; what it raised, as text ("" for none).
+  std::string Imprime(const char* exportacao, int colunas = 160) {
+    if (f.form->RDprint1->Aberto()) f.form->RDprint1->Abortar();
+    for (data::Query* q : {&f.form->Relatorio(), f.form->Q_Empresa.get(), f.form->Q_Verifica_Imprime_Dados.get()})
+      q->Close();
+    f.form->diversosVerificado = false;
+    f.Abre(
+        "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, 'CLIENTE PLANALTO' CONSIGNATARIO, "
+        "'LAGES - SC' DESTINO, 'FRIGORIFICO VALE VERDE' REMETENTE, 'TRANSPORTES SUL' EMBARCADOR, "
+        "'CONCORDIA - SC' PONTO_EMBARQUE, 'VALE VERDE' MARCA, R.ESTABELECIMENTO_ORIGEM, '1234' SIF, "
+        "'1234' SIF_EMPRESA, 'MKX4B21' PLACA_VEICULO, R.PLACAS, '004512' NUMERO_LACRE, "
+        "'CONCORDIA - SC' CIDADE, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_EMISSAO, R.OBSERVACAO_CERTIFICADO, "
+        "R.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_PRODUTO, 1 CODIGO_EMPRESA "
+        "FROM KAVRO_VEN.T_RELATORIO_CERT R ORDER BY R.ID");
+    if (colunas != f.form->RDprint1->TamanhoQteColunas) {
+      f.form->RDprint1->Abortar();
+      f.form->RDprint1->TamanhoQteColunas = colunas;
+      f.form->RDprint1->Abrir();
+    }
+    try {
+      certificado::Executa(certificado::Exportacao(exportacao), &f.variavel);
+      return "";
+    } catch (const core::EAbort&) {
+      return "abort";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+
+  std::vector<std::string> Paginas() const { return f.form->RDprint1->Sessao().Report()->TextPages(); }
+  //! Line n (1-based) of page p (1-based); "" beyond the page's last text.
+  std::string Em(int p, int n) const {
+    std::istringstream in(Paginas().at(static_cast<size_t>(p - 1)));
+    std::string linha;
+    for (int i = 1; std::getline(in, linha); ++i)
+      if (i == n) return linha;
+    return "";
+  }
+  //! The last text written at (line, column) of page p, if any.
+  std::optional<std::string> Escrito(int p, int linha, int coluna) const {
+    std::optional<std::string> texto;
+    for (const auto& w : f.Escritas())
+      if (w.page == p && w.line == linha && w.column == coluna) texto = w.text;
+    return texto;
+  }
+
+  CertificadoFixture f;
+};
+
+//! A line holding these texts at these columns and blanks elsewhere.
+std::string Texto(const std::map<int, std::string>& campos) {
+  std::string linha;
+  for (const auto& [coluna, texto] : campos) {
+    linha += std::string(static_cast<size_t>(coluna - 1 - core::Length(linha)), ' ') + texto;
+  }
+  return linha;
+}
+
+const std::string kFiller = std::string(7, ' ') + std::string(120, 'x');
+
+//! Row n of the default rows on the edible certificate.
+std::string LinhaProduto(int n) {
+  return Texto({{8, "PRODUTO " + std::to_string(n)}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}});
+}
+
+// --- Pages and product lines ---------------------------------------------------------
+
+TEST(ModeloCompleto, EachGeometryPrintsItsPagesRowsTotalsAndBlock) {
+  struct Caso {
+    const char* exportacao;
+    int pedido;  // 2701 edible, 2703 inedible
+    int primeira, itens, peso, quantidade, natureza, linhaBloco;
+  };
+  const Caso casos[] = {
+      {kCertificado, 2701, 16, 18, 80, 103, 122, 35},
+      {kCertificado, 2703, 19, 14, 78, 100, 119, 34},
+      {kGuia, 2701, 17, 18, 80, 103, 122, 36},
+      {kGuia, 2703, 17, 17, 80, 103, 122, 35},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.exportacao) + " " + std::to_string(c.pedido));
+    Linha modelo;
+    modelo.pedido = c.pedido;
+    auto linhas = Linhas(c.itens + 1, modelo);
+    linhas.back().notas = "9999";  // the row opening page 2
+    linhas.back().peso = 10;
+    linhas.back().quantidade = 2;
+    Impressao i(linhas);
+    ASSERT_EQ(i.Imprime(c.exportacao), "");
+    ASSERT_EQ(i.Paginas().size(), 2u);
+    auto linhaProduto = [&](int n, const std::string& peso, const std::string& quantidade) {
+      return Texto({{8, "PRODUTO " + std::to_string(n)}, {c.peso, peso}, {c.quantidade, quantidade},
+                    {c.natureza, "CX"}});
+    };
+    EXPECT_EQ(i.Em(1, c.primeira - 1), "");
+    EXPECT_EQ(i.Em(1, c.primeira), linhaProduto(1, "      1.234,500", "     48,00"));
+    EXPECT_EQ(i.Em(1, c.primeira + c.itens - 1), linhaProduto(c.itens, "      1.234,500", "     48,00"));
+    EXPECT_EQ(i.Em(1, c.primeira + c.itens), "");
+    // The page's totals, with the invoices of the row that opens page 2.
+    const double peso = 1234.5 * c.itens;
+    EXPECT_EQ(i.Em(1, c.linhaBloco),
+              Texto({{30, "9999"}, {60, "0"}, {c.peso, core::PadLeft(core::FormatFloat(",0.000", peso), 15)},
+                     {c.quantidade, core::PadLeft(core::FormatFloat(",0.00", 48.0 * c.itens), 10)}}));
+    EXPECT_EQ(i.Em(2, c.primeira), linhaProduto(c.itens + 1, "         10,000", "      2,00"));
+    for (int l = c.primeira + 1; l < c.primeira + c.itens; ++l) EXPECT_EQ(i.Em(2, l), kFiller) << l;
+    EXPECT_EQ(i.Em(2, c.linhaBloco), Texto({{30, "9999"}, {60, "0"}, {c.peso, "         10,000"},
+                                            {c.quantidade, "      2,00"}}));
+    EXPECT_EQ(i.f.form->PaginasNovas(), 1);
+  }
+}
+
+TEST(ModeloCompleto, AFullPageWithoutObservationIsOnePageWithOneBlock) {
+  Impressao i(Linhas(18));
+  ASSERT_EQ(i.Imprime(kCertificado), "");
+  ASSERT_EQ(i.Paginas().size(), 1u);
+  EXPECT_EQ(i.Em(1, 33), LinhaProduto(18));
+  EXPECT_EQ(i.Em(1, 34), "");
+  int blocos = 0;
+  for (const auto& w : i.f.Escritas()) blocos += w.line == 35 && w.column == 30;
+  EXPECT_EQ(blocos, 1);
+}
+
+TEST(ModeloCompleto, TheEdibleCheckOfTheFirstOrderStopsAPrintWithoutProducts) {
+  Linha semNota;
+  semNota.pedido = 2799;
+  Impressao i({semNota, Linha{}});
+  EXPECT_EQ(i.Imprime(kCertificado), "abort");
+  ASSERT_EQ(i.f.interaction.Messages().size(), 1u);
+  EXPECT_EQ(i.f.interaction.LastMessage().text, "Não há produtos para imprimir!");
+  EXPECT_EQ(i.f.interaction.LastMessage().type, ui::MsgType::Error);
+  EXPECT_EQ(i.f.interaction.LastMessage().buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
+  EXPECT_TRUE(i.f.Escritas().empty());
+  EXPECT_EQ(i.f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::"}));
+  EXPECT_FALSE(i.f.lib.Database().InTransaction());
+}
+
+// --- Observation lines -----------------------------------------------------------------
+
+TEST(ModeloCompleto, TheObservationReservesTheLastItemLinesBySlicesOf120Characters) {
+  const std::string a120(120, 'a');
+  struct Caso {
+    const char* nome;
+    std::string memo;
+    int linhas;                                   // rows of the print
+    int ultimaFiller;                             // 0: none
+    std::map<int, std::string> observacao;        // line -> text from column 8
+  };
+  const Caso casos[] = {
+      {"1 character", "z", 3, 32, {{33, "z"}}},
+      {"120 characters", a120, 3, 32, {{33, a120}}},
+      {"121 characters", a120 + "b", 3, 31, {{32, a120}, {33, "b"}}},
+      {"960 characters", std::string(960, 'c'), 3, 25,
+       {{26, std::string(120, 'c')}, {33, std::string(120, 'c')}}},
+      {"a slice starting with blanks", a120 + "   dez", 3, 31, {{32, a120}, {33, "dez"}}},
+      {"accents before the cut", std::string("ção") + std::string(116, 'a') + "zy", 3, 31,
+       {{32, "ção" + std::string(116, 'a') + "z"}, {33, "y"}}},
+      {"hard breaks are two blanks", "linha um\nlinha dois", 3, 32, {{33, "linha um  linha dois"}}},
+      {"the rows fill the lines above it", std::string(200, 'd'), 16, 0,
+       {{32, std::string(120, 'd')}, {33, std::string(80, 'd')}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Impressao i(Linhas(c.linhas));
+    i.f.form->Memo1->SetText(c.memo);
+    ASSERT_EQ(i.Imprime(kCertificado), "");
+    ASSERT_EQ(i.Paginas().size(), 1u);
+    const int primeiraLivre = 16 + c.linhas;
+    EXPECT_EQ(i.Em(1, primeiraLivre - 1), LinhaProduto(c.linhas));
+    for (int l = primeiraLivre; l <= c.ultimaFiller; ++l) EXPECT_EQ(i.Em(1, l), kFiller) << l;
+    for (const auto& [linha, texto] : c.observacao) EXPECT_EQ(i.Em(1, linha), Texto({{8, texto}})) << linha;
+    EXPECT_EQ(i.Em(1, 34), "");
+  }
+}
+
+TEST(ModeloCompleto, ALastRowTextWithNothingReservedGetsItsLinesAndThePrintEnds) {
+  auto linhas = Linhas(3);
+  linhas.back().observacao = "CARGA LACRADA";
+  Impressao i(linhas);
+  ASSERT_EQ(i.Imprime(kCertificado), "");
+  ASSERT_EQ(i.Paginas().size(), 1u);
+  for (int l = 19; l <= 32; ++l) EXPECT_EQ(i.Em(1, l), kFiller) << l;
+  EXPECT_EQ(i.Em(1, 33), Texto({{8, "CARGA LACRADA"}}));
+  EXPECT_EQ(i.Em(1, 34), "");
+}
+
+TEST(ModeloCompleto, ATextOver960CharactersStaysInTheItemAreaAndThePrintEnds) {
+  std::string texto;
+  for (int n = 0; texto.size() < 1000; ++n) texto += static_cast<char>('A' + n % 26);
+  Linha modelo;
+  modelo.observacao = texto;
+  Impressao i(Linhas(14, modelo));
+  ASSERT_EQ(i.Imprime(kCertificado), "");
+  ASSERT_EQ(i.Paginas().size(), 3u);
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(i.Em(p, 34), "") << p;
+  // Page 1: ten rows, then the first row's text on the eight reserved lines.
+  EXPECT_EQ(i.Em(1, 25), LinhaProduto(10));
+  EXPECT_EQ(i.Em(1, 26), Texto({{8, texto.substr(0, 120)}}));
+  EXPECT_EQ(i.Em(1, 33), Texto({{8, texto.substr(840, 120)}}));
+  // Page 2: the last four rows, filler lines, the last row's text; page 3 its rest.
+  EXPECT_EQ(i.Em(2, 19), LinhaProduto(14));
+  for (int l = 20; l <= 25; ++l) EXPECT_EQ(i.Em(2, l), kFiller) << l;
+  EXPECT_EQ(i.Em(2, 26), Texto({{8, texto.substr(0, 120)}}));
+  EXPECT_EQ(i.Em(2, 33), Texto({{8, texto.substr(840, 120)}}));
+  for (int l = 16; l <= 25; ++l) EXPECT_EQ(i.Em(3, l), kFiller) << l;
+  EXPECT_EQ(i.Em(3, 26), Texto({{8, texto.substr(960)}}));
+  EXPECT_EQ(i.Em(3, 27), "");
+  EXPECT_EQ(i.Em(3, 35), Texto({{30, "1501"}, {60, "0"}, {80, "          0,000"}, {103, "      0,00"}}));
+}
+
+// --- Data block --------------------------------------------------------------------------
+
+TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
+  using Ajuste = std::function<void(TF_CertificadoInspecao&)>;
+  using Esperado = std::map<std::pair<int, int>, std::optional<std::string>>;  // (line, column) -> text
+  struct Caso {
+    const char* nome;
+    Ajuste ajuste;
+    Esperado esperado;
+    std::string origem = "";  // ESTABELECIMENTO_ORIGEM of the row
+  };
+  const Caso casos[] = {
+      {"defaults", [](TF_CertificadoInspecao&) {},
+       {{{35, 122}, std::nullopt}, {{35, 60}, "0"}, {{47, 99}, std::nullopt}, {{45, 49}, std::nullopt},
+        {{37, 37}, "CONCORDIA - SC"}, {{37, 106}, "FRIGORIFICO VALE VERDE"}, {{39, 37}, "VALE VERDE"},
+        {{39, 106}, "CLIENTE PLANALTO"}, {{41, 49}, "SIF - 1234"}, {{41, 106}, "TRANSPORTES SUL"},
+        {{43, 36}, "ROD: MKX4B21 / QJT7C09"}, {{43, 106}, "LAGES - SC"}, {{45, 106}, "004512"},
+        {{50, 64}, std::string(18, ' ') + "Chapecó - SC"}, {{50, 101}, "15"}, {{50, 115}, "Dezembro"},
+        {{50, 150}, "2026"}}},
+      {"degrees, copies and seal time",
+       [](TF_CertificadoInspecao& f) {
+         f.edGrau1->SetText("-18");
+         f.edVias->SetValue(2);
+         f.PelquinDateTimeEdit3->SetTime(core::EncodeTime(14, 30, 0, 0));
+       },
+       {{{35, 122}, "-18 GRAUS"}, {{47, 99}, "02"}, {{45, 49}, "14:30:00"}}},
+      {"DIVERSOS", [](TF_CertificadoInspecao& f) { f.quantidadeSelecionada = 2; },
+       {{{39, 106}, "DIVERSOS"}, {{43, 106}, "DIVERSOS"}}},
+      {"a filled destination wins over DIVERSOS",
+       [](TF_CertificadoInspecao& f) {
+         f.quantidadeSelecionada = 2;
+         f.edit_destino->SetText("ITAJAI - SC");
+       },
+       {{{39, 106}, "DIVERSOS"}, {{43, 106}, "ITAJAI - SC"}}},
+      {"a consignee of blanks prints its blanks",
+       [](TF_CertificadoInspecao& f) { f.edit_consignatario->SetText("   "); }, {{{39, 106}, "   "}}},
+      {"transfer ticked with its edits empty", [](TF_CertificadoInspecao& f) { f.CheckBox2->SetChecked(true); },
+       {{{37, 37}, ""}, {{37, 106}, ""}, {{39, 37}, ""}, {{41, 49}, ""}, {{41, 106}, ""}}},
+      {"transfer edits",
+       [](TF_CertificadoInspecao& f) {
+         f.CheckBox2->SetChecked(true);
+         f.edtPontoEmbarque->SetText("CHAPECO - SC");
+         f.edtRemetente->SetText("REMETENTE T");
+         f.edtMarca->SetText("MARCA T");
+         f.edtEstabelecimentoOrigem->SetText("ORIGEM T");
+         f.edtEmbarcador->SetText("EMBARCADOR T");
+       },
+       {{{37, 37}, "CHAPECO - SC"}, {{37, 106}, "REMETENTE T"}, {{39, 37}, "MARCA T"}, {{41, 49}, "ORIGEM T"},
+        {{41, 106}, "EMBARCADOR T"}},
+       "VALE VERDE - S.I.F 1234"},
+      {"the S.I.F. edit", [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("4321"); },
+       {{{41, 49}, "SIF - 4321"}}},
+      {"a S.I.F. edit of blanks", [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("  "); },
+       {{{41, 49}, "SIF - 1234"}}},
+      {"the row's origin establishment", [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("4321"); },
+       {{{41, 49}, "VALE VERDE - S.I.F 1234"}}, "VALE VERDE - S.I.F 1234"},
+      {"overrides of the edits and the emission date",
+       [](TF_CertificadoInspecao& f) {
+         f.edit_notas->SetText("1501 a 1509");
+         f.edit_remetente->SetText("REMETENTE E");
+         f.edit_embarcador->SetText("EMBARCADOR E");
+         f.edit_data_emissao->SetDate(core::EncodeDate(2024, 3, 5));
+       },
+       {{{35, 30}, "1501 a 1509"}, {{37, 106}, "REMETENTE E"}, {{41, 106}, "EMBARCADOR E"}, {{50, 101}, "05"},
+        {{50, 115}, "Março"}, {{50, 150}, "2024"}}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Linha l;
+    l.origem = c.origem;
+    Impressao i({l});
+    c.ajuste(*i.f.form);
+    ASSERT_EQ(i.Imprime(kCertificado), "");
+    for (const auto& [posicao, texto] : c.esperado) {
+      const auto escrito = i.Escrito(1, posicao.first, posicao.second);
+      if (texto && !texto->empty()) {
+        EXPECT_EQ(escrito, texto) << posicao.first << "/" << posicao.second;
+      } else {
+        EXPECT_TRUE(!escrito || core::Trim(*escrito).empty()) << posicao.first << "/" << posicao.second;
+      }
+    }
+    if (std::string(c.nome) == "transfer ticked with its edits empty") {
+      EXPECT_EQ(i.Em(1, 37), "");
+      EXPECT_EQ(i.Em(1, 39), Texto({{106, "CLIENTE PLANALTO"}}));
+      EXPECT_EQ(i.Em(1, 41), "");
+    }
+  }
+}
+
+TEST(ModeloCompleto, TheGuidesDateIsTodayAndItsLastEdibleBlockMovesTheYear) {
+  struct Caso {
+    int pedido;
+    int imprimeDados;
+    int linha, colunaAnoFinal;
+  };
+  for (const Caso c : {Caso{2701, 1, 51, 148}, Caso{2701, 0, 51, 150}, Caso{2703, 1, 50, 150}}) {
+    SCOPED_TRACE(std::to_string(c.pedido) + " " + std::to_string(c.imprimeDados));
+    Linha modelo;
+    modelo.pedido = c.pedido;
+    Impressao i(Linhas(19, modelo));
+    i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V",
+                 {{"V", core::Variant(c.imprimeDados)}});
+    ASSERT_EQ(i.Imprime(kGuia), "");
+    const std::string cidade = std::string(18, ' ') + "Chapecó - SC";
+    const int ultima = static_cast<int>(i.Paginas().size());
+    EXPECT_EQ(i.Em(1, c.linha), Texto({{64, cidade}, {101, "16"}, {115, "Dezembro"}, {150, "2026"}}));
+    EXPECT_EQ(i.Em(ultima, c.linha),
+              Texto({{64, cidade}, {101, "16"}, {115, "Dezembro"}, {c.colunaAnoFinal, "2026"}}));
+  }
+}
+
+TEST(ModeloCompleto, APageTooNarrowForTheYearPrintsTheRestAndReportsThePosition) {
+  Impressao i({Linha{}});
+  std::vector<std::string> erros;
+  i.f.form->RDprint1->OnErro = [&](const std::string& e) { erros.push_back(e); };
+  ASSERT_EQ(i.Imprime(kCertificado, 136), "");
+  EXPECT_EQ(erros, std::vector<std::string>{"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"});
+  EXPECT_EQ(i.Em(1, 50), Texto({{64, std::string(18, ' ') + "Chapecó - SC"}, {101, "15"}, {115, "Dezembro"}}));
+  EXPECT_EQ(i.Em(1, 16), Texto({{8, "PICANHA"}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}}));
+}
+
+// --- Stamp of the entry lots ---------------------------------------------------------------
+
+TEST(ModeloCompleto, TheStampFollowsTheFormsDocumentAndTheHostsTransaction) {
+  struct Caso {
+    const char* exportacao;
+    int item;  // PelquinRadioGroup1
+    std::vector<std::string> lotes;
+  };
+  // Rows: order 2701 product 2702, then order 2702 product 2701. Lot 2704
+  // carries another plant's S.I.F. and is never stamped.
+  const Caso casos[] = {
+      {kCertificado, 0, {"2701::", "2702:G:9001", "2703:G:9001", "2704::"}},
+      {kCertificado, 2, {"2701::", "2702:C:9001", "2703:C:9001", "2704::"}},
+      {kGuia, 1, {"2701::", "2702:C:9001", "2703::", "2704::"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.exportacao) + " " + std::to_string(c.item));
+    Linha a, b;
+    a.produto = 2702;
+    b.pedido = 2702;
+    Impressao i({a, b});
+    i.f.form->PelquinRadioGroup1->SetItemIndex(c.item);
+    i.f.form->numeroDocumento = 9001;
+    i.f.lib.Database().StartTransaction();
+    ASSERT_EQ(i.Imprime(c.exportacao), "");
+    EXPECT_TRUE(i.f.lib.Database().InTransaction());  // the host's, left open
+    EXPECT_EQ(i.f.Lotes(), c.lotes);
+    i.f.lib.Database().Rollback();
+    EXPECT_EQ(i.f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::"}));
+
+    // Without a transaction of the host's the print commits its own.
+    ASSERT_EQ(i.Imprime(c.exportacao), "");
+    EXPECT_FALSE(i.f.lib.Database().InTransaction());
+    EXPECT_EQ(i.f.Lotes(), c.lotes);
+  }
+}
+
+TEST(ModeloCompleto, AFailingStampReachesTheCallerWithTheRowsBeforeItPrinted) {
+  auto linhas = Linhas(5);
+  linhas[1].produto = 2702;
+  linhas[2].pedido = 2702;
+  linhas[4].pedido = 2702;
+  linhas[4].produto = 2702;  // its lot's update fails
+  Impressao i(linhas);
+  i.f.lib.Exec(
+      "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+      "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2799, 2799, 2702, 2702, 1, 1)");
+  i.f.lib.Exec(
+      "INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (2799, 2799)");
+  i.f.lib.Exec(
+      "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) VALUES (2799, '1234', "
+      "2799)");
+  i.f.lib.Exec(
+      "CREATE TRIGGER KAVRO_PCP.TG_LOTE_ENTRADA_FALHA BEFORE UPDATE ON KAVRO_PCP.LOTE_ENTRADA FOR EACH ROW "
+      "WHEN (NEW.ID_LOTE_ENTRADA = 2799) BEGIN RAISE_APPLICATION_ERROR(-20001, 'lote bloqueado'); END;");
+  i.f.form->numeroDocumento = 9001;
+  i.f.lib.Database().StartTransaction();
+  EXPECT_NE(i.Imprime(kCertificado).find("lote bloqueado"), std::string::npos);
+  for (int l = 16; l <= 19; ++l) EXPECT_EQ(i.Em(1, l), LinhaProduto(l - 15)) << l;
+  EXPECT_EQ(i.Em(1, 20), "");
+  EXPECT_TRUE(i.f.lib.Database().InTransaction());
+  EXPECT_EQ(i.f.Lotes(),
+            (std::vector<std::string>{"2701:C:9001", "2702:C:9001", "2703:C:9001", "2704::", "2799::"}));
+  i.f.lib.Database().Rollback();
+  EXPECT_EQ(i.f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::", "2799::"}));
+}
+
+}  // namespace
