@@ -2,7 +2,9 @@
 # Supplier file import: a small "Vostrale ERP" file (a 447-character line
 # with a pallet, a 376-character line with a slaughter date, a 200-character
 # line) imported into receiving order 2401; then a file with faults, refused
-# with its inconsistency rows and nothing stored.
+# with its inconsistency rows and nothing stored; then, as a person would, the
+# order opened in its register, a second file added through the order's import
+# button and the batch's consistency generated from the batch detail form.
 set -euo pipefail
 out="$DEMO_OUT/24_fileimport"
 mkdir -p "$out"
@@ -46,3 +48,25 @@ set -e
 [[ $rc == 1 ]]
 echo "boxes stored in the order's batch:"
 echo "SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM;" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/count" sql
+
+echo "== the receiving-order register, driven by a script: order 2401's import button, a second file added in the batch form, the consistency generated"
+second="$out/entrega-2.txt"
+{ box 200 CX24000011 TR100 025000 026000; box 200 CX24000012 DI200 018500 019500; } > "$second"
+cat > "$out/script.jsonl" <<SCRIPT
+{"step": "lista", "form": "F_OrdemRecebimento", "do": [{"row": "View_OrdemRecebimento", "index": 1}, {"click": "B_Altera"}]}
+{"step": "ordem", "form": "F_OrdemRecebimentoDetalhe", "do": [{"choose": "PageControl1", "item": "Consistência Leitura"}, {"click": "btn_importar"}]}
+{"step": "lote", "form": "F_OrdemRecebimentoImportarProdutoDetalhe", "do": [{"set": "edtCaminhoArquivo", "text": "$second"}, {"click": "btnAdicionaArquivo"}, {"click": "B_Importar"}]}
+{"step": "importar?", "question": "Deseja importar o arquivo?", "answer": "Yes"}
+SCRIPT
+status=0
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/forms" --now "16/12/2026 10:00:00" --script "$out/script.jsonl" \
+  open Ex_F_OrdemRecebimento --modal || status=$?
+echo "transcript:"
+cat "$out/forms/transcript.txt"
+echo "the batch, its files and the expected boxes of the order:"
+{
+  echo "SELECT I.ID_IMPORTACAO_PRODUTO, I.STATUS, I.USUARIO_CRIACAO, I.USUARIO_PROCESSAMENTO, R.ID_LAYOUT_ARQUIVO_EXP_REC FROM KAVRO_VEN.IMPORTACAO_PRODUTO I, KAVRO_VEN.RECEPCAO_PRODUTO R WHERE R.ID_IMPORTACAO_PRODUTO = I.ID_IMPORTACAO_PRODUTO AND R.ID_RECEPCAO_PRODUTO = 2401;"
+  echo "SELECT A.NOME_ARQUIVO, COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO A, KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM B WHERE B.ID_IMPORTACAO_PRODUTO_ARQUIVO = A.ID_IMPORTACAO_PRODUTO_ARQUIVO GROUP BY A.NOME_ARQUIVO ORDER BY 1;"
+  echo "SELECT NUMERO_CAIXA, NUMERO_DOCUMENTO, SERIE FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY NUMERO_CAIXA;"
+} | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/forms-rows" sql --header
+[[ $status == 0 ]]
