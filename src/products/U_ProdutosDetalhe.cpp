@@ -3,6 +3,8 @@
 #include <typeinfo>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "products/U_Produtos.h"
@@ -14,6 +16,7 @@
 #include "products/U_ProdutosDetalheFornecimento.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDetalheTabelaNutricional.h"
+#include "products/U_ProdutosDialogo.h"
 #include "products/Webhooks.API.Produtos.h"
 #include "services/U_KAVRO.h"
 #include "shell/U_Biblioteca.h"
@@ -67,7 +70,9 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaPaginas();
   CriaAreas();
   CriaCampos();
+  CriaCamposExibicao();
   CriaDadosFilhos();
+  CriaOutrosDadosFilhos();
   CriaHistorico();
   CriaCamposCodigo();
   B_Novo->SetEnabled(false);
@@ -82,8 +87,12 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
   for (TDadosFilho* f : {&Composicao, &Descricao, &ComposicaoCertificado, &TabelaNutricional, &EAN13,
-                         &RegistroRotulo, &Enderecamento, &ConversaoUnidade, &Fornecimento})
+                         &RegistroRotulo, &Enderecamento, &ConversaoUnidade, &Fornecimento, &GrupoProduto,
+                         &ComposicaoRastreabilidade, &Item, &PadraoProduto, &ImagemFichaTecnica, &SimilarPallet,
+                         &Template, &PadraoCodBar, &TipoPeca, &TipoConservacao, &Movimentacao, &TipoLinha,
+                         &TipoEmbalagem, &SugestaoRegraSaidaManual})
     if (f->Source != nullptr) f->Source->SetDataSet(nullptr);
+  if (DS_Bloqueio != nullptr) DS_Bloqueio->SetDataSet(nullptr);
   if (F_ProdutosDetalhe == this) F_ProdutosDetalhe = nullptr;
 }
 
@@ -151,6 +160,8 @@ void TF_ProdutosDetalhe::CriaPaginas() {
   tabMovimentacao = Aba(this, "tabMovimentacao", "Movimentação", pgMovimentacao);
 
   pgEstoque->OnChange = [this](ui::Component* s) { pgEstoqueChange(s); };
+  pgFichaTecnica->OnChange = [this](ui::Component* s) { pgFichaTecnicaChange(s); };
+  pgMovimentacao->OnChange = [this](ui::Component* s) { pgMovimentacaoChange(s); };
 }
 
 namespace {
@@ -245,8 +256,9 @@ void TF_ProdutosDetalhe::CriaCampos() {
   edtGrupoProduto = CampoDoProduto("edtGrupoProduto", "CODIGO_GRUPO", TabInformacoesBasica);
   edtIdentificacao = CampoDoProduto("edtIdentificacao", "CODIGO_IDENTIFICACAO", TabInformacoesBasica);
   edtMarca = CampoDoProduto("edtMarca", "CODIGO_MARCA", TabInformacoesBasica);
-  edtUnidade = CampoDoProduto("edtUnidade", "CODIGO_UNIDADE_MEDIDA", TabInformacoesBasica);
-  DBEdit3 = CampoDoProduto("DBEdit3", "PESO_BRUTO", TabInformacoesBasica);
+  edtUnidadeVenda = CampoDoProduto("edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA", TabInformacoesBasica);
+  DBEdit3 = CampoDoProduto("DBEdit3", "CODIGO_UNIDADE_PESO", TabInformacoesBasica);
+  edtPesoBruto = CampoDoProduto("edtPesoBruto", "PESO_BRUTO", TabInformacoesBasica);
   DBEdit4 = CampoDoProduto("DBEdit4", "PESO_LIQUIDO", TabInformacoesBasica);
   edtLinha = CampoDoProduto("edtLinha", "CODIGO_LINHA", TabInformacoesBasica);
   edtEspecieVolume = CampoDoProduto("edtEspecieVolume", "ESPECIE_VOLUME", TabInformacoesBasica);
@@ -256,20 +268,112 @@ void TF_ProdutosDetalhe::CriaCampos() {
   if (F_Produtos != nullptr) DBMemo1->SetDataSource(F_Produtos->DSQ_Produto);
   edtTipoConservacao = CampoDoProduto("edtTipoConservacao", "ID_TIPO_CONSERVACAO", pnlFichaTecnicaGeral);
   cxDBSpinEdit1 = CampoDoProduto("cxDBSpinEdit1", "DIAS_VALIDADE", pnlFichaTecnicaGeral);
-  DBEdit16 = CampoDoProduto("DBEdit16", "PESO_PECA_MINIMO", tabPeso);
+  edtPesoPecaMinimo = CampoDoProduto("edtPesoPecaMinimo", "PESO_PECA_MINIMO", tabPeso);
   DBEdit17 = CampoDoProduto("DBEdit17", "PESO_PECA_MAXIMO", tabPeso);
   edtCamara = CampoDoProduto("edtCamara", "CODIGO_CAMARA", tabEstocagem);
   edtCategoriaSIF = CampoDoProduto("edtCategoriaSIF", "ID_CATEGORIA_SIF", pnlFichaTecnicaGeral);
   DBEdit2 = CampoDoProduto("DBEdit2", "CODIGO_BARRA", pnlCodigoBarraPrincipal);
   edtEFDTipo = CampoDoProduto("edtEFDTipo", "CODIGO_TIPO_EFD", tabEFD);
-  edtGrupoICMS = CampoDoProduto("edtGrupoICMS", "CODIGO_GRUPO_ICMS", tabFaturamento);
+  DBEdit16 = CampoDoProduto("DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL", tabFaturamento);
+  dbGrpICMS = CampoDoProduto("dbGrpICMS", "CODIGO_GRUPO_ICMS", tabFaturamento);
+  edtFichaTecnica = CampoDoProduto("edtFichaTecnica", "CODIGO_FICHA_TECNICA", pnlFichaTecnicaGeral);
   edtRegistroRotulo = CampoDoProduto("edtRegistroRotulo", "REGISTRO_ROTULO", pnlRegistroRotulo);
   B_AdicionaDescricao = ui::New<ui::SpeedButton>(this, "B_AdicionaDescricao");
   B_AdicionaDescricao->SetParent(pnlBotoesIdiomas);
   B_AdicionaDescricao->OnClick = [this](ui::Component* s) { B_AdicionaDescricaoClick(s); };
+  MenuDaGrade(grdIdiomas, {{"Adicionar", B_AdicionaDescricao}});
   btnAddGtin = ui::New<ui::SpeedButton>(this, "btnAddGtin");
   btnAddGtin->SetParent(pnlBotoesGtin);
   btnAddGtin->OnClick = [this](ui::Component* s) { btnAddGtinClick(s); };
+}
+
+namespace {
+
+ui::DBCheckBox* Caixa(ui::Component* owner, const char* name, const char* caption, const char* field,
+                      ui::Control* parent) {
+  auto* c = ui::New<ui::DBCheckBox>(owner, name);
+  c->SetParent(parent);
+  c->SetCaption(caption);
+  c->SetDataField(field);
+  c->SetValueChecked("1");
+  c->SetValueUnchecked("0");
+  if (F_Produtos != nullptr) c->SetDataSource(F_Produtos->DSQ_Produto);
+  return c;
+}
+
+ui::DBRadioGroup* Opcoes(ui::Component* owner, const char* name, const char* caption, const char* field,
+                         ui::Control* parent, const std::vector<std::pair<const char*, const char*>>& itens) {
+  auto* r = ui::New<ui::DBRadioGroup>(owner, name);
+  r->SetParent(parent);
+  r->SetCaption(caption);
+  core::StringList valores;
+  for (const auto& [valor, texto] : itens) {
+    r->Items().Add(texto);
+    valores.Add(valor);
+  }
+  r->SetDataField(field);
+  r->SetValues(valores);
+  if (F_Produtos != nullptr) r->SetDataSource(F_Produtos->DSQ_Produto);
+  return r;
+}
+
+ui::Label* Rotulo(ui::Component* owner, const char* name, const char* caption, ui::Control* parent) {
+  auto* l = ui::New<ui::Label>(owner, name);
+  l->SetParent(parent);
+  l->SetCaption(caption);
+  return l;
+}
+
+}  // namespace
+
+void TF_ProdutosDetalhe::CriaCamposExibicao() {
+  DBRGTipoClassificacao = Opcoes(this, "DBRGTipoClassificacao", "Tipo Classificação", "TIPO_CLASSIFICACAO",
+                                 TabInformacoesBasica,
+                                 {{"CCO", "Tendal"}, {"CSO", "Desossa"}, {"MIU", "Miúdos"}, {"SUB", "Sub - Produto"}});
+  rgApuracaoQuantidadeExpedida =
+      Opcoes(this, "rgApuracaoQuantidadeExpedida", "Apuração do Estoque", "APURACAO_QUANTIDADE_EXPEDIDA",
+             TabInformacoesBasica, {{"0", "Por Etiqueta"}, {"1", "Por Peças da Etiqueta"}});
+  edtVolume = CampoDoProduto("edtVolume", "VOLUME", tabExpedicao);
+  chkRomaneioComposicao = Caixa(this, "chkRomaneioComposicao", "Romaneio Composição", "ROMANEIO_COMPOSICAO", tabExpedicao);
+
+  lblDescricaoGrupoICMS = ui::New<ui::DBText>(this, "lblDescricaoGrupoICMS");
+  lblDescricaoGrupoICMS->SetParent(tabFaturamento);
+  lblDescricaoGrupoICMS->SetDataField("DESCRICAO_GRUPO_ICMS");
+  if (F_Produtos != nullptr) lblDescricaoGrupoICMS->SetDataSource(F_Produtos->DSQ_Produto);
+  chkSubstituicaoPisCofins =
+      Caixa(this, "chkSubstituicaoPisCofins", "Substituição PIS/COFINS", "SUBSTITUICAO_PIS_COFINS", tabFaturamento);
+  chkSubstituicaoRetencao =
+      Caixa(this, "chkSubstituicaoRetencao", "Sustituição Tributária Retenção ", "SUBSTITUICAO_RETENCAO", tabFaturamento);
+  chkSubstituicaoRetencao->OnClick = [this](ui::Component*) { MostraCamposRetencao(); };
+  lblValorUnitarioRetencao = Rotulo(this, "lblValorUnitarioRetencao", "Valor Unitário", tabFaturamento);
+  edtValorUnitarioRetencao = CampoDoProduto("edtValorUnitarioRetencao", "VALOR_UNITARIO_RETENCAO", tabFaturamento);
+  lblAliquotaRetencao = Rotulo(this, "lblAliquotaRetencao", "Alíquota", tabFaturamento);
+  edtAliquotaRetencao = CampoDoProduto("edtAliquotaRetencao", "ALIQUOTA_RETENCAO", tabFaturamento);
+  lblPercentualRetencao = Rotulo(this, "lblPercentualRetencao", "%", tabFaturamento);
+  chkDestacaIPI = Caixa(this, "chkDestacaIPI", "Destaca IPI Base de Cálculo Imposto", "DESTACA_IPI_BASE_CALCULO_ICMS",
+                        tabFaturamento);
+  Panel4 = ui::New<ui::Panel>(this, "Panel4");
+  Panel4->SetParent(tabCertificado);
+  Panel4->SetAlign(ui::Align::Top);
+  Rotulo(this, "lblDescricaoCertificado", "Descrição Certificado", Panel4);
+  CampoDoProduto("edtDescricaoCertificado", "DESCRICAO_CERTIFICADO", Panel4);
+
+  edtEmbalagemIndividual = CampoDoProduto("edtEmbalagemIndividual", "EMBALAGEM_INDIVIDUAL", tabTaras);
+  edtEmbalagemColetiva = CampoDoProduto("edtEmbalagemColetiva", "EMBALAGEM_COLETIVA", tabTaras);
+  edtTaraGancheira = CampoDoProduto("edtTaraGancheira", "TARA_GANCHEIRA", tabTaras);
+  edtTaraCarretilha = CampoDoProduto("edtTaraCarretilha", "TARA_CARRETILHA", tabTaras);
+  chkUtilizaGancheira = Caixa(this, "chkUtilizaGancheira", "Gancheira", "UTILIZA_GANCHEIRA", tabTaras);
+  DBEdit7 = CampoDoProduto("DBEdit7", "ID_EMBALAGEM", tabTaras);
+
+  lblNomeDocumento = Rotulo(this, "lblNomeDocumento", "Nenhum", pnlFichaTecnicaGeral);
+}
+
+void TF_ProdutosDetalhe::MostraCamposRetencao() {
+  const bool mostra = chkSubstituicaoRetencao->Checked();
+  for (ui::Control* c : std::initializer_list<ui::Control*>{lblValorUnitarioRetencao, lblAliquotaRetencao,
+                                                            lblPercentualRetencao, edtValorUnitarioRetencao,
+                                                            edtAliquotaRetencao})
+    c->SetVisible(mostra);
 }
 
 void TF_ProdutosDetalhe::CriaDadosFilhos() {
@@ -484,16 +588,238 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
     ds.FieldByName("CODIGO_MATERIAL_FORNECEDOR").SetAsString(Produto().FieldByName("CODIGO_MATERIAL").AsString());
   };
 
+  // The comments of a rejected request are joined into one text of at most
+  // 512 characters.
   Q_Bloqueio = std::make_unique<data::Query>("Data_Base");
   Q_Bloqueio->Name = "Q_Bloqueio";
   Q_Bloqueio->SQL().SetText(
       "SELECT H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO, H.TIPO,\n"
       "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') DESCRICAO_TIPO, H.USUARIO,\n"
-      "       H.SITUACAO_APROVACAO, H.USUARIO_APROVACAO, H.DATA_APROVACAO\n"
+      "       H.SITUACAO_APROVACAO, H.USUARIO_APROVACAO, H.DATA_APROVACAO,\n"
+      "       DECODE(H.TIPO, 'B', TO_CHAR(NULL),\n"
+      "              DECODE(NVL(H.SITUACAO_APROVACAO, 'A'), 'A', 'Aprovado', 'R', 'Reprovado',\n"
+      "                     'Aguardando Aprovação')) DESCRICAO_SITUACAO,\n"
+      "       DECODE(H.SITUACAO_APROVACAO, 'R',\n"
+      "              (SELECT SUBSTR(LISTAGG(W.COMENTARIO, '; ') WITHIN GROUP (ORDER BY W.DATA, W.ID_HISTORICO_WORKFLOW),\n"
+      "                             1, 512)\n"
+      "                 FROM KAVRO_GER.HISTORICO_WORKFLOW W\n"
+      "                WHERE W.ID_TABELA_BASE IN (21, 22)\n"
+      "                  AND W.CHAVE = H.ID_HISTORICO_BLOQUEIO_MATERIAL\n"
+      "                  AND W.RESPOSTA = 'N')) DESCRICAO_OPS\n"
       "  FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL H\n"
       " WHERE H.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
       " ORDER BY H.DATA DESC, H.ID_HISTORICO_BLOQUEIO_MATERIAL DESC");
   Q_Bloqueio->AfterOpen = [this](data::DataSet& ds) { Q_BloqueioAfterOpen(ds); };
+  DS_Bloqueio = ui::New<ui::DataSourceComponent>(this, "DS_Bloqueio", Q_Bloqueio.get());
+  grdBloqueio = Grade(this, "grdBloqueio", tabHistoricoBloqueio);
+  grdBloqueio->SetDataSource(DS_Bloqueio);
+  grdBloqueio->Options.Editing = false;
+  grdBloqueio->AddColumn("DATA", "Data", 120);
+  grdBloqueio->AddColumn("DESCRICAO_TIPO", "Tipo", 80);
+  grdBloqueio->AddColumn("MOTIVO", "Motivo", 240);
+  grdBloqueio->AddColumn("USUARIO", "Usuário", 100);
+  BandaAprovacao = {grdBloqueio->AddColumn("DESCRICAO_SITUACAO", "Situação", 130),
+                    grdBloqueio->AddColumn("USUARIO_APROVACAO", "Usuário Aprovação", 100),
+                    grdBloqueio->AddColumn("DATA_APROVACAO", "Data Aprovação", 120),
+                    grdBloqueio->AddColumn("DESCRICAO_OPS", "Comentários", 300)};
+}
+
+namespace {
+
+//! A list of fixed values or a read-only child: its select and data source.
+void Lista(ui::Component* owner, TDadosFilho& f, const char* query, const char* source, const std::string& select) {
+  f.Query = std::make_unique<data::Query>("Data_Base");
+  f.Query->Name = query;
+  f.Query->SQL().SetText(select);
+  f.Source = ui::New<ui::DataSourceComponent>(owner, source, f.Query.get());
+}
+
+}  // namespace
+
+void TF_ProdutosDetalhe::CriaOutrosDadosFilhos() {
+  Filho(this, GrupoProduto, "Q_Grupo_Produto", "DS_Grupo_Produto",
+        "SELECT G.ID_GRUPO_PRODUTO, G.SEQUENCIAL_PRODUTO, G.PRODUTO_SUBSTITUIDO, P.CODIGO_PRODUTO,\n"
+        "       P.DESCRICAO DESCRICAO_PRODUTO\n"
+        "  FROM KAVRO_VEN.GRUPO_PRODUTO G, KAVRO_VEN.PRODUTO P\n"
+        " WHERE P.SEQUENCIAL_PRODUTO(+) = G.PRODUTO_SUBSTITUIDO\n"
+        "   AND G.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY G.ID_GRUPO_PRODUTO",
+        "INSERT INTO KAVRO_VEN.GRUPO_PRODUTO (ID_GRUPO_PRODUTO, SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO)\n"
+        "VALUES (:ID_GRUPO_PRODUTO, :SEQUENCIAL_PRODUTO, :PRODUTO_SUBSTITUIDO)",
+        "", "DELETE FROM KAVRO_VEN.GRUPO_PRODUTO WHERE ID_GRUPO_PRODUTO = :OLD_ID_GRUPO_PRODUTO");
+  GrupoProduto.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_GRUPO_PRODUTO", "KAVRO_VEN.SQ_GRUPO_PRODUTO");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+
+  Filho(this, ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade", "DS_ComposicaoRastreabilidade",
+        "SELECT R.ID_COMPOSICAO_RASTREABILIDADE, R.SEQUENCIAL_PRODUTO, R.SEQUENCIAL_PRODUTO_FILHO, P.CODIGO_PRODUTO,\n"
+        "       P.DESCRICAO\n"
+        "  FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE R, KAVRO_VEN.PRODUTO P\n"
+        " WHERE P.SEQUENCIAL_PRODUTO(+) = R.SEQUENCIAL_PRODUTO_FILHO\n"
+        "   AND R.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY R.ID_COMPOSICAO_RASTREABILIDADE",
+        "INSERT INTO KAVRO_VEN.COMPOSICAO_RASTREABILIDADE (ID_COMPOSICAO_RASTREABILIDADE, SEQUENCIAL_PRODUTO,\n"
+        "  SEQUENCIAL_PRODUTO_FILHO)\n"
+        "VALUES (:ID_COMPOSICAO_RASTREABILIDADE, :SEQUENCIAL_PRODUTO, :SEQUENCIAL_PRODUTO_FILHO)",
+        "",
+        "DELETE FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE\n"
+        " WHERE ID_COMPOSICAO_RASTREABILIDADE = :OLD_ID_COMPOSICAO_RASTREABILIDADE");
+  ComposicaoRastreabilidade.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_COMPOSICAO_RASTREABILIDADE", "KAVRO_VEN.SQ_COMPOSICAO_RASTREABILIDADE");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  };
+
+  Lista(this, SimilarPallet, "Q_Similar_Pallet", "DS_Similar_Pallet",
+        "SELECT S.id_produto_similar_pallet, S.sequencial_produto, S.sequencial_produto_filho,\n"
+        "       P.descricao produto_filho, P.codigo_produto codigo_produto_filho\n"
+        "  FROM KAVRO_VEN.PRODUTO_SIMILAR_PALLET S, KAVRO_VEN.PRODUTO P\n"
+        " WHERE P.SEQUENCIAL_PRODUTO(+) = S.SEQUENCIAL_PRODUTO_FILHO\n"
+        "   AND S.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY S.id_produto_similar_pallet");
+
+  Lista(this, Template, "qryTemplate", "DS_Template",
+        "SELECT T.ID_PRODUTO_TEMPLATE_EXPORTACAO, T.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO,\n"
+        "       T.ID_FICHA_TECNICA, F.CODIGO_FICHA_TECNICA, F.DESCRICAO DESCRICAO_FICHA_TECNICA,\n"
+        "       T.ID_LAYOUT_EXP, L1.DESCRICAO DESCRICAO_LAYOUT, T.ID_LAYOUT_EXP_PALLET,\n"
+        "       L2.DESCRICAO DESCRICAO_LAYOUT_PALLET, T.ID_IMAGEM_ETIQUETA,\n"
+        "       NVL(IE.DESCRICAO, '<nenhum>') NOME_ARQUIVO_ETIQUETA, T.PESO_PADRAO, T.TARA\n"
+        "  FROM KAVRO_VEN.PRODUTO_TEMPLATE_EXPORTACAO T, KAVRO_VEN.PRODUTO P, KAVRO_PCP.FICHA_TECNICA F,\n"
+        "       KAVRO_VEN.LAYOUT_EXP L1, KAVRO_VEN.LAYOUT_EXP L2, KAVRO_VEN.IMAGEM_ETIQUETA IE\n"
+        " WHERE P.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO\n"
+        "   AND F.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA\n"
+        "   AND L1.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_EXP\n"
+        "   AND L2.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_EXP_PALLET\n"
+        "   AND IE.ID_IMAGEM_ETIQUETA(+) = T.ID_IMAGEM_ETIQUETA\n"
+        "   AND T.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        " ORDER BY T.ID_PRODUTO_TEMPLATE_EXPORTACAO");
+  Template.Query->AfterOpen = [](data::DataSet& ds) {
+    for (const char* c : {"TARA", "PESO_PADRAO"}) ds.FieldByName(c).SetDisplayFormat(",0.000");
+  };
+
+  // The items of the product's sheet, from the items without a parent down.
+  Filho(this, Item, "Q_Item", "DS_Item",
+        "SELECT /*PRG#7207*/ T.*,\n"
+        "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', M.DESCRICAO, T.DESCRICAO) DESCRICAO_ITEM,\n"
+        "       DECODE(T.TIPO, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') DESCRICAO_TIPO,\n"
+        "       C.DESCRICAO DESCRICAO_COR, PR.DESCRICAO DESCRICAO_PROCESSO,\n"
+        "       NVL(T.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
+        "       NVL(F.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA_FICHA_TEC, F.FATOR,\n"
+        "       CASE WHEN T.TIPO_CONSUMO_PREVISTO = 'U' THEN '1 KG'\n"
+        "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
+        "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_PREVISTO,\n"
+        "       CASE WHEN T.TIPO_CONSUMO_REAL = 'P' THEN '1 KG'\n"
+        "            WHEN T.TIPO_CONSUMO_REAL = 'U' THEN '1 PC'\n"
+        "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
+        "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_REAL\n"
+        "  FROM (SELECT I.ID_FICHA_TECNICA_ITEM, I.ID_FICHA_TECNICA, I.ID_FICHA_TECNICA_COMPONENTE, I.CODIGO_MATERIAL,\n"
+        "               I.CODIGO_UNIDADE_MEDIDA, I.ID_COR, I.ID_PROCESSO, I.ID_FICHA_TECNICA_ITEM_PAI, I.DESCRICAO,\n"
+        "               I.TIPO, I.QUANTIDADE, I.CONSUMO_REAL, I.TIPO_CONSUMO_REAL, I.TIPO_CONSUMO_PREVISTO,\n"
+        "               I.ESPECIE, I.FORMA_CONSUMO, I.ALTERACAO_PRODUCAO, I.SEQUENCIA, I.GERA_ITEM_SUB_OP,\n"
+        "               I.TIPO_EMBALAGEM, LEVEL NIVEL\n"
+        "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
+        "         WHERE I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
+        "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL\n"
+        "       CONNECT BY PRIOR I.ID_FICHA_TECNICA_ITEM = I.ID_FICHA_TECNICA_ITEM_PAI) T,\n"
+        "       KAVRO_PCP.FICHA_TECNICA F, KAVRO_PCP.FICHA_TECNICA FC, KAVRO_MAT.MATERIAL M, KAVRO_PCP.COR C,\n"
+        "       KAVRO_PCP.PROCESSO PR\n"
+        " WHERE F.ID_FICHA_TECNICA = T.ID_FICHA_TECNICA\n"
+        "   AND FC.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA_COMPONENTE\n"
+        "   AND M.CODIGO_MATERIAL(+) = T.CODIGO_MATERIAL\n"
+        "   AND C.ID_COR(+) = T.ID_COR\n"
+        "   AND PR.ID_PROCESSO(+) = T.ID_PROCESSO\n"
+        " ORDER BY T.NIVEL, T.TIPO, T.SEQUENCIA",
+        "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE,\n"
+        "  CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, ID_COR, ID_PROCESSO, ID_FICHA_TECNICA_ITEM_PAI, DESCRICAO, TIPO,\n"
+        "  QUANTIDADE, CONSUMO_REAL, TIPO_CONSUMO_REAL, TIPO_CONSUMO_PREVISTO, ESPECIE, FORMA_CONSUMO,\n"
+        "  ALTERACAO_PRODUCAO, SEQUENCIA, GERA_ITEM_SUB_OP, TIPO_EMBALAGEM)\n"
+        "VALUES (:ID_FICHA_TECNICA_ITEM, :ID_FICHA_TECNICA, :ID_FICHA_TECNICA_COMPONENTE, :CODIGO_MATERIAL,\n"
+        "  :CODIGO_UNIDADE_MEDIDA, :ID_COR, :ID_PROCESSO, :ID_FICHA_TECNICA_ITEM_PAI, :DESCRICAO, :TIPO, :QUANTIDADE,\n"
+        "  :CONSUMO_REAL, :TIPO_CONSUMO_REAL, :TIPO_CONSUMO_PREVISTO, :ESPECIE, :FORMA_CONSUMO, :ALTERACAO_PRODUCAO,\n"
+        "  :SEQUENCIA, :GERA_ITEM_SUB_OP, :TIPO_EMBALAGEM)",
+        "UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET ID_FICHA_TECNICA = :ID_FICHA_TECNICA,\n"
+        "  ID_FICHA_TECNICA_COMPONENTE = :ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL = :CODIGO_MATERIAL,\n"
+        "  CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, ID_COR = :ID_COR, ID_PROCESSO = :ID_PROCESSO,\n"
+        "  ID_FICHA_TECNICA_ITEM_PAI = :ID_FICHA_TECNICA_ITEM_PAI, DESCRICAO = :DESCRICAO, TIPO = :TIPO,\n"
+        "  QUANTIDADE = :QUANTIDADE, CONSUMO_REAL = :CONSUMO_REAL, TIPO_CONSUMO_REAL = :TIPO_CONSUMO_REAL,\n"
+        "  TIPO_CONSUMO_PREVISTO = :TIPO_CONSUMO_PREVISTO, ESPECIE = :ESPECIE, FORMA_CONSUMO = :FORMA_CONSUMO,\n"
+        "  ALTERACAO_PRODUCAO = :ALTERACAO_PRODUCAO, SEQUENCIA = :SEQUENCIA, GERA_ITEM_SUB_OP = :GERA_ITEM_SUB_OP,\n"
+        "  TIPO_EMBALAGEM = :TIPO_EMBALAGEM\n"
+        " WHERE ID_FICHA_TECNICA_ITEM = :OLD_ID_FICHA_TECNICA_ITEM",
+        "DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :OLD_ID_FICHA_TECNICA_ITEM");
+
+  Filho(this, PadraoProduto, "Q_PadraoProduto", "DS_PadraoProduto",
+        "SELECT ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA\n"
+        "  FROM KAVRO_PCP.PADRAO_PRODUTO\n"
+        " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND TIPO_PADRAO = :TIPO_PADRAO\n"
+        " ORDER BY ID_PADRAO_PRODUTO",
+        "INSERT INTO KAVRO_PCP.PADRAO_PRODUTO (ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA)\n"
+        "VALUES (:ID_PADRAO_PRODUTO, :SEQUENCIAL_PRODUTO, :TIPO_PADRAO, :DESCRICAO, :REFERENCIA)",
+        "UPDATE KAVRO_PCP.PADRAO_PRODUTO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, TIPO_PADRAO = :TIPO_PADRAO,\n"
+        "  DESCRICAO = :DESCRICAO, REFERENCIA = :REFERENCIA\n"
+        " WHERE ID_PADRAO_PRODUTO = :OLD_ID_PADRAO_PRODUTO",
+        "DELETE FROM KAVRO_PCP.PADRAO_PRODUTO WHERE ID_PADRAO_PRODUTO = :OLD_ID_PADRAO_PRODUTO");
+  PadraoProduto.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_PADRAO_PRODUTO", "KAVRO_PCP.SQ_PADRAO_PRODUTO");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+    ds.FieldByName("TIPO_PADRAO").SetAsString(pgFichaTecnica->ActivePage() == tabCaracteristicasQualidade ? "Q" : "M");
+  };
+
+  // The file itself is written by a statement of its own, never through the grid.
+  Filho(this, ImagemFichaTecnica, "Q_ImagemFichaTecnica", "DS_ImagemFichaTecnica",
+        "SELECT ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, DESCRICAO, NOME_ARQUIVO\n"
+        "  FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA\n"
+        " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND TIPO_IMAGEM = :TIPO_IMAGEM\n"
+        " ORDER BY ID_IMAGENS_FICHA_TECNICA",
+        "INSERT INTO KAVRO_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM,\n"
+        "  DESCRICAO, NOME_ARQUIVO)\n"
+        "VALUES (:ID_IMAGENS_FICHA_TECNICA, :SEQUENCIAL_PRODUTO, :TIPO_IMAGEM, :DESCRICAO, :NOME_ARQUIVO)",
+        "UPDATE KAVRO_PCP.IMAGENS_FICHA_TECNICA SET DESCRICAO = :DESCRICAO, NOME_ARQUIVO = :NOME_ARQUIVO\n"
+        " WHERE ID_IMAGENS_FICHA_TECNICA = :OLD_ID_IMAGENS_FICHA_TECNICA",
+        "DELETE FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA WHERE ID_IMAGENS_FICHA_TECNICA = :OLD_ID_IMAGENS_FICHA_TECNICA");
+  ImagemFichaTecnica.Query->AfterInsert = [this](data::DataSet& ds) {
+    Chave(ds, "ID_IMAGENS_FICHA_TECNICA", "KAVRO_PCP.SQ_IMAGENS_FICHA_TECNICA");
+    ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+    ds.FieldByName("TIPO_IMAGEM").SetValue(ImagemFichaTecnica.Query->ParamByName("TIPO_IMAGEM").Value());
+  };
+
+  Lista(this, PadraoCodBar, "Q_PadraoCodBar", "DS_PadraoCodBar",
+        "SELECT E.id_produto_ean, E.codigo_ean,\n"
+        "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14', 'Uso Interno') descricao_padrao,\n"
+        "       E.codigo_empresa, EM.RAZAO_SOCIAL empresa\n"
+        "  FROM KAVRO_VEN.PRODUTO_EAN E, KAVRO_FIS.EMPRESA EM\n"
+        " WHERE EM.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA\n"
+        "   AND E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+        "   AND NVL(E.padrao, 'UI') <> 'UI'\n"
+        " ORDER BY E.id_produto_ean");
+
+  Lista(this, TipoPeca, "Q_TipoPeca", "DS_TipoPeca",
+        "SELECT TO_NUMBER(NULL) TIPO_PECA, TO_CHAR(NULL) DESCRICAO FROM DUAL\n"
+        "UNION ALL SELECT 1, 'Traseiro' FROM DUAL UNION ALL SELECT 2, 'PA' FROM DUAL\n"
+        "UNION ALL SELECT 3, 'Dianteiro' FROM DUAL UNION ALL SELECT 4, 'TR+PA' FROM DUAL\n"
+        "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
+  Lista(this, TipoConservacao, "Q_Tipo_Conservacao", "DS_Tipo_Conservacao",
+        "SELECT ID_TIPO_CONSERVACAO, DESCRICAO FROM KAVRO_VEN.TIPO_CONSERVACAO ORDER BY DESCRICAO");
+  Lista(this, Movimentacao, "Q_movimentacao", "DS_movimentacao",
+        "SELECT 'M' MOVIMENTACAO_PRODUCAO, 'Manual' DESCRICAO FROM DUAL\n"
+        "UNION ALL SELECT 'A', 'Automático' FROM DUAL");
+  Lista(this, TipoLinha, "Q_Tipolinha", "DS_Tipolinha",
+        "SELECT 0 TIPO_LINHA, 'Automático' DESCRICAO FROM DUAL UNION ALL SELECT 1, 'Manual' FROM DUAL");
+  Lista(this, TipoEmbalagem, "Q_TipoEmbalagem", "DS_TipoEmbalagem",
+        "SELECT CODIGO_TIPO_EMBALAGEM, DESCRICAO FROM KAVRO_MAT.TIPO_EMBALAGEM ORDER BY DESCRICAO");
+  Lista(this, SugestaoRegraSaidaManual, "Q_SugestaoRegraSaidaManual", "DS_SugestaoRegraSaidaManual",
+        "SELECT 0 SUGESTAO_REGRA_SAIDA_MANUAL, 'Sugerir quantidade e permitir alterar' DESCRIAO FROM DUAL\n"
+        "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
+        "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
+}
+
+std::vector<data::Query*> TF_ProdutosDetalhe::DadosComCache() const {
+  std::vector<data::Query*> out;
+  for (const TDadosFilho* f : {&Composicao, &GrupoProduto, &Descricao, &ComposicaoCertificado, &TabelaNutricional,
+                               &EAN13, &ComposicaoRastreabilidade, &Item, &RegistroRotulo, &Enderecamento,
+                               &ConversaoUnidade, &Fornecimento, &PadraoProduto, &ImagemFichaTecnica})
+    out.push_back(f->Query.get());
+  return out;
 }
 
 void TF_ProdutosDetalhe::CriaHistorico() {
@@ -534,8 +860,12 @@ void TF_ProdutosDetalhe::AbreDadosFilhos() {
   };
   const core::Variant sequencial = p.FieldByName("SEQUENCIAL_PRODUTO").Value();
   const core::Variant material = p.FieldByName("CODIGO_MATERIAL").Value();
-  for (data::Query* q : {Q_Composicao(), Q_Descricao(), Q_Composicao_Certificado(), Q_Tabela_Nutricional(), Q_EAN13()})
+  for (data::Query* q : {TipoPeca.Query.get(), TipoEmbalagem.Query.get(), Q_Composicao(), Q_Grupo_Produto(),
+                         Q_Descricao(), Q_Composicao_Certificado(), Q_Tabela_Nutricional(), Q_EAN13(),
+                         TipoConservacao.Query.get(), Movimentacao.Query.get(), TipoLinha.Query.get(),
+                         Q_Similar_Pallet(), Q_ComposicaoRastreabilidade(), qryTemplate()})
     abre(*q, "SEQUENCIAL_PRODUTO", sequencial);
+  abre(*Q_Item(), "ID_FICHA_TECNICA", p.FieldByName("ID_FICHA_TECNICA").Value());
   abre(*Q_Bloqueio, "CODIGO_MATERIAL", material);
   abre(*Q_RegistroRotulo(), "SEQUENCIAL_PRODUTO", sequencial);
   for (data::Query* q : {Q_Enderecamento(), Q_Conversao_Unidade(), Q_Fornecimento()}) abre(*q, "CODIGO_MATERIAL", material);
@@ -586,20 +916,123 @@ void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
   dedtDataFinal->SetDate(static_cast<double>(static_cast<long long>(hoje)));
   OnCommit = OnCommitProduto;
   AbreDadosFilhos();
-  if (F_Produtos->vUtilizaAprovacaoWorkflow && !Q_Bloqueio->IsEmpty()) {
+  const bool workflow = F_Produtos->vUtilizaAprovacaoWorkflow;
+  if (workflow && !Q_Bloqueio->IsEmpty()) {
     Q_Bloqueio->First();
     if (Q_Bloqueio->FieldByName("SITUACAO_APROVACAO").AsString() == "P")
       ui::MessageDlg("Existem Solicitações Pendentes de Aprovação para Este Produto! Aguarde passar pelo Processo de "
                      "Aprovação para realizar novas alterações!",
                      ui::MsgType::Warning, ui::mbOK);
   }
+  for (ui::DBGridColumn* c : BandaAprovacao) c->Visible = workflow;
   BloqueiaEdicaoAprovacao();
+  if (Ganchos.MontaArvoreFichaTecnica) Ganchos.MontaArvoreFichaTecnica();
+  ArrumaExibicao();
+  OrganizaToolBar(ToolBar1);
   PageControl2->SetActivePage(TabInformacoesBasica);
-  pgEstoque->SetActivePage(tabEstoque);
-  pgFichaTecnica->SetActivePage(TabGeral);
-  pgMovimentacao->SetActivePage(tabTaras);
-  pgProdutosComercial->SetActivePage(tabExpedicao);
   PageControl1->SetActivePage(tabFaturamento);
+  pgMovimentacao->SetActivePage(tabTaras);
+  pgFichaTecnica->SetActivePage(TabGeral);
+  pgProdutosComercial->SetActivePage(tabExpedicao);
+  pgEstoque->SetActivePage(tabEstoque);
+  SugestaoRegraSaidaManual.Query->Close();
+  SugestaoRegraSaidaManual.Query->Open();
+  if (Ganchos.RegrasMovimentacao) Ganchos.RegrasMovimentacao();
+}
+
+bool TF_ProdutosDetalhe::EdicaoPermitida() const {
+  return F_Produtos != nullptr && F_Produtos->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
+}
+
+namespace {
+
+//! An edit that may be typed in (window colour) or not (colour cor).
+void Editavel(ui::Control* c, bool sim, ui::Color cor) {
+  c->SetReadOnly(!sim);
+  c->SetColor(sim ? ui::clWindow : cor);
+}
+
+}  // namespace
+
+void TF_ProdutosDetalhe::ArrumaExibicao() {
+  data::Query& p = Produto();
+  const bool permitido = EdicaoPermitida();
+  const bool inserindo = p.State() == data::dsInsert;
+
+  // The classification and the print unit are chosen only for a new product.
+  if (inserindo && permitido) {
+    DBRGTipoClassificacao->SetReadOnly(false);
+    DBRGTipoClassificacao->SetEnabled(true);
+    Editavel(DBEdit3, true, ui::clMenu);
+    DBEdit3->SetEnabled(true);
+    BotaoCodigo("DBEdit3")->SetEnabled(true);
+  } else if (!inserindo) {
+    DBRGTipoClassificacao->SetReadOnly(true);
+    Editavel(DBEdit3, false, ui::clMenu);
+    BotaoCodigo("DBEdit3")->SetEnabled(false);
+  }
+
+  // Packing fields look dimmed for a product sold in boxes of more than one.
+  if (permitido) {
+    const bool unitario = p.FieldByName("QUANTIDADE_CAIXA").AsInteger() == 1;
+    for (ui::Control* c : std::initializer_list<ui::Control*>{edtVolume, DBEdit7, DBEdit16, edtPesoBruto, DBEdit4,
+                                                              edtEspecieVolume, dbGrpICMS}) {
+      c->SetColor(unitario ? ui::clWindow : c->Parent()->Color());
+      c->FontRef().Color = unitario ? ui::clBlack : ui::clBtnFace;
+    }
+    for (ui::Control* c : std::initializer_list<ui::Control*>{chkRomaneioComposicao, chkSubstituicaoPisCofins}) {
+      c->SetColor(unitario ? ui::clBtnFace : c->Parent()->Color());
+      c->FontRef().Color = unitario ? ui::clBlack : ui::clBtnFace;
+    }
+    lblDescricaoGrupoICMS->FontRef().Color = unitario ? ui::clNavy : ui::clBtnFace;
+  }
+
+  MostraCamposRetencao();
+
+  // The employee's right to change tares.
+  const core::Variant direito =
+      ValorDaConsulta("SELECT NVL(PERMITE_ALTERAR_TARA_PRODUTO, 0) FROM KAVRO_RH.FUNCIONARIO WHERE USERNAME = :USUARIO",
+                      {{"USUARIO", GetUsuarioBanco()}});
+  V_PERMITE_ALTERAR_TARA_PRODUTO = direito.IsClear() ? 0 : direito.AsFloat();
+  const bool tara = V_PERMITE_ALTERAR_TARA_PRODUTO != 0;
+  if (!tara || permitido) {
+    for (ui::Control* c : std::initializer_list<ui::Control*>{edtEmbalagemIndividual, edtEmbalagemColetiva, DBEdit7,
+                                                              edtTaraCarretilha, edtTaraGancheira})
+      c->SetReadOnly(!tara);
+    chkUtilizaGancheira->SetReadOnly(!tara);
+    BotaoCodigo("DBEdit7")->SetEnabled(tara);
+  }
+
+  if (Editando())
+    SaiCampoCodigo("DBEdit16");
+  else
+    RegraTipoTributacao();
+
+  // A generated barcode is not typed.
+  const core::Variant ean = GetConfiguracao("VALIDAR_EAN_PRODUTO");
+  const bool validaEan = !ean.IsClear() && ean.AsInteger() == 1;
+  if (validaEan) {
+    DBEdit2->SetEnabled(false);
+    DBEdit2->SetColor(ui::clMenu);
+  } else if (permitido) {
+    DBEdit2->SetEnabled(true);
+    Editavel(DBEdit2, true, ui::clMenu);
+  }
+
+  if (Ganchos.PesoPadrao) Ganchos.PesoPadrao();
+
+  // Once the product moved stock, how its stock is counted stays.
+  const bool movimentou = !ValorDaConsulta(
+                               "SELECT 1 FROM KAVRO_VEN.CONTA_CORRENTE_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL "
+                               "AND ROWNUM = 1",
+                               {{"SEQUENCIAL", p.FieldByName("SEQUENCIAL_PRODUTO").Value()}})
+                               .IsClear();
+  rgApuracaoQuantidadeExpedida->SetReadOnly(movimentou);
+
+  const std::string caminho = core::Trim(p.FieldByName("CAMINHO_DOCUMENTO").AsString());
+  lblNomeDocumento->SetCaption(caminho.empty() ? "Nenhum" : caminho.substr(caminho.find_last_of("/\\") + 1));
+
+  if (permitido && Ganchos.RegrasEdicao) Ganchos.RegrasEdicao();
 }
 
 // --- Approval lock and rights --------------------------------------------------------------
@@ -667,6 +1100,44 @@ void TF_ProdutosDetalhe::pgEstoqueChange(ui::Component*) {
   q->Open();
 }
 
+void TF_ProdutosDetalhe::pgFichaTecnicaChange(ui::Component*) {
+  const ui::TabSheet* aba = pgFichaTecnica->ActivePage();
+  const core::Variant sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").Value();
+  auto abre = [&](data::Query& q, const char* parametro, const char* tipo) {
+    q.Close();
+    q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(sequencial);
+    q.ParamByName(parametro).SetAsString(tipo);
+    q.Open();
+  };
+  if (aba == tabPadraoMicrobiologico) abre(*Q_PadraoProduto(), "TIPO_PADRAO", "M");
+  if (aba == tabCaracteristicasQualidade) abre(*Q_PadraoProduto(), "TIPO_PADRAO", "Q");
+  if (aba == tabCaracteristicasProduto) abre(*Q_ImagemFichaTecnica(), "TIPO_IMAGEM", "PR");
+  if (aba == tabFichaEmbalagemPrimaria) abre(*Q_ImagemFichaTecnica(), "TIPO_IMAGEM", "EP");
+  if (aba == tabFichaEmbalagemSecundaria) abre(*Q_ImagemFichaTecnica(), "TIPO_IMAGEM", "ES");
+}
+
+void TF_ProdutosDetalhe::pgMovimentacaoChange(ui::Component*) {
+  data::Query& q = *Q_PadraoCodBar();
+  q.Close();
+  q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
+  q.Open();
+  if (Ganchos.RegrasMovimentacao) Ganchos.RegrasMovimentacao();
+}
+
+ui::PopupMenu* TF_ProdutosDetalhe::MenuDaGrade(ui::DBGrid* grade,
+                                               const std::vector<std::pair<const char*, ui::SpeedButton*>>& itens) {
+  auto* menu = ui::New<ui::PopupMenu>(this, ("pm" + grade->Name()).c_str());
+  int n = 0;
+  for (const auto& [texto, botao] : itens) {
+    ui::SpeedButton* b = botao;
+    menu->AddItem(grade->Name() + "Item" + std::to_string(++n), texto, ui::scNone, [b](ui::Component*) {
+      if (b->Enabled()) b->Click();
+    });
+  }
+  grade->SetPopupMenu(menu);
+  return menu;
+}
+
 void TF_ProdutosDetalhe::b_executaClick(ui::Component*) {
   if (dedtDataInicial->Empty() || dedtDataFinal->Empty()) {
     ui::MessageDlg("Informe uma data inicial e final.", ui::MsgType::Information, ui::mbOK);
@@ -710,19 +1181,55 @@ void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(data::DataSet&) {
   }
 }
 
+// Besides the product row, a child grid edited in place may hold rows not yet
+// written: the question covers them too, and each answer treats them as it
+// treats the product.
 void TF_ProdutosDetalhe::FormClose(ui::Component*, ui::CloseAction& action) {
   if (MainTable != nullptr && !NO_Update) {
-    if (MainTable->State() == data::dsEdit || MainTable->State() == data::dsInsert) ExecutaOnExit();
-    PerguntaAoFechar(action, "Dados alterados. Deseja gravar o registro?", [this] {
-      Grava();
-      const double sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat();
-      F_Produtos->ValidarTabelasFilhasProduto = true;
-      F_Produtos->validaTabelasFilhasProduto();
-      F_Produtos->atualizaNumeroRevisaoFichaTecnica(sequencial);
-    });
+    if (Editando()) ExecutaOnExit();
+    std::vector<data::Query*> filhos;
+    for (data::Query* q : DadosComCache())
+      if (q->Active() && (q->UpdatesPending() || RegistroAlterado(q))) filhos.push_back(q);
+    const bool produto = MainTable->CachedUpdates() && (MainTable->UpdatesPending() || RegistroAlterado(MainTable));
+    if (produto || !filhos.empty()) {
+      switch (ui::MessageDlg("Dados alterados. Deseja gravar o registro?", ui::MsgType::Confirmation,
+                             ui::mbYesNoCancel)) {
+        case ui::mrCancel:
+          action = ui::caNone;
+          break;
+        case ui::mrYes: {
+          GravaComFilhos(filhos);
+          const double sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat();
+          F_Produtos->ValidarTabelasFilhasProduto = true;
+          F_Produtos->validaTabelasFilhasProduto();
+          F_Produtos->atualizaNumeroRevisaoFichaTecnica(sequencial);
+          break;
+        }
+        default:
+          Cancela();
+          for (data::Query* q : filhos) {
+            if (q->State() == data::dsEdit || q->State() == data::dsInsert) q->Cancel();
+            q->CancelUpdates();
+          }
+          break;
+      }
+    }
   }
   Tipo_Operacao = "N";
   EnviaWebHooks = "N";
+}
+
+void TF_ProdutosDetalhe::GravaComFilhos(const std::vector<data::Query*>& filhos) {
+  data::Database& db = *MainTable->GetDatabase();
+  if (!db.InTransaction()) db.StartTransaction();
+  try {
+    for (data::Query* q : filhos) q->ApplyUpdates();
+    Grava();  // commits the children's rows with the product's
+  } catch (...) {
+    if (db.InTransaction()) db.Rollback();
+    throw;
+  }
+  for (data::Query* q : filhos) q->CommitUpdates();
 }
 
 void TF_ProdutosDetalhe::B_NovoClick(ui::Component*) {}

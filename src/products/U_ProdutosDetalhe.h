@@ -12,7 +12,9 @@
 // product detail units that complete this form. UI thread only.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -21,6 +23,7 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 class TF_ProdutosDetalheComposicaoProduto;
@@ -154,10 +157,23 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! The exit step of the code edit of name: fetches the descriptions or
   //! silences, refuses or warns about a code that is not found.
   void SaiCampoCodigo(const std::string& nome);
+  //! The lookup button of the code edit of name: its dialog, then the exit step.
+  void ClicaBotaoCodigo(const std::string& nome);
   //! Family: its name, and on a new product its defaults with their exit steps.
   void edtFamiliaExit(ui::Component* sender);
   //! Group of the family: its name, a warning when it is not active.
   void edtGrupoProdutoExit(ui::Component* sender);
+  //! Sale unit, after its exit step: on a new product whose print unit
+  //! differs, asks to make them equal.
+  void RegraUnidadeVenda();
+  //! Fiscal classification, after its exit step: tax type 1 shows the
+  //! certificate description, any other hides it and clears the IPI box.
+  void RegraTipoTributacao();
+  //! Technical sheet, after its exit step: reopens its items and the tree.
+  void RecarregaItensFichaTecnica();
+  //! Address: the active address of the chamber in one of the material's
+  //! stock warehouses, or a message and the address cleared.
+  void edtEnderecoAlmoxarifadoExit(ui::Component* sender);
 
   // --- Change history ------------------------------------------------------------------
   ui::DateEdit* dedtDataInicial;
@@ -170,23 +186,61 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   ui::DBEdit* edtGrupoProduto;
   ui::DBEdit* edtIdentificacao;
   ui::DBEdit* edtMarca;
-  ui::DBEdit* edtUnidade;
-  ui::DBEdit* DBEdit3;  //!< PESO_BRUTO
-  ui::DBEdit* DBEdit4;  //!< PESO_LIQUIDO
+  ui::DBEdit* edtUnidadeVenda;  //!< CODIGO_UNIDADE_MEDIDA
+  ui::DBEdit* DBEdit3;          //!< CODIGO_UNIDADE_PESO (print unit)
+  ui::DBEdit* edtPesoBruto;     //!< PESO_BRUTO
+  ui::DBEdit* DBEdit4;          //!< PESO_LIQUIDO
   ui::DBEdit* edtLinha;
   ui::DBEdit* edtEspecieVolume;
   ui::DBEdit* edtTipoConservacao;
   ui::DBEdit* cxDBSpinEdit1;  //!< DIAS_VALIDADE
   ui::DBEdit* DBEdit2;        //!< CODIGO_BARRA
-  ui::DBEdit* DBEdit16;       //!< PESO_PECA_MINIMO
-  ui::DBEdit* DBEdit17;       //!< PESO_PECA_MAXIMO
+  ui::DBEdit* DBEdit16;       //!< CODIGO_CLASSIFICACAO_FISCAL
+  ui::DBEdit* edtPesoPecaMinimo;  //!< PESO_PECA_MINIMO
+  ui::DBEdit* DBEdit17;           //!< PESO_PECA_MAXIMO
   ui::DBEdit* edtCamara;
   ui::DBEdit* edtCategoriaSIF;
   ui::DBEdit* edtEFDTipo;
-  ui::DBEdit* edtGrupoICMS;
+  ui::DBEdit* dbGrpICMS;  //!< CODIGO_GRUPO_ICMS
   ui::DBMemo* DBMemo1;  //!< OBSERVACAO
   ui::SpeedButton* B_AdicionaDescricao;  //!< adds a description per language
   ui::SpeedButton* btnAddGtin;           //!< adds a GTIN row
+
+  // --- Fields the show arranges (classification, packing, retention, tare, dispatch) ---
+  ui::DBRadioGroup* DBRGTipoClassificacao;  //!< TIPO_CLASSIFICACAO
+  ui::DBEdit* edtVolume;                    //!< VOLUME
+  ui::DBEdit* DBEdit7;                      //!< ID_EMBALAGEM
+  ui::DBText* lblDescricaoGrupoICMS;        //!< DESCRICAO_GRUPO_ICMS
+  ui::DBCheckBox* chkRomaneioComposicao;    //!< ROMANEIO_COMPOSICAO
+  ui::DBCheckBox* chkSubstituicaoPisCofins; //!< SUBSTITUICAO_PIS_COFINS
+  ui::DBCheckBox* chkSubstituicaoRetencao;  //!< SUBSTITUICAO_RETENCAO
+  ui::Label* lblValorUnitarioRetencao;
+  ui::Label* lblAliquotaRetencao;
+  ui::Label* lblPercentualRetencao;
+  ui::DBEdit* edtValorUnitarioRetencao;  //!< VALOR_UNITARIO_RETENCAO
+  ui::DBEdit* edtAliquotaRetencao;       //!< ALIQUOTA_RETENCAO
+  ui::DBEdit* edtEmbalagemIndividual;    //!< EMBALAGEM_INDIVIDUAL
+  ui::DBEdit* edtEmbalagemColetiva;      //!< EMBALAGEM_COLETIVA
+  ui::DBEdit* edtTaraCarretilha;         //!< TARA_CARRETILHA
+  ui::DBEdit* edtTaraGancheira;          //!< TARA_GANCHEIRA
+  ui::DBCheckBox* chkUtilizaGancheira;   //!< UTILIZA_GANCHEIRA
+  ui::DBRadioGroup* rgApuracaoQuantidadeExpedida;  //!< APURACAO_QUANTIDADE_EXPEDIDA
+  ui::Label* lblNomeDocumento;           //!< file name of CAMINHO_DOCUMENTO or "Nenhum"
+  ui::Panel* Panel4;                     //!< "Descrição Certificado", shown for tax type 1
+  ui::DBCheckBox* chkDestacaIPI;         //!< DESTACA_IPI_BASE_CALCULO_ICMS
+  ui::DBEdit* edtFichaTecnica;           //!< CODIGO_FICHA_TECNICA
+  //! Shows the retention labels and edits when SUBSTITUICAO_RETENCAO is ticked.
+  void MostraCamposRetencao();
+
+  //! Steps of the show and the pages that later parts of the form fill in;
+  //! an empty one does nothing.
+  struct TGanchos {
+    std::function<void()> MontaArvoreFichaTecnica;  //!< clears and builds the item tree
+    std::function<void()> RecarregaArvoreFichaTecnica;  //!< after the sheet code changed
+    std::function<void()> PesoPadrao;               //!< the standard-weight box's rule
+    std::function<void()> RegrasEdicao;             //!< dispatch default, addressing, weight range...
+    std::function<void()> RegrasMovimentacao;       //!< the movement-rule controls
+  } Ganchos;
 
   // --- Child datasets edited by the one-row dialogs --------------------------------
   TDadosFilho Composicao;              //!< Q_Composicao / DS_Composicao
@@ -209,6 +263,31 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   data::Query* Q_Fornecimento() const { return Fornecimento.Query.get(); }
   //! The product's block history, read only.
   std::unique_ptr<data::Query> Q_Bloqueio;
+  ui::DataSourceComponent* DS_Bloqueio = nullptr;
+  ui::DBGrid* grdBloqueio;
+  //! The block history's approval columns (its second band).
+  std::vector<ui::DBGridColumn*> BandaAprovacao;
+
+  // --- Further child datasets and the fixed value lists -----------------------------
+  TDadosFilho GrupoProduto;               //!< Q_Grupo_Produto (insert, delete)
+  TDadosFilho ComposicaoRastreabilidade;  //!< Q_ComposicaoRastreabilidade (insert, delete)
+  TDadosFilho Item;                       //!< Q_Item: the items of the product's technical sheet
+  TDadosFilho PadraoProduto;              //!< Q_PadraoProduto, opened on its page by TIPO_PADRAO
+  TDadosFilho ImagemFichaTecnica;         //!< Q_ImagemFichaTecnica, opened on its page by TIPO_IMAGEM
+  TDadosFilho SimilarPallet;              //!< Q_Similar_Pallet, written by statements
+  TDadosFilho Template;                   //!< qryTemplate, read only
+  TDadosFilho PadraoCodBar;               //!< Q_PadraoCodBar, the barcode-pattern list
+  TDadosFilho TipoPeca, TipoConservacao, Movimentacao, TipoLinha, TipoEmbalagem, SugestaoRegraSaidaManual;
+  data::Query* Q_Grupo_Produto() const { return GrupoProduto.Query.get(); }
+  data::Query* Q_ComposicaoRastreabilidade() const { return ComposicaoRastreabilidade.Query.get(); }
+  data::Query* Q_Item() const { return Item.Query.get(); }
+  data::Query* Q_PadraoProduto() const { return PadraoProduto.Query.get(); }
+  data::Query* Q_ImagemFichaTecnica() const { return ImagemFichaTecnica.Query.get(); }
+  data::Query* Q_Similar_Pallet() const { return SimilarPallet.Query.get(); }
+  data::Query* qryTemplate() const { return Template.Query.get(); }
+  data::Query* Q_PadraoCodBar() const { return PadraoCodBar.Query.get(); }
+  //! The child datasets whose rows are kept in a cache until they are written.
+  std::vector<data::Query*> DadosComCache() const;
 
   // --- The one-row dialogs (owned by the application, released with this form) ------
   TF_ProdutosDetalheComposicaoProduto* F_ComposicaoProduto = nullptr;
@@ -244,6 +323,14 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void b_executaClick(ui::Component* sender);
   //! Reopens the dataset of the stock page that became active.
   void pgEstoqueChange(ui::Component* sender);
+  //! Opens the standards or the photos of the technical-sheet page shown.
+  void pgFichaTecnicaChange(ui::Component* sender);
+  //! Rereads the barcode patterns and runs the movement rules.
+  void pgMovimentacaoChange(ui::Component* sender);
+  //! The context menu of a child grid: each item clicks its button, and
+  //! does nothing while that button is disabled.
+  ui::PopupMenu* MenuDaGrade(ui::DBGrid* grade,
+                             const std::vector<std::pair<const char*, ui::SpeedButton*>>& itens);
 
   // --- Approval lock and rights ------------------------------------------------------------
   //! Pending approval locks every area of the form; otherwise the rights apply.
@@ -254,6 +341,8 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! Walks the container: edits become read-only (with their colour), every
   //! other input control is enabled or disabled.
   static void HabilitaControles(ui::Control* container, bool habilita);
+  //! Whether editing is allowed: the research right and no pending approval.
+  bool EdicaoPermitida() const;
   //! Saves the product first (without the child-table check), then adds a
   //! description in its dialog.
   void B_AdicionaDescricaoClick(ui::Component* sender);
@@ -272,7 +361,15 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! Applies habilita to the areas of the lock; fiscal to the fiscal ones.
   void HabilitaAreas(bool habilita, bool fiscal);
   void CriaCampos();
+  void CriaCamposExibicao();
   void CriaDadosFilhos();
+  void CriaOutrosDadosFilhos();
+  //! Show steps after the lock: insert-only fields, packing emphasis,
+  //! retention, tare right, barcode, shipped-quantity probe, document label.
+  void ArrumaExibicao();
+  //! Saves the product together with the children's cached rows, all in one
+  //! transaction; an error rolls everything back and keeps every cache.
+  void GravaComFilhos(const std::vector<data::Query*>& filhos);
   ui::DBEdit* CampoDoProduto(const char* name, const char* field, ui::Control* parent);
 };
 

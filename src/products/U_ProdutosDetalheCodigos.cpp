@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "products/U_Produtos.h"
@@ -19,16 +20,31 @@ namespace {
 
 enum class Falta { Silenciosa, Recusa, Aviso };
 
+//! What the lookup button does before its dialog opens.
+enum class Antes {
+  Foca,          //!< focuses the code edit
+  SemFoco,       //!< leaves no control active; the print unit is focused after the dialog
+  Almoxarifado,  //!< needs the default warehouse; focuses the edit only when enabled
+  Camara,        //!< needs the chamber, else focuses the chamber edit and stops
+};
+
+// The lists of chambers and addresses read the material and the chamber from
+// these key sets, so no value of the row is written into their text.
+constexpr int kChaveMaterial = 22;
+constexpr int kChaveCamara = 23;
+
 struct TCampoCodigo {
   const char* edit;
   const char* campo;
   const char* botao;
   bool f3SeHabilitado;
-  //! The lookup: SQL of the generation-1 dialog (with ":WordSearch" when palavra).
+  //! The lookup's SQL: generation 1 (":WordSearch" when palavra; :EMPRESA and
+  //! :FAMILIA bound), or generation 2 when padrao is set.
   const char* pesquisa;
   bool palavra;
   //! The exit's statement: its columns, in order, go to colunas; :CODIGO is the
-  //! code, :EMPRESA the current company when the statement names it.
+  //! code, :EMPRESA the current company, :MATERIAL the row's material.
+  //! nullptr: the exit is the entry's own handler (especial).
   const char* saida;
   std::vector<const char*> colunas;
   Falta falta;
@@ -42,6 +58,14 @@ struct TCampoCodigo {
   bool zeroNada;
   //! The lookup's column that holds the code.
   int resultado = 2;
+  //! Generation 2: DefaultField and DefaultOperator (0: generation 1).
+  int padrao = 0;
+  int operador = 1;
+  Antes antes = Antes::Foca;
+  //! The step that follows the exit's lookup.
+  void (TF_ProdutosDetalhe::*regra)() = nullptr;
+  //! An exit of its own instead of the lookup.
+  void (TF_ProdutosDetalhe::*especial)(ui::Component*) = nullptr;
 };
 
 const char* const kLayout =
@@ -52,6 +76,93 @@ const char* const kLayoutSaida = "SELECT DESCRICAO FROM KAVRO_VEN.LAYOUT_EXP WHE
 const std::vector<TCampoCodigo>& Campos() {
   using ui::MsgType;
   static const std::vector<TCampoCodigo> campos = {
+      {"edtFamilia", "CODIGO_FAMILIA", "b_familia", false,
+       "SELECT nome \"Nome\", codigo_familia \"Código\" FROM KAVRO_MAT.FAMILIA", false, nullptr, {},
+       Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 2, 0, 1, Antes::Foca, nullptr,
+       &TF_ProdutosDetalhe::edtFamiliaExit},
+      {"edtGrupoProduto", "CODIGO_GRUPO", "b_grupo", false,
+       "SELECT nome \"Nome\", codigo_grupo \"Código\" FROM KAVRO_MAT.GRUPO WHERE codigo_familia = :FAMILIA "
+       "AND ativo = 1",
+       false, nullptr, {}, Falta::Aviso, nullptr, MsgType::Error, {}, false, false, 2, 0, 1, Antes::Foca, nullptr,
+       &TF_ProdutosDetalhe::edtGrupoProdutoExit},
+      {"edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA", "b_und", false,
+       "SELECT Descricao \"Descrição\", Codigo_Unidade_Medida \"Código\" FROM KAVRO_MAT.UNIDADE_MEDIDA", false,
+       "SELECT Codigo_Unidade_Medida FROM KAVRO_MAT.UNIDADE_MEDIDA WHERE Codigo_Unidade_Medida = :CODIGO",
+       {"CODIGO_UNIDADE_MEDIDA"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 2, 0, 1,
+       Antes::SemFoco, &TF_ProdutosDetalhe::RegraUnidadeVenda},
+      {"DBEdit3", "CODIGO_UNIDADE_PESO", "b_unid_peso", false,
+       "SELECT Descricao \"Descrição\", Codigo_Unidade_Medida \"Código\" FROM KAVRO_MAT.UNIDADE_MEDIDA", false,
+       "SELECT Codigo_Unidade_Medida FROM KAVRO_MAT.UNIDADE_MEDIDA WHERE Codigo_Unidade_Medida = :CODIGO",
+       {"CODIGO_UNIDADE_PESO"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
+      {"DBEdit7", "ID_EMBALAGEM", "b_embalagem", true,
+       "SELECT DESCRICAO \"Descrição\", ID_EMBALAGEM \"Código\" FROM KAVRO_VEN.EMBALAGEM", false,
+       "SELECT TO_CHAR(EMBALAGEM.PESO, '0.000')||' ('||EMBALAGEM.DESCRICAO||')' FROM KAVRO_VEN.EMBALAGEM "
+       "WHERE EMBALAGEM.ID_EMBALAGEM = :CODIGO",
+       {"DESCRICAO_PESO_EMBALAGEM"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
+      {"DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL", "B_Classificacao", false,
+       "SELECT codigo_classificacao \"Código\", codigo_ncm \"Código NCM\", UPPER(SUBSTR(descricao, 1, 255)) "
+       "\"Descrição\" FROM KAVRO_FIS.CLASSIFICACAO_FISCAL",
+       false,
+       "SELECT UPPER(SUBSTR(DESCRICAO, 1, 255)), ID_CLASSIFICACAO_FISCAL, CODIGO_NCM FROM KAVRO_FIS.CLASSIFICACAO_FISCAL "
+       "WHERE CODIGO_CLASSIFICACAO = :CODIGO",
+       {"DESCRICAO_CLASSIFICACAO", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM"}, Falta::Silenciosa, nullptr,
+       MsgType::Information, {}, false, false, 1, 3, 1, Antes::Foca, &TF_ProdutosDetalhe::RegraTipoTributacao},
+      {"dbGrpICMS", "CODIGO_GRUPO_ICMS", "B_ICMS", false,
+       "SELECT descricao \"Descrição\", Codigo_Grupo_Icms \"Código\" FROM KAVRO_VEN.GRUPO_ICMS", false,
+       "SELECT Descricao, SEQUENCIAL_GRUPO_ICMS FROM KAVRO_VEN.GRUPO_ICMS WHERE Codigo_Grupo_Icms = :CODIGO",
+       {"DESCRICAO_GRUPO_ICMS", "SEQUENCIAL_GRUPO_ICMS"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false,
+       false},
+      {"edtEFDTipo", "CODIGO_TIPO_EFD", "btnEFDTipo", false,
+       "SELECT CODIGO_TIPO_EFD \"Código\", DESCRICAO \"Descrição\" FROM KAVRO_FIS.TIPO_ITEM_EFD", false,
+       "SELECT DESCRICAO, ID_TIPO_ITEM_EFD FROM KAVRO_FIS.TIPO_ITEM_EFD WHERE CODIGO_TIPO_EFD = :CODIGO",
+       {"DESC_TIPO_EFD", "ID_TIPO_ITEM_EFD"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 1, 2,
+       1},
+      {"edtEFDGenero", "CODIGO_GENERO", "btnEFDGenero", false,
+       "SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 150) \"Descrição\" FROM KAVRO_FIS.GENERO_ITEM", false,
+       "SELECT DESCRICAO, ID_GENERO_ITEM FROM KAVRO_FIS.GENERO_ITEM WHERE CODIGO = :CODIGO",
+       {"DESC_GENERO", "ID_GENERO_ITEM"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 1, 2, 1},
+      {"edtEFDClassificacao", "CODIGO_CLASSIFICACAO", "btnEFDClassificacao", false,
+       "SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 150) \"Descrição\" FROM KAVRO_FIS.CLASSIFICACAO_ITEM_NFE", false,
+       "SELECT DESCRICAO, ID_CLASSIFICACAO_ITEM_NFE FROM KAVRO_FIS.CLASSIFICACAO_ITEM_NFE WHERE CODIGO = :CODIGO",
+       {"DESC_CLASSIFICACAO", "ID_CLASSIFICACAO_ITEM_NFE"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false,
+       false, 1, 2, 1},
+      {"DBEdit25", "CODIGO_INSPECAO", "btnGrupoSIF", false,
+       "SELECT codigo_inspecao \"Código\", descricao \"Descrição\" FROM KAVRO_PEC.INSPECAO_FEDERAL", false,
+       "SELECT Descricao, id_inspecao_federal FROM KAVRO_PEC.INSPECAO_FEDERAL WHERE codigo_inspecao = :CODIGO",
+       {"DESCRICAO_CERTIFICADO_INSPECAO", "ID_INSPECAO_FEDERAL"}, Falta::Silenciosa, nullptr, MsgType::Information, {},
+       false, false, 1, 2, 1},
+      {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "b_PesquisaFichaTecnica", true,
+       "SELECT Descricao \"Descrição\", Codigo_Ficha_Tecnica \"Código\" FROM KAVRO_PCP.FICHA_TECNICA "
+       "WHERE tipo = 'P' AND UPPER(Descricao) LIKE :WordSearch",
+       true,
+       "SELECT ID_FICHA_TECNICA, DESCRICAO, CAMINHO_DOCUMENTO FROM KAVRO_PCP.FICHA_TECNICA "
+       "WHERE CODIGO_FICHA_TECNICA = :CODIGO",
+       {"ID_FICHA_TECNICA", "DESCRICAO_FICHA_TECNICA", "CAMINHO_DOCUMENTO"}, Falta::Silenciosa, nullptr,
+       MsgType::Information, {}, true, false, 2, 0, 1, Antes::Foca, &TF_ProdutosDetalhe::RecarregaItensFichaTecnica},
+      {"edtCamara", "CODIGO_CAMARA", "btnCamara", true,
+       "SELECT DISTINCT C.codigo_camara \"Código\", C.descricao \"Descrição\"\n"
+       "  FROM KAVRO_MAT.CAMARA C, KAVRO_MAT.ENDERECO_ALMOXARIFADO E\n"
+       " WHERE E.ID_CAMARA = C.ID_CAMARA\n"
+       "   AND E.CODIGO_ALMOXARIFADO IN (SELECT S.CODIGO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE S\n"
+       "        WHERE S.CODIGO_MATERIAL IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22))\n"
+       " ORDER BY 1",
+       false,
+       "SELECT C.DESCRICAO FROM KAVRO_MAT.CAMARA C\n"
+       " WHERE C.CODIGO_CAMARA = :CODIGO\n"
+       "   AND EXISTS (SELECT 1 FROM KAVRO_MAT.ENDERECO_ALMOXARIFADO E, KAVRO_MAT.ESTOQUE S\n"
+       "                WHERE E.ID_CAMARA = C.ID_CAMARA AND S.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO\n"
+       "                  AND S.CODIGO_MATERIAL = :MATERIAL)",
+       {"DESCRICAO_CAMARA"}, Falta::Recusa, "Câmara não localizada para o almoxarifado padrão!", MsgType::Warning,
+       {"CODIGO_CAMARA", "DESCRICAO_CAMARA"}, true, false, 1, 2, 3, Antes::Almoxarifado},
+      {"edtEnderecoAlmoxarifado", "CODIGO_ENDERECO", "btnEnderecoAlmoxarifado", true,
+       "SELECT e.busca \"Código\", e.descricao \"Descrição\"\n"
+       "  FROM KAVRO_MAT.ENDERECO_ALMOXARIFADO e, KAVRO_MAT.CAMARA c\n"
+       " WHERE e.ativo = 1 AND c.ID_CAMARA = e.ID_CAMARA\n"
+       "   AND c.codigo_camara IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 23)\n"
+       "   AND e.CODIGO_ALMOXARIFADO IN (SELECT S.CODIGO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE S\n"
+       "        WHERE S.CODIGO_MATERIAL IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22))",
+       false, nullptr, {}, Falta::Aviso, nullptr, MsgType::Error, {}, false, false, 1, 2, 3, Antes::Camara, nullptr,
+       &TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit},
       {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "b_identificacao", false,
        "SELECT descricao \"Descrição\", codigo_identificacao \"Código\" FROM KAVRO_MAT.IDENTIFICACAO", false,
        "SELECT descricao FROM KAVRO_MAT.IDENTIFICACAO WHERE codigo_identificacao = :CODIGO",
@@ -119,17 +230,35 @@ const TCampoCodigo* Entrada(const std::string& nome) {
   return nullptr;
 }
 
-//! Binds :CODIGO and, when the statement has it, :EMPRESA.
-TValoresLigados Valores(const std::string& sql, const core::Variant& codigo) {
+//! The values a statement names: the code, the current company, the row's
+//! family and material.
+TValoresLigados Valores(const std::string& sql, const core::Variant& codigo, const data::DataSet& p) {
   TValoresLigados v;
   if (sql.find(":CODIGO") != std::string::npos) v.emplace_back("CODIGO", codigo);
   if (sql.find(":EMPRESA") != std::string::npos) v.emplace_back("EMPRESA", GetEmpresaAtual());
+  if (sql.find(":FAMILIA") != std::string::npos) v.emplace_back("FAMILIA", p.FieldByName("CODIGO_FAMILIA").Value());
+  if (sql.find(":MATERIAL") != std::string::npos) v.emplace_back("MATERIAL", p.FieldByName("CODIGO_MATERIAL").Value());
   return v;
 }
 
 bool Vazio(const core::Variant& v) {
   const std::string t = core::Trim(v.AsString());
   return v.IsClear() || t.empty() || t == "0";
+}
+
+//! Writes valor into the row's column; a value it already holds leaves the
+//! row as it was, so reading the descriptions again changes nothing.
+void Escreve(data::Query& p, const char* coluna, const core::Variant& valor) {
+  data::Field& f = p.FieldByName(coluna);
+  if (f.IsNull() == valor.IsClear() && f.AsString() == valor.AsString()) return;
+  if (p.State() == data::dsBrowse) p.Edit();
+  f.SetValue(valor);
+}
+
+//! A key set holding one number of the row (none when the row has none).
+void Chave(int chave, const core::Variant& valor) {
+  LimpaClausulaIn(chave);
+  if (!valor.IsClear()) GravaClausulaIn(chave, core::Variant(valor.AsFloat()));
 }
 
 }  // namespace
@@ -141,41 +270,35 @@ void TF_ProdutosDetalhe::CriaCamposCodigo() {
     ui::Control* parent;
   };
   const Onde lugares[] = {
+      {"edtFamilia", edtFamilia, nullptr}, {"edtGrupoProduto", edtGrupoProduto, nullptr},
       {"edtIdentificacao", edtIdentificacao, nullptr}, {"edtMarca", edtMarca, nullptr},
-      {"edtLinha", edtLinha, nullptr}, {"edtAlmoxarifado", nullptr, TabInformacoesBasica},
-      {"edtGrupoSeparacao", nullptr, tabExpedicao}, {"DBEdit37", nullptr, tabRendimento},
-      {"edtCategoriaSIF", edtCategoriaSIF, nullptr}, {"edtIdioma", nullptr, tabEtiquetas},
-      {"edtTesteiraPadrao", nullptr, tabEtiquetas}, {"edtTesteiraSecundaria", nullptr, tabEtiquetas},
-      {"EdtID_LAYOUT_ETQ_INTERNA", nullptr, tabEtiquetas}, {"edtInternaSecundaria", nullptr, tabEtiquetas},
-      {"edtEtiquetaPallet", nullptr, tabEtiquetas},
+      {"edtLinha", edtLinha, nullptr}, {"edtUnidadeVenda", edtUnidadeVenda, nullptr}, {"DBEdit3", DBEdit3, nullptr},
+      {"edtAlmoxarifado", nullptr, TabInformacoesBasica}, {"edtGrupoSeparacao", nullptr, tabExpedicao},
+      {"DBEdit7", DBEdit7, nullptr}, {"DBEdit16", DBEdit16, nullptr}, {"dbGrpICMS", dbGrpICMS, nullptr},
+      {"edtEFDTipo", edtEFDTipo, nullptr}, {"edtEFDGenero", nullptr, tabEFD},
+      {"edtEFDClassificacao", nullptr, tabEFD}, {"DBEdit25", nullptr, tabCertificado},
+      {"edtCategoriaSIF", edtCategoriaSIF, nullptr}, {"DBEdit37", nullptr, tabRendimento},
+      {"edtIdioma", nullptr, tabEtiquetas}, {"edtTesteiraPadrao", nullptr, tabEtiquetas},
+      {"edtTesteiraSecundaria", nullptr, tabEtiquetas}, {"EdtID_LAYOUT_ETQ_INTERNA", nullptr, tabEtiquetas},
+      {"edtInternaSecundaria", nullptr, tabEtiquetas}, {"edtEtiquetaPallet", nullptr, tabEtiquetas},
+      {"edtFichaTecnica", edtFichaTecnica, nullptr}, {"edtCamara", edtCamara, nullptr},
+      {"edtEnderecoAlmoxarifado", nullptr, tabEstocagem},
   };
   for (const Onde& o : lugares) {
     const TCampoCodigo& c = *Entrada(o.edit);
     ui::DBEdit* e = o.existente != nullptr ? o.existente : CampoDoProduto(c.edit, c.campo, o.parent);
-    camposCodigo_[c.edit] = e;
     const std::string nome = c.edit;
-    const char* sql = c.pesquisa;
-    const bool palavra = c.palavra;
-    const int resultado = c.resultado;
-    ui::SpeedButton* b = BotaoPesquisa(this, c.botao, e, [sql, palavra, resultado] {
-      F_PesquisaGlobal->Query->Close();
-      F_PesquisaGlobal->Query->SQL().SetText(sql);
-      // The company of a list is a bound value too.
-      if (std::string(sql).find(":EMPRESA") != std::string::npos)
-        F_PesquisaGlobal->Query->ParamByName("EMPRESA").SetValue(GetEmpresaAtual());
-      F_PesquisaGlobal->ResultField = resultado;
-      F_PesquisaGlobal->WordSearch = palavra;
-      return F_PesquisaGlobal->Open();
-    });
-    botoesCodigo_[c.edit] = b;
+    auto* b = ui::New<ui::SpeedButton>(this, c.botao);
+    b->SetParent(e->Parent());
+    b->OnClick = [this, nome](ui::Component*) { ClicaBotaoCodigo(nome); };
+    camposCodigo_[nome] = e;
+    botoesCodigo_[nome] = b;
     e->OnExit = [this, nome](ui::Component*) { SaiCampoCodigo(nome); };
-    if (c.f3SeHabilitado)
-      e->OnKeyDown = [b](ui::Component*, ui::Word& key, ui::ShiftState) {
-        if (key == 114 && b->Enabled()) b->Click();
-      };
+    const bool seHabilitado = c.f3SeHabilitado;
+    e->OnKeyDown = [b, seHabilitado](ui::Component*, ui::Word& key, ui::ShiftState) {
+      if (key == 114 && (!seHabilitado || b->Enabled())) b->Click();
+    };
   }
-  edtFamilia->OnExit = [this](ui::Component* s) { edtFamiliaExit(s); };
-  edtGrupoProduto->OnExit = [this](ui::Component* s) { edtGrupoProdutoExit(s); };
 }
 
 ui::DBEdit* TF_ProdutosDetalhe::CampoCodigo(const std::string& nome) const {
@@ -188,32 +311,87 @@ ui::SpeedButton* TF_ProdutosDetalhe::BotaoCodigo(const std::string& nome) const 
   return it == botoesCodigo_.end() ? nullptr : it->second;
 }
 
-void TF_ProdutosDetalhe::SaiCampoCodigo(const std::string& nome) {
+void TF_ProdutosDetalhe::ClicaBotaoCodigo(const std::string& nome) {
   const TCampoCodigo* c = Entrada(nome);
   if (c == nullptr) return;
   data::Query& p = Produto();
-  const core::Variant codigo = p.FieldByName(c->campo).Value();
-  auto escreve = [&](const char* coluna, const core::Variant& valor) {
+  ui::DBEdit* e = CampoCodigo(nome);
+  switch (c->antes) {
+    case Antes::Foca:
+      FocaSePuder(e);
+      break;
+    case Antes::SemFoco:
+      SetActiveControl(nullptr);
+      break;
+    case Antes::Almoxarifado:
+      if (Vazio(p.FieldByName("CODIGO_ALMOXARIFADO").Value()))
+        RecusaComMensagem("É necessário informar o Almoxarifado Padrâo!", ui::MsgType::Warning);
+      if (e->Enabled()) FocaSePuder(e);
+      break;
+    case Antes::Camara:
+      if (Vazio(p.FieldByName("CODIGO_CAMARA").Value())) {
+        ui::MessageDlg("Atenção! Informe uma Câmara!", ui::MsgType::Error, ui::mbOK);
+        FocaSePuder(edtCamara);
+        return;
+      }
+      FocaSePuder(e);
+      break;
+  }
+  const std::string sql = c->pesquisa;
+  if (sql.find("CHAVE = 22") != std::string::npos) Chave(kChaveMaterial, p.FieldByName("CODIGO_MATERIAL").Value());
+  if (sql.find("CHAVE = 23") != std::string::npos) Chave(kChaveCamara, p.FieldByName("CODIGO_CAMARA").Value());
+  core::Variant escolhido;
+  if (c->padrao != 0) {
+    escolhido = F_PesquisaGlobal2->Open(sql, c->resultado, c->padrao, c->operador, pgWordSearch);
+  } else {
+    F_PesquisaGlobal->Query->Close();
+    F_PesquisaGlobal->Query->SQL().SetText(sql);
+    for (const auto& [n, v] : Valores(sql, core::Variant::Null(), p)) F_PesquisaGlobal->Query->ParamByName(n).SetValue(v);
+    F_PesquisaGlobal->ResultField = c->resultado;
+    F_PesquisaGlobal->WordSearch = c->palavra;
+    escolhido = F_PesquisaGlobal->Open();
+  }
+  if (!escolhido.IsClear()) {
     if (p.State() == data::dsBrowse) p.Edit();
-    p.FieldByName(coluna).SetValue(valor);
+    p.FieldByName(c->campo).SetValue(escolhido);
+    SaiCampoCodigo(nome);
+  }
+  if (c->antes == Antes::SemFoco) FocaSePuder(DBEdit3);
+}
+
+void TF_ProdutosDetalhe::SaiCampoCodigo(const std::string& nome) {
+  const TCampoCodigo* c = Entrada(nome);
+  if (c == nullptr) return;
+  if (c->especial != nullptr) {
+    (this->*(c->especial))(CampoCodigo(nome));
+    return;
+  }
+  data::Query& p = Produto();
+  const core::Variant codigo = p.FieldByName(c->campo).Value();
+  auto escreve = [&](const char* coluna, const core::Variant& valor) { Escreve(p, coluna, valor); };
+  auto depois = [&] {
+    if (c->regra != nullptr) (this->*(c->regra))();
   };
   if (Vazio(codigo)) {
     if (c->zeroNada) return;
     if (c->zeroLimpa || codigo.IsClear()) {
       for (const char* coluna : c->colunas) escreve(coluna, core::Variant::Null());
+      depois();
       return;
     }
   }
   data::Query q("Data_Base");
   q.SQL().SetText(c->saida);
-  for (const auto& [n, v] : Valores(c->saida, codigo)) q.ParamByName(n).SetValue(v);
+  for (const auto& [n, v] : Valores(c->saida, codigo, p)) q.ParamByName(n).SetValue(v);
   q.Open();
   if (!q.IsEmpty()) {
     for (size_t i = 0; i < c->colunas.size(); ++i) escreve(c->colunas[i], q.Fields()[static_cast<int>(i)].Value());
+    depois();
     return;
   }
   if (c->falta == Falta::Silenciosa) {
     escreve(c->colunas.front(), core::Variant::Null());
+    depois();
     return;
   }
   for (const char* coluna : c->limpa) escreve(coluna, core::Variant::Null());
@@ -225,6 +403,74 @@ void TF_ProdutosDetalhe::SaiCampoCodigo(const std::string& nome) {
   RecusaComMensagem(c->mensagem, c->tipo);
 }
 
+void TF_ProdutosDetalhe::RegraUnidadeVenda() {
+  data::Query& p = Produto();
+  if (p.State() != data::dsInsert) return;
+  if (p.FieldByName("CODIGO_UNIDADE_MEDIDA").AsString() == p.FieldByName("CODIGO_UNIDADE_PESO").AsString()) return;
+  if (ui::MessageDlg("Igualar \"Unidade Venda\" e \"Unidade Impressão Nota\" ?", ui::MsgType::Confirmation,
+                     ui::mbOKCancel) == ui::mrOk)
+    p.FieldByName("CODIGO_UNIDADE_PESO").SetValue(p.FieldByName("CODIGO_UNIDADE_MEDIDA").Value());
+}
+
+void TF_ProdutosDetalhe::RegraTipoTributacao() {
+  data::Query& p = Produto();
+  const core::Variant tipo =
+      ValorDaConsulta("SELECT CODIGO_TIPO_TRIBUTACAO FROM KAVRO_FIS.CLASSIFICACAO_FISCAL WHERE CODIGO_CLASSIFICACAO = :CODIGO",
+                      {{"CODIGO", p.FieldByName("CODIGO_CLASSIFICACAO_FISCAL").Value()}});
+  const bool certificado = !tipo.IsClear() && tipo.AsInteger() == 1;
+  Panel4->SetVisible(certificado);
+  if (certificado || (p.State() != data::dsEdit && p.State() != data::dsInsert)) return;
+  // An empty box reads as unticked already.
+  data::Field& destaca = p.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS");
+  if (!destaca.IsNull() && destaca.AsInteger() != 0) destaca.SetAsInteger(0);
+}
+
+void TF_ProdutosDetalhe::RecarregaItensFichaTecnica() {
+  data::Query& q = *Q_Item();
+  q.Close();
+  q.ParamByName("ID_FICHA_TECNICA").SetValue(Produto().FieldByName("ID_FICHA_TECNICA").Value());
+  q.Open();
+  if (Ganchos.RecarregaArvoreFichaTecnica) Ganchos.RecarregaArvoreFichaTecnica();
+}
+
+void TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit(ui::Component*) {
+  data::Query& p = Produto();
+  auto escreve = [&](const char* coluna, const core::Variant& valor) { Escreve(p, coluna, valor); };
+  const core::Variant codigo = p.FieldByName("CODIGO_ENDERECO").Value();
+  if (core::Trim(codigo.AsString()).empty()) {
+    escreve("DESCRICAO_ENDERECO", core::Variant::Null());
+    return;
+  }
+  if (Vazio(p.FieldByName("CODIGO_CAMARA").Value())) {
+    ui::MessageDlg("Atenção! É necessário informar a Câmara!", ui::MsgType::Error, ui::mbOK);
+    FocaSePuder(edtCamara);
+    return;
+  }
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT E.DESCRICAO, E.ID_ENDERECO_ALMOXARIFADO\n"
+      "  FROM KAVRO_MAT.ENDERECO_ALMOXARIFADO E, KAVRO_MAT.CAMARA C\n"
+      " WHERE E.BUSCA = :CODIGO AND E.ATIVO = 1\n"
+      "   AND C.ID_CAMARA = E.ID_CAMARA AND C.CODIGO_CAMARA = :CAMARA\n"
+      "   AND E.CODIGO_ALMOXARIFADO IN (SELECT S.CODIGO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE S\n"
+      "                                  WHERE S.CODIGO_MATERIAL = :MATERIAL)");
+  q.ParamByName("CODIGO").SetAsString(codigo.AsString());
+  q.ParamByName("CAMARA").SetValue(p.FieldByName("CODIGO_CAMARA").Value());
+  q.ParamByName("MATERIAL").SetValue(p.FieldByName("CODIGO_MATERIAL").Value());
+  q.Open();
+  if (!q.IsEmpty()) {
+    escreve("DESCRICAO_ENDERECO", q.Fields()[0].Value());
+    escreve("ID_ENDERECO_ALMOXARIFADO", q.Fields()[1].Value());
+    return;
+  }
+  ui::MessageDlg("Endereço não cadastrado no Sistema ou não pertence ao Almoxarifado cadastrado no Material, ou não "
+                 "está ativo! Verifique!",
+                 ui::MsgType::Error, ui::mbOK);
+  FocaSePuder(CampoCodigo("edtEnderecoAlmoxarifado"));
+  for (const char* coluna : {"ID_ENDERECO_ALMOXARIFADO", "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"})
+    escreve(coluna, core::Variant::Null());
+}
+
 void TF_ProdutosDetalhe::edtFamiliaExit(ui::Component*) {
   data::Query& p = Produto();
   const core::Variant codigo = p.FieldByName("CODIGO_FAMILIA").Value();
@@ -232,9 +478,12 @@ void TF_ProdutosDetalhe::edtFamiliaExit(ui::Component*) {
   data::Query q("Data_Base");
   q.SQL().SetText(
       "SELECT F.NOME, F.CODIGO_UNIDADE_MEDIDA, F.CODIGO_ALMOXARIFADO, F.CODIGO_IDENTIFICACAO, F.CODIGO_MARCA,\n"
-      "       L.CODIGO_LINHA, F.ESPECIE_VOLUME\n"
-      "  FROM KAVRO_MAT.FAMILIA F, KAVRO_VEN.LINHA L\n"
-      " WHERE L.SEQUENCIAL_LINHA(+) = F.SEQUENCIAL_LINHA AND F.CODIGO_FAMILIA = :CODIGO");
+      "       T.CODIGO_TIPO_EFD, G.CODIGO_GRUPO_ICMS, L.CODIGO_LINHA, F.ESPECIE_VOLUME\n"
+      "  FROM KAVRO_MAT.FAMILIA F, KAVRO_VEN.LINHA L, KAVRO_VEN.GRUPO_ICMS G, KAVRO_FIS.TIPO_ITEM_EFD T\n"
+      " WHERE L.SEQUENCIAL_LINHA(+) = F.SEQUENCIAL_LINHA\n"
+      "   AND G.SEQUENCIAL_GRUPO_ICMS(+) = F.SEQUENCIAL_GRUPO_ICMS\n"
+      "   AND T.ID_TIPO_ITEM_EFD(+) = F.ID_TIPO_ITEM_EFD\n"
+      "   AND F.CODIGO_FAMILIA = :CODIGO");
   q.ParamByName("CODIGO").SetValue(codigo);
   q.Open();
   if (q.IsEmpty()) return;
@@ -245,8 +494,10 @@ void TF_ProdutosDetalhe::edtFamiliaExit(ui::Component*) {
     const char* coluna;
     const char* edit;
   };
-  for (const Padrao& d : {Padrao{"CODIGO_UNIDADE_MEDIDA", nullptr}, Padrao{"CODIGO_ALMOXARIFADO", "edtAlmoxarifado"},
+  for (const Padrao& d : {Padrao{"CODIGO_UNIDADE_MEDIDA", "edtUnidadeVenda"},
+                          Padrao{"CODIGO_ALMOXARIFADO", "edtAlmoxarifado"},
                           Padrao{"CODIGO_IDENTIFICACAO", "edtIdentificacao"}, Padrao{"CODIGO_MARCA", "edtMarca"},
+                          Padrao{"CODIGO_TIPO_EFD", "edtEFDTipo"}, Padrao{"CODIGO_GRUPO_ICMS", "dbGrpICMS"},
                           Padrao{"CODIGO_LINHA", "edtLinha"}, Padrao{"ESPECIE_VOLUME", nullptr}}) {
     const core::Variant v = q.FieldByName(d.coluna).Value();
     if (Vazio(v)) continue;

@@ -56,13 +56,13 @@ TEST_F(ProdutosDetalhe, PendingApprovalLocksEveryAreaAndTheRightsSplitTheFiscalO
       movimentacao->SetParent(d.tabMovimentacao);
       d.BloqueiaEdicaoAprovacao();
       for (ui::Control* e : std::vector<ui::Control*>{d.DBEdit8, d.edtFamilia, d.DBMemo1, d.edtTipoConservacao,
-                                                      d.DBEdit16, d.edtCamara, d.DBEdit2})
+                                                      d.edtPesoPecaMinimo, d.edtCamara, d.DBEdit2})
         EXPECT_EQ(Editavel(*e), c.basicas) << e->Name();
       for (ui::Control* b : std::vector<ui::Control*>{d.B_AdicionaDescricao, d.btnAddGtin, d.edtRegistroRotulo})
         EXPECT_EQ(b->Enabled(), c.basicas) << b->Name();
       EXPECT_EQ(d.edtFamilia->Color(), c.basicas ? ui::clWindow : ui::clBtnFace);
       EXPECT_EQ(d.grdIdiomas->Options.Editing, c.basicas);
-      for (ui::Control* e : std::vector<ui::Control*>{d.edtGrupoICMS, d.edtEFDTipo})
+      for (ui::Control* e : std::vector<ui::Control*>{d.dbGrpICMS, d.edtEFDTipo})
         EXPECT_EQ(Editavel(*e), c.fiscais) << e->Name();
       for (ui::Control* b : std::vector<ui::Control*>{d.btnAbrirFotoProduto, d.btnAbrirFotoEmbalagemPrimaria,
                                                       d.btnAbrirFotoEmbalagemSecundaria, movimentacao})
