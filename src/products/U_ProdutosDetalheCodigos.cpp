@@ -11,10 +11,13 @@
 #include "framework/C_PesquisaGlobal2.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/ui/Application.h"
+#include "products/U_Familia.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
+#include "shell/U_Biblioteca.h"
 
 namespace {
 
@@ -475,6 +478,18 @@ void TF_ProdutosDetalhe::edtFamiliaExit(ui::Component*) {
   data::Query& p = Produto();
   const core::Variant codigo = p.FieldByName("CODIGO_FAMILIA").Value();
   if (codigo.IsClear()) return;
+  // A family that lacks one of its defaults is completed first.
+  if (F_Produtos->vPermissaoProdutoPD) {
+    const bool propria = F_Familia == nullptr;
+    if (propria) ui::CreateForm<TF_Familia>(&ui::App());
+    try {
+      F_Familia->ValidarAbrirModoEdicao(codigo.AsFloat());
+    } catch (...) {
+      if (propria) LiberaGlobal(F_Familia);
+      throw;
+    }
+    if (propria) LiberaGlobal(F_Familia);
+  }
   data::Query q("Data_Base");
   q.SQL().SetText(
       "SELECT F.NOME, F.CODIGO_UNIDADE_MEDIDA, F.CODIGO_ALMOXARIFADO, F.CODIGO_IDENTIFICACAO, F.CODIGO_MARCA,\n"
