@@ -1,9 +1,14 @@
 // print-cert: prints one certificate or guide through its salespatch export,
 // as the host's certificate screen does (ImpressaoCertificadoHost), and
-// writes the closed report: page-001.txt ... (the text pages), <EXPORT>.pdf,
-// and summary.txt (the outcome, the lots the print stamped and the form's
-// public fields as the print left them). The frame writes result.txt.
+// writes the closed report: page-001.txt ... (the text pages), <EXPORT>.txt
+// (every text page, a form feed between pages), <EXPORT>.pdf, and
+// summary.txt (the outcome, the lots the print stamped and the form's public
+// fields as the print left them). <EXPORT>.txt and <EXPORT>.pdf are written
+// under a temporary name and renamed when complete, so a reader never finds
+// half a document. The frame writes result.txt.
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +32,19 @@ void Grava(const std::string& caminho, const std::string& texto) {
   std::ofstream out(caminho, std::ios::binary);
   out << texto;
   if (!out) throw core::Exception("cannot write " + caminho);
+}
+
+//! Writes caminho through escreve(temporary name), then renames it into place.
+void GravaCompleto(const std::string& caminho, const std::function<void(const std::string&)>& escreve) {
+  const std::string temporario = caminho + ".part";
+  try {
+    escreve(temporario);
+    std::filesystem::rename(temporario, caminho);
+  } catch (...) {
+    std::error_code ignorado;
+    std::filesystem::remove(temporario, ignorado);
+    throw;
+  }
 }
 
 std::vector<int> Pedidos(const std::string& lista) {
@@ -81,7 +99,9 @@ void RunPrintCert(host::CommandContext& ctx) {
     r = host::ImprimeCertificado(
         ctx.Host().Session(), pedido, [&](void* formulario) { exportacao(formulario); },
         [&](const print::CharPrintReport& relatorio) {
-          if (relatorio.PageCount() > 0) print::SaveCharPrintPdf(relatorio, ctx.OutPath(pedido.exportacao + ".pdf"));
+          if (relatorio.PageCount() == 0) return;
+          GravaCompleto(ctx.OutPath(pedido.exportacao + ".pdf"),
+                        [&](const std::string& caminho) { print::SaveCharPrintPdf(relatorio, caminho); });
         });
   } catch (...) {
     lib.LibExit();
@@ -89,8 +109,14 @@ void RunPrintCert(host::CommandContext& ctx) {
   }
   lib.LibExit();
 
-  for (size_t i = 0; i < r.paginas.size(); ++i)
+  std::string documento;
+  for (size_t i = 0; i < r.paginas.size(); ++i) {
     Grava(ctx.OutPath(core::FormatFloat("'page-'000'.txt'", static_cast<double>(i + 1))), r.paginas[i]);
+    documento += (i > 0 ? "\f" : "") + r.paginas[i];
+  }
+  if (!r.paginas.empty())
+    GravaCompleto(ctx.OutPath(pedido.exportacao + ".txt"),
+                  [&](const std::string& caminho) { Grava(caminho, documento); });
   std::string resumo = "export: " + pedido.exportacao + "\nresult: " + r.resultado +
                        "\norders selected: " + std::to_string(r.pedidosSelecionados) + "\npages: " +
                        std::to_string(r.paginas.size()) + "\nnew pages: " + std::to_string(r.paginasNovas) +

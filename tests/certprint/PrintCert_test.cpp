@@ -55,8 +55,10 @@ TEST(PrintCert, TheHeadlessPrintIsTheOneMadeInProcess) {
     std::ofstream(formulario) << "# settings\nPelquinRadioGroup1=2\nnumeroDocumento=9001\nedVias=2\n"
                                  "PelquinDateTimeEdit3=18:45\nMemo1=linha um\\nlinha dois\nMemo1.largura=30\n";
   }
-  for (const char* exportacao : {"ex_impressao_guia_transito_sorvela", "ex_impressao_certificado_sanitario_orlosta",
-                                 "ex_impressao_certificado_sanitario_avulso_calvindo"}) {
+  for (const char* exportacao :
+       {"ex_impressao_guia_transito_sorvela", "ex_impressao_certificado_sanitario_orlosta",
+        "ex_impressao_certificado_sanitario_avulso_calvindo", "ex_impressao_certificado_sanitario_vastori",
+        "ex_impressao_guia_transito_vastori"}) {
     const bool avulso = certificado::Exportacao(exportacao).Avulso();
     const auto headless = HostStandIn(exportacao, std::string("print-cert ") + exportacao +
                                                       " --orders 2701,2702" +
@@ -80,7 +82,14 @@ TEST(PrintCert, TheHeadlessPrintIsTheOneMadeInProcess) {
     EXPECT_NE(resumo.find("lots stamped: " + std::to_string(local.lotesMarcados.size()) + "\n"), std::string::npos);
     for (const auto& [campo, valor] : local.campos)
       EXPECT_NE(resumo.find("  " + campo + "=" + valor + "\n"), std::string::npos) << campo;
-    EXPECT_EQ(f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::"}));
+    for (const auto& lote : local.lotesMarcados) EXPECT_NE(resumo.find("  lot " + lote + "\n"), std::string::npos);
+    // The whole document: its text pages with a form feed between them, and its PDF.
+    std::string documento;
+    for (size_t i = 0; i < local.paginas.size(); ++i) documento += (i ? "\f" : "") + local.paginas[i];
+    EXPECT_EQ(fs::exists(headless.saida / (std::string(exportacao) + ".pdf")), !documento.empty()) << exportacao;
+    if (!documento.empty()) EXPECT_EQ(Le(headless.saida / (std::string(exportacao) + ".txt")), documento);
+    for (const auto& arquivo : fs::directory_iterator(headless.saida))
+      EXPECT_NE(arquivo.path().extension(), ".part") << arquivo.path();
     fs::remove_all(headless.saida.parent_path());
   }
   fs::remove(formulario);
