@@ -1,24 +1,35 @@
-// Benchmark of a certificate of 1,000 product lines through the layouts'
-// shared steps on a fresh database stand-in: the rows with their page breaks
-// (VerificaDiversos and its configuration read after every row), the
-// observation slices and the filling, at the small template's numbers. The
-// floor is the same report query opened and walked without printing; the
-// counter "ratio" is the print's time over the floor's.
+// Benchmark of a full-template certificate of 1,000 product lines (56 pages
+// of the edible geometry) through the Vastori certificate export on a fresh
+// database stand-in, inside a transaction of the host's that is rolled back
+// after each run: the edible check, the stamp block of every row,
+// VerificaDiversos with its configuration read after every row, the page
+// breaks with their data blocks, the filler lines and the last block.
+//
+// The floor, measured in the same run: the same report query opened and
+// walked, and its 1,000 stamp blocks and 1,000 configuration reads run
+// directly on the session. Counters: print_ms, floor_ms and ratio (target 1.5).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 
-#include "certprint/CertificadoComum.h"
+#include "certprint/ExportacoesCertificado.h"
+#include "certprint/U_CertificadoInspecao.h"
+#include "certprint/full/ModeloCompleto.h"
+#include "platform/core/Text.h"
 #include "platform/data/Database.h"
 #include "platform/oradb/Session.h"
+#include "platform/print/CharPrintReport.h"
 
 namespace {
 
 constexpr int kLinhas = 1000;
+constexpr int kProdutos = 50;
+constexpr double kAlvo = 1.5;
 constexpr const char* kSql =
-    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO "
-    "FROM KAVRO_VEN.T_BENCH_CERT ORDER BY ID";
+    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+    "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, "
+    "OBSERVACAO_CERTIFICADO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO FROM KAVRO_VEN.T_BENCH_CERT ORDER BY ID";
 
 class Fixture {
  public:
@@ -29,24 +40,57 @@ class Fixture {
     session_ = server_->OpenSession("kavro");
     database_ = std::make_unique<data::Database>("Data_Base");
     database_->AdoptSession(session_.get());
-    session_->Execute(
+    Executa(
         "CREATE TABLE KAVRO_VEN.T_BENCH_CERT (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
         "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO VARCHAR2(100), "
-        "DESTINO VARCHAR2(100))");
-    session_->Execute("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), PONTO_EMBARQUE VARCHAR2(100), "
+        "MARCA VARCHAR2(60), ESTABELECIMENTO_ORIGEM VARCHAR2(100), SIF VARCHAR2(10), PLACAS VARCHAR2(40), "
+        "NUMERO_LACRE VARCHAR2(40), DATA_EMISSAO DATE, OBSERVACAO_CERTIFICADO VARCHAR2(2000), "
+        "SEQUENCIAL_PEDIDO NUMBER(10), SEQUENCIAL_PRODUTO NUMBER(10))");
     database_->StartTransaction();
+    Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
+    Executa("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+            "VALUES (1, 'FRIGORIFICO VALE VERDE', 'Chapecó', 'SC', 1234)");
+    Executa("INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO) VALUES (1, 1)");
+    Executa("INSERT INTO KAVRO_VEN.PEDIDO (ID_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (1, 1, 1)");
+    Executa("INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) "
+            "VALUES (1, 1, 1)");
+    for (int p = 1; p <= kProdutos; ++p) {
+      const oradb::Binds b{{"P", core::Variant(p)}};
+      Executa("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, COMESTIVEL) "
+              "VALUES (:P, :P, 'PRODUTO', 1)", b);
+      Executa("INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+              "SEQUENCIAL_PRODUTO) VALUES (:P, 1, :P)", b);
+      Executa("INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+              "SEQUENCIAL_PRODUTO) VALUES (:P, :P, 1, :P)", b);
+      Executa("INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:P, :P)",
+              b);
+      Executa("INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) "
+              "VALUES (:P, '1234', :P)", b);
+    }
     for (int i = 1; i <= kLinhas; ++i)
-      session_->Execute(
-          "INSERT INTO KAVRO_VEN.T_BENCH_CERT VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - SC')",
+      Executa(
+          "INSERT INTO KAVRO_VEN.T_BENCH_CERT VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - SC', "
+          "'FRIGORIFICO VALE VERDE', 'TRANSPORTES SUL', 'Chapecó - SC', 'VALE VERDE', NULL, '1234', "
+          "'MKX4B21 / QJT7C09', '004512', TO_DATE('15/12/2026', 'DD/MM/YYYY'), NULL, 1, :6)",
           {{"1", core::Variant(i)},
            {"2", core::Variant("COXA E SOBRECOXA DE FRANGO CONGELADA " + std::to_string(i))},
            {"3", core::Variant(20.5 * i)},
            {"4", core::Variant(i % 50 + 1)},
-           {"5", core::Variant(i % 2 ? std::string("Comercial Planalto") : std::string("Litoral Sul"))}});
+           {"5", core::Variant(i % 2 ? std::string("Comercial Planalto") : std::string("Litoral Sul"))},
+           {"6", core::Variant(i % kProdutos + 1)}});
     database_->Commit();
+
     form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
     form_->AtribuiBanco(database_.get());
     form_->Relatorio().SQL().SetText(kSql);
+    form_->Q_Empresa->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    form_->Q_Empresa->Open();
+    form_->Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    form_->Q_Verifica_Imprime_Dados->Open();
+    form_->RDprint1->TamanhoQteLinhas = 66;
+    form_->RDprint1->TamanhoQteColunas = 160;
+    form_->numeroDocumento = 9001;
   }
   ~Fixture() {
     form_->Free();
@@ -55,8 +99,12 @@ class Fixture {
     server_.reset();
   }
   TF_CertificadoInspecao*& Form() { return form_; }
+  oradb::Session& Session() { return *session_; }
+  data::Database& Database() { return *database_; }
 
  private:
+  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
+
   std::unique_ptr<oradb::Server> server_;
   std::unique_ptr<oradb::Session> session_;
   std::unique_ptr<data::Database> database_;
@@ -65,55 +113,61 @@ class Fixture {
 
 double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-double Piso(TF_CertificadoInspecao& form) {
+//! The report walked, and the print's stamp blocks and configuration reads run on the session.
+double Piso(Fixture& f) {
+  std::string bloco;
+  for (const std::string& linha :
+       certificado::completo::SqlMarcacao("FOR REG IN (SELECT /*PRG# 6111*/ LE.ID_LOTE_ENTRADA"))
+    bloco += linha + "\n";
+  f.Database().StartTransaction();
   const auto inicio = std::chrono::steady_clock::now();
-  data::Query& q = form.Relatorio();
+  data::Query& q = f.Form()->Relatorio();
   q.Close();
   q.Open();
   double soma = 0;
-  for (q.First(); !q.Eof(); q.Next())
+  for (q.First(); !q.Eof(); q.Next()) {
     soma += q.FieldByName("PESO").AsFloat() + q.FieldByName("QUANTIDADE").AsFloat() +
             static_cast<double>(q.FieldByName("DESCRICAO").AsString().size());
+    f.Session().Execute(bloco, {{"SEQUENCIAL_PEDIDO", core::Variant(q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger())},
+                                {"SEQUENCIAL_PRODUTO", core::Variant(q.FieldByName("SEQUENCIAL_PRODUTO").AsInteger())},
+                                {"TIPO_DOCUMENTO", core::Variant("C")},
+                                {"NUMERO_DOCUMENTO", core::Variant(9001)}});
+    f.Session().Execute("SELECT calculo_faturamento FROM KAVRO.CONFIG_KAVRO");
+  }
   benchmark::DoNotOptimize(soma);
-  return Segundos(std::chrono::steady_clock::now() - inicio);
+  const double segundos = Segundos(std::chrono::steady_clock::now() - inicio);
+  f.Database().Rollback();
+  return segundos;
 }
 
-void BM_CertificadoMilLinhas(benchmark::State& state) {
+void BM_CertificadoCompletoMilLinhas(benchmark::State& state) {
   Fixture f;
+  const auto& exportacao = certificado::Exportacao("ex_impressao_certificado_sanitario_vastori");
   double impressao = 0, piso = 0;
+  int paginas = 0;
   for (auto _ : state) {
-    piso += Piso(*f.Form());
-    const auto inicio = std::chrono::steady_clock::now();
+    piso += Piso(f);
     TF_CertificadoInspecao& form = *f.Form();
     form.Relatorio().Close();
     form.Relatorio().Open();
     form.diversosVerificado = false;
     form.RDprint1->Abrir();
-    certificado::GeometriaItens g;
-    g.primeiraLinha = 12;
-    g.itensPorPagina = 20;
-    g.colunaDescricao = 5;
-    g.colunaPeso = 76;
-    g.colunaQuantidade = 96;
-    g.colunaNatureza = 115;
-    g.larguraFatia = 126;
-    certificado::ImpressaoCertificado imp(&f.Form(), g, [](certificado::ImpressaoCertificado& i, certificado::Quebra) {
-      i.FechaPaginaPadrao([&i] { i.Imp(36, 70, certificado::Peso(i.somaPeso)); }, 33, 124);
-    });
-    const auto ref = certificado::LeValoresReferencia(form, false);
-    imp.ImprimeLinhas(ref);
-    imp.ImprimeObservacao({std::string(300, 'x')});
-    imp.PreencheAreaItens();
-    imp.Conclui();
-    benchmark::DoNotOptimize(form.RDprint1->Sessao().Report()->PageCount());
-    form.RDprint1->Abortar();
+    f.Database().StartTransaction();
+    const auto inicio = std::chrono::steady_clock::now();
+    certificado::Executa(exportacao, &f.Form());
     impressao += Segundos(std::chrono::steady_clock::now() - inicio);
+    paginas = form.RDprint1->Sessao().Report()->PageCount();
+    f.Database().Rollback();
+    form.RDprint1->Abortar();
   }
-  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / static_cast<double>(state.iterations()));
-  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / static_cast<double>(state.iterations()));
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = paginas;
+  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
+  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / n);
   state.counters["ratio"] = benchmark::Counter(piso > 0 ? impressao / piso : 0);
+  state.counters["target"] = kAlvo;
   state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_CertificadoMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CertificadoCompletoMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
