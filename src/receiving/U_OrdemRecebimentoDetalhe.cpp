@@ -665,6 +665,8 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
   btn_importar->SetHint("Importar dados do arquivo");
   btn_importar->OnClick = [this](ui::Component* s) { btn_importarClick(s); };
   btn_layoutExp = BotaoTexto(this, "btn_layoutExp", TbSConsistenciaLeitura, "Layout");
+  btn_layoutExp->SetHint("Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor");
+  btn_layoutExp->OnClick = [this](ui::Component* s) { btn_layoutExpClick(s); };
 
   ViewFechamento = Cria<ui::GridBandedView>(this, "ViewFechamento", TbSConsultaFechamento);
   ViewFechamento->SetDataSource(DS_ConferenciaFechamento);

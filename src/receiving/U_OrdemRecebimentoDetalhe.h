@@ -235,6 +235,9 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void Btn_ModificaItensNaoProgramadosClick(ui::Component* sender);
   void Btn_ExcluirItensNaoProgramadosClick(ui::Component* sender);
   void btnImportarItensClick(ui::Component* sender);
+  //! Previews the field list of the file layout that applies to the order
+  //! (defined with the layout forms, src/fileimport/U_OrdemRecebimentoDetalheLayout.cpp).
+  void btn_layoutExpClick(ui::Component* sender);
   //! Release to the floor or its undo, by the button's caption (U_OrdemRecebimentoDetalheLiberacao).
   void B_LiberarRecepcaoClick(ui::Component* sender);
   //! The supplier file import on the order's batch (defined with the import

@@ -375,6 +375,7 @@ void RegisterAreaRoutines(Catalog& c) {
   fn("KAVRO_FRO.DESCRICAO_EQUIPAMENTO", ColumnType::String, 1, 1,
      [](RoutineContext& ctx, const Args& a) { return DescricaoEquipamento(ctx.session, a); });
   RegisterEntryInvoiceRoutines(c);
+  RegisterLayoutRoutines(c);
 }
 
 }  // namespace oradb

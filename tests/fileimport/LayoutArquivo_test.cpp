@@ -1,0 +1,469 @@
+// File layouts on the stand-in database, driven as a person would: the list,
+// its field editor and its copy dialog (scripted Interaction), the layout
+// report's pages, and the preview that other forms run.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
+#include "fileimport/U_LayoutArquivoExpedicaoRecepcaoCopiar.h"
+#include "fileimport/U_LayoutArquivoExpedicaoRecepcaoDetalhe.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+using Editor = TF_LayoutArquivoExpedicaoRecepcaoDetalhe;
+using Copia = TF_LayoutArquivoExpedicaoRecepcaoCopiar;
+
+const char* const kSemFlags = "Por Favor Informe a Expedição, Recepção ou Ambas Informações";
+const char* const kSemDescricao = "Por Favor Informe a Descrição";
+
+class Layouts : public ::testing::Test {
+ protected:
+  void SetUp() override { ui::App().OnException = nullptr; }
+  void TearDown() override {
+    fx.Server().InjectFault(nullptr);
+    if (F_LayoutArquivoExpedicaoRecepcao != nullptr) F_LayoutArquivoExpedicaoRecepcao->Free();
+  }
+
+  TF_LayoutArquivoExpedicaoRecepcao& Lista() {
+    F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
+    F_LayoutArquivoExpedicaoRecepcao->Show();
+    return *F_LayoutArquivoExpedicaoRecepcao;
+  }
+
+  void Layout(int id, const std::string& descricao, const std::string& formato, int expedicao, int recepcao,
+              int interno = 0, int ativo = 1) {
+    fx.Exec(
+        "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, EXPEDICAO, "
+        "RECEPCAO, USO_INTERNO, ATIVO) VALUES (:1, :2, :3, :4, :5, :6, :7)",
+        {{"1", core::Variant(id)},
+         {"2", core::Variant(descricao)},
+         {"3", core::Variant(formato)},
+         {"4", core::Variant(expedicao)},
+         {"5", core::Variant(recepcao)},
+         {"6", core::Variant(interno)},
+         {"7", core::Variant(ativo)}});
+  }
+  void Campo(int id, int layout, const std::string& campo, const std::string& formato, int ordem) {
+    fx.Exec(
+        "INSERT INTO KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+        "FORMATO, ORDEM) VALUES (:1, :2, :3, :4, :5)",
+        {{"1", core::Variant(id)},
+         {"2", core::Variant(layout)},
+         {"3", core::Variant(campo)},
+         {"4", core::Variant(formato)},
+         {"5", core::Variant(ordem)}});
+  }
+  //! The layout's fields as "CAMPO FORMATO ORDEM", in order.
+  std::vector<std::string> Campos(int layout) {
+    oradb::Result r = fx.Exec(
+        "SELECT CAMPO || ' ' || NVL(FORMATO, '-') || ' ' || ORDEM FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS "
+        "WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :1 ORDER BY ORDEM, ID_LAYOUT_EXP_REC_CAMPOS",
+        {{"1", core::Variant(layout)}});
+    std::vector<std::string> v;
+    for (const auto& row : r.rows) v.push_back(row[0].AsString());
+    return v;
+  }
+  int64_t Conta(const std::string& sql) { return fx.Scalar(sql).AsInt64(); }
+
+  //! Opens the editor on the list's current layout (change) and runs passo in it.
+  void Altera(TF_LayoutArquivoExpedicaoRecepcao& lista, int id, std::function<void(Editor&)> passo) {
+    ASSERT_TRUE(lista.MainTable->Locate("ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(id)));
+    ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoDetalhe", [passo](ui::Form& f) { passo(static_cast<Editor&>(f)); });
+    ui::user::Click(*lista.B_Altera);
+  }
+  static int LinhaDoCampo(ui::GridView& v, const std::string& campo) {
+    for (int i = 0; i < v.RowCount(); ++i)
+      if (v.Value(i, "CAMPO").AsString() == campo) return i;
+    return -1;
+  }
+  //! Adds the catalogue's fields one by one with ">".
+  static void Adiciona(Editor& e, const std::vector<std::string>& campos) {
+    for (const std::string& c : campos) {
+      ui::user::ClickCell(*e.cxGrid_CampoDBTableView, LinhaDoCampo(*e.cxGrid_CampoDBTableView, c),
+                          e.cxGrid_CampoDBTableViewDESCRICAO);
+      ui::user::Click(*e.BTN_MoverDireita);
+    }
+  }
+  std::string UltimaMensagem() const { return ui_.Messages().empty() ? "" : ui_.Messages().back().text; }
+
+  testsupport::LibraryFixture fx;
+  testsupport::ScriptedInteraction ui_;
+};
+
+// --- List ---------------------------------------------------------------------------------------
+
+TEST_F(Layouts, ListaMostraAtivosOuInativosComAsLegendas) {
+  Layout(1, "Fornecedor A", "P", 0, 1);
+  Layout(2, "Antigo", "J", 1, 1, 0, 0);
+  Layout(3, "Vostrale ERP", "X", 1, 0, 1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  auto& v = *lista.cxGrid1DBTableView1;
+  ASSERT_EQ(v.RowCount(), 2);
+  EXPECT_EQ(v.Value(0, "DESC_TIPO").AsString(), "Recepção");
+  EXPECT_EQ(v.Value(0, "DESC_FORMATO").AsString(), "Texto delimitado por ponto e vírgula");
+  EXPECT_EQ(v.Value(0, "DESC_USO_INTERNO").AsString(), "Não");
+  EXPECT_EQ(v.Value(1, "DESC_TIPO").AsString(), "Expedição");
+  EXPECT_TRUE(v.Value(1, "DESC_FORMATO").IsNull());
+  EXPECT_EQ(v.Value(1, "DESC_USO_INTERNO").AsString(), "Sim");
+  ui::user::Select(*lista.RDG_Controle, 1);
+  ASSERT_EQ(v.RowCount(), 1);
+  EXPECT_EQ(v.Value(0, "DESCRICAO").AsString(), "Antigo");
+  EXPECT_EQ(v.Value(0, "DESC_TIPO").AsString(), "Expedição/Recepção");
+  lista.AbreLayouts(5);  // any other index keeps the parameter
+  EXPECT_EQ(v.RowCount(), 1);
+}
+
+struct CasoGravacao {
+  bool expedicao, recepcao;
+  const char* descricao;
+  const char* mensagem;  //!< "" when the layout is saved
+};
+
+TEST_F(Layouts, NovoLayoutPassaPelasVerificacoesNaOrdemENasceAtivoDeTextoENaoInterno) {
+  const CasoGravacao casos[] = {
+      {false, false, "Com descrição", kSemFlags},
+      {false, false, "", kSemFlags},
+      {true, false, "", kSemDescricao},
+      {false, true, "Recepção Fornecedor", ""},
+  };
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  for (const CasoGravacao& c : casos) {
+    SCOPED_TRACE(c.descricao);
+    ui_.ClearRecords();
+    const int64_t antes = Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC");
+    ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoDetalhe", [&](ui::Form& f) {
+      auto& e = static_cast<Editor&>(f);
+      if (c.expedicao) ui::user::Click(*e.DBCHK_Expedicao);
+      if (c.recepcao) ui::user::Click(*e.DBCHK_Recepcao);
+      ui::user::Enter(*e.DBEDT_DESCRICAO, c.descricao);
+      ui::user::Click(*e.B_Grava);
+      // A refused save keeps the row in edit: the person gives it up.
+      if (*c.mensagem != '\0') {
+        EXPECT_TRUE(e.Visible());
+        e.Cancela();
+      }
+    });
+    ui::user::Click(*lista.B_Novo);
+    if (*c.mensagem != '\0') {
+      EXPECT_EQ(UltimaMensagem(), c.mensagem);
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), antes);
+    } else {
+      EXPECT_EQ(fx.Scalar("SELECT DESCRICAO || '|' || EXPEDICAO || RECEPCAO || FORMATO || ATIVO || USO_INTERNO "
+                          "FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC")
+                    .AsString(),
+                "Recepção Fornecedor|01T10");
+      EXPECT_EQ(lista.MainTable->RecordCount(), 1);
+    }
+  }
+}
+
+TEST_F(Layouts, AlterarUmLayoutInternoNaoMexeNoUsoInternoEOEditorSoMostra) {
+  Layout(1, "Vostrale ERP", "X", 1, 1, 1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  Altera(lista, 1, [](Editor& e) {
+    for (ui::Control* c : std::vector<ui::Control*>{e.B_Grava, e.DBEDT_DESCRICAO, e.DBCHK_Expedicao, e.DBCHK_Recepcao,
+                                                    e.DBCHK_Ativo, e.DBCBX_TIPO, e.BTN_TodosDireita, e.BTN_Abaixo})
+      EXPECT_FALSE(c->Enabled()) << c->Name();
+    EXPECT_FALSE(ui::user::Click(*e.BTN_TodosDireita));
+    EXPECT_TRUE(e.DBCHK_UsoInterno->Checked());
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS"), 0);
+  // A change through the list's update statement leaves the flag alone.
+  lista.MainTable->Edit();
+  lista.MainTable->FieldByName("DESCRICAO").SetAsString("Vostrale ERP 2");
+  lista.MainTable->FieldByName("USO_INTERNO").SetAsInteger(0);
+  lista.MainTable->Post();
+  lista.MainTable->ApplyAndCommitUpdates();
+  EXPECT_EQ(fx.Scalar("SELECT DESCRICAO || USO_INTERNO FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC").AsString(),
+            "Vostrale ERP 21");
+}
+
+// --- Delete -------------------------------------------------------------------------------------
+
+TEST_F(Layouts, ExcluirLevaOsCamposNaMesmaTransacaoEUmaFalhaDevolveTudo) {
+  Layout(1, "Fornecedor A", "F", 0, 1);
+  Layout(2, "Fornecedor B", "F", 0, 1);
+  Campo(11, 1, "NUMERO_CAIXA", "9999999999", 1);
+  Campo(12, 1, "PESO", "999.999", 2);
+  Campo(21, 2, "PESO", "999.999", 1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+
+  ASSERT_TRUE(lista.MainTable->Locate("ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(1)));
+  fx.Server().InjectFault([](const oradb::StatementProbe& p) {
+    return std::string(p.sql).find("DELETE FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC") != std::string::npos
+               ? "ORA-03113: end-of-file on communication channel"
+               : "";
+  });
+  ui_.Answer(ui::mrYes);
+  ui::user::Click(*lista.B_Exclui);
+  fx.Server().InjectFault(nullptr);
+  EXPECT_EQ(Campos(1), (std::vector<std::string>{"NUMERO_CAIXA 9999999999 1", "PESO 999.999 2"}));
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 2);
+
+  ASSERT_TRUE(lista.MainTable->Locate("ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(1)));
+  ui_.Answer(ui::mrYes);
+  ui::user::Click(*lista.B_Exclui);
+  EXPECT_TRUE(Campos(1).empty());
+  EXPECT_EQ(Campos(2), std::vector<std::string>{"PESO 999.999 1"});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 1);
+  EXPECT_EQ(lista.MainTable->RecordCount(), 1);
+}
+
+// --- Field editor -------------------------------------------------------------------------------
+
+TEST_F(Layouts, CamposEntramEmOrdemSaemRenumeradosETrocamDeLugar) {
+  Layout(1, "Fornecedor A", "F", 0, 1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  const int64_t catalogo = Conta("SELECT COUNT(*) FROM KAVRO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP");
+  ASSERT_EQ(catalogo, 51);
+  Altera(lista, 1, [&](Editor& e) {
+    EXPECT_TRUE(e.DBCBX_TIPO->Enabled());
+    // ">>" twice: every catalogue field twice, each copy appended.
+    ui::user::Click(*e.BTN_TodosDireita);
+    ui::user::Click(*e.BTN_TodosDireita);
+    EXPECT_EQ(e.Q_CamposSelecionados->RecordCount(), 2 * catalogo);
+    EXPECT_EQ(Conta("SELECT MAX(ORDEM) - MIN(ORDEM) + 1 - COUNT(DISTINCT ORDEM) FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS WHERE CAMPO = 'PESO'"), 2);
+    EXPECT_EQ(e.cxGrid_CampoDBTableView->RowCount(), catalogo);
+    EXPECT_FALSE(e.DBCBX_TIPO->Enabled());
+    ui::user::Click(*e.BTN_TodosEsquerda);
+    EXPECT_TRUE(Campos(1).empty());
+    EXPECT_TRUE(e.DBCBX_TIPO->Enabled());
+
+    Adiciona(e, {"NUMERO_CAIXA", "CODIGO_PRODUTO", "PESO", "DATA_PRODUCAO"});
+    // The second of four goes: the others keep their sequence as 1, 2, 3.
+    ui::user::ClickCell(*e.cxGridDBTableViewSelecionado, 1, e.cxGridDBTableViewSelecionadoColumn1);
+    ui::user::Click(*e.BTN_MoverEsquerda);
+    EXPECT_EQ(Campos(1), (std::vector<std::string>{"NUMERO_CAIXA 9999999999 1", "PESO 999.999 2",
+                                                    "DATA_PRODUCAO DDMMYYYY 3"}));
+    // "Mover Abaixo" on the last and "Mover Acima" on the first change nothing.
+    ui::user::ClickCell(*e.cxGridDBTableViewSelecionado, 2, e.cxGridDBTableViewSelecionadoColumn1);
+    ui::user::Click(*e.BTN_Abaixo);
+    ui::user::ClickCell(*e.cxGridDBTableViewSelecionado, 0, e.cxGridDBTableViewSelecionadoColumn1);
+    ui::user::Click(*e.BTN_Acima);
+    EXPECT_EQ(Campos(1), (std::vector<std::string>{"NUMERO_CAIXA 9999999999 1", "PESO 999.999 2",
+                                                    "DATA_PRODUCAO DDMMYYYY 3"}));
+    ui::user::Click(*e.BTN_Abaixo);
+    EXPECT_EQ(e.Q_CamposSelecionados->FieldByName("CAMPO").AsString(), "NUMERO_CAIXA");
+    ui::user::ClickCell(*e.cxGridDBTableViewSelecionado, 2, e.cxGridDBTableViewSelecionadoColumn1);
+    ui::user::Click(*e.BTN_Acima);
+    EXPECT_EQ(Campos(1), (std::vector<std::string>{"PESO 999.999 1", "DATA_PRODUCAO DDMMYYYY 2",
+                                                    "NUMERO_CAIXA 9999999999 3"}));
+    e.Cancela();
+  });
+}
+
+TEST_F(Layouts, OPrimeiroCampoDeUmLayoutNovoGravaOLayoutComAsVerificacoes) {
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoDetalhe", [&](ui::Form& f) {
+    auto& e = static_cast<Editor&>(f);
+    ui::user::Enter(*e.DBEDT_DESCRICAO, "Fornecedor Novo");
+    ui::user::Click(*e.BTN_TodosDireita);
+    e.Cancela();
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(UltimaMensagem(), kSemFlags);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS"), 0);
+
+  // With a type, the layout is saved before its field; cancelling the dialog keeps both.
+  ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoDetalhe", [&](ui::Form& f) {
+    auto& e = static_cast<Editor&>(f);
+    ui::user::Enter(*e.DBEDT_DESCRICAO, "Fornecedor Novo");
+    ui::user::Click(*e.DBCHK_Recepcao);
+    Adiciona(e, {"NUMERO_CAIXA"});
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(fx.Scalar("SELECT DESCRICAO FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC").AsString(), "Fornecedor Novo");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS F, KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC L "
+                  "WHERE F.ID_LAYOUT_ARQUIVO_EXP_REC = L.ID_LAYOUT_ARQUIVO_EXP_REC AND F.ORDEM = 1"),
+            1);
+}
+
+struct CasoMascara {
+  const char* campo;
+  const char* valor;
+  bool aceito;
+};
+
+TEST_F(Layouts, MascarasDeBrancosEZerosSaoVerificadasEGravadasNaHora) {
+  const CasoMascara casos[] = {
+      {"BRANCOS", "XXX", true},  {"BRANCOS", "X0X", false}, {"BRANCOS", "999", true},
+      {"ZEROS", "000", true},    {"ZEROS", "0X", false},    {"ZEROS", "999", true},
+  };
+  Layout(1, "Fornecedor A", "T", 0, 1);
+  Campo(11, 1, "BRANCOS", "X", 1);
+  Campo(12, 1, "ZEROS", "0", 2);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  Altera(lista, 1, [&](Editor& e) {
+    auto& v = *e.cxGridDBTableViewSelecionado;
+    for (const CasoMascara& c : casos) {
+      SCOPED_TRACE(std::string(c.campo) + " " + c.valor);
+      ui_.ClearRecords();
+      const int linha = LinhaDoCampo(v, c.campo);
+      const std::string antes = fx.Scalar("SELECT FORMATO FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS WHERE CAMPO = '" +
+                                          std::string(c.campo) + "'").AsString();
+      ui::user::ClickCell(v, linha, e.cxGridDBTableViewSelecionadoColumn2);
+      try {
+        ui::user::EditCell(v, linha, *e.cxGridDBTableViewSelecionadoColumn2, c.valor);
+      } catch (const core::EAbort&) {
+      }
+      const std::string depois = fx.Scalar("SELECT FORMATO FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS WHERE CAMPO = '" +
+                                           std::string(c.campo) + "'").AsString();
+      if (c.aceito) {
+        EXPECT_TRUE(ui_.Messages().empty());
+        EXPECT_EQ(depois, c.valor);
+      } else {
+        EXPECT_EQ(UltimaMensagem(), std::string("Campo \"") + (c.campo[0] == 'B' ? "Brancos\" somente podem ser preenchidos com X."
+                                                                               : "Zeros\" somente podem ser preenchidos com 0."));
+        EXPECT_EQ(depois, antes);
+      }
+    }
+    ui::user::Click(*e.BTN_Informacao);
+    EXPECT_EQ(UltimaMensagem(), Editor::kAjudaFormato);
+    e.Cancela();
+  });
+}
+
+TEST_F(Layouts, MascaraEscondidaNaoEEditavelNemSeApagaAoReordenar) {
+  Layout(1, "Texto", "T", 0, 1);
+  Layout(2, "Fixo", "F", 0, 1);
+  for (int l : {1, 2}) {
+    Campo(l * 10 + 1, l, "SEXO", "X", 1);
+    Campo(l * 10 + 2, l, "PESO", "999.999", 2);
+  }
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  Altera(lista, 1, [&](Editor& e) {
+    auto& v = *e.cxGridDBTableViewSelecionado;
+    EXPECT_TRUE(v.Value(0, "FORMATO").IsNull());
+    EXPECT_EQ(v.Value(1, "FORMATO").AsString(), "999.999");
+    ui::user::ClickCell(v, 0, e.cxGridDBTableViewSelecionadoColumn2);
+    EXPECT_FALSE(ui::user::EditCell(v, 0, *e.cxGridDBTableViewSelecionadoColumn2, "XX"));
+    ui::user::Click(*e.BTN_Abaixo);
+    e.Cancela();
+  });
+  EXPECT_EQ(Campos(1), (std::vector<std::string>{"PESO 999.999 1", "SEXO X 2"}));
+  Altera(lista, 2, [&](Editor& e) {
+    auto& v = *e.cxGridDBTableViewSelecionado;
+    EXPECT_EQ(v.Value(0, "FORMATO").AsString(), "X");
+    ui::user::ClickCell(v, 0, e.cxGridDBTableViewSelecionadoColumn2);
+    EXPECT_TRUE(ui::user::EditCell(v, 0, *e.cxGridDBTableViewSelecionadoColumn2, "XX"));
+    e.Cancela();
+  });
+  EXPECT_EQ(Campos(2), (std::vector<std::string>{"SEXO XX 1", "PESO 999.999 2"}));
+}
+
+TEST_F(Layouts, TrocarOFormatoGravaNaHora) {
+  Layout(1, "Fornecedor A", "T", 0, 1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  Altera(lista, 1, [&](Editor& e) {
+    ui::user::Select(*e.DBCBX_TIPO, "Texto Fixo");
+    EXPECT_EQ(fx.Scalar("SELECT FORMATO FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC").AsString(), "F");
+    EXPECT_EQ(lista.MainTable->State(), data::dsEdit);
+    e.Cancela();
+  });
+}
+
+// --- Copy ---------------------------------------------------------------------------------------
+
+TEST_F(Layouts, CopiaVerificaOrigemEDescricaoECopiaOsCamposEmOrdem) {
+  Layout(1, "Fornecedor A", "F", 1, 0);
+  Campo(11, 1, "PESO", "999.999", 2);
+  Campo(12, 1, "NUMERO_CAIXA", "9999999999", 1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  ASSERT_TRUE(lista.MainTable->Locate("ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(1)));
+  ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoCopiar", [&](ui::Form& f) {
+    auto& c = static_cast<Copia&>(f);
+    EXPECT_EQ(c.lblLayoutOrigem->Caption(), "Fornecedor A");
+    EXPECT_EQ(c.DBEDT_DESCRICAO->Text(), "Fornecedor A");
+    EXPECT_EQ(c.DBCBX_TIPO->ItemIndex(), 2);
+    // An origin that does not exist is cleared on leaving the field.
+    ui::user::Enter(*c.edtLayoutOrigem, "77");
+    ui::user::Focus(*c.DBEDT_DESCRICAO);
+    EXPECT_EQ(UltimaMensagem(), "Layout Origem 77 não existe!");
+    EXPECT_EQ(c.edtLayoutOrigem->Value(), 0);
+    EXPECT_EQ(c.lblLayoutOrigem->Caption(), "");
+    ui::user::Click(*c.B_Grava);
+    EXPECT_EQ(UltimaMensagem(), "Campo Layout Origem, obrigatório informar");
+    ui::user::Enter(*c.edtLayoutOrigem, "1");
+    ui::user::Enter(*c.DBEDT_DESCRICAO, "AB");
+    ui::user::Click(*c.B_Grava);
+    EXPECT_EQ(UltimaMensagem(),
+              "Campo Descrição Layout Destino, obrigatório ter no mínimo o tamanho de 3 caracteres.");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 1);
+    ui::user::Enter(*c.DBEDT_DESCRICAO, "   ");
+    ui::user::Select(*c.DBCBX_TIPO, "JSON");
+    ui::user::Click(*c.B_Grava);
+  });
+  ui::user::Click(*lista.B_Pesquisa_Principal);
+  EXPECT_EQ(UltimaMensagem(), "Procedimento de cópia do Layout Arquivo Expedição/Recepção Nº 1, Concluído com sucesso!");
+  EXPECT_EQ(fx.Scalar("SELECT '[' || DESCRICAO || ']' || FORMATO || EXPEDICAO || RECEPCAO || ATIVO || USO_INTERNO "
+                      "FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC <> 1")
+                .AsString(),
+            "[   ]J1010");
+  const int novo = static_cast<int>(Conta("SELECT MAX(ID_LAYOUT_ARQUIVO_EXP_REC) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"));
+  EXPECT_EQ(Campos(novo), (std::vector<std::string>{"NUMERO_CAIXA 9999999999 1", "PESO 999.999 2"}));
+  EXPECT_EQ(Campos(1), Campos(novo));
+  EXPECT_EQ(lista.MainTable->RecordCount(), 2);
+  EXPECT_EQ(lista.MainTable->State(), data::dsBrowse);
+}
+
+TEST_F(Layouts, CopiaDeOrigemDesconhecidaPeloBancoERecusada) {
+  EXPECT_THROW(fx.Exec("BEGIN kavro_ven.pkg_layout_arquivo_exp_rec.copiarlayoutarquivo(5, 'Nova', 'T'); END;"),
+               core::EDatabaseError);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 0);
+}
+
+// --- Report -------------------------------------------------------------------------------------
+
+TEST_F(Layouts, RelatorioListaOsCamposDoCatalogoEmOrdemEMarcaOsTipos) {
+  Layout(1, "Fornecedor A", "P", 1, 1);
+  Campo(11, 1, "PESO", "999.999", 2);
+  Campo(12, 1, "NUMERO_CAIXA", "9999999999", 1);
+  Campo(13, 1, "CAMPO_QUE_NAO_EXISTE", "XX", 3);
+  Campo(14, 1, "DATA_PRODUCAO", "DDMMYYYY", 4);
+  F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
+  TF_LayoutArquivoExpedicaoRecepcao& lista = *F_LayoutArquivoExpedicaoRecepcao;
+  EXPECT_FALSE(lista.MainTable->Active());
+  ASSERT_NE(lista.Detalhe, nullptr);
+  lista.AbreRelatorio(1);
+  auto doc = lista.RelLayoutEtiqExpedRecp->Generate();
+  ASSERT_EQ(doc->PageCount(), 1);
+  const std::string texto = doc->Page(0).Text();
+  const size_t caixa = texto.find("Número da Caixa"), peso = texto.find("Peso Líquido"),
+               producao = texto.find("Data de Produção");
+  ASSERT_NE(caixa, std::string::npos) << texto;
+  EXPECT_LT(caixa, peso);
+  EXPECT_LT(peso, producao);
+  EXPECT_EQ(texto.find("XX"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("Texto delimitado por ponto e vírgula"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("KAVRO_TESTE"), std::string::npos) << texto;
+  EXPECT_NE(texto.find("1/1"), std::string::npos) << texto;
+  EXPECT_TRUE(dynamic_cast<print::CheckBox*>(lista.RelLayoutEtiqExpedRecp->FindComponent("ppCheckBox_Expedicao"))->Checked);
+  EXPECT_TRUE(dynamic_cast<print::CheckBox*>(lista.RelLayoutEtiqExpedRecp->FindComponent("ppCheckBox_Recepcao"))->Checked);
+}
+
+TEST_F(Layouts, PreviewDeOutroFormularioLiberaTudoTambemNaFalha) {
+  Layout(1, "Fornecedor A", "F", 0, 1);
+  Campo(11, 1, "PESO", "999.999", 1);
+  ui::Form chamador;
+  VisualizaRelatorioLayout(&chamador, 1);
+  EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_Preview"});
+  EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+
+  fx.Server().InjectFault([](const oradb::StatementProbe& p) {
+    return std::string(p.sql).find("V_EXP_EXPEDICAO_CAMPOS_DISP") != std::string::npos ? "ORA-03113: lost" : "";
+  });
+  EXPECT_THROW(VisualizaRelatorioLayout(&chamador, 1), core::EDatabaseError);
+  EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+}
+
+}  // namespace
