@@ -168,6 +168,6 @@ void BM_CertificadoCompletoMilLinhas(benchmark::State& state) {
   state.counters["target"] = kAlvo;
   state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_CertificadoCompletoMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CertificadoCompletoMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "certprint/full/ModeloCompleto.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -130,11 +131,15 @@ class Impressao {
     somaPeso_ += r.FieldByName("PESO").AsFloat();
   }
 
-  //! Stamps the entry lots of the current row's order and product.
+  //! Stamps the entry lots of the current row's order and product. The
+  //! block's query is made on the first stamp and serves every row of the call.
   void MarcaDocumentoLotes(const std::string& tipo) {
     transacao_.Inicia(*Form().RDprint1);
-    data::Query consulta(kBanco);
-    for (const std::string& linha : membro_.sqlMarcacao) consulta.SQL().Add(linha);
+    if (!marcacao_) {
+      marcacao_ = std::make_unique<data::Query>(kBanco);
+      for (const std::string& linha : membro_.sqlMarcacao) marcacao_->SQL().Add(linha);
+    }
+    data::Query& consulta = *marcacao_;
     consulta.ParamByName("SEQUENCIAL_PEDIDO").SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
     consulta.ParamByName("SEQUENCIAL_PRODUTO").SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PRODUTO").AsInteger());
     consulta.ParamByName("TIPO_DOCUMENTO").SetAsString(tipo);
@@ -229,6 +234,7 @@ class Impressao {
   double somaQuantidade_ = 0;
   ValoresReferencia referencia_;
   std::string texto_;  //!< the observation text still to print
+  std::unique_ptr<data::Query> marcacao_;  //!< the stamp block, once made
   TransacaoLotes transacao_;
 };
 
