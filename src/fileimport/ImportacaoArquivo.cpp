@@ -50,6 +50,17 @@ const char* const kSqlCaixaImportada =
     "    AND IP.STATUS <> 'C'  "
     "    AND IPI.NUMERO_CAIXA = :NUMERO_CAIXA ";
 
+const char* const kSqlCaixaDoFornecedor =
+    " SELECT IPA.NOME_ARQUIVO "
+    "   FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI "
+    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "
+    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO IP "
+    "  WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
+    "    AND IP.ID_IMPORTACAO_PRODUTO = IPA.ID_IMPORTACAO_PRODUTO "
+    "    AND IP.STATUS <> 'C'  "
+    "    AND IP.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR  "
+    "    AND IPI.NUMERO_CAIXA = :NUMERO_CAIXA           ";
+
 const char* const kSqlProduto =
     "SELECT /*PRG# 0000*/ PR.SEQUENCIAL_PRODUTO                        "
     "  FROM KAVRO_VEN.PRODUTO PR                                       "
@@ -71,6 +82,30 @@ std::string LinhaArquivo::Aparado(int coluna, int largura) const { return core::
 
 std::string LeitorArquivo::TextoInconsistencias() const {
   return "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !";
+}
+
+void LeitorArquivo::Estrutura(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
+  for (const auto& linha : linhas) VerificaEstrutura(imp, linha);
+}
+
+void LeitorArquivo::Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
+  for (const auto& linha : linhas) VerificaConteudo(imp, linha);
+}
+
+void LeitorArquivo::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas, int64_t idArquivo) {
+  for (const auto& linha : linhas) InsereItem(imp, linha, idArquivo);
+}
+
+std::string LeitorArquivo::StatusConteudo() const { return "Verificando integridade do conteúdo do arquivo..."; }
+
+std::string LeitorArquivo::TextoArquivo(const ImportacaoArquivo& imp) const {
+  std::string texto;
+  texto.reserve(imp.Bytes().size() + imp.Linhas().size());
+  for (const auto& linha : imp.Linhas()) {
+    texto += core::Cp1252ToUtf8(linha.bytes);
+    texto += "\r\n";
+  }
+  return texto;
 }
 
 bool RegistraLeitor(int tipo, FabricaLeitor fabrica) {
@@ -189,6 +224,7 @@ bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
 void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   sessao_.StartTransaction();
   sessao_.Execute("LOCK TABLE KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IN EXCLUSIVE MODE");
+  leitor.Prepara(*this);
   if (Maiusculas(fs::path(caminho_).extension().string()) != leitor.Extensao()) {
     ui::MessageDlg("Extensão de arquivo inválida!", ui::MsgType::Error, ui::mbOK);
     throw core::EAbort();
@@ -196,9 +232,9 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   LeArquivo();
   avisos_.status("Verificando integridade da estrutura do arquivo...");
   if (linhas_.empty()) throw core::Exception("ERRO! O arquivo está vazio. Por favor verifique.");
-  for (const auto& linha : linhas_) leitor.VerificaEstrutura(*this, linha);
-  avisos_.status("Verificando integridade do conteúdo do arquivo...");
-  for (const auto& linha : linhas_) leitor.VerificaConteudo(*this, linha);
+  leitor.Estrutura(*this, linhas_);
+  avisos_.status(leitor.StatusConteudo());
+  leitor.Conteudo(*this, linhas_);
   if (gerou_inconsistencia_) {
     avisos_.status("");
     throw core::Exception(leitor.TextoInconsistencias());
@@ -208,12 +244,7 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   try {
     oradb::Result r = sessao_.Execute("SELECT KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ARQUIVO.NEXTVAL FROM DUAL");
     idArquivo = r.rows.at(0).at(0).AsInt64();
-    std::string texto;
-    texto.reserve(bytes_.size() + linhas_.size());
-    for (const auto& linha : linhas_) {
-      texto += core::Cp1252ToUtf8(linha.bytes);
-      texto += "\r\n";
-    }
+    std::string texto = leitor.TextoArquivo(*this);
     sessao_.Execute(
         "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO "
         "(ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC, ARQUIVO) "
@@ -228,20 +259,24 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
     avisos_.status("");
     throw core::Exception("Falha ao gravar o arquivo.\rErro: " + std::string(e.what()) + "\rProcessamento Cancelado !");
   }
-  for (const auto& linha : linhas_) leitor.InsereItem(*this, linha, idArquivo);
+  leitor.Insere(*this, linhas_, idArquivo);
   sessao_.Commit();
 }
 
-bool ImportacaoArquivo::VerificaCaixa(const LinhaArquivo& linha, const std::string& caixa, std::string_view posicao) {
+bool ImportacaoArquivo::VerificaCaixa(const LinhaArquivo& linha, const std::string& caixa, std::string_view posicao,
+                                      bool doFornecedor, std::string_view conteudo) {
   std::string arquivo;
   if (!caixas_do_arquivo_.insert(caixa).second) {
     arquivo = NomeArquivo();
   } else {
-    oradb::Result r = sessao_.Execute(kSqlCaixaImportada, {{"NUMERO_CAIXA", core::Variant(caixa)}});
+    oradb::Result r =
+        doFornecedor ? sessao_.Execute(kSqlCaixaDoFornecedor, {{"CODIGO_FORNECEDOR", core::Variant(lote_.codigoFornecedor)},
+                                                              {"NUMERO_CAIXA", core::Variant(caixa)}})
+                     : sessao_.Execute(kSqlCaixaImportada, {{"NUMERO_CAIXA", core::Variant(caixa)}});
     if (r.rows.empty()) return true;
     arquivo = r.rows[0][0].IsClear() ? "" : r.rows[0][0].AsString();
   }
-  GravaInconsistencia(0, linha.numero, NomeArquivo(), posicao, caixa,
+  GravaInconsistencia(0, linha.numero, NomeArquivo(), posicao, conteudo.empty() ? std::string_view(caixa) : conteudo,
                       "A Caixa número (" + caixa + ") já foi importada no arquivo (" + arquivo + ")");
   return false;
 }

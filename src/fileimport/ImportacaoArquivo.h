@@ -58,6 +58,8 @@ struct LoteImportacao {
   int64_t codigoEmpresa = 0;
   int64_t codigoFornecedor = 0;
   int64_t idLayout = 0;  //!< the batch's layout, written on the file row
+  std::string documento;  //!< the receiving order's invoice number, as text
+  std::string serie;      //!< and its series
 };
 
 //! One row of the inconsistency grid; texts are cut to the grid's widths.
@@ -86,6 +88,19 @@ class LeitorArquivo {
   virtual void InsereItem(ImportacaoArquivo& imp, const LinhaArquivo& linha, int64_t idArquivo) = 0;
   //! The text the import stops with when the content pass wrote rows.
   virtual std::string TextoInconsistencias() const;
+
+  //! Inside the import transaction, before the extension check (a layout
+  //! reader reads its fields here).
+  virtual void Prepara(ImportacaoArquivo&) {}
+  //! The three passes over the file; by default one call per line.
+  virtual void Estrutura(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas);
+  virtual void Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas);
+  virtual void Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas, int64_t idArquivo);
+  //! The status line of the content pass.
+  virtual std::string StatusConteudo() const;
+  //! The file's text as the file row stores it: by default its lines read as
+  //! Windows-1252, each followed by CR LF.
+  virtual std::string TextoArquivo(const ImportacaoArquivo& imp) const;
 };
 
 using FabricaLeitor = std::function<std::unique_ptr<LeitorArquivo>(int64_t idLayout)>;
@@ -130,15 +145,21 @@ class ImportacaoArquivo {
   const LoteImportacao& Lote() const { return lote_; }
   //! The file name without folder.
   const std::string& NomeArquivo() const { return nome_arquivo_; }
+  //! The file's bytes and its lines (read once by the frame).
+  const std::string& Bytes() const { return bytes_; }
+  const std::vector<LinhaArquivo>& Linhas() const { return linhas_; }
   //! Appends one row to the inconsistency grid.
   void GravaInconsistencia(int64_t idArquivo, int linha, std::string_view arquivo, std::string_view posicao,
                            std::string_view conteudo, std::string_view erro);
   bool GerouInconsistencia() const { return gerou_inconsistencia_; }
   const std::vector<Inconsistencia>& Inconsistencias() const { return inconsistencias_; }
 
-  //! Box already imported: in a batch that is not cancelled, or earlier in
-  //! this file. Writes the row and returns false when so.
-  bool VerificaCaixa(const LinhaArquivo& linha, const std::string& caixa, std::string_view posicao);
+  //! Box already imported: in a batch that is not cancelled (of the batch's
+  //! supplier only, when doFornecedor), or earlier in this file. Writes the
+  //! row and returns false when so.
+  //! The row's content is conteudo when given, else the box.
+  bool VerificaCaixa(const LinhaArquivo& linha, const std::string& caixa, std::string_view posicao,
+                     bool doFornecedor = false, std::string_view conteudo = {});
   //! The supplier's mapping of a product code (cached for this import).
   std::optional<int64_t> SequencialProduto(const std::string& codigo);
   //! Product mapping check: writes the row and returns false when the code has no mapping.

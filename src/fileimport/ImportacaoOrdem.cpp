@@ -19,7 +19,7 @@ ResultadoImportacaoOrdem ImportaArquivoNaOrdem(oradb::Session& sessao, int64_t i
                                                std::vector<Inconsistencia>* inconsistencias) {
   oradb::Result ordem = sessao.Execute(
       "SELECT R.CODIGO_EMPRESA, E.CODIGO_ENTIDADE, R.CHAVE_ACESSO_NFE, R.CODIGO_ALMOXARIFADO, "
-      "       R.ID_IMPORTACAO_PRODUTO, R.ID_LAYOUT_ARQUIVO_EXP_REC "
+      "       R.ID_IMPORTACAO_PRODUTO, R.ID_LAYOUT_ARQUIVO_EXP_REC, R.NUMERO_NOTA_ENTRADA, R.SERIE "
       "  FROM KAVRO_VEN.RECEPCAO_PRODUTO R, KAVRO_VEN.ENTIDADE E "
       " WHERE E.ID_ENTIDADE (+) = R.ID_ENTIDADE AND R.ID_RECEPCAO_PRODUTO = :ID",
       {{"ID", core::Variant(idRecepcaoProduto)}});
@@ -32,6 +32,8 @@ ResultadoImportacaoOrdem ImportaArquivoNaOrdem(oradb::Session& sessao, int64_t i
   lote.codigoEmpresa = Inteiro(o[0]);
   lote.codigoFornecedor = Inteiro(o[1]);
   lote.idImportacaoProduto = Inteiro(o[4]);
+  lote.documento = o[6].IsClear() ? "" : o[6].AsString();
+  lote.serie = o[7].IsClear() ? "" : o[7].AsString();
 
   oradb::Result forn = sessao.Execute(
       "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KAVRO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F",

@@ -426,6 +426,8 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::ImportaArquivo(const std::string
   lote.codigoEmpresa = MainTable->FieldByName("CODIGO_EMPRESA").AsInt64();
   lote.codigoFornecedor = MainTable->FieldByName("CODIGO_FORNECEDOR").AsInt64();
   lote.idLayout = MainTable->FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64();
+  lote.documento = Numero(DadosArquivoHeader.documento);  // the TXT 218 boxes carry the order's invoice
+  lote.serie = Numero(DadosArquivoHeader.serie);
   fileimport::ImportacaoArquivo imp(Sessao(), lote, caminho);
   imp.Avisos().status = [this](const std::string& texto) {
     pnlProcessoImportacao->SetVisible(true);

@@ -43,5 +43,8 @@ bool IsValidUtf8(std::string_view s);
 std::string Cp1252ToUtf8(std::string_view bytes);
 //! UTF-8 to Windows-1252; a character the code page lacks becomes replacement.
 std::string Utf8ToCp1252(std::string_view text, char replacement = '?');
+//! UTF-16 bytes (little- or big-endian, without the byte-order mark) to
+//! UTF-8. A lone surrogate and a trailing odd byte become U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian = false);
 
 }  // namespace core

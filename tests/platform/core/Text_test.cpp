@@ -65,5 +65,20 @@ TEST(Text, InvalidUtf8IsReadAsWindows1252) {
   EXPECT_EQ(FromCodePoints(U"ação"), "ação");
 }
 
+TEST(Text, Utf16BothByteOrders) {
+  struct Caso {
+    std::string bytes;
+    bool bigEndian;
+    std::string texto;
+  } casos[] = {
+      {std::string("a\0\xE7\0\xAC\x20", 6), false, "aç€"},
+      {std::string("\0a\0\xE7\x20\xAC", 6), true, "aç€"},
+      {std::string("\x3D\xD8\x00\xDE", 4), false, "\xF0\x9F\x98\x80"},  // a surrogate pair
+      {std::string("\x3D\xD8z\0", 4), false, "\xEF\xBF\xBDz"},            // a lone high surrogate
+      {std::string("a\0b", 3), false, "a\xEF\xBF\xBD"},                     // an odd trailing byte
+  };
+  for (const auto& c : casos) EXPECT_EQ(Utf16ToUtf8(c.bytes, c.bigEndian), c.texto) << c.texto;
+}
+
 }  // namespace
 }  // namespace core

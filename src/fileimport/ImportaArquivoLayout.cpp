@@ -1,0 +1,182 @@
+#include "fileimport/ImportaArquivoLayout.h"
+
+#include <cstring>
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "platform/data/Field.h"
+
+namespace fileimport {
+
+void LeitorLayout::Prepara(ImportacaoArquivo& imp) {
+  campos_ = Q_CamposLayout(imp.Sessao(), id_layout_);
+  conversor_ = std::make_unique<ConversorCampos>(imp.Sessao());
+}
+
+void LeitorLayout::CriaTabela() {
+  tabela_.Close();
+  tabela_.ClearFieldDefs();
+  colunas_.clear();
+  for (const auto& c : campos_) {
+    if (!c.Gravado()) continue;
+    tabela_.AddFieldDef(c.CAMPO_TABELA, data::FieldType::String, largura_);
+    colunas_.push_back(&c);
+  }
+  tabela_.CreateDataSet();
+}
+
+void LeitorLayout::NovaLinha(int) { tabela_.Append(); }
+
+void LeitorLayout::SalvaLinha() { tabela_.Post(); }
+
+void LeitorLayout::FalhaLinha(ImportacaoArquivo& imp, const std::string& erro) {
+  imp.Avisos().status("");
+  throw core::Exception("Falha ao importar o arquivo. Verifique se o arquivo possui cabeçalho!\rErro: " + erro +
+                        "\rProcessamento Cancelado !");
+}
+
+void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLayout& campo, const std::string& lido,
+                              const std::string& valor, bool convertido) {
+  const LinhaArquivo l{linha, {}};
+  std::string texto;
+  bool zero = false;
+  try {
+    if (campo.TIPO_FORMATO == "DATA") {
+      const core::Variant d = conversor_->ConverteValorCampo(valor, "DATA", campo.FORMATO);
+      texto = core::FormatDateTime("dd/mm/yyyy", d.AsDateTime());
+    } else if (campo.TIPO_FORMATO == "REAL") {
+      if (convertido) {
+        texto = valor;
+      } else {
+        const core::Variant v = conversor_->ConverteValorCampo(valor, "REAL", campo.FORMATO);
+        texto = v.IsString() ? v.AsString() : TextoNumero(v.AsFloat());
+      }
+      zero = NumeroPonto(texto) == 0;  // the box insert reads it so
+    } else {
+      texto = conversor_->ConverteValorCampo(valor, campo.TIPO_FORMATO, campo.FORMATO).AsString();
+    }
+  } catch (const core::EAbort&) {
+    throw;
+  } catch (const std::exception& e) {
+    imp.FalhaConversao(l, campo.CAMPO_LAYOUT, e.what());
+  }
+  if (core::Length(texto) > largura_)
+    imp.FalhaConversao(l, campo.CAMPO_LAYOUT,
+                       "'" + texto + "' tem mais de " + std::to_string(largura_) + " caracteres");
+  for (size_t i = 0; i < colunas_.size(); ++i)
+    if (colunas_[i] == &campo) tabela_.Fields()[static_cast<int>(i)].SetAsString(texto);
+  ValidaLinhaLayout(imp, linha, campo.CAMPO_TABELA, lido, zero);
+}
+
+void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>&, int64_t idArquivo) {
+  int produto = -1;
+  for (size_t i = 0; i < colunas_.size(); ++i)
+    if (std::strcmp(colunas_[i]->CAMPO_TABELA, "CODIGO_PRODUTO_ARQUIVO") == 0) produto = static_cast<int>(i);
+  core::FormatSettings fs = core::DefaultFormatSettings();
+  fs.DateSeparator = '/';
+  fs.ShortDateFormat = "dd/mm/yyyy";
+  std::vector<std::pair<const char*, core::Variant>> valores;
+  for (tabela_.First(); !tabela_.Eof(); tabela_.Next()) {
+    valores.clear();
+    for (size_t i = 0; i < colunas_.size(); ++i) {
+      const TCampoLayout& c = *colunas_[i];
+      const std::string texto = tabela_.Fields()[static_cast<int>(i)].AsString();
+      core::Variant v(texto);
+      if (std::strcmp(c.CAMPO_TABELA, "NUMERO_CAIXA") == 0) {
+        // always as text
+      } else if (c.TIPO_FORMATO == "DATA") {
+        v = core::Variant::FromDateTime(core::StrToDate(texto, fs));
+      } else if (c.TIPO_FORMATO == "REAL") {
+        v = core::Variant(NumeroPonto(texto));
+      }
+      valores.emplace_back(c.CAMPO_TABELA, std::move(v));
+    }
+    int64_t sequencial = 0;
+    if (produto >= 0) {
+      const std::string codigo = core::Trim(tabela_.Fields()[produto].AsString());
+      const auto seq = imp.SequencialProduto(codigo);
+      if (!seq)  // the supplier's mapping went away during the import
+        throw core::Exception("Produto (" + codigo +
+                              ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
+                              "Fornecedores)!");
+      sequencial = *seq;
+    }
+    valores.emplace_back("SEQUENCIAL_PRODUTO", core::Variant(sequencial));
+    imp.InsereCaixa(idArquivo, valores);
+  }
+}
+
+int PosicaoDelimitador(int n, std::string_view linha, char delimitador) {
+  if (n < 0) return 0;
+  if (n == 0) n = 1;
+  int achados = 0;
+  size_t anterior = 0;  // index after the (n-1)-th delimiter
+  for (size_t i = 0; i < linha.size(); ++i) {
+    if (linha[i] != delimitador) continue;
+    if (++achados == n) return static_cast<int>(i - anterior) + 1;
+    anterior = i + 1;
+  }
+  return 0;
+}
+
+std::string ProximoCampoDelimitado(std::string_view linha, size_t& p, char delimitador) {
+  std::string campo;
+  ++p;  // past the delimiter that ended the previous field (p counts from 1)
+  while (p <= linha.size() && linha[p - 1] != delimitador) {
+    const auto ch = static_cast<unsigned char>(linha[p - 1]);
+    if (ch >= 32) campo += static_cast<char>(ch);
+    ++p;
+  }
+  return campo;
+}
+
+std::string ExtraiCampoDelimitado(int n, std::string_view linha, char delimitador) {
+  if (n < 1) n = 1;
+  size_t inicio = 0;
+  int achados = 0;
+  for (size_t i = 0; i < linha.size(); ++i) {
+    if (linha[i] != delimitador) continue;
+    ++achados;
+    if (achados == n) return std::string(linha.substr(inicio, i - inicio));
+    inicio = i + 1;
+  }
+  return std::string(linha.substr(inicio));
+}
+
+std::string CampoCsv(int coluna, std::string_view linha) {
+  if (coluna < 0 || coluna > 9) coluna = 0;
+  return ExtraiCampoDelimitado(coluna + 1, linha, ';');
+}
+
+CampoFixo ProximoCampoFixo(std::string_view linha, int& p, const TCampoLayout& campo) {
+  auto corte = [&](int largura) -> std::string {
+    if (p < 1 || largura <= 0 || static_cast<size_t>(p - 1) >= linha.size()) return "";
+    return std::string(linha.substr(static_cast<size_t>(p - 1), static_cast<size_t>(largura)));
+  };
+  CampoFixo f;
+  const std::string c = corte(campo.TAMANHO);
+  const bool separador = c.find_first_of(",.") != std::string::npos;
+  if (campo.TIPO_FORMATO != "REAL") {
+    f.lido = f.valor = c;
+    p += campo.QTDE_FIXO;
+  } else {
+    f.lido = corte(separador ? campo.TAMANHO : campo.QTDE_FIXO);
+    std::string digitos;
+    for (char ch : f.lido)
+      if (ch != ',' && ch != '.') digitos += ch;
+    if (!core::Trim(digitos).empty())
+      f.valor = TextoNumero(core::StrToFloat(digitos) * FatorMascara(campo.FORMATO));
+    p += separador ? campo.TAMANHO : campo.QTDE_FIXO;
+  }
+  if (f.valor.empty()) f.valor = "0";
+  return f;
+}
+
+std::string RemoveZerosEsquerda(const std::string& texto) {
+  const size_t primeiro = texto.find_first_not_of('0');
+  if (primeiro == std::string::npos) return texto;
+  return texto.substr(primeiro);
+}
+
+}  // namespace fileimport

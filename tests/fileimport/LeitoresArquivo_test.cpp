@@ -1,0 +1,443 @@
+// The TXT 218, TXT 251 and CSV readers and the layout-driven readers (";",
+// ",", fixed width, JSON) on the reader frame, the database stand-in built
+// from db/ and the scripted Interaction.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "fileimport/CamposLayout.h"
+#include "fileimport/ImportaArquivoLayout.h"
+#include "fileimport/ImportacaoArquivo.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "support/ScriptedInteraction.h"
+#include "support/StandInDb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using fileimport::ImportacaoArquivo;
+using fileimport::LoteImportacao;
+
+void Poe(std::string& l, int coluna, const std::string& texto) {
+  l.replace(static_cast<size_t>(coluna - 1), texto.size(), texto);
+}
+
+// A TXT 218 line: box at 5, product at 48, net at 158, gross at 168, dates at 173 and 181.
+std::string Linha218(const std::string& caixa, const std::string& liquido, const std::string& bruto,
+                     int tamanho = 218) {
+  std::string l(static_cast<size_t>(tamanho), ' ');
+  Poe(l, 5, caixa);
+  Poe(l, 48, "TR100");
+  Poe(l, 158, liquido);
+  Poe(l, 168, bruto);
+  Poe(l, 173, "01122026");
+  Poe(l, 181, "01032027");
+  return l;
+}
+
+// A TXT 251 line.
+std::string Linha251(const std::string& caixa, const std::string& tara1 = "000150", const std::string& tara2 = "000850",
+                     int tamanho = 251) {
+  std::string l(static_cast<size_t>(tamanho), ' ');
+  Poe(l, 4, "001");
+  Poe(l, 7, "005501");
+  Poe(l, 34, "TR100");
+  Poe(l, 50, "01122026");
+  Poe(l, 58, "01032027");
+  Poe(l, 82, "053500");
+  Poe(l, 88, tara1);
+  Poe(l, 94, tara2);
+  Poe(l, 138, "005");
+  Poe(l, 179, caixa);
+  return l;
+}
+
+class LeitoresArquivoTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pasta_ = fs::temp_directory_path() / ("leitores-" + std::to_string(::getpid()));
+    fs::create_directories(pasta_);
+    for (const char* sql : {
+             "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (2, 'CSV', 'C', 1)",
+             "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (3, 'TXT - 218 Posições', 'X', 1)",
+             "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (4, 'TXT - 251 Posições', 'X', 1)",
+             "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (2401, 'Rio Claro', '24010203000104')",
+             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
+             "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
+             "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
+             "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (2, 2401, 2401, '941')",
+             "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (7, 1, 'P', 2401, 2)",
+         })
+      db_.Exec(sql);
+  }
+  void TearDown() override { fs::remove_all(pasta_); }
+
+  // A layout of that format with fields "NAME MASK" in file order.
+  int64_t Layout(const char* formato, const std::vector<std::pair<std::string, std::string>>& campos) {
+    const int64_t id = ++ultimo_layout_;
+    db_.Exec("INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) "
+             "VALUES (:ID, 'Layout', :F, 0)",
+             {{"ID", id}, {"F", formato}});
+    int ordem = 0;
+    for (const auto& [nome, mascara] : campos)
+      db_.Exec("INSERT INTO KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, CAMPO, "
+               "FORMATO, ORDEM) VALUES (KAVRO_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :L, :C, :F, :O)",
+               {{"L", id}, {"C", nome}, {"F", mascara}, {"O", ++ordem}});
+    return id;
+  }
+
+  std::string Arquivo(const std::string& nome, const std::vector<std::string>& linhas) {
+    std::string bytes;
+    for (const auto& l : linhas) bytes += l + "\r\n";
+    return Bytes(nome, bytes);
+  }
+  std::string Bytes(const std::string& nome, const std::string& bytes) {
+    const fs::path p = pasta_ / nome;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  // Imports into batch 7 with the order's invoice 5501 series 1; status back to "P" first.
+  bool Importa(int64_t layout, const std::string& caminho) {
+    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
+    ui_.ClearRecords();
+    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, layout, "5501", "1"}, caminho);
+    return imp_->ImportaArquivo(layout);
+  }
+  int64_t Conta(const char* tabela) {
+    return db_.Scalar(std::string("SELECT COUNT(*) FROM KAVRO_VEN.") + tabela).AsInt64();
+  }
+  oradb::Result Caixas(const std::string& colunas) {
+    return db_.Exec("SELECT " + colunas + " FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY ID_IMPORTACAO_PRODUTO_ITEM");
+  }
+  void Limpa() {
+    db_.Exec("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM");
+    db_.Exec("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO");
+  }
+  std::vector<std::string> Linhas() const {
+    std::vector<std::string> r;
+    for (const auto& i : imp_->Inconsistencias())
+      r.push_back(std::to_string(i.linha) + "|" + i.posicao + "|" + i.conteudo + "|" + i.erro);
+    return r;
+  }
+
+  testsupport::StandInDb db_;
+  testsupport::ScriptedInteraction ui_;
+  fs::path pasta_;
+  int64_t ultimo_layout_ = 100;
+  std::unique_ptr<ImportacaoArquivo> imp_;
+};
+
+TEST(CortesDeCampo, DelimitedFixedAndZeroCutters) {
+  using namespace fileimport;
+  struct Extrai {
+    int n;
+    const char* linha;
+    const char* campo;
+  } extrai[] = {{0, "a;b;c", "a"}, {1, "a;b;c", "a"}, {2, "a;b;c", "b"}, {3, "a;b;c", "c"},
+                {5, "a;b;c", "c"}, {2, "a;;c", ""},   {1, ";b", ""},    {2, " a ; b ;", " b "}};
+  for (const auto& e : extrai) EXPECT_EQ(ExtraiCampoDelimitado(e.n, e.linha, ';'), e.campo) << e.n << e.linha;
+  EXPECT_EQ(CampoCsv(9, "0;1;2;3;4;5;6;7;8;9"), "9");
+  EXPECT_EQ(CampoCsv(10, "0;1;2;3;4;5;6;7;8;9"), "0");
+
+  struct Posicao {
+    int n;
+    const char* linha;
+    int posicao;
+  } posicoes[] = {{1, "ab;c;d", 3}, {0, "ab;c;d", 3}, {2, "ab;c;d", 2}, {3, "ab;c;d", 0}, {-1, "a;b", 0}};
+  for (const auto& p : posicoes) EXPECT_EQ(PosicaoDelimitador(p.n, p.linha, ';'), p.posicao) << p.n << p.linha;
+
+  // A control character inside a field is dropped; the fields stay in place.
+  const std::string linha = "CX1;T\tR100;;9";
+  size_t p = 0;
+  std::vector<std::string> campos;
+  for (int i = 0; i < 4; ++i) campos.push_back(ProximoCampoDelimitado(linha, p, ';'));
+  EXPECT_EQ(campos, (std::vector<std::string>{"CX1", "TR100", "", "9"}));
+
+  struct Zeros {
+    const char* texto;
+    const char* sem;
+  } zeros[] = {{"000123456", "123456"}, {"0000000000000", "0000000000000"}, {"0A0", "A0"}, {"", ""}};
+  for (const auto& z : zeros) EXPECT_EQ(RemoveZerosEsquerda(z.texto), z.sem);
+
+  auto campo = [](const char* mascara, const char* tipo, int tamanho, int fixo) {
+    TCampoLayout c;
+    c.FORMATO = mascara;
+    c.TIPO_FORMATO = tipo;
+    c.TAMANHO = tamanho;
+    c.QTDE_FIXO = fixo;
+    return c;
+  };
+  struct Fixo {
+    TCampoLayout campo;
+    const char* linha;
+    const char* valor;
+    int avanco;
+  } fixos[] = {
+      {campo("999,999", "REAL", 7, 6), "012345X", "12.345", 6},
+      {campo("999,999", "REAL", 7, 6), "012,345", "12.345", 7},
+      {campo("999.999", "REAL", 7, 6), "012345.5", "12.345", 7},  // the next field starts with a separator
+      {campo("9999", "REAL", 5, 4), "", "0", 4},                     // past the end
+      {campo("FM999,999.999", "STRING", 13, 11), "ABCDEFGHIJKLMNO", "ABCDEFGHIJKLM", 11},
+      {campo("HH24:MI:SS", "STRING", 8, 8), "12:00:00Z", "12:00:00", 8},
+      {campo("HH24MISS", "STRING", 6, 6), "120000Z", "120000", 6},
+  };
+  for (const auto& f : fixos) {
+    int pos = 1;
+    EXPECT_EQ(ProximoCampoFixo(f.linha, pos, f.campo).valor, f.valor) << f.linha;
+    EXPECT_EQ(pos, 1 + f.avanco) << f.linha;
+  }
+}
+
+TEST_F(LeitoresArquivoTest, DescriptorsTheirDerivedColumnsAndTheConversion) {
+  const int64_t id = Layout("P", {{"DATA_PRODUCAO", "DDMMYYYY"}, {"DATA_VALIDADE", "DD/MM/YYYY"},
+                                  {"HORA_GERACAO_VOLUME", "HH24:MI:SS"}, {"TMV", "HH24MISS"},
+                                  {"DESCRICAO", "HH:MI:SS"}, {"NUMERO_CAIXA", "FM999,999.999"},
+                                  {"PESO", "999.999"}, {"PESO_BRUTO", "999,99"}, {"CODIGO_PRODUTO", "999999"},
+                                  {"PRODUTO", "999"}, {"TARA_CAIXA", "999"}});
+  struct Esperado {
+    const char* campo;
+    const char* tabela;
+    int tamanho, fixo;
+    const char* tipo;
+    int qtd;
+  } esperados[] = {
+      {"DATA_PRODUCAO", "DATA_PRODUCAO", 8, 8, "DATA", 1},
+      {"DATA_VALIDADE", "DATA_VALIDADE", 10, 10, "DATA", 1},
+      {"HORA_GERACAO_VOLUME", nullptr, 8, 8, "STRING", 1},
+      {"TMV", nullptr, 6, 6, "STRING", 1},
+      {"DESCRICAO", nullptr, 8, 8, "STRING", 1},
+      {"NUMERO_CAIXA", "NUMERO_CAIXA", 13, 11, "STRING", 1},
+      {"PESO", "PESO_LIQUIDO", 7, 6, "REAL", 1},
+      {"PESO_BRUTO", "PESO_BRUTO", 6, 5, "REAL", 1},
+      {"CODIGO_PRODUTO", "CODIGO_PRODUTO_ARQUIVO", 6, 6, "STRING", 1},
+      {"TARA_CAIXA", "TARA_EXTERNA", 3, 3, "STRING", 1},
+  };
+  const auto campos = fileimport::Q_CamposLayout(db_.Session(), id);
+  ASSERT_EQ(campos.size(), std::size(esperados)) << "PRODUTO is not a known name";
+  for (size_t i = 0; i < campos.size(); ++i) {
+    const auto& c = campos[i];
+    const auto& e = esperados[i];
+    SCOPED_TRACE(e.campo);
+    EXPECT_EQ(c.CAMPO_LAYOUT, e.campo);
+    EXPECT_STREQ(c.CAMPO_TABELA ? c.CAMPO_TABELA : "", e.tabela ? e.tabela : "");
+    EXPECT_EQ(c.TAMANHO, e.tamanho);
+    EXPECT_EQ(c.QTDE_FIXO, e.fixo);
+    EXPECT_EQ(c.TIPO_FORMATO, e.tipo);
+    EXPECT_EQ(c.QTD_CAMPO, e.qtd);
+    EXPECT_EQ(c.FORMATO_LAYOUT, "P");
+  }
+  const auto duplo = fileimport::Q_CamposLayout(db_.Session(), Layout("J", {{"PESO", "999"}, {"PESO", "999"}}));
+  ASSERT_EQ(duplo.size(), 2u);
+  EXPECT_EQ(duplo[0].QTD_CAMPO, 2);
+  EXPECT_EQ(duplo[1].QTD_CAMPO, 2);
+
+  fileimport::ConversorCampos conversor(db_.Session());
+  EXPECT_DOUBLE_EQ(conversor.ConverteValorCampo("1234", "REAL", "9999").AsFloat(), 12.34);
+  EXPECT_EQ(conversor.ConverteValorCampo("12,345", "REAL", "99.999").AsString(), "12.345");
+  EXPECT_EQ(conversor.ConverteValorCampo(" CX 1 ", "STRING", "").AsString(), " CX 1 ");
+  EXPECT_EQ(core::FormatDateTime("dd/mm/yyyy",
+                                 conversor.ConverteValorCampo("25/02/2022", "DATA", "DD/MM/YYYY").AsDateTime()),
+            "25/02/2022");
+  for (auto [valor, tipo, mascara] : {std::tuple{"0", "DATA", "DDMMYYYY"}, std::tuple{"", "DATA", "DDMMYYYY"},
+                                      std::tuple{"2502202210", "DATA", "DDMMYYYYHH24"},
+                                      std::tuple{"20.01", "REAL", "9999"}})
+    EXPECT_ANY_THROW(conversor.ConverteValorCampo(valor, tipo, mascara)) << valor << " " << mascara;
+}
+
+TEST_F(LeitoresArquivoTest, BuiltInFilesStoreTheirColumns) {
+  // TXT 218: a longer line reads like one of 218; the order's series and invoice.
+  ASSERT_TRUE(Importa(3, Arquivo("a.txt", {Linha218("CX218A", "21000", "21358", 300), Linha218("CX218B", "20000", "20500")})))
+      << imp_->Falha();
+  auto r = Caixas("NUMERO_CAIXA, PESO_LIQUIDO, PESO_BRUTO, TARA_EXTERNA, TARA_TOTAL, TARA_INTERNA, QUANTIDADE, "
+                  "SEQUENCIA_PESAGEM, SERIE, NUMERO_DOCUMENTO, SEQUENCIAL_PRODUTO");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "CX218A");
+  EXPECT_DOUBLE_EQ(r.rows[0][1].AsFloat(), 21.0);
+  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 21.358);
+  EXPECT_NEAR(r.rows[0][3].AsFloat(), 0.358, 1e-9);
+  EXPECT_NEAR(r.rows[0][4].AsFloat(), 0.358, 1e-9);
+  EXPECT_DOUBLE_EQ(r.rows[0][5].AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(r.rows[0][6].AsFloat(), 1);
+  EXPECT_EQ(r.rows[1][7].AsInt64(), 2) << "the line number";
+  EXPECT_EQ(r.rows[0][8].AsInt64(), 1);
+  EXPECT_EQ(r.rows[0][9].AsInt64(), 5501);
+  EXPECT_EQ(r.rows[0][10].AsInt64(), 2401);
+  Limpa();
+
+  // TXT 251: leading zeros leave the box; thirteen zeros are a box.
+  ASSERT_TRUE(Importa(4, Arquivo("b.txt", {Linha251("000000123456"), Linha251("0000000000000", "000000", "000000")})))
+      << imp_->Falha();
+  r = Caixas("NUMERO_CAIXA, QUANTIDADE, TARA_TOTAL, PESO_LIQUIDO, SERIE, NUMERO_DOCUMENTO");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "123456");
+  EXPECT_EQ(r.rows[1][0].AsString(), "0000000000000");
+  EXPECT_DOUBLE_EQ(r.rows[0][1].AsFloat(), 0.005);
+  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 1.0);
+  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 53.5);
+  EXPECT_EQ(r.rows[0][5].AsInt64(), 5501);
+  Limpa();
+
+  // CSV under "," settings: numbers as written, unscaled; zero tares with equal weights pass.
+  ASSERT_TRUE(Importa(2, Arquivo("c.CSV", {"901;941;01122026;01032027;20,010;0,010;0,500;20,520;2;123",
+                                           "902;941;01122026;01032027;20,000;0;0;20,000;1;123"})))
+      << imp_->Falha();
+  r = Caixas("NUMERO_CAIXA, PESO_LIQUIDO, TARA_INTERNA, TARA_EXTERNA, TARA_TOTAL, PESO_BRUTO, QUANTIDADE, CODIGO_SIF, "
+             "SERIE, NUMERO_DOCUMENTO, SEQUENCIA_PESAGEM, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY')");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "901");
+  EXPECT_DOUBLE_EQ(r.rows[0][1].AsFloat(), 20.01);
+  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 0.01);
+  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 0.5);
+  EXPECT_DOUBLE_EQ(r.rows[0][4].AsFloat(), 0.51);
+  EXPECT_DOUBLE_EQ(r.rows[0][5].AsFloat(), 20.52);
+  EXPECT_DOUBLE_EQ(r.rows[0][6].AsFloat(), 2);
+  EXPECT_EQ(r.rows[0][7].AsString(), "123");
+  EXPECT_TRUE(r.rows[0][8].IsClear() && r.rows[0][9].IsClear() && r.rows[0][10].IsClear());
+  EXPECT_EQ(r.rows[0][11].AsString(), "01/12/2026");
+}
+
+TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
+  // ";": a dropped field, a "REAL" without "." (last two digits decimals), no product field.
+  const int64_t pv = Layout("E", {{"NUMERO_CAIXA", "X"}, {"DESCRICAO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},
+                                  {"PESO", "9999,99"}, {"PESO_BRUTO", "999.999"}, {"QTDE_PC_CX", "9"}});
+  EXPECT_FALSE(Importa(pv, Arquivo("p.TXT", {"CX1;x;01122026;2001;20,52;1"}))) << "format E wants .csv";
+  ASSERT_TRUE(Importa(pv, Arquivo("p.csv", {"CX1;des\tc;01122026;2001;20,52;1", "CX2;;02122026;1234;12.5;2"})))
+      << imp_->Falha();
+  auto r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), PESO_LIQUIDO, PESO_BRUTO, "
+                  "QUANTIDADE");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "CX1");
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 0);
+  EXPECT_EQ(r.rows[0][2].AsString(), "01/12/2026");
+  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 20.01);
+  EXPECT_DOUBLE_EQ(r.rows[0][4].AsFloat(), 20.52);
+  EXPECT_DOUBLE_EQ(r.rows[1][3].AsFloat(), 12.34);
+  Limpa();
+
+  // Fixed width: a blank-padded box keeps its blanks, characters after the last field are ignored.
+  const int64_t fixo = Layout("F", {{"NUMERO_CAIXA", "XXXXXX"}, {"CODIGO_PRODUTO", "XXXXX"}, {"PESO", "999,999"},
+                                    {"DATA_VALIDADE", "DDMMYYYY"}});
+  ASSERT_TRUE(Importa(fixo, Arquivo("f.txt", {"CX7   TR10001234501032027resto", "CX8   TR100012,34501032027"})))
+      << imp_->Falha();
+  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY')");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "CX7   ");
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
+  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 12.345);
+  EXPECT_EQ(r.rows[1][3].AsString(), "01/03/2027");
+  Limpa();
+
+  // JSON in UTF-16 with its mark: members named otherwise still feed the fields in file order;
+  // a number keeps its text.
+  const int64_t json = Layout("J", {{"CODIGO_PRODUTO", "X"}, {"DESCRICAO", "X"}, {"NUMERO_CAIXA", "X"},
+                                    {"DATA_PRODUCAO", "DD/MM/YYYY"}, {"PESO", "999.99"}, {"QTDE_PC_CX", "9"}});
+  const std::string texto =
+      R"([{"z": "941", "DESCRICAO": true, "a": "CXJ1", "DATA_PRODUCAO": "25/02/2022", "PESO": 20.01, "m": 2},)"
+      "\n"
+      R"( {"CODIGO_PRODUTO": "941", "DESCRICAO": "Pá", "NUMERO_CAIXA": "CXJ2", "d": "26/02/2022", "p": 1e1, "q": 1}])";
+  std::string utf16 = "\xFF\xFE";
+  for (char32_t c : core::ToCodePoints(texto)) {
+    utf16 += static_cast<char>(c & 0xFF);
+    utf16 += static_cast<char>(c >> 8);
+  }
+  ASSERT_TRUE(Importa(json, Bytes("j.json", utf16))) << imp_->Falha();
+  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), PESO_LIQUIDO, QUANTIDADE");
+  ASSERT_EQ(r.rows.size(), 2u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "CXJ1");
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
+  EXPECT_EQ(r.rows[0][2].AsString(), "25/02/2022");
+  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 20.01);
+  EXPECT_DOUBLE_EQ(r.rows[1][3].AsFloat(), 10);
+  EXPECT_NE(db_.Scalar("SELECT ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString().find("\"Pá\""),
+            std::string::npos)
+      << "the file row keeps the decoded text";
+}
+
+TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
+  const int64_t pv = Layout("P", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},
+                                  {"PESO", "9999,99"}, {"PESO_BRUTO", "999999"}});
+  const int64_t virgula = Layout("T", {{"NUMERO_CAIXA", "X"}, {"PESO", "999.999"}});
+  const int64_t taras = Layout("P", {{"TARA_CAIXA", "999"}, {"TARA_EXTERNA", "999"}});
+  const int64_t fixo = Layout("F", {{"NUMERO_CAIXA", "XXXXXX"}, {"PESO", "9999,99"}});
+  const int64_t json = Layout("J", {{"NUMERO_CAIXA", "X"}, {"DATA_PRODUCAO", "DD/MM/YYYY"}, {"PESO", "9999,99"}});
+  const int64_t jsonDuplo = Layout("J", {{"PESO", "999"}, {"PESO", "999"}});
+  const std::string inconsistente = "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !";
+  const std::string inconsistenteLayout = "Existem inconsistências no arquivo.\rProcessamento Cancelado !";
+  const std::string cabecalho = "Falha ao importar o arquivo. Verifique se o arquivo possui cabeçalho!\rErro: ";
+  // Box CXOLD is in a pending batch of another supplier: the built-in readers refuse it, the layouts do not.
+  db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR) VALUES (8, 1, 'P', 9)");
+  db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO) VALUES (80, 8, 'velho.txt')");
+  db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO, NUMERO_CAIXA) VALUES (800, 80, 'CXOLD')");
+  std::string nested(100000, '[');
+  struct Caso {
+    const char* nome;
+    int64_t layout;
+    std::string conteudo;
+    std::string falha;               // the "Erro" box's text starts with it
+    std::vector<std::string> linhas; // "line|position|content|message" of the grid
+  };
+  const std::vector<Caso> casos = {
+      {"curta.txt", 3, Linha218("CX1", "21000", "21358", 217) + "\r\n", "Operation aborted",
+       {"1|1 a 218||Não possui a quantidade mínima de caracteres necessários."}},
+      {"pesos.txt", 3, Linha218("CX1", "21358", "21000") + "\r\n" + Linha218("CXOLD", "     ", "20000") + "\r\n",
+       inconsistente,
+       {"1|158 a 162 |21000|Peso Liquido maior que o Peso Bruto",
+        "2|5 a 14|CXOLD|A Caixa número (CXOLD) já foi importada no arquivo (velho.txt)",
+        "2|158 a 162||Peso Líquido não informado",
+        "2|158 a 162 |20000|Peso Liquido maior que o Peso Bruto"}},
+      {"longa.txt", 4, Linha251("1", "000150", "000850", 252) + "\r\n", "Operation aborted",
+       {"1|1 a 251||Excedeu a quantidade máxima de caracteres permitidos."}},
+      {"tara.txt", 4, Linha251("CX1", "000150", "      ") + "\r\n", "Linha 1, posição 94 a 99: ", {}},
+      {"zerada.txt", 4, [] { std::string l = Linha251("CX1", "000000", "000000"); Poe(l, 82, "000000"); return l; }() + "\r\n",
+       inconsistente,
+       {"1|82 a 87|000000|Peso Líquido não informado",
+        "1|88 a 93 e |000000e000000|Soma de Tara Embalagem com Tara Total ficando zerada"}},
+      {"oito.csv", 2, "1;2;3;4;5;6;7;8;9\r\n", "Operation aborted",
+       {"0|Padrão|| Layout fora do Padrão. Quantidade de Delimitador Necessários Não Encontrado (9) "}},
+      {"vazio.csv", 2, ";941;01122026;01032027;20;0;0;21;1;1\r\n;XX;01122026;01032027;20;0;0;20;1;1\r\n", inconsistente,
+       {"0|Número Cai||Número da Caixa não informado", "1|Número Cai||Número da Caixa não informado",
+        "1|Cód. Produ|XX|Produto (XX) não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo Fornecedores)!  Linha (1)"}},
+      {"tarabranca.csv", 2, "1;941;01122026;01032027;20; ;0;21;1;1\r\n", "Linha 0, posição Emb. Primária: ", {}},
+      {"estrutura.txt", pv, "CX1;941;01122026;1;1\r\n\r\nCX3;941\r\n", "Operation aborted",
+       {"1|Padrão|| Layout fora do Padrão. Náo encontrado Delimitador \";\" "}},
+      {"titulos.txt", pv, "CAIXA;PRODUTO;DATA;PESO;BRUTO\r\nCX1;941;01122026;1;1\r\n", cabecalho + "Linha 0, posição DATA_PRODUC", {}},
+      {"faltas.txt", pv, ";941;01122026;000000;1\r\nCXOLD;941;01122026;1;1\r\nCX1;941;01122026;;1\r\n", inconsistenteLayout,
+       {"0|Número Cai||Número da Caixa não informado", "0|Peso Líqui|000000|Peso Líquido não informado",
+        "2|Peso Líqui||Peso Líquido não informado"}},
+      {"virgula.txt", virgula, "CX1,20,01\r\n", "Operation aborted",
+       {"0|Padrão|| Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (1) "}},
+      {"taras.txt", taras, "1;2\r\n", "Duplicate field name 'TARA_EXTERNA'", {}},
+      {"fixo.txt", fixo, "CX1   000000\r\n      001000\r\n", inconsistenteLayout,
+       {"0|Peso Líqui|000000|Peso Líquido não informado", "1|Número Cai||Número da Caixa não informado"}},
+      {"vazio.json", json, R"([{"a": "", "b": "25/02/2022", "c": 1}])", inconsistenteLayout,
+       {"1|Número Cai||Número da Caixa não informado"}},
+      {"data.json", json, R"([{"a": "CX1", "b": "", "c": 1}])", "Linha 1, posição DATA_PRODUC", {}},
+      {"real.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 20.01}])", "Linha 1, posição PESO: ", {}},
+      {"membros.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 1}, {}, {"a": 1}])", "Operation aborted",
+       {"2|Padrão|| Layout fora do Padrão. Quantidade de Campos Fora do Layout "}},
+      {"nulo.json", json, R"([{"a": null, "b": "25/02/2022", "c": 1}])", "Objeto 1, membro \"a\": o valor (null)", {}},
+      {"ninho.json", json, nested, "Arquivo JSON fora do padrão: o elemento 1 não é um objeto (linha 1, coluna 2)", {}},
+      {"ninho2.json", json, "[{\"a\": [" + nested, "Arquivo JSON fora do padrão: listas ou objetos aninhados", {}},
+      {"texto.json", json, "CX1;2", "O arquivo não é um JSON válido: linha 1, coluna 1", {}},
+      {"raiz.json", json, "{\"a\": 1}", "Arquivo JSON fora do padrão: o arquivo JSON não é uma lista de objetos", {}},
+      {"duplo.json", jsonDuplo, R"([{"a": 1, "b": 2}])", "Operation aborted", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_FALSE(Importa(c.layout, Bytes(c.nome, c.conteudo)));
+    EXPECT_EQ(imp_->Falha().rfind(c.falha, 0), 0u) << imp_->Falha();
+    if (!c.linhas.empty() || c.falha.starts_with("Existem")) EXPECT_EQ(Linhas(), c.linhas);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 1) << "only the other supplier's file";
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 1);
+    EXPECT_EQ(db_.Scalar("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = 7").AsString(), "D");
+  }
+  const auto& mensagens = ui_.Messages();
+  ASSERT_GE(mensagens.size(), 2u);
+  EXPECT_EQ(mensagens[mensagens.size() - 2].text,
+            "Campo PESO_LIQUIDO está duplicado! Verifique o Layout de Importação!");
+}
+
+}  // namespace
