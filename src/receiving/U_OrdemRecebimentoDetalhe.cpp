@@ -345,6 +345,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : T
   CriaDevolucao();
   LigaTeclasF3();
   LigaItens();
+  CriaRelatorio();
 
   OnCreate = [this](ui::Component* s) { FormCreate(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };

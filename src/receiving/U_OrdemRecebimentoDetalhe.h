@@ -23,6 +23,7 @@
 #include "platform/core/Variant.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
+#include "platform/print/Report.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/StdCtrls.h"
@@ -181,6 +182,8 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   std::unique_ptr<data::Query> Q_DestinoRecepcao;
   std::unique_ptr<data::Query> Q_Transacao;
   std::unique_ptr<data::Query> Q_Relatorio;
+  //! The pre-receiving sheet over Q_Relatorio (U_OrdemRecebimentoDetalheRelatorio).
+  std::unique_ptr<print::Report> Relatorio;
   std::unique_ptr<data::Query> Q_BuscaItens;
   std::unique_ptr<data::Query> Q_Boletim;
   std::unique_ptr<data::Query> Q_TipoRastreabilidade;
@@ -243,6 +246,9 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! The supplier file import on the order's batch (defined with the import
   //! forms, src/fileimport/U_OrdemRecebimentoDetalheImportacao.cpp).
   void btn_importarClick(ui::Component* sender);
+  //! The pre-receiving sheet in a preview; any failure is one warning (U_OrdemRecebimentoDetalheRelatorio).
+  void B_PreRecebimentoClick(ui::Component* sender);
+  void RelatorioBeforePrint(print::Report& report);
   void Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterOpen(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterPost(data::DataSet& dataSet);
@@ -302,6 +308,8 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void LigaTeclasF3();
   //! Hooks the item buttons, grids and dataset events.
   void LigaItens();
+  //! Q_Relatorio's statement, the report's layout and the button's handler.
+  void CriaRelatorio();
   //! The header pre-save: Grava when the header is in edit or insert; then,
   //! when voltaEdicao, the header is put back into edit.
   void PreGravaCabecalho(bool voltaEdicao);

@@ -15,6 +15,7 @@
 #include "receiving/U_OrdemRecebimentoDetalheFormaEntrada.h"
 #include "receiving/U_OrdemRecebimentoDetalheGerarItens.h"
 #include "receiving/U_OrdemRecebimentoDetalheItemProgramado.h"
+#include "framework/U_Preview.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 
@@ -284,7 +285,9 @@ TEST_F(ItensOrdem, PesoPadraoSoNaInclusaoOuTrocaDeProduto) {
       i.FieldByName("FORMA_ENTRADA").SetAsString(c.forma);
       if (c.recusa) {
         Recusa(i, c.produto == 501 ? automatico : naoAutomatico);
-        if (c.produto == 501) EXPECT_TRUE(i.FieldByName("SEQUENCIAL_PRODUTO").IsNull());
+        if (c.produto == 501) {
+          EXPECT_TRUE(i.FieldByName("SEQUENCIAL_PRODUTO").IsNull());
+        }
       } else {
         EXPECT_NO_THROW(i.Post());
       }
@@ -563,7 +566,9 @@ class GerarItens : public ItensOrdem {
       for (ui::ModalResult r : respostas) {
         ui_.Answer(r);
         g.btnGerarClick(g.btnGerar);
-        if (r == ui::mrNo) EXPECT_EQ(i.State(), data::dsInsert);  // No keeps the dialog with the user's row
+        if (r == ui::mrNo) {
+          EXPECT_EQ(i.State(), data::dsInsert);  // No keeps the dialog with the user's row
+        }
       }
     });
     d.btnImportarItensClick(d.btnImportarItens);
@@ -608,6 +613,78 @@ TEST_F(GerarItens, FalhaNoSegundoItemDesfazAGeracaoInteira) {
     EXPECT_TRUE(d.Q_RecepcaoItemProgramado->IsEmpty());
     EXPECT_TRUE(d.btnImportarItens->Enabled());
     EXPECT_FALSE(d.btnGerarPallets->Enabled());
+  });
+}
+
+// --- Pre-receiving report --------------------------------------------------------------------------
+
+class PreRecebimento : public ItensOrdem {
+ protected:
+  //! Clicks "&Pré-Recebimento" and returns the pages the preview showed (none when it was not shown).
+  std::shared_ptr<print::ReportDocument> Imprime(Detalhe& d) {
+    bool mostrado = false;
+    ui_.OnModal("F_Preview", [&](ui::Form& f) {
+      mostrado = true;
+      EXPECT_EQ(f.Owner(), &d);
+    });
+    ui::user::Click(*d.B_PreRecebimento);
+    EXPECT_EQ(F_Preview, nullptr);  // released afterwards
+    return mostrado ? d.Relatorio->LastDocument() : nullptr;
+  }
+
+  static int Itens(const print::ReportPage& p, const std::string& componente) {
+    int n = 0;
+    for (const print::PageItem& i : p.Items()) n += i.component == componente ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(PreRecebimento, CabecalhoUmaLinhaPorItemECelulasVaziasParaQuantidadeETemperatura) {
+  fx.Exec("INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (7, 'Transportes Sul')");
+  Ordem(1, "E", "SEQUENCIAL_TRANSPORTADORA = 7, PLACA_VEICULO = 'ABC1D23'");
+  for (int produto : {1, 2})
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) "
+            "VALUES (:1, 1, :1, 10, 1, 'L')",
+            {{"1", core::Variant(produto)}});
+  NaOrdem(1, [&](Detalhe& d) {
+    auto doc = Imprime(d);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->PageCount(), 1);
+    const std::string texto = doc->PageText(0);
+    for (const char* esperado :
+         {"Pré-Recebimento", "Ordem Recebimento: 1", "Remetente: 100 - Fornecedor Um", "Documento: 123 - 1",
+          "Transportadora: 7 - Transportes Sul", "Placa: ABC1D23", "Produto Descrição Quantidade Temperatura",
+          "502 Alcatra", "501 Costela padrão", "VOSTRALE Software Usuário: KAVRO", "Emissão:", "Página 1 de 1"})
+      EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << " in\n" << texto;
+    EXPECT_LT(texto.find("502 Alcatra"), texto.find("501 Costela"));  // by description
+    EXPECT_EQ(Itens(doc->Page(0), "shpQuantidade"), 2);
+    EXPECT_EQ(Itens(doc->Page(0), "shpTemperatura"), 2);
+    EXPECT_TRUE(ui_.Messages().empty());
+  });
+}
+
+TEST_F(PreRecebimento, OrdemSemItensAindaMostraORelatorio) {
+  Ordem(1, "E");
+  NaOrdem(1, [&](Detalhe& d) {
+    auto doc = Imprime(d);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->PageCount(), 1);
+    EXPECT_NE(doc->PageText(0).find("Produto Descrição Quantidade Temperatura"), std::string::npos);
+    EXPECT_EQ(Itens(doc->Page(0), "shpQuantidade"), 0);
+  });
+}
+
+TEST_F(PreRecebimento, FalhaDaConsultaViraUmAvisoESoIsso) {
+  Ordem(1, "E");
+  NaOrdem(1, [&](Detalhe& d) {
+    fx.Exec("DROP TABLE KAVRO_VEN.TRANSPORTADORA");
+    EXPECT_EQ(Imprime(d), nullptr);
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    const std::string& texto = ui_.Messages()[0].text;
+    EXPECT_EQ(texto.rfind("Falha na geração do Relatório. (ORA-00942", 0), 0u) << texto;
+    EXPECT_EQ(texto.substr(texto.size() - 2), ").");
+    EXPECT_EQ(ui_.Messages()[0].type, ui::MsgType::Warning);
   });
 }
 
