@@ -358,6 +358,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void CriaCamposCodigo();
   std::map<std::string, ui::DBEdit*> camposCodigo_;
   std::map<std::string, ui::SpeedButton*> botoesCodigo_;
+  bool saindoDoEndereco_ = false;
   //! Applies habilita to the areas of the lock; fiscal to the fiscal ones.
   void HabilitaAreas(bool habilita, bool fiscal);
   void CriaCampos();

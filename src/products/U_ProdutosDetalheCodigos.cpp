@@ -445,8 +445,17 @@ void TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit(ui::Component*) {
     return;
   }
   if (Vazio(p.FieldByName("CODIGO_CAMARA").Value())) {
+    // Focusing the chamber leaves this edit again: that second exit is this one.
+    if (saindoDoEndereco_) return;
+    saindoDoEndereco_ = true;
     ui::MessageDlg("Atenção! É necessário informar a Câmara!", ui::MsgType::Error, ui::mbOK);
-    FocaSePuder(edtCamara);
+    try {
+      FocaSePuder(edtCamara);
+    } catch (...) {
+      saindoDoEndereco_ = false;
+      throw;
+    }
+    saindoDoEndereco_ = false;
     return;
   }
   data::Query q("Data_Base");
