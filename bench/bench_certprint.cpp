@@ -27,7 +27,8 @@ constexpr int kLinhas = 1000;
 constexpr int kProdutos = 50;
 constexpr double kAlvo = 1.5;
 constexpr const char* kSql =
-    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, "
+    "EMBARCADOR, "
     "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, "
     "OBSERVACAO_CERTIFICADO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO FROM KAVRO_VEN.T_BENCH_CERT ORDER BY ID";
 
@@ -42,35 +43,50 @@ class Fixture {
     database_->AdoptSession(session_.get());
     Executa(
         "CREATE TABLE KAVRO_VEN.T_BENCH_CERT (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO VARCHAR2(100), "
-        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), PONTO_EMBARQUE VARCHAR2(100), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO "
+        "VARCHAR2(100), "
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), PONTO_EMBARQUE "
+        "VARCHAR2(100), "
         "MARCA VARCHAR2(60), ESTABELECIMENTO_ORIGEM VARCHAR2(100), SIF VARCHAR2(10), PLACAS VARCHAR2(40), "
         "NUMERO_LACRE VARCHAR2(40), DATA_EMISSAO DATE, OBSERVACAO_CERTIFICADO VARCHAR2(2000), "
         "SEQUENCIAL_PEDIDO NUMBER(10), SEQUENCIAL_PRODUTO NUMBER(10))");
     database_->StartTransaction();
     Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
-    Executa("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
-            "VALUES (1, 'FRIGORIFICO VALE VERDE', 'Chapecó', 'SC', 1234)");
+    Executa(
+        "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+        "VALUES (1, 'FRIGORIFICO VALE VERDE', 'Chapecó', 'SC', 1234)");
     Executa("INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO) VALUES (1, 1)");
     Executa("INSERT INTO KAVRO_VEN.PEDIDO (ID_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (1, 1, 1)");
-    Executa("INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) "
-            "VALUES (1, 1, 1)");
+    Executa(
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) "
+        "VALUES (1, 1, 1)");
     for (int p = 1; p <= kProdutos; ++p) {
       const oradb::Binds b{{"P", core::Variant(p)}};
-      Executa("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, COMESTIVEL) "
-              "VALUES (:P, :P, 'PRODUTO', 1)", b);
-      Executa("INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-              "SEQUENCIAL_PRODUTO) VALUES (:P, 1, :P)", b);
-      Executa("INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
-              "SEQUENCIAL_PRODUTO) VALUES (:P, :P, 1, :P)", b);
-      Executa("INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:P, :P)",
-              b);
-      Executa("INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) "
-              "VALUES (:P, '1234', :P)", b);
+      Executa(
+          "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, COMESTIVEL) "
+          "VALUES (:P, :P, 'PRODUTO', 1)",
+          b);
+      Executa(
+          "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+          "SEQUENCIAL_PRODUTO) VALUES (:P, 1, :P)",
+          b);
+      Executa(
+          "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+          "SEQUENCIAL_PRODUTO) VALUES (:P, :P, 1, :P)",
+          b);
+      Executa(
+          "INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:P, "
+          ":P)",
+          b);
+      Executa(
+          "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) "
+          "VALUES (:P, '1234', :P)",
+          b);
     }
     for (int i = 1; i <= kLinhas; ++i)
       Executa(
-          "INSERT INTO KAVRO_VEN.T_BENCH_CERT VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - SC', "
+          "INSERT INTO KAVRO_VEN.T_BENCH_CERT VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - "
+          "SC', "
           "'FRIGORIFICO VALE VERDE', 'TRANSPORTES SUL', 'Chapecó - SC', 'VALE VERDE', NULL, '1234', "
           "'MKX4B21 / QJT7C09', '004512', TO_DATE('15/12/2026', 'DD/MM/YYYY'), NULL, 1, :6)",
           {{"1", core::Variant(i)},
@@ -111,7 +127,9 @@ class Fixture {
   TF_CertificadoInspecao* form_ = nullptr;
 };
 
-double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Segundos(std::chrono::steady_clock::duration d) {
+  return std::chrono::duration<double>(d).count();
+}
 
 //! The report walked, and the print's stamp blocks and configuration reads run on the session.
 double Piso(Fixture& f) {
@@ -128,10 +146,11 @@ double Piso(Fixture& f) {
   for (q.First(); !q.Eof(); q.Next()) {
     soma += q.FieldByName("PESO").AsFloat() + q.FieldByName("QUANTIDADE").AsFloat() +
             static_cast<double>(q.FieldByName("DESCRICAO").AsString().size());
-    f.Session().Execute(bloco, {{"SEQUENCIAL_PEDIDO", core::Variant(q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger())},
-                                {"SEQUENCIAL_PRODUTO", core::Variant(q.FieldByName("SEQUENCIAL_PRODUTO").AsInteger())},
-                                {"TIPO_DOCUMENTO", core::Variant("C")},
-                                {"NUMERO_DOCUMENTO", core::Variant(9001)}});
+    f.Session().Execute(
+        bloco, {{"SEQUENCIAL_PEDIDO", core::Variant(q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger())},
+                {"SEQUENCIAL_PRODUTO", core::Variant(q.FieldByName("SEQUENCIAL_PRODUTO").AsInteger())},
+                {"TIPO_DOCUMENTO", core::Variant("C")},
+                {"NUMERO_DOCUMENTO", core::Variant(9001)}});
     f.Session().Execute("SELECT calculo_faturamento FROM KAVRO.CONFIG_KAVRO");
   }
   benchmark::DoNotOptimize(soma);

@@ -10,6 +10,7 @@
 
 #include "CertificadoFixture.h"
 #include "certprint/ExportacoesCertificado.h"
+#include "certprint/full/ModeloCompleto.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 
@@ -49,7 +50,8 @@ class Impressao {
  public:
   explicit Impressao(const std::vector<Linha>& linhas) {
     f.lib.Exec(
-        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+        "SEQUENCIAL_PEDIDO, "
         "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
     f.lib.Exec(
         "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
@@ -57,22 +59,24 @@ class Impressao {
     f.lib.Exec(
         "CREATE TABLE KAVRO_VEN.T_RELATORIO_CERT (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
         "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), ESTABELECIMENTO_ORIGEM "
-        "VARCHAR2(100), PLACAS VARCHAR2(40), OBSERVACAO_CERTIFICADO VARCHAR2(2000), SEQUENCIAL_PEDIDO NUMBER(10), "
+        "VARCHAR2(100), PLACAS VARCHAR2(40), OBSERVACAO_CERTIFICADO VARCHAR2(2000), SEQUENCIAL_PEDIDO "
+        "NUMBER(10), "
         "SEQUENCIAL_PRODUTO NUMBER(10))");
     for (size_t i = 0; i < linhas.size(); ++i) {
       const Linha& l = linhas[i];
-      f.lib.Exec("INSERT INTO KAVRO_VEN.T_RELATORIO_CERT VALUES (:ID, :D, :P, :Q, :N, :NF, :EO, :PL, :O, :PE, :PR)",
-                 {{"ID", core::Variant(static_cast<int>(i) + 1)},
-                  {"D", core::Variant(l.descricao)},
-                  {"P", core::Variant(l.peso)},
-                  {"Q", core::Variant(l.quantidade)},
-                  {"N", core::Variant(l.natureza)},
-                  {"NF", core::Variant(l.notas)},
-                  {"EO", core::Variant(l.origem)},
-                  {"PL", core::Variant(l.placas)},
-                  {"O", core::Variant(l.observacao)},
-                  {"PE", core::Variant(l.pedido)},
-                  {"PR", core::Variant(l.produto)}});
+      f.lib.Exec(
+          "INSERT INTO KAVRO_VEN.T_RELATORIO_CERT VALUES (:ID, :D, :P, :Q, :N, :NF, :EO, :PL, :O, :PE, :PR)",
+          {{"ID", core::Variant(static_cast<int>(i) + 1)},
+           {"D", core::Variant(l.descricao)},
+           {"P", core::Variant(l.peso)},
+           {"Q", core::Variant(l.quantidade)},
+           {"N", core::Variant(l.natureza)},
+           {"NF", core::Variant(l.notas)},
+           {"EO", core::Variant(l.origem)},
+           {"PL", core::Variant(l.placas)},
+           {"O", core::Variant(l.observacao)},
+           {"PE", core::Variant(l.pedido)},
+           {"PR", core::Variant(l.produto)}});
     }
     std::vector<int> pedidos;
     for (const Linha& l : linhas)
@@ -85,15 +89,18 @@ class Impressao {
   //! does, and calls the export; what it raised, as text ("" for none).
   std::string Imprime(const char* exportacao, int colunas = 160) {
     if (f.form->RDprint1->Aberto()) f.form->RDprint1->Abortar();
-    for (data::Query* q : {&f.form->Relatorio(), f.form->Q_Empresa.get(), f.form->Q_Verifica_Imprime_Dados.get()})
+    for (data::Query* q :
+         {&f.form->Relatorio(), f.form->Q_Empresa.get(), f.form->Q_Verifica_Imprime_Dados.get()})
       q->Close();
     f.form->diversosVerificado = false;
     f.Abre(
-        "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, 'CLIENTE PLANALTO' CONSIGNATARIO, "
+        "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, 'CLIENTE PLANALTO' "
+        "CONSIGNATARIO, "
         "'LAGES - SC' DESTINO, 'FRIGORIFICO VALE VERDE' REMETENTE, 'TRANSPORTES SUL' EMBARCADOR, "
         "'CONCORDIA - SC' PONTO_EMBARQUE, 'VALE VERDE' MARCA, R.ESTABELECIMENTO_ORIGEM, '1234' SIF, "
         "'1234' SIF_EMPRESA, 'MKX4B21' PLACA_VEICULO, R.PLACAS, '004512' NUMERO_LACRE, "
-        "'CONCORDIA - SC' CIDADE, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_EMISSAO, R.OBSERVACAO_CERTIFICADO, "
+        "'CONCORDIA - SC' CIDADE, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_EMISSAO, "
+        "R.OBSERVACAO_CERTIFICADO, "
         "R.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_PRODUTO, 1 CODIGO_EMPRESA "
         "FROM KAVRO_VEN.T_RELATORIO_CERT R ORDER BY R.ID");
     if (colunas != f.form->RDprint1->TamanhoQteColunas) {
@@ -144,7 +151,8 @@ const std::string kFiller = std::string(7, ' ') + std::string(120, 'x');
 
 //! Row n of the default rows on the edible certificate.
 std::string LinhaProduto(int n) {
-  return Texto({{8, "PRODUTO " + std::to_string(n)}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}});
+  return Texto(
+      {{8, "PRODUTO " + std::to_string(n)}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}});
 }
 
 // --- Pages and product lines ---------------------------------------------------------
@@ -173,7 +181,9 @@ TEST(ModeloCompleto, EachGeometryPrintsItsPagesRowsTotalsAndBlock) {
     ASSERT_EQ(i.Imprime(c.exportacao), "");
     ASSERT_EQ(i.Paginas().size(), 2u);
     auto linhaProduto = [&](int n, const std::string& peso, const std::string& quantidade) {
-      return Texto({{8, "PRODUTO " + std::to_string(n)}, {c.peso, peso}, {c.quantidade, quantidade},
+      return Texto({{8, "PRODUTO " + std::to_string(n)},
+                    {c.peso, peso},
+                    {c.quantidade, quantidade},
                     {c.natureza, "CX"}});
     };
     EXPECT_EQ(i.Em(1, c.primeira - 1), "");
@@ -183,12 +193,14 @@ TEST(ModeloCompleto, EachGeometryPrintsItsPagesRowsTotalsAndBlock) {
     // The page's totals, with the invoices of the row that opens page 2.
     const double peso = 1234.5 * c.itens;
     EXPECT_EQ(i.Em(1, c.linhaBloco),
-              Texto({{30, "9999"}, {60, "0"}, {c.peso, core::PadLeft(core::FormatFloat(",0.000", peso), 15)},
+              Texto({{30, "9999"},
+                     {60, "0"},
+                     {c.peso, core::PadLeft(core::FormatFloat(",0.000", peso), 15)},
                      {c.quantidade, core::PadLeft(core::FormatFloat(",0.00", 48.0 * c.itens), 10)}}));
     EXPECT_EQ(i.Em(2, c.primeira), linhaProduto(c.itens + 1, "         10,000", "      2,00"));
     for (int l = c.primeira + 1; l < c.primeira + c.itens; ++l) EXPECT_EQ(i.Em(2, l), kFiller) << l;
-    EXPECT_EQ(i.Em(2, c.linhaBloco), Texto({{30, "9999"}, {60, "0"}, {c.peso, "         10,000"},
-                                            {c.quantidade, "      2,00"}}));
+    EXPECT_EQ(i.Em(2, c.linhaBloco),
+              Texto({{30, "9999"}, {60, "0"}, {c.peso, "         10,000"}, {c.quantidade, "      2,00"}}));
     EXPECT_EQ(i.f.form->PaginasNovas(), 1);
   }
 }
@@ -207,15 +219,17 @@ TEST(ModeloCompleto, AFullPageWithoutObservationIsOnePageWithOneBlock) {
 TEST(ModeloCompleto, TheEdibleCheckOfTheFirstOrderStopsAPrintWithoutProducts) {
   Linha semNota;
   semNota.pedido = 2799;
-  Impressao i({semNota, Linha{}});
-  EXPECT_EQ(i.Imprime(kCertificado), "abort");
-  ASSERT_EQ(i.f.interaction.Messages().size(), 1u);
-  EXPECT_EQ(i.f.interaction.LastMessage().text, "Não há produtos para imprimir!");
-  EXPECT_EQ(i.f.interaction.LastMessage().type, ui::MsgType::Error);
-  EXPECT_EQ(i.f.interaction.LastMessage().buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
-  EXPECT_TRUE(i.f.Escritas().empty());
-  EXPECT_EQ(i.f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::"}));
-  EXPECT_FALSE(i.f.lib.Database().InTransaction());
+  for (const auto& linhas : {std::vector<Linha>{semNota, Linha{}}, std::vector<Linha>{}}) {
+    Impressao i(linhas);
+    EXPECT_EQ(i.Imprime(kCertificado), "abort");
+    ASSERT_EQ(i.f.interaction.Messages().size(), 1u);
+    EXPECT_EQ(i.f.interaction.LastMessage().text, "Não há produtos para imprimir!");
+    EXPECT_EQ(i.f.interaction.LastMessage().type, ui::MsgType::Error);
+    EXPECT_EQ(i.f.interaction.LastMessage().buttons, std::vector<ui::MsgButton>{ui::MsgButton::OK});
+    EXPECT_TRUE(i.f.Escritas().empty());
+    EXPECT_EQ(i.f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::"}));
+    EXPECT_FALSE(i.f.lib.Database().InTransaction());
+  }
 }
 
 // --- Observation lines -----------------------------------------------------------------
@@ -225,21 +239,30 @@ TEST(ModeloCompleto, TheObservationReservesTheLastItemLinesBySlicesOf120Characte
   struct Caso {
     const char* nome;
     std::string memo;
-    int linhas;                                   // rows of the print
-    int ultimaFiller;                             // 0: none
-    std::map<int, std::string> observacao;        // line -> text from column 8
+    int linhas;                             // rows of the print
+    int ultimaFiller;                       // 0: none
+    std::map<int, std::string> observacao;  // line -> text from column 8
   };
   const Caso casos[] = {
       {"1 character", "z", 3, 32, {{33, "z"}}},
       {"120 characters", a120, 3, 32, {{33, a120}}},
       {"121 characters", a120 + "b", 3, 31, {{32, a120}, {33, "b"}}},
-      {"960 characters", std::string(960, 'c'), 3, 25,
+      {"960 characters",
+       std::string(960, 'c'),
+       3,
+       25,
        {{26, std::string(120, 'c')}, {33, std::string(120, 'c')}}},
       {"a slice starting with blanks", a120 + "   dez", 3, 31, {{32, a120}, {33, "dez"}}},
-      {"accents before the cut", std::string("ção") + std::string(116, 'a') + "zy", 3, 31,
+      {"accents before the cut",
+       std::string("ção") + std::string(116, 'a') + "zy",
+       3,
+       31,
        {{32, "ção" + std::string(116, 'a') + "z"}, {33, "y"}}},
       {"hard breaks are two blanks", "linha um\nlinha dois", 3, 32, {{33, "linha um  linha dois"}}},
-      {"the rows fill the lines above it", std::string(200, 'd'), 16, 0,
+      {"the rows fill the lines above it",
+       std::string(200, 'd'),
+       16,
+       0,
        {{32, std::string(120, 'd')}, {33, std::string(80, 'd')}}},
   };
   for (const Caso& c : casos) {
@@ -303,12 +326,24 @@ TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
     std::string origem = "";  // ESTABELECIMENTO_ORIGEM of the row
   };
   const Caso casos[] = {
-      {"defaults", [](TF_CertificadoInspecao&) {},
-       {{{35, 122}, std::nullopt}, {{35, 60}, "0"}, {{47, 99}, std::nullopt}, {{45, 49}, std::nullopt},
-        {{37, 37}, "CONCORDIA - SC"}, {{37, 106}, "FRIGORIFICO VALE VERDE"}, {{39, 37}, "VALE VERDE"},
-        {{39, 106}, "CLIENTE PLANALTO"}, {{41, 49}, "SIF - 1234"}, {{41, 106}, "TRANSPORTES SUL"},
-        {{43, 36}, "ROD: MKX4B21 / QJT7C09"}, {{43, 106}, "LAGES - SC"}, {{45, 106}, "004512"},
-        {{50, 64}, std::string(18, ' ') + "Chapecó - SC"}, {{50, 101}, "15"}, {{50, 115}, "Dezembro"},
+      {"defaults",
+       [](TF_CertificadoInspecao&) {},
+       {{{35, 122}, std::nullopt},
+        {{35, 60}, "0"},
+        {{47, 99}, std::nullopt},
+        {{45, 49}, std::nullopt},
+        {{37, 37}, "CONCORDIA - SC"},
+        {{37, 106}, "FRIGORIFICO VALE VERDE"},
+        {{39, 37}, "VALE VERDE"},
+        {{39, 106}, "CLIENTE PLANALTO"},
+        {{41, 49}, "SIF - 1234"},
+        {{41, 106}, "TRANSPORTES SUL"},
+        {{43, 36}, "ROD: MKX4B21 / QJT7C09"},
+        {{43, 106}, "LAGES - SC"},
+        {{45, 106}, "004512"},
+        {{50, 64}, std::string(18, ' ') + "Chapecó - SC"},
+        {{50, 101}, "15"},
+        {{50, 115}, "Dezembro"},
         {{50, 150}, "2026"}}},
       {"degrees, copies and seal time",
        [](TF_CertificadoInspecao& f) {
@@ -317,7 +352,8 @@ TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
          f.PelquinDateTimeEdit3->SetTime(core::EncodeTime(14, 30, 0, 0));
        },
        {{{35, 122}, "-18 GRAUS"}, {{47, 99}, "02"}, {{45, 49}, "14:30:00"}}},
-      {"DIVERSOS", [](TF_CertificadoInspecao& f) { f.quantidadeSelecionada = 2; },
+      {"DIVERSOS",
+       [](TF_CertificadoInspecao& f) { f.quantidadeSelecionada = 2; },
        {{{39, 106}, "DIVERSOS"}, {{43, 106}, "DIVERSOS"}}},
       {"a filled destination wins over DIVERSOS",
        [](TF_CertificadoInspecao& f) {
@@ -326,8 +362,10 @@ TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
        },
        {{{39, 106}, "DIVERSOS"}, {{43, 106}, "ITAJAI - SC"}}},
       {"a consignee of blanks prints its blanks",
-       [](TF_CertificadoInspecao& f) { f.edit_consignatario->SetText("   "); }, {{{39, 106}, "   "}}},
-      {"transfer ticked with its edits empty", [](TF_CertificadoInspecao& f) { f.CheckBox2->SetChecked(true); },
+       [](TF_CertificadoInspecao& f) { f.edit_consignatario->SetText("   "); },
+       {{{39, 106}, "   "}}},
+      {"transfer ticked with its edits empty",
+       [](TF_CertificadoInspecao& f) { f.CheckBox2->SetChecked(true); },
        {{{37, 37}, ""}, {{37, 106}, ""}, {{39, 37}, ""}, {{41, 49}, ""}, {{41, 106}, ""}}},
       {"transfer edits",
        [](TF_CertificadoInspecao& f) {
@@ -338,15 +376,22 @@ TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
          f.edtEstabelecimentoOrigem->SetText("ORIGEM T");
          f.edtEmbarcador->SetText("EMBARCADOR T");
        },
-       {{{37, 37}, "CHAPECO - SC"}, {{37, 106}, "REMETENTE T"}, {{39, 37}, "MARCA T"}, {{41, 49}, "ORIGEM T"},
+       {{{37, 37}, "CHAPECO - SC"},
+        {{37, 106}, "REMETENTE T"},
+        {{39, 37}, "MARCA T"},
+        {{41, 49}, "ORIGEM T"},
         {{41, 106}, "EMBARCADOR T"}},
        "VALE VERDE - S.I.F 1234"},
-      {"the S.I.F. edit", [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("4321"); },
+      {"the S.I.F. edit",
+       [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("4321"); },
        {{{41, 49}, "SIF - 4321"}}},
-      {"a S.I.F. edit of blanks", [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("  "); },
+      {"a S.I.F. edit of blanks",
+       [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("  "); },
        {{{41, 49}, "SIF - 1234"}}},
-      {"the row's origin establishment", [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("4321"); },
-       {{{41, 49}, "VALE VERDE - S.I.F 1234"}}, "VALE VERDE - S.I.F 1234"},
+      {"the row's origin establishment",
+       [](TF_CertificadoInspecao& f) { f.EdtSIF->SetText("4321"); },
+       {{{41, 49}, "VALE VERDE - S.I.F 1234"}},
+       "VALE VERDE - S.I.F 1234"},
       {"overrides of the edits and the emission date",
        [](TF_CertificadoInspecao& f) {
          f.edit_notas->SetText("1501 a 1509");
@@ -354,8 +399,12 @@ TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
          f.edit_embarcador->SetText("EMBARCADOR E");
          f.edit_data_emissao->SetDate(core::EncodeDate(2024, 3, 5));
        },
-       {{{35, 30}, "1501 a 1509"}, {{37, 106}, "REMETENTE E"}, {{41, 106}, "EMBARCADOR E"}, {{50, 101}, "05"},
-        {{50, 115}, "Março"}, {{50, 150}, "2024"}}},
+       {{{35, 30}, "1501 a 1509"},
+        {{37, 106}, "REMETENTE E"},
+        {{41, 106}, "EMBARCADOR E"},
+        {{50, 101}, "05"},
+        {{50, 115}, "Março"},
+        {{50, 150}, "2024"}}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -408,8 +457,52 @@ TEST(ModeloCompleto, APageTooNarrowForTheYearPrintsTheRestAndReportsThePosition)
   i.f.form->RDprint1->OnErro = [&](const std::string& e) { erros.push_back(e); };
   ASSERT_EQ(i.Imprime(kCertificado, 136), "");
   EXPECT_EQ(erros, std::vector<std::string>{"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"});
-  EXPECT_EQ(i.Em(1, 50), Texto({{64, std::string(18, ' ') + "Chapecó - SC"}, {101, "15"}, {115, "Dezembro"}}));
+  EXPECT_EQ(i.Em(1, 50),
+            Texto({{64, std::string(18, ' ') + "Chapecó - SC"}, {101, "15"}, {115, "Dezembro"}}));
   EXPECT_EQ(i.Em(1, 16), Texto({{8, "PICANHA"}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}}));
+}
+
+// A member's description: a position of one block place, a column that
+// depends on the value's source, and the text hooks.
+TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesTexts) {
+  using namespace certificado::completo;
+  Membro m;
+  Geometria g{16, 18, 8, 80, 103, 122, {}, {}};
+  for (int c = 0; c < kCampos; ++c) g.bloco[static_cast<size_t>(c)] = {35 + c, 10};
+  g.excecoes = {{Local::QuebraLinhas, NumeroLacre, {49, 20}},
+                {Local::Final, Destino, {47, 20}, Excecao::Quando::ValorDoRelatorio}};
+  m.comestivel = m.naoComestivel = g;
+  m.sqlComestivel = SqlComestivel();
+  m.sqlMarcacao = SqlMarcacao("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA");
+  m.textoMemo = [](TF_CertificadoInspecao& f) { return TextoMemo(*f.Memo1); };  // untrimmed
+  m.textoCampo = [](const Contexto&, Campo campo, std::optional<std::string> texto) {
+    if (campo == Consignatario && texto) texto = core::Copy(*texto, 1, 7);
+    return texto;
+  };
+  for (const bool destinoDaEdicao : {false, true}) {
+    SCOPED_TRACE(destinoDaEdicao);
+    Linha modelo;
+    modelo.observacao = "obs";
+    Impressao i(Linhas(19, modelo));
+    i.f.form->Memo1->SetText(std::string(116, 'm') + "\n");  // kept with its CR LF: 122 characters
+    if (destinoDaEdicao) i.f.form->edit_destino->SetText("ITAJAI - SC");
+    i.Imprime(kCertificado);  // opens the report as the host does
+    i.f.form->RDprint1->Abortar();
+    i.f.form->RDprint1->Abrir();
+    i.f.form->Relatorio().First();
+    i.f.form->diversosVerificado = false;
+    Imprime(i.f.variavel, m);
+    ASSERT_EQ(i.Paginas().size(), 2u);
+    EXPECT_EQ(i.Em(1, 31), LinhaProduto(16));
+    EXPECT_EQ(i.Em(1, 32), Texto({{8, std::string(116, 'm') + "   o"}}));
+    EXPECT_EQ(i.Em(1, 33), Texto({{8, "bs"}}));
+    EXPECT_EQ(i.Em(1, 43), Texto({{10, "CLIENTE"}}));
+    EXPECT_EQ(i.Escrito(1, 49, 20), "004512");  // the seal number of a break among the rows
+    EXPECT_EQ(i.Escrito(2, 49, 10), "004512");
+    const std::string destino = destinoDaEdicao ? "ITAJAI - SC" : "LAGES - SC";
+    EXPECT_EQ(i.Escrito(1, 47, 10), destino);
+    EXPECT_EQ(i.Escrito(2, 47, destinoDaEdicao ? 10 : 20), destino);
+  }
 }
 
 // --- Stamp of the entry lots ---------------------------------------------------------------
@@ -460,9 +553,11 @@ TEST(ModeloCompleto, AFailingStampReachesTheCallerWithTheRowsBeforeItPrinted) {
       "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
       "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2799, 2799, 2702, 2702, 1, 1)");
   i.f.lib.Exec(
-      "INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (2799, 2799)");
+      "INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (2799, "
+      "2799)");
   i.f.lib.Exec(
-      "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) VALUES (2799, '1234', "
+      "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) VALUES (2799, "
+      "'1234', "
       "2799)");
   i.f.lib.Exec(
       "CREATE TRIGGER KAVRO_PCP.TG_LOTE_ENTRADA_FALHA BEFORE UPDATE ON KAVRO_PCP.LOTE_ENTRADA FOR EACH ROW "

@@ -87,7 +87,8 @@ class Impressao {
   bool Comestivel() {
     data::Query consulta(kBanco);
     for (const std::string& linha : membro_.sqlComestivel) consulta.SQL().Add(linha);
-    consulta.ParamByName("SEQUENCIAL_PEDIDO").SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
+    consulta.ParamByName("SEQUENCIAL_PEDIDO")
+        .SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
     consulta.Open();
     if (consulta.IsEmpty()) {
       ui::MessageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::mbOK);
@@ -140,8 +141,10 @@ class Impressao {
       for (const std::string& linha : membro_.sqlMarcacao) marcacao_->SQL().Add(linha);
     }
     data::Query& consulta = *marcacao_;
-    consulta.ParamByName("SEQUENCIAL_PEDIDO").SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
-    consulta.ParamByName("SEQUENCIAL_PRODUTO").SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PRODUTO").AsInteger());
+    consulta.ParamByName("SEQUENCIAL_PEDIDO")
+        .SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
+    consulta.ParamByName("SEQUENCIAL_PRODUTO")
+        .SetAsInteger(Relatorio().FieldByName("SEQUENCIAL_PRODUTO").AsInteger());
     consulta.ParamByName("TIPO_DOCUMENTO").SetAsString(tipo);
     consulta.ParamByName("NUMERO_DOCUMENTO").SetAsInteger(Form().numeroDocumento);
     consulta.ExecSQL();
@@ -158,7 +161,8 @@ class Impressao {
   //! Prints one block item at its position for the place, unless texto is nullopt.
   void Item(Local local, Campo campo, std::optional<std::string> texto, bool daEdicao = false,
             bool imprimeDados = false) const {
-    if (membro_.textoCampo) texto = membro_.textoCampo(Contexto{Form(), membro_, referencia_, local}, campo, texto);
+    if (membro_.textoCampo)
+      texto = membro_.textoCampo(Contexto{Form(), membro_, referencia_, local}, campo, texto);
     if (!texto) return;
     Posicao p = g_->bloco[campo];
     for (const Excecao& e : g_->excecoes) {
@@ -186,25 +190,31 @@ class Impressao {
     Item(local, Serie, f.edSerie->Text());
     Item(local, TotalPeso, Peso(somaPeso_));
     Item(local, TotalQuantidade, Quantidade(somaQuantidade_, 10));
-    Item(local, Graus,
-         f.edGrau1->Text() != "0" ? std::optional<std::string>(Temperatura(f)) : std::nullopt);
-    Item(local, PontoEmbarque,
-         transferencia ? f.edtPontoEmbarque->Text() : Coluna("PONTO_EMBARQUE"), transferencia);
+    Item(local, Graus, f.edGrau1->Text() != "0" ? std::optional<std::string>(Temperatura(f)) : std::nullopt);
+    Item(local, PontoEmbarque, transferencia ? f.edtPontoEmbarque->Text() : Coluna("PONTO_EMBARQUE"),
+         transferencia);
     Item(local, Remetente, transferido(*f.edtRemetente, referencia_.remetente), transferencia);
     Item(local, Marca, transferencia ? f.edtMarca->Text() : Coluna("MARCA"), transferencia);
     const auto consignatario = Preenchido(*f.edit_consignatario);
     Item(local, Consignatario,
-         consignatario ? *consignatario : f.imprimeDiversos ? std::string("DIVERSOS") : referencia_.consignatario,
+         consignatario       ? *consignatario
+         : f.imprimeDiversos ? std::string("DIVERSOS")
+                             : referencia_.consignatario,
          consignatario.has_value());
-    Item(local, Origem, transferencia ? f.edtEstabelecimentoOrigem->Text() : OrigemDoRelatorio(), transferencia);
+    Item(local, Origem, transferencia ? f.edtEstabelecimentoOrigem->Text() : OrigemDoRelatorio(),
+         transferencia);
     Item(local, Embarcador, transferido(*f.edtEmbarcador, referencia_.embarcador), transferencia);
     Item(local, Transporte, "ROD: " + Coluna("PLACAS"));
     const auto destino = Preenchido(*f.edit_destino);
-    Item(local, Destino, destino ? *destino : f.imprimeDiversos ? std::string("DIVERSOS") : Coluna("DESTINO"),
+    Item(local, Destino,
+         destino             ? *destino
+         : f.imprimeDiversos ? std::string("DIVERSOS")
+                             : Coluna("DESTINO"),
          destino.has_value());
     Item(local, HoraLacre, certificado::HoraLacre(f));
     Item(local, NumeroLacre, Coluna("NUMERO_LACRE"));
-    Item(local, Vias, f.edVias->Value() > 0 ? std::optional<std::string>(certificado::Vias(f)) : std::nullopt);
+    Item(local, Vias,
+         f.edVias->Value() > 0 ? std::optional<std::string>(certificado::Vias(f)) : std::nullopt);
     Item(local, Cidade, PreencheEsquerda(f.Q_Empresa->FieldByName("CIDADE").AsString(), 30));
     const bool imprimeDados =
         f.Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
@@ -233,7 +243,7 @@ class Impressao {
   double somaPeso_ = 0;  //!< page totals
   double somaQuantidade_ = 0;
   ValoresReferencia referencia_;
-  std::string texto_;  //!< the observation text still to print
+  std::string texto_;                      //!< the observation text still to print
   std::unique_ptr<data::Query> marcacao_;  //!< the stamp block, once made
   TransacaoLotes transacao_;
 };
@@ -280,6 +290,8 @@ std::string TextoMemo(const ui::Memo& memo) {
   return core::StringReplace(texto, "\n", "\r\n");
 }
 
-void Imprime(TF_CertificadoInspecao*& form, const Membro& membro) { Impressao(form, membro).Executa(); }
+void Imprime(TF_CertificadoInspecao*& form, const Membro& membro) {
+  Impressao(form, membro).Executa();
+}
 
 }  // namespace certificado::completo

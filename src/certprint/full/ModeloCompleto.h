@@ -76,8 +76,8 @@ struct Excecao {
 //! One page shape of a member: the item area, the product-line columns and
 //! the data block.
 struct Geometria {
-  int primeiraLinha = 1;   //!< first item line
-  int itensPorPagina = 1;  //!< item lines of a page
+  int primeiraLinha = 1;    //!< first item line
+  int itensPorPagina = 1;   //!< item lines of a page
   int colunaDescricao = 1;  //!< also the column of observation and filler lines
   int colunaPeso = 1;
   int colunaQuantidade = 1;
