@@ -73,9 +73,16 @@ const char* const kSqlProduto =
 
 }  // namespace
 
+// Windows-1252 bytes as UTF-8; plain ASCII (nearly every field) is copied as it is.
+static std::string ComoUtf8(std::string_view bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return core::Cp1252ToUtf8(bytes);
+  return std::string(bytes);
+}
+
 std::string LinhaArquivo::Texto(int coluna, int largura) const {
   if (coluna < 1 || largura <= 0 || static_cast<size_t>(coluna - 1) >= bytes.size()) return "";
-  return core::Cp1252ToUtf8(bytes.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura)));
+  return ComoUtf8(bytes.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura)));
 }
 
 std::string LinhaArquivo::Aparado(int coluna, int largura) const { return core::Trim(Texto(coluna, largura)); }
@@ -102,7 +109,7 @@ std::string LeitorArquivo::TextoArquivo(const ImportacaoArquivo& imp) const {
   std::string texto;
   texto.reserve(imp.Bytes().size() + imp.Linhas().size());
   for (const auto& linha : imp.Linhas()) {
-    texto += core::Cp1252ToUtf8(linha.bytes);
+    texto += ComoUtf8(linha.bytes);
     texto += "\r\n";
   }
   return texto;
@@ -178,9 +185,13 @@ void ImportacaoArquivo::GravaInconsistencia(int64_t idArquivo, int linha, std::s
 void ImportacaoArquivo::LeArquivo() {
   std::ifstream f(caminho_, std::ios::binary);
   if (!f) throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
-  std::ostringstream s;
-  s << f.rdbuf();
-  bytes_ = s.str();
+  // One read of the whole file into a buffer of its size.
+  f.seekg(0, std::ios::end);
+  const std::streamoff tamanho = f.tellg();
+  f.seekg(0, std::ios::beg);
+  bytes_.assign(tamanho > 0 ? static_cast<size_t>(tamanho) : 0, '\0');
+  if (tamanho > 0 && !f.read(bytes_.data(), tamanho))
+    throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
   linhas_.clear();
   std::string_view tudo(bytes_);
   size_t inicio = 0;
@@ -245,16 +256,20 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
     oradb::Result r = sessao_.Execute("SELECT KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ARQUIVO.NEXTVAL FROM DUAL");
     idArquivo = r.rows.at(0).at(0).AsInt64();
     std::string texto = leitor.TextoArquivo(*this);
+    // The binds are moved into place: the file's text is not copied again.
+    oradb::Binds binds;
+    binds.reserve(5);
+    binds.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
+    binds.push_back({"ID_IMPORTACAO_PRODUTO", core::Variant(lote_.idImportacaoProduto)});
+    binds.push_back({"NOME_ARQUIVO", core::Variant(core::Cp1252ToUtf8(nome_arquivo_))});
+    binds.push_back({"ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(lote_.idLayout)});
+    binds.push_back({"ARQUIVO", core::Variant(std::move(texto)), oradb::ColumnType::Clob});
     sessao_.Execute(
         "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO "
         "(ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC, ARQUIVO) "
         "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, :ID_LAYOUT_ARQUIVO_EXP_REC, "
         ":ARQUIVO)",
-        {{"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)},
-         {"ID_IMPORTACAO_PRODUTO", core::Variant(lote_.idImportacaoProduto)},
-         {"NOME_ARQUIVO", core::Variant(core::Cp1252ToUtf8(nome_arquivo_))},
-         {"ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(lote_.idLayout)},
-         {"ARQUIVO", core::Variant(std::move(texto)), oradb::ColumnType::Clob}});
+        binds);
   } catch (const core::Exception& e) {
     avisos_.status("");
     throw core::Exception("Falha ao gravar o arquivo.\rErro: " + std::string(e.what()) + "\rProcessamento Cancelado !");

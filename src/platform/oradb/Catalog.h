@@ -60,6 +60,7 @@ struct SequenceInfo {
   long long increment = 1;
   bool dirty = false;
   long long reserved = 0;  //!< numbers still covered by the mark written ahead (file databases)
+  long long block = 0;     //!< size of the last block reserved (grows while the sequence is busy)
 };
 
 class Catalog {

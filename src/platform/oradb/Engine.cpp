@@ -488,11 +488,14 @@ long long ServerImpl::NextVal(const std::string& name) {
   if (it == seqs.end()) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
   SequenceInfo& seq = it->second;
   if (!temporary_ && seq.reserved <= 0) {
-    // Numbers are reserved on disk in blocks before any of them is handed out.
-    constexpr long long kSequenceBlock = 20;
-    seqMarks_[name] = seq.next + kSequenceBlock * seq.increment;
+    // Numbers are reserved on disk in blocks before any of them is handed out:
+    // 20 at first, doubling while the sequence stays busy (up to 5,000), so a
+    // bulk insert writes the marks a few dozen times, not once per 20 rows.
+    constexpr long long kPrimeiroBloco = 20, kMaiorBloco = 5000;
+    seq.block = seq.block <= 0 ? kPrimeiroBloco : std::min(seq.block * 2, kMaiorBloco);
+    seqMarks_[name] = seq.next + seq.block * seq.increment;
     WriteSequenceMarks();
-    seq.reserved = kSequenceBlock;
+    seq.reserved = seq.block;
   }
   long long v = seq.next;
   seq.next += seq.increment;
