@@ -13,6 +13,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 
@@ -119,6 +121,11 @@ TEST_F(Layouts, ListaMostraAtivosOuInativosComAsLegendas) {
   EXPECT_EQ(v.Value(0, "DESC_TIPO").AsString(), "Expedição/Recepção");
   lista.AbreLayouts(5);  // any other index keeps the parameter
   EXPECT_EQ(v.RowCount(), 1);
+  // Print: the grid's listing, then the current layout's report in a preview window.
+  ui::user::Click(*lista.B_Print);
+  EXPECT_EQ(ui_.Previews().size(), 1u);
+  EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_Preview"});
+  EXPECT_FALSE(lista.Q_ReatorioLayoutEtiqExpedRecp->Active());
 }
 
 struct CasoGravacao {
@@ -464,6 +471,49 @@ TEST_F(Layouts, PreviewDeOutroFormularioLiberaTudoTambemNaFalha) {
   });
   EXPECT_THROW(VisualizaRelatorioLayout(&chamador, 1), core::EDatabaseError);
   EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+}
+
+TEST_F(Layouts, OBotaoLayoutDaOrdemPedeOLayoutDoFornecedorEMostraSeuRelatorio) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', '11.111.111/0001-11')",
+           "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+           "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+           "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+           "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+           "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+           "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES (1, 2402, 'Vale Verde', "
+           "'24020304000105', 1)",
+           "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (2402, 1, 'Vale Verde', "
+           "'24020304000105')",
+           "INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, TIPO_RECEPCAO, "
+           "FORMA_ENTRADA, CODIGO_ALMOXARIFADO, NUMERO_NOTA_ENTRADA, SERIE) VALUES (31, 1, 1, TRUNC(SYSDATE), 'C', 'L', 10, 5502, '1')",
+       })
+    fx.Exec(sql);
+  Layout(5, "Vale Verde", "F", 0, 1);
+  Campo(51, 5, "PESO", "999999", 1);
+  F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+  F_OrdemRecebimento->Show();
+  ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(31)));
+  bool naOrdem = false;
+  ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+    naOrdem = true;
+    auto& ordem = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
+    EXPECT_EQ(ordem.btn_layoutExp->Hint(), "Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor");
+    ui_.ClearRecords();
+    EXPECT_THROW(ordem.btn_layoutExpClick(ordem.btn_layoutExp), core::EAbort);
+    EXPECT_EQ(UltimaMensagem(), "É Necessário configurar um layout de arquivo no cadastro do fornecedor!");
+    EXPECT_TRUE(ui_.ModalForms().empty());
+    fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 5");
+    ordem.btn_layoutExpClick(ordem.btn_layoutExp);
+    EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_Preview"});
+    EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+    data::Query& c = *ordem.MainTable;
+    if (c.State() != data::dsBrowse) c.Cancel();
+    c.CancelUpdates();
+  });
+  ui::user::Click(*F_OrdemRecebimento->B_Altera);
+  EXPECT_TRUE(naOrdem);
+  F_OrdemRecebimento->Free();
 }
 
 }  // namespace
