@@ -1,8 +1,7 @@
-// The code fields of the product detail form beyond the basic ones: the
-// units, packing, fiscal codes, SIF inspection, technical sheet, chamber and
-// address, the family typed on a new or an existing product, and the tax
-// type of the fiscal classification, on the library loaded in process with
-// the database stand-in and the scripted Interaction.
+// The code fields of the product detail form: a code found, silenced,
+// refused or warned about, the family typed on a new or an existing product,
+// and the tax type of the fiscal classification, on the library loaded in
+// process with the database stand-in and the scripted Interaction.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +38,12 @@ class CodigosDetalhe : public ProdutosFixture {
              "INSERT INTO KAVRO_MAT.ENDERECO_ALMOXARIFADO (ID_ENDERECO_ALMOXARIFADO, CODIGO_ALMOXARIFADO, ID_CAMARA, "
              "DESCRICAO, BUSCA, ATIVO) VALUES (3, 11, 2, 'RUA C', 'C01', 1)",
              "INSERT INTO KAVRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (10, 1, 1)",
+             "INSERT INTO KAVRO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (1, 'CAIXA 30KG', 1)",
+             "INSERT INTO KAVRO_VEN.LAYOUT_EXP (ID_LAYOUT_EXP, DESCRICAO, ATIVO) VALUES (2, 'ANTIGA', 0)",
+             "INSERT INTO KAVRO_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (1, 5, 'DESOSSA', 1)",
+             "INSERT INTO KAVRO_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (2, 6, 'ABATE', 0)",
+             "INSERT INTO KAVRO_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (1, 'RESFRIADO')",
+             "UPDATE KAVRO_MAT.GRUPO SET ATIVO = 0 WHERE CODIGO_GRUPO = 2",
          })
       lib.Exec(sql);
   }
@@ -57,6 +62,25 @@ TEST_F(CodigosDetalhe, EachCodeFieldReadsItsDescriptionsOrSaysWhyNot) {
     bool ficaNoCampo;
   };
   const Caso casos[] = {
+      {"edtAlmoxarifado", "CODIGO_ALMOXARIFADO", "10", "DESCRICAO_ALMOXARIFADO", "CAMARA FRIA", nullptr, false},
+      {"edtAlmoxarifado", "CODIGO_ALMOXARIFADO", "99", "CODIGO_ALMOXARIFADO", "",
+       "Almoxarifado não cadastrado ou inativo no Sistema!", true},
+      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "1", "DESCRICAO_TESTEIRA_PADRAO", "CAIXA 30KG", nullptr, false},
+      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "2", "ID_LAYOUT_TEST_PADRAO", "2",
+       "Layout de Etiqueta não encontrado no Sistema!", true},
+      {"EdtID_LAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA", "2", "ID_LAYOUT_ETQ_INTERNA", "2",
+       "Layout de Etiqueta Interna não encontrado no Sistema!", true},
+      {"DBEdit37", "CODIGO_GRUPO_RENDIMENTO", "5", "DESCRICAO_GRUPO_RENDIMENTO", "DESOSSA", nullptr, false},
+      {"DBEdit37", "CODIGO_GRUPO_RENDIMENTO", "6", "CODIGO_GRUPO_RENDIMENTO", "",
+       "Atenção! Família Rendimento Inativa no sistema!", true},
+      {"edtCategoriaSIF", "ID_CATEGORIA_SIF", "77", "ID_CATEGORIA_SIF", "77",
+       "Atenção! Categoria SIF não localizada. Por favor verifique.", false},
+      {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "1", "DESCRICAO_IDENTIFICACAO", "RESFRIADO", nullptr, false},
+      {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "8", "DESCRICAO_IDENTIFICACAO", "", nullptr, false},
+      {"edtGrupoProduto", "CODIGO_GRUPO", "2", "CODIGO_GRUPO", "2", "ATENÇÃO: O grupo informado não está ativo !",
+       false},
+      {"edtGrupoProduto", "CODIGO_GRUPO", "1", "GRUPO", "CORTES", nullptr, false},
+      {"edtGrupoProduto", "CODIGO_GRUPO", "0", "GRUPO", "", nullptr, false},
       {"edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA", "CX", "CODIGO_UNIDADE_MEDIDA", "CX", nullptr, false},
       {"edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA", "ZZ", "CODIGO_UNIDADE_MEDIDA", "", nullptr, false},
       {"DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL", "0206", "DESCRICAO_CLASSIFICACAO", "MIUDEZAS", nullptr, false},
@@ -168,7 +192,6 @@ TEST_F(CodigosDetalhe, AFamilyOnANewProductBringsItsDefaultsOnAnExistingOneOnlyI
   lib.Exec("INSERT INTO KAVRO_MAT.FAMILIA (CODIGO_FAMILIA, NOME, CODIGO_IDENTIFICACAO, CODIGO_MARCA, "
            "CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, ID_TIPO_ITEM_EFD, SEQUENCIAL_LINHA, SEQUENCIAL_GRUPO_ICMS, "
            "ESPECIE_VOLUME) VALUES (3, 'SUINOS', 1, 1, 'CX', 10, 5, 1, 70, 'FD')");
-  lib.Exec("INSERT INTO KAVRO_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (1, 'RESFRIADO')");
   struct Caso {
     const char* nome;
     bool novo;
