@@ -472,7 +472,9 @@ TEST_F(ItensOrdem, LiberacaoPedeFornecedorCarimbaComSoFormasDeEntradaENaoDesfazO
           "CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 2, 10, 1, 'L')");
   NaOrdem(2, [&](Detalhe& d) {
     ui_.Answer(ui::mrNo);  // declining still refreshes the controls
+    d.Btn_AdicionaItensProgramados->SetEnabled(false);
     d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+    EXPECT_TRUE(d.Btn_AdicionaItensProgramados->Enabled());
     EXPECT_EQ(Valor("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2")
                   .AsInteger(),
               0);
@@ -500,6 +502,30 @@ TEST_F(ItensOrdem, LiberacaoPedeFornecedorCarimbaComSoFormasDeEntradaENaoDesfazO
     EXPECT_EQ(Valor("SELECT LIBERADA_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3")
                   .AsInteger(),
               1);
+  });
+}
+
+TEST_F(ItensOrdem, LiberacaoComRastreioDeProdutoAcabadoPedeCadaProdutoRastreadoNosItens) {
+  Ordem(1, "E", "TIPO_RASTREABILIDADE = 'P'");
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 1, 10, 1, 'L')");
+  for (int produto : {1, 2})
+    fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIA_ABATE, SEQUENCIAL_PRODUTO) VALUES (:1, 1, :1, :1)",
+            {{"1", core::Variant(produto)}});
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.Answer(ui::mrYes);
+    try {
+      d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+      ADD_FAILURE() << "released with a traced product that is not programmed";
+    } catch (const core::Exception& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "OPERAÇÃO NÃO PERMITIDA! É obrigatório informar o produto ( Alcatra ) nos itens programados.Pois o "
+                "mesmo se encontra nos produtos rastreados!");
+    }
+    EXPECT_EQ(Valor("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1")
+                  .AsInteger(),
+              0);
   });
 }
 
