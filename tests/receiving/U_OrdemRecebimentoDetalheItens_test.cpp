@@ -701,6 +701,16 @@ TEST_F(PreRecebimento, OrdemSemItensAindaMostraORelatorio) {
   });
 }
 
+TEST_F(PreRecebimento, FalhaAoGerarAsPaginasViraUmAviso) {
+  Ordem(1, "E");
+  NaOrdem(1, [&](Detalhe& d) {
+    d.Relatorio->OnBeforePrint = [](print::Report&) { throw core::Exception("sem papel"); };
+    Imprime(d);
+    ASSERT_EQ(ui_.Messages().size(), 1u);
+    EXPECT_EQ(ui_.Messages()[0].text, "Falha na geração do Relatório. (sem papel).");
+  });
+}
+
 TEST_F(PreRecebimento, FalhaDaConsultaViraUmAvisoESoIsso) {
   Ordem(1, "E");
   NaOrdem(1, [&](Detalhe& d) {
