@@ -250,4 +250,28 @@ TEST_F(CodigosDetalhe, AFamilyOnANewProductBringsItsDefaultsOnAnExistingOneOnlyI
   }
 }
 
+// A family lacking one of its defaults opens for completion when the user
+// has the research right; without it the product goes on.
+TEST_F(CodigosDetalhe, AnIncompleteFamilyOpensForCompletionOnlyWithTheResearchRight) {
+  for (const int pd : {1, 0}) {
+    SCOPED_TRACE(pd);
+    lib.Exec("UPDATE KAVRO_VEN.PERMISSAO_PRODUTO SET PESQUISA_DESENVOLVIMENTO = " + std::to_string(pd));
+    AbreLista();
+    std::vector<std::string> formas;
+    Altera(2, [&](TF_ProdutosDetalhe& d) {
+      data::Query& p = d.Produto();
+      script.OnModal("F_Familia_Detalhe", [](ui::Form&) {});
+      script.ClearRecords();
+      p.FieldByName("CODIGO_FAMILIA").SetAsInteger(1);
+      d.edtFamiliaExit(d.edtFamilia);
+      formas = script.ModalForms();
+      EXPECT_EQ(p.FieldByName("FAMILIA").AsString(), "BOVINOS");
+      p.Cancel();
+    });
+    EXPECT_EQ(formas, pd == 1 ? std::vector<std::string>{"F_Familia_Detalhe"} : std::vector<std::string>{});
+    if (pd == 0) EXPECT_EQ(script.Unused(), "1 step(s) for F_Familia_Detalhe; ");
+    F_Produtos->Free();
+  }
+}
+
 }  // namespace
