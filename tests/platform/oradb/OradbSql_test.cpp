@@ -54,7 +54,7 @@ TEST(OradbSql, RunsStatementsAndBlocksAndGoesOnAfterAnError) {
 }
 
 TEST(OradbSql, KeepsADatabaseFileAndBindsValues) {
-  std::string db = core::CurrentEnv().TempFolder() + "/oradb-sql-kept.db";
+  std::string db = core::CurrentEnv().TempFolder() + "/oradb-sql-kept-" + std::to_string(getpid()) + ".db";
   auto removeDb = [&] {
     for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
       std::remove((db + sfx).c_str());

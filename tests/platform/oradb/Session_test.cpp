@@ -416,7 +416,7 @@ TEST(ServerClose, ClosesTheSessionsStillOpen) {
 }
 
 TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
-  std::string path = core::CurrentEnv().TempFolder() + "/oradb-file-test.db";
+  std::string path = core::CurrentEnv().TempFolder() + "/oradb-file-test-" + std::to_string(getpid()) + ".db";
   for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
   {
     oradb::ServerOptions options;
@@ -444,7 +444,7 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
 // A process that ends without closing its server (a crash) must not make the
 // next opening hand out the sequence numbers it already gave.
 TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
-  std::string path = core::CurrentEnv().TempFolder() + "/oradb-crash-test.db";
+  std::string path = core::CurrentEnv().TempFolder() + "/oradb-crash-test-" + std::to_string(getpid()) + ".db";
   const char* suffixes[] = {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"};
   for (const char* sfx : suffixes) std::remove((path + sfx).c_str());
   oradb::ServerOptions options;
