@@ -442,17 +442,28 @@ TEST(ModeloCompleto, TheGuidesDateIsTodayAndItsLastEdibleBlockMovesTheYear) {
     int pedido;
     int imprimeDados;
     int linha, colunaAnoFinal;
+    int linhas = 19;
+    std::string observacaoUltima;  // of the last row
   };
-  for (const Caso c : {Caso{2701, 1, 51, 148}, Caso{2701, 0, 51, 150}, Caso{2703, 1, 50, 150}}) {
-    SCOPED_TRACE(std::to_string(c.pedido) + " " + std::to_string(c.imprimeDados));
+  // 17 rows and a last-row text of two lines: the closing loop breaks the page.
+  const Caso casos[] = {{2701, 1, 51, 148},
+                        {2701, 0, 51, 150},
+                        {2703, 1, 50, 150},
+                        {2701, 1, 51, 148, 17, std::string(200, 'o')}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.pedido) + " " + std::to_string(c.imprimeDados) + " " +
+                 std::to_string(c.linhas));
     Linha modelo;
     modelo.pedido = c.pedido;
-    Impressao i(Linhas(19, modelo));
+    auto linhas = Linhas(c.linhas, modelo);
+    linhas.back().observacao = c.observacaoUltima;
+    Impressao i(linhas);
     i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V",
                  {{"V", core::Variant(c.imprimeDados)}});
     ASSERT_EQ(i.Imprime(kGuia), "");
     const std::string cidade = std::string(18, ' ') + "Chapecó - SC";
     const int ultima = static_cast<int>(i.Paginas().size());
+    ASSERT_EQ(ultima, 2);
     EXPECT_EQ(i.Em(1, c.linha), Texto({{64, cidade}, {101, "16"}, {115, "Dezembro"}, {150, "2026"}}));
     EXPECT_EQ(i.Em(ultima, c.linha),
               Texto({{64, cidade}, {101, "16"}, {115, "Dezembro"}, {c.colunaAnoFinal, "2026"}}));
