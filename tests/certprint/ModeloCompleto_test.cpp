@@ -88,6 +88,13 @@ class Impressao {
   //! Opens the report (again) on a page of colunas columns, as the host
   //! does, and calls the export; what it raised, as text ("" for none).
   std::string Imprime(const char* exportacao, int colunas = 160) {
+    return Imprime([&] { certificado::Executa(certificado::Exportacao(exportacao), &f.variavel); }, colunas);
+  }
+  //! The same through a member's description of its own.
+  std::string Imprime(const certificado::completo::Membro& membro) {
+    return Imprime([&] { certificado::completo::Imprime(f.variavel, membro); }, 160);
+  }
+  std::string Imprime(const std::function<void()>& chamada, int colunas) {
     if (f.form->RDprint1->Aberto()) f.form->RDprint1->Abortar();
     for (data::Query* q :
          {&f.form->Relatorio(), f.form->Q_Empresa.get(), f.form->Q_Verifica_Imprime_Dados.get()})
@@ -109,7 +116,7 @@ class Impressao {
       f.form->RDprint1->Abrir();
     }
     try {
-      certificado::Executa(certificado::Exportacao(exportacao), &f.variavel);
+      chamada();
       return "";
     } catch (const core::EAbort&) {
       return "abort";
@@ -202,6 +209,7 @@ TEST(ModeloCompleto, EachGeometryPrintsItsPagesRowsTotalsAndBlock) {
     EXPECT_EQ(i.Em(2, c.linhaBloco),
               Texto({{30, "9999"}, {60, "0"}, {c.peso, "         10,000"}, {c.quantidade, "      2,00"}}));
     EXPECT_EQ(i.f.form->PaginasNovas(), 1);
+    for (const auto& w : i.f.Escritas()) EXPECT_EQ(w.style, 64) << w.line << "/" << w.column;
   }
 }
 
@@ -434,17 +442,28 @@ TEST(ModeloCompleto, TheGuidesDateIsTodayAndItsLastEdibleBlockMovesTheYear) {
     int pedido;
     int imprimeDados;
     int linha, colunaAnoFinal;
+    int linhas = 19;
+    std::string observacaoUltima;  // of the last row
   };
-  for (const Caso c : {Caso{2701, 1, 51, 148}, Caso{2701, 0, 51, 150}, Caso{2703, 1, 50, 150}}) {
-    SCOPED_TRACE(std::to_string(c.pedido) + " " + std::to_string(c.imprimeDados));
+  // 17 rows and a last-row text of two lines: the closing loop breaks the page.
+  const Caso casos[] = {{2701, 1, 51, 148},
+                        {2701, 0, 51, 150},
+                        {2703, 1, 50, 150},
+                        {2701, 1, 51, 148, 17, std::string(200, 'o')}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.pedido) + " " + std::to_string(c.imprimeDados) + " " +
+                 std::to_string(c.linhas));
     Linha modelo;
     modelo.pedido = c.pedido;
-    Impressao i(Linhas(19, modelo));
+    auto linhas = Linhas(c.linhas, modelo);
+    linhas.back().observacao = c.observacaoUltima;
+    Impressao i(linhas);
     i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V",
                  {{"V", core::Variant(c.imprimeDados)}});
     ASSERT_EQ(i.Imprime(kGuia), "");
     const std::string cidade = std::string(18, ' ') + "Chapecó - SC";
     const int ultima = static_cast<int>(i.Paginas().size());
+    ASSERT_EQ(ultima, 2);
     EXPECT_EQ(i.Em(1, c.linha), Texto({{64, cidade}, {101, "16"}, {115, "Dezembro"}, {150, "2026"}}));
     EXPECT_EQ(i.Em(ultima, c.linha),
               Texto({{64, cidade}, {101, "16"}, {115, "Dezembro"}, {c.colunaAnoFinal, "2026"}}));
@@ -462,18 +481,37 @@ TEST(ModeloCompleto, APageTooNarrowForTheYearPrintsTheRestAndReportsThePosition)
   EXPECT_EQ(i.Em(1, 16), Texto({{8, "PICANHA"}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}}));
 }
 
+TEST(ModeloCompleto, AParameterQueryWithoutItsColumnFailsWhenTheBlockReachesTheYear) {
+  Impressao i({Linha{}});
+  i.f.form->Q_Verifica_Imprime_Dados->SQL().SetText(
+      "SELECT NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA FROM KAVRO_VEN.PARAMETROS "
+      "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  EXPECT_NE(i.Imprime(kCertificado).find("IMPRIME_DADOS_CERTIFICADO"), std::string::npos);
+  EXPECT_EQ(i.Em(1, 50),
+            Texto({{64, std::string(18, ' ') + "Chapecó - SC"}, {101, "15"}, {115, "Dezembro"}}));
+}
+
 // A member's description: a position of one block place, a column that
 // depends on the value's source, and the text hooks.
-TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesTexts) {
+//! A test member: the edible certificate's item area for both geometries,
+//! block item c on line 35 + c at column 10.
+certificado::completo::Membro MembroDeTeste() {
   using namespace certificado::completo;
   Membro m;
   Geometria g{16, 18, 8, 80, 103, 122, {}, {}};
   for (int c = 0; c < kCampos; ++c) g.bloco[static_cast<size_t>(c)] = {35 + c, 10};
-  g.excecoes = {{Local::QuebraLinhas, NumeroLacre, {49, 20}},
-                {Local::Final, Destino, {47, 20}, Excecao::Quando::ValorDoRelatorio}};
   m.comestivel = m.naoComestivel = g;
   m.sqlComestivel = SqlComestivel();
   m.sqlMarcacao = SqlMarcacao("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA");
+  return m;
+}
+
+TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesTexts) {
+  using namespace certificado::completo;
+  Membro m = MembroDeTeste();
+  for (Geometria* g : {&m.comestivel, &m.naoComestivel})
+    g->excecoes = {{Local::QuebraLinhas, NumeroLacre, {49, 20}},
+                   {Local::Final, Destino, {47, 20}, Excecao::Quando::ValorDoRelatorio}};
   m.textoMemo = [](TF_CertificadoInspecao& f) { return TextoMemo(*f.Memo1); };  // untrimmed
   m.textoCampo = [](const Contexto&, Campo campo, std::optional<std::string> texto) {
     if (campo == Consignatario && texto) texto = core::Copy(*texto, 1, 7);
@@ -486,12 +524,7 @@ TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesText
     Impressao i(Linhas(19, modelo));
     i.f.form->Memo1->SetText(std::string(116, 'm') + "\n");  // kept with its CR LF: 122 characters
     if (destinoDaEdicao) i.f.form->edit_destino->SetText("ITAJAI - SC");
-    i.Imprime(kCertificado);  // opens the report as the host does
-    i.f.form->RDprint1->Abortar();
-    i.f.form->RDprint1->Abrir();
-    i.f.form->Relatorio().First();
-    i.f.form->diversosVerificado = false;
-    Imprime(i.f.variavel, m);
+    ASSERT_EQ(i.Imprime(m), "");
     ASSERT_EQ(i.Paginas().size(), 2u);
     EXPECT_EQ(i.Em(1, 31), LinhaProduto(16));
     EXPECT_EQ(i.Em(1, 32), Texto({{8, std::string(116, 'm') + "   o"}}));
@@ -502,6 +535,46 @@ TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesText
     const std::string destino = destinoDaEdicao ? "ITAJAI - SC" : "LAGES - SC";
     EXPECT_EQ(i.Escrito(1, 47, 10), destino);
     EXPECT_EQ(i.Escrito(2, 47, destinoDaEdicao ? 10 : 20), destino);
+  }
+}
+
+// The steps a member may hook: after the edible check, on the reference
+// values, and on a block item knowing the geometry that prints.
+TEST(ModeloCompleto, AMembersHooksRunAtTheirStepsWithTheGeometryChosen) {
+  using namespace certificado::completo;
+  struct Caso {
+    int pedido;  // 2701 edible, 2703 inedible, 2799 without products
+    std::string chamadas, embarcador, ano;
+  };
+  const Caso casos[] = {
+      {2701, "verificado;", "C PRODUTO 1", "C 2026"},
+      {2703, "verificado;", "N PRODUTO 1", "N 2026"},
+      {2799, "", "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.pedido);
+    Linha modelo;
+    modelo.pedido = c.pedido;
+    Impressao i(Linhas(2, modelo));
+    const std::vector<std::string> semMarca = i.f.Lotes();
+    std::string chamadas;
+    Membro m = MembroDeTeste();
+    m.aposVerificacao = [&](TF_CertificadoInspecao&) {
+      // Nothing printed or stamped yet.
+      if (i.f.Escritas().empty() && i.f.Lotes() == semMarca) chamadas += "verificado;";
+    };
+    m.referencia = [](TF_CertificadoInspecao& f, bool comestivel, certificado::ValoresReferencia& r) {
+      r.embarcador = (comestivel ? "C " : "N ") + f.Relatorio().FieldByName("DESCRICAO").AsString();
+    };
+    m.textoCampo = [](const Contexto& contexto, Campo campo, std::optional<std::string> texto) {
+      if (campo == Ano) texto = (contexto.comestivel ? "C " : "N ") + *texto;
+      return texto;
+    };
+    EXPECT_EQ(i.Imprime(m), c.chamadas.empty() ? "abort" : "");
+    EXPECT_EQ(chamadas, c.chamadas);
+    if (c.chamadas.empty()) continue;
+    EXPECT_EQ(i.Escrito(1, 35 + Embarcador, 10), c.embarcador);
+    EXPECT_EQ(i.Escrito(1, 35 + Ano, 10), c.ano);
   }
 }
 

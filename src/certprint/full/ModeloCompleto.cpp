@@ -29,11 +29,15 @@ class Impressao {
   Impressao(TF_CertificadoInspecao*& form, const Membro& membro) : form_(form), membro_(membro) {}
 
   void Executa() {
-    const Geometria& g = Comestivel() ? membro_.comestivel : membro_.naoComestivel;
+    const bool comestivel = Comestivel();
+    if (membro_.aposVerificacao) membro_.aposVerificacao(Form());
+    comestivel_ = comestivel;
+    const Geometria& g = comestivel ? membro_.comestivel : membro_.naoComestivel;
     g_ = &g;
     linha_ = g.primeiraLinha;
     fronteira_ = g.primeiraLinha;
     referencia_ = LeValoresReferencia(Form(), true, membro_.emissao);
+    if (membro_.referencia) membro_.referencia(Form(), comestivel, referencia_);
     texto_ = TextoObservacao();
     Reserva();
     if (membro_.marcacao == Marcacao::UmaVez) MarcaDocumentoLotes(TipoDocumento(Form()));
@@ -162,7 +166,7 @@ class Impressao {
   void Item(Local local, Campo campo, std::optional<std::string> texto, bool daEdicao = false,
             bool imprimeDados = false) const {
     if (membro_.textoCampo)
-      texto = membro_.textoCampo(Contexto{Form(), membro_, referencia_, local}, campo, texto);
+      texto = membro_.textoCampo(Contexto{Form(), membro_, referencia_, local, comestivel_}, campo, texto);
     if (!texto) return;
     Posicao p = g_->bloco[campo];
     for (const Excecao& e : g_->excecoes) {
@@ -216,11 +220,12 @@ class Impressao {
     Item(local, Vias,
          f.edVias->Value() > 0 ? std::optional<std::string>(certificado::Vias(f)) : std::nullopt);
     Item(local, Cidade, PreencheEsquerda(f.Q_Empresa->FieldByName("CIDADE").AsString(), 30));
-    const bool imprimeDados =
-        f.Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
     const PartesData data = DataPorExtenso(referencia_.emissao);
     Item(local, Dia, data.dia);
     Item(local, Mes, data.mes);
+    // Read in every block, when the Year is reached: it only moves the Year.
+    const bool imprimeDados =
+        f.Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
     Item(local, Ano, data.ano, false, imprimeDados);
   }
 
@@ -236,6 +241,7 @@ class Impressao {
   TF_CertificadoInspecao*& form_;
   const Membro& membro_;
   const Geometria* g_ = nullptr;
+  bool comestivel_ = false;  //!< the edible geometry was chosen
   int linha_ = 0;        //!< current line
   int impressos_ = 0;    //!< rows printed in the whole print
   int k_ = 0;            //!< reserved observation lines

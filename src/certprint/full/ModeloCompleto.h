@@ -99,6 +99,7 @@ struct Contexto {
   const Membro& membro;
   const ValoresReferencia& referencia;
   Local local;
+  bool comestivel;  //!< the edible geometry is the one printing
 };
 
 struct Membro {
@@ -114,7 +115,14 @@ struct Membro {
   Marcacao marcacao = Marcacao::PorLinha;
   int larguraFatia = 120;  //!< characters of an observation line and of a filler line
 
-  // Text rules a member may change (the template's rule when empty).
+  // Rules a member may change (the template's rule when empty).
+  //! Runs once the edible check has found products (its query freed), before
+  //! the geometry is chosen and anything is printed or stamped.
+  std::function<void(TF_CertificadoInspecao&)> aposVerificacao;
+  //! Adjusts the reference values the template took, with the report query on
+  //! its first row and the geometry chosen (comestivel), before anything is
+  //! printed or stamped.
+  std::function<void(TF_CertificadoInspecao&, bool comestivel, ValoresReferencia&)> referencia;
   //! The memo's part of the observation text (the template: Memo1's text trimmed).
   std::function<std::string(TF_CertificadoInspecao&)> textoMemo;
   //! The text of a block item, given the template's (nullopt: the item is not
