@@ -1224,7 +1224,10 @@ void TF_ProdutosDetalhe::GravaComFilhos(const std::vector<data::Query*>& filhos)
   if (!db.InTransaction()) db.StartTransaction();
   try {
     for (data::Query* q : filhos) q->ApplyUpdates();
-    Grava();  // commits the children's rows with the product's
+    if (Editando())
+      Grava();  // commits the children's rows with the product's
+    else if (db.InTransaction())
+      db.Commit();
   } catch (...) {
     if (db.InTransaction()) db.Rollback();
     throw;
