@@ -133,7 +133,7 @@ struct TableConstraint {
 enum class SK : unsigned char {
   Select, Insert, Update, Delete, Merge,
   CreateTable, CreateView, CreateSequence, CreateIndex, Drop, Truncate, Comment, AlterSession,
-  LockTable, SetRole, Commit, Rollback, Savepoint, Block, CreateTrigger, AlterTable,
+  LockTable, SetRole, Commit, Rollback, Savepoint, Block, CreateTrigger, AlterTable, CreatePackage,
   // PL/SQL only
   Assign, If, ForQuery, ForRange, While, Loop, Exit, Call, Null, Raise, RaiseAppError, Return, ExecuteImmediate,
   OpenCursor, FetchCursor, CloseCursor,
@@ -159,6 +159,15 @@ struct VarDecl {
 struct Handler {
   std::vector<std::string> names;  //!< NO_DATA_FOUND, TOO_MANY_ROWS, OTHERS, DUP_VAL_ON_INDEX, user exceptions
   std::vector<StmtP> body;
+};
+
+//! A procedure of a package (CREATE PACKAGE [BODY]): its IN parameters
+//! (name and type as written) and, in a body, its declarations and block as
+//! written after IS / AS, through its END.
+struct ProcedureDef {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> params;
+  std::string body;
 };
 
 struct Stmt {
@@ -202,6 +211,8 @@ struct Stmt {
   bool forEachRow = false;
   std::vector<bool> setsDefault;
   std::vector<int> setsNull;  //!< MODIFY: 1 = NULL, 2 = NOT NULL, 0 = unchanged
+  // CREATE PACKAGE [BODY] name2: objectKind SPEC or BODY, its procedures.
+  std::vector<ProcedureDef> procedures;
 };
 
 }  // namespace oradb::ast

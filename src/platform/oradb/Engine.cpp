@@ -60,6 +60,37 @@ class AdminHost : public FunctionHost {
 
 std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
 
+// The procedures of a package body become routines named
+// SCHEMA.PACKAGE.PROCEDURE (KAVRO when the name has no schema). A call runs
+// the procedure as an anonymous block in the calling session, its parameters
+// declared as variables that take the call's arguments, so the procedure's
+// work is part of the caller's statement and transaction.
+void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st) {
+  std::string package = UpperAscii(st.name2);
+  if (package.find('.') == std::string::npos) package = "KAVRO." + package;
+  for (const ast::ProcedureDef& p : st.procedures) {
+    std::string block = "DECLARE\n";
+    for (size_t i = 0; i < p.params.size(); ++i) {
+      // A parameter's text type has no size: it takes any text, as a variable of the largest size does.
+      std::string type = p.params[i].second;
+      const std::string upper = UpperAscii(type);
+      if (upper == "VARCHAR2" || upper == "VARCHAR" || upper == "CHAR" || upper == "NVARCHAR2") type += "(32767)";
+      block += "  " + p.params[i].first + " " + type + " := :ARG" + std::to_string(i + 1) + ";\n";
+    }
+    block += p.body + ";";
+    const int count = static_cast<int>(p.params.size());
+    catalog.AddRoutine(Routine{package + "." + UpperAscii(p.name), false, ColumnType::Unknown, count, count,
+                               [block, count](RoutineContext& ctx, const std::vector<core::Variant>& args) {
+                                 Binds binds;
+                                 for (int i = 0; i < count; ++i)
+                                   binds.push_back(Bind{"ARG" + std::to_string(i + 1),
+                                                        static_cast<size_t>(i) < args.size() ? args[i] : core::Variant::Null()});
+                                 ctx.session.Execute(block, binds);
+                                 return core::Variant();
+                               }});
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std::make_unique<ServerImpl>(options); }
@@ -206,7 +237,7 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
       catalog_.AddTable(t);
     }
   }
-  std::vector<std::string> triggerTexts;
+  std::vector<std::string> triggerTexts, packageTexts;
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "SELECT kind, name, info, value FROM \"ORADB$OBJECTS\" ORDER BY rowid", -1, &st, nullptr);
   while (st && sqlite3_step(st) == SQLITE_ROW) {
@@ -231,6 +262,8 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
       }
     } else if (kind == "TRIGGER") {
       triggerTexts.push_back(info);
+    } else if (kind == "PACKAGE BODY") {
+      packageTexts.push_back(info);
     } else if (kind == "VIEWCOLS") {
       TableInfoP t = catalog_.Tables().count(name) ? catalog_.Tables().at(name) : nullptr;
       if (t) {
@@ -254,6 +287,7 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
     ast::StmtP stmt = ParseStatement(text);
     AddTrigger(MakeTrigger(*stmt));
   }
+  for (const std::string& text : packageTexts) AddPackageProcedures(catalog_, *ParseStatement(text));
 }
 
 // Called under mu_ (or before the server is shared).
@@ -692,6 +726,17 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       // The body is checked now as far as parsing goes; names in it are resolved when it runs.
       record("TRIGGER", trg->name, trg->text, 0);
       AddTrigger(trg);
+      bump();
+      return;
+    }
+    case SK::CreatePackage: {
+      // The specification only declares; the body's procedures are what a call runs.
+      if (st.objectKind != "BODY") return;
+      std::string name = UpperAscii(st.name2);
+      if (name.find('.') == std::string::npos) name = "KAVRO." + name;
+      std::lock_guard<std::mutex> lock(mu_);
+      record("PACKAGE BODY", name, st.text, 0);
+      AddPackageProcedures(catalog_, st);
       bump();
       return;
     }

@@ -319,6 +319,7 @@ class Parser {
     (void)global;
     bool unique = AcceptWord("UNIQUE");
     if (AcceptWord("TRIGGER")) return Trigger(orReplace);
+    if (AcceptWord("PACKAGE")) return Package(orReplace);
     if (AcceptWord("TABLE")) {
       auto s = std::make_shared<Stmt>(SK::CreateTable);
       s->temporary = temporary;
@@ -495,6 +496,47 @@ class Parser {
     }
     if (!IsWord("DECLARE") && !IsWord("BEGIN")) Unexpected();
     s->body.push_back(Block());
+    return s;
+  }
+
+  // CREATE [OR REPLACE] PACKAGE [BODY] name IS|AS { PROCEDURE p [(x [IN] type, ...)] ; | IS|AS decls BEGIN ... END [p]; }
+  // END [name]. Procedures with IN parameters only; functions, OUT parameters,
+  // defaults and package variables are refused.
+  StmtP Package(bool orReplace) {
+    auto s = std::make_shared<Stmt>(SK::CreatePackage);
+    s->orReplace = orReplace;
+    const bool body = AcceptWord("BODY");
+    s->objectKind = body ? "BODY" : "SPEC";
+    s->name2 = Join(IdentChain());
+    if (!AcceptWord("IS") && !AcceptWord("AS")) Unexpected();
+    while (!IsWord("END")) {
+      if (AtEnd()) Fail("PLS-00103: Encountered the symbol \"end-of-file\"", 6550);
+      if (!AcceptWord("PROCEDURE")) NotSupported("a package item other than a procedure (" + Cur().text + ")");
+      ProcedureDef d;
+      d.name = Ident();
+      if (AcceptOp("(")) {
+        do {
+          std::string nome = Ident();
+          AcceptWord("IN");
+          if (IsWord("OUT")) NotSupported("an OUT parameter");
+          const size_t inicio = p_;
+          Type();
+          if (IsWord("DEFAULT") || IsOp(":=")) NotSupported("a parameter default");
+          d.params.emplace_back(nome, std::string(sql_.substr(toks_[inicio].pos, toks_[p_ - 1].end - toks_[inicio].pos)));
+        } while (AcceptOp(","));
+        ExpectOp(")");
+      }
+      if (body) {
+        if (!AcceptWord("IS") && !AcceptWord("AS")) Unexpected();
+        const size_t inicio = p_;
+        Block(true);
+        d.body = std::string(sql_.substr(toks_[inicio].pos, toks_[p_ - 1].end - toks_[inicio].pos));
+      }
+      ExpectOp(";");
+      s->procedures.push_back(std::move(d));
+    }
+    ExpectWord("END");
+    if (Cur().kind == Tok::Word) Next();  // END name
     return s;
   }
 
@@ -1113,9 +1155,10 @@ class Parser {
   }
 
   // ---- PL/SQL ----
-  StmtP Block() {
+  //! An anonymous block; declarations: a procedure's, which come without DECLARE.
+  StmtP Block(bool declarations = false) {
     auto b = std::make_shared<Stmt>(SK::Block);
-    if (AcceptWord("DECLARE")) {
+    if (declarations || AcceptWord("DECLARE")) {
       while (!IsWord("BEGIN") && !AtEnd()) {
         VarDecl d;
         if (AcceptWord("CURSOR")) {

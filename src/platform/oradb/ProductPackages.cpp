@@ -375,7 +375,6 @@ void RegisterAreaRoutines(Catalog& c) {
   fn("KAVRO_FRO.DESCRICAO_EQUIPAMENTO", ColumnType::String, 1, 1,
      [](RoutineContext& ctx, const Args& a) { return DescricaoEquipamento(ctx.session, a); });
   RegisterEntryInvoiceRoutines(c);
-  RegisterLayoutRoutines(c);
 }
 
 }  // namespace oradb

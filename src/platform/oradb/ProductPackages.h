@@ -16,8 +16,5 @@ void RegisterAreaRoutines(Catalog& catalog);
 //! Adds the entry invoice's tax and operation functions of KAVRO_MAT
 //! (EntryInvoiceRoutines.cpp); RegisterAreaRoutines calls it.
 void RegisterEntryInvoiceRoutines(Catalog& catalog);
-//! Adds KAVRO_VEN.PKG_LAYOUT_ARQUIVO_EXP_REC, the copy of a file layout
-//! (LayoutRoutines.cpp); RegisterAreaRoutines calls it.
-void RegisterLayoutRoutines(Catalog& catalog);
 
 }  // namespace oradb
