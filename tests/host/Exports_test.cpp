@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/HostStandIn.h"
+#include "host/ImpressaoCertificadoHost.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -43,6 +44,26 @@ TEST(Exports, EachKindOfFailureReachesTheHostAsItsOwnType) {
   }
   EXPECT_TRUE(arrived);
 
+  sales.LibExit();
+}
+
+// A layout's silent abort (after its own message) reaches the host as the
+// abort it is, not as an error: the host's print ends quietly.
+TEST(Exports, ALayoutsSilentAbortReachesTheHostAsAnAbort) {
+  host::HostOptions options;
+  options.demoData = true;
+  host::HostStandIn h(options);
+  host::PatchLibrary sales(host::HostStandIn::SalesPatchPath());
+  sales.DBSync(h.Session());
+  auto* print = reinterpret_cast<void (*)(void*)>(sales.Symbol("ex_impressao_certificado_sanitario_vastori"));
+  ASSERT_NE(print, nullptr);
+  // An order whose invoices were all cancelled: the certificate finds no
+  // products and stops silently.
+  h.Session().Execute("UPDATE KAVRO_MAT.NOTA_SAIDA SET SITUACAO = 'C' WHERE SEQUENCIAL_PEDIDO = 2701");
+  const host::PedidoImpressao pedido{"ex_impressao_certificado_sanitario_vastori", {2701}, {}, ""};
+  const auto r = host::ImprimeCertificado(h.Session(), pedido, [&](void* form) { print(form); });
+  EXPECT_EQ(r.resultado, "abort");
+  EXPECT_TRUE(r.paginas.empty());
   sales.LibExit();
 }
 
