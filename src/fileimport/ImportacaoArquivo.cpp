@@ -109,7 +109,16 @@ std::string LeitorArquivo::TextoArquivo(const ImportacaoArquivo& imp) const {
   std::string texto;
   texto.reserve(imp.Bytes().size() + imp.Linhas().size());
   for (const auto& linha : imp.Linhas()) {
-    texto += ComoUtf8(linha.bytes);
+    bool ascii = true;
+    for (char c : linha.bytes)
+      if (static_cast<unsigned char>(c) >= 0x80) {
+        ascii = false;
+        break;
+      }
+    if (ascii)
+      texto.append(linha.bytes);
+    else
+      texto += core::Cp1252ToUtf8(linha.bytes);
     texto += "\r\n";
   }
   return texto;

@@ -5,6 +5,7 @@
 
 #include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
+#include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "framework/BarraDaLista.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/ImpressaoDaLista.h"
@@ -170,6 +171,7 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
   btnRemoveArquivo->OnClick = [this](ui::Component* s) { btnRemoveArquivoClick(s); };
   B_Importar->OnClick = [this](ui::Component* s) { B_ImportarClick(s); };
   B_Inconsistencia->OnClick = [this](ui::Component* s) { B_InconsistenciaClick(s); };
+  B_Layout->OnClick = [this](ui::Component* s) { B_LayoutClick(s); };
   btnImprimir->OnClick = [this](ui::Component* s) { btnImprimirClick(s); };
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   OnCreate = [this](ui::Component* s) { FormCreate(s); };
@@ -552,6 +554,10 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::B_InconsistenciaClick(ui::Compon
     throw;
   }
   preview->Free();
+}
+
+void TF_OrdemRecebimentoImportarProdutoDetalhe::B_LayoutClick(ui::Component*) {
+  VisualizaRelatorioLayout(this, DadosArquivoHeader.id_layout_arquivo_exp_rec);
 }
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnImprimirClick(ui::Component*) {

@@ -98,6 +98,8 @@ class TF_OrdemRecebimentoImportarProdutoDetalhe : public TF_DetailGrid5 {
   void btnRemoveArquivoClick(ui::Component* sender);
   void B_ImportarClick(ui::Component* sender);
   void B_InconsistenciaClick(ui::Component* sender);
+  //! Previews the report of the header's layout.
+  void B_LayoutClick(ui::Component* sender);
   void btnImprimirClick(ui::Component* sender);
   void B_NovoClick(ui::Component* sender);
   void Q_ItensImportadosAfterOpen(data::DataSet& dataSet);

@@ -171,6 +171,9 @@ TEST_F(LoteImportacao, ANewBatchTakesTheDefaultsAndItsKeyGoesBackToTheOrder) {
       EXPECT_TRUE(d.btnAdicionaArquivo->Enabled());
       EXPECT_EQ(d.TXT_FORNECEDOR->Caption(), "2401 - Rio Claro");
       EXPECT_EQ(d.TXT_LAYOUT->Caption(), "1 - Vostrale ERP");
+      ui_.ClearRecords();
+      ui::user::Click(*d.B_Layout);
+      EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_Preview"}) << "the layout's report";
       ui::user::Click(*d.B_Grava);
     }, origem);
     const double id = F_OrdemRecebimentoImportarProduto->DadosImportacao.id_importacao_produto;
