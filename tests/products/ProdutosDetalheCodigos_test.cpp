@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProdutosFixture.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "platform/ui/Dispatch.h"
 #include "products/U_ProdutosDetalhe.h"
 
@@ -248,6 +249,44 @@ TEST_F(CodigosDetalhe, AFamilyOnANewProductBringsItsDefaultsOnAnExistingOneOnlyI
     }
     EXPECT_TRUE(aberto);
   }
+}
+
+// The chamber list offers the chambers of the material's stock warehouses
+// and needs the default warehouse; the address list, the active addresses
+// of the chamber there. The chosen code goes through the exit step.
+TEST_F(CodigosDetalhe, TheChamberAndAddressListsKeepToTheMaterialsWarehouses) {
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    data::Query& p = d.Produto();
+    d.PageControl2->SetActivePage(d.TabFichaTecnica);
+    d.pgMovimentacao->SetActivePage(d.tabEstocagem);
+    script.ClearRecords();
+    ui::user::Click(*d.BotaoCodigo("edtCamara"));
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "É necessário informar o Almoxarifado Padrâo!");
+    EXPECT_TRUE(script.ModalForms().empty());
+
+    p.FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(10);
+    std::vector<std::string> lista;
+    auto escolhe = [&lista](ui::Form& f) {
+      auto& g = static_cast<TF_PesquisaGlobal2&>(f);
+      lista.clear();
+      for (g.Query->First(); !g.Query->Eof(); g.Query->Next()) lista.push_back(g.Query->Fields()[0].AsString());
+      g.Query->First();
+      g.SetModalResult(ui::mrOk);
+    };
+    script.OnModal("F_PesquisaGlobal2", escolhe);
+    ui::user::Click(*d.BotaoCodigo("edtCamara"));
+    EXPECT_EQ(lista, std::vector<std::string>{"5"});
+    EXPECT_EQ(p.FieldByName("DESCRICAO_CAMARA").AsString(), "CAMARA 5");
+
+    script.OnModal("F_PesquisaGlobal2", escolhe);
+    ui::user::Click(*d.BotaoCodigo("edtEnderecoAlmoxarifado"));
+    EXPECT_EQ(lista, std::vector<std::string>{"A01"});
+    EXPECT_EQ(p.FieldByName("DESCRICAO_ENDERECO").AsString(), "RUA A");
+    EXPECT_EQ(script.Unused(), "");
+    p.Cancel();
+  });
 }
 
 // A family lacking one of its defaults opens for completion when the user
