@@ -10,6 +10,7 @@
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcaoCopiar.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcaoDetalhe.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
@@ -421,6 +422,28 @@ TEST_F(Layouts, CopiaVerificaOrigemEDescricaoECopiaOsCamposEmOrdem) {
   EXPECT_EQ(Campos(1), Campos(novo));
   EXPECT_EQ(lista.MainTable->RecordCount(), 2);
   EXPECT_EQ(lista.MainTable->State(), data::dsBrowse);
+}
+
+TEST_F(Layouts, AOrigemDaCopiaPodeSerEscolhidaNaPesquisaDeLayouts) {
+  Layout(1, "Fornecedor A", "F", 1, 0);
+  Layout(2, "Planilha Antiga", "E", 0, 1, 0, 0);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoCopiar", [&](ui::Form& f) {
+    auto& c = static_cast<Copia&>(f);
+    ui_.OnModal("F_PesquisaGlobal5", [&](ui::Form& g) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(g);
+      EXPECT_EQ(p.ComboBox1->Text(), "Descrição");
+      EXPECT_EQ(p.Query->RecordCount(), 2);  // inactive layouts too
+      for (const char* campo : {"ID", "Tipo", "Formato", "Ativo", "Uso Interno"}) EXPECT_NE(p.Query->FindField(campo), nullptr) << campo;
+      ui::user::Enter(*p.Word_Search, "Plan");
+      ui::user::Click(*p.B_Localiza);
+    });
+    ui::user::Click(*c.b_Agente);
+    EXPECT_EQ(c.edtLayoutOrigem->Value(), 2);
+    EXPECT_EQ(c.lblLayoutOrigem->Caption(), "Planilha Antiga");
+  });
+  ui::user::Click(*lista.B_Pesquisa_Principal);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 2);
 }
 
 TEST_F(Layouts, CopiaDeOrigemDesconhecidaPeloBancoERecusada) {
