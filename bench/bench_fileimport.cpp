@@ -6,11 +6,19 @@
 // lookup of every box and one insert per box. The floor inserts the very rows
 // the import stored (same columns, same table with its box index, same
 // database file settings) with one prepared statement in one transaction.
+//
+// The same for a 100,000-line ";" layout file (box, product, two dates with
+// few distinct values, two "REAL" weights, one dropped field), read, checked
+// and stored by the layout reader, against the same kind of floor. And a
+// 100,000-object JSON file of the same boxes, imported with one parse: its
+// counter rss_per_file_byte is the growth of the peak resident memory over the
+// file's size.
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <fstream>
@@ -60,6 +68,22 @@ std::unique_ptr<oradb::Server> Base(const std::string& path) {
   }
   s->Execute("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, "
              "CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (7, 1, 'P', 2401, 1)");
+  // The layouts of the ";" and JSON files: the same fields, one of them dropped.
+  for (const char* formato : {"P", "J"}) {
+    const int64_t id = formato[0] == 'P' ? 9 : 10;
+    s->Execute("INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) "
+               "VALUES (:ID, 'Bench', :F, 0)",
+               {{"ID", core::Variant(id)}, {"F", core::Variant(formato)}});
+    const char* campos[][2] = {{"NUMERO_CAIXA", "X"},          {"CODIGO_PRODUTO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},
+                               {"DATA_VALIDADE", "DDMMYYYY"}, {"PESO", "9999,99"},     {"PESO_BRUTO", "999.999"},
+                               {"DESCRICAO", "X"}};
+    int ordem = 0;
+    for (const auto& c : campos)
+      s->Execute("INSERT INTO KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS (ID_LAYOUT_EXP_REC_CAMPOS, ID_LAYOUT_ARQUIVO_EXP_REC, "
+                 "CAMPO, FORMATO, ORDEM) VALUES (KAVRO_VEN.SQ_LAYOUT_EXP_REC_CAMPOS.NEXTVAL, :ID, :C, :F, :O)",
+                 {{"ID", core::Variant(id)}, {"C", core::Variant(c[0])}, {"F", core::Variant(c[1])},
+                  {"O", core::Variant(++ordem)}});
+  }
   return server;
 }
 
@@ -83,16 +107,42 @@ const std::string& Arquivo() {
   return caminho;
 }
 
+//! The ";" layout file and the JSON file of the same 100,000 boxes, written once per run.
+const std::string& ArquivoLayout(bool json) {
+  auto escreve = [](bool emJson) {
+    const std::string p = TempPath(emJson ? "bench-fileimport.json" : "bench-fileimport-pv.txt");
+    std::ofstream f(p, std::ios::binary);
+    const char* const datas[] = {"01122026", "02122026", "03122026"};
+    if (emJson) f << "[";
+    for (int i = 0; i < kLinhas; ++i) {
+      char caixa[16];
+      std::snprintf(caixa, sizeof caixa, "CX%08d", i + 1);
+      const std::string produto = "TR10" + std::to_string(i % 5 + 1);
+      if (emJson)
+        f << (i ? ",\n" : "") << "{\"caixa\": \"" << caixa << "\", \"produto\": \"" << produto << "\", \"producao\": \""
+          << datas[i % 3] << "\", \"validade\": \"" << datas[(i + 1) % 3] << "\", \"peso\": " << 2000 + i % 500
+          << ", \"bruto\": 20." << i % 1000 << ", \"descricao\": \"caixa " << i << "\"}";
+      else
+        f << caixa << ';' << produto << ';' << datas[i % 3] << ';' << datas[(i + 1) % 3] << ';' << 2000 + i % 500
+          << ";20," << i % 1000 << ";caixa " << i << "\r\n";
+    }
+    if (emJson) f << "]\n";
+    return p;
+  };
+  static const std::string pv = escreve(false), js = escreve(true);
+  return json ? js : pv;
+}
+
 void Limpa(oradb::Session& s) {
   s.Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM");
   s.Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO");
   s.Execute("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
 }
 
-bool Importa(oradb::Session& s, std::string& falha) {
-  fileimport::ImportacaoArquivo imp(s, fileimport::LoteImportacao{7, 1, 2401, 1}, Arquivo());
+bool Importa(oradb::Session& s, std::string& falha, const std::string& arquivo = Arquivo(), int64_t layout = 1) {
+  fileimport::ImportacaoArquivo imp(s, fileimport::LoteImportacao{7, 1, 2401, layout, "", ""}, arquivo);
   imp.Avisos().erro = [](const std::string&, const std::string&) {};
-  const bool ok = imp.ImportaArquivo(1);
+  const bool ok = imp.ImportaArquivo(layout) && imp.CaixasGravadas() == kLinhas;
   falha = imp.Falha();
   return ok;
 }
@@ -125,12 +175,57 @@ struct Linhas {
   }
 };
 
-void BM_Import100k_Raw(benchmark::State& state) {
-  const std::string path = TempPath("bench-fileimport-raw.db");
+void BM_ImportLayout100k_StandIn(benchmark::State& state) {
+  const std::string path = TempPath("bench-fileimport-layout.db");
+  auto server = Base(path);
+  auto s = server->OpenSession("kavro");
+  ArquivoLayout(false);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Limpa(*s);
+    state.ResumeTiming();
+    std::string falha;
+    if (!Importa(*s, falha, ArquivoLayout(false), 9)) state.SkipWithError(falha.c_str());
+  }
+  s.reset();
+  server.reset();
+  RemoveDb(path);
+}
+
+long PicoKb() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
+}
+
+void BM_ImportJson100k(benchmark::State& state) {
+  const std::string path = TempPath("bench-fileimport-json.db");
+  auto server = Base(path);
+  auto s = server->OpenSession("kavro");
+  const std::string& arquivo = ArquivoLayout(true);
+  const long antes = PicoKb();
+  for (auto _ : state) {
+    state.PauseTiming();
+    Limpa(*s);
+    state.ResumeTiming();
+    std::string falha;
+    if (!Importa(*s, falha, arquivo, 10)) state.SkipWithError(falha.c_str());
+  }
+  const double bytes = static_cast<double>(std::ifstream(arquivo, std::ios::binary | std::ios::ate).tellg());
+  state.counters["file_mb"] = bytes / 1e6;
+  state.counters["rss_per_file_byte"] = static_cast<double>(PicoKb() - antes) * 1024 / bytes;
+  s.reset();
+  server.reset();
+  RemoveDb(path);
+}
+
+// The floor: the rows an import of that file stored, inserted again on SQLite.
+void Piso(benchmark::State& state, const char* nome, const std::string& arquivo, int64_t layout) {
+  const std::string path = TempPath(nome);
   auto server = Base(path);
   auto s = server->OpenSession("kavro");
   std::string falha;
-  if (!Importa(*s, falha)) {
+  if (!Importa(*s, falha, arquivo, layout)) {
     state.SkipWithError(falha.c_str());
     return;
   }
@@ -177,13 +272,25 @@ void BM_Import100k_Raw(benchmark::State& state) {
   RemoveDb(path);
 }
 
+void BM_Import100k_Raw(benchmark::State& state) { Piso(state, "bench-fileimport-raw.db", Arquivo(), 1); }
+void BM_ImportLayout100k_Raw(benchmark::State& state) {
+  Piso(state, "bench-fileimport-layout-raw.db", ArquivoLayout(false), 9);
+}
+
 BENCHMARK(BM_Import100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLayout100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLayout100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportJson100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int falhas = bench::RunWithRatios(argc, argv, {{"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Raw/iterations:3", 3.0}});
-  std::remove(TempPath("bench-fileimport.txt").c_str());
+  const int falhas = bench::RunWithRatios(
+      argc, argv,
+      {{"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Raw/iterations:3", 3.0},
+       {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Raw/iterations:3", 3.0}});
+  for (const char* nome : {"bench-fileimport.txt", "bench-fileimport-pv.txt", "bench-fileimport.json"})
+    std::remove(TempPath(nome).c_str());
   return falhas;
 }

@@ -5,7 +5,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
-#include "platform/data/Field.h"
 
 namespace fileimport {
 
@@ -24,11 +23,12 @@ void LeitorLayout::CriaTabela() {
     colunas_.push_back(&c);
   }
   tabela_.CreateDataSet();
+  linhas_.clear();
 }
 
-void LeitorLayout::NovaLinha(int) { tabela_.Append(); }
+void LeitorLayout::NovaLinha(int) { linhas_.emplace_back(colunas_.size()); }
 
-void LeitorLayout::SalvaLinha() { tabela_.Post(); }
+void LeitorLayout::SalvaLinha() {}
 
 void LeitorLayout::FalhaLinha(ImportacaoArquivo& imp, const std::string& erro) {
   imp.Avisos().status("");
@@ -65,7 +65,7 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
     imp.FalhaConversao(l, campo.CAMPO_LAYOUT,
                        "'" + texto + "' tem mais de " + std::to_string(largura_) + " caracteres");
   for (size_t i = 0; i < colunas_.size(); ++i)
-    if (colunas_[i] == &campo) tabela_.Fields()[static_cast<int>(i)].SetAsString(texto);
+    if (colunas_[i] == &campo) linhas_.back()[i] = texto;
   ValidaLinhaLayout(imp, linha, campo.CAMPO_TABELA, lido, zero);
 }
 
@@ -77,11 +77,11 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
   fs.DateSeparator = '/';
   fs.ShortDateFormat = "dd/mm/yyyy";
   std::vector<std::pair<const char*, core::Variant>> valores;
-  for (tabela_.First(); !tabela_.Eof(); tabela_.Next()) {
+  for (const auto& linha : linhas_) {
     valores.clear();
     for (size_t i = 0; i < colunas_.size(); ++i) {
       const TCampoLayout& c = *colunas_[i];
-      const std::string texto = tabela_.Fields()[static_cast<int>(i)].AsString();
+      const std::string& texto = linha[i];
       core::Variant v(texto);
       if (std::strcmp(c.CAMPO_TABELA, "NUMERO_CAIXA") == 0) {
         // always as text
@@ -94,7 +94,7 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
     }
     int64_t sequencial = 0;
     if (produto >= 0) {
-      const std::string codigo = core::Trim(tabela_.Fields()[produto].AsString());
+      const std::string codigo = core::Trim(linha[static_cast<size_t>(produto)]);
       const auto seq = imp.SequencialProduto(codigo);
       if (!seq)  // the supplier's mapping went away during the import
         throw core::Exception("Produto (" + codigo +

@@ -66,8 +66,9 @@ class LeitorLayout : public LeitorArquivo {
   int largura_;
   std::vector<TCampoLayout> campos_;
   std::unique_ptr<ConversorCampos> conversor_;
-  data::MemTable tabela_;
-  std::vector<const TCampoLayout*> colunas_;  // the descriptor of each column of the row table
+  data::MemTable tabela_;                     // the row table's columns
+  std::vector<const TCampoLayout*> colunas_;  // the descriptor of each column
+  std::vector<std::vector<std::string>> linhas_;  // its rows: the stored text of each column
 };
 
 //! The fields of a delimited line: one scan over the line.

@@ -250,6 +250,7 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
     throw core::EAbort();
   }
   LeArquivo();
+  caixas_do_arquivo_.reserve(linhas_.size());
   avisos_.status("Verificando integridade da estrutura do arquivo...");
   if (linhas_.empty()) throw core::Exception("ERRO! O arquivo está vazio. Por favor verifique.");
   leitor.Estrutura(*this, linhas_);
