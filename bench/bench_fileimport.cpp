@@ -12,7 +12,7 @@
 // and stored by the layout reader, against the same kind of floor. And a
 // 100,000-object JSON file of the same boxes, imported with one parse: its
 // counter rss_per_file_byte is the growth of the peak resident memory over the
-// file's size.
+// file's size (meaningful when it runs alone: --benchmark_filter=Json).
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 

@@ -39,11 +39,6 @@ class ImportaArquivoDelimitado : public LeitorLayout {
     throw core::EAbort();
   }
 
-  void Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) override {
-    CriaTabela();
-    LeitorArquivo::Conteudo(imp, linhas);
-  }
-
   void VerificaConteudo(ImportacaoArquivo& imp, const LinhaArquivo& linha) override {
     const int l = linha.numero - 1;
     GuardaLinha(imp, [&] {

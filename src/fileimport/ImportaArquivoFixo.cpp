@@ -20,11 +20,6 @@ class ImportaArquivoFixo : public LeitorLayout {
 
   void VerificaEstrutura(ImportacaoArquivo&, const LinhaArquivo&) override {}
 
-  void Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) override {
-    CriaTabela();
-    LeitorArquivo::Conteudo(imp, linhas);
-  }
-
   void VerificaConteudo(ImportacaoArquivo& imp, const LinhaArquivo& linha) override {
     const int l = linha.numero - 1;
     GuardaLinha(imp, [&] {

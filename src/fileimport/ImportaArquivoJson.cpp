@@ -16,9 +16,9 @@ namespace fileimport {
 namespace {
 
 struct Membro {
-  std::string nome;
   std::string texto;    //!< a string's content, or a number as written
   const char* outro{};  //!< what the value is when it is neither a string nor a number
+  std::string nome;     //!< the member's name, kept only with outro (for the message)
 };
 using Objeto = std::vector<Membro>;
 
@@ -90,7 +90,10 @@ class Leitura : public nlohmann::json_sax<net::OrderedJson> {
     return true;
   }
   bool key(string_t& k) override {
-    if (profundidade_ == 2) objetos_.back().push_back({k, {}, nullptr});
+    if (profundidade_ == 2) {
+      objetos_.back().emplace_back();
+      chave_ = k;
+    }
     return true;
   }
   bool parse_error(std::size_t posicao, const std::string&, const nlohmann::detail::exception& ex) override {
@@ -109,7 +112,10 @@ class Leitura : public nlohmann::json_sax<net::OrderedJson> {
     return Escalar();
   }
   bool Outro(const char* outro) {
-    if (profundidade_ == 2) objetos_.back().back().outro = outro;
+    if (profundidade_ == 2) {
+      objetos_.back().back().outro = outro;
+      objetos_.back().back().nome = chave_;
+    }
     return Escalar();
   }
   bool Escalar() {
@@ -143,6 +149,7 @@ class Leitura : public nlohmann::json_sax<net::OrderedJson> {
   const std::string& texto_;
   std::vector<Objeto>& objetos_;
   int profundidade_ = 0;
+  std::string chave_;
   std::string erro_;
 };
 

@@ -13,6 +13,11 @@ void LeitorLayout::Prepara(ImportacaoArquivo& imp) {
   conversor_ = std::make_unique<ConversorCampos>(imp.Sessao());
 }
 
+void LeitorLayout::Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
+  CriaTabela();
+  LeitorArquivo::Conteudo(imp, linhas);
+}
+
 void LeitorLayout::CriaTabela() {
   tabela_.Close();
   tabela_.ClearFieldDefs();

@@ -25,6 +25,8 @@ class LeitorLayout : public LeitorArquivo {
 
   //! Reads the layout's descriptors (Q_CamposLayout).
   void Prepara(ImportacaoArquivo& imp) override;
+  //! Creates the row table, then checks line by line.
+  void Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) override;
   //! One box per row of the row table.
   void Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas, int64_t idArquivo) override;
   void InsereItem(ImportacaoArquivo&, const LinhaArquivo&, int64_t) override {}

@@ -40,26 +40,21 @@ std::string Maiusculas(std::string s) {
   return s;
 }
 
-const char* const kSqlCaixaImportada =
-    " SELECT IPA.NOME_ARQUIVO "
-    "   FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI "
-    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "
-    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO IP "
-    "  WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
-    "    AND IP.ID_IMPORTACAO_PRODUTO = IPA.ID_IMPORTACAO_PRODUTO "
-    "    AND IP.STATUS <> 'C'  "
-    "    AND IPI.NUMERO_CAIXA = :NUMERO_CAIXA ";
-
-const char* const kSqlCaixaDoFornecedor =
-    " SELECT IPA.NOME_ARQUIVO "
-    "   FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI "
-    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "
-    "       ,KAVRO_VEN.IMPORTACAO_PRODUTO IP "
-    "  WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
-    "    AND IP.ID_IMPORTACAO_PRODUTO = IPA.ID_IMPORTACAO_PRODUTO "
-    "    AND IP.STATUS <> 'C'  "
+// The box-already-imported statement: batches not cancelled, of any supplier
+// or of the batch's supplier only.
+#define FILEIMPORT_SQL_CAIXA                                                       \
+  " SELECT IPA.NOME_ARQUIVO "                                                      \
+  "   FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI "                                 \
+  "       ,KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "                              \
+  "       ,KAVRO_VEN.IMPORTACAO_PRODUTO IP "                                       \
+  "  WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO " \
+  "    AND IP.ID_IMPORTACAO_PRODUTO = IPA.ID_IMPORTACAO_PRODUTO "                  \
+  "    AND IP.STATUS <> 'C'  "
+const char* const kSqlCaixaImportada = FILEIMPORT_SQL_CAIXA "    AND IPI.NUMERO_CAIXA = :NUMERO_CAIXA ";
+const char* const kSqlCaixaDoFornecedor = FILEIMPORT_SQL_CAIXA
     "    AND IP.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR  "
     "    AND IPI.NUMERO_CAIXA = :NUMERO_CAIXA           ";
+#undef FILEIMPORT_SQL_CAIXA
 
 const char* const kSqlProduto =
     "SELECT /*PRG# 0000*/ PR.SEQUENCIAL_PRODUTO                        "
