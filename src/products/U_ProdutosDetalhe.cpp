@@ -700,7 +700,7 @@ void TF_ProdutosDetalhe::CriaOutrosDadosFilhos() {
   // The items of the product's sheet, from the items without a parent down.
   Filho(this, Item, "Q_Item", "DS_Item",
         "SELECT /*PRG#7207*/ T.*,\n"
-        "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', M.DESCRICAO, T.DESCRICAO) DESCRICAO_ITEM,\n"
+        "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', NVL(M.NOME, M.DESCRICAO), T.DESCRICAO) DESCRICAO_ITEM,\n"
         "       DECODE(T.TIPO, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') DESCRICAO_TIPO,\n"
         "       C.DESCRICAO DESCRICAO_COR, PR.DESCRICAO DESCRICAO_PROCESSO,\n"
         "       NVL(T.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
