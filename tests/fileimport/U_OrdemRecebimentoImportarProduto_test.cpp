@@ -261,18 +261,24 @@ TEST_F(LoteImportacao, AFailedImportMarksTheBatchDivergentInFormAndDatabase) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
 }
 
-TEST_F(LoteImportacao, ChangedSupplierLayoutRefusesTheFileAndClosesAnEmptyBatch) {
-  Lote(11, "P");
-  fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 2");
-  bool fechou = false;
-  NoDetalhe(11, [&](Detalhe& d) {
-    d.edtCaminhoArquivo->SetText(Arquivo("entrega.txt", {Linha({})}));
-    EXPECT_THROW(d.btnAdicionaArquivoClick(d.btnAdicionaArquivo), core::EAbort);
-    EXPECT_EQ(ui_.LastMessage().text.rfind("Para importar um arquivo com layout diferente", 0), 0u);
-    fechou = d.ModalResult() != ui::mrNone;
-  });
-  EXPECT_TRUE(fechou) << "a batch without boxes closes";
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
+TEST_F(LoteImportacao, ChangedSupplierLayoutRefusesTheFileAndClosesOnlyAnEmptyBatch) {
+  for (bool comCaixas : {false, true}) {
+    SCOPED_TRACE(comCaixas);
+    Lote(comCaixas ? 12 : 11, "P");
+    bool fechou = false;
+    NoDetalhe(comCaixas ? 12 : 11, [&](Detalhe& d) {
+      if (comCaixas) Adiciona(d, ui_, Arquivo("primeiro.txt", {Linha({.caixa = "CX9"})}));
+      fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 2");
+      d.edtCaminhoArquivo->SetText(Arquivo("entrega.txt", {Linha({})}));
+      EXPECT_THROW(d.btnAdicionaArquivoClick(d.btnAdicionaArquivo), core::EAbort);
+      EXPECT_EQ(ui_.LastMessage().text.rfind("Para importar um arquivo com layout diferente", 0), 0u);
+      fechou = d.ModalResult() != ui::mrNone;
+    });
+    EXPECT_EQ(fechou, !comCaixas) << "only a batch without boxes closes";
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), comCaixas ? 1 : 0);
+    fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 1");
+    F_OrdemRecebimentoImportarProduto->Free();
+  }
 }
 
 TEST_F(LoteImportacao, ImportButtonGeneratesAndUndoesAndCloseStampsTheCreation) {
