@@ -210,7 +210,8 @@ void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabel
   const std::string aparado = core::Trim(lido);
   for (const auto& c : kChecagens) {
     if (coluna != c.coluna) continue;
-    if (aparado.empty() || aparado == c.zeros || zero) {
+    const bool pesoOuQuantidade = coluna == "PESO_LIQUIDO" || coluna == "PESO_BRUTO" || coluna == "QUANTIDADE";
+    if (aparado.empty() || aparado == c.zeros || (zero && pesoOuQuantidade)) {
       imp.GravaInconsistencia(0, linha, imp.NomeArquivo(), c.posicao, aparado, c.erro);
       return;
     }

@@ -78,7 +78,7 @@ class ConversorCampos {
 //! ValidaLinhaLayout: the content checks of one value of one line. lido is
 //! the field as read from the file; zero is set for a weight or quantity of
 //! type "REAL" whose value is 0. A value is not informed when lido, trimmed,
-//! is empty or the column's zero text, or when zero is set. An informed box
+//! is empty or the column's zero text, or for a weight or quantity when zero is set. An informed box
 //! number is looked up among the supplier's boxes, an informed product code
 //! among the supplier's mappings. Rows go to the import's grid.
 void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabela, const std::string& lido,
