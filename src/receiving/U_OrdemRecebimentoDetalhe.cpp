@@ -1136,6 +1136,11 @@ void TF_OrdemRecebimentoDetalhe::pgDevolucaoChange(ui::Component*) {
 void TF_OrdemRecebimentoDetalhe::DBCkBPaletizarClick(ui::Component*) {
   pnlPalletizar->SetVisible(DBCkBPaletizar->Checked());
   if (!pnlPalletizar->Visible() || !Q_TipoPallet->Active()) return;
+  // The type list stands on the order's own pallet type, as the combo shows it: an
+  // order that has one keeps it (opening the form must not change it); a new one
+  // takes the list's current type.
+  const core::Variant atual = Cabecalho().FieldByName("TIPO_PALLET").Value();
+  if (!atual.IsClear() && !atual.AsString().empty()) Q_TipoPallet->Locate("CODIGO", atual);
   const core::Variant codigo = Q_TipoPallet->FieldByName("CODIGO").Value();
   cmbTipoPallet->SetKeyValue(codigo);
   if (CabecalhoEditando()) Cabecalho().FieldByName("TIPO_PALLET").SetValue(codigo);

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
@@ -21,6 +22,21 @@ data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
 //! The field's text as a number; 0 when empty or not a number.
 double Numero(data::DataSet& d, const char* campo) {
   return core::StrToFloatDef(d.FieldByName(campo).AsString(), 0);
+}
+
+//! The product's reception form and palletizing rule on a generated row, as the item
+//! shows them when reopened: the checks before the post hold a generated item to the
+//! same rules as one entered in the item dialog.
+void RegrasDoProduto(data::DataSet& item, const core::Variant& sequencialProduto) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT FORMA_RECEBIMENTO, NVL(PALETIZACAO_OBRIGATORIA, 0) PALETIZACAO_OBRIGATORIA FROM KAVRO_VEN.PRODUTO\n"
+      " WHERE SEQUENCIAL_PRODUTO = :sequencial_produto");
+  q.ParamByName("sequencial_produto").SetValue(sequencialProduto);
+  q.Open();
+  if (q.IsEmpty()) return;
+  item.FieldByName("FORMA_RECEBIMENTO").SetValue(q.FieldByName("FORMA_RECEBIMENTO").Value());
+  item.FieldByName("PALETIZACAO_OBRIGATORIA").SetValue(q.FieldByName("PALETIZACAO_OBRIGATORIA").Value());
 }
 
 }  // namespace
@@ -146,6 +162,7 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
       // The product code too: the standard-weight checks before the post read it, and a
       // generated row has no product exit to fill it.
       itens.FieldByName("CODIGO_PRODUTO").SetValue(busca.FieldByName("CODIGO_PRODUTO").Value());
+      RegrasDoProduto(itens, busca.FieldByName("SEQUENCIAL_PRODUTO").Value());
       itens.Post();
       // Each row is written once: the cache is cleared after its apply, or the next pass
       // would write the rows before it again. A failure later in the run rolls them back

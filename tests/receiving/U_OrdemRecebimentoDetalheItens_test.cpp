@@ -67,7 +67,7 @@ const char* const kSemeadura[] = {
     "INSERT INTO KAVRO_PCP.MODELO_PALLET (ID_MODELO_PALLET, DESCRICAO) VALUES (1, 'Pallet PBR')",
 };
 
-// A palletized order: opening it in edit sets the first pallet type, which needs a model.
+// A palletized order whose pallets follow a model.
 const char* const kPaletizada = "PALETIZAR = 1, TIPO_PALLET = 'M', ID_MODELO_PALLET = 1";
 
 class ItensOrdem : public ::testing::Test {
@@ -640,6 +640,71 @@ TEST_F(GerarItens, FalhaNoSegundoItemDesfazAGeracaoInteira) {
     EXPECT_TRUE(d.btnImportarItens->Enabled());
     EXPECT_FALSE(d.btnGerarPallets->Enabled());
   });
+}
+
+TEST_F(GerarItens, ItemGeradoSegueAFormaDeRecebimentoDoProduto) {
+  // The second product of the invoice (502) is received by scale; a run by "Manual"
+  // is refused on it as in the item dialog, a run by "Balança" generates both.
+  const struct {
+    const char* forma;
+    int itens;
+    const char* mensagem;
+  } casos[] = {
+      {"M", 0,
+       "O produto está marcado como Forma Entrada \"Balança\". É obrigatório marcar a Forma de Entrada como "
+       "\"Balança\"!"},
+      {"B", 2, "Deseja gerar os itens programados conforme a Nota?"},
+  };
+  fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET FORMA_RECEBIMENTO = 'BA' WHERE CODIGO_PRODUTO = 502");
+  OrdemComNota("E", {9001, 9002});
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.forma);
+    NaOrdem(1, [&](Detalhe& d) {
+      Gera(d, c.forma, {ui::mrYes});
+      if (c.itens == 0) {
+        ASSERT_GE(ui_.Messages().size(), 2u);
+        EXPECT_EQ(ui_.Messages()[ui_.Messages().size() - 2].text, c.mensagem);
+        EXPECT_EQ(ui_.LastMessage().text, "Erro: Operation aborted");
+      } else {
+        EXPECT_EQ(ui_.LastMessage().text, c.mensagem);
+      }
+      EXPECT_EQ(Itens(), c.itens);
+    });
+    F_OrdemRecebimento->Free();
+    F_OrdemRecebimento = nullptr;
+  }
+}
+
+// --- Pallet type of the order ------------------------------------------------------------------------
+
+TEST_F(ItensOrdem, AbrirOrdemPaletizadaMantemSeuTipoDePallet) {
+  // An order keeps the pallet type it has; one without takes the list's first ('M').
+  const struct {
+    int id;
+    const char* paletizada;
+    const char* tipo;
+  } casos[] = {
+      {1, "PALETIZAR = 1, TIPO_PALLET = 'E'", "E"},
+      {2, "PALETIZAR = 1, TIPO_PALLET = 'M', ID_MODELO_PALLET = 1", "M"},
+      {3, "PALETIZAR = 1, ID_MODELO_PALLET = 1", "M"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.id);
+    Ordem(c.id, "E", c.paletizada);
+    NaOrdem(c.id, [&](Detalhe& d) {
+      EXPECT_EQ(d.Cabecalho().FieldByName("TIPO_PALLET").AsString(), c.tipo);
+      EXPECT_EQ(d.cmbTipoPallet->KeyValue().AsString(), c.tipo);
+      d.Cabecalho().Post();  // an 'E' order needs no model
+      d.Cabecalho().ApplyUpdates();
+      d.Cabecalho().CommitUpdates();
+    });
+    EXPECT_EQ(Valor("SELECT TIPO_PALLET FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
+                    std::to_string(c.id))
+                  .AsString(),
+              c.tipo);
+    F_OrdemRecebimento->Free();
+    F_OrdemRecebimento = nullptr;
+  }
 }
 
 // --- Pre-receiving report --------------------------------------------------------------------------
