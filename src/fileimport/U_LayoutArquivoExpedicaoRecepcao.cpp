@@ -63,9 +63,11 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(ui::Compone
   sql.Add("       " + SqlSimNao("L.USO_INTERNO") + " DESC_USO_INTERNO");
   sql.Add("  FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC L");
   sql.Add(" WHERE L.ATIVO = :PARAMETRO");
-  sql.Add(") ORDER BY ID_LAYOUT_ARQUIVO_EXP_REC");
+  sql.Add(")");
+  // A click on a column title replaces what follows the ordering marker.
   sql.Add(marcas::kWhere);
   sql.Add(marcas::kOrderBy);
+  sql.Add("ORDER BY ID_LAYOUT_ARQUIVO_EXP_REC");
   MainTable->ParamByName("PARAMETRO").SetAsInteger(1);
 
   UPD_MainTable->ModifySQL().SetText(

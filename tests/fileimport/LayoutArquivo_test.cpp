@@ -122,6 +122,15 @@ TEST_F(Layouts, ListaMostraAtivosOuInativosComAsLegendas) {
   EXPECT_EQ(v.Value(0, "DESC_TIPO").AsString(), "Expedição/Recepção");
   lista.AbreLayouts(5);  // any other index keeps the parameter
   EXPECT_EQ(v.RowCount(), 1);
+  // A click on a column title orders the list by that column, each way.
+  ui::user::Select(*lista.RDG_Controle, 0);
+  ui::GridColumn& descricao = *v.VisibleColumns().at(1);
+  ui::user::ClickHeader(v, descricao);
+  ASSERT_EQ(v.RowCount(), 2);
+  EXPECT_EQ(v.Value(0, "DESCRICAO").AsString(), "Fornecedor A");
+  ui::user::ClickHeader(v, descricao);
+  EXPECT_EQ(v.Value(0, "DESCRICAO").AsString(), "Vostrale ERP");
+  ui::user::Select(*lista.RDG_Controle, 1);
   // Print: the grid's listing, then the current layout's report in a preview window.
   ui::user::Click(*lista.B_Print);
   EXPECT_EQ(ui_.Previews().size(), 1u);
