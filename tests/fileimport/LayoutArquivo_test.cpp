@@ -455,6 +455,31 @@ TEST_F(Layouts, AOrigemDaCopiaPodeSerEscolhidaNaPesquisaDeLayouts) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 2);
 }
 
+TEST_F(Layouts, UmaCopiaQueFalhaNaoGravaNadaEODialogoFicaAberto) {
+  Layout(1, "Fornecedor A", "F", 1, 0);
+  Campo(11, 1, "NUMERO_CAIXA", "9999999999", 1);
+  Campo(12, 1, "PESO", "999.999", 2);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  // The copy fails at its second field, after its layout row and first field.
+  fx.Exec(
+      "CREATE TRIGGER KAVRO_VEN.TBI_FALHA_COPIA BEFORE INSERT ON KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS FOR EACH ROW\n"
+      "BEGIN\n"
+      "  IF :NEW.CAMPO = 'PESO' THEN RAISE_APPLICATION_ERROR(-20999, 'falha na copia'); END IF;\n"
+      "END;");
+  bool aberto = false;
+  ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoCopiar", [&](ui::Form& f) {
+    auto& c = static_cast<Copia&>(f);
+    ui::user::Enter(*c.DBEDT_DESCRICAO, "Cópia");
+    ui::user::Click(*c.B_Grava);
+    aberto = c.Visible();
+  });
+  ui::user::Click(*lista.B_Pesquisa_Principal);
+  EXPECT_TRUE(aberto);
+  EXPECT_NE(UltimaMensagem().find("falha na copia"), std::string::npos) << UltimaMensagem();
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC"), 1);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS"), 2);
+}
+
 TEST_F(Layouts, CopiaDeOrigemDesconhecidaPeloBancoERecusada) {
   EXPECT_THROW(fx.Exec("BEGIN kavro_ven.pkg_layout_arquivo_exp_rec.copiarlayoutarquivo(5, 'Nova', 'T'); END;"),
                core::EDatabaseError);
