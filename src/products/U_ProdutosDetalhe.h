@@ -302,10 +302,11 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
 
   // --- Child tabs: compositions, GTIN, similar items, stock (one unit each) -----------
   //! A child action of a tab's button: nothing while the button is disabled;
-  //! otherwise the product is saved first (GravaProdutoAntesDoFilho) and the
-  //! dialog's new ('N'), change ('A') or delete ('E') runs on the dataset,
-  //! writing its row at once.
-  void AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao);
+  //! otherwise the product is saved first (GravaProdutoAntesDoFilho, unless
+  //! the caller did) and the dialog's new ('N'), change ('A') or delete ('E')
+  //! runs on the dataset, writing its row at once.
+  void AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao,
+                 bool gravaProduto = true);
   //! Truncates toward zero to casas decimals (60.004 -> 60.00, 60.019 -> 60.01).
   static double TruncaDecimais(double valor, int casas);
   //! Reopens a child dataset bound to the product's key (its single parameter).

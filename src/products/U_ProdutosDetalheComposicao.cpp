@@ -51,9 +51,10 @@ bool Existe(const std::string& sql, const TValoresLigados& valores) { return !Va
 
 // --- What every tab shares --------------------------------------------------------------------
 
-void TF_ProdutosDetalhe::AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao) {
+void TF_ProdutosDetalhe::AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao,
+                                   bool gravaProduto) {
   if (botao != nullptr && !botao->Enabled()) return;
-  GravaProdutoAntesDoFilho();
+  if (gravaProduto) GravaProdutoAntesDoFilho();
   if (acao == 'N')
     dialogo->NovoRegistro(dados);
   else if (acao == 'A')

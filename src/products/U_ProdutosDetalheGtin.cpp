@@ -59,7 +59,7 @@ void AcaoGtin(TF_ProdutosDetalhe& d, ui::SpeedButton* botao, char acao) {
     throw;
   }
   F_Produtos->ValidarTabelasFilhasProduto = true;
-  d.AcaoFilho(botao, d.F_GuiaEan13, *d.Q_EAN13(), acao);
+  d.AcaoFilho(botao, d.F_GuiaEan13, *d.Q_EAN13(), acao, false);
 }
 
 }  // namespace
