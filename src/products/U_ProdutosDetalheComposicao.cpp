@@ -249,7 +249,7 @@ void TF_ProdutosDetalhe::btnAddComposicaoRastClick(ui::Component*) {
   if (!btnAddComposicaoRast->Enabled()) return;
   data::Query& p = Produto();
   const core::Variant codigo = PesquisaComChave(
-      kChaveProduto, p.FieldByName("SEQUENCIAL_PRODUTO").Value(),
+      kChaveProduto, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
       "SELECT codigo_produto \"Código\", descricao \"Descrição\" FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN "
       "(SELECT R.sequencial_produto_filho FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE R WHERE R.sequencial_produto IN "
       "(SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) AND R.sequencial_produto_filho IS NOT NULL) "

@@ -98,7 +98,7 @@ void TF_ProdutosDetalhe::cxGridDBColumn5PropertiesButtonClick(ui::Component*) {
   GravaProdutoAntesDoFilho();
   data::Query& p = Produto();
   const core::Variant sequencial = PesquisaComChave(
-      kChaveProduto, p.FieldByName("SEQUENCIAL_PRODUTO").Value(),
+      kChaveProduto, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
       "SELECT codigo_produto \"Código\", descricao \"Descrição\", sequencial_produto \"Sequencial\" "
       "FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) "
       "AND sequencial_produto NOT IN (SELECT G.produto_substituido FROM KAVRO_VEN.GRUPO_PRODUTO G "
@@ -161,7 +161,7 @@ void TF_ProdutosDetalhe::btnAddSimilaresPalletClick(ui::Component*) {
   if (!btnAddSimilaresPallet->Enabled()) return;
   data::Query& p = Produto();
   const core::Variant codigo = PesquisaComChave(
-      kChaveProduto, p.FieldByName("SEQUENCIAL_PRODUTO").Value(),
+      kChaveProduto, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
       "SELECT descricao \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO "
       "WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) "
       "AND sequencial_produto NOT IN (SELECT S.sequencial_produto_filho FROM KAVRO_VEN.PRODUTO_SIMILAR_PALLET S "
