@@ -201,7 +201,8 @@ void TF_ProdutosDetalhe::chkEnderecarClick(ui::Component*) {
   }
   data::Query& p = Produto();
   if (marcado || (p.State() != data::dsEdit && p.State() != data::dsInsert)) return;
-  for (const char* c :
-       {"CODIGO_CAMARA", "DESCRICAO_CAMARA", "ID_ENDERECO_ALMOXARIFADO", "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"})
+  // The row stores the chamber by its key: the key goes with its code.
+  for (const char* c : {"CODIGO_CAMARA", "ID_CAMARA", "DESCRICAO_CAMARA", "ID_ENDERECO_ALMOXARIFADO",
+                        "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"})
     if (data::Field* f = p.FindField(c)) f->Clear();
 }

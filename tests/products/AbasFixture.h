@@ -25,11 +25,13 @@ class AbasFixture : public ProdutosFixture {
              "VALUES (903, 3, 3, 'FRALDINHA', 1, 1, 'KG', 1, 'P')",
          })
       lib.Exec(sql);
-    AbreLista();
   }
 
-  //! Opens product 1 for change and runs passo with its form.
-  void Detalhe(const std::function<void(TF_ProdutosDetalhe&)>& passo) { Altera(1, passo); }
+  //! Opens product 1 for change (the list is opened the first time) and runs passo with its form.
+  void Detalhe(const std::function<void(TF_ProdutosDetalhe&)>& passo) {
+    if (F_Produtos == nullptr) AbreLista();
+    Altera(1, passo);
+  }
 
   //! The next modal form of that name runs passo.
   template <typename F>
