@@ -307,6 +307,14 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! runs on the dataset, writing its row at once.
   void AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao,
                  bool gravaProduto = true);
+  //! Key of KAVRO.CLAUSULA_IN that carries the product to the product lists
+  //! of the compositions and similar items (their lookup takes no binds).
+  static constexpr int kChaveProdutoListas = 24;
+  //! A button of a tab's button panel.
+  ui::SpeedButton* BotaoDaAba(const char* name, const char* caption, ui::Control* parent,
+                              std::function<void(ui::Component*)> clique);
+  //! Whether the product has a composition row (KAVRO_VEN.COMPOSICAO).
+  bool TemComposicao() const;
   //! Truncates toward zero to casas decimals (60.004 -> 60.00, 60.019 -> 60.01).
   static double TruncaDecimais(double valor, int casas);
   //! Reopens a child dataset bound to the product's key (its single parameter).

@@ -3,6 +3,9 @@
 // its one-row dialog and written at once; the purchase mode, the way shipped
 // stock is counted and the automatic addressing with the fixed chamber and
 // address.
+#include <array>
+#include <vector>
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
@@ -45,42 +48,61 @@ void TF_ProdutosDetalhe::CriaAbaEstoque() {
     std::vector<std::pair<const char*, const char*>> colunas;
   };
   const Pagina paginas[] = {
-      {pnlBotoesEstoque, tabEstoque, &Enderecamento, reinterpret_cast<TF_DetailGrid2**>(&F_Enderecamento),
+      {pnlBotoesEstoque,
+       tabEstoque,
+       &Enderecamento,
+       reinterpret_cast<TF_DetailGrid2**>(&F_Enderecamento),
        {"btnAdicionaAlmoxarifado", "btnModificaAlmoxarifado", "btnExcluiAlmoxarifado"},
-       {&btnAdicionaAlmoxarifado, &btnModificaAlmoxarifado, &btnExcluiAlmoxarifado}, "grdEstoque", &grdEstoque,
-       {{"CODIGO_ALMOXARIFADO", "Almoxarifado"}, {"NOME", "Descrição"}, {"ATIVADO", "Ativo"},
-        {"CODIGO_EMPRESA", "Empresa"}, {"ENDERECAMENTO", "Endereçamento"}, {"CODIGO_UNIDADE_MEDIDA", "Und"},
-        {"ESTOQUE_MINIMO", "Estoque Mínimo"}, {"ESTOQUE_MAXIMO", "Estoque Máximo"}}},
-      {pnlBotoesConversaoUnidade, tabConversaoUnidades, &ConversaoUnidade,
+       {&btnAdicionaAlmoxarifado, &btnModificaAlmoxarifado, &btnExcluiAlmoxarifado},
+       "grdEstoque",
+       &grdEstoque,
+       {{"CODIGO_ALMOXARIFADO", "Almoxarifado"},
+        {"NOME", "Descrição"},
+        {"ATIVADO", "Ativo"},
+        {"CODIGO_EMPRESA", "Empresa"},
+        {"ENDERECAMENTO", "Endereçamento"},
+        {"CODIGO_UNIDADE_MEDIDA", "Und"},
+        {"ESTOQUE_MINIMO", "Estoque Mínimo"},
+        {"ESTOQUE_MAXIMO", "Estoque Máximo"}}},
+      {pnlBotoesConversaoUnidade,
+       tabConversaoUnidades,
+       &ConversaoUnidade,
        reinterpret_cast<TF_DetailGrid2**>(&F_ConversaoUnidade),
        {"btnAdicionaConversaoUnidades", "btnModificaConversaoUnidades", "btnExcluiConversaoUnidades"},
        {&btnAdicionaConversaoUnidades, &btnModificaConversaoUnidades, &btnExcluiConversaoUnidades},
-       "grdConversaoUnidades", &grdConversaoUnidades,
-       {{"UNIDADE_MEDIDA_CONVERSAO", "Unidade Compra"}, {"FATOR_CONVERSAO", "Fator Conversão"},
+       "grdConversaoUnidades",
+       &grdConversaoUnidades,
+       {{"UNIDADE_MEDIDA_CONVERSAO", "Unidade Compra"},
+        {"FATOR_CONVERSAO", "Fator Conversão"},
         {"DESCRICAO_DEFAULT", "Padrão"}}},
-      {pnlBotoesCompra, tabCompra, &Fornecimento, reinterpret_cast<TF_DetailGrid2**>(&F_Fornecimento),
+      {pnlBotoesCompra,
+       tabCompra,
+       &Fornecimento,
+       reinterpret_cast<TF_DetailGrid2**>(&F_Fornecimento),
        {"btnAdicionaMaterialFornecedor", "btnAlterarMaterialFornecedor", "btnExcluirMaterialFornecedor"},
-       {&btnAdicionaMaterialFornecedor, &btnAlterarMaterialFornecedor, &btnExcluirMaterialFornecedor}, "grdCompra",
+       {&btnAdicionaMaterialFornecedor, &btnAlterarMaterialFornecedor, &btnExcluirMaterialFornecedor},
+       "grdCompra",
        &grdCompra,
-       {{"CODIGO_FORNECEDOR", "Fornecedor"}, {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social"},
-        {"CODIGO_MATERIAL_FORNECEDOR", "Cod. Fabricante"}, {"DESCRICAO", "Descrição Material Fornecedor"},
+       {{"CODIGO_FORNECEDOR", "Fornecedor"},
+        {"RAZAO_SOCIAL_FORNECEDOR", "Razão Social"},
+        {"CODIGO_MATERIAL_FORNECEDOR", "Cod. Fabricante"},
+        {"DESCRICAO", "Descrição Material Fornecedor"},
         {"CODIGO_UNIDADE_MEDIDA", "Und"}}},
   };
   const char acoes[] = {'N', 'A', 'E'};
   const char* const legendas[] = {"Adicionar", "Modificar", "Excluir"};
   for (const Pagina& pg : paginas) {
     for (int i = 0; i < 3; ++i) {
-      auto* b = ui::New<ui::SpeedButton>(this, pg.botoes[i]);
-      b->SetParent(pg.painel);
-      b->SetCaption(legendas[i]);
       TF_DetailGrid2** dialogo = pg.dialogo;
       data::Query* dados = pg.dados->Query.get();
       const char acao = acoes[i];
-      b->OnClick = [this, b, dialogo, dados, acao](ui::Component*) {
-        if (!b->Enabled()) return;
-        TAlterandoEstoque marca(V_ALTERANDO_ESTOQUE);
-        AcaoFilho(b, *dialogo, *dados, acao);
-      };
+      ui::SpeedButton** membro = pg.membros[i];
+      ui::SpeedButton* b = BotaoDaAba(pg.botoes[i], legendas[i], pg.painel,
+                                      [this, membro, dialogo, dados, acao](ui::Component*) {
+                                        if (!(*membro)->Enabled()) return;
+                                        TAlterandoEstoque marca(V_ALTERANDO_ESTOQUE);
+                                        AcaoFilho(*membro, *dialogo, *dados, acao);
+                                      });
       *pg.membros[i] = b;
     }
     auto* g = ui::New<ui::DBGrid>(this, pg.grade);
@@ -132,9 +154,10 @@ void TF_ProdutosDetalhe::Q_EnderecamentoBeforePost(data::DataSet& ds) {
                       "AND KAVRO.PERMISSAO_EMPRESA(codigo_empresa) = 1",
                       {{"ALMOXARIFADO", ds.FieldByName("CODIGO_ALMOXARIFADO").Value()}})
           .IsClear())
-    RecusaComMensagem("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !", ui::MsgType::Error);
-  const std::string endereco =
-      F_Enderecamento != nullptr ? core::Trim(F_Enderecamento->DBEdit2->Text()) : ds.FieldByName("ENDERECAMENTO").AsString();
+    RecusaComMensagem("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !",
+                      ui::MsgType::Error);
+  const std::string endereco = F_Enderecamento != nullptr ? core::Trim(F_Enderecamento->DBEdit2->Text())
+                                                          : ds.FieldByName("ENDERECAMENTO").AsString();
   data::Query q("Data_Base");
   q.SQL().SetText(
       "SELECT id_endereco_almoxarifado, NVL(ativo, 1) ativo FROM KAVRO_MAT.ENDERECO_ALMOXARIFADO "
@@ -157,9 +180,11 @@ void TF_ProdutosDetalhe::Q_EnderecamentoBeforePost(data::DataSet& ds) {
 
 // An empty factor would be stored as 0 as well, so it is refused like 0.
 void TF_ProdutosDetalhe::Q_Conversao_UnidadeBeforePost(data::DataSet& ds) {
-  ds.FieldByName("DESCRICAO_DEFAULT").SetAsString(ds.FieldByName("UNIDADE_DEFAULT").AsInteger() == 1 ? "Sim" : "Não");
+  ds.FieldByName("DESCRICAO_DEFAULT")
+      .SetAsString(ds.FieldByName("UNIDADE_DEFAULT").AsInteger() == 1 ? "Sim" : "Não");
   if (ds.FieldByName("FATOR_CONVERSAO").AsFloat() == 0) {
-    ui::App().MessageBox("Atenção! O Fator de Conversão tem que ser maior que zero", "Atenção", ui::MB_ICONWARNING);
+    ui::App().MessageBox("Atenção! O Fator de Conversão tem que ser maior que zero", "Atenção",
+                         ui::MB_ICONWARNING);
     throw core::EAbort();
   }
 }
@@ -180,13 +205,15 @@ void TF_ProdutosDetalhe::Q_FornecimentoBeforePost(data::DataSet& ds) {
 void TF_ProdutosDetalhe::rgApuracaoExpedicaoClick(ui::Component*) {
   const core::Variant sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").Value();
   const double composicoes =
-      ValorDaConsulta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = :PRODUTO "
-                      "OR SEQUENCIAL_PRODUTO_FILHO = :PRODUTO",
-                      {{"PRODUTO", sequencial}})
+      ValorDaConsulta(
+          "SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = :PRODUTO "
+          "OR SEQUENCIAL_PRODUTO_FILHO = :PRODUTO",
+          {{"PRODUTO", sequencial}})
           .AsFloat();
   if (composicoes > 0 && rgApuracaoQuantidadeExpedida->ItemIndex() == 0)
     throw core::Exception(
-        "Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por etiquetas\" lidas o "
+        "Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por etiquetas\" "
+        "lidas o "
         "produto não deve fazer parte de nenhuma composição.");
 }
 

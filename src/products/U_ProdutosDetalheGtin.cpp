@@ -19,7 +19,8 @@ struct TPadraoGtin {
   const char* nome;  //!< as the messages name it
 };
 
-const TPadraoGtin kPadroes[] = {{"8", 8, "GTIN-08"}, {"12", 12, "GTIN-12"}, {"13", 13, "GTIN-13"}, {"14", 14, "GTIN-14"}};
+const TPadraoGtin kPadroes[] = {
+    {"8", 8, "GTIN-08"}, {"12", 12, "GTIN-12"}, {"13", 13, "GTIN-13"}, {"14", 14, "GTIN-14"}};
 
 }  // namespace
 
@@ -38,8 +39,9 @@ void TF_ProdutosDetalhe::CriaAbaGtin() {
   grdGTIN->SetAlign(ui::Align::Client);
   grdGTIN->SetDataSource(EAN13.Source);
   grdGTIN->Options.Editing = false;
-  for (auto [campo, titulo] : {std::pair{"CODIGO_EMPRESA", "Código Empresa"}, std::pair{"CODIGO_EAN", "Código Barras"},
-                               std::pair{"EMPRESA", "Empresa"}, std::pair{"DESCRICAO_PADRAO", "Padrão"}})
+  for (auto [campo, titulo] :
+       {std::pair{"CODIGO_EMPRESA", "Código Empresa"}, std::pair{"CODIGO_EAN", "Código Barras"},
+        std::pair{"EMPRESA", "Empresa"}, std::pair{"DESCRICAO_PADRAO", "Padrão"}})
     grdGTIN->AddColumn(campo, titulo);
   MenuDaGrade(grdGTIN, {{"Adicionar", btnAddGtin}, {"Modificar", btnAlteraGtin}, {"Excluir", btnExcluiGtin}});
   EAN13.Query->BeforePost = [this](data::DataSet& ds) { Q_EAN13BeforePost(ds); };
@@ -64,11 +66,17 @@ void AcaoGtin(TF_ProdutosDetalhe& d, ui::SpeedButton* botao, char acao) {
 
 }  // namespace
 
-void TF_ProdutosDetalhe::btnAddGtinClick(ui::Component*) { AcaoGtin(*this, btnAddGtin, 'N'); }
+void TF_ProdutosDetalhe::btnAddGtinClick(ui::Component*) {
+  AcaoGtin(*this, btnAddGtin, 'N');
+}
 
-void TF_ProdutosDetalhe::btnAlteraGtinClick(ui::Component*) { AcaoGtin(*this, btnAlteraGtin, 'A'); }
+void TF_ProdutosDetalhe::btnAlteraGtinClick(ui::Component*) {
+  AcaoGtin(*this, btnAlteraGtin, 'A');
+}
 
-void TF_ProdutosDetalhe::btnExcluiGtinClick(ui::Component*) { AcaoGtin(*this, btnExcluiGtin, 'E'); }
+void TF_ProdutosDetalhe::btnExcluiGtinClick(ui::Component*) {
+  AcaoGtin(*this, btnExcluiGtin, 'E');
+}
 
 std::string TF_ProdutosDetalhe::RetornaDigitoBarcode(int tipo, const std::string& barcode) {
   data::Query q("Data_Base");
@@ -96,7 +104,8 @@ void TF_ProdutosDetalhe::GeraCodigoBarras() {
       "AND FAIXA_PRODUTO_FINAL >= :CODIGO ORDER BY CONTRATO",
       {{"CODIGO", core::Variant(codigo)}});
   if (contrato.IsClear()) {
-    ui::MessageDlg("Contrato EAN não encontrado para o código do produto!", ui::MsgType::Information, ui::mbOK);
+    ui::MessageDlg("Contrato EAN não encontrado para o código do produto!", ui::MsgType::Information,
+                   ui::mbOK);
     FocaSePuder(DBEdit1->Enabled() ? static_cast<ui::Control*>(DBEdit1) : DBEdit8);
     throw core::EAbort();
   }
@@ -116,7 +125,8 @@ void TF_ProdutosDetalhe::Q_EAN13BeforePost(data::DataSet& ds) {
                             " caracteres para o padrão " + g.nome + "!",
                         ui::MsgType::Error);
     if (!SomenteDigitos(codigo))
-      RecusaComMensagem(std::string("Para padrão ") + g.nome + " é permitido somente números!", ui::MsgType::Error);
+      RecusaComMensagem(std::string("Para padrão ") + g.nome + " é permitido somente números!",
+                        ui::MsgType::Error);
   }
   // The grid shows the standard as the dialog's list names it.
   if (F_GuiaEan13 != nullptr && F_GuiaEan13->Q_padrao->Active() &&

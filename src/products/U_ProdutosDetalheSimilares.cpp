@@ -11,33 +11,11 @@
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
 
-namespace {
-
-//! Key of KAVRO.CLAUSULA_IN that carries the product of the product lists.
-constexpr int kChaveProduto = 22;
-
-bool TemComposicao(const core::Variant& sequencial) {
-  return !ValorDaConsulta("SELECT 1 FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = :PRODUTO AND ROWNUM = 1",
-                          {{"PRODUTO", sequencial}})
-              .IsClear();
-}
-
-ui::SpeedButton* Botao(ui::Component* owner, const char* name, const char* caption, ui::Control* parent,
-                       std::function<void(ui::Component*)> clique) {
-  auto* b = ui::New<ui::SpeedButton>(owner, name);
-  b->SetParent(parent);
-  b->SetCaption(caption);
-  b->OnClick = std::move(clique);
-  return b;
-}
-
-}  // namespace
-
 void TF_ProdutosDetalhe::CriaAbaSimilares() {
-  b_add_grupo = Botao(this, "b_add_grupo", "Adicionar", pnlBotoesSimilares,
-                      [this](ui::Component* s) { b_add_grupoClick(s); });
-  b_exclui_grupo = Botao(this, "b_exclui_grupo", "Excluir", pnlBotoesSimilares,
-                         [this](ui::Component* s) { b_exclui_grupoClick(s); });
+  b_add_grupo = BotaoDaAba("b_add_grupo", "Adicionar", pnlBotoesSimilares,
+                           [this](ui::Component* s) { b_add_grupoClick(s); });
+  b_exclui_grupo = BotaoDaAba("b_exclui_grupo", "Excluir", pnlBotoesSimilares,
+                              [this](ui::Component* s) { b_exclui_grupoClick(s); });
   grdSimilares = ui::New<ui::GridView>(this, "grdSimilares");
   grdSimilares->SetParent(tabSimilares);
   grdSimilares->SetAlign(ui::Align::Client);
@@ -53,10 +31,10 @@ void TF_ProdutosDetalhe::CriaAbaSimilares() {
   descricao->FieldName = "DESCRICAO_PRODUTO";
   descricao->Editable = false;
 
-  btnAddSimilaresPallet = Botao(this, "btnAddSimilaresPallet", "Adicionar", pnlBotoesSimilarPallet,
-                                [this](ui::Component* s) { btnAddSimilaresPalletClick(s); });
-  btnExcluiSimilaresPallet = Botao(this, "btnExcluiSimilaresPallet", "Excluir", pnlBotoesSimilarPallet,
-                                   [this](ui::Component* s) { btnExcluiSimilaresPalletClick(s); });
+  btnAddSimilaresPallet = BotaoDaAba("btnAddSimilaresPallet", "Adicionar", pnlBotoesSimilarPallet,
+                                     [this](ui::Component* s) { btnAddSimilaresPalletClick(s); });
+  btnExcluiSimilaresPallet = BotaoDaAba("btnExcluiSimilaresPallet", "Excluir", pnlBotoesSimilarPallet,
+                                        [this](ui::Component* s) { btnExcluiSimilaresPalletClick(s); });
   auto* pallet = ui::New<ui::GroupBox>(this, "gbSimilaresPallet");
   pallet->SetParent(tabSimilares);
   pallet->SetCaption("Similares Pallet");
@@ -69,7 +47,8 @@ void TF_ProdutosDetalhe::CriaAbaSimilares() {
   grdSimilaresPallet->AddColumn("PRODUTO_FILHO", "Descrição");
 
   MenuDaGrade(grdSimilares, {{"Adicionar", b_add_grupo}, {"Excluir", b_exclui_grupo}});
-  MenuDaGrade(grdSimilaresPallet, {{"Adicionar", btnAddSimilaresPallet}, {"Excluir", btnExcluiSimilaresPallet}});
+  MenuDaGrade(grdSimilaresPallet,
+              {{"Adicionar", btnAddSimilaresPallet}, {"Excluir", btnExcluiSimilaresPallet}});
 
   GrupoProduto.Query->BeforePost = [this](data::DataSet& ds) { Q_Grupo_ProdutoBeforePost(ds); };
   // Written at once; a write that fails keeps the row in the cache for another try.
@@ -82,11 +61,12 @@ void TF_ProdutosDetalhe::CriaAbaSimilares() {
 void TF_ProdutosDetalhe::b_add_grupoClick(ui::Component*) {
   if (!b_add_grupo->Enabled()) return;
   GravaProdutoAntesDoFilho();
-  if (TemComposicao(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value())) {
+  if (TemComposicao()) {
     grdSimilares->Editing = false;
-    RecusaComMensagem("Atenção! Não é possivel cadastrar Produtos Similares para este produto pois o mesmo é um "
-                      "produto composto.",
-                      ui::MsgType::Error);
+    RecusaComMensagem(
+        "Atenção! Não é possivel cadastrar Produtos Similares para este produto pois o mesmo é um "
+        "produto composto.",
+        ui::MsgType::Error);
   }
   Q_Grupo_Produto()->Append();
   grdSimilares->Editing = true;
@@ -98,19 +78,22 @@ void TF_ProdutosDetalhe::cxGridDBColumn5PropertiesButtonClick(ui::Component*) {
   GravaProdutoAntesDoFilho();
   data::Query& p = Produto();
   const core::Variant sequencial = PesquisaComChave(
-      kChaveProduto, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+      kChaveProdutoListas, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
       "SELECT codigo_produto \"Código\", descricao \"Descrição\", sequencial_produto \"Sequencial\" "
-      "FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) "
+      "FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE "
+      "CHAVE = 24) "
       "AND sequencial_produto NOT IN (SELECT G.produto_substituido FROM KAVRO_VEN.GRUPO_PRODUTO G "
-      "WHERE G.sequencial_produto IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) "
+      "WHERE G.sequencial_produto IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 24) "
       "AND G.produto_substituido IS NOT NULL)",
       3, 2, 1);
   if (sequencial.IsClear()) return;
   data::Query& q = *Q_Grupo_Produto();
   if (q.State() != data::dsInsert) q.Append();
   q.FieldByName("PRODUTO_SUBSTITUIDO").SetValue(sequencial);
-  q.FieldByName("DESCRICAO_PRODUTO").SetValue(ValorDaConsulta(
-      "SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL", {{"SEQUENCIAL", sequencial}}));
+  q.FieldByName("DESCRICAO_PRODUTO")
+      .SetValue(
+          ValorDaConsulta("SELECT DESCRICAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL",
+                          {{"SEQUENCIAL", sequencial}}));
   q.Post();
 }
 
@@ -121,7 +104,8 @@ void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(data::DataSet& ds) {
     if (substituido.IsNull() && codigo.empty()) throw core::EAbort();
     if (!codigo.empty() && ds.FieldByName("DESCRICAO_PRODUTO").IsNull()) {
       data::Query q("Data_Base");
-      q.SQL().SetText("SELECT SEQUENCIAL_PRODUTO, DESCRICAO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO");
+      q.SQL().SetText(
+          "SELECT SEQUENCIAL_PRODUTO, DESCRICAO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO");
       q.ParamByName("CODIGO").SetAsString(codigo);
       q.Open();
       // A code of no product would leave the row without its similar product.
@@ -130,23 +114,25 @@ void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(data::DataSet& ds) {
       ds.FieldByName("DESCRICAO_PRODUTO").SetValue(q.FieldByName("DESCRICAO").Value());
     }
     data::Query q("Data_Base");
-    q.SQL().SetText("SELECT codigo_produto, descricao FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto = :SEQUENCIAL");
+    q.SQL().SetText(
+        "SELECT codigo_produto, descricao FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto = :SEQUENCIAL");
     q.ParamByName("SEQUENCIAL").SetValue(substituido.Value());
     q.Open();
     if (q.IsEmpty()) RecusaComMensagem("Produto não encontrado!", ui::MsgType::Error);
     ds.FieldByName("CODIGO_PRODUTO").SetValue(q.FieldByName("CODIGO_PRODUTO").Value());
     ds.FieldByName("DESCRICAO_PRODUTO").SetValue(q.FieldByName("DESCRICAO").Value());
   }
-  if (TemComposicao(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value()))
-    RecusaComMensagem("Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar produtos "
-                      "similares.",
-                      ui::MsgType::Error);
+  if (TemComposicao())
+    RecusaComMensagem(
+        "Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar produtos "
+        "similares.",
+        ui::MsgType::Error);
 }
 
 void TF_ProdutosDetalhe::b_exclui_grupoClick(ui::Component*) {
   data::Query& q = *Q_Grupo_Produto();
   if (!b_exclui_grupo->Enabled() || q.IsEmpty()) return;
-  if (TemComposicao(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value())) return;
+  if (TemComposicao()) return;
   if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
   q.Delete();
   try {
@@ -161,11 +147,12 @@ void TF_ProdutosDetalhe::btnAddSimilaresPalletClick(ui::Component*) {
   if (!btnAddSimilaresPallet->Enabled()) return;
   data::Query& p = Produto();
   const core::Variant codigo = PesquisaComChave(
-      kChaveProduto, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+      kChaveProdutoListas, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
       "SELECT descricao \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO "
-      "WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) "
-      "AND sequencial_produto NOT IN (SELECT S.sequencial_produto_filho FROM KAVRO_VEN.PRODUTO_SIMILAR_PALLET S "
-      "WHERE S.sequencial_produto IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22) "
+      "WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 24) "
+      "AND sequencial_produto NOT IN (SELECT S.sequencial_produto_filho FROM "
+      "KAVRO_VEN.PRODUTO_SIMILAR_PALLET S "
+      "WHERE S.sequencial_produto IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 24) "
       "AND S.sequencial_produto_filho IS NOT NULL)",
       2, 1, 1);
   if (codigo.IsClear()) return;
@@ -173,7 +160,8 @@ void TF_ProdutosDetalhe::btnAddSimilaresPalletClick(ui::Component*) {
   data::Query q("Data_Base");
   q.SQL().SetText(
       "INSERT INTO KAVRO_VEN.PRODUTO_SIMILAR_PALLET (ID_PRODUTO_SIMILAR_PALLET, SEQUENCIAL_PRODUTO, "
-      "SEQUENCIAL_PRODUTO_FILHO) SELECT kavro_ven.sq_Produto_similar_pallet.NEXTVAL, :PRODUTO, SEQUENCIAL_PRODUTO "
+      "SEQUENCIAL_PRODUTO_FILHO) SELECT kavro_ven.sq_Produto_similar_pallet.NEXTVAL, :PRODUTO, "
+      "SEQUENCIAL_PRODUTO "
       "FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO");
   q.ParamByName("PRODUTO").SetValue(p.FieldByName("SEQUENCIAL_PRODUTO").Value());
   q.ParamByName("CODIGO").SetValue(codigo);
@@ -184,7 +172,8 @@ void TF_ProdutosDetalhe::btnAddSimilaresPalletClick(ui::Component*) {
 void TF_ProdutosDetalhe::btnExcluiSimilaresPalletClick(ui::Component*) {
   data::Query& lista = *Q_Similar_Pallet();
   if (!btnExcluiSimilaresPallet->Enabled() || lista.IsEmpty()) return;
-  if (ui::MessageDlg("Deseja excluir o Registro? ", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
+  if (ui::MessageDlg("Deseja excluir o Registro? ", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
+    return;
   data::Query q("Data_Base");
   q.SQL().SetText("DELETE FROM KAVRO_VEN.PRODUTO_SIMILAR_PALLET WHERE ID_PRODUTO_SIMILAR_PALLET = :ID");
   q.ParamByName("ID").SetValue(lista.FieldByName("ID_PRODUTO_SIMILAR_PALLET").Value());

@@ -25,8 +25,9 @@ void PaginaComposicao(TF_ProdutosDetalhe& d) {
 // Rows added one after another to product 1, which has 60.004 % stored in
 // warehouse 10: the refusals and what each left in the table.
 TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
-  lib.Exec("INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
-           "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (500, 10, 901, 902, 1, 60.004)");
+  lib.Exec(
+      "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+      "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (500, 10, 901, 902, 1, 60.004)");
   struct Caso {
     const char* nome;
     const char* filho;
@@ -36,11 +37,13 @@ TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
   };
   const Caso casos[] = {
       {"warehouse without stock", "2", "30", "10",
-       "ATENÇÃO: Almoxarifado inexistente ou não permitido ! É necessário informar o Almoxarifado Padrão ou algum "
+       "ATENÇÃO: Almoxarifado inexistente ou não permitido ! É necessário informar o Almoxarifado Padrão ou "
+       "algum "
        "pertencente aos Depósitos!"},
       {"60.004 + 40 truncates to 100", "2", "10", "40", nullptr},
       {"another warehouse counts apart", "3", "20", "60,01", nullptr},
-      {"60.01 + 40", "2", "20", "40", "A soma dos Percentuais para este produto e almoxarifado 20 não pode ultrapassar 100%!"},
+      {"60.01 + 40", "2", "20", "40",
+       "A soma dos Percentuais para este produto e almoxarifado 20 não pode ultrapassar 100%!"},
       {"no weight without packing by composition", "3", "20", "0",
        "ATENÇÃO: É Necessário informar o Percentual de Peso para a Composição"},
       {"unknown child", "999", "20", "1", "Produto não encontrado!"},
@@ -60,14 +63,17 @@ TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
         gravou = GravaOuDesiste(f);
       });
       ui::user::Click(*d.b_add_composicao);
-      const std::string visto = !erro.empty() ? erro : script.Messages().empty() ? "" : script.Messages()[0].text;
+      const std::string visto = !erro.empty()               ? erro
+                                : script.Messages().empty() ? ""
+                                                            : script.Messages()[0].text;
       EXPECT_EQ(gravou, c.mensagem == nullptr);
       EXPECT_EQ(visto, c.mensagem == nullptr ? "" : c.mensagem);
       if (erro.empty()) script.Unused();  // the error form was not needed
     }
   });
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = 901"), 3);
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = 901 AND CODIGO_ALMOXARIFADO = 20 "
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = 901 AND "
+                  "CODIGO_ALMOXARIFADO = 20 "
                   "AND SEQUENCIAL_PRODUTO_FILHO = 903"),
             1);
 }
@@ -76,15 +82,17 @@ TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
 // other company's order does not, and the last delete clears the packing
 // by composition.
 TEST_F(Composicoes, AShippedOrderOfTheWarehousesCompanyBlocksTheDelete) {
-  for (const char* sql : {
-           "UPDATE KAVRO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 901",
-           "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
-           "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (501, 20, 901, 902, 1, 50)",
-           "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
-           "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (502, 10, 901, 903, 1, 50)",
-           "INSERT INTO KAVRO_VEN.PEDIDO (ID_PEDIDO, CODIGO_EMPRESA) VALUES (1, 2)",
-           "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, ID_PEDIDO, SEQUENCIAL_PRODUTO, EXPEDIDO) VALUES (1, 1, 901, 1)",
-       })
+  for (
+      const char* sql : {
+          "UPDATE KAVRO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 901",
+          "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+          "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (501, 20, 901, 902, 1, 50)",
+          "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+          "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (502, 10, 901, 903, 1, 50)",
+          "INSERT INTO KAVRO_VEN.PEDIDO (ID_PEDIDO, CODIGO_EMPRESA) VALUES (1, 2)",
+          "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, ID_PEDIDO, SEQUENCIAL_PRODUTO, EXPEDIDO) "
+          "VALUES (1, 1, 901, 1)",
+      })
     lib.Exec(sql);
   Detalhe([&](TF_ProdutosDetalhe& d) {
     PaginaComposicao(d);
@@ -110,8 +118,10 @@ TEST_F(Composicoes, AShippedOrderOfTheWarehousesCompanyBlocksTheDelete) {
 
 // Certificate lines: 50 + 50 is the whole; raising one of them to 60 is not.
 TEST_F(Composicoes, CertificatePercentagesStayWithin100AlsoWhenARowChanges) {
-  lib.Exec("INSERT INTO KAVRO_VEN.COMPOSICAO_CERTIFICADO (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, "
-           "QUANTIDADE, PERCENTUAL) VALUES (901, 901, 'CARNE BOVINA', 1, 50)");
+  lib.Exec(
+      "INSERT INTO KAVRO_VEN.COMPOSICAO_CERTIFICADO (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, "
+      "DESCRICAO, "
+      "QUANTIDADE, PERCENTUAL) VALUES (901, 901, 'CARNE BOVINA', 1, 50)");
   Detalhe([&](TF_ProdutosDetalhe& d) {
     d.PageControl2->SetActivePage(d.tabFiscal);
     d.PageControl1->SetActivePage(d.tabCertificado);
@@ -127,11 +137,12 @@ TEST_F(Composicoes, CertificatePercentagesStayWithin100AlsoWhenARowChanges) {
       SCOPED_TRACE(c.nome);
       script.ClearRecords();
       bool gravou = false;
-      Dialogo<TF_ProdutosDetalheComposicaoCertificado>("F_ProdutosDetalheComposicaoCertificado", [&](auto& f) {
-        ui::user::Enter(*f.DBEdit1, "gordura");
-        ui::user::Enter(*f.DBEdit3, c.percentual);
-        gravou = GravaOuDesiste(f);
-      });
+      Dialogo<TF_ProdutosDetalheComposicaoCertificado>("F_ProdutosDetalheComposicaoCertificado",
+                                                       [&](auto& f) {
+                                                         ui::user::Enter(*f.DBEdit1, "gordura");
+                                                         ui::user::Enter(*f.DBEdit3, c.percentual);
+                                                         gravou = GravaOuDesiste(f);
+                                                       });
       ui::user::Click(*c.botao);
       EXPECT_EQ(gravou, c.grava);
       if (!c.grava) {
@@ -140,8 +151,10 @@ TEST_F(Composicoes, CertificatePercentagesStayWithin100AlsoWhenARowChanges) {
       }
     }
   });
-  EXPECT_EQ(Scalar("SELECT SUM(PERCENTUAL) FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO WHERE SEQUENCIAL_PRODUTO = 901").AsFloat(),
-            95);
+  EXPECT_EQ(
+      Scalar("SELECT SUM(PERCENTUAL) FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO WHERE SEQUENCIAL_PRODUTO = 901")
+          .AsFloat(),
+      95);
 }
 
 // The list offers only products not listed yet; a delete that fails at its
@@ -162,14 +175,16 @@ TEST_F(Composicoes, TheTraceabilityListOffersNewProductsAndAFailedDeleteLosesNot
     EXPECT_EQ(oferecidos, (std::vector<std::string>{"3", "1"}));  // by description
     data::Query& q = *d.Q_ComposicaoRastreabilidade();
     EXPECT_EQ(q.RecordCount(), 2);
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE WHERE SEQUENCIAL_PRODUTO = 901"), 2);
+    EXPECT_EQ(
+        Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE WHERE SEQUENCIAL_PRODUTO = 901"), 2);
 
     data::Query& p = d.Produto();
     p.Edit();
     p.FieldByName("DESCRICAO_PRODUTO").SetAsString("PICANHA ALTERADA");
     ASSERT_TRUE(q.Locate("ID_COMPOSICAO_RASTREABILIDADE", core::Variant(901)));
     lib.Server().InjectFault([](const oradb::StatementProbe& probe) {
-      return std::string(probe.sql).find("DELETE FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE") != std::string::npos
+      return std::string(probe.sql).find("DELETE FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE") !=
+                     std::string::npos
                  ? std::string("ORA-03113: end-of-file on communication channel")
                  : std::string();
     });
@@ -184,11 +199,13 @@ TEST_F(Composicoes, TheTraceabilityListOffersNewProductsAndAFailedDeleteLosesNot
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(p.State(), data::dsEdit);
     EXPECT_EQ(p.FieldByName("DESCRICAO_PRODUTO").AsString(), "PICANHA ALTERADA");
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE WHERE SEQUENCIAL_PRODUTO = 901"), 2);
+    EXPECT_EQ(
+        Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE WHERE SEQUENCIAL_PRODUTO = 901"), 2);
 
     script.Answer(ui::mrYes);
     ui::user::Click(*d.btnExcluiComposicaoRast);
-    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE WHERE SEQUENCIAL_PRODUTO = 901"), 1);
+    EXPECT_EQ(
+        Conta("SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE WHERE SEQUENCIAL_PRODUTO = 901"), 1);
     p.Cancel();
   });
 }

@@ -25,7 +25,9 @@ void Pagina(TF_ProdutosDetalhe& d, ui::TabSheet* aba) {
 // address too; an unknown address saves the row without one.
 TEST_F(Estoque, RowsOfAnotherCompanysWarehouseCannotBeChanged) {
   lib.Exec("INSERT INTO KAVRO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('KAVRO_TESTE', 1)");
-  lib.Exec("INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (11, 'EXPEDICAO', 1)");
+  lib.Exec(
+      "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA) VALUES (11, "
+      "'EXPEDICAO', 1)");
   Detalhe([&](TF_ProdutosDetalhe& d) {
     Pagina(d, d.tabEstoque);
     data::Query& q = *d.Q_Enderecamento();
@@ -39,11 +41,12 @@ TEST_F(Estoque, RowsOfAnotherCompanysWarehouseCannotBeChanged) {
       const char* endereco;
       const char* mensagem;
     };
-    for (const Caso& c : {Caso{"another company", "20", "", "ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"},
-                          Caso{"inactive address", "10", "RUA B",
-                               "ATENÇÃO: Endereçamento RUA B, não está ativo no Sistema. Por favor verifique!"},
-                          Caso{"active address", "10", "RUA A", nullptr},
-                          Caso{"no such address", "11", "RUA Z", nullptr}}) {
+    for (const Caso& c :
+         {Caso{"another company", "20", "",
+               "ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"},
+          Caso{"inactive address", "10", "RUA B",
+               "ATENÇÃO: Endereçamento RUA B, não está ativo no Sistema. Por favor verifique!"},
+          Caso{"active address", "10", "RUA A", nullptr}, Caso{"no such address", "11", "RUA Z", nullptr}}) {
       SCOPED_TRACE(c.nome);
       script.ClearRecords();
       bool gravou = false;
@@ -66,15 +69,18 @@ TEST_F(Estoque, RowsOfAnotherCompanysWarehouseCannotBeChanged) {
     EXPECT_TRUE(d.btnModificaAlmoxarifado->Enabled());
   });
   EXPECT_EQ(Scalar("SELECT ID_ENDERECO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1 "
-                   "AND CODIGO_ALMOXARIFADO = 10").AsInteger(),
+                   "AND CODIGO_ALMOXARIFADO = 10")
+                .AsInteger(),
             1);
   EXPECT_TRUE(Scalar("SELECT ID_ENDERECO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = 1 "
-                     "AND CODIGO_ALMOXARIFADO = 11").IsClear());
+                     "AND CODIGO_ALMOXARIFADO = 11")
+                  .IsClear());
 }
 
 TEST_F(Estoque, AConversionFactorOfZeroAndASupplierItemTwiceAreRefused) {
-  lib.Exec("INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, "
-           "CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (900, 5, 1, 'A-1')");
+  lib.Exec(
+      "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, "
+      "CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (900, 5, 1, 'A-1')");
   Detalhe([&](TF_ProdutosDetalhe& d) {
     Pagina(d, d.tabConversaoUnidades);
     for (auto [fator, grava] : {std::pair{"0", false}, std::pair{"", false}, std::pair{"-2,5", true}}) {
@@ -114,15 +120,19 @@ TEST_F(Estoque, AConversionFactorOfZeroAndASupplierItemTwiceAreRefused) {
       }
     }
   });
-  EXPECT_EQ(Scalar("SELECT FATOR_CONVERSAO FROM KAVRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = 1").AsFloat(), -2.5);
+  EXPECT_EQ(
+      Scalar("SELECT FATOR_CONVERSAO FROM KAVRO_MAT.CONVERSAO_UNIDADE WHERE CODIGO_MATERIAL = 1").AsFloat(),
+      -2.5);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_MAT.MATERIAL_FORNECEDOR WHERE CODIGO_MATERIAL = 1"), 2);
 }
 
 // Unticking the box on a product being edited empties chamber and address;
 // a stock action that fails clears the stock-editing mark all the same.
 TEST_F(Estoque, UntickingAutomaticAddressingEmptiesTheStoragePlace) {
-  lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1, ID_CAMARA = 4, ID_ENDERECO_ALMOXARIFADO = 1 "
-           "WHERE SEQUENCIAL_PRODUTO = 901");
+  lib.Exec(
+      "UPDATE KAVRO_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1, ID_CAMARA = 4, ID_ENDERECO_ALMOXARIFADO = "
+      "1 "
+      "WHERE SEQUENCIAL_PRODUTO = 901");
   Detalhe([&](TF_ProdutosDetalhe& d) {
     data::Query& p = d.Produto();
     EXPECT_TRUE(d.edtCamara->Enabled());

@@ -14,8 +14,9 @@ using Gtin = testsupport::AbasFixture;
 // The product row's code and barcode as the case leaves them, then the
 // barcode the form builds (or keeps, or refuses to build).
 TEST_F(Gtin, TheMainBarcodeIsTheContractTheLastThreeDigitsOfTheCodeAndTheCheckDigit) {
-  lib.Exec("INSERT INTO KAVRO_MAT.EAN_HOMOLOGADO (CONTRATO, FAIXA_PRODUTO_INICIAL, FAIXA_PRODUTO_FINAL) "
-           "VALUES (789123456, 1, 20000)");
+  lib.Exec(
+      "INSERT INTO KAVRO_MAT.EAN_HOMOLOGADO (CONTRATO, FAIXA_PRODUTO_INICIAL, FAIXA_PRODUTO_FINAL) "
+      "VALUES (789123456, 1, 20000)");
   struct Caso {
     const char* nome;
     int validar;
@@ -28,7 +29,8 @@ TEST_F(Gtin, TheMainBarcodeIsTheContractTheLastThreeDigitsOfTheCodeAndTheCheckDi
       {"code 7", 1, 7, nullptr, "7891234560070", nullptr},
       {"code 12345", 1, 12345, nullptr, "7891234563453", nullptr},
       {"a barcode already there", 1, 7, "7890000000017", "7890000000017", nullptr},
-      {"outside every contract", 1, 30000, nullptr, "", "Contrato EAN não encontrado para o código do produto!"},
+      {"outside every contract", 1, 30000, nullptr, "",
+       "Contrato EAN não encontrado para o código do produto!"},
       {"not asked for", 0, 7, nullptr, "", nullptr},
   };
   Detalhe([&](TF_ProdutosDetalhe& d) {
@@ -69,7 +71,8 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"13", "789000000001", "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!"},
+      {"13", "789000000001",
+       "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!"},
       {"13", "789000000001X", "Para padrão GTIN-13 é permitido somente números!"},
       {"8", "1234567", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
       {"14", " 17890000000014 ", nullptr},

@@ -26,8 +26,9 @@ TEST_F(Similares, AProductWithACompositionHasNoSimilarProductsAndTheOtherWayRoun
   };
   const Caso casos[] = {
       {"neither", nullptr, true, true},
-      {"a composition", "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
-                        "SEQUENCIAL_PRODUTO_FILHO, PERCENTUAL_PESO) VALUES (900, 10, 901, 902, 10)",
+      {"a composition",
+       "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+       "SEQUENCIAL_PRODUTO_FILHO, PERCENTUAL_PESO) VALUES (900, 10, 901, 902, 10)",
        true, false},
       {"similar products", "INSERT INTO KAVRO_VEN.GRUPO_PRODUTO VALUES (900, 901, 903)", false, false},
   };
@@ -48,9 +49,10 @@ TEST_F(Similares, AProductWithACompositionHasNoSimilarProductsAndTheOtherWayRoun
       script.ClearRecords();
       EXPECT_THROW(q.Post(), core::EAbort);
       ASSERT_EQ(script.Messages().size(), 1u);
-      EXPECT_EQ(script.Messages()[0].text,
-                "Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar produtos "
-                "similares.");
+      EXPECT_EQ(
+          script.Messages()[0].text,
+          "Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar produtos "
+          "similares.");
       q.Cancel();
     });
   }
@@ -77,7 +79,8 @@ TEST_F(Similares, ATypedCodeMustNameAProduct) {
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(q.FieldByName("DESCRICAO_PRODUTO").AsString(), "FRALDINHA");
   });
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.GRUPO_PRODUTO WHERE SEQUENCIAL_PRODUTO = 901 AND PRODUTO_SUBSTITUIDO = 903"),
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.GRUPO_PRODUTO WHERE SEQUENCIAL_PRODUTO = 901 AND "
+                  "PRODUTO_SUBSTITUIDO = 903"),
             1);
 }
 
