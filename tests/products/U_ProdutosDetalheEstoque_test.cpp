@@ -143,6 +143,8 @@ TEST_F(Estoque, UntickingAutomaticAddressingEmptiesTheStoragePlace) {
     EXPECT_EQ(d.edtCamara->Color(), ui::clBtnFace);
     for (const char* c : {"ID_CAMARA", "ID_ENDERECO_ALMOXARIFADO", "DESCRICAO_ENDERECO"})
       EXPECT_TRUE(p.FieldByName(c).IsNull()) << c;
+    ui::user::Click(*d.chkEnderecar);
+    EXPECT_TRUE(d.edtCamara->Enabled());
     p.Cancel();
 
     Pagina(d, d.tabEstoque);
