@@ -20,9 +20,11 @@ namespace {
 const char* const kSqlFamilia =
     "SELECT F.*, A.NOME NOME_ALMOXARIFADO, I.DESCRICAO DESCRICAO_IDENTIFICACAO,\n"
     "       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA, M.DESCRICAO DESCRICAO_MARCA,\n"
-    "       L.CODIGO_LINHA, L.DESCRICAO DESCRICAO_LINHA, G.CODIGO_GRUPO_ICMS, G.DESCRICAO DESCRICAO_GRUPO_ICMS,\n"
+    "       L.CODIGO_LINHA, L.DESCRICAO DESCRICAO_LINHA, G.CODIGO_GRUPO_ICMS, G.DESCRICAO "
+    "DESCRICAO_GRUPO_ICMS,\n"
     "       T.CODIGO_TIPO_EFD, T.DESCRICAO DESCRICAO_TIPO_ITEM_EFD\n"
-    "  FROM KAVRO_MAT.FAMILIA F, KAVRO_MAT.ALMOXARIFADO A, KAVRO_MAT.IDENTIFICACAO I, KAVRO_MAT.UNIDADE_MEDIDA U,\n"
+    "  FROM KAVRO_MAT.FAMILIA F, KAVRO_MAT.ALMOXARIFADO A, KAVRO_MAT.IDENTIFICACAO I, "
+    "KAVRO_MAT.UNIDADE_MEDIDA U,\n"
     "       KAVRO_MAT.MARCA M, KAVRO_VEN.LINHA L, KAVRO_VEN.GRUPO_ICMS G, KAVRO_FIS.TIPO_ITEM_EFD T\n"
     " WHERE A.CODIGO_ALMOXARIFADO(+) = F.CODIGO_ALMOXARIFADO\n"
     "   AND I.CODIGO_IDENTIFICACAO(+) = F.CODIGO_IDENTIFICACAO\n"
@@ -33,11 +35,26 @@ const char* const kSqlFamilia =
     "   AND T.ID_TIPO_ITEM_EFD(+) = F.ID_TIPO_ITEM_EFD\n"
     " ORDER BY L.CODIGO_LINHA";
 
-const char* const kColunasGravadas[] = {
-    "NOME", "CODIGO_ALMOXARIFADO", "CLASSIFICACAO_XYZ", "CODIGO_IDENTIFICACAO", "APLICACAO_DIRETA", "LEAD_TIME",
-    "CODIGO_UNIDADE_MEDIDA", "FORMA_COMPRA", "CODIGO_MARCA", "TIPO_PRODUTO", "UTILIZA_PRODUTO", "SEQUENCIAL_LINHA",
-    "MARGEM_VENDA", "METODO_CONVERSAO_UNIDADE", "OBRIGATORIO_CONTROLE_COTA", "IMPRIME_INVENTARIO",
-    "LOTE_VALIDADE_COMPRA", "SEQUENCIAL_GRUPO_ICMS", "ESPECIE_VOLUME", "ID_TIPO_ITEM_EFD"};
+const char* const kColunasGravadas[] = {"NOME",
+                                        "CODIGO_ALMOXARIFADO",
+                                        "CLASSIFICACAO_XYZ",
+                                        "CODIGO_IDENTIFICACAO",
+                                        "APLICACAO_DIRETA",
+                                        "LEAD_TIME",
+                                        "CODIGO_UNIDADE_MEDIDA",
+                                        "FORMA_COMPRA",
+                                        "CODIGO_MARCA",
+                                        "TIPO_PRODUTO",
+                                        "UTILIZA_PRODUTO",
+                                        "SEQUENCIAL_LINHA",
+                                        "MARGEM_VENDA",
+                                        "METODO_CONVERSAO_UNIDADE",
+                                        "OBRIGATORIO_CONTROLE_COTA",
+                                        "IMPRIME_INVENTARIO",
+                                        "LOTE_VALIDADE_COMPRA",
+                                        "SEQUENCIAL_GRUPO_ICMS",
+                                        "ESPECIE_VOLUME",
+                                        "ID_TIPO_ITEM_EFD"};
 
 void MontaUpdFamilia(data::UpdateSQL& u) {
   std::string colunas = "CODIGO_FAMILIA", valores = ":CODIGO_FAMILIA", sets;
@@ -47,7 +64,8 @@ void MontaUpdFamilia(data::UpdateSQL& u) {
     sets += std::string(sets.empty() ? "" : ", ") + c + " = :" + c;
   }
   u.InsertSQL().SetText("INSERT INTO KAVRO_MAT.FAMILIA (" + colunas + ")\nVALUES (" + valores + ")");
-  u.ModifySQL().SetText("UPDATE KAVRO_MAT.FAMILIA SET " + sets + "\n WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA");
+  u.ModifySQL().SetText("UPDATE KAVRO_MAT.FAMILIA SET " + sets +
+                        "\n WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA");
   u.DeleteSQL().SetText("DELETE FROM KAVRO_MAT.FAMILIA WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA");
 }
 
@@ -60,19 +78,28 @@ struct TObrigatorio {
 };
 
 const TObrigatorio kObrigatorios[] = {
-    {"CODIGO_IDENTIFICACAO", "DBEdit4", "Atenção! É Obrigatório informar a Identificação. Por favor verifique!"},
+    {"CODIGO_IDENTIFICACAO", "DBEdit4",
+     "Atenção! É Obrigatório informar a Identificação. Por favor verifique!"},
     {"CODIGO_MARCA", "DBEdit1", "Atenção! É Obrigatório informar a Marca. Por favor verifique!"},
-    {"CODIGO_UNIDADE_MEDIDA", "DBEdit6", "Atenção! É Obrigatório informar a Unidade Medida. Por favor verifique!"},
-    {"CODIGO_ALMOXARIFADO", "DBEdit5", "Atenção! É Obrigatório informar o Almoxarifado. Por favor verifique!"},
+    {"CODIGO_UNIDADE_MEDIDA", "DBEdit6",
+     "Atenção! É Obrigatório informar a Unidade Medida. Por favor verifique!"},
+    {"CODIGO_ALMOXARIFADO", "DBEdit5",
+     "Atenção! É Obrigatório informar o Almoxarifado. Por favor verifique!"},
     {"CODIGO_TIPO_EFD", "edtTipoEFD", "Atenção! É Obrigatório informar o Tipo EFD. Por favor verifique!"},
     {"CODIGO_LINHA", "edtLinha", "Atenção! É Obrigatório informar a Linha Por favor verifique!"},
-    {"CODIGO_GRUPO_ICMS", "edtGrupoICMS", "Atenção! É Obrigatório informar o Grupo ICMS. Por favor verifique!"},
-    {"ESPECIE_VOLUME", "edtEspecieVolume", "Atenção! É Obrigatório informar a Espécie Volume. Por favor verifique!"},
+    {"CODIGO_GRUPO_ICMS", "edtGrupoICMS",
+     "Atenção! É Obrigatório informar o Grupo ICMS. Por favor verifique!"},
+    {"ESPECIE_VOLUME", "edtEspecieVolume",
+     "Atenção! É Obrigatório informar a Espécie Volume. Por favor verifique!"},
 };
 
-bool Nulo(const data::DataSet& ds, const char* campo) { return ds.FieldByName(campo).IsNull(); }
+bool Nulo(const data::DataSet& ds, const char* campo) {
+  return ds.FieldByName(campo).IsNull();
+}
 
-bool Vazio(const std::string& texto) { return core::Trim(texto).empty(); }
+bool Vazio(const std::string& texto) {
+  return core::Trim(texto).empty();
+}
 
 }  // namespace
 
@@ -146,11 +173,17 @@ void TF_Familia::B_ExcluiClick(ui::Component* sender) {
   F_Familia_Detalhe->ExcluiRegistro(*Q_Familia);
 }
 
-void TF_Familia::B_PrintClick(ui::Component* sender) { TF_EntryGrid2::B_PrintClick(sender); }
+void TF_Familia::B_PrintClick(ui::Component* sender) {
+  TF_EntryGrid2::B_PrintClick(sender);
+}
 
-void TF_Familia::DBGrid1DblClick(ui::Component* sender) { B_AlteraClick(sender); }
+void TF_Familia::DBGrid1DblClick(ui::Component* sender) {
+  B_AlteraClick(sender);
+}
 
-void TF_Familia::DBGrid1TitleClick(ui::DBGridColumn& column) { OnCliqueTitulo(column); }
+void TF_Familia::DBGrid1TitleClick(ui::DBGridColumn& column) {
+  OnCliqueTitulo(column);
+}
 
 void TF_Familia::Q_FamiliaAfterInsert(data::DataSet& ds) {
   ds.FieldByName("CODIGO_FAMILIA").SetAsFloat(GetSequencia("KAVRO_MAT.SQ_FAMILIA"));
@@ -173,8 +206,7 @@ void TF_Familia::Q_FamiliaBeforePost(data::DataSet& ds) {
     for (const TObrigatorio& o : kObrigatorios) {
       if (!Nulo(ds, o.campo)) continue;
       ui::MessageDlg(o.mensagem, ui::MsgType::Information, ui::mbOK);
-      if (F_Familia_Detalhe != nullptr)
-        FocaSePuder(F_Familia_Detalhe->Find<ui::Control>(o.controle));
+      if (F_Familia_Detalhe != nullptr) FocaSePuder(F_Familia_Detalhe->Find<ui::Control>(o.controle));
       throw core::EAbort();
     }
   }
@@ -230,14 +262,18 @@ const TCampoFamilia kCampos[] = {
      true},
     {"DBEdit6", "b_unidade",
      "SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\" FROM KAVRO_MAT.unidade_medida", false},
-    {"DBEdit1", "b_marca", "SELECT descricao \"Descrição\", codigo_marca \"Código\" FROM KAVRO_MAT.marca", false},
+    {"DBEdit1", "b_marca", "SELECT descricao \"Descrição\", codigo_marca \"Código\" FROM KAVRO_MAT.marca",
+     false},
     {"edtTipoEFD", "btnTipoEFD",
-     "SELECT T.DESCRICAO \"Descrição\", T.CODIGO_TIPO_EFD \"Código\" FROM KAVRO_FIS.TIPO_ITEM_EFD T ORDER BY T.DESCRICAO",
+     "SELECT T.DESCRICAO \"Descrição\", T.CODIGO_TIPO_EFD \"Código\" FROM KAVRO_FIS.TIPO_ITEM_EFD T ORDER BY "
+     "T.DESCRICAO",
      false},
     {"edtGrupoICMS", "btnGrupoICMS",
-     "SELECT G.DESCRICAO \"Descrição\", G.CODIGO_GRUPO_ICMS \"Código\" FROM KAVRO_VEN.GRUPO_ICMS G ORDER BY G.DESCRICAO",
+     "SELECT G.DESCRICAO \"Descrição\", G.CODIGO_GRUPO_ICMS \"Código\" FROM KAVRO_VEN.GRUPO_ICMS G ORDER BY "
+     "G.DESCRICAO",
      false},
-    {"edtLinha", "b_Linha", "SELECT descricao \"Descrição\", Codigo_Linha \"Código\" FROM KAVRO_VEN.Linha", false},
+    {"edtLinha", "b_Linha", "SELECT descricao \"Descrição\", Codigo_Linha \"Código\" FROM KAVRO_VEN.Linha",
+     false},
 };
 
 }  // namespace
@@ -314,7 +350,8 @@ void TF_Familia_Detalhe::CriaControles() {
   DBEdit10 = CampoDaLinha(this, "DBEdit10", ds, "LEAD_TIME", gbDadosBasicos);
   PelquinDBRadioGroup1 = radio("PelquinDBRadioGroup1", "FORMA_COMPRA", "Forma Compra",
                                "\"Processo de Compra\",\"Compra Direta\",Ambos", "PC,DI,A");
-  PelquinDBRadioGroup2 = radio("PelquinDBRadioGroup2", "CLASSIFICACAO_XYZ", "Classificação", "X,Y,Z", "X,Y,Z");
+  PelquinDBRadioGroup2 =
+      radio("PelquinDBRadioGroup2", "CLASSIFICACAO_XYZ", "Classificação", "X,Y,Z", "X,Y,Z");
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "CODIGO_MARCA", gbDadosBasicos);
   DBText6 = texto("DBText6", "DESCRICAO_MARCA", gbDadosBasicos);
   edtTipoEFD = CampoDaLinha(this, "edtTipoEFD", ds, "CODIGO_TIPO_EFD", gbDadosBasicos);
@@ -368,7 +405,9 @@ void TF_Familia_Detalhe::SaiCampoCodigo(const std::string& nome) {
     if (ds.State() == data::dsBrowse) ds.Edit();
     ds.FieldByName(campo).SetValue(valor);
   };
-  auto valor = [&](const char* sql, const core::Variant& codigo) { return ValorDaConsulta(sql, {{"CODIGO", codigo}}); };
+  auto valor = [&](const char* sql, const core::Variant& codigo) {
+    return ValorDaConsulta(sql, {{"CODIGO", codigo}});
+  };
   const auto recusa = [&](const char* mensagem, std::initializer_list<const char*> limpa, ui::Control* foco) {
     for (const char* c : limpa) escreve(c, core::Variant::Null());
     ui::MessageDlg(mensagem, ui::MsgType::Information, ui::mbOK);
@@ -386,8 +425,8 @@ void TF_Familia_Detalhe::SaiCampoCodigo(const std::string& nome) {
     const core::Variant nomeAlmox =
         valor("SELECT nome FROM KAVRO_MAT.v_Almoxarifado WHERE codigo_almoxarifado = :CODIGO", codigo);
     if (nomeAlmox.IsClear())
-      recusa("Almoxarifado não cadastrado ou inativo no Sistema!", {"NOME_ALMOXARIFADO", "CODIGO_ALMOXARIFADO"},
-             nullptr);
+      recusa("Almoxarifado não cadastrado ou inativo no Sistema!",
+             {"NOME_ALMOXARIFADO", "CODIGO_ALMOXARIFADO"}, nullptr);
     escreve("NOME_ALMOXARIFADO", nomeAlmox);
   } else if (nome == "DBEdit6") {
     escreve("DESCRICAO_UNIDADE_MEDIDA",
@@ -408,7 +447,8 @@ void TF_Familia_Detalhe::SaiCampoCodigo(const std::string& nome) {
       return;
     }
     data::Query q("Data_Base");
-    q.SQL().SetText(efd ? "SELECT ID_TIPO_ITEM_EFD, DESCRICAO FROM KAVRO_FIS.TIPO_ITEM_EFD WHERE CODIGO_TIPO_EFD = :CODIGO"
+    q.SQL().SetText(efd ? "SELECT ID_TIPO_ITEM_EFD, DESCRICAO FROM KAVRO_FIS.TIPO_ITEM_EFD WHERE "
+                          "CODIGO_TIPO_EFD = :CODIGO"
                         : "SELECT SEQUENCIAL_GRUPO_ICMS, DESCRICAO FROM KAVRO_VEN.GRUPO_ICMS "
                           "WHERE CODIGO_GRUPO_ICMS = :CODIGO");
     q.ParamByName("CODIGO").SetAsString(core::Trim(codigo));
@@ -421,15 +461,16 @@ void TF_Familia_Detalhe::SaiCampoCodigo(const std::string& nome) {
   } else if (nome == "edtLinha") {
     const std::string codigo = core::Trim(edtLinha->Text());
     if (codigo.empty()) {
-      for (const char* c : {"CODIGO_LINHA", "DESCRICAO_LINHA", "SEQUENCIAL_LINHA"}) escreve(c, core::Variant::Null());
+      for (const char* c : {"CODIGO_LINHA", "DESCRICAO_LINHA", "SEQUENCIAL_LINHA"})
+        escreve(c, core::Variant::Null());
       return;
     }
     escreve("CODIGO_LINHA", core::Variant(codigo));
-    const core::Variant descricao = valor("SELECT descricao FROM KAVRO_VEN.Linha WHERE codigo_linha = :CODIGO",
-                                          core::Variant(codigo));
+    const core::Variant descricao =
+        valor("SELECT descricao FROM KAVRO_VEN.Linha WHERE codigo_linha = :CODIGO", core::Variant(codigo));
     escreve("DESCRICAO_LINHA", descricao.IsClear() ? core::Variant(std::string()) : descricao);
-    const core::Variant sequencial =
-        valor("SELECT sequencial_linha FROM KAVRO_VEN.LINHA WHERE codigo_linha = :CODIGO", core::Variant(codigo));
+    const core::Variant sequencial = valor(
+        "SELECT sequencial_linha FROM KAVRO_VEN.LINHA WHERE codigo_linha = :CODIGO", core::Variant(codigo));
     escreve("SEQUENCIAL_LINHA", sequencial.IsClear() ? core::Variant(0) : sequencial);
   }
 }
@@ -458,7 +499,8 @@ void OnCommitFamilia(bool excluindo) {
   try {
     auto familia = std::make_unique<TFamilia>(nullptr);
     std::string resultado;
-    familia->Post_Familia(d->MainTable->FieldByName("codigo_familia").AsString(), d->Tipo_Operacao, "N", resultado);
+    familia->Post_Familia(d->MainTable->FieldByName("codigo_familia").AsString(), d->Tipo_Operacao, "N",
+                          resultado);
     if (resultado != "OK") throw core::Exception(resultado);
     d->EnviaWebHooks = "N";
   } catch (const std::exception& e) {

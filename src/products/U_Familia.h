@@ -89,25 +89,25 @@ class TF_Familia_Detalhe : public TF_DetailGrid2 {
   ui::DBEdit* DBEdit6;  //!< CODIGO_UNIDADE_MEDIDA
   ui::SpeedButton* b_unidade;
   ui::DBText* DBText4;
-  ui::DBEdit* DBEdit10;  //!< LEAD_TIME
+  ui::DBEdit* DBEdit10;                    //!< LEAD_TIME
   ui::DBRadioGroup* PelquinDBRadioGroup1;  //!< FORMA_COMPRA
   ui::DBRadioGroup* PelquinDBRadioGroup2;  //!< CLASSIFICACAO_XYZ
-  ui::DBEdit* DBEdit1;  //!< CODIGO_MARCA
+  ui::DBEdit* DBEdit1;                     //!< CODIGO_MARCA
   ui::SpeedButton* b_marca;
   ui::DBText* DBText6;
   ui::DBEdit* edtTipoEFD;  //!< CODIGO_TIPO_EFD
   ui::SpeedButton* btnTipoEFD;
   ui::DBText* txtTipoEFD;
   ui::DBCheckBox* DBCheckBox1;  //!< APLICACAO_DIRETA
-  ui::DBEdit* edtLinha;  //!< CODIGO_LINHA
+  ui::DBEdit* edtLinha;         //!< CODIGO_LINHA
   ui::SpeedButton* b_Linha;
   ui::DBText* txtLinha;
   ui::DBEdit* edtGrupoICMS;  //!< CODIGO_GRUPO_ICMS
   ui::SpeedButton* btnGrupoICMS;
   ui::DBText* txtGrupoICMS;
   ui::DBEdit* edtEspecieVolume;  //!< ESPECIE_VOLUME
-  ui::DBCheckBox* DBCheckBox4;  //!< IMPRIME_INVENTARIO
-  ui::DBCheckBox* DBCheckBox5;  //!< LOTE_VALIDADE_COMPRA
+  ui::DBCheckBox* DBCheckBox4;   //!< IMPRIME_INVENTARIO
+  ui::DBCheckBox* DBCheckBox5;   //!< LOTE_VALIDADE_COMPRA
 
   //! The exit step of a code edit (by its name): reads the descriptions into
   //! the row or refuses a code that is not found.

@@ -75,6 +75,10 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaOutrosDadosFilhos();
   CriaHistorico();
   CriaCamposCodigo();
+  CriaAbaComposicao();
+  CriaAbaGtin();
+  CriaAbaSimilares();
+  CriaAbaEstoque();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -928,6 +932,7 @@ void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
   BloqueiaEdicaoAprovacao();
   if (Ganchos.MontaArvoreFichaTecnica) Ganchos.MontaArvoreFichaTecnica();
   ArrumaExibicao();
+  MostraAbasFilhas();
   OrganizaToolBar(ToolBar1);
   PageControl2->SetActivePage(TabInformacoesBasica);
   PageControl1->SetActivePage(tabFaturamento);
@@ -1124,7 +1129,7 @@ void TF_ProdutosDetalhe::pgMovimentacaoChange(ui::Component*) {
   if (Ganchos.RegrasMovimentacao) Ganchos.RegrasMovimentacao();
 }
 
-ui::PopupMenu* TF_ProdutosDetalhe::MenuDaGrade(ui::DBGrid* grade,
+ui::PopupMenu* TF_ProdutosDetalhe::MenuDaGrade(ui::Control* grade,
                                                const std::vector<std::pair<const char*, ui::SpeedButton*>>& itens) {
   auto* menu = ui::New<ui::PopupMenu>(this, ("pm" + grade->Name()).c_str());
   int n = 0;
@@ -1267,8 +1272,6 @@ void TF_ProdutosDetalhe::DBEdit1Exit(ui::Component*) {
   GeraCodigoBarras();
 }
 
-void TF_ProdutosDetalhe::GeraCodigoBarras() {}
-
 void TF_ProdutosDetalhe::B_AdicionaDescricaoClick(ui::Component*) {
   if (!B_AdicionaDescricao->Enabled()) return;
   // A new product has no language yet: its save must not ask for one.
@@ -1276,12 +1279,6 @@ void TF_ProdutosDetalhe::B_AdicionaDescricaoClick(ui::Component*) {
   GravaProdutoAntesDoFilho();
   F_Produtos->ValidarTabelasFilhasProduto = true;
   F_Descricao->NovoRegistro(*Q_Descricao());
-}
-
-void TF_ProdutosDetalhe::btnAddGtinClick(ui::Component*) {
-  if (!btnAddGtin->Enabled()) return;
-  GravaProdutoAntesDoFilho();
-  F_GuiaEan13->NovoRegistro(*Q_EAN13());
 }
 
 // --- Commit callback ---------------------------------------------------------------------------

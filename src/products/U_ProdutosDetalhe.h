@@ -23,6 +23,7 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
@@ -299,6 +300,118 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   TF_ProdutosDetalheConversaoUnidade* F_ConversaoUnidade = nullptr;
   TF_ProdutosDetalheFornecimento* F_Fornecimento = nullptr;
 
+  // --- Child tabs: compositions, GTIN, similar items, stock (one unit each) -----------
+  //! A child action of a tab's button: nothing while the button is disabled;
+  //! otherwise the product is saved first (GravaProdutoAntesDoFilho, unless
+  //! the caller did) and the dialog's new ('N'), change ('A') or delete ('E')
+  //! runs on the dataset, writing its row at once.
+  void AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao,
+                 bool gravaProduto = true);
+  //! Key of KAVRO.CLAUSULA_IN that carries the product to the product lists
+  //! of the compositions and similar items (their lookup takes no binds).
+  static constexpr int kChaveProdutoListas = 24;
+  //! A button of a tab's button panel.
+  ui::SpeedButton* BotaoDaAba(const char* name, const char* caption, ui::Control* parent,
+                              std::function<void(ui::Component*)> clique);
+  //! Whether the product has a composition row (KAVRO_VEN.COMPOSICAO).
+  bool TemComposicao() const;
+  //! Truncates toward zero to casas decimals (60.004 -> 60.00, 60.019 -> 60.01).
+  static double TruncaDecimais(double valor, int casas);
+  //! Reopens a child dataset bound to the product's key (its single parameter).
+  void ReabreFilho(data::Query& dados);
+  void CriaAbaComposicao();
+  void CriaAbaGtin();
+  void CriaAbaSimilares();
+  void CriaAbaEstoque();
+  //! The tabs' own steps of the show: formats, the exclusivity of
+  //! compositions and similar products, the automatic-addressing state.
+  void MostraAbasFilhas();
+
+  // Compositions (U_ProdutosDetalheComposicao)
+  ui::DBGrid* grdComposicao;
+  ui::SpeedButton* b_add_composicao;
+  ui::SpeedButton* b_modifica_composicao;
+  ui::SpeedButton* b_exclui_composicao;
+  ui::DBGrid* grdComposicaoRastreabilidade;
+  ui::SpeedButton* btnAddComposicaoRast;
+  ui::SpeedButton* btnExcluiComposicaoRast;
+  ui::DBGrid* grdComposicaoCertificado;
+  ui::SpeedButton* btnAddCertificado;
+  ui::SpeedButton* btnAlteraCertificado;
+  ui::SpeedButton* btnExcluiCertificado;
+  ui::DBRadioGroup* PelquinDBRadioGroup3;  //!< CONVERTE_CAIXA
+  void b_add_composicaoClick(ui::Component* sender);
+  void b_modifica_composicaoClick(ui::Component* sender);
+  //! Refused while an order of the warehouse's company shipped the product.
+  void b_exclui_composicaoClick(ui::Component* sender);
+  void btnAddComposicaoRastClick(ui::Component* sender);
+  //! Deletes the row in a transaction of its own; a failure brings the row
+  //! back and leaves the product row as it was.
+  void btnExcluiComposicaoRastClick(ui::Component* sender);
+  void btnAddCertificadoClick(ui::Component* sender);
+  void btnAlteraCertificadoClick(ui::Component* sender);
+  void btnExcluiCertificadoClick(ui::Component* sender);
+  void Q_ComposicaoBeforePost(data::DataSet& dataSet);
+  void Q_Composicao_CertificadoBeforePost(data::DataSet& dataSet);
+  //! "Por Composição Produto": ticking needs a composition of the material.
+  void DBCheckBox1Click(ui::Component* sender);
+  //! With the research right: a product with similar products cannot get a
+  //! composition, one with a composition cannot get similar products.
+  void HabilitaComposicaoSimilares();
+
+  // Main barcode and GTIN codes (U_ProdutosDetalheGtin)
+  ui::DBGrid* grdGTIN;
+  ui::SpeedButton* btnAlteraGtin;
+  ui::SpeedButton* btnExcluiGtin;
+  void btnAlteraGtinClick(ui::Component* sender);
+  void btnExcluiGtinClick(ui::Component* sender);
+  //! The check digit of KAVRO.GERA_DIGITO_BARCODE for the type and the text.
+  std::string RetornaDigitoBarcode(int tipo, const std::string& barcode);
+  //! Only "0".."9", backspace, carriage return and escape; "" is true.
+  static bool SomenteDigitos(const std::string& texto);
+  void Q_EAN13BeforePost(data::DataSet& dataSet);
+
+  // Similar products and similar pallets (U_ProdutosDetalheSimilares)
+  ui::GridView* grdSimilares;
+  ui::GridColumn* cxGridDBColumn5;  //!< "Produto", with the lookup button
+  ui::SpeedButton* b_add_grupo;
+  ui::SpeedButton* b_exclui_grupo;
+  ui::DBGrid* grdSimilaresPallet;
+  ui::SpeedButton* btnAddSimilaresPallet;
+  ui::SpeedButton* btnExcluiSimilaresPallet;
+  void b_add_grupoClick(ui::Component* sender);
+  void b_exclui_grupoClick(ui::Component* sender);
+  void cxGridDBColumn5PropertiesButtonClick(ui::Component* sender);
+  void btnAddSimilaresPalletClick(ui::Component* sender);
+  void btnExcluiSimilaresPalletClick(ui::Component* sender);
+  //! A typed code must name a product ("Produto não encontrado!" otherwise).
+  void Q_Grupo_ProdutoBeforePost(data::DataSet& dataSet);
+
+  // Stock places, unit conversions, suppliers and storage (U_ProdutosDetalheEstoque)
+  ui::DBGrid* grdEstoque;
+  ui::SpeedButton* btnAdicionaAlmoxarifado;
+  ui::SpeedButton* btnModificaAlmoxarifado;
+  ui::SpeedButton* btnExcluiAlmoxarifado;
+  ui::DBGrid* grdConversaoUnidades;
+  ui::SpeedButton* btnAdicionaConversaoUnidades;
+  ui::SpeedButton* btnModificaConversaoUnidades;
+  ui::SpeedButton* btnExcluiConversaoUnidades;
+  ui::DBGrid* grdCompra;
+  ui::SpeedButton* btnAdicionaMaterialFornecedor;
+  ui::SpeedButton* btnAlterarMaterialFornecedor;
+  ui::SpeedButton* btnExcluirMaterialFornecedor;
+  ui::DBRadioGroup* rgFormaCompra;  //!< FORMA_COMPRA
+  ui::DBCheckBox* chkEnderecar;     //!< ENDERECAR_AUTOMATICAMENTE
+  void q_EnderecamentoAfterScroll(data::DataSet& dataSet);
+  void Q_EnderecamentoBeforePost(data::DataSet& dataSet);
+  void Q_Conversao_UnidadeBeforePost(data::DataSet& dataSet);
+  void Q_FornecimentoBeforePost(data::DataSet& dataSet);
+  //! Counting by label is refused for a product that is part of a composition.
+  void rgApuracaoExpedicaoClick(ui::Component* sender);
+  //! Chamber and address follow "Endereçar Automaticamente"; unticked on a
+  //! product being edited, they are emptied.
+  void chkEnderecarClick(ui::Component* sender);
+
   //! The product row (F_Produtos->Q_Produto).
   data::Query& Produto() const;
   //! Closes each child dataset, binds it to the product row and opens it again.
@@ -329,7 +442,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void pgMovimentacaoChange(ui::Component* sender);
   //! The context menu of a child grid: each item clicks its button, and
   //! does nothing while that button is disabled.
-  ui::PopupMenu* MenuDaGrade(ui::DBGrid* grade,
+  ui::PopupMenu* MenuDaGrade(ui::Control* grade,
                              const std::vector<std::pair<const char*, ui::SpeedButton*>>& itens);
 
   // --- Approval lock and rights ------------------------------------------------------------

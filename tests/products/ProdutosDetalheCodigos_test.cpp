@@ -45,6 +45,8 @@ class CodigosDetalhe : public ProdutosFixture {
              "INSERT INTO KAVRO_PCP.GRUPO (ID_GRUPO, CODIGO_GRUPO, DESCRICAO, ATIVO) VALUES (2, 6, 'ABATE', 0)",
              "INSERT INTO KAVRO_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (1, 'RESFRIADO')",
              "UPDATE KAVRO_MAT.GRUPO SET ATIVO = 0 WHERE CODIGO_GRUPO = 2",
+             // Chamber and address are typed only with automatic addressing.
+             "UPDATE KAVRO_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1 WHERE SEQUENCIAL_PRODUTO = 901",
          })
       lib.Exec(sql);
   }

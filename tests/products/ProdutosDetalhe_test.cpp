@@ -56,7 +56,7 @@ TEST_F(ProdutosDetalhe, PendingApprovalLocksEveryAreaAndTheRightsSplitTheFiscalO
       movimentacao->SetParent(d.tabMovimentacao);
       d.BloqueiaEdicaoAprovacao();
       for (ui::Control* e : std::vector<ui::Control*>{d.DBEdit8, d.edtFamilia, d.DBMemo1, d.edtTipoConservacao,
-                                                      d.edtPesoPecaMinimo, d.edtCamara, d.DBEdit2})
+                                                      d.edtPesoPecaMinimo, d.chkEnderecar, d.DBEdit2})
         EXPECT_EQ(Editavel(*e), c.basicas) << e->Name();
       for (ui::Control* b : std::vector<ui::Control*>{d.B_AdicionaDescricao, d.btnAddGtin, d.edtRegistroRotulo})
         EXPECT_EQ(b->Enabled(), c.basicas) << b->Name();

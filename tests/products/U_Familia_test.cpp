@@ -21,12 +21,16 @@ class Familias : public testsupport::WebhookProdutos {
     for (const char* sql : {
              "INSERT INTO KAVRO_MAT.IDENTIFICACAO (CODIGO_IDENTIFICACAO, DESCRICAO) VALUES (1, 'CARNE')",
              "INSERT INTO KAVRO_MAT.MARCA (CODIGO_MARCA, DESCRICAO) VALUES (1, 'MARCA UM')",
-             "INSERT INTO KAVRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO_TIPO_EFD, DESCRICAO) VALUES (5, '04', 'PRODUTO ACABADO')",
-             "INSERT INTO KAVRO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES (7, 70, 'TRIBUTADO')",
-             "INSERT INTO KAVRO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (2, 20, 'LINHA 20')",
+             "INSERT INTO KAVRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO_TIPO_EFD, DESCRICAO) VALUES (5, "
+             "'04', 'PRODUTO ACABADO')",
+             "INSERT INTO KAVRO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES "
+             "(7, 70, 'TRIBUTADO')",
+             "INSERT INTO KAVRO_VEN.LINHA (SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO) VALUES (2, 20, 'LINHA "
+             "20')",
              // Family 1 (of the product fixture) lacks its data; family 3 has all of it.
              "INSERT INTO KAVRO_MAT.FAMILIA (CODIGO_FAMILIA, NOME, CODIGO_IDENTIFICACAO, CODIGO_MARCA, "
-             "CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, ID_TIPO_ITEM_EFD, SEQUENCIAL_LINHA, SEQUENCIAL_GRUPO_ICMS, "
+             "CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, ID_TIPO_ITEM_EFD, SEQUENCIAL_LINHA, "
+             "SEQUENCIAL_GRUPO_ICMS, "
              "ESPECIE_VOLUME) VALUES (3, 'SUINOS', 1, 1, 'KG', 10, 5, 1, 7, 'CX')",
          })
       lib.Exec(sql);
@@ -44,8 +48,8 @@ class Familias : public testsupport::WebhookProdutos {
   }
 
   std::string Familia(int codigo, const char* coluna) {
-    return Scalar(std::string("SELECT ") + coluna + " FROM KAVRO_MAT.FAMILIA WHERE CODIGO_FAMILIA = " +
-                  std::to_string(codigo))
+    return Scalar(std::string("SELECT ") + coluna +
+                  " FROM KAVRO_MAT.FAMILIA WHERE CODIGO_FAMILIA = " + std::to_string(codigo))
         .AsString();
   }
 };
@@ -66,26 +70,33 @@ TEST_F(Familias, OnlyAnIncompleteFamilyOpensForCompletionAndItsSavePostsNothing)
     if (std::string(c.nome) == "one field missing")
       lib.Exec("UPDATE KAVRO_MAT.FAMILIA SET ESPECIE_VOLUME = NULL WHERE CODIGO_FAMILIA = 3");
     script.ClearRecords();
-    if (c.abre) script.OnModal("F_Familia_Detalhe", [&](ui::Form& f) {
-      auto& d = static_cast<TF_Familia_Detalhe&>(f);
-      EXPECT_FALSE(d.B_Novo->Visible());
-      EXPECT_FALSE(d.B_Novo->Enabled());
-      EXPECT_FALSE(d.tabGeral->TabVisible());
-      EXPECT_EQ(d.PageControl1->ActivePage(), d.tabInformacoesIniciais);
-      for (ui::DBEdit* e : {d.DBEdit12, d.DBEdit2}) {
-        EXPECT_TRUE(e->ReadOnly()) << e->Name();
-        EXPECT_EQ(e->Color(), ui::clBtnFace) << e->Name();
-      }
-      // Complete it as a person would, the name changed too.
-      d.MainTable->FieldByName("NOME").SetAsString("NOVO NOME");
-      for (auto [edit, texto] : std::vector<std::pair<ui::DBEdit*, const char*>>{
-               {d.DBEdit4, "1"}, {d.DBEdit1, "1"}, {d.DBEdit6, "KG"}, {d.DBEdit5, "10"}, {d.edtTipoEFD, "04"},
-               {d.edtLinha, "20"}, {d.edtGrupoICMS, "70"}, {d.edtEspecieVolume, "CX"}}) {
-        ui::user::Enter(*edit, texto);
-        ui::user::Focus(*d.DBEdit2);
-      }
-      ui::user::Click(*d.B_Grava);
-    });
+    if (c.abre)
+      script.OnModal("F_Familia_Detalhe", [&](ui::Form& f) {
+        auto& d = static_cast<TF_Familia_Detalhe&>(f);
+        EXPECT_FALSE(d.B_Novo->Visible());
+        EXPECT_FALSE(d.B_Novo->Enabled());
+        EXPECT_FALSE(d.tabGeral->TabVisible());
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.tabInformacoesIniciais);
+        for (ui::DBEdit* e : {d.DBEdit12, d.DBEdit2}) {
+          EXPECT_TRUE(e->ReadOnly()) << e->Name();
+          EXPECT_EQ(e->Color(), ui::clBtnFace) << e->Name();
+        }
+        // Complete it as a person would, the name changed too.
+        d.MainTable->FieldByName("NOME").SetAsString("NOVO NOME");
+        for (auto [edit, texto] :
+             std::vector<std::pair<ui::DBEdit*, const char*>>{{d.DBEdit4, "1"},
+                                                              {d.DBEdit1, "1"},
+                                                              {d.DBEdit6, "KG"},
+                                                              {d.DBEdit5, "10"},
+                                                              {d.edtTipoEFD, "04"},
+                                                              {d.edtLinha, "20"},
+                                                              {d.edtGrupoICMS, "70"},
+                                                              {d.edtEspecieVolume, "CX"}}) {
+          ui::user::Enter(*edit, texto);
+          ui::user::Focus(*d.DBEdit2);
+        }
+        ui::user::Click(*d.B_Grava);
+      });
     Lista().ValidarAbrirModoEdicao(c.codigo);
     EXPECT_EQ(script.ModalForms().size(), c.abre ? 1u : 0u);
     if (c.abre) {
@@ -112,13 +123,27 @@ TEST_F(Familias, ASaveNamesTheFirstMissingFieldOnlyWithTheRegisterSwitchedOn) {
     const char* foco;
   };
   const Caso casos[] = {
-      {"nothing typed", 1, {}, "Atenção! É Obrigatório informar a Identificação. Por favor verifique!", "DBEdit4"},
-      {"up to the warehouse", 1, {{"DBEdit4", "1"}, {"DBEdit1", "1"}, {"DBEdit6", "KG"}, {"DBEdit5", "10"}},
-       "Atenção! É Obrigatório informar o Tipo EFD. Por favor verifique!", "edtTipoEFD"},
-      {"all but the volume", 1,
-       {{"DBEdit4", "1"}, {"DBEdit1", "1"}, {"DBEdit6", "KG"}, {"DBEdit5", "10"}, {"edtTipoEFD", "04"},
-        {"edtLinha", "20"}, {"edtGrupoICMS", "70"}},
-       "Atenção! É Obrigatório informar a Espécie Volume. Por favor verifique!", "edtEspecieVolume"},
+      {"nothing typed",
+       1,
+       {},
+       "Atenção! É Obrigatório informar a Identificação. Por favor verifique!",
+       "DBEdit4"},
+      {"up to the warehouse",
+       1,
+       {{"DBEdit4", "1"}, {"DBEdit1", "1"}, {"DBEdit6", "KG"}, {"DBEdit5", "10"}},
+       "Atenção! É Obrigatório informar o Tipo EFD. Por favor verifique!",
+       "edtTipoEFD"},
+      {"all but the volume",
+       1,
+       {{"DBEdit4", "1"},
+        {"DBEdit1", "1"},
+        {"DBEdit6", "KG"},
+        {"DBEdit5", "10"},
+        {"edtTipoEFD", "04"},
+        {"edtLinha", "20"},
+        {"edtGrupoICMS", "70"}},
+       "Atenção! É Obrigatório informar a Espécie Volume. Por favor verifique!",
+       "edtEspecieVolume"},
       {"register switched off", 0, {}, nullptr, nullptr},
   };
   for (const Caso& c : casos) {
@@ -170,13 +195,24 @@ TEST_F(Familias, TheCodeFieldsReadTheirDescriptionsOrRefuseAnUnknownCode) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"edtTipoEFD", "04", {{"ID_TIPO_ITEM_EFD", "5"}, {"DESCRICAO_TIPO_ITEM_EFD", "PRODUTO ACABADO"}}, nullptr},
-      {"edtTipoEFD", "99", {{"ID_TIPO_ITEM_EFD", ""}, {"DESCRICAO_TIPO_ITEM_EFD", ""}}, "Tipo EFD não localizado!"},
+      {"edtTipoEFD",
+       "04",
+       {{"ID_TIPO_ITEM_EFD", "5"}, {"DESCRICAO_TIPO_ITEM_EFD", "PRODUTO ACABADO"}},
+       nullptr},
+      {"edtTipoEFD",
+       "99",
+       {{"ID_TIPO_ITEM_EFD", ""}, {"DESCRICAO_TIPO_ITEM_EFD", ""}},
+       "Tipo EFD não localizado!"},
       {"edtTipoEFD", "", {{"ID_TIPO_ITEM_EFD", ""}, {"DESCRICAO_TIPO_ITEM_EFD", ""}}, nullptr},
-      {"edtGrupoICMS", "70", {{"SEQUENCIAL_GRUPO_ICMS", "7"}, {"DESCRICAO_GRUPO_ICMS", "TRIBUTADO"}}, nullptr},
+      {"edtGrupoICMS",
+       "70",
+       {{"SEQUENCIAL_GRUPO_ICMS", "7"}, {"DESCRICAO_GRUPO_ICMS", "TRIBUTADO"}},
+       nullptr},
       {"edtGrupoICMS", "71", {{"SEQUENCIAL_GRUPO_ICMS", ""}}, "Grupo ICMS não localizado!"},
       {"DBEdit5", "10", {{"NOME_ALMOXARIFADO", "CAMARA FRIA"}}, nullptr},
-      {"DBEdit5", "11", {{"CODIGO_ALMOXARIFADO", ""}, {"NOME_ALMOXARIFADO", ""}},
+      {"DBEdit5",
+       "11",
+       {{"CODIGO_ALMOXARIFADO", ""}, {"NOME_ALMOXARIFADO", ""}},
        "Almoxarifado não cadastrado ou inativo no Sistema!"},
       {"edtLinha", "20", {{"SEQUENCIAL_LINHA", "2"}, {"DESCRICAO_LINHA", "LINHA 20"}}, nullptr},
       {"edtLinha", "21", {{"SEQUENCIAL_LINHA", "0"}, {"DESCRICAO_LINHA", ""}}, nullptr},

@@ -29,7 +29,8 @@ class RolePasswordEnv : public core::EnvWrapper {
 class WebhookProdutos : public ProdutosFixture {
  protected:
   WebhookProdutos()
-      : ProdutosFixture({{"LANGUAGE", "1"}, {"SERVER NAME", "KAVRO"}, {"USER NAME", "KAVRO_APP"}, {"PASSWORD", "pw"}}) {
+      : ProdutosFixture(
+            {{"LANGUAGE", "1"}, {"SERVER NAME", "KAVRO"}, {"USER NAME", "KAVRO_APP"}, {"PASSWORD", "pw"}}) {
     lib.Server().CreateUser("KAVRO_APP", "pw");
     lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET CODIGO_ALMOXARIFADO = NULL WHERE SEQUENCIAL_PRODUTO = 901");
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
@@ -46,12 +47,14 @@ class WebhookProdutos : public ProdutosFixture {
   }
 
   void Configura(const char* recurso) {
-    lib.Exec("INSERT INTO KAVRO_MAT.integracao_api (id_integracao_api, nome, url, usuario, senha) "
-             "VALUES (1, 'VostraleWebhooks', :1, 'api', 'x')",
-             {{"1", core::Variant("http://127.0.0.1:" + std::to_string(loopback_->Port()) + "/api/")}});
-    lib.Exec("INSERT INTO KAVRO_MAT.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
-             "stored_procedure) VALUES (1, 1, :1, 'rota')",
-             {{"1", core::Variant(recurso)}});
+    lib.Exec(
+        "INSERT INTO KAVRO_MAT.integracao_api (id_integracao_api, nome, url, usuario, senha) "
+        "VALUES (1, 'VostraleWebhooks', :1, 'api', 'x')",
+        {{"1", core::Variant("http://127.0.0.1:" + std::to_string(loopback_->Port()) + "/api/")}});
+    lib.Exec(
+        "INSERT INTO KAVRO_MAT.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+        "stored_procedure) VALUES (1, 1, :1, 'rota')",
+        {{"1", core::Variant(recurso)}});
   }
 
   //! What the endpoint answers from now on.

@@ -1,0 +1,13 @@
+-- Demo data of the family register and the product detail form's tabs: the
+-- fiscal codes a family names (an EFD item type and an ICMS group of their
+-- own), a family of poultry with its defaults still to be completed, and the
+-- demo products stored without automatic addressing (a box that is ticked,
+-- not left empty).
+
+INSERT INTO KAVRO_FIS.TIPO_ITEM_EFD (ID_TIPO_ITEM_EFD, CODIGO_TIPO_EFD, DESCRICAO) VALUES (2, '00', 'MERCADORIA PARA REVENDA');
+INSERT INTO KAVRO_VEN.GRUPO_ICMS (SEQUENCIAL_GRUPO_ICMS, CODIGO_GRUPO_ICMS, DESCRICAO) VALUES (2, 20, 'AVES E MIUDOS');
+INSERT INTO KAVRO_MAT.FAMILIA (CODIGO_FAMILIA, NOME, CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, FORMA_COMPRA,
+  CLASSIFICACAO_XYZ, IMPRIME_INVENTARIO) VALUES (3, 'AVES', 'KG', 10, 'PC', 'X', 1);
+INSERT INTO KAVRO_MAT.GRUPO (CODIGO_GRUPO, CODIGO_FAMILIA, NOME) VALUES (5, 3, 'CORTES DE FRANGO');
+
+UPDATE KAVRO_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 0 WHERE ENDERECAR_AUTOMATICAMENTE IS NULL;
