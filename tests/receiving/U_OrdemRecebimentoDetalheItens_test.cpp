@@ -675,6 +675,40 @@ TEST_F(GerarItens, ItemGeradoSegueAFormaDeRecebimentoDoProduto) {
   }
 }
 
+TEST_F(ItensOrdem, DuploCliqueEmGradeVaziaNaoCriaItem) {
+  // Modifying needs a row: a double click on an empty grid opens no dialog and adds nothing.
+  const struct {
+    int id;
+    const char* tipo;
+    ui::GridView* Detalhe::*grade;
+    data::Query* (*dados)(Detalhe&);
+    const char* dialogo;
+  } casos[] = {
+      {1, "E", &Detalhe::View_ItensProgramados, [](Detalhe& d) { return d.Q_RecepcaoItemProgramado.get(); },
+       "F_OrdemRecebimentoDetalheItemProgramado"},
+      {2, "D", &Detalhe::View_ItensNaoProgramadosDev, [](Detalhe& d) { return d.Q_RecepcaoFormaEntrada.get(); },
+       "F_OrdemRecebimentoDetalheFormaEntrada"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dialogo);
+    Ordem(c.id, c.tipo);
+    bool aberto = false;
+    ui_.OnModal(c.dialogo, [&](ui::Form& f) {
+      aberto = true;
+      f.Close();
+    });
+    NaOrdem(c.id, [&](Detalhe& d) {
+      ASSERT_TRUE(c.dados(d)->IsEmpty());
+      ui::user::DblClick(*(d.*c.grade));
+      EXPECT_FALSE(aberto);
+      EXPECT_EQ(c.dados(d)->State(), data::dsBrowse);
+      EXPECT_TRUE(c.dados(d)->IsEmpty());
+    });
+    F_OrdemRecebimento->Free();
+    F_OrdemRecebimento = nullptr;
+  }
+}
+
 // --- Pallet type of the order ------------------------------------------------------------------------
 
 TEST_F(ItensOrdem, AbrirOrdemPaletizadaMantemSeuTipoDePallet) {
