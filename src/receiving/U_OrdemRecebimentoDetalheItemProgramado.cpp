@@ -148,8 +148,11 @@ void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
   data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
   chkIgnorarPesoPadrao->SetVisible(parametros.Active() && !parametros.IsEmpty() &&
                                    parametros.FieldByName("PERMITE_REC_PROD_PESO_PADRAO").AsInteger() == 1);
-  // 7.
-  if (F_OrdemRecebimentoDetalhe->VerificaFormaRecepcaoFornecedor()) {
+  // 7. Viewing keeps the entry mode as stored and the group disabled: selecting in it
+  // would put the item of a released or closed order into edit.
+  const bool leitor = F_OrdemRecebimentoDetalhe->VerificaFormaRecepcaoFornecedor();
+  if (d.State() == data::dsBrowse) return;
+  if (leitor) {
     f.rgFormaEntrada->SetItemIndex(0);
     f.rgFormaEntrada->SetEnabled(false);
   } else {

@@ -131,11 +131,17 @@ void TF_OrdemRecebimentoDetalhe::LigaItens() {
     liga(b, [this](ui::Component* s) { Btn_ModificaItensNaoProgramadosClick(s); });
   for (ui::SpeedButton* b : {Btn_ExcluirItensNaoProgramados, Btn_ExcluirItensNaoProgramadosDev})
     liga(b, [this](ui::Component* s) { Btn_ExcluirItensNaoProgramadosClick(s); });
-  // A double click modifies whatever the state of the modify button.
+  // A double click on a row modifies it whatever the state of the modify button. An
+  // empty grid has no row to modify: opening the dialog there would make a new row,
+  // past the add button's storage check and header save.
   for (ui::GridView* g : {View_ItensProgramados, View_ItensProgramadosDev})
-    g->OnDblClick = [this](ui::Component* s) { Btn_ModificaItensProgramadosClick(s); };
+    g->OnDblClick = [this](ui::Component* s) {
+      if (!Q_RecepcaoItemProgramado->IsEmpty()) Btn_ModificaItensProgramadosClick(s);
+    };
   for (ui::GridView* g : {View_ItensNaoProgramados, View_ItensNaoProgramadosDev})
-    g->OnDblClick = [this](ui::Component* s) { Btn_ModificaItensNaoProgramadosClick(s); };
+    g->OnDblClick = [this](ui::Component* s) {
+      if (!Q_RecepcaoFormaEntrada->IsEmpty()) Btn_ModificaItensNaoProgramadosClick(s);
+    };
   B_LiberarRecepcao->OnClick = [this](ui::Component* s) { B_LiberarRecepcaoClick(s); };
   for (ui::Button* b : {btnImportarItens, btnImportarItensDev})
     b->OnClick = [this](ui::Component* s) { btnImportarItensClick(s); };

@@ -423,6 +423,39 @@ TEST_F(ItensOrdem, DialogoDoItemAplicaAsRegrasDoProduto) {
   });
 }
 
+TEST_F(ItensOrdem, ConsultaDoItemDeOrdemLiberadaNaoMudaAFormaDeEntrada) {
+  // Viewing the item of a released order: the entry mode cannot be picked, also when
+  // the supplier forces the reader, and closing asks nothing and writes nothing.
+  for (const core::Variant& forma : {core::Variant(), core::Variant(1)}) {
+    SCOPED_TRACE(forma.AsString());
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO");
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = :1 WHERE CODIGO_FORNECEDOR = 100",
+            {{"1", forma}});
+    Ordem(1, "E", "LIBERADA_RECEPCAO = 1");
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) "
+            "VALUES (1, 1, 2, 10, 1, 'B')");
+    NaOrdem(1, [&](Detalhe& d) {
+      const size_t mensagens = ui_.Messages().size();
+      ui_.OnModal("F_OrdemRecebimentoDetalheItemProgramado", [&](ui::Form& f) {
+        auto& ip = static_cast<TF_OrdemRecebimentoDetalheItemProgramado&>(f);
+        EXPECT_EQ(ip.Campos->Item().State(), data::dsBrowse);
+        EXPECT_FALSE(ip.Campos->rgFormaEntrada->Enabled());
+        EXPECT_EQ(ip.Campos->rgFormaEntrada->Value(), "B");
+        ui::user::Select(*ip.Campos->rgFormaEntrada, 2);
+        EXPECT_EQ(ip.Campos->Item().State(), data::dsBrowse);
+        ui::user::Close(f);
+      });
+      d.Btn_ModificaItensProgramadosClick(d.Btn_ModificaItensProgramados);
+      EXPECT_EQ(ui_.Messages().size(), mensagens);
+    });
+    EXPECT_EQ(Valor("SELECT FORMA_ENTRADA FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO").AsString(), "B");
+    F_OrdemRecebimento->Free();
+    F_OrdemRecebimento = nullptr;
+  }
+}
+
 TEST_F(ItensOrdem, DialogoDaFormaDeEntradaBalancaHabilitaCategoriaEConsultaDesabilitaTudo) {
   Ordem(1, "C", "LIBERADA_RECEPCAO = 1");
   fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
@@ -669,6 +702,40 @@ TEST_F(GerarItens, ItemGeradoSegueAFormaDeRecebimentoDoProduto) {
         EXPECT_EQ(ui_.LastMessage().text, c.mensagem);
       }
       EXPECT_EQ(Itens(), c.itens);
+    });
+    F_OrdemRecebimento->Free();
+    F_OrdemRecebimento = nullptr;
+  }
+}
+
+TEST_F(ItensOrdem, DuploCliqueEmGradeVaziaNaoCriaItem) {
+  // Modifying needs a row: a double click on an empty grid opens no dialog and adds nothing.
+  const struct {
+    int id;
+    const char* tipo;
+    ui::GridView* Detalhe::*grade;
+    data::Query* (*dados)(Detalhe&);
+    const char* dialogo;
+  } casos[] = {
+      {1, "E", &Detalhe::View_ItensProgramados, [](Detalhe& d) { return d.Q_RecepcaoItemProgramado.get(); },
+       "F_OrdemRecebimentoDetalheItemProgramado"},
+      {2, "D", &Detalhe::View_ItensNaoProgramadosDev, [](Detalhe& d) { return d.Q_RecepcaoFormaEntrada.get(); },
+       "F_OrdemRecebimentoDetalheFormaEntrada"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.dialogo);
+    Ordem(c.id, c.tipo);
+    bool aberto = false;
+    ui_.OnModal(c.dialogo, [&](ui::Form& f) {
+      aberto = true;
+      f.Close();
+    });
+    NaOrdem(c.id, [&](Detalhe& d) {
+      ASSERT_TRUE(c.dados(d)->IsEmpty());
+      ui::user::DblClick(*(d.*c.grade));
+      EXPECT_FALSE(aberto);
+      EXPECT_EQ(c.dados(d)->State(), data::dsBrowse);
+      EXPECT_TRUE(c.dados(d)->IsEmpty());
     });
     F_OrdemRecebimento->Free();
     F_OrdemRecebimento = nullptr;
