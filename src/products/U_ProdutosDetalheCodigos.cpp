@@ -49,6 +49,7 @@ struct TCampoCodigo {
   //! code, :EMPRESA the current company, :MATERIAL the row's material.
   //! nullptr: the exit is the entry's own handler (especial).
   const char* saida;
+  //! The first column is the one a code silently not found empties.
   std::vector<const char*> colunas;
   Falta falta;
   const char* mensagem;
@@ -72,8 +73,7 @@ struct TCampoCodigo {
 };
 
 const char* const kLayout =
-    "SELECT id_layout_exp \"Código\", descricao \"Descrição\" FROM KAVRO_VEN.LAYOUT_EXP WHERE ativo = 1 "
-    "AND UPPER(descricao) LIKE :WordSearch";
+    "SELECT id_layout_exp \"Código\", descricao \"Descrição\" FROM KAVRO_VEN.LAYOUT_EXP WHERE ativo = 1";
 const char* const kLayoutSaida = "SELECT DESCRICAO FROM KAVRO_VEN.LAYOUT_EXP WHERE ID_LAYOUT_EXP = :CODIGO AND ATIVO = 1";
 
 const std::vector<TCampoCodigo>& Campos() {
@@ -138,9 +138,9 @@ const std::vector<TCampoCodigo>& Campos() {
        "SELECT Descricao \"Descrição\", Codigo_Ficha_Tecnica \"Código\" FROM KAVRO_PCP.FICHA_TECNICA "
        "WHERE tipo = 'P' AND UPPER(Descricao) LIKE :WordSearch",
        true,
-       "SELECT ID_FICHA_TECNICA, DESCRICAO, CAMINHO_DOCUMENTO FROM KAVRO_PCP.FICHA_TECNICA "
+       "SELECT DESCRICAO, ID_FICHA_TECNICA, CAMINHO_DOCUMENTO FROM KAVRO_PCP.FICHA_TECNICA "
        "WHERE CODIGO_FICHA_TECNICA = :CODIGO",
-       {"ID_FICHA_TECNICA", "DESCRICAO_FICHA_TECNICA", "CAMINHO_DOCUMENTO"}, Falta::Silenciosa, nullptr,
+       {"DESCRICAO_FICHA_TECNICA", "ID_FICHA_TECNICA", "CAMINHO_DOCUMENTO"}, Falta::Silenciosa, nullptr,
        MsgType::Information, {}, true, false, 2, 0, 1, Antes::Foca, &TF_ProdutosDetalhe::RecarregaItensFichaTecnica},
       {"edtCamara", "CODIGO_CAMARA", "btnCamara", true,
        "SELECT DISTINCT C.codigo_camara \"Código\", C.descricao \"Descrição\"\n"
@@ -199,30 +199,29 @@ const std::vector<TCampoCodigo>& Campos() {
        MsgType::Warning, {"ID_GRUPO", "DESCRICAO_GRUPO_RENDIMENTO", "CODIGO_GRUPO_RENDIMENTO"}, true, false},
       {"edtCategoriaSIF", "ID_CATEGORIA_SIF", "btnCategoriaSIF", false,
        "SELECT ID_CATEGORIA_SIF \"código\", DESCRICAO \"Descrição\" FROM KAVRO_VEN.V_CATEGORIA_SIF "
-       "WHERE UPPER(DESCRICAO) LIKE :WordSearch ORDER BY ID_CATEGORIA_SIF",
-       true, "SELECT DESCRICAO FROM KAVRO_VEN.V_CATEGORIA_SIF WHERE ID_CATEGORIA_SIF = :CODIGO",
+       "ORDER BY ID_CATEGORIA_SIF",
+       false, "SELECT DESCRICAO FROM KAVRO_VEN.V_CATEGORIA_SIF WHERE ID_CATEGORIA_SIF = :CODIGO",
        {"DESCRICAO_CATEGORIA_SIF"}, Falta::Aviso, "Atenção! Categoria SIF não localizada. Por favor verifique.",
-       MsgType::Error, {"DESCRICAO_CATEGORIA_SIF"}, true, false, 1},
+       MsgType::Error, {"DESCRICAO_CATEGORIA_SIF"}, true, false, 1, 2, 1},
       {"edtIdioma", "ID_IDIOMA_ETIQUETA", "btnIdioma", false,
-       "SELECT I.ID_IDIOMA \"Código\", I.DESCRICAO \"Descrição\" FROM KAVRO_PCP.IDIOMA I "
-       "WHERE UPPER(I.DESCRICAO) LIKE :WordSearch",
-       true, "SELECT DESCRICAO FROM KAVRO_PCP.IDIOMA WHERE ID_IDIOMA = :CODIGO", {"DESCRICAO_IDIOMA"}, Falta::Recusa,
-       "Idioma não cadastrado no Sistema!", MsgType::Warning, {}, true, false, 1},
-      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "btnTesteira", false, kLayout, true, kLayoutSaida,
+       "SELECT I.ID_IDIOMA \"Código\", I.DESCRICAO \"Descrição\" FROM KAVRO_PCP.IDIOMA I", false,
+       "SELECT DESCRICAO FROM KAVRO_PCP.IDIOMA WHERE ID_IDIOMA = :CODIGO", {"DESCRICAO_IDIOMA"}, Falta::Recusa,
+       "Idioma não cadastrado no Sistema!", MsgType::Warning, {}, true, false, 1, 2, 1},
+      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "btnTesteira", false, kLayout, false, kLayoutSaida,
        {"DESCRICAO_TESTEIRA_PADRAO"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
-       MsgType::Warning, {}, true, false, 1},
-      {"edtTesteiraSecundaria", "ID_LAYOUT_TEST_SECUNDARIO", "btnTesteiraSegundaria", false, kLayout, true,
+       MsgType::Warning, {}, true, false, 1, 2, 1},
+      {"edtTesteiraSecundaria", "ID_LAYOUT_TEST_SECUNDARIO", "btnTesteiraSegundaria", false, kLayout, false,
        kLayoutSaida, {"DESCRICAO_TESTEIRA_SECUND"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
-       MsgType::Warning, {}, true, false, 1},
-      {"EdtID_LAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA", "BtnLAYOUT_ETQ_INTERNA", false, kLayout, true,
+       MsgType::Warning, {}, true, false, 1, 2, 1},
+      {"EdtID_LAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA", "BtnLAYOUT_ETQ_INTERNA", false, kLayout, false,
        kLayoutSaida, {"DESCRICAO_LAYOUT_ETQ_INTERNA"}, Falta::Recusa,
-       "Layout de Etiqueta Interna não encontrado no Sistema!", MsgType::Warning, {}, true, false, 1},
-      {"edtInternaSecundaria", "ID_LAYOUT_ETQ_INTERNA_SEC", "btnInternaSecundaria", false, kLayout, true,
+       "Layout de Etiqueta Interna não encontrado no Sistema!", MsgType::Warning, {}, true, false, 1, 2, 1},
+      {"edtInternaSecundaria", "ID_LAYOUT_ETQ_INTERNA_SEC", "btnInternaSecundaria", false, kLayout, false,
        kLayoutSaida, {"DESCRICAO_TESTEIRA_INTERNA"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
-       MsgType::Warning, {}, true, false, 1},
-      {"edtEtiquetaPallet", "ID_LAYOUT_ETQ_PALLET", "btnEtiquetaPallet", false, kLayout, true, kLayoutSaida,
+       MsgType::Warning, {}, true, false, 1, 2, 1},
+      {"edtEtiquetaPallet", "ID_LAYOUT_ETQ_PALLET", "btnEtiquetaPallet", false, kLayout, false, kLayoutSaida,
        {"DESCRICAO_TESTEIRA_PALLET"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
-       MsgType::Warning, {}, true, false, 1},
+       MsgType::Warning, {}, true, false, 1, 2, 1},
   };
   return campos;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ProdutosFixture.h"
+#include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "platform/ui/Dispatch.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -95,6 +96,9 @@ TEST_F(CodigosDetalhe, EachCodeFieldReadsItsDescriptionsOrSaysWhyNot) {
       {"DBEdit25", "CODIGO_INSPECAO", "1234", "ID_INSPECAO_FEDERAL", "3", nullptr, false},
       {"DBEdit7", "ID_EMBALAGEM", "4", "DESCRICAO_PESO_EMBALAGEM", " 1.500 (CAIXA PAPELAO)", nullptr, false},
       {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "400", "ID_FICHA_TECNICA", "40", nullptr, false},
+      // An unknown sheet empties the description and keeps the product's sheet.
+      {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "401", "DESCRICAO_FICHA_TECNICA", "", nullptr, false},
+      {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "401", "ID_FICHA_TECNICA", "40", nullptr, false},
       {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "", "CAMINHO_DOCUMENTO", "", nullptr, false},
       // Only the chambers of the material's stock warehouses count.
       {"edtCamara", "CODIGO_CAMARA", "5", "DESCRICAO_CAMARA", "CAMARA 5", nullptr, false},
@@ -288,6 +292,67 @@ TEST_F(CodigosDetalhe, TheChamberAndAddressListsKeepToTheMaterialsWarehouses) {
     EXPECT_EQ(p.FieldByName("DESCRICAO_ENDERECO").AsString(), "RUA A");
     EXPECT_EQ(script.Unused(), "");
     p.Cancel();
+  });
+}
+
+// Each lookup button opens its own dialog: the list it offers (first column)
+// and, in the dialog of the marked SQL, the field searched by default.
+TEST_F(CodigosDetalhe, EachLookupButtonOpensItsDialogWithItsList) {
+  lib.Exec("INSERT INTO KAVRO_VEN.CATEGORIA_SIF (ID_CATEGORIA_SIF, DESCRICAO, ATIVO) VALUES (9, 'BOVINOS', 1)");
+  lib.Exec("INSERT INTO KAVRO_VEN.CATEGORIA_SIF (ID_CATEGORIA_SIF, DESCRICAO, ATIVO) VALUES (3, 'AVES', 1)");
+  struct Caso {
+    const char* edit;
+    const char* dialogo;
+    std::vector<std::string> lista;
+    const char* campoPadrao;  //!< nullptr: the dialog of the first generation
+  };
+  const std::vector<std::string> layouts = {"1"};
+  const Caso casos[] = {
+      {"edtIdioma", "F_PesquisaGlobal2", {"1", "2"}, "Descrição"},
+      {"edtCategoriaSIF", "F_PesquisaGlobal2", {"3", "9"}, "Descrição"},
+      {"edtTesteiraPadrao", "F_PesquisaGlobal2", layouts, "Descrição"},
+      {"edtTesteiraSecundaria", "F_PesquisaGlobal2", layouts, "Descrição"},
+      {"EdtID_LAYOUT_ETQ_INTERNA", "F_PesquisaGlobal2", layouts, "Descrição"},
+      {"edtInternaSecundaria", "F_PesquisaGlobal2", layouts, "Descrição"},
+      {"edtEtiquetaPallet", "F_PesquisaGlobal2", layouts, "Descrição"},
+      {"DBEdit16", "F_PesquisaGlobal2", {"0201", "0206"}, "Descrição"},
+      {"DBEdit37", "F_PesquisaGlobal", {"DESOSSA"}, nullptr},
+      {"edtFichaTecnica", "F_PesquisaGlobal", {"FICHA PICANHA"}, nullptr},
+  };
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.edit);
+      std::vector<std::string> lista;
+      std::string campo;
+      auto anota = [&](data::Query& q) {
+        for (q.First(); !q.Eof(); q.Next()) lista.push_back(q.Fields()[0].AsString());
+      };
+      if (c.campoPadrao != nullptr) {
+        script.OnModal(c.dialogo, [&](ui::Form& f) {
+          auto& g = static_cast<TF_PesquisaGlobal2&>(f);
+          anota(*g.Query);
+          campo = g.ComboBox1->Text();
+          g.SetModalResult(ui::mrCancel);
+        });
+      } else {
+        script.OnModal(c.dialogo, [&](ui::Form& f) {
+          auto& g = static_cast<TF_PesquisaGlobal&>(f);
+          anota(*g.Query);
+          g.SetModalResult(ui::mrCancel);
+        });
+      }
+      ui::SpeedButton* b = d.BotaoCodigo(c.edit);
+      for (ui::Control* x = b->Parent(); x != nullptr; x = x->Parent())
+        if (auto* aba = dynamic_cast<ui::TabSheet*>(x)) aba->PageControl()->SetActivePage(aba);
+      ui::user::Click(*b);
+      EXPECT_EQ(script.Unused(), "");
+      EXPECT_EQ(lista, c.lista);
+      if (c.campoPadrao != nullptr) {
+        EXPECT_EQ(campo, c.campoPadrao);
+      }
+    }
+    d.Produto().Cancel();
   });
 }
 
