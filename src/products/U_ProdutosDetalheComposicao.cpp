@@ -236,8 +236,10 @@ void TF_ProdutosDetalhe::Q_ComposicaoBeforePost(data::DataSet& ds) {
   }
 }
 
+// As the stock-count radio, the box also clicks when a row is merely shown.
 void TF_ProdutosDetalhe::DBCheckBox1Click(ui::Component*) {
-  if (!Visible() || !chkRomaneioComposicao->Checked()) return;
+  const data::DataSetState estado = Produto().State();
+  if (!Visible() || !chkRomaneioComposicao->Checked() || (estado != data::dsEdit && estado != data::dsInsert)) return;
   if (Existe("SELECT 1 FROM KAVRO_VEN.COMPOSICAO C, KAVRO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = "
              "C.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = :MATERIAL AND ROWNUM = 1",
              {{"MATERIAL", Produto().FieldByName("CODIGO_MATERIAL").Value()}}))

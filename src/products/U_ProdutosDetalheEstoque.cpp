@@ -202,8 +202,12 @@ void TF_ProdutosDetalhe::Q_FornecimentoBeforePost(data::DataSet& ds) {
                       ui::MsgType::Error);
 }
 
+// The radio also clicks when a row is merely shown; only a choice made on
+// the form (the row then being edited) is checked.
 void TF_ProdutosDetalhe::rgApuracaoExpedicaoClick(ui::Component*) {
-  const core::Variant sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").Value();
+  data::Query& p = Produto();
+  if (!Visible() || (p.State() != data::dsEdit && p.State() != data::dsInsert)) return;
+  const core::Variant sequencial = p.FieldByName("SEQUENCIAL_PRODUTO").Value();
   const double composicoes =
       ValorDaConsulta(
           "SELECT COUNT(*) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = :PRODUTO "

@@ -113,6 +113,16 @@ TEST_F(Composicoes, AShippedOrderOfTheWarehousesCompanyBlocksTheDelete) {
     ui::user::Click(*d.b_exclui_composicao);
     EXPECT_TRUE(q.IsEmpty());
     EXPECT_EQ(d.Produto().FieldByName("ROMANEIO_COMPOSICAO").AsInteger(), 0);
+
+    // Without compositions the packing by composition cannot be ticked.
+    d.pgProdutosComercial->SetActivePage(d.tabExpedicao);
+    script.ClearRecords();
+    ui::user::Click(*d.chkRomaneioComposicao);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text,
+              "ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o produto!");
+    EXPECT_FALSE(d.chkRomaneioComposicao->Checked());
+    d.Produto().Cancel();
   });
 }
 

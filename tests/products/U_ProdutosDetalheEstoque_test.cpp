@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AbasFixture.h"
+#include "framework/U_Erro.h"
 #include "platform/core/Exceptions.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
@@ -152,6 +153,24 @@ TEST_F(Estoque, UntickingAutomaticAddressingEmptiesTheStoragePlace) {
     script.OnModal("F_Erro", [](ui::Form&) {});
     ui::user::Click(*d.btnAdicionaAlmoxarifado);
     EXPECT_FALSE(d.V_ALTERANDO_ESTOQUE);
+  });
+}
+
+// A product that is part of a composition is not counted by label: showing
+// it is fine, choosing "Por Etiqueta" is refused.
+TEST_F(Estoque, ALabelCountIsRefusedForAProductInAComposition) {
+  lib.Exec("INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+           "SEQUENCIAL_PRODUTO_FILHO, PERCENTUAL_PESO) VALUES (900, 10, 902, 901, 10)");
+  lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET APURACAO_QUANTIDADE_EXPEDIDA = 1 WHERE SEQUENCIAL_PRODUTO = 901");
+  Detalhe([&](TF_ProdutosDetalhe& d) {
+    std::string erro;
+    script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+    d.PageControl2->SetActivePage(d.TabInformacoesBasica);
+    ui::user::Select(*d.rgApuracaoQuantidadeExpedida, 0);
+    EXPECT_EQ(erro,
+              "Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por etiquetas\" lidas o "
+              "produto não deve fazer parte de nenhuma composição.");
+    d.Produto().Cancel();
   });
 }
 
