@@ -336,6 +336,9 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
     Foca(DBEdt_CodigoProduto);
     Aborta();
   }
+  // Viewing (activation of a read-only dialog): the rules change neither the item nor
+  // the order.
+  if (!EmEdicao(d)) return;
   // 2.
   Campos->DBCkBImprimeEtiqueta->SetChecked(imprime == "1");
   // 3.

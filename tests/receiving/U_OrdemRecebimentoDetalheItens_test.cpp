@@ -423,16 +423,23 @@ TEST_F(ItensOrdem, DialogoDoItemAplicaAsRegrasDoProduto) {
   });
 }
 
-TEST_F(ItensOrdem, ConsultaDoItemDeOrdemLiberadaNaoMudaAFormaDeEntrada) {
-  // Viewing the item of a released order: the entry mode cannot be picked, also when
-  // the supplier forces the reader, and closing asks nothing and writes nothing.
-  for (const core::Variant& forma : {core::Variant(), core::Variant(1)}) {
-    SCOPED_TRACE(forma.AsString());
+TEST_F(ItensOrdem, ConsultaDoItemDeOrdemLiberadaNaoMudaNada) {
+  // Viewing the item of a released order: neither the supplier's forced reader nor the
+  // product's reception form selects an entry mode or unticks the order's "Paletizar",
+  // the group cannot be picked, and closing asks nothing and writes nothing.
+  const struct {
+    core::Variant fornecedor;
+    const char* formaRecebimento;
+  } casos[] = {{core::Variant(), ""}, {core::Variant(1), ""}, {core::Variant(), "EI"}, {core::Variant(), "SE"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.fornecedor.AsString() + "/" + c.formaRecebimento);
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO");
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
     fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = :1 WHERE CODIGO_FORNECEDOR = 100",
-            {{"1", forma}});
-    Ordem(1, "E", "LIBERADA_RECEPCAO = 1");
+            {{"1", c.fornecedor}});
+    fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET FORMA_RECEBIMENTO = :1 WHERE CODIGO_PRODUTO = 502",
+            {{"1", core::Variant(std::string(c.formaRecebimento))}});
+    Ordem(1, "E", std::string("LIBERADA_RECEPCAO = 1, ") + kPaletizada);
     fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
             "SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) "
             "VALUES (1, 1, 2, 10, 1, 'B')");
@@ -441,14 +448,19 @@ TEST_F(ItensOrdem, ConsultaDoItemDeOrdemLiberadaNaoMudaAFormaDeEntrada) {
       ui_.OnModal("F_OrdemRecebimentoDetalheItemProgramado", [&](ui::Form& f) {
         auto& ip = static_cast<TF_OrdemRecebimentoDetalheItemProgramado&>(f);
         EXPECT_EQ(ip.Campos->Item().State(), data::dsBrowse);
-        EXPECT_FALSE(ip.Campos->rgFormaEntrada->Enabled());
         EXPECT_EQ(ip.Campos->rgFormaEntrada->Value(), "B");
+        for (ui::Control* k : std::initializer_list<ui::Control*>{
+                 ip.Campos->rgFormaEntrada, ip.Campos->DBEdt_CategoriaPesagem, ip.Campos->DBCkBGancheira,
+                 ip.Campos->DBCkBImprimeEtiqueta, ip.DBEdt_CodigoProduto})
+          EXPECT_FALSE(k->Enabled()) << k->Name();
         ui::user::Select(*ip.Campos->rgFormaEntrada, 2);
         EXPECT_EQ(ip.Campos->Item().State(), data::dsBrowse);
         ui::user::Close(f);
       });
       d.Btn_ModificaItensProgramadosClick(d.Btn_ModificaItensProgramados);
       EXPECT_EQ(ui_.Messages().size(), mensagens);
+      EXPECT_TRUE(d.DBCkBPaletizar->Checked());
+      EXPECT_EQ(d.Cabecalho().FieldByName("PALETIZAR").AsInteger(), 1);
     });
     EXPECT_EQ(Valor("SELECT FORMA_ENTRADA FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO").AsString(), "B");
     F_OrdemRecebimento->Free();
