@@ -1,10 +1,12 @@
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcaoDetalhe.h"
 
+#include <functional>
 #include <vector>
 
 #include "fileimport/FormatosLayout.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "platform/core/Exceptions.h"
+#include "platform/data/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "services/U_KAVRO.h"
 
@@ -348,6 +350,14 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::MoveCampos(ui::GridView& grade, c
   const bool doCatalogo = &grade == cxGrid_CampoDBTableView;
   const int linhaCatalogo = Q_CamposDisponiveis->Active() ? Q_CamposDisponiveis->RecNo() : 0;
 
+  NumaTransacao([&] { GravaMovimento(grade, modo, acao, idLayout); });
+
+  AtualizaListasCampos();
+  if (doCatalogo && Q_CamposDisponiveis->RecordCount() > 1 && linhaCatalogo > 0) Q_CamposDisponiveis->SetRecNo(linhaCatalogo);
+}
+
+void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::GravaMovimento(ui::GridView& grade, const std::string& modo,
+                                                              const std::string& acao, double idLayout) {
   std::vector<int> linhas;
   if (modo == "U") {
     linhas = grade.SelectedRows();
@@ -380,9 +390,29 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::MoveCampos(ui::GridView& grade, c
               {{"ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(idLayout)}});
     }
   }
+}
 
-  AtualizaListasCampos();
-  if (doCatalogo && Q_CamposDisponiveis->RecordCount() > 1 && linhaCatalogo > 0) Q_CamposDisponiveis->SetRecNo(linhaCatalogo);
+// The rows of one move, removal or reorder are written together: a failure
+// midway writes none of them (the orders stay 1 to n for the next swap), and
+// the lists are read again so that they show what is stored. Inside a
+// transaction already open (a layout's delete) they take part in it.
+void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::NumaTransacao(const std::function<void()>& passo) {
+  data::Database& db = *Q_CamposSelecionados->GetDatabase();
+  const bool propria = !db.InTransaction();
+  if (propria) db.StartTransaction();
+  try {
+    passo();
+    if (propria) db.Commit();
+  } catch (...) {
+    if (propria && db.InTransaction()) db.Rollback();
+    try {
+      Q_CamposSelecionados->CancelUpdates();
+      AtualizaListasCampos();
+    } catch (...) {
+      // The first failure is the one reported.
+    }
+    throw;
+  }
 }
 
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::RenumeraOrdemCampos() {
@@ -440,18 +470,20 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::TrocaOrdem(int vizinho) {
   const core::Variant chave = q.FieldByName("ID_LAYOUT_EXP_REC_CAMPOS").Value();
   q.DisableControls();
   try {
-    if (vizinho > 0)
-      q.Next();
-    else
-      q.Prior();
-    q.Edit();
-    q.FieldByName("ORDEM").SetAsFloat(q.FieldByName("ORDEM").AsFloat() - vizinho);
-    q.Post();
-    q.Locate("ID_LAYOUT_EXP_REC_CAMPOS", chave);
-    q.Edit();
-    q.FieldByName("ORDEM").SetAsFloat(q.FieldByName("ORDEM").AsFloat() + vizinho);
-    q.Post();
-    q.ApplyAndCommitUpdates();
+    NumaTransacao([&] {
+      if (vizinho > 0)
+        q.Next();
+      else
+        q.Prior();
+      q.Edit();
+      q.FieldByName("ORDEM").SetAsFloat(q.FieldByName("ORDEM").AsFloat() - vizinho);
+      q.Post();
+      q.Locate("ID_LAYOUT_EXP_REC_CAMPOS", chave);
+      q.Edit();
+      q.FieldByName("ORDEM").SetAsFloat(q.FieldByName("ORDEM").AsFloat() + vizinho);
+      q.Post();
+      q.ApplyAndCommitUpdates();
+    });
     q.Close();
     q.Open();
     q.Locate("ID_LAYOUT_EXP_REC_CAMPOS", chave);
@@ -489,8 +521,15 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::cxGridDBTableViewSelecionadoColum
   if (q.State() == data::dsEdit) q.Post();
 }
 
+// A row the database refuses goes back to its stored values, so that it
+// neither shows as saved nor rides along with the next row's save.
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::Q_CamposSelecionadosAfterPost(data::DataSet& d) {
-  d.ApplyUpdates();
+  try {
+    d.ApplyUpdates();
+  } catch (...) {
+    d.CancelUpdates();
+    throw;
+  }
   d.CommitUpdates();
 }
 

@@ -11,6 +11,7 @@
 // errors propagate to the caller. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -116,6 +117,11 @@ class TF_LayoutArquivoExpedicaoRecepcaoDetalhe : public TF_DetailGrid5 {
  private:
   double IdLayout() const;
   bool UsoInterno() const;
+  //! The statements of one MoveCampos.
+  void GravaMovimento(ui::GridView& grade, const std::string& modo, const std::string& acao, double idLayout);
+  //! Runs passo in the open transaction or in one of its own; on failure
+  //! the lists are read again and the failure raised.
+  void NumaTransacao(const std::function<void()>& passo);
   //! Moves the current field one place: vizinho is the neighbour's step (+1 down, -1 up).
   void TrocaOrdem(int vizinho);
   void CriaCabecalho();

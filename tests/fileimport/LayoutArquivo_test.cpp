@@ -278,6 +278,85 @@ TEST_F(Layouts, CamposEntramEmOrdemSaemRenumeradosETrocamDeLugar) {
   });
 }
 
+struct CasoFalhaCampos {
+  const char* acao;
+  const char* comando;  //!< the statement struck
+  int vez;              //!< its occurrence that fails
+};
+
+// A move, removal or reorder that fails midway writes none of its rows, and
+// the list shows what is stored: the orders stay 1 to n for the next swap.
+TEST_F(Layouts, UmaAlteracaoDeCamposQueFalhaNoMeioNaoGravaNadaDela) {
+  const CasoFalhaCampos casos[] = {
+      {">>", "INSERT INTO KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS", 10},
+      {"<", "UPDATE KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS", 2},
+      {"Mover Abaixo", "UPDATE KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS", 2},
+      {"Mover Acima", "UPDATE KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS", 2},
+  };
+  Layout(1, "Fornecedor A", "T", 0, 1);
+  Campo(11, 1, "NUMERO_CAIXA", "9999999999", 1);
+  Campo(12, 1, "CODIGO_PRODUTO", "999999999999", 2);
+  Campo(13, 1, "PESO", "999.999", 3);
+  Campo(14, 1, "SEXO", "X", 4);
+  const std::vector<std::string> antes = Campos(1);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  Altera(lista, 1, [&](Editor& e) {
+    auto& v = *e.cxGridDBTableViewSelecionado;
+    for (const CasoFalhaCampos& c : casos) {
+      SCOPED_TRACE(c.acao);
+      ui_.ClearRecords();
+      ui::user::ClickCell(v, 1, e.cxGridDBTableViewSelecionadoColumn1);
+      int vezes = 0;
+      fx.Server().InjectFault([&](const oradb::StatementProbe& p) {
+        const bool alvo = std::string(p.sql).find(c.comando) != std::string::npos;
+        return alvo && ++vezes == c.vez ? "ORA-03113: end-of-file on communication channel" : "";
+      });
+      const std::string acao = c.acao;
+      ui::user::Click(acao == ">>"   ? *e.BTN_TodosDireita
+                      : acao == "<"  ? *e.BTN_MoverEsquerda
+                      : acao == "Mover Abaixo" ? *e.BTN_Abaixo
+                                               : *e.BTN_Acima);
+      fx.Server().InjectFault(nullptr);
+      EXPECT_NE(UltimaMensagem().find("ORA-03113"), std::string::npos) << UltimaMensagem();
+      EXPECT_EQ(Campos(1), antes);
+      ASSERT_EQ(v.RowCount(), 4);
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(v.Value(i, "ORDEM").AsInteger(), i + 1) << i;
+    }
+    // The next swap works on the stored orders.
+    ui::user::ClickCell(v, 0, e.cxGridDBTableViewSelecionadoColumn1);
+    ui::user::Click(*e.BTN_Abaixo);
+    EXPECT_EQ(Campos(1), (std::vector<std::string>{"CODIGO_PRODUTO 999999999999 1", "NUMERO_CAIXA 9999999999 2",
+                                                    "PESO 999.999 3", "SEXO X 4"}));
+    e.Cancela();
+  });
+}
+
+// A mask the database refuses is not kept in the list as if stored, and
+// does not ride along with the next mask saved.
+TEST_F(Layouts, UmaMascaraRecusadaPeloBancoNaoTravaAsSeguintes) {
+  Layout(1, "Fixo", "F", 0, 1);
+  Campo(11, 1, "NUMERO_CAIXA", "9999999999", 1);
+  Campo(12, 1, "PESO", "999.999", 2);
+  TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
+  Altera(lista, 1, [&](Editor& e) {
+    auto& v = *e.cxGridDBTableViewSelecionado;
+    fx.Server().InjectFault([](const oradb::StatementProbe& p) {
+      return std::string(p.sql).find("UPDATE KAVRO_VEN.LAYOUT_EXP_REC_CAMPOS") != std::string::npos
+                 ? "ORA-01401: inserted value too large for column"
+                 : "";
+    });
+    ui::user::ClickCell(v, 0, e.cxGridDBTableViewSelecionadoColumn2);
+    ui::user::EditCell(v, 0, *e.cxGridDBTableViewSelecionadoColumn2, "99999999999");
+    fx.Server().InjectFault(nullptr);
+    EXPECT_NE(UltimaMensagem().find("ORA-01401"), std::string::npos) << UltimaMensagem();
+    EXPECT_EQ(v.Value(0, "FORMATO").AsString(), "9999999999");
+    ui::user::ClickCell(v, 1, e.cxGridDBTableViewSelecionadoColumn2);
+    ui::user::EditCell(v, 1, *e.cxGridDBTableViewSelecionadoColumn2, "9999.99");
+    e.Cancela();
+  });
+  EXPECT_EQ(Campos(1), (std::vector<std::string>{"NUMERO_CAIXA 9999999999 1", "PESO 9999.99 2"}));
+}
+
 TEST_F(Layouts, OPrimeiroCampoDeUmLayoutNovoGravaOLayoutComAsVerificacoes) {
   TF_LayoutArquivoExpedicaoRecepcao& lista = Lista();
   ui_.OnModal("F_LayoutArquivoExpedicaoRecepcaoDetalhe", [&](ui::Form& f) {
