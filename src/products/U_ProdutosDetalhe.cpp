@@ -129,7 +129,6 @@ void TF_ProdutosDetalhe::CriaPaginas() {
   TabGeral = Aba(this, "TabGeral", "Geral", pgFichaTecnica);
   tabInsumos = Aba(this, "tabInsumos", "Insumos", pgFichaTecnica);
   TabIdiomas = Aba(this, "TabIdiomas", "Idiomas", pgFichaTecnica);
-  TabSheet19 = Aba(this, "TabSheet19", "Tabela Nutricional", pgFichaTecnica);
 
   pgProdutosComercial = Paginas(this, "pgProdutosComercial", TabComercial);
   tabExpedicao = Aba(this, "tabExpedicao", "Expedição", pgProdutosComercial);
@@ -145,6 +144,7 @@ void TF_ProdutosDetalhe::CriaPaginas() {
 
   tabPadraoMicrobiologico = Aba(this, "tabPadraoMicrobiologico", "Padrão Microbiológico", pgFichaTecnica);
   tabCaracteristicasQualidade = Aba(this, "tabCaracteristicasQualidade", "Características Qualidade", pgFichaTecnica);
+  TabSheet19 = Aba(this, "TabSheet19", "Tabela Nutricional", pgFichaTecnica);
   tabCaracteristicasProduto = Aba(this, "tabCaracteristicasProduto", "Características Produto", pgFichaTecnica);
   tabFichaEmbalagemPrimaria = Aba(this, "tabFichaEmbalagemPrimaria", "Embalagem Primária", pgFichaTecnica);
   tabFichaEmbalagemSecundaria = Aba(this, "tabFichaEmbalagemSecundaria", "Embalagem Secundária", pgFichaTecnica);

@@ -112,8 +112,9 @@ TEST_F(ExibicaoDetalhe, TheBlockHistoryJoinsTheRejectionCommentsAndShowsApproval
   }
 }
 
-// The standards and photos of a technical-sheet page open with its type; a
-// context-menu item does nothing while its button is disabled.
+// The technical-sheet pages in their order; the standards and photos of a
+// page open with its type; a context-menu item does nothing while its button
+// is disabled.
 TEST_F(ExibicaoDetalhe, TheSheetPagesOpenByTypeAndAMenuItemFollowsItsButton) {
   lib.Exec("INSERT INTO KAVRO_PCP.PADRAO_PRODUTO VALUES (1, 901, 'M', 'SALMONELLA', 'AUSENTE')");
   lib.Exec("INSERT INTO KAVRO_PCP.PADRAO_PRODUTO VALUES (2, 901, 'Q', 'COR', 'VERMELHA')");
@@ -121,6 +122,12 @@ TEST_F(ExibicaoDetalhe, TheSheetPagesOpenByTypeAndAMenuItemFollowsItsButton) {
            "DESCRICAO) VALUES (1, 901, 'EP', 'BANDEJA')");
   AbreLista();
   Altera(1, [&](TF_ProdutosDetalhe& d) {
+    std::vector<std::string> abas;
+    for (int i = 0; i < d.pgFichaTecnica->PageCount(); ++i) abas.push_back(d.pgFichaTecnica->Pages(i)->Caption());
+    EXPECT_EQ(abas, (std::vector<std::string>{"Geral", "Insumos", "Idiomas", "Padrão Microbiológico",
+                                              "Características Qualidade", "Tabela Nutricional",
+                                              "Características Produto", "Embalagem Primária",
+                                              "Embalagem Secundária"}));
     struct Pagina {
       ui::TabSheet* aba;
       data::Query* q;
