@@ -168,11 +168,11 @@ std::string TextoNumero(double valor) {
   return s;
 }
 
-double NumeroPonto(const std::string& texto) {
+bool NumeroPonto(const std::string& texto, double& numero) {
   core::FormatSettings fs = core::DefaultFormatSettings();
   fs.DecimalSeparator = '.';
   fs.ThousandSeparator = ',';
-  return core::StrToFloat(core::Trim(texto), fs);
+  return core::TryStrToFloat(texto, numero, fs);
 }
 
 core::Variant ConversorCampos::ConverteValorCampo(const std::string& valor, const std::string& tipo,
@@ -203,8 +203,8 @@ core::Variant ConversorCampos::ConverteValorCampo(const std::string& valor, cons
   return core::Variant(valor);
 }
 
-void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabela, const std::string& lido,
-                       bool zero) {
+void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabela, const std::string& valor,
+                       const std::string& lido, bool zero) {
   if (!campoTabela) return;
   const std::string coluna = campoTabela;
   const std::string aparado = core::Trim(lido);
@@ -216,8 +216,9 @@ void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabel
       return;
     }
     const LinhaArquivo l{linha, {}};
-    if (coluna == "NUMERO_CAIXA") imp.VerificaCaixa(l, aparado, c.posicao, true);
-    if (coluna == "CODIGO_PRODUTO_ARQUIVO") imp.VerificaProduto(l, aparado, c.posicao);
+    const std::string gravado = core::Trim(valor);
+    if (coluna == "NUMERO_CAIXA") imp.VerificaCaixa(l, gravado, c.posicao, true);
+    if (coluna == "CODIGO_PRODUTO_ARQUIVO") imp.VerificaProduto(l, gravado, c.posicao);
     return;
   }
 }

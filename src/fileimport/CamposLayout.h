@@ -52,9 +52,9 @@ double FatorMascara(const std::string& mascara);
 //! the shortest form of at most 15 significant digits.
 std::string TextoNumero(double valor);
 
-//! Reads a number written with "." as the decimal point; raises the
-//! conversion error otherwise.
-double NumeroPonto(const std::string& texto);
+//! Reads a number written with "." as the decimal point; false when the text
+//! is not one.
+bool NumeroPonto(const std::string& texto, double& numero);
 
 //! Converts field texts by type for one import: dates through the database
 //! (" SELECT TO_DATE(:VALOR,:MASCARA) FROM DUAL "), each (text, mask) pair
@@ -75,13 +75,15 @@ class ConversorCampos {
   std::map<std::pair<std::string, std::string>, core::Variant> datas_;
 };
 
-//! ValidaLinhaLayout: the content checks of one value of one line. lido is
-//! the field as read from the file; zero is set for a weight or quantity of
-//! type "REAL" whose value is 0. A value is not informed when lido, trimmed,
-//! is empty or the column's zero text, or for a weight or quantity when zero is set. An informed box
-//! number is looked up among the supplier's boxes, an informed product code
-//! among the supplier's mappings. Rows go to the import's grid.
-void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabela, const std::string& lido,
-                       bool zero = false);
+//! ValidaLinhaLayout: the content checks of one value of one line. valor is
+//! the text stored in the row, lido the field as read from the file; zero is
+//! set for a weight or quantity of type "REAL" whose value is 0. A value is
+//! not informed when lido, trimmed, is empty or the column's zero text, or for
+//! a weight or quantity when zero is set. An informed box number is looked up
+//! among the supplier's boxes, an informed product code among the supplier's
+//! mappings, both by the trimmed stored text (what the insert stores and looks
+//! up). Rows go to the import's grid.
+void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabela, const std::string& valor,
+                       const std::string& lido, bool zero = false);
 
 }  // namespace fileimport

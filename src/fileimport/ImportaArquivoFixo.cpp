@@ -26,12 +26,7 @@ class ImportaArquivoFixo : public LeitorLayout {
       NovaLinha(l);
       int p = 1;
       for (const auto& campo : campos_) {
-        CampoFixo f;
-        try {
-          f = ProximoCampoFixo(linha.bytes, p, campo);
-        } catch (const core::EConvertError& e) {
-          imp.FalhaConversao(LinhaArquivo{l, {}}, campo.CAMPO_LAYOUT, e.what());
-        }
+        const CampoFixo f = ProximoCampoFixo(linha.bytes, p, campo);
         if (!campo.Gravado()) continue;
         GravaCampo(imp, l, campo, core::Cp1252ToUtf8(f.lido), core::Cp1252ToUtf8(f.valor),
                    campo.TIPO_FORMATO == "REAL");

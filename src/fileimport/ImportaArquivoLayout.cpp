@@ -43,35 +43,31 @@ void LeitorLayout::FalhaLinha(ImportacaoArquivo& imp, const std::string& erro) {
 
 void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLayout& campo, const std::string& lido,
                               const std::string& valor, bool convertido) {
-  const LinhaArquivo l{linha, {}};
+  // A value that cannot be converted raises the conversion's own error.
   std::string texto;
   bool zero = false;
-  try {
-    if (campo.TIPO_FORMATO == "DATA") {
-      const core::Variant d = conversor_->ConverteValorCampo(valor, "DATA", campo.FORMATO);
-      texto = core::FormatDateTime("dd/mm/yyyy", d.AsDateTime());
-    } else if (campo.TIPO_FORMATO == "REAL") {
-      if (convertido) {
-        texto = valor;
-      } else {
-        const core::Variant v = conversor_->ConverteValorCampo(valor, "REAL", campo.FORMATO);
-        texto = v.IsString() ? v.AsString() : TextoNumero(v.AsFloat());
-      }
-      zero = NumeroPonto(texto) == 0;  // the box insert reads it so
+  if (campo.TIPO_FORMATO == "DATA") {
+    const core::Variant d = conversor_->ConverteValorCampo(valor, "DATA", campo.FORMATO);
+    texto = core::FormatDateTime("dd/mm/yyyy", d.AsDateTime());
+  } else if (campo.TIPO_FORMATO == "REAL") {
+    if (convertido) {
+      texto = valor;
     } else {
-      texto = conversor_->ConverteValorCampo(valor, campo.TIPO_FORMATO, campo.FORMATO).AsString();
+      const core::Variant v = conversor_->ConverteValorCampo(valor, "REAL", campo.FORMATO);
+      texto = v.IsString() ? v.AsString() : TextoNumero(v.AsFloat());
     }
-  } catch (const core::EAbort&) {
-    throw;
-  } catch (const std::exception& e) {
-    imp.FalhaConversao(l, campo.CAMPO_LAYOUT, e.what());
+    // Read as the box insert reads it; a text that is no number fails there.
+    double numero = 0;
+    zero = NumeroPonto(texto, numero) && numero == 0;
+  } else {
+    texto = conversor_->ConverteValorCampo(valor, campo.TIPO_FORMATO, campo.FORMATO).AsString();
   }
   if (core::Length(texto) > largura_)
-    imp.FalhaConversao(l, campo.CAMPO_LAYOUT,
+    imp.FalhaConversao(LinhaArquivo{linha, {}}, campo.CAMPO_LAYOUT,
                        "'" + texto + "' tem mais de " + std::to_string(largura_) + " caracteres");
   for (size_t i = 0; i < colunas_.size(); ++i)
     if (colunas_[i] == &campo) linhas_.back()[i] = texto;
-  ValidaLinhaLayout(imp, linha, campo.CAMPO_TABELA, lido, zero);
+  ValidaLinhaLayout(imp, linha, campo.CAMPO_TABELA, texto, lido, zero);
 }
 
 void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>&, int64_t idArquivo) {
@@ -93,7 +89,10 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
       } else if (c.TIPO_FORMATO == "DATA") {
         v = core::Variant::FromDateTime(core::StrToDate(texto, fs));
       } else if (c.TIPO_FORMATO == "REAL") {
-        v = core::Variant(NumeroPonto(texto));
+        double numero = 0;
+        if (!NumeroPonto(texto, numero))  // cannot be bound: fails as the insert does
+          imp.FalhaGravacaoItens("'" + texto + "' is not a valid floating point value");
+        v = core::Variant(numero);
       }
       valores.emplace_back(c.CAMPO_TABELA, std::move(v));
     }
@@ -170,7 +169,7 @@ CampoFixo ProximoCampoFixo(std::string_view linha, int& p, const TCampoLayout& c
     std::string digitos;
     for (char ch : f.lido)
       if (ch != ',' && ch != '.') digitos += ch;
-    if (!core::Trim(digitos).empty())
+    if (!digitos.empty())  // blanks are no number
       f.valor = TextoNumero(core::StrToFloat(digitos) * FatorMascara(campo.FORMATO));
     p += separador ? campo.TAMANHO : campo.QTDE_FIXO;
   }

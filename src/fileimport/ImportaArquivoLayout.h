@@ -45,7 +45,8 @@ class LeitorLayout : public LeitorArquivo {
   //! Converts valor by the descriptor's type (when convertido is false),
   //! stores it in the current row and checks it with ValidaLinhaLayout; lido
   //! is the field as read from the file. A value that cannot be converted
-  //! raises naming the line and the field.
+  //! raises the conversion's own error; one longer than the column raises
+  //! naming the line and the field.
   void GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLayout& campo, const std::string& lido,
                   const std::string& valor, bool convertido = false);
   //! Posts the current row.
@@ -97,7 +98,8 @@ struct CampoFixo {
 };
 //! ProximoCampoFixo: cuts the descriptor's field from the 1-based position p
 //! and advances p (by QTDE_FIXO, or for a "REAL" cut holding a separator by
-//! TAMANHO). A "REAL" cut that is not a number raises the conversion error.
+//! TAMANHO). A "REAL" cut that is not a number (blanks included) raises the
+//! conversion error; a cut past the end of the line gives "0".
 CampoFixo ProximoCampoFixo(std::string_view linha, int& p, const TCampoLayout& campo);
 
 //! RemoveZerosEsquerda: the text without the "0" characters before its first

@@ -370,11 +370,14 @@ void ImportacaoArquivo::InsereCaixa(int64_t idArquivo,
   try {
     sessao_.Execute(sql, binds);
   } catch (const core::Exception& e) {
-    avisos_.status("");
-    throw core::Exception("Falha ao gravar os itens do arquivo.\rErro: " + std::string(e.what()) +
-                          "\rProcessamento Cancelado !");
+    FalhaGravacaoItens(e.what());
   }
   ++caixas_gravadas_;
+}
+
+void ImportacaoArquivo::FalhaGravacaoItens(const std::string& erro) {
+  avisos_.status("");
+  throw core::Exception("Falha ao gravar os itens do arquivo.\rErro: " + erro + "\rProcessamento Cancelado !");
 }
 
 }  // namespace fileimport

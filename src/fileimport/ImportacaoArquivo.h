@@ -175,6 +175,8 @@ class ImportacaoArquivo {
   //! Inserts one box row of KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM: the key and the
   //! file key are added; colunas are the other columns with their values.
   void InsereCaixa(int64_t idArquivo, const std::vector<std::pair<const char*, core::Variant>>& colunas);
+  //! Ends the import as a failed box insert does, with that reason.
+  [[noreturn]] void FalhaGravacaoItens(const std::string& erro);
 
   //! Boxes stored by the last successful run.
   int CaixasGravadas() const { return caixas_gravadas_; }

@@ -317,6 +317,21 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
   EXPECT_DOUBLE_EQ(r.rows[1][3].AsFloat(), 12.34);
   Limpa();
 
+  // A box and a product code read through a "REAL" mask are checked as stored: a second import of
+  // the file finds the box.
+  db_.Exec("INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, "
+           "CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (3, 2401, 2401, '9.41')");
+  const int64_t reais = Layout("P", {{"NUMERO_CAIXA", "9.9"}, {"CODIGO_PRODUTO", "9.99"}});
+  const std::string arquivo = Arquivo("r.txt", {"1,5;9,41"});
+  ASSERT_TRUE(Importa(reais, arquivo)) << imp_->Falha();
+  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].AsString(), "1.5");
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
+  EXPECT_FALSE(Importa(reais, arquivo));
+  EXPECT_EQ(Linhas(), std::vector<std::string>{"0|Número Cai|1.5|A Caixa número (1.5) já foi importada no arquivo (r.txt)"});
+  Limpa();
+
   // Fixed width: a blank-padded box keeps its blanks, characters after the last field are ignored.
   const int64_t fixo = Layout("F", {{"NUMERO_CAIXA", "XXXXXX"}, {"CODIGO_PRODUTO", "XXXXX"}, {"PESO", "999,999"},
                                     {"DATA_VALIDADE", "DDMMYYYY"}});
@@ -403,19 +418,22 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
       {"tarabranca.csv", 2, "1;941;01122026;01032027;20; ;0;21;1;1\r\n", "Linha 0, posição Emb. Primária: ", {}},
       {"estrutura.txt", pv, "CX1;941;01122026;1;1\r\n\r\nCX3;941\r\n", "Operation aborted",
        {"1|Padrão|| Layout fora do Padrão. Náo encontrado Delimitador \";\" "}},
-      {"titulos.txt", pv, "CAIXA;PRODUTO;DATA;PESO;BRUTO\r\nCX1;941;01122026;1;1\r\n", cabecalho + "Linha 0, posição DATA_PRODUC", {}},
+      {"titulos.txt", pv, "CAIXA;PRODUTO;DATA;PESO;BRUTO\r\nCX1;941;01122026;1;1\r\n", cabecalho + "ORA-", {}},
       {"faltas.txt", pv, ";941;01122026;000000;1\r\nCXOLD;941;01122026;1;1\r\nCX1;941;01122026;;1\r\n", inconsistenteLayout,
        {"0|Número Cai||Número da Caixa não informado", "0|Peso Líqui|000000|Peso Líquido não informado",
         "2|Peso Líqui||Peso Líquido não informado"}},
       {"virgula.txt", virgula, "CX1,20,01\r\n", "Operation aborted",
        {"0|Padrão|| Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (1) "}},
+      // A "REAL" with "." is kept as text by the content pass; what is no number fails the box insert.
+      {"letra.txt", virgula, "CX1,12a\r\n", "Falha ao gravar os itens do arquivo.\rErro: '12a' is not a valid", {}},
       {"taras.txt", taras, "1;2\r\n", "Duplicate field name 'TARA_EXTERNA'", {}},
       {"fixo.txt", fixo, "CX1   0000,00\r\n      001000\r\n", inconsistenteLayout,
        {"0|Peso Líqui|0000,00|Peso Líquido não informado", "1|Número Cai||Número da Caixa não informado"}},
+      {"branco.txt", fixo, "CX1         \r\n", cabecalho + "'      ' is not a valid floating", {}},
       {"vazio.json", json, R"([{"a": "", "b": "25/02/2022", "c": 1}])", inconsistenteLayout,
        {"1|Número Cai||Número da Caixa não informado"}},
-      {"data.json", json, R"([{"a": "CX1", "b": "", "c": 1}])", "Linha 1, posição DATA_PRODUC", {}},
-      {"real.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 20.01}])", "Linha 1, posição PESO: ", {}},
+      {"data.json", json, R"([{"a": "CX1", "b": "", "c": 1}])", "'' não é uma data válida", {}},
+      {"real.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 20.01}])", "'20.01' is not a valid floating", {}},
       {"membros.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 1}, {}, {"a": 1}])", "Operation aborted",
        {"2|Padrão|| Layout fora do Padrão. Quantidade de Campos Fora do Layout "}},
       {"nulo.json", json, R"([{"a": null, "b": "25/02/2022", "c": 1}])", "Objeto 1, membro \"a\": o valor (null)", {}},
