@@ -27,8 +27,8 @@ class ImportaArquivoCsv : public LeitorArquivo {
       caixa = "Layout fora do Padrão. Quantidade de Delimitador Necessários Não Encontrado (9)";
       linhaGrid = " " + caixa + " ";
     } else if (delimitadores >= 10) {
-      caixa = "Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (9)";
-      linhaGrid = " " + caixa + " ";
+      caixa = "Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (9) ";
+      linhaGrid = " " + caixa;
     } else {
       return;
     }

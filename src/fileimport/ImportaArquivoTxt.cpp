@@ -95,12 +95,15 @@ class ImportaArquivoTxt218 : public LeitorArquivo {
   }
 
  private:
-  // A weight in whole grams; anything else is the conversion error.
+  // A weight in whole grams, decimal digits with an optional sign; anything
+  // else (also a hexadecimal "$1F" or "0x1F") is the conversion error.
   static double Gramas(ImportacaoArquivo& imp, const LinhaArquivo& linha, const std::string& texto,
                        const char* posicao) {
+    const size_t digitos = !texto.empty() && (texto[0] == '+' || texto[0] == '-') ? 1 : 0;
     int64_t gramas = 0;
-    if (!core::TryStrToInt64(texto, gramas))
-      imp.FalhaConversao(linha, posicao, "'" + texto + "' não é um número inteiro válido");
+    if (texto.size() <= digitos || texto.find_first_not_of("0123456789", digitos) != std::string::npos ||
+        !core::TryStrToInt64(texto, gramas))
+      imp.FalhaConversao(linha, posicao, "'" + texto + "' is not a valid integer value");
     return static_cast<double>(gramas);
   }
 

@@ -213,6 +213,7 @@ void ImportacaoArquivo::LeArquivo() {
 
 bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
   gerou_inconsistencia_ = false;
+  recusou_conteudo_ = false;
   inconsistencias_.clear();
   produtos_.clear();
   caixas_do_arquivo_.clear();
@@ -252,6 +253,7 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   avisos_.status(leitor.StatusConteudo());
   leitor.Conteudo(*this, linhas_);
   if (gerou_inconsistencia_) {
+    recusou_conteudo_ = true;
     avisos_.status("");
     throw core::Exception(leitor.TextoInconsistencias());
   }
