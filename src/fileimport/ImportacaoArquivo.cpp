@@ -318,11 +318,21 @@ bool ImportacaoArquivo::VerificaProduto(const LinhaArquivo& linha, const std::st
                                         std::string_view posicao) {
   if (SequencialProduto(codigo)) return true;
   GravaInconsistencia(0, linha.numero, NomeArquivo(), posicao, codigo,
-                      "Produto (" + codigo +
-                          ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
-                          "Fornecedores)!  Linha (" +
-                          std::to_string(linha.numero) + ")");
+                      TextoProdutoNaoConfigurado(codigo, linha.numero));
   return false;
+}
+
+int64_t ImportacaoArquivo::SequencialGravacao(const LinhaArquivo& linha, const std::string& codigo) {
+  const auto sequencial = SequencialProduto(codigo);
+  if (!sequencial) throw core::Exception(TextoProdutoNaoConfigurado(codigo, linha.numero));
+  return *sequencial;
+}
+
+std::string ImportacaoArquivo::TextoProdutoNaoConfigurado(const std::string& codigo, int linha) {
+  return "Produto (" + codigo +
+         ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo Fornecedores)!  "
+         "Linha (" +
+         std::to_string(linha) + ")";
 }
 
 void ImportacaoArquivo::FalhaConversao(const LinhaArquivo& linha, std::string_view posicao,

@@ -167,6 +167,11 @@ class ImportacaoArquivo {
   std::optional<int64_t> SequencialProduto(const std::string& codigo);
   //! Product mapping check: writes the row and returns false when the code has no mapping.
   bool VerificaProduto(const LinhaArquivo& linha, const std::string& codigo, std::string_view posicao);
+  //! The insert pass's product key: a mapping lost since the content pass
+  //! fails the import with the product row's text.
+  int64_t SequencialGravacao(const LinhaArquivo& linha, const std::string& codigo);
+  //! The product row's text, naming the line.
+  static std::string TextoProdutoNaoConfigurado(const std::string& codigo, int linha);
 
   //! A number of the line; a text that is not one raises naming the line and the position.
   double Numero(const LinhaArquivo& linha, int coluna, int largura, std::string_view posicao) const;
