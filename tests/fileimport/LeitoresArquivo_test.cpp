@@ -333,6 +333,10 @@ TEST_F(LeitoresArquivoTest, BuiltInRefusalsShowTheirTextsAndOnlyContentRowsEnabl
       {"pesos.txt", 3, Linha218("CX1", "21358", "21000") + "\r\n",
        "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !",
        {"1|158 a 162 |21000|Peso Liquido maior que o Peso Bruto"}, "", true},
+      // CSV tares summing to 0: gross minus net, then the two texts compared.
+      {"tarazero.csv", 2, "1;941;01122026;01032027;20,01;0;0;20,010;1;1\r\n",
+       "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !",
+       {"0|Emb. Primá|0e0|Soma de Tara Embalagem com Tara Total ficando zerada"}, "", true},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
