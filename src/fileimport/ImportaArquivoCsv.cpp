@@ -27,8 +27,8 @@ class ImportaArquivoCsv : public LeitorArquivo {
       caixa = "Layout fora do Padrão. Quantidade de Delimitador Necessários Não Encontrado (9)";
       linhaGrid = " " + caixa + " ";
     } else if (delimitadores >= 10) {
-      caixa = "Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (9)";
-      linhaGrid = " " + caixa + " ";
+      caixa = "Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (9) ";
+      linhaGrid = " " + caixa;
     } else {
       return;
     }
@@ -68,25 +68,21 @@ class ImportaArquivoCsv : public LeitorArquivo {
   void InsereItem(ImportacaoArquivo& imp, const LinhaArquivo& linhaArquivo, int64_t idArquivo) override {
     const LinhaArquivo linha{linhaArquivo.numero - 1, linhaArquivo.bytes};
     const std::string produto = Aparado(linha, 1);
-    const auto sequencial = imp.SequencialProduto(produto);
-    if (!sequencial)  // the supplier's mapping went away during the import
-      throw core::Exception("Produto (" + produto +
-                            ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
-                            "Fornecedores)!  Linha (" +
-                            std::to_string(linha.numero) + ")");
+    const int64_t sequencial = imp.SequencialGravacao(linha, produto);
     const double interna = Numero(imp, linha, 5, "Emb. Primária"), externa = Numero(imp, linha, 6, "Emb. Secundária");
-    imp.InsereCaixa(idArquivo, {{"NUMERO_CAIXA", core::Variant(Aparado(linha, 0))},
-                                {"CODIGO_PRODUTO_ARQUIVO", core::Variant(produto)},
-                                {"SEQUENCIAL_PRODUTO", core::Variant(*sequencial)},
-                                {"DATA_PRODUCAO", core::Variant::FromDateTime(Data(imp, linha, 2, "Data Produção"))},
-                                {"DATA_VALIDADE", core::Variant::FromDateTime(Data(imp, linha, 3, "Data Validade"))},
-                                {"PESO_LIQUIDO", core::Variant(Numero(imp, linha, 4, "Peso Líquido"))},
-                                {"TARA_INTERNA", core::Variant(interna)},
-                                {"TARA_EXTERNA", core::Variant(externa)},
-                                {"TARA_TOTAL", core::Variant(interna + externa)},
-                                {"PESO_BRUTO", core::Variant(Numero(imp, linha, 7, "Peso Bruto"))},
-                                {"QUANTIDADE", core::Variant(Numero(imp, linha, 8, "Quantidade Peças"))},
-                                {"CODIGO_SIF", core::Variant(Aparado(linha, 9))}});
+    imp.InsereCaixa(idArquivo,
+                    {{"NUMERO_CAIXA", core::Variant(Aparado(linha, 0))},
+                     {"CODIGO_PRODUTO_ARQUIVO", core::Variant(produto)},
+                     {"SEQUENCIAL_PRODUTO", core::Variant(sequencial)},
+                     {"DATA_PRODUCAO", core::Variant::FromDateTime(Data(imp, linha, 2, "Data Produção"))},
+                     {"DATA_VALIDADE", core::Variant::FromDateTime(Data(imp, linha, 3, "Data Validade"))},
+                     {"PESO_LIQUIDO", core::Variant(Numero(imp, linha, 4, "Peso Líquido"))},
+                     {"TARA_INTERNA", core::Variant(interna)},
+                     {"TARA_EXTERNA", core::Variant(externa)},
+                     {"TARA_TOTAL", core::Variant(interna + externa)},
+                     {"PESO_BRUTO", core::Variant(Numero(imp, linha, 7, "Peso Bruto"))},
+                     {"QUANTIDADE", core::Variant(Numero(imp, linha, 8, "Quantidade Peças"))},
+                     {"CODIGO_SIF", core::Variant(Aparado(linha, 9))}});
   }
 
  private:

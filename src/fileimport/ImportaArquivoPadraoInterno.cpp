@@ -110,12 +110,7 @@ class ImportaArquivoPadraoInterno : public LeitorArquivo {
 
   void InsereItem(ImportacaoArquivo& imp, const LinhaArquivo& linha, int64_t idArquivo) override {
     const std::string produto = linha.Aparado(37, 12);
-    const auto sequencial = imp.SequencialProduto(produto);
-    if (!sequencial)  // the supplier's mapping went away during the import
-      throw core::Exception("Produto (" + produto +
-                            ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
-                            "Fornecedores)!  Linha (" +
-                            std::to_string(linha.numero) + ")");
+    const int64_t sequencial = imp.SequencialGravacao(linha, produto);
     auto numero = [&](int coluna, int largura, const char* posicao) {
       return core::Variant(imp.Numero(linha, coluna, largura, posicao));
     };
@@ -128,7 +123,7 @@ class ImportaArquivoPadraoInterno : public LeitorArquivo {
     std::vector<std::pair<const char*, core::Variant>> c;
     c.reserve(32);
     c.emplace_back("CODIGO_PRODUTO_ARQUIVO", core::Variant(produto));
-    c.emplace_back("SEQUENCIAL_PRODUTO", core::Variant(*sequencial));
+    c.emplace_back("SEQUENCIAL_PRODUTO", core::Variant(sequencial));
     c.emplace_back("SEQUENCIA_PESAGEM", numero(19, 6, "19 a 24"));
     c.emplace_back("NUMERO_CAIXA", core::Variant(linha.Aparado(182, 25)));
     c.emplace_back("DATA_PRODUCAO", data(53, "53 a 60"));

@@ -34,15 +34,6 @@ std::optional<std::string> Informado(ImportacaoArquivo& imp, const LinhaArquivo&
   throw core::EAbort();
 }
 
-int64_t Sequencial(ImportacaoArquivo& imp, const std::string& produto) {
-  const auto sequencial = imp.SequencialProduto(produto);
-  if (!sequencial)  // the supplier's mapping went away during the import
-    throw core::Exception("Produto (" + produto +
-                          ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
-                          "Fornecedores)!");
-  return *sequencial;
-}
-
 class ImportaArquivoTxt218 : public LeitorArquivo {
  public:
   std::string Extensao() const override { return ".TXT"; }
@@ -79,7 +70,7 @@ class ImportaArquivoTxt218 : public LeitorArquivo {
     const double bruto = imp.Numero(linha, 168, 5, "168 a 172") * 0.001;
     imp.InsereCaixa(idArquivo,
                     {{"CODIGO_PRODUTO_ARQUIVO", core::Variant(produto)},
-                     {"SEQUENCIAL_PRODUTO", core::Variant(Sequencial(imp, produto))},
+                     {"SEQUENCIAL_PRODUTO", core::Variant(imp.SequencialGravacao(linha, produto))},
                      {"SEQUENCIA_PESAGEM", core::Variant(static_cast<int64_t>(linha.numero))},
                      {"NUMERO_CAIXA", core::Variant(linha.Aparado(5, 10))},
                      {"DATA_PRODUCAO", core::Variant::FromDateTime(imp.Data(linha, 173, "173 a 180"))},
@@ -95,12 +86,15 @@ class ImportaArquivoTxt218 : public LeitorArquivo {
   }
 
  private:
-  // A weight in whole grams; anything else is the conversion error.
+  // A weight in whole grams, decimal digits with an optional sign; anything
+  // else (also a hexadecimal "$1F" or "0x1F") is the conversion error.
   static double Gramas(ImportacaoArquivo& imp, const LinhaArquivo& linha, const std::string& texto,
                        const char* posicao) {
+    const size_t digitos = !texto.empty() && (texto[0] == '+' || texto[0] == '-') ? 1 : 0;
     int64_t gramas = 0;
-    if (!core::TryStrToInt64(texto, gramas))
-      imp.FalhaConversao(linha, posicao, "'" + texto + "' não é um número inteiro válido");
+    if (texto.size() <= digitos || texto.find_first_not_of("0123456789", digitos) != std::string::npos ||
+        !core::TryStrToInt64(texto, gramas))
+      imp.FalhaConversao(linha, posicao, "'" + texto + "' is not a valid integer value");
     return static_cast<double>(gramas);
   }
 
@@ -145,7 +139,7 @@ class ImportaArquivoTxt251 : public LeitorArquivo {
     const double interna = imp.Numero(linha, 88, 6, "88 a 93"), externa = imp.Numero(linha, 94, 6, "94 a 99");
     imp.InsereCaixa(idArquivo,
                     {{"CODIGO_PRODUTO_ARQUIVO", core::Variant(produto)},
-                     {"SEQUENCIAL_PRODUTO", core::Variant(Sequencial(imp, produto))},
+                     {"SEQUENCIAL_PRODUTO", core::Variant(imp.SequencialGravacao(linha, produto))},
                      {"NUMERO_CAIXA", core::Variant(RemoveZerosEsquerda(linha.Aparado(179, 25)))},
                      {"DATA_PRODUCAO", core::Variant::FromDateTime(imp.Data(linha, 50, "50 a 57"))},
                      {"DATA_VALIDADE", core::Variant::FromDateTime(imp.Data(linha, 58, "58 a 65"))},

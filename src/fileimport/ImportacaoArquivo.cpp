@@ -213,6 +213,7 @@ void ImportacaoArquivo::LeArquivo() {
 
 bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
   gerou_inconsistencia_ = false;
+  recusou_conteudo_ = false;
   inconsistencias_.clear();
   produtos_.clear();
   caixas_do_arquivo_.clear();
@@ -252,6 +253,7 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   avisos_.status(leitor.StatusConteudo());
   leitor.Conteudo(*this, linhas_);
   if (gerou_inconsistencia_) {
+    recusou_conteudo_ = true;
     avisos_.status("");
     throw core::Exception(leitor.TextoInconsistencias());
   }
@@ -316,11 +318,21 @@ bool ImportacaoArquivo::VerificaProduto(const LinhaArquivo& linha, const std::st
                                         std::string_view posicao) {
   if (SequencialProduto(codigo)) return true;
   GravaInconsistencia(0, linha.numero, NomeArquivo(), posicao, codigo,
-                      "Produto (" + codigo +
-                          ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo "
-                          "Fornecedores)!  Linha (" +
-                          std::to_string(linha.numero) + ")");
+                      TextoProdutoNaoConfigurado(codigo, linha.numero));
   return false;
+}
+
+int64_t ImportacaoArquivo::SequencialGravacao(const LinhaArquivo& linha, const std::string& codigo) {
+  const auto sequencial = SequencialProduto(codigo);
+  if (!sequencial) throw core::Exception(TextoProdutoNaoConfigurado(codigo, linha.numero));
+  return *sequencial;
+}
+
+std::string ImportacaoArquivo::TextoProdutoNaoConfigurado(const std::string& codigo, int linha) {
+  return "Produto (" + codigo +
+         ") não configurado para o fornecedor (Cadastro de Materiais -> Aba Compra -> Grupo Fornecedores)!  "
+         "Linha (" +
+         std::to_string(linha) + ")";
 }
 
 void ImportacaoArquivo::FalhaConversao(const LinhaArquivo& linha, std::string_view posicao,

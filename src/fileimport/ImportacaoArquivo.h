@@ -152,6 +152,9 @@ class ImportacaoArquivo {
   void GravaInconsistencia(int64_t idArquivo, int linha, std::string_view arquivo, std::string_view posicao,
                            std::string_view conteudo, std::string_view erro);
   bool GerouInconsistencia() const { return gerou_inconsistencia_; }
+  //! True when the last run was refused for the rows of its content pass; a
+  //! structure error also leaves rows, but only these enable the report.
+  bool RecusouConteudo() const { return recusou_conteudo_; }
   const std::vector<Inconsistencia>& Inconsistencias() const { return inconsistencias_; }
 
   //! Box already imported: in a batch that is not cancelled (of the batch's
@@ -164,6 +167,11 @@ class ImportacaoArquivo {
   std::optional<int64_t> SequencialProduto(const std::string& codigo);
   //! Product mapping check: writes the row and returns false when the code has no mapping.
   bool VerificaProduto(const LinhaArquivo& linha, const std::string& codigo, std::string_view posicao);
+  //! The insert pass's product key: a mapping lost since the content pass
+  //! fails the import with the product row's text.
+  int64_t SequencialGravacao(const LinhaArquivo& linha, const std::string& codigo);
+  //! The product row's text, naming the line.
+  static std::string TextoProdutoNaoConfigurado(const std::string& codigo, int linha);
 
   //! A number of the line; a text that is not one raises naming the line and the position.
   double Numero(const LinhaArquivo& linha, int coluna, int largura, std::string_view posicao) const;
@@ -195,6 +203,7 @@ class ImportacaoArquivo {
   std::vector<LinhaArquivo> linhas_;
   AvisosImportacao avisos_;
   bool gerou_inconsistencia_ = false;
+  bool recusou_conteudo_ = false;
   std::vector<Inconsistencia> inconsistencias_;
   std::unordered_map<std::string, std::optional<int64_t>> produtos_;
   std::unordered_set<std::string> caixas_do_arquivo_;

@@ -453,7 +453,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::ImportaArquivo(const std::string
   }
   for (const auto& i : imp.Inconsistencias())
     GravaInconsistencia(i.idArquivo, i.linha, i.arquivo, i.posicao, i.conteudo, i.erro);
-  if (gerouInconsistencia) B_Inconsistencia->SetEnabled(true);
+  if (imp.RecusouConteudo()) B_Inconsistencia->SetEnabled(true);
   if (!gravado) B_InconsistenciaClick(B_Inconsistencia);
 }
 

@@ -299,6 +299,61 @@ TEST_F(LeitoresArquivoTest, BuiltInFilesStoreTheirColumns) {
   EXPECT_EQ(r.rows[0][11].AsString(), "01/12/2026");
 }
 
+// What the structure pass of the built-in files shows, and which refusals
+// enable the inconsistency report (only the content pass's rows do).
+TEST_F(LeitoresArquivoTest, BuiltInRefusalsShowTheirTextsAndOnlyContentRowsEnableTheReport) {
+  const std::string curta = "Não possui a quantidade mínima de caracteres necessários.";
+  const std::string semDelimitador = "Layout fora do Padrão. Náo encontrado Delimitador \";\" ";
+  const std::string poucos = "Layout fora do Padrão. Quantidade de Delimitador Necessários Não Encontrado (9)";
+  const std::string muitos = "Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (9) ";
+  const std::string bom = "1;941;01122026;01032027;20;0;0;21;1;1\r\n";
+  struct Caso {
+    const char* nome;
+    int64_t layout;
+    std::string conteudo;
+    std::string falha;                // the failure's text starts with it
+    std::vector<std::string> linhas;  // "line|position|content|message" of the grid
+    std::string caixa;                // the structure error's own box before the "Erro" box; "" for none
+    bool relatorio;
+  };
+  const std::vector<Caso> casos = {
+      {"curta218.txt", 3, Linha218("CX1", "21000", "21358", 217) + "\r\n", "Operation aborted",
+       {"1|1 a 218||" + curta}, curta, false},
+      {"curta251.txt", 4, Linha251("CX1", "000150", "000850", 250) + "\r\n", "Operation aborted",
+       {"1|1 a 251||" + curta}, curta, false},
+      {"sem.csv", 2, bom + "1,2,3\r\n", "Operation aborted", {"1|Padrão|| " + semDelimitador}, semDelimitador, false},
+      {"oito.csv", 2, bom + "1;2;3;4;5;6;7;8;9\r\n", "Operation aborted", {"1|Padrão|| " + poucos + " "}, poucos, false},
+      {"dez.csv", 2, bom + bom.substr(0, bom.size() - 2) + ";\r\n" + "1;2\r\n", "Operation aborted",
+       {"1|Padrão|| " + muitos}, muitos, false},
+      // A weight of TXT 218 in whole grams only: a hexadecimal text stops the content pass at once.
+      {"hexa.txt", 3, Linha218("CX1", "$1000", "21358") + "\r\n" + Linha218("", "21000", "21358") + "\r\n",
+       "Linha 1, posição 158 a 162: '$1000' is not a valid integer value", {}, "", false},
+      {"hexa2.txt", 3, Linha218("CX1", "21000", "0x500") + "\r\n", "Linha 1, posição 168 a 172: '0x500' is not a valid integer value", {}, "",
+       false},
+      {"pesos.txt", 3, Linha218("CX1", "21358", "21000") + "\r\n",
+       "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !",
+       {"1|158 a 162 |21000|Peso Liquido maior que o Peso Bruto"}, "", true},
+      // CSV tares summing to 0: gross minus net, then the two texts compared.
+      {"tarazero.csv", 2, "1;941;01122026;01032027;20,01;0;0;20,010;1;1\r\n",
+       "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !",
+       {"0|Emb. Primá|0e0|Soma de Tara Embalagem com Tara Total ficando zerada"}, "", true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_FALSE(Importa(c.layout, Bytes(c.nome, c.conteudo)));
+    EXPECT_EQ(imp_->Falha().rfind(c.falha, 0), 0u) << imp_->Falha();
+    EXPECT_EQ(Linhas(), c.linhas);
+    std::vector<std::string> caixas;
+    for (const auto& m : ui_.Messages()) caixas.push_back(m.caption + "|" + m.text);
+    std::vector<std::string> esperadas;
+    if (!c.caixa.empty()) esperadas.push_back("Erro|" + c.caixa);
+    esperadas.push_back("Erro|" + imp_->Falha());
+    EXPECT_EQ(caixas, esperadas);
+    EXPECT_EQ(imp_->RecusouConteudo(), c.relatorio);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
+  }
+}
+
 TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
   // ";": a dropped field, a "REAL" without "." (last two digits decimals), no product field.
   const int64_t pv = Layout("E", {{"NUMERO_CAIXA", "X"}, {"DESCRICAO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},

@@ -225,6 +225,12 @@ TEST_F(LoteImportacao, FilesAddedAndRemovedThroughTheDetailForm) {
     EXPECT_TRUE(d.edtCaminhoArquivo->Text().empty());
 
     ui_.ClearRecords();
+    Adiciona(d, ui_, Arquivo("curta.txt", {Linha({.tamanho = 190, .caixa = "CX5"})}));
+    EXPECT_EQ(d.Q_Inconsistencia->RecordCount(), 1) << "the structure row";
+    EXPECT_FALSE(d.B_Inconsistencia->Enabled()) << "only content rows enable the report";
+    EXPECT_TRUE(ui_.ModalForms().empty());
+
+    ui_.ClearRecords();
     Adiciona(d, ui_, ruim);
     EXPECT_EQ(d.Q_Inconsistencia->RecordCount(), 2) << "every failed check of both lines";
     EXPECT_TRUE(d.B_Inconsistencia->Enabled());
