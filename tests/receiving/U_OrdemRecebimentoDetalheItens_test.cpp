@@ -687,6 +687,36 @@ TEST_F(GerarItens, FalhaNoSegundoItemDesfazAGeracaoInteira) {
   });
 }
 
+TEST_F(GerarItens, DevolucaoGeraPeloBoletimSemAFormaManual) {
+  Ordem(1, "D", kPaletizada);
+  fx.Exec("INSERT INTO KAVRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO, "
+          "OPERACAO, DATA) VALUES (1, 1, 1, 'P', TRUNC(SYSDATE))");
+  for (int produto : {1, 2})
+    fx.Exec("INSERT INTO KAVRO_VEN.BOLETIM_OCORRENCIA_DEV_ITEM (ID_BOLETIM_OCORRENCIA_DEV_ITEM, "
+            "ID_BOLETIM_OCORRENCIA_DEV, SEQUENCIAL_PRODUTO, CODIGO_UNIDADE_MEDIDA, QUANTIDADE, PESO) "
+            "VALUES (:1, 1, :1, 'KG', 2, 30)",
+            {{"1", core::Variant(produto)}});
+  fx.Exec("INSERT INTO KAVRO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, "
+          "CODIGO_CLIENTE, ID_RECEPCAO_PRODUTO) VALUES (1, TRUNC(SYSDATE), 1, 100, 1)");
+  NaOrdem(1, [&](Detalhe& d) {
+    std::vector<std::string> formas;
+    ui_.OnModal("F_OrdemRecebimentoDetalheGerarItens", [&](ui::Form& f) {
+      auto& g = static_cast<TF_OrdemRecebimentoDetalheGerarItens&>(f);
+      for (int i = 0; i < g.Campos->rgFormaEntrada->Items().Count(); ++i)
+        formas.push_back(g.Campos->rgFormaEntrada->Items()[i]);
+      g.Campos->Item().FieldByName("FORMA_ENTRADA").SetAsString("B");
+      g.Campos->Item().FieldByName("CODIGO_DESTINO").SetAsInteger(14);
+      g.Campos->DBEdt_DestinoExit(g.Campos->DBEdt_Destino);
+      ui_.Answer(ui::mrYes);
+      g.btnGerarClick(g.btnGerar);
+    });
+    d.btnImportarItensClick(d.btnImportarItensDev);
+    EXPECT_EQ(formas, (std::vector<std::string>{"Leitor", "Balança"}));
+    EXPECT_EQ(ui_.LastMessage().text, "Deseja gerar os itens programados conforme o Boletim de Ocorrência?");
+    EXPECT_EQ(Itens("FORMA_ENTRADA = 'B' AND SEQUENCIAL_PRODUTO IN (1, 2)"), 2);
+  });
+}
+
 TEST_F(GerarItens, ItemGeradoSegueAFormaDeRecebimentoDoProduto) {
   // The second product of the invoice (502) is received by scale; a run by "Manual"
   // is refused on it as in the item dialog, a run by "Balança" generates both.
