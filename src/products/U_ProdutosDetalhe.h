@@ -363,6 +363,10 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   ui::DBGrid* grdGTIN;
   ui::SpeedButton* btnAlteraGtin;
   ui::SpeedButton* btnExcluiGtin;
+  //! The GTIN row that dispatch by barcode reads (ID_PRODUTO_EAN), from Q_PadraoCodBar.
+  ui::DBLookupComboBox* comboCodigoBarras;
+  //! Under the dispatch rule "Código de Barras" the list is read again first.
+  void comboCodigoBarrasDropDown(ui::Component* sender);
   void btnAlteraGtinClick(ui::Component* sender);
   void btnExcluiGtinClick(ui::Component* sender);
   //! The check digit of KAVRO.GERA_DIGITO_BARCODE for the type and the text.

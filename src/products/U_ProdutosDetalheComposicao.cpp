@@ -80,13 +80,6 @@ void TF_ProdutosDetalhe::ReabreFilho(data::Query& dados) {
 }
 
 void TF_ProdutosDetalhe::MostraAbasFilhas() {
-  for (const char* c : {"QUANTIDADE"}) Q_Composicao()->FieldByName(c).SetDisplayFormat("##,###,##0.00");
-  for (const char* c : {"PERCENTUAL_FINANCEIRO", "PERCENTUAL_PESO"})
-    Q_Composicao()->FieldByName(c).SetDisplayFormat("##0.00");
-  Q_Composicao_Certificado()->FieldByName("PERCENTUAL").SetDisplayFormat("##0.00");
-  for (const char* c : {"ESTOQUE_MINIMO", "ESTOQUE_MAXIMO"})
-    Q_Enderecamento()->FieldByName(c).SetDisplayFormat("##,###,##0.00");
-  Q_Conversao_Unidade()->FieldByName("FATOR_CONVERSAO").SetDisplayFormat("##,##0.0000");
   const bool permitido = F_Produtos->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
   if (!permitido) return;
   HabilitaComposicaoSimilares();
@@ -149,6 +142,15 @@ void TF_ProdutosDetalhe::CriaAbaComposicao() {
   if (F_Produtos != nullptr) PelquinDBRadioGroup3->SetDataSource(F_Produtos->DSQ_Produto);
   chkRomaneioComposicao->OnClick = [this](ui::Component* s) { DBCheckBox1Click(s); };
 
+  // Each open makes the fields anew: their formats follow every open.
+  Composicao.Query->AfterOpen = [](data::DataSet& ds) {
+    ds.FieldByName("QUANTIDADE").SetDisplayFormat("##,###,##0.00");
+    for (const char* c : {"PERCENTUAL_FINANCEIRO", "PERCENTUAL_PESO"})
+      ds.FieldByName(c).SetDisplayFormat("##0.00");
+  };
+  ComposicaoCertificado.Query->AfterOpen = [](data::DataSet& ds) {
+    ds.FieldByName("PERCENTUAL").SetDisplayFormat("##0.00");
+  };
   Composicao.Query->BeforePost = [this](data::DataSet& ds) { Q_ComposicaoBeforePost(ds); };
   Composicao.Query->AfterPost = [this](data::DataSet&) { HabilitaComposicaoSimilares(); };
   ComposicaoCertificado.Query->BeforePost = [this](data::DataSet& ds) {
@@ -239,7 +241,8 @@ void TF_ProdutosDetalhe::Q_ComposicaoBeforePost(data::DataSet& ds) {
 // As the stock-count radio, the box also clicks when a row is merely shown.
 void TF_ProdutosDetalhe::DBCheckBox1Click(ui::Component*) {
   const data::DataSetState estado = Produto().State();
-  if (!Visible() || !chkRomaneioComposicao->Checked() || (estado != data::dsEdit && estado != data::dsInsert)) return;
+  if (!Visible() || !chkRomaneioComposicao->Checked() || (estado != data::dsEdit && estado != data::dsInsert))
+    return;
   if (Existe("SELECT 1 FROM KAVRO_VEN.COMPOSICAO C, KAVRO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO = "
              "C.SEQUENCIAL_PRODUTO AND P.CODIGO_MATERIAL = :MATERIAL AND ROWNUM = 1",
              {{"MATERIAL", Produto().FieldByName("CODIGO_MATERIAL").Value()}}))

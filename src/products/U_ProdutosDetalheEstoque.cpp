@@ -136,6 +136,13 @@ void TF_ProdutosDetalhe::CriaAbaEstoque() {
   chkEnderecar->OnClick = [this](ui::Component* s) { chkEnderecarClick(s); };
   rgApuracaoQuantidadeExpedida->OnClick = [this](ui::Component* s) { rgApuracaoExpedicaoClick(s); };
 
+  Enderecamento.Query->AfterOpen = [](data::DataSet& ds) {
+    for (const char* c : {"ESTOQUE_MINIMO", "ESTOQUE_MAXIMO"})
+      ds.FieldByName(c).SetDisplayFormat("##,###,##0.00");
+  };
+  ConversaoUnidade.Query->AfterOpen = [](data::DataSet& ds) {
+    ds.FieldByName("FATOR_CONVERSAO").SetDisplayFormat("##,##0.0000");
+  };
   Enderecamento.Query->AfterScroll = [this](data::DataSet& ds) { q_EnderecamentoAfterScroll(ds); };
   Enderecamento.Query->BeforePost = [this](data::DataSet& ds) { Q_EnderecamentoBeforePost(ds); };
   ConversaoUnidade.Query->BeforePost = [this](data::DataSet& ds) { Q_Conversao_UnidadeBeforePost(ds); };

@@ -45,6 +45,19 @@ void TF_ProdutosDetalhe::CriaAbaGtin() {
     grdGTIN->AddColumn(campo, titulo);
   MenuDaGrade(grdGTIN, {{"Adicionar", btnAddGtin}, {"Modificar", btnAlteraGtin}, {"Excluir", btnExcluiGtin}});
   EAN13.Query->BeforePost = [this](data::DataSet& ds) { Q_EAN13BeforePost(ds); };
+
+  comboCodigoBarras = ui::New<ui::DBLookupComboBox>(this, "comboCodigoBarras");
+  comboCodigoBarras->SetParent(tabMovimentacao);
+  comboCodigoBarras->SetDataField("ID_PRODUTO_EAN");
+  if (F_Produtos != nullptr) comboCodigoBarras->SetDataSource(F_Produtos->DSQ_Produto);
+  comboCodigoBarras->ListSource = PadraoCodBar.Source;
+  comboCodigoBarras->KeyField = "ID_PRODUTO_EAN";
+  comboCodigoBarras->ListField = "DESCRICAO_PADRAO;ID_PRODUTO_EAN;CODIGO_EAN;EMPRESA";
+  comboCodigoBarras->OnDropDown = [this](ui::Component* s) { comboCodigoBarrasDropDown(s); };
+}
+
+void TF_ProdutosDetalhe::comboCodigoBarrasDropDown(ui::Component*) {
+  if (Produto().FieldByName("REGRA_SAIDA").AsString() == "CB") ReabreFilho(*Q_PadraoCodBar());
 }
 
 namespace {

@@ -119,8 +119,9 @@ TEST_F(Composicoes, AShippedOrderOfTheWarehousesCompanyBlocksTheDelete) {
     script.ClearRecords();
     ui::user::Click(*d.chkRomaneioComposicao);
     ASSERT_EQ(script.Messages().size(), 1u);
-    EXPECT_EQ(script.Messages()[0].text,
-              "ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o produto!");
+    EXPECT_EQ(
+        script.Messages()[0].text,
+        "ATENÇÃO: Não é possível ativar este parametro pois não há Composições cadastradas para o produto!");
     EXPECT_FALSE(d.chkRomaneioComposicao->Checked());
     d.Produto().Cancel();
   });

@@ -159,8 +159,9 @@ TEST_F(Estoque, UntickingAutomaticAddressingEmptiesTheStoragePlace) {
 // A product that is part of a composition is not counted by label: showing
 // it is fine, choosing "Por Etiqueta" is refused.
 TEST_F(Estoque, ALabelCountIsRefusedForAProductInAComposition) {
-  lib.Exec("INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
-           "SEQUENCIAL_PRODUTO_FILHO, PERCENTUAL_PESO) VALUES (900, 10, 902, 901, 10)");
+  lib.Exec(
+      "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+      "SEQUENCIAL_PRODUTO_FILHO, PERCENTUAL_PESO) VALUES (900, 10, 902, 901, 10)");
   lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET APURACAO_QUANTIDADE_EXPEDIDA = 1 WHERE SEQUENCIAL_PRODUTO = 901");
   Detalhe([&](TF_ProdutosDetalhe& d) {
     std::string erro;
@@ -168,7 +169,8 @@ TEST_F(Estoque, ALabelCountIsRefusedForAProductInAComposition) {
     d.PageControl2->SetActivePage(d.TabInformacoesBasica);
     ui::user::Select(*d.rgApuracaoQuantidadeExpedida, 0);
     EXPECT_EQ(erro,
-              "Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por etiquetas\" lidas o "
+              "Este Produto possui \"Composição Produto\" cadastrada. Para Apurar Expedição \"Por "
+              "etiquetas\" lidas o "
               "produto não deve fazer parte de nenhuma composição.");
     d.Produto().Cancel();
   });

@@ -103,4 +103,29 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901"), 3);
 }
 
+// The barcode pattern lists the product's GTIN rows of a fixed standard and
+// is read again before it opens only under dispatch by barcode.
+TEST_F(Gtin, TheBarcodePatternListIsReadAgainUnderDispatchByBarcode) {
+  for (auto [regra, linhas] : {std::pair{"CI", 1u}, std::pair{"CB", 2u}}) {
+    SCOPED_TRACE(regra);
+    lib.Exec(std::string("UPDATE KAVRO_VEN.PRODUTO SET REGRA_SAIDA = '") + regra +
+             "' WHERE SEQUENCIAL_PRODUTO = 901");
+    lib.Exec("DELETE KAVRO_VEN.PRODUTO_EAN WHERE ID_PRODUTO_EAN = 950");
+    if (F_Produtos != nullptr) F_Produtos->Free();
+    Detalhe([&](TF_ProdutosDetalhe& d) {
+      d.PageControl2->SetActivePage(d.TabFichaTecnica);
+      d.pgMovimentacao->SetActivePage(d.tabMovimentacao);
+      d.pgMovimentacaoChange(d.pgMovimentacao);  // the page reads the list
+      lib.Exec(
+          "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+          "CODIGO_EAN, "
+          "PADRAO) VALUES (950, 901, 2, '17890000000014', '14')");
+      d.comboCodigoBarras->SelectKeyByUser(core::Variant(201));
+      EXPECT_EQ(d.comboCodigoBarras->ListItems().size(), linhas);
+      EXPECT_EQ(d.Produto().FieldByName("ID_PRODUTO_EAN").AsInteger(), 201);
+      d.Produto().Cancel();
+    });
+  }
+}
+
 }  // namespace
