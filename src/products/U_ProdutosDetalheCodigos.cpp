@@ -1,7 +1,7 @@
 // The code fields of the product detail form. Every code edit follows one
-// pattern: F3 clicks its lookup button, the button opens its lookup and runs
-// the edit's exit step on a choice, and the exit step reads the code's
-// descriptions into the product row. The entries below say, per edit, what
+// pattern: F3 clicks its lookup button while that is enabled, the button
+// opens its lookup and runs the edit's exit step on a choice, and the exit
+// step reads the code's descriptions into the product row. The entries below say, per edit, what
 // each step reads and what a code that is not found does; one key handler,
 // one button handler and one exit handler serve them all. Codes and the
 // company reach the statements only as bound values.
@@ -40,7 +40,6 @@ struct TCampoCodigo {
   const char* edit;
   const char* campo;
   const char* botao;
-  bool f3SeHabilitado;
   //! The lookup's SQL: generation 1 (":WordSearch" when palavra; :EMPRESA and
   //! :FAMILIA bound), or generation 2 when padrao is set.
   const char* pesquisa;
@@ -79,30 +78,30 @@ const char* const kLayoutSaida = "SELECT DESCRICAO FROM KAVRO_VEN.LAYOUT_EXP WHE
 const std::vector<TCampoCodigo>& Campos() {
   using ui::MsgType;
   static const std::vector<TCampoCodigo> campos = {
-      {"edtFamilia", "CODIGO_FAMILIA", "b_familia", false,
+      {"edtFamilia", "CODIGO_FAMILIA", "b_familia",
        "SELECT nome \"Nome\", codigo_familia \"Código\" FROM KAVRO_MAT.FAMILIA", false, nullptr, {},
        Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 2, 0, 1, Antes::Foca, nullptr,
        &TF_ProdutosDetalhe::edtFamiliaExit},
-      {"edtGrupoProduto", "CODIGO_GRUPO", "b_grupo", false,
+      {"edtGrupoProduto", "CODIGO_GRUPO", "b_grupo",
        "SELECT nome \"Nome\", codigo_grupo \"Código\" FROM KAVRO_MAT.GRUPO WHERE codigo_familia = :FAMILIA "
        "AND ativo = 1",
        false, nullptr, {}, Falta::Aviso, nullptr, MsgType::Error, {}, false, false, 2, 0, 1, Antes::Foca, nullptr,
        &TF_ProdutosDetalhe::edtGrupoProdutoExit},
-      {"edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA", "b_und", false,
+      {"edtUnidadeVenda", "CODIGO_UNIDADE_MEDIDA", "b_und",
        "SELECT Descricao \"Descrição\", Codigo_Unidade_Medida \"Código\" FROM KAVRO_MAT.UNIDADE_MEDIDA", false,
        "SELECT Codigo_Unidade_Medida FROM KAVRO_MAT.UNIDADE_MEDIDA WHERE Codigo_Unidade_Medida = :CODIGO",
        {"CODIGO_UNIDADE_MEDIDA"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 2, 0, 1,
        Antes::SemFoco, &TF_ProdutosDetalhe::RegraUnidadeVenda},
-      {"DBEdit3", "CODIGO_UNIDADE_PESO", "b_unid_peso", false,
+      {"DBEdit3", "CODIGO_UNIDADE_PESO", "b_unid_peso",
        "SELECT Descricao \"Descrição\", Codigo_Unidade_Medida \"Código\" FROM KAVRO_MAT.UNIDADE_MEDIDA", false,
        "SELECT Codigo_Unidade_Medida FROM KAVRO_MAT.UNIDADE_MEDIDA WHERE Codigo_Unidade_Medida = :CODIGO",
        {"CODIGO_UNIDADE_PESO"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
-      {"DBEdit7", "ID_EMBALAGEM", "b_embalagem", true,
+      {"DBEdit7", "ID_EMBALAGEM", "b_embalagem",
        "SELECT DESCRICAO \"Descrição\", ID_EMBALAGEM \"Código\" FROM KAVRO_VEN.EMBALAGEM", false,
        "SELECT TO_CHAR(EMBALAGEM.PESO, '0.000')||' ('||EMBALAGEM.DESCRICAO||')' FROM KAVRO_VEN.EMBALAGEM "
        "WHERE EMBALAGEM.ID_EMBALAGEM = :CODIGO",
        {"DESCRICAO_PESO_EMBALAGEM"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
-      {"DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL", "B_Classificacao", false,
+      {"DBEdit16", "CODIGO_CLASSIFICACAO_FISCAL", "B_Classificacao",
        "SELECT codigo_classificacao \"Código\", codigo_ncm \"Código NCM\", UPPER(SUBSTR(descricao, 1, 255)) "
        "\"Descrição\" FROM KAVRO_FIS.CLASSIFICACAO_FISCAL",
        false,
@@ -110,31 +109,31 @@ const std::vector<TCampoCodigo>& Campos() {
        "WHERE CODIGO_CLASSIFICACAO = :CODIGO",
        {"DESCRICAO_CLASSIFICACAO", "ID_CLASSIFICACAO_FISCAL", "CODIGO_NCM"}, Falta::Silenciosa, nullptr,
        MsgType::Information, {}, false, false, 1, 3, 1, Antes::Foca, &TF_ProdutosDetalhe::RegraTipoTributacao},
-      {"dbGrpICMS", "CODIGO_GRUPO_ICMS", "B_ICMS", false,
+      {"dbGrpICMS", "CODIGO_GRUPO_ICMS", "B_ICMS",
        "SELECT descricao \"Descrição\", Codigo_Grupo_Icms \"Código\" FROM KAVRO_VEN.GRUPO_ICMS", false,
        "SELECT Descricao, SEQUENCIAL_GRUPO_ICMS FROM KAVRO_VEN.GRUPO_ICMS WHERE Codigo_Grupo_Icms = :CODIGO",
        {"DESCRICAO_GRUPO_ICMS", "SEQUENCIAL_GRUPO_ICMS"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false,
        false},
-      {"edtEFDTipo", "CODIGO_TIPO_EFD", "btnEFDTipo", false,
+      {"edtEFDTipo", "CODIGO_TIPO_EFD", "btnEFDTipo",
        "SELECT CODIGO_TIPO_EFD \"Código\", DESCRICAO \"Descrição\" FROM KAVRO_FIS.TIPO_ITEM_EFD", false,
        "SELECT DESCRICAO, ID_TIPO_ITEM_EFD FROM KAVRO_FIS.TIPO_ITEM_EFD WHERE CODIGO_TIPO_EFD = :CODIGO",
        {"DESC_TIPO_EFD", "ID_TIPO_ITEM_EFD"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 1, 2,
        1},
-      {"edtEFDGenero", "CODIGO_GENERO", "btnEFDGenero", false,
+      {"edtEFDGenero", "CODIGO_GENERO", "btnEFDGenero",
        "SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 150) \"Descrição\" FROM KAVRO_FIS.GENERO_ITEM", false,
        "SELECT DESCRICAO, ID_GENERO_ITEM FROM KAVRO_FIS.GENERO_ITEM WHERE CODIGO = :CODIGO",
        {"DESC_GENERO", "ID_GENERO_ITEM"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false, 1, 2, 1},
-      {"edtEFDClassificacao", "CODIGO_CLASSIFICACAO", "btnEFDClassificacao", false,
+      {"edtEFDClassificacao", "CODIGO_CLASSIFICACAO", "btnEFDClassificacao",
        "SELECT CODIGO \"Código\", SUBSTR(DESCRICAO, 1, 150) \"Descrição\" FROM KAVRO_FIS.CLASSIFICACAO_ITEM_NFE", false,
        "SELECT DESCRICAO, ID_CLASSIFICACAO_ITEM_NFE FROM KAVRO_FIS.CLASSIFICACAO_ITEM_NFE WHERE CODIGO = :CODIGO",
        {"DESC_CLASSIFICACAO", "ID_CLASSIFICACAO_ITEM_NFE"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false,
        false, 1, 2, 1},
-      {"DBEdit25", "CODIGO_INSPECAO", "btnGrupoSIF", false,
+      {"DBEdit25", "CODIGO_INSPECAO", "btnGrupoSIF",
        "SELECT codigo_inspecao \"Código\", descricao \"Descrição\" FROM KAVRO_PEC.INSPECAO_FEDERAL", false,
        "SELECT Descricao, id_inspecao_federal FROM KAVRO_PEC.INSPECAO_FEDERAL WHERE codigo_inspecao = :CODIGO",
        {"DESCRICAO_CERTIFICADO_INSPECAO", "ID_INSPECAO_FEDERAL"}, Falta::Silenciosa, nullptr, MsgType::Information, {},
        false, false, 1, 2, 1},
-      {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "b_PesquisaFichaTecnica", true,
+      {"edtFichaTecnica", "CODIGO_FICHA_TECNICA", "b_PesquisaFichaTecnica",
        "SELECT Descricao \"Descrição\", Codigo_Ficha_Tecnica \"Código\" FROM KAVRO_PCP.FICHA_TECNICA "
        "WHERE tipo = 'P' AND UPPER(Descricao) LIKE :WordSearch",
        true,
@@ -142,7 +141,7 @@ const std::vector<TCampoCodigo>& Campos() {
        "WHERE CODIGO_FICHA_TECNICA = :CODIGO",
        {"DESCRICAO_FICHA_TECNICA", "ID_FICHA_TECNICA", "CAMINHO_DOCUMENTO"}, Falta::Silenciosa, nullptr,
        MsgType::Information, {}, true, false, 2, 0, 1, Antes::Foca, &TF_ProdutosDetalhe::RecarregaItensFichaTecnica},
-      {"edtCamara", "CODIGO_CAMARA", "btnCamara", true,
+      {"edtCamara", "CODIGO_CAMARA", "btnCamara",
        "SELECT DISTINCT C.codigo_camara \"Código\", C.descricao \"Descrição\"\n"
        "  FROM KAVRO_MAT.CAMARA C, KAVRO_MAT.ENDERECO_ALMOXARIFADO E\n"
        " WHERE E.ID_CAMARA = C.ID_CAMARA\n"
@@ -157,7 +156,7 @@ const std::vector<TCampoCodigo>& Campos() {
        "                  AND S.CODIGO_MATERIAL = :MATERIAL)",
        {"DESCRICAO_CAMARA"}, Falta::Recusa, "Câmara não localizada para o almoxarifado padrão!", MsgType::Warning,
        {"CODIGO_CAMARA", "DESCRICAO_CAMARA"}, true, false, 1, 2, 3, Antes::Almoxarifado},
-      {"edtEnderecoAlmoxarifado", "CODIGO_ENDERECO", "btnEnderecoAlmoxarifado", true,
+      {"edtEnderecoAlmoxarifado", "CODIGO_ENDERECO", "btnEnderecoAlmoxarifado",
        "SELECT e.busca \"Código\", e.descricao \"Descrição\"\n"
        "  FROM KAVRO_MAT.ENDERECO_ALMOXARIFADO e, KAVRO_MAT.CAMARA c\n"
        " WHERE e.ativo = 1 AND c.ID_CAMARA = e.ID_CAMARA\n"
@@ -166,60 +165,60 @@ const std::vector<TCampoCodigo>& Campos() {
        "        WHERE S.CODIGO_MATERIAL IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 22))",
        false, nullptr, {}, Falta::Aviso, nullptr, MsgType::Error, {}, false, false, 1, 2, 3, Antes::Camara, nullptr,
        &TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit},
-      {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "b_identificacao", false,
+      {"edtIdentificacao", "CODIGO_IDENTIFICACAO", "b_identificacao",
        "SELECT descricao \"Descrição\", codigo_identificacao \"Código\" FROM KAVRO_MAT.IDENTIFICACAO", false,
        "SELECT descricao FROM KAVRO_MAT.IDENTIFICACAO WHERE codigo_identificacao = :CODIGO",
        {"DESCRICAO_IDENTIFICACAO"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
-      {"edtMarca", "CODIGO_MARCA", "b_marca", false,
+      {"edtMarca", "CODIGO_MARCA", "b_marca",
        "SELECT descricao \"Nome\", codigo_marca \"Código\" FROM KAVRO_MAT.MARCA WHERE UPPER(descricao) LIKE :WordSearch",
        true, "SELECT DESCRICAO, DESCRICAO FROM KAVRO_MAT.MARCA WHERE CODIGO_MARCA = :CODIGO",
        {"DESCRICAO_MARCA", "MARCA"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
-      {"edtLinha", "CODIGO_LINHA", "b_linha", false,
+      {"edtLinha", "CODIGO_LINHA", "b_linha",
        "SELECT descricao \"Descrição\", Codigo_Linha \"Código\" FROM KAVRO_VEN.LINHA", false,
        "SELECT Descricao, sequencial_linha FROM KAVRO_VEN.LINHA WHERE Codigo_Linha = :CODIGO",
        {"DESCRICAO_LINHA", "SEQUENCIAL_LINHA"}, Falta::Silenciosa, nullptr, MsgType::Information, {}, false, false},
-      {"edtAlmoxarifado", "CODIGO_ALMOXARIFADO", "b_almoxarifado", false,
+      {"edtAlmoxarifado", "CODIGO_ALMOXARIFADO", "b_almoxarifado",
        "SELECT Nome \"Nome\", codigo_almoxarifado \"Código\" FROM KAVRO_MAT.V_ALMOXARIFADO "
        "WHERE CODIGO_EMPRESA = :EMPRESA AND UPPER(Nome) LIKE :WordSearch",
        true,
        "SELECT nome FROM KAVRO_MAT.V_ALMOXARIFADO WHERE codigo_almoxarifado = :CODIGO AND CODIGO_EMPRESA = :EMPRESA",
        {"DESCRICAO_ALMOXARIFADO"}, Falta::Recusa, "Almoxarifado não cadastrado ou inativo no Sistema!",
        MsgType::Information, {"CODIGO_ALMOXARIFADO", "DESCRICAO_ALMOXARIFADO"}, false, true},
-      {"edtGrupoSeparacao", "ID_GRUPO_PICKING", "b_GrupoSeparacao", false,
+      {"edtGrupoSeparacao", "ID_GRUPO_PICKING", "b_GrupoSeparacao",
        "SELECT Descricao \"Descrição\", ID_GRUPO_PICKING \"Código\" FROM KAVRO_VEN.GRUPO_PICKING "
        "WHERE UPPER(Descricao) LIKE :WordSearch",
        true, "SELECT descricao FROM KAVRO_VEN.GRUPO_PICKING WHERE ID_GRUPO_PICKING = :CODIGO",
        {"DESCRICAO_GRUPO_PICKING"}, Falta::Recusa, "Grupo de Separação não cadastrado no sistema!",
        MsgType::Information, {"ID_GRUPO_PICKING", "DESCRICAO_GRUPO_PICKING"}, false, true},
-      {"DBEdit37", "CODIGO_GRUPO_RENDIMENTO", "SpeedButton12", false,
+      {"DBEdit37", "CODIGO_GRUPO_RENDIMENTO", "SpeedButton12",
        "SELECT descricao \"Descrição\", codigo_grupo \"Código\", DECODE(ativo, 1, 'Sim', 'Não') \"Ativo\" "
        "FROM KAVRO_PCP.GRUPO WHERE ativo = 1 AND UPPER(descricao) LIKE :WordSearch",
        true, "SELECT ID_GRUPO, Descricao FROM KAVRO_PCP.GRUPO WHERE CODIGO_GRUPO = :CODIGO AND ATIVO = 1",
        {"ID_GRUPO", "DESCRICAO_GRUPO_RENDIMENTO"}, Falta::Recusa, "Atenção! Família Rendimento Inativa no sistema!",
        MsgType::Warning, {"ID_GRUPO", "DESCRICAO_GRUPO_RENDIMENTO", "CODIGO_GRUPO_RENDIMENTO"}, true, false},
-      {"edtCategoriaSIF", "ID_CATEGORIA_SIF", "btnCategoriaSIF", false,
+      {"edtCategoriaSIF", "ID_CATEGORIA_SIF", "btnCategoriaSIF",
        "SELECT ID_CATEGORIA_SIF \"código\", DESCRICAO \"Descrição\" FROM KAVRO_VEN.V_CATEGORIA_SIF "
        "ORDER BY ID_CATEGORIA_SIF",
        false, "SELECT DESCRICAO FROM KAVRO_VEN.V_CATEGORIA_SIF WHERE ID_CATEGORIA_SIF = :CODIGO",
        {"DESCRICAO_CATEGORIA_SIF"}, Falta::Aviso, "Atenção! Categoria SIF não localizada. Por favor verifique.",
        MsgType::Error, {"DESCRICAO_CATEGORIA_SIF"}, true, false, 1, 2, 1},
-      {"edtIdioma", "ID_IDIOMA_ETIQUETA", "btnIdioma", false,
+      {"edtIdioma", "ID_IDIOMA_ETIQUETA", "btnIdioma",
        "SELECT I.ID_IDIOMA \"Código\", I.DESCRICAO \"Descrição\" FROM KAVRO_PCP.IDIOMA I", false,
        "SELECT DESCRICAO FROM KAVRO_PCP.IDIOMA WHERE ID_IDIOMA = :CODIGO", {"DESCRICAO_IDIOMA"}, Falta::Recusa,
        "Idioma não cadastrado no Sistema!", MsgType::Warning, {}, true, false, 1, 2, 1},
-      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "btnTesteira", false, kLayout, false, kLayoutSaida,
+      {"edtTesteiraPadrao", "ID_LAYOUT_TEST_PADRAO", "btnTesteira", kLayout, false, kLayoutSaida,
        {"DESCRICAO_TESTEIRA_PADRAO"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
        MsgType::Warning, {}, true, false, 1, 2, 1},
-      {"edtTesteiraSecundaria", "ID_LAYOUT_TEST_SECUNDARIO", "btnTesteiraSegundaria", false, kLayout, false,
+      {"edtTesteiraSecundaria", "ID_LAYOUT_TEST_SECUNDARIO", "btnTesteiraSegundaria", kLayout, false,
        kLayoutSaida, {"DESCRICAO_TESTEIRA_SECUND"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
        MsgType::Warning, {}, true, false, 1, 2, 1},
-      {"EdtID_LAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA", "BtnLAYOUT_ETQ_INTERNA", false, kLayout, false,
+      {"EdtID_LAYOUT_ETQ_INTERNA", "ID_LAYOUT_ETQ_INTERNA", "BtnLAYOUT_ETQ_INTERNA", kLayout, false,
        kLayoutSaida, {"DESCRICAO_LAYOUT_ETQ_INTERNA"}, Falta::Recusa,
        "Layout de Etiqueta Interna não encontrado no Sistema!", MsgType::Warning, {}, true, false, 1, 2, 1},
-      {"edtInternaSecundaria", "ID_LAYOUT_ETQ_INTERNA_SEC", "btnInternaSecundaria", false, kLayout, false,
+      {"edtInternaSecundaria", "ID_LAYOUT_ETQ_INTERNA_SEC", "btnInternaSecundaria", kLayout, false,
        kLayoutSaida, {"DESCRICAO_TESTEIRA_INTERNA"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
        MsgType::Warning, {}, true, false, 1, 2, 1},
-      {"edtEtiquetaPallet", "ID_LAYOUT_ETQ_PALLET", "btnEtiquetaPallet", false, kLayout, false, kLayoutSaida,
+      {"edtEtiquetaPallet", "ID_LAYOUT_ETQ_PALLET", "btnEtiquetaPallet", kLayout, false, kLayoutSaida,
        {"DESCRICAO_TESTEIRA_PALLET"}, Falta::Recusa, "Layout de Etiqueta não encontrado no Sistema!",
        MsgType::Warning, {}, true, false, 1, 2, 1},
   };
@@ -296,9 +295,10 @@ void TF_ProdutosDetalhe::CriaCamposCodigo() {
     camposCodigo_[nome] = e;
     botoesCodigo_[nome] = b;
     e->OnExit = [this, nome](ui::Component*) { SaiCampoCodigo(nome); };
-    const bool seHabilitado = c.f3SeHabilitado;
-    e->OnKeyDown = [b, seHabilitado](ui::Component*, ui::Word& key, ui::ShiftState) {
-      if (key == 114 && (!seHabilitado || b->Enabled())) b->Click();
+    // A button disabled by the lock, the rights or the row's state opens
+    // nothing, from the keyboard either.
+    e->OnKeyDown = [b](ui::Component*, ui::Word& key, ui::ShiftState) {
+      if (key == 114 && b->Enabled()) b->Click();
     };
   }
 }

@@ -356,6 +356,33 @@ TEST_F(CodigosDetalhe, EachLookupButtonOpensItsDialogWithItsList) {
   });
 }
 
+// F3 opens a lookup only through an enabled button: without the research
+// right, or for the print unit of an existing product, it opens nothing.
+TEST_F(CodigosDetalhe, F3OpensALookupOnlyThroughAnEnabledButton) {
+  struct Caso {
+    int pd;
+    const char* edit;
+    bool abre;
+  };
+  const Caso casos[] = {{1, "edtMarca", true}, {0, "edtMarca", false}, {1, "DBEdit3", false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.pd) + " " + c.edit);
+    lib.Exec("UPDATE KAVRO_VEN.PERMISSAO_PRODUTO SET PESQUISA_DESENVOLVIMENTO = " + std::to_string(c.pd));
+    AbreLista();
+    Altera(1, [&](TF_ProdutosDetalhe& d) {
+      ui::DBEdit* e = d.CampoCodigo(c.edit);
+      if (c.abre) script.OnModal("F_PesquisaGlobal", [](ui::Form& f) { f.SetModalResult(ui::mrCancel); });
+      script.ClearRecords();
+      ASSERT_TRUE(ui::user::Focus(*e));
+      ui::user::Key(*e, 114);
+      EXPECT_EQ(script.ModalForms().size(), c.abre ? 1u : 0u);
+      d.Produto().Cancel();
+    });
+    EXPECT_EQ(script.Unused(), "");
+    F_Produtos->Free();
+  }
+}
+
 // A family lacking one of its defaults opens for completion when the user
 // has the research right; without it the product goes on.
 TEST_F(CodigosDetalhe, AnIncompleteFamilyOpensForCompletionOnlyWithTheResearchRight) {
