@@ -161,7 +161,7 @@ class ImportaArquivoJson : public LeitorLayout {
   void VerificaEstrutura(ImportacaoArquivo&, const LinhaArquivo&) override {}
   void VerificaConteudo(ImportacaoArquivo&, const LinhaArquivo&) override {}
 
-  std::string TextoArquivo(const ImportacaoArquivo&) const override {
+  std::optional<std::string> TextoArquivo(const ImportacaoArquivo&) const override {
     std::string saida;
     saida.reserve(memo_json_.size() + memo_json_.size() / 16);
     size_t inicio = 0;

@@ -15,6 +15,7 @@ void LeitorLayout::Prepara(ImportacaoArquivo& imp) {
 
 void LeitorLayout::Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
   CriaTabela();
+  linhas_.reserve(linhas.size());
   LeitorArquivo::Conteudo(imp, linhas);
 }
 
@@ -29,6 +30,7 @@ void LeitorLayout::CriaTabela() {
   }
   tabela_.CreateDataSet();
   linhas_.clear();
+  textos_data_.clear();
 }
 
 void LeitorLayout::NovaLinha(int) { linhas_.emplace_back(colunas_.size()); }
@@ -47,8 +49,15 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
   std::string texto;
   bool zero = false;
   if (campo.TIPO_FORMATO == "DATA") {
-    const core::Variant d = conversor_->ConverteValorCampo(valor, "DATA", campo.FORMATO);
-    texto = core::FormatDateTime("dd/mm/yyyy", d.AsDateTime());
+    std::string chave = campo.FORMATO;
+    chave += '\n';
+    chave += valor;
+    auto it = textos_data_.find(chave);
+    if (it == textos_data_.end()) {
+      const core::Variant d = conversor_->ConverteValorCampo(valor, "DATA", campo.FORMATO);
+      it = textos_data_.emplace(std::move(chave), core::FormatDateTime("dd/mm/yyyy", d.AsDateTime())).first;
+    }
+    texto = it->second;
   } else if (campo.TIPO_FORMATO == "REAL") {
     if (convertido) {
       texto = valor;
@@ -77,6 +86,7 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
   core::FormatSettings fs = core::DefaultFormatSettings();
   fs.DateSeparator = '/';
   fs.ShortDateFormat = "dd/mm/yyyy";
+  std::unordered_map<std::string, core::TDateTime> datas;  // each stored date text read once
   std::vector<std::pair<const char*, core::Variant>> valores;
   for (const auto& linha : linhas_) {
     valores.clear();
@@ -87,7 +97,9 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
       if (std::strcmp(c.CAMPO_TABELA, "NUMERO_CAIXA") == 0) {
         // always as text
       } else if (c.TIPO_FORMATO == "DATA") {
-        v = core::Variant::FromDateTime(core::StrToDate(texto, fs));
+        auto it = datas.find(texto);
+        if (it == datas.end()) it = datas.emplace(texto, core::StrToDate(texto, fs)).first;
+        v = core::Variant::FromDateTime(it->second);
       } else if (c.TIPO_FORMATO == "REAL") {
         double numero = 0;
         if (!NumeroPonto(texto, numero))  // cannot be bound: fails as the insert does

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "fileimport/CamposLayout.h"
@@ -72,6 +73,8 @@ class LeitorLayout : public LeitorArquivo {
   data::MemTable tabela_;                     // the row table's columns
   std::vector<const TCampoLayout*> colunas_;  // the descriptor of each column
   std::vector<std::vector<std::string>> linhas_;  // its rows: the stored text of each column
+  // A date field's stored text per (mask, text read): files carry few distinct dates.
+  std::unordered_map<std::string, std::string> textos_data_;
 };
 
 //! The fields of a delimited line: one scan over the line.

@@ -1,5 +1,7 @@
 #include "fileimport/ImportacaoArquivo.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -100,20 +102,31 @@ void LeitorArquivo::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquiv
 
 std::string LeitorArquivo::StatusConteudo() const { return "Verificando integridade do conteúdo do arquivo..."; }
 
-std::string LeitorArquivo::TextoArquivo(const ImportacaoArquivo& imp) const {
+std::optional<std::string> LeitorArquivo::TextoArquivo(const ImportacaoArquivo& imp) const {
+  const std::string_view bytes = imp.Bytes();
+  bool ascii = true;
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  bool crlf = ascii;
+  for (size_t i = 0; crlf && i < imp.Linhas().size(); ++i) {
+    const std::string_view linha = imp.Linhas()[i].bytes;
+    const size_t fim = static_cast<size_t>(linha.data() - bytes.data()) + linha.size();
+    const size_t seguinte = i + 1 < imp.Linhas().size()
+                                ? static_cast<size_t>(imp.Linhas()[i + 1].bytes.data() - bytes.data())
+                                : bytes.size();
+    crlf = seguinte == fim + 2 && bytes[fim] == '\r' && bytes[fim + 1] == '\n';
+  }
+  if (crlf) return std::nullopt;
   std::string texto;
-  texto.reserve(imp.Bytes().size() + imp.Linhas().size());
+  texto.reserve(bytes.size() + imp.Linhas().size());
   for (const auto& linha : imp.Linhas()) {
-    bool ascii = true;
-    for (char c : linha.bytes)
-      if (static_cast<unsigned char>(c) >= 0x80) {
-        ascii = false;
-        break;
-      }
     if (ascii)
       texto.append(linha.bytes);
     else
-      texto += core::Cp1252ToUtf8(linha.bytes);
+      texto += ComoUtf8(linha.bytes);
     texto += "\r\n";
   }
   return texto;
@@ -189,13 +202,15 @@ void ImportacaoArquivo::GravaInconsistencia(int64_t idArquivo, int linha, std::s
 void ImportacaoArquivo::LeArquivo() {
   std::ifstream f(caminho_, std::ios::binary);
   if (!f) throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
-  // One read of the whole file into a buffer of its size.
+  // One pass over the file, appended to a buffer of its size (no zero fill first).
   f.seekg(0, std::ios::end);
   const std::streamoff tamanho = f.tellg();
   f.seekg(0, std::ios::beg);
-  bytes_.assign(tamanho > 0 ? static_cast<size_t>(tamanho) : 0, '\0');
-  if (tamanho > 0 && !f.read(bytes_.data(), tamanho))
-    throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
+  bytes_.clear();
+  bytes_.reserve(tamanho > 0 ? static_cast<size_t>(tamanho) : 0);
+  char bloco[1 << 16];
+  while (f.read(bloco, sizeof bloco) || f.gcount() > 0) bytes_.append(bloco, static_cast<size_t>(f.gcount()));
+  if (f.bad()) throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
   linhas_.clear();
   std::string_view tudo(bytes_);
   size_t inicio = 0;
@@ -217,6 +232,10 @@ bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
   inconsistencias_.clear();
   produtos_.clear();
   caixas_do_arquivo_.clear();
+  datas_.clear();
+  linhas_.clear();
+  bytes_no_bind_ = false;
+  bind_arquivo_.clear();
   caixas_gravadas_ = 0;
   falha_.clear();
   try {
@@ -262,15 +281,28 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   try {
     oradb::Result r = sessao_.Execute("SELECT KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ARQUIVO.NEXTVAL FROM DUAL");
     idArquivo = r.rows.at(0).at(0).AsInt64();
-    std::string texto = leitor.TextoArquivo(*this);
+    std::optional<std::string> texto = leitor.TextoArquivo(*this);
     // The binds are moved into place: the file's text is not copied again.
-    oradb::Binds binds;
+    // When the bytes are the text, they move into the bind itself (a string
+    // long enough to live on the heap keeps its buffer when moved, so the
+    // lines still point into it) and the binds are kept for the insert pass.
+    core::Variant arquivo;
+    if (texto)
+      arquivo = core::Variant(std::move(*texto));
+    else if (bytes_.size() > 4096)
+      arquivo = core::Variant(std::move(bytes_));
+    else
+      arquivo = core::Variant(bytes_);
+    const bool movidos = !texto && bytes_.empty() && !linhas_.empty();
+    oradb::Binds& binds = bind_arquivo_;
+    binds.clear();
     binds.reserve(5);
     binds.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
     binds.push_back({"ID_IMPORTACAO_PRODUTO", core::Variant(lote_.idImportacaoProduto)});
     binds.push_back({"NOME_ARQUIVO", core::Variant(core::Cp1252ToUtf8(nome_arquivo_))});
     binds.push_back({"ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(lote_.idLayout)});
-    binds.push_back({"ARQUIVO", core::Variant(std::move(texto)), oradb::ColumnType::Clob});
+    binds.push_back({"ARQUIVO", std::move(arquivo), oradb::ColumnType::Clob});
+    bytes_no_bind_ = movidos;
     sessao_.Execute(
         "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO "
         "(ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO, ID_LAYOUT_ARQUIVO_EXP_REC, ARQUIVO) "
@@ -350,13 +382,18 @@ double ImportacaoArquivo::Numero(const LinhaArquivo& linha, int coluna, int larg
 }
 
 core::TDateTime ImportacaoArquivo::Data(const LinhaArquivo& linha, int coluna, std::string_view posicao) const {
-  const std::string texto = linha.Texto(coluna, 2) + "/" + linha.Aparado(coluna + 2, 2) + "/" +
-                            linha.Aparado(coluna + 4, 4);
+  // Files carry few distinct dates: each 8-character text is converted once per import.
+  const std::string chave = linha.Texto(coluna, 8);
+  if (auto it = datas_.find(chave); it != datas_.end()) return it->second;
   core::FormatSettings fs = core::DefaultFormatSettings();
   fs.DateSeparator = '/';
   fs.ShortDateFormat = "dd/mm/yyyy";
+  const std::string texto = linha.Texto(coluna, 2) + "/" + linha.Aparado(coluna + 2, 2) + "/" +
+                            linha.Aparado(coluna + 4, 4);
   try {
-    return core::StrToDate(texto, fs);
+    const core::TDateTime d = core::StrToDate(texto, fs);
+    datas_.emplace(chave, d);
+    return d;
   } catch (const core::Exception& e) {
     FalhaConversao(linha, posicao, e.what());
   }
@@ -364,21 +401,33 @@ core::TDateTime ImportacaoArquivo::Data(const LinhaArquivo& linha, int coluna, s
 
 void ImportacaoArquivo::InsereCaixa(int64_t idArquivo,
                                     const std::vector<std::pair<const char*, core::Variant>>& colunas) {
-  std::string sql = "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO";
-  std::string valores = ") VALUES (KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ITEM.NEXTVAL, :ID_IMPORTACAO_PRODUTO_ARQUIVO";
+  // Lines of one reader mostly store the same columns: the statement is built again only when they change.
+  bool mesmas = colunas_insercao_.size() == colunas.size();
+  for (size_t i = 0; mesmas && i < colunas.size(); ++i)
+    mesmas = std::strcmp(colunas_insercao_[i], colunas[i].first) == 0;
+  if (!mesmas) {
+    std::string sql =
+        "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO";
+    std::string valores = ") VALUES (KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ITEM.NEXTVAL, :ID_IMPORTACAO_PRODUTO_ARQUIVO";
+    colunas_insercao_.clear();
+    for (const auto& c : colunas) {
+      sql += ", ";
+      sql += c.first;
+      valores += ", :";
+      valores += c.first;
+      colunas_insercao_.push_back(c.first);
+    }
+    sql_insercao_ = sql + valores + ")";
+  }
+  const std::string& sql = sql_insercao_;
   oradb::Binds binds;
   binds.reserve(colunas.size() + 1);
   binds.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
   for (const auto& [nome, valor] : colunas) {
-    sql += ", ";
-    sql += nome;
-    valores += ", :";
-    valores += nome;
     oradb::Bind b{nome, valor};
     if (valor.IsDateTime()) b.type = oradb::ColumnType::Date;
     binds.push_back(std::move(b));
   }
-  sql += valores + ")";
   try {
     sessao_.Execute(sql, binds);
   } catch (const core::Exception& e) {

@@ -99,8 +99,9 @@ class LeitorArquivo {
   //! The status line of the content pass.
   virtual std::string StatusConteudo() const;
   //! The file's text as the file row stores it: by default its lines read as
-  //! Windows-1252, each followed by CR LF.
-  virtual std::string TextoArquivo(const ImportacaoArquivo& imp) const;
+  //! Windows-1252, each followed by CR LF. std::nullopt: the file's bytes are
+  //! that text as they stand (plain ASCII, every line ending in CR LF).
+  virtual std::optional<std::string> TextoArquivo(const ImportacaoArquivo& imp) const;
 };
 
 using FabricaLeitor = std::function<std::unique_ptr<LeitorArquivo>(int64_t idLayout)>;
@@ -146,7 +147,7 @@ class ImportacaoArquivo {
   //! The file name without folder.
   const std::string& NomeArquivo() const { return nome_arquivo_; }
   //! The file's bytes and its lines (read once by the frame).
-  const std::string& Bytes() const { return bytes_; }
+  const std::string& Bytes() const { return bytes_no_bind_ ? bind_arquivo_.back().value.AsBytes() : bytes_; }
   const std::vector<LinhaArquivo>& Linhas() const { return linhas_; }
   //! Appends one row to the inconsistency grid.
   void GravaInconsistencia(int64_t idArquivo, int linha, std::string_view arquivo, std::string_view posicao,
@@ -207,6 +208,13 @@ class ImportacaoArquivo {
   std::vector<Inconsistencia> inconsistencias_;
   std::unordered_map<std::string, std::optional<int64_t>> produtos_;
   std::unordered_set<std::string> caixas_do_arquivo_;
+  mutable std::unordered_map<std::string, core::TDateTime> datas_;  //!< Data's conversions of this import
+  std::vector<const char*> colunas_insercao_;                        //!< columns of sql_insercao_
+  std::string sql_insercao_;
+  //! The file row's binds, kept after its insert: when the file's bytes are its
+  //! text they were moved into the last bind, and the lines point into them.
+  oradb::Binds bind_arquivo_;
+  bool bytes_no_bind_ = false;
   int caixas_gravadas_ = 0;
   std::string falha_;
 };

@@ -7,36 +7,16 @@
 #include <string>
 
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
-#include "framework/C_PesquisaGlobal5.h"
+#include "host/AmbienteFormularios.h"
 #include "host/CommandFrame.h"
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 
 namespace {
 
-// The host's "Data_Base" on its session and the shared lookup dialog, as the
-// library has them after its load and DBSync, for the forms run here.
-class Ambiente {
- public:
-  explicit Ambiente(host::CommandContext& ctx) : banco_("Data_Base") {
-    banco_.DriverName = "ORACLE";
-    banco_.AdoptSession(&ctx.Host().Session());
-    F_PesquisaGlobal5 = ui::CreateForm<TF_PesquisaGlobal5>(&ui::App());
-  }
-  ~Ambiente() {
-    if (F_PesquisaGlobal5 != nullptr) F_PesquisaGlobal5->Free();
-    F_PesquisaGlobal5 = nullptr;
-  }
-  Ambiente(const Ambiente&) = delete;
-  Ambiente& operator=(const Ambiente&) = delete;
-
- private:
-  data::Database banco_;
-};
-
 void RunLayouts(host::CommandContext& ctx) {
   if (!ctx.Args().empty()) throw host::UsageError("layouts takes no arguments");
-  Ambiente ambiente(ctx);
+  host::AmbienteFormularios ambiente(ctx);
   F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
   struct Libera {
     ~Libera() {
@@ -57,7 +37,7 @@ void RunLayoutReport(host::CommandContext& ctx) {
   } catch (const std::exception&) {
     throw host::UsageError("layout-report takes the layout's number, not \"" + args[0] + "\"");
   }
-  Ambiente ambiente(ctx);
+  host::AmbienteFormularios ambiente(ctx);
   F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
   struct Libera {
     ~Libera() {

@@ -8,7 +8,6 @@
 #include "fileimport/CancelamentoImportacao.h"
 #include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
-#include "fileimport/ImportacaoOrdem.h"
 #include "platform/core/Exceptions.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
