@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <mutex>
 
 #include "platform/core/Env.h"
 #include "platform/ui/Form.h"
@@ -134,10 +135,23 @@ Interaction* MakeDefault() {
   return scripted.release();
 }
 
+// The default is made at its first use and freed when the binary ends or is
+// unloaded. The holder is constructed before every other object of the binary,
+// so it is destroyed after them all: forms freed at exit may still ask it.
+struct DefaultHolder {
+  std::mutex mu;
+  Interaction* one = nullptr;
+  ~DefaultHolder() {
+    delete one;
+    one = nullptr;
+  }
+};
+DefaultHolder g_default __attribute__((init_priority(101)));
+
 Interaction& DefaultOne() {
-  // Never destroyed: forms freed at exit may still ask it.
-  static Interaction* d = MakeDefault();
-  return *d;
+  std::lock_guard<std::mutex> lock(g_default.mu);
+  if (g_default.one == nullptr) g_default.one = MakeDefault();
+  return *g_default.one;
 }
 
 }  // namespace
