@@ -1,10 +1,14 @@
 // Benchmarks measured against a floor in the same run: a console reporter
 // that, once the runs are done, prints each stand-in time over its floor's
-// time with the target ratio and whether it is met.
+// time with the target ratio and whether it is met. The times compared are
+// the process's CPU time (each run is single-threaded, so on a machine shared
+// with other work the wait for a processor does not count), the best of the
+// repetitions when --benchmark_repetitions asks for several.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -22,7 +26,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && r.iterations > 0) seconds_[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+        auto [it, fresh] = seconds_.emplace(r.run_name.str(), r.GetAdjustedCPUTime());
+        if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
+      }
     ConsoleReporter::ReportRuns(runs);
   }
 
@@ -48,7 +55,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 //! main() of a ratio benchmark program: runs the benchmarks selected on the
 //! command line and prints the ratios of those that ran.
+//! Three repetitions unless the command line asks for another number.
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets) {
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=3";
+  if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
+    args.push_back(repetitions.data());
+  argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

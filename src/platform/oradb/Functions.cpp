@@ -528,10 +528,17 @@ void AppendHex(std::string& out, const unsigned char* p, size_t n, bool invert) 
   }
 }
 
-// An order-preserving text of (value, desc) pairs: siblings sort by it.
-ORA_FN(FnSortKey) {
-  std::string out;
-  for (int i = 0; i + 1 < argc; i += 2) {
+// ora_nodekey(n, value1, desc1, ... valueN, descN, key...): the key of a row
+// in a hierarchy, "/" sort "/" where sort is an order-preserving text of the
+// n (value, desc) pairs its siblings are ordered by, followed by the row's
+// identity (each key part as text and a terminator). It holds no "/" inside,
+// so the keys of a row's ancestors joined together are searched for it, and
+// joined keys sort parents before their children and siblings by their values.
+ORA_FN(FnNodeKey) {
+  std::string out = "/";
+  int pairs = argc > 0 ? sqlite3_value_int(argv[0]) : 0;
+  if (pairs < 0 || 1 + 2 * pairs > argc) pairs = 0;
+  for (int i = 1; i < 1 + 2 * pairs; i += 2) {
     bool desc = sqlite3_value_int(argv[i + 1]) != 0;
     sqlite3_value* v = argv[i];
     int t = sqlite3_value_type(v);
@@ -553,17 +560,15 @@ ORA_FN(FnSortKey) {
     AppendHex(out, p, n, desc);
     out += desc ? "~" : "!";
   }
-  sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
-}
-
-ORA_FN(FnRowKey) {
-  std::string out;
-  for (int i = 0; i < argc; ++i) {
+  size_t identity = out.size();
+  for (int i = 1 + 2 * pairs; i < argc; ++i) {
     const unsigned char* t = sqlite3_value_text(argv[i]);
     out += t ? reinterpret_cast<const char*>(t) : "\x01";
     out += '\x02';
   }
-  for (char& c : out) if (c == '/') c = '\x03';
+  for (size_t i = identity; i < out.size(); ++i)
+    if (out[i] == '/') out[i] = '\x03';
+  out += '/';
   sqlite3_result_text(ctx, out.data(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -645,7 +650,7 @@ void RegisterFunctions(sqlite3* db, FunctionHost* host) {
       {"ora_ascii", 1, FnAscii, true},          {"ora_userenv", -1, FnUserenv, false},
       {"ora_nextval", 1, FnNextval, false},     {"ora_currval", 1, FnCurrval, false},
       {"ora_call", -1, FnCall, false},          {"ora_cycle_check", 1, FnCycleCheck, false},
-      {"ora_sortkey", -1, FnSortKey, true},     {"ora_rowkey", -1, FnRowKey, true},
+      {"ora_nodekey", -1, FnNodeKey, true},
       {"ora_fit", 5, FnFit, true},
   };
   for (const Def& d : defs) {

@@ -1226,7 +1226,6 @@ class Translator {
     for (size_t i = 0; i < jw.size(); ++i) jsql += (i ? " AND " : " WHERE ") + jw[i];
     jsql += ") AS " + QuoteIdent(J);
     if (rowKeyArgs.empty()) rowKeyArgs = baseCols;
-    std::string rowKey = "ora_rowkey(" + rowKeyArgs + ")";
     auto scopeOver = [&](Scope& sc, const std::string& emitAlias) {
       sc.parent = parent;
       for (Source m : mapped) {
@@ -1236,12 +1235,19 @@ class Translator {
     };
     Scope base;
     scopeOver(base, J);
-    std::string sortKey = "ora_sortkey(";
-    if (s.orderSiblings)
-      for (const OrderItem& o : s.orderBy) sortKey += Ex(*o.expr, &base, nullptr) + ", " + (o.desc ? "1" : "0") + ", ";
-    sortKey += rowKey + ", 0)";
+    // Each row carries its node key N ("/" sibling sort values and row key "/",
+    // one function call per row) and the keys of its ancestors A: the path
+    // that orders the result is A || N, and a row closes a loop when its key
+    // is among its ancestors', read where the row is used (as a parent, in
+    // the result).
+    std::string nodeKey = "ora_nodekey(";
+    size_t sorted = s.orderSiblings ? s.orderBy.size() : 0;
+    nodeKey += std::to_string(sorted);
+    for (size_t i = 0; i < sorted; ++i)
+      nodeKey += ", " + Ex(*s.orderBy[i].expr, &base, nullptr) + ", " + (s.orderBy[i].desc ? "1" : "0");
+    nodeKey += ", " + rowKeyArgs + ")";
     std::string startWhere = s.startWith ? " WHERE " + Ex(*s.startWith, &base, nullptr) : "";
-    std::string baseSql = "SELECT " + baseCols + ", 1, " + sortKey + ", '/' || " + rowKey + " || '/', 0 FROM " + jsql + startWhere;
+    std::string baseSql = "SELECT " + baseCols + ", 1, " + nodeKey + ", '' FROM " + jsql + startWhere;
     Scope rec;
     scopeOver(rec, J);
     rec.priorAlias = prior;
@@ -1255,12 +1261,13 @@ class Translator {
         if (a && hasPrior(*a)) return true;
       return false;
     };
-    std::string cycleTest = hasPrior(*s.connectBy) ? "instr(" + P + ".\"ORADB$KEYS\", '/' || " + rowKey + " || '/') > 0" : "0";
-    std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + P + ".\"ORADB$PATH\" || " + sortKey + ", " + P +
-                         ".\"ORADB$KEYS\" || " + rowKey + " || '/', " + cycleTest + " FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond + " WHERE " + P +
-                         ".\"ORADB$CYC\" = 0";
+    auto loops = [&](const std::string& alias) { return "instr(" + alias + ".\"ORADB$A\", " + alias + ".\"ORADB$N\") > 0"; };
+    bool checked = hasPrior(*s.connectBy);
+    std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + nodeKey + ", " + P + ".\"ORADB$A\" || " + P +
+                         ".\"ORADB$N\" FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond;
+    if (checked) recSql += " WHERE NOT (" + loops(P) + ")";
     std::string with = "WITH RECURSIVE " + QuoteIdent(cte) + "(" + colList +
-                       ", \"ORADB$LEVEL\", \"ORADB$PATH\", \"ORADB$KEYS\", \"ORADB$CYC\") AS (" + baseSql + " UNION ALL " + recSql + ") ";
+                       ", \"ORADB$LEVEL\", \"ORADB$N\", \"ORADB$A\") AS (" + baseSql + " UNION ALL " + recSql + ") ";
     Scope outer;
     scopeOver(outer, H);
     outer.cbAlias = H;
@@ -1269,7 +1276,7 @@ class Translator {
     std::vector<Column> localCols;
     sql += SelectList(s, &outer, &localCols);
     sql += " FROM " + QuoteIdent(cte) + " AS " + QuoteIdent(H);
-    std::string where = s.nocycle ? QuoteIdent(H) + ".\"ORADB$CYC\" = 0" : "ora_cycle_check(" + QuoteIdent(H) + ".\"ORADB$CYC\")";
+    std::string where = !checked ? "1" : s.nocycle ? "NOT (" + loops(QuoteIdent(H)) + ")" : "ora_cycle_check(" + loops(QuoteIdent(H)) + ")";
     std::string limit = jlimit;
     for (const ExprP& c : postConj) {
       std::string lim = RownumLimit(*c, &outer);
@@ -1287,7 +1294,7 @@ class Translator {
       outer.orderByContext = true;
       sql += " " + OrderList(s.orderBy, &outer);
     } else {
-      sql += " ORDER BY " + QuoteIdent(H) + ".\"ORADB$PATH\"";
+      sql += " ORDER BY " + QuoteIdent(H) + ".\"ORADB$A\" || " + QuoteIdent(H) + ".\"ORADB$N\"";
     }
     if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
     if (cols) *cols = localCols;
