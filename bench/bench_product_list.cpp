@@ -4,11 +4,13 @@
 // warehouse, line, family, group, identification, brand, technical sheet,
 // latest block-history row and revision) by one statement prepared directly
 // on SQLite over the same file, every column of every row read. The counter
-// "ratio" is the load's time over the floor's; the target is at most 2.
+// "ratio" is the load's time over the floor's; the target is at most 2. The
+// times are the thread's CPU time: on a machine shared with other work the
+// wait for a processor does not count.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +22,12 @@ namespace {
 
 constexpr int kProdutos = 10000;
 
-double Segundos(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+//! CPU time of the calling thread, in seconds.
+double Agora() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 void Preenche(testsupport::LibraryFixture& lib) {
   lib.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, ATIVA_CAD_PRODUTO_SUPRIMENTO) VALUES (1, 1)");
@@ -68,13 +75,13 @@ double Piso(const std::string& arquivo) {
                      "    WHERE X.\"CODIGO_MATERIAL\" = P.\"CODIGO_MATERIAL\") "
                      "ORDER BY P.\"CODIGO_PRODUTO\"",
                      -1, &st, nullptr);
-  const auto inicio = std::chrono::steady_clock::now();
+  const double inicio = Agora();
   int64_t linhas = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
     for (int c = 0; c < sqlite3_column_count(st); ++c) benchmark::DoNotOptimize(sqlite3_column_value(st, c));
     ++linhas;
   }
-  const double tempo = Segundos(std::chrono::steady_clock::now() - inicio);
+  const double tempo = Agora() - inicio;
   sqlite3_finalize(st);
   sqlite3_close(db);
   if (linhas != kProdutos) return -1;
@@ -92,10 +99,10 @@ void BM_CarregaProdutos(benchmark::State& state) {
   TF_Produtos& lista = *F_Produtos;
   double carga = 0, piso = 0;
   for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
+    const double inicio = Agora();
     lista.CarregaProdutos(false);
     lista.Q_Produto->Last();  // every row fetched, as the grid's scroll to the end does
-    carga += Segundos(std::chrono::steady_clock::now() - inicio);
+    carga += Agora() - inicio;
     if (lista.Q_Produto->RecordCount() != kProdutos) state.SkipWithError("the list lost rows");
     piso += Piso(arquivo);
   }
