@@ -15,7 +15,7 @@ void LeitorLayout::Prepara(ImportacaoArquivo& imp) {
 
 void LeitorLayout::Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
   CriaTabela();
-  linhas_.reserve(linhas.size());
+  linhas_.reserve(linhas.size() * colunas_.size());
   LeitorArquivo::Conteudo(imp, linhas);
 }
 
@@ -30,10 +30,14 @@ void LeitorLayout::CriaTabela() {
   }
   tabela_.CreateDataSet();
   linhas_.clear();
+  quantidade_linhas_ = 0;
   textos_data_.clear();
 }
 
-void LeitorLayout::NovaLinha(int) { linhas_.emplace_back(colunas_.size()); }
+void LeitorLayout::NovaLinha(int) {
+  linhas_.resize(linhas_.size() + colunas_.size());
+  ++quantidade_linhas_;
+}
 
 void LeitorLayout::SalvaLinha() {}
 
@@ -75,7 +79,7 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
     imp.FalhaConversao(LinhaArquivo{linha, {}}, campo.CAMPO_LAYOUT,
                        "'" + texto + "' tem mais de " + std::to_string(largura_) + " caracteres");
   for (size_t i = 0; i < colunas_.size(); ++i)
-    if (colunas_[i] == &campo) linhas_.back()[i] = texto;
+    if (colunas_[i] == &campo) linhas_[linhas_.size() - colunas_.size() + i] = texto;
   ValidaLinhaLayout(imp, linha, campo.CAMPO_TABELA, texto, lido, zero);
 }
 
@@ -88,7 +92,8 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
   fs.ShortDateFormat = "dd/mm/yyyy";
   std::unordered_map<std::string, core::TDateTime> datas;  // each stored date text read once
   std::vector<std::pair<const char*, core::Variant>> valores;
-  for (const auto& linha : linhas_) {
+  for (size_t l = 0; l < quantidade_linhas_; ++l) {
+    const std::string* linha = linhas_.data() + l * colunas_.size();
     valores.clear();
     for (size_t i = 0; i < colunas_.size(); ++i) {
       const TCampoLayout& c = *colunas_[i];

@@ -72,7 +72,9 @@ class LeitorLayout : public LeitorArquivo {
   std::unique_ptr<ConversorCampos> conversor_;
   data::MemTable tabela_;                     // the row table's columns
   std::vector<const TCampoLayout*> colunas_;  // the descriptor of each column
-  std::vector<std::vector<std::string>> linhas_;  // its rows: the stored text of each column
+  // Its rows, one after another: the stored text of each column (one block for all rows).
+  std::vector<std::string> linhas_;
+  size_t quantidade_linhas_ = 0;
   // A date field's stored text per (mask, text read): files carry few distinct dates.
   std::unordered_map<std::string, std::string> textos_data_;
 };
