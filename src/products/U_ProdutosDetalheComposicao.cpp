@@ -140,6 +140,7 @@ void TF_ProdutosDetalhe::CriaAbaComposicao() {
   PelquinDBRadioGroup3->SetValues(valores);
   PelquinDBRadioGroup3->SetDataField("CONVERTE_CAIXA");
   if (F_Produtos != nullptr) PelquinDBRadioGroup3->SetDataSource(F_Produtos->DSQ_Produto);
+  chkRomaneioComposicao->SetCaption("Por Composição Produto");
   chkRomaneioComposicao->OnClick = [this](ui::Component* s) { DBCheckBox1Click(s); };
 
   // Each open makes the fields anew: their formats follow every open.
