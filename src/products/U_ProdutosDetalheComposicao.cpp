@@ -109,8 +109,11 @@ void TF_ProdutosDetalhe::CriaAbaComposicao() {
                                     [this](ui::Component* s) { btnAddComposicaoRastClick(s); });
   btnExcluiComposicaoRast = BotaoDaAba("btnExcluiComposicaoRast", "Excluir", pnlComposicaoRastreabilidade,
                                        [this](ui::Component* s) { btnExcluiComposicaoRastClick(s); });
+  auto* rastreabilidade = ui::New<ui::GroupBox>(this, "gbComposicaoRastreabilidade");
+  rastreabilidade->SetParent(tabComposicao);
+  rastreabilidade->SetCaption("Composição Rastreabilidade");
   grdComposicaoRastreabilidade =
-      GradeDaAba(this, "grdComposicaoRastreabilidade", tabComposicao, ComposicaoRastreabilidade.Source,
+      GradeDaAba(this, "grdComposicaoRastreabilidade", rastreabilidade, ComposicaoRastreabilidade.Source,
                  {{"CODIGO_PRODUTO", "Produto"}, {"DESCRICAO", "Descrição"}});
 
   btnAddCertificado = BotaoDaAba("btnAddCertificado", "Adicionar", pnlBotoesComposicaoCertificado,

@@ -26,6 +26,9 @@ const TPadraoGtin kPadroes[] = {
 }  // namespace
 
 void TF_ProdutosDetalhe::CriaAbaGtin() {
+  auto* rotulo = ui::New<ui::Label>(this, "lblCodigoBarraPrincipal");
+  rotulo->SetParent(pnlCodigoBarraPrincipal);
+  rotulo->SetCaption("Código Barras Principal");
   btnAddGtin->SetCaption("Adicionar");
   btnAlteraGtin = ui::New<ui::SpeedButton>(this, "btnAlteraGtin");
   btnAlteraGtin->SetParent(pnlBotoesGtin);
