@@ -109,8 +109,11 @@ void TF_ProdutosDetalhe::CriaAbaComposicao() {
                                     [this](ui::Component* s) { btnAddComposicaoRastClick(s); });
   btnExcluiComposicaoRast = BotaoDaAba("btnExcluiComposicaoRast", "Excluir", pnlComposicaoRastreabilidade,
                                        [this](ui::Component* s) { btnExcluiComposicaoRastClick(s); });
+  auto* rastreabilidade = ui::New<ui::GroupBox>(this, "gbComposicaoRastreabilidade");
+  rastreabilidade->SetParent(tabComposicao);
+  rastreabilidade->SetCaption("Composição Rastreabilidade");
   grdComposicaoRastreabilidade =
-      GradeDaAba(this, "grdComposicaoRastreabilidade", tabComposicao, ComposicaoRastreabilidade.Source,
+      GradeDaAba(this, "grdComposicaoRastreabilidade", rastreabilidade, ComposicaoRastreabilidade.Source,
                  {{"CODIGO_PRODUTO", "Produto"}, {"DESCRICAO", "Descrição"}});
 
   btnAddCertificado = BotaoDaAba("btnAddCertificado", "Adicionar", pnlBotoesComposicaoCertificado,
@@ -140,6 +143,7 @@ void TF_ProdutosDetalhe::CriaAbaComposicao() {
   PelquinDBRadioGroup3->SetValues(valores);
   PelquinDBRadioGroup3->SetDataField("CONVERTE_CAIXA");
   if (F_Produtos != nullptr) PelquinDBRadioGroup3->SetDataSource(F_Produtos->DSQ_Produto);
+  chkRomaneioComposicao->SetCaption("Por Composição Produto");
   chkRomaneioComposicao->OnClick = [this](ui::Component* s) { DBCheckBox1Click(s); };
 
   // Each open makes the fields anew: their formats follow every open.

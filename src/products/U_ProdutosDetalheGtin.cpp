@@ -3,6 +3,7 @@
 // rows' checks by standard and the buttons of the GTIN grid.
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Dialogs.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -15,7 +16,7 @@ namespace {
 //! The GTIN standards with a fixed length; any other one ("UI") takes anything.
 struct TPadraoGtin {
   const char* padrao;
-  size_t tamanho;
+  int tamanho;
   const char* nome;  //!< as the messages name it
 };
 
@@ -25,6 +26,9 @@ const TPadraoGtin kPadroes[] = {
 }  // namespace
 
 void TF_ProdutosDetalhe::CriaAbaGtin() {
+  auto* rotulo = ui::New<ui::Label>(this, "lblCodigoBarraPrincipal");
+  rotulo->SetParent(pnlCodigoBarraPrincipal);
+  rotulo->SetCaption("Código Barras Principal");
   btnAddGtin->SetCaption("Adicionar");
   btnAlteraGtin = ui::New<ui::SpeedButton>(this, "btnAlteraGtin");
   btnAlteraGtin->SetParent(pnlBotoesGtin);
@@ -133,7 +137,7 @@ void TF_ProdutosDetalhe::Q_EAN13BeforePost(data::DataSet& ds) {
   const std::string codigo = core::Trim(ds.FieldByName("CODIGO_EAN").AsString());
   for (const TPadraoGtin& g : kPadroes) {
     if (padrao != g.padrao) continue;
-    if (codigo.size() != g.tamanho)
+    if (core::Length(codigo) != g.tamanho)
       RecusaComMensagem("É necessario que o código de Barras tenha " + std::to_string(g.tamanho) +
                             " caracteres para o padrão " + g.nome + "!",
                         ui::MsgType::Error);

@@ -47,8 +47,14 @@ void TF_ProdutosDetalhe::CriaAbaSimilares() {
   grdSimilaresPallet->AddColumn("PRODUTO_FILHO", "Descrição");
 
   MenuDaGrade(grdSimilares, {{"Adicionar", b_add_grupo}, {"Excluir", b_exclui_grupo}});
-  MenuDaGrade(grdSimilaresPallet,
-              {{"Adicionar", btnAddSimilaresPallet}, {"Excluir", btnExcluiSimilaresPallet}});
+  // The pallets' menu shows "Modifica" between the two, always disabled: a
+  // similar pallet is only added or removed.
+  ui::PopupMenu* menuPallet = MenuDaGrade(
+      grdSimilaresPallet, {{"Adicionar", btnAddSimilaresPallet}, {"Excluir", btnExcluiSimilaresPallet}});
+  ui::MenuItem* exclui = menuPallet->Items().Items(1);
+  menuPallet->Items().Remove(exclui);
+  menuPallet->AddItem("grdSimilaresPalletModifica", "Modifica")->SetEnabled(false);
+  menuPallet->Items().Add(exclui);
 
   GrupoProduto.Query->BeforePost = [this](data::DataSet& ds) { Q_Grupo_ProdutoBeforePost(ds); };
   // Written at once; a write that fails keeps the row in the cache for another try.

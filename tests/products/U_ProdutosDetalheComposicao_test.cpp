@@ -116,6 +116,7 @@ TEST_F(Composicoes, AShippedOrderOfTheWarehousesCompanyBlocksTheDelete) {
 
     // Without compositions the packing by composition cannot be ticked.
     d.pgProdutosComercial->SetActivePage(d.tabExpedicao);
+    EXPECT_EQ(d.chkRomaneioComposicao->Caption(), "Por Composição Produto");
     script.ClearRecords();
     ui::user::Click(*d.chkRomaneioComposicao);
     ASSERT_EQ(script.Messages().size(), 1u);

@@ -74,6 +74,9 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
       {"13", "789000000001",
        "É necessario que o código de Barras tenha 13 caracteres para o padrão GTIN-13!"},
       {"13", "789000000001X", "Para padrão GTIN-13 é permitido somente números!"},
+      // Lengths count characters: an accented letter is one character, not two bytes.
+      {"13", "78900000000Ç1", "Para padrão GTIN-13 é permitido somente números!"},
+      {"8", "123456Ç", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
       {"8", "1234567", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
       {"14", " 17890000000014 ", nullptr},
       {"UI", "CAIXA-01 / lote", nullptr},

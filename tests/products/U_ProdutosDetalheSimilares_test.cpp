@@ -8,6 +8,7 @@
 
 #include "AbasFixture.h"
 #include "framework/C_PesquisaGlobal2.h"
+#include "platform/ui/Menus.h"
 
 namespace {
 
@@ -107,9 +108,13 @@ TEST_F(Similares, TheListsOfferNeitherTheProductNorAListedOne) {
     EXPECT_EQ(pallets, (std::vector<std::string>{"2"}));
     EXPECT_EQ(d.Q_Similar_Pallet()->RecordCount(), 2);
 
+    ui::MenuItem& menu = d.grdSimilaresPallet->PopupMenu()->Items();
+    ASSERT_EQ(menu.Count(), 3);
+    EXPECT_EQ(menu.Items(1)->Caption(), "Modifica");
+    EXPECT_FALSE(menu.Items(1)->Enabled());
     ASSERT_TRUE(d.Q_Similar_Pallet()->Locate("ID_PRODUTO_SIMILAR_PALLET", core::Variant(900)));
     script.Answer(ui::mrYes);
-    ui::user::Click(*d.btnExcluiSimilaresPallet);
+    menu.Items(2)->Click();  // "Excluir" is the button's
     EXPECT_EQ(script.LastMessage().text, "Deseja excluir o Registro? ");
     ASSERT_EQ(d.Q_Similar_Pallet()->RecordCount(), 1);
     EXPECT_EQ(d.Q_Similar_Pallet()->FieldByName("CODIGO_PRODUTO_FILHO").AsInteger(), 2);
