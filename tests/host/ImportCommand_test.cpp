@@ -1,0 +1,88 @@
+// import, run as a person imports a supplier file into a receiving order on
+// the demo database: through the order's import button and the batch form,
+// the batch recorded in the order, a refused file storing nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "fileimport/LinhaVostrale.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("import_command_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    ASSERT_EQ(Host("demo", ""), 0) << Saida();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  //! Exit status of host_standin --db demo.db COMMAND, with stdin from entrada when given.
+  int Host(const std::string& comando, const std::string& entrada) {
+    std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
+                      (dir_ / "out").string() + " " + comando;
+    if (!entrada.empty()) {
+      std::ofstream(dir_ / "stdin.txt") << entrada;
+      cmd += " < " + (dir_ / "stdin.txt").string();
+    }
+    cmd += " > " + (dir_ / "stdout.txt").string() + " 2>&1";
+    const int raw = std::system(cmd.c_str());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  }
+  std::string Saida() const {
+    std::ifstream f(dir_ / "stdout.txt");
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  //! The last line printed by the sql command for one query.
+  std::string Valor(const std::string& sql) {
+    Host("sql", sql + ";\n");
+    std::string s = Saida();
+    while (!s.empty() && s.back() == '\n') s.pop_back();
+    return s.substr(s.rfind('\n') + 1);
+  }
+  fs::path dir_;
+};
+
+TEST_F(ImportCommand, StoresThroughTheOrdersButtonAndRefusesWithoutLosingAnything) {
+  using linhavostrale::Linha;
+  const fs::path arquivo = dir_ / "entrega.txt";
+  std::ofstream(arquivo, std::ios::binary) << Linha({.caixa = "CX90000001"}) << "\r\n"
+                                           << Linha({.caixa = "CX90000002", .produto = "DI200"}) << "\r\n";
+  struct Caso {
+    std::string ordem;
+    int saida;
+    std::string mostra;
+    std::string caixas;
+    std::string status;
+  };
+  const Caso casos[] = {
+      {"2401", 0, "CX90000002\tDI200", "2", "P"},
+      // The same boxes again: refused, nothing more stored, the batch divergent.
+      {"2401", 1, "A Caixa número (CX90000001) já foi importada no arquivo (entrega.txt)", "2", "D"},
+      {"9999", 1, "Ordem de Recebimento 9999 não encontrada.", "2", "D"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.mostra);
+    EXPECT_EQ(Host("import " + c.ordem + " " + arquivo.string(), ""), c.saida);
+    EXPECT_NE(Saida().find(c.mostra), std::string::npos) << Saida();
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), c.caixas);
+    // The order holds its batch, saved through the order's own save.
+    EXPECT_EQ(Valor("SELECT I.STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO I, KAVRO_VEN.RECEPCAO_PRODUTO R "
+                    "WHERE R.ID_IMPORTACAO_PRODUTO = I.ID_IMPORTACAO_PRODUTO AND R.ID_RECEPCAO_PRODUTO = 2401"),
+              c.status);
+  }
+}
+
+}  // namespace
