@@ -57,6 +57,9 @@ void TF_ProdutosDetalhe::CriaAbaSimilares() {
   menuPallet->Items().Add(exclui);
 
   GrupoProduto.Query->BeforePost = [this](data::DataSet& ds) { Q_Grupo_ProdutoBeforePost(ds); };
+  // A similar product once written is only deleted: there is no statement
+  // that would store a change, so its row does not go into edit.
+  GrupoProduto.Query->BeforeEdit = [](data::DataSet&) { throw core::EAbort(); };
   // Written at once; a write that fails keeps the row in the cache for another try.
   GrupoProduto.Query->AfterPost = [this](data::DataSet& ds) {
     ds.ApplyAndCommitUpdates();

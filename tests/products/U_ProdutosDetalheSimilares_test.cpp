@@ -79,6 +79,10 @@ TEST_F(Similares, ATypedCodeMustNameAProduct) {
     q.Post();
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(q.FieldByName("DESCRICAO_PRODUTO").AsString(), "FRALDINHA");
+    // The written row cannot be retyped: the change could not be stored.
+    EXPECT_FALSE(ui::user::EditCell(*d.grdSimilares, 0, *d.cxGridDBColumn5, "2"));
+    EXPECT_EQ(q.State(), data::dsBrowse);
+    EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO").AsInteger(), 3);
   });
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.GRUPO_PRODUTO WHERE SEQUENCIAL_PRODUTO = 901 AND "
                   "PRODUTO_SUBSTITUIDO = 903"),
