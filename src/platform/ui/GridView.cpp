@@ -189,7 +189,8 @@ void GridView::EndUpdate() {
 
 const std::vector<int>& GridView::Order() const {
   data::DataSet* ds = DataSet();
-  int n = ds != nullptr && ds->Active() ? ds->RecordCount() : 0;
+  // The record being added is a row of its own, typed into like any other.
+  int n = ds != nullptr && ds->Active() ? ds->RecordCount() + (ds->State() == data::dsInsert ? 1 : 0) : 0;
   if (!dirty_ && static_cast<int>(order_.size()) == n) return order_;
   dirty_ = true;  // until the order and its index are whole again
   order_.resize(static_cast<size_t>(n));

@@ -522,11 +522,11 @@ void CheckBox::SetState(CheckBoxState s) {
 void CheckBox::ClickByUser() {
   if (ReadOnly()) return;
   switch (state_) {
-    case CheckBoxState::cbUnchecked: SetState(CheckBoxState::cbChecked); break;
-    case CheckBoxState::cbChecked:
-      SetState(AllowGrayed ? CheckBoxState::cbGrayed : CheckBoxState::cbUnchecked);
+    case CheckBoxState::cbUnchecked:
+      SetState(AllowGrayed ? CheckBoxState::cbGrayed : CheckBoxState::cbChecked);
       break;
-    case CheckBoxState::cbGrayed: SetState(CheckBoxState::cbUnchecked); break;
+    case CheckBoxState::cbGrayed: SetState(CheckBoxState::cbChecked); break;
+    case CheckBoxState::cbChecked: SetState(CheckBoxState::cbUnchecked); break;
   }
 }
 

@@ -361,8 +361,9 @@ class CheckBox : public Control {
   CheckBoxState State() const { return state_; }
   virtual void SetState(CheckBoxState s);
   bool AllowGrayed = false;
-  //! A person's click: toggles (unchecked, checked, grayed when allowed),
-  //! which runs OnClick; a read-only box does not change.
+  //! A person's click: unchecked goes to grayed when allowed, else to
+  //! checked; grayed goes to checked; checked to unchecked. It runs OnClick;
+  //! a read-only box does not change.
   void ClickByUser() override;
   //! Space toggles like a click.
   bool DefaultKeyPress(char32_t ch) override;

@@ -139,6 +139,44 @@ TEST_F(DBCtrlsTest, CheckBoxAndRadioGroupFollowTheirValues) {
   EXPECT_TRUE(ckAtivo->Checked());
 }
 
+// Each click is written on leaving the box; Null shows grayed, and the first
+// click on it writes the checked value.
+TEST_F(DBCtrlsTest, CheckBoxClicksCycleFromWhatTheFieldHolds) {
+  struct Case {
+    const char* name;
+    const char* start;  // nullptr: Null
+    bool allowGrayed;
+    std::vector<const char*> afterEachClick;  // nullptr: Null
+  };
+  const Case cases[] = {
+      {"Null", nullptr, false, {"S", "N", "S"}},
+      {"Null, grayed allowed", nullptr, true, {"S", "N", nullptr, "S"}},
+      {"unchecked", "N", false, {"S", "N"}},
+      {"unchecked, grayed allowed", "N", true, {nullptr, "S", "N"}},
+      {"a value of neither", "X", false, {"S"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ckAtivo->AllowGrayed = c.allowGrayed;
+    table.Edit();
+    if (c.start == nullptr)
+      table.FieldByName("ATIVO").Clear();
+    else
+      table.FieldByName("ATIVO").SetAsString(c.start);
+    table.Post();
+    for (const char* expected : c.afterEachClick) {
+      ui::user::Click(*ckAtivo);
+      form->SetActiveControl(nullptr);
+      data::Field& f = table.FieldByName("ATIVO");
+      if (expected == nullptr)
+        EXPECT_TRUE(f.IsNull()) << f.AsString();
+      else
+        EXPECT_EQ(f.AsString(), expected);
+    }
+    table.Post();
+  }
+}
+
 TEST_F(DBCtrlsTest, DateEditWritesNullWhenEmptiedAndADateWhenTyped) {
   ui::user::Enter(*edtValidade, "31/12/2026");
   form->SetActiveControl(nullptr);

@@ -199,6 +199,48 @@ TEST_F(GridViewTest, MultiSelectionCheckBoxAndEditingRules) {
   EXPECT_EQ(table.FieldByName("EMPRESA").AsInteger(), 7);
 }
 
+// A row still being added is shown and takes typing in both grids, as a row
+// in edit does: appended, inserted before the current one, or the first.
+TEST_F(GridViewTest, TypingIntoTheRowBeingAdded) {
+  auto* grid = ui::New<ui::DBGrid>(form, "DBGrid1");
+  grid->SetParent(form);
+  grid->SetDataSource(ds);
+  struct Case {
+    const char* name;
+    bool append, empty;
+    int row;  // the display row of the new record
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"appended", true, false, 3, {"Picanha", "Alcatra", "Cupim", ""}},
+      {"inserted", false, false, 1, {"Picanha", "", "Alcatra", "Cupim"}},
+      {"first of none", false, true, 0, {""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.empty)
+      while (!table.IsEmpty()) table.Delete();
+    else
+      table.SetRecNo(2);
+    c.append ? table.Append() : table.Insert();
+    EXPECT_EQ(Products(), c.shown);
+    ASSERT_EQ(view->FocusedRow(), c.row);
+    EXPECT_TRUE(ui::user::EditCell(*view, c.row, *colEmpresa, "7"));
+    EXPECT_EQ(table.State(), data::dsInsert);
+    EXPECT_EQ(view->DisplayText(c.row, *colEmpresa), "7");
+
+    ui::user::ClickCell(*grid, grid->Row(), 2);  // PESO
+    ui::user::Type(*grid, "4,5");
+    ui::user::Key(*grid, ui::VK_LEFT);
+    EXPECT_EQ(table.State(), data::dsInsert);
+    EXPECT_DOUBLE_EQ(table.FieldByName("PESO").AsFloat(), 4.5);
+    table.Post();
+    EXPECT_EQ(view->DisplayText(c.row, *colEmpresa), "7");
+    EXPECT_EQ(view->RowCount(), static_cast<int>(c.shown.size()));
+    table.Delete();
+  }
+}
+
 TEST_F(GridViewTest, DataGridColumnsSelectedColumnAndCustomDraw) {
   auto* grid = ui::New<ui::DBGrid>(form, "DBGrid1");
   grid->SetParent(form);
