@@ -125,7 +125,7 @@ TEST_F(Dialogos, TheRowDialogsRefuseASecondLabelRegistrationAnInactiveAddressAnd
         TF_ProdutosDetalheConversaoUnidade& c = *d.F_ConversaoUnidade;
         c.MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO").SetAsString("CX");
         c.MainTable->FieldByName("FATOR_CONVERSAO").SetAsFloat(12);
-        c.MainTable->FieldByName("UNIDADE_DEFAULT").SetAsString("1");
+        ui::user::Click(*c.DBCheckBox1);  // empty on a new row: the first click ticks it
         ui::user::Click(*(c.*botao));
         c.Cancela();
       });

@@ -69,13 +69,14 @@ TEST_F(Similares, ATypedCodeMustNameAProduct) {
     EXPECT_TRUE(d.grdSimilares->Editing);
     data::Query& q = *d.Q_Grupo_Produto();
     ASSERT_EQ(q.State(), data::dsInsert);
-    q.FieldByName("CODIGO_PRODUTO").SetAsString("999");  // typed in the new row's "Produto" cell
+    const int linha = d.grdSimilares->FocusedRow();
+    ASSERT_TRUE(ui::user::EditCell(*d.grdSimilares, linha, *d.cxGridDBColumn5, "999"));  // the new row
     script.ClearRecords();
     EXPECT_THROW(q.Post(), core::EAbort);
     ASSERT_EQ(script.Messages().size(), 1u);
     EXPECT_EQ(script.Messages()[0].text, "Produto não encontrado!");
     EXPECT_EQ(q.State(), data::dsInsert);
-    q.FieldByName("CODIGO_PRODUTO").SetAsInteger(3);
+    ASSERT_TRUE(ui::user::EditCell(*d.grdSimilares, linha, *d.cxGridDBColumn5, "3"));
     q.Post();
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_EQ(q.FieldByName("DESCRICAO_PRODUTO").AsString(), "FRALDINHA");
