@@ -154,6 +154,8 @@ double RoundDecimal(double v, int places) {
   double p = Pow10(places);
   if (p == 0) return 0;                       // rounded to far more than the value's digits
   if (!std::isfinite(v * p)) return v;        // more places than a double holds: nothing to round
+  // Already whole at these places (within the fifteen exact digits): the rounding below would give it back.
+  if (const double x = v * p; std::fabs(x) < 1e15 && x == std::trunc(x)) return x / p;
   double r = std::round(FifteenDigits(v * p));  // half away from zero
   return r / p;
 }
