@@ -390,7 +390,12 @@ void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
   for (const auto& e : std::filesystem::directory_iterator(folder))
     if (e.path().extension() == ".sql") files.push_back(e.path().string());
   std::sort(files.begin(), files.end());
-  for (const auto& f : files) RunScriptFile(f);
+  // One session and one transaction for the whole folder.
+  auto session = OpenSession("SYSTEM");
+  static_cast<SessionImpl*>(session.get())->SetScriptMode(true);
+  session->StartTransaction();
+  for (const auto& f : files) RunScriptIn(*session, ReadScriptFile(f));
+  session->Commit();
 }
 
 std::unique_ptr<Session> ServerImpl::OpenSession(std::string_view user) {
@@ -421,26 +426,32 @@ void ServerImpl::RunScript(std::string_view script) {
   auto session = OpenSession("SYSTEM");
   static_cast<SessionImpl*>(session.get())->SetScriptMode(true);
   session->StartTransaction();
+  RunScriptIn(*session, script);
+  session->Commit();
+}
+
+void ServerImpl::RunScriptIn(Session& session, std::string_view script) {
   for (const std::string& stmt : SplitScript(script)) {
     try {
-      session->Execute(stmt);
+      session.Execute(stmt);
     } catch (const core::EDatabaseError& e) {
-      session->Rollback();
+      session.Rollback();
       std::string head = stmt.substr(0, 80);
       std::replace(head.begin(), head.end(), '\n', ' ');
       throw core::EDatabaseError(std::string(e.what()) + " [in: " + head + "]", e.OracleCode());
     }
   }
-  session->Commit();
 }
 
-void ServerImpl::RunScriptFile(const std::string& path) {
+std::string ServerImpl::ReadScriptFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw core::EDatabaseError("SP2-0310: unable to open file \"" + path + "\"", 0);
   std::stringstream ss;
   ss << in.rdbuf();
-  RunScript(ss.str());
+  return ss.str();
 }
+
+void ServerImpl::RunScriptFile(const std::string& path) { RunScript(ReadScriptFile(path)); }
 
 void ServerImpl::SetClock(std::function<core::TDateTime()> clock) {
   std::lock_guard<std::mutex> lock(mu_);

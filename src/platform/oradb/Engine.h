@@ -50,6 +50,9 @@ class ServerImpl : public Server {
   void CreateUser(std::string_view user, std::string_view password) override;
   void RunScript(std::string_view script) override;
   void RunScriptFile(const std::string& path) override;
+  //! Runs each statement of script on session; a failure rolls the session back.
+  static void RunScriptIn(Session& session, std::string_view script);
+  static std::string ReadScriptFile(const std::string& path);
   void SetClock(std::function<core::TDateTime()> clock) override;
   core::TDateTime Now() override;
   void RegisterRoutine(Routine routine) override;
