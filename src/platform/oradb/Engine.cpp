@@ -741,7 +741,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       return;
     }
     case SK::CreatePackage: {
-      // The specification only declares; the body's procedures are what a call runs.
+      // A package header only declares; the body's procedures are what a call runs.
       if (st.objectKind != "BODY") return;
       std::string name = UpperAscii(st.name2);
       if (name.find('.') == std::string::npos) name = "KAVRO." + name;
