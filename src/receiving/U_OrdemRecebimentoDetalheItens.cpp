@@ -213,6 +213,14 @@ void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component
   }
 }
 
+namespace {
+//! A released or closed order's items are only viewed.
+bool SoConsulta(data::Query& cabecalho) {
+  return cabecalho.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0 ||
+         !cabecalho.FieldByName("DATA_ENCERRAMENTO").IsNull();
+}
+}  // namespace
+
 void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick(ui::Component*) {
   data::Query& c = Cabecalho();
   F_OrdemRecebimentoDetalheItemProgramado = ui::CreateForm<TF_OrdemRecebimentoDetalheItemProgramado>(this);
@@ -230,7 +238,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick(ui::Component
       f->Btn_ExcluirItensProgramadosDev->SetEnabled(exclui);
     }
   } depois{this, excluirAntes};
-  if (c.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0 || !c.FieldByName("DATA_ENCERRAMENTO").IsNull())
+  if (SoConsulta(c))
     F_OrdemRecebimentoDetalheItemProgramado->ConsultaRegistro(*Q_RecepcaoItemProgramado);
   else
     F_OrdemRecebimentoDetalheItemProgramado->AlteraRegistro(*Q_RecepcaoItemProgramado);
@@ -294,7 +302,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensNaoProgramadosClick(ui::Compon
       f->Btn_ExcluirItensNaoProgramadosDev->SetEnabled(exclui);
     }
   } depois{this};
-  if (c.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0 || !c.FieldByName("DATA_ENCERRAMENTO").IsNull())
+  if (SoConsulta(c))
     F_OrdemRecebimentoDetalheFormaEntrada->ConsultaRegistro(*Q_RecepcaoFormaEntrada);
   else
     F_OrdemRecebimentoDetalheFormaEntrada->AlteraRegistro(*Q_RecepcaoFormaEntrada);
