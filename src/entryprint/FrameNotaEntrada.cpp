@@ -270,7 +270,12 @@ void MarcaImpressa(int trace, double nota) {
 
 }  // namespace
 
-std::string MascaraDocumento(std::string_view d) {
+std::string MascaraDocumento(std::string_view documento) {
+  // A document stored with its punctuation (the carrier's) is masked by its
+  // digits, as the party's, which the header query has already reduced.
+  std::string d;
+  for (char c : documento)
+    if (c != '.' && c != '-' && c != '/') d += c;
   if (core::Length(d) > 11)
     return core::Copy(d, 1, 2) + "." + core::Copy(d, 3, 3) + "." + core::Copy(d, 6, 3) + "/" + core::Copy(d, 9, 4) + "-" +
            core::Copy(d, 13, 2);

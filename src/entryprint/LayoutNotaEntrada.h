@@ -170,9 +170,9 @@ void DespachaEmpresa(const std::array<Desvio, N>& desvios, ui::Component* owner,
 
 // --- Rules of the frame, exposed for the layouts that share them -----------
 
-//! The document mask: more than 11 characters in the CNPJ form
-//! 99.999.999/9999-99, else the CPF form 999.999.999-99; missing characters
-//! contribute nothing ("" gives "..-").
+//! The document mask of the document's characters without '.', '-' and '/':
+//! more than 11 in the CNPJ form 99.999.999/9999-99, else the CPF form
+//! 999.999.999-99; missing characters contribute nothing ("" gives "..-").
 std::string MascaraDocumento(std::string_view documento);
 //! The amount in words of the prints: capital letters, accents replaced.
 std::string ExtensoImpresso(double valor);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "entryprint/NotaEntradaFixture.h"
 #include "platform/print/CharPrintTypes.h"
 
@@ -76,13 +78,92 @@ TEST_F(NotaEntradaPadraoTest, VastoriPrintsTheInvoiceAtItsPositionsAndSetsThePri
   EXPECT_EQ(UsoInterno(123).AsString(), "I");
 }
 
+// The party read through a rural property (its description, district,
+// postcode, the postcode's city and state, the producer registration), a
+// carrier of its own, the volumes, and texts and amounts wider than their
+// boxes, on a client and a supplier member.
+TEST_F(NotaEntradaPadraoTest, PropertyCarrierAndVolumes) {
+  Exec("INSERT INTO KAVRO_FIN.CIDADE (ID_CIDADE, NOME, UF) VALUES (2, 'Xaxim', 'PR')");
+  Exec("INSERT INTO KAVRO_FIN.CEP (CEP, CODIGO_CIDADE) VALUES ('89820-000', 2)");
+  Exec("INSERT INTO KAVRO_PEC.PROPRIEDADE_RURAL (ID_PROPRIEDADE_RURAL, DESCRICAO, BAIRRO, CEP, INSCRICAO_PRODUTOR)"
+       " VALUES (7, 'Sítio Boa Esperança', 'Linha Tafona', '89820-000', '25.498.321-7')");
+  Exec("INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, NOME, CGC, INSCRICAO_ESTADUAL, ENDERECO,"
+       " NUMERO, BAIRRO, CIDADE, UF, PLACA) VALUES (1, 'PROPRIO', '98.765.432/0001-10', '255.987', 'Av. Brasil',"
+       " '1200', 'Efapi', 'Concórdia', 'RS', 'MKZ-4521')");
+  Exec("INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, NOME, CGC) VALUES (2, 'Transportes Oeste',"
+       " '12345678901')");
+  Exec("INSERT INTO KAVRO_MAT.NATUREZA_OPERACAO (CODIGO_NATUREZA_OPERACAO, NOME) VALUES ('1.401',"
+       " 'Compra para industrialização em operação com substituição tributária')");
+  struct Caso {
+    Rotina rotina;
+    int transportadora;
+    const char* nome;
+    const char* tipo;
+    const char* placa;
+    const char* documento;
+    Posicao endereco, bairro, cep, cidade, uf, inscricao, natureza, transp, tipoFrete, placaPos, docPos;
+    Posicao volumes, pesoBruto, enderecoTransp, cidadeTransp;
+  };
+  const Caso casos[] = {
+      {ImprimeNotaEntradaVastori, 1, "PROPRIO", "1", "MKZ-4521", "98.765.432/0001-10", {19, 1}, {}, {19, 112},
+       {21, 1}, {21, 89}, {21, 96}, {12, 1}, {63, 2}, {63, 95}, {63, 100}, {63, 126}, {68, 11}, {68, 120}, {65, 2},
+       {65, 90}},
+      {ImprimeNotaEntradaOlvesa, 2, "Transportes Oeste", "2", "QHJ-2231", "123.456.789-01", {17, 12}, {17, 89},
+       {17, 121}, {20, 12}, {20, 98}, {20, 106}, {11, 12}, {65, 12}, {65, 102}, {65, 107}, {65, 133}, {70, 15},
+       {70, 120}, {67, 12}, {67, 87}},
+      {ImprimeNotaEntradaVastoriDuvore, 1, "PROPRIO", "1", "MKZ-4521", "98.765.432/0001-10", {12, 5}, {13, 81},
+       {13, 104}, {14, 5}, {15, 81}, {15, 92}, {7, 5}, {44, 5}, {45, 89}, {45, 92}, {45, 118}, {48, 11}, {49, 100},
+       {46, 5}, {47, 74}},
+  };
+  int seq = 300;
+  for (const Caso& c : casos) {
+    ++seq;
+    SCOPED_TRACE(seq);
+    Nota(seq, 1, 10);
+    Exec("UPDATE KAVRO_MAT.NOTA_ENTRADA SET ID_PROPRIEDADE_RURAL = 7, SEQUENCIAL_TRANSPORTADORA = " +
+         std::to_string(c.transportadora) +
+         ", PLACA_VEICULO = 'QHJ-2231', CODIGO_NATUREZA_OPERACAO = '1.401', ESPECIE_VOLUMES = 'CABECAS',"
+         " PESO_BRUTO = 12345678.9, PESO_LIQUIDO = 3050 WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+         std::to_string(seq));
+    Item(seq, seq * 10 + 1, 1, 2.5, 4, 10, 0);
+    Item(seq, seq * 10 + 2, 2, 3, 0, 0, 0);
+    Impressao r = Imprime(c.rotina, seq);
+    ASSERT_EQ(r.resultado, "ok");
+    EXPECT_EQ(r.Em(c.endereco.linha, c.endereco.coluna, 20), "Sítio Boa Esperança ");
+    if (c.bairro.linha) EXPECT_EQ(r.Em(c.bairro.linha, c.bairro.coluna, 12), "Linha Tafona");
+    EXPECT_EQ(r.paginas[0].find("Centro"), std::string::npos);
+    EXPECT_EQ(r.paginas[0].find("Rua A"), std::string::npos);
+    EXPECT_EQ(r.Em(c.cep.linha, c.cep.coluna, 10), "89820-000 ");
+    EXPECT_EQ(r.Em(c.cidade.linha, c.cidade.coluna, 6), "Xaxim ");
+    EXPECT_EQ(r.Em(c.uf.linha, c.uf.coluna, 3), "PR ");
+    EXPECT_EQ(r.Em(c.inscricao.linha, c.inscricao.coluna, 13), "25.498.321-7 ");
+    // The operation nature's description is cut to 40 characters.
+    EXPECT_EQ(r.Em(c.natureza.linha, c.natureza.coluna, 41), "Compra para industrialização em operação ");
+    EXPECT_EQ(r.Em(c.transp.linha, c.transp.coluna, 18), std::string(c.nome) + std::string(18 - strlen(c.nome), ' '));
+    EXPECT_EQ(r.Em(c.tipoFrete.linha, c.tipoFrete.coluna, 1), c.tipo);
+    EXPECT_EQ(r.Em(c.placaPos.linha, c.placaPos.coluna, 8), c.placa);
+    bool placa12 = false;
+    for (const auto& w : r.escritas)
+      if (w.line == c.placaPos.linha && w.column == c.placaPos.coluna) placa12 = w.style == print::Comp12;
+    EXPECT_TRUE(placa12);
+    EXPECT_EQ(r.Em(c.docPos.linha, c.docPos.coluna, 19), std::string(c.documento) + std::string(19 - strlen(c.documento), ' '));
+    const bool proprio = c.transportadora == 1;
+    EXPECT_EQ(r.Em(c.enderecoTransp.linha, c.enderecoTransp.coluna, 16), proprio ? "Av. Brasil 1200 " : std::string(16, ' '));
+    EXPECT_EQ(r.Em(c.cidadeTransp.linha, c.cidadeTransp.coluna, 10), proprio ? "Concórdia " : std::string(10, ' '));
+    EXPECT_EQ(r.Em(c.volumes.linha, c.volumes.coluna, 4), "5,5 ");
+    // A value wider than its box of 10 prints whole from the box's column.
+    EXPECT_EQ(r.Em(c.pesoBruto.linha, c.pesoBruto.coluna, 14), "12.345.678,90 ");
+  }
+}
+
 TEST_F(NotaEntradaPadraoTest, DocumentMaskAndPrintedWords) {
   struct Caso {
     const char* documento;
     const char* mascara;
   };
   for (const Caso& c : {Caso{"12345678901", "123.456.789-01"}, Caso{"123456789012", "12.345.678/9012-"},
-                        Caso{"12345678000195", "12.345.678/0001-95"}, Caso{"", "..-"}, Caso{"123", "123..-"}})
+                        Caso{"12345678000195", "12.345.678/0001-95"}, Caso{"", "..-"}, Caso{"123", "123..-"},
+                        Caso{"98.765.432/0001-10", "98.765.432/0001-10"}, Caso{"123.456.789-01", "123.456.789-01"}})
     EXPECT_EQ(MascaraDocumento(c.documento), c.mascara) << c.documento;
   EXPECT_EQ(ExtensoImpresso(3), "TRES REAIS");
   EXPECT_EQ(ExtensoImpresso(1.5), "UM REAL E CINQUENTA CENTAVOS");
@@ -101,6 +182,7 @@ TEST_F(NotaEntradaPadraoTest, VastoriDuplicatesStartOnTheLineOfTheLastWordsSlice
       {0, 2, 0, 27},              // no words: duplicates from 27
       {1200, 2, 27, 27},          // one slice
       {777777777.77, 3, 28, 28},  // two slices
+      {777777777777.77, 3, 29, 29},  // three slices: duplicates on 29 to 31
       {1200, 5, 27, 27},          // five titles: three print
   };
   int seq = 200;
