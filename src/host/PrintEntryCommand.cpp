@@ -40,6 +40,26 @@ namespace fs = std::filesystem;
 
 using ExportNotaEntrada = void (*)(ui::Component*, print::CharPrinter*, double);
 
+// The entry-invoice exports of supplypatch: only these take the three
+// arguments the command passes, so no other symbol of the library is called.
+constexpr const char* kExportsNotaEntrada[] = {
+    "ex_ImpressaoNotaEntradaMorvidel",          "ex_imprime_nota_entrada_fenlora",
+    "ex_ImpressaoNotaEntradaTesqualsDaduradezadi", "ex_imprime_nota_entrada_lumbrava",
+    "ex_ImprimeNotaEntradaLumbravaNovo",        "ex_imprime_nota_entrada_vastori",
+    "ex_imprime_nota_entrada_vastori_continuo", "ex_imprime_nota_entrada_vastori_vudozu",
+    "ex_imprime_nota_entrada_vastori_vivuzezo", "ex_imprime_nota_entrada_vastori_duvore",
+    "ex_imprime_nota_entrada_vastori_zuvezoze", "ex_imprime_nota_entrada_dramenCP",
+    "ex_imprime_nota_entrada_celvano",          "ex_imprime_nota_entrada_pradomi",
+    "ex_ImprimeNotaEntradaOlvesa",              "ex_imprime_nota_entrada_ternalux",
+    "ex_imprime_nota_entrada_quibra",           "ex_imprime_nota_entrada_tavelmo",
+};
+
+bool ExportDeNotaEntrada(const std::string& nome) {
+  for (const char* e : kExportsNotaEntrada)
+    if (nome == e) return true;
+  return false;
+}
+
 struct Opcoes {
   std::string exportName;
   std::vector<double> notas;
@@ -80,6 +100,7 @@ Opcoes LeOpcoes(const std::vector<std::string>& args) {
       Numero(o.propriedade, a);
     } else if (a == "--cancel-setup") {
       o.cancelaSetup = static_cast<int>(Numero(valor(), a));
+      if (o.cancelaSetup < 1) throw host::UsageError("--cancel-setup takes a call number of 1 or more");
     } else if (a.rfind("--", 0) == 0) {
       throw host::UsageError("unknown option " + a);
     } else if (o.exportName.empty()) {
@@ -89,6 +110,7 @@ Opcoes LeOpcoes(const std::vector<std::string>& args) {
     }
   }
   if (o.exportName.empty() || o.notas.empty()) throw host::UsageError("print-entry needs an export and one invoice or more");
+  if (!ExportDeNotaEntrada(o.exportName)) throw host::UsageError(o.exportName + " is not an entry-invoice print export");
   return o;
 }
 

@@ -71,10 +71,14 @@ TEST_F(PrintEntryCommand, CancelSetupPrintsNothingAndAsksNoMore) {
 }
 
 TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {
-  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_nenhuma 123"), 1);
-  EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_nenhuma\n");
-  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_vastori"), 2);
-  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_vastori 123 --calls x"), 2);
+  // An entry-invoice export this build does not hold.
+  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_quibra 123"), 1);
+  EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_quibra\n");
+  for (const char* linha : {"ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori 123 --calls x",
+                            "ex_imprime_nota_entrada_vastori 123 --cancel-setup 0",
+                            // Other symbols of the library take other arguments: never called.
+                            "Ex_F_Produtos 123", "LibExit 123", "ex_imprime_nota_entrada_nenhuma 123"})
+    EXPECT_EQ(PrintEntry(linha), 2) << linha;
 }
 
 }  // namespace
