@@ -1,0 +1,284 @@
+// The receiving-order detail form on the stand-in database: how the order's
+// type and state switch the form, the header lookups and exit checks, and the
+// supplier's receiving rules, driven through the list as a person would.
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
+#include "receiving/Rotinas_Recebimento.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+using Detalhe = TF_OrdemRecebimentoDetalhe;
+
+const char* const kSemeadura[] = {
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
+    "'11.111.111/0001-11')",
+    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+    "INSERT INTO KAVRO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+    // 100: supplier with SIF and no sanitary organ; 200: client only; 600: inactive.
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (2, 200, 'Cliente Dois', '66.666.666/0001-66', 1)",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (6, 600, 'Fornecedor Inativo', '77.777.777/0001-77', 0)",
+    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SIF) "
+    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22', 77)",
+    "INSERT INTO KAVRO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
+    "VALUES (200, 2, 'Cliente Dois', '66.666.666/0001-66')",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 11, 'Costela')",
+    "INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO) "
+    "VALUES (1, 1, 'Estoque')",
+};
+
+//! A 44-digit NF-e access key of that issuer, series and number, with its check digit.
+std::string Chave(const std::string& cnpj, const std::string& serie, const std::string& numero) {
+  const std::string base = "42" "2612" + cnpj + "55" + serie + numero + "1" + "12345678";
+  return base + Modulo11(base, 9, false);
+}
+
+class DetalheOrdem : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sql : kSemeadura) fx.Exec(sql);
+    ui::App().OnException = nullptr;
+  }
+  void TearDown() override {
+    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+  }
+
+  //! An open order of supplier 100, company 1, received today; extra is "COLUMN = value, ..." set afterwards.
+  void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
+            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, TIPO_RASTREABILIDADE, NUMERO_NOTA_ENTRADA, SERIE) "
+            "VALUES (:1, 1, 1, TRUNC(SYSDATE), :2, 'L', 10, 'A', 123, '1')",
+            {{"1", core::Variant(id)}, {"2", core::Variant(tipo)}});
+    if (!extra.empty())
+      fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET " + extra + " WHERE ID_RECEPCAO_PRODUTO = :1",
+              {{"1", core::Variant(id)}});
+  }
+
+  //! Opens the list and runs passo in the detail form of order id (0: a new order). With descarta the
+  //! header's changes are given up, so the form closes without a question.
+  void NoDetalhe(int id, std::function<void(Detalhe&)> passo, bool descarta = true) {
+    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    F_OrdemRecebimento->Show();
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      auto& d = static_cast<Detalhe&>(f);
+      try {
+        passo(d);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "unexpected: " << e.what();
+      }
+      if (descarta) {
+        if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
+        d.Cabecalho().CancelUpdates();
+      }
+    });
+    if (id == 0) {
+      ui::user::Click(*F_OrdemRecebimento->B_Novo);
+    } else {
+      ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+      ui::user::Click(*F_OrdemRecebimento->B_Altera);
+    }
+    EXPECT_TRUE(visto);
+    F_OrdemRecebimento->Free();
+  }
+
+  //! Leaves the edit: focus in, then on the reception date.
+  static void Sai(Detalhe& d, ui::Control& edit) {
+    ui::user::Focus(edit);
+    ui::user::Focus(*d.DBEdt_DataRecepcao);
+  }
+
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> t;
+    for (const auto& m : ui_.Messages()) t.push_back(m.text);
+    return t;
+  }
+  core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
+
+  testsupport::LibraryFixture fx;
+  testsupport::ScriptedInteraction ui_;
+};
+
+// --- Supplier rule ---------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, RegraDoFornecedorPoeAOrdemAbertaNoLeitorEOGrava) {
+  struct Caso {
+    const char* regra;
+    bool liberada;
+    const char* gravada;
+  };
+  const Caso casos[] = {{"0", false, "L"}, {"1", false, "L"}, {"4", false, "L"},
+                        {"2", false, "M"}, {"NULL", false, "M"},
+                        // A released order is only viewed: it keeps its mode and closes without a question.
+                        {"0", true, "M"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.regra << (c.liberada ? " liberada" : ""));
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    Ordem(1, "C", std::string("FORMA_ENTRADA = 'M', LIBERADA_RECEPCAO = ") + (c.liberada ? "1" : "0"));
+    fx.Exec(std::string("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = ") + c.regra);
+    ui_.ClearRecords();
+    NoDetalhe(
+        1,
+        [&](Detalhe& d) {
+          if (!c.liberada) Sai(d, *d.DBEdt_Entidade);
+          EXPECT_EQ(d.rgFormaEntrada->Value(), c.gravada);
+          EXPECT_EQ(d.Cabecalho().FieldByName("FORMA_ENTRADA").AsString(), c.gravada);
+          if (c.liberada)
+            d.Close();
+          else
+            ui::user::Click(*d.B_Grava);
+        },
+        false);
+    EXPECT_EQ(Valor("SELECT FORMA_ENTRADA FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), c.gravada);
+    EXPECT_EQ(Textos(), std::vector<std::string>{});
+  }
+}
+
+// --- Access key ----------------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, ChaveDeNotaDeEntradaFechadaComRecepcaoFisicaERecusada) {
+  fx.Exec("INSERT INTO KAVRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, POSSUI_RECEPCAO_FISICA) "
+          "VALUES (1, 1)");
+  fx.Exec("INSERT INTO KAVRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, POSSUI_RECEPCAO_FISICA) "
+          "VALUES (2, 0)");
+  const std::string chave = Chave("22222222000122", "002", "000000321");
+  struct Caso {
+    const char* nota;  // situation and category of the invoice 321 of supplier 100; "" for none
+    const char* serie;
+    bool recusada;
+  };
+  const Caso casos[] = {
+      {"", "2", false},         // not registered: series from the key, without leading zeros
+      {"'A', 1", "7", false},   // open invoice: its own series
+      {"'F', 2", "7", false},   // closed, category without physical reception
+      {"'F', 1", "", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nota);
+    fx.Exec("DELETE FROM KAVRO_MAT.NOTA_ENTRADA");
+    if (*c.nota != 0)
+      fx.Exec(std::string("INSERT INTO KAVRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
+                          "CODIGO_FORNECEDOR, SERIE, SITUACAO, SEQUENCIAL_CATEGORIA_ENTRADA) VALUES (1, 321, 1, 100, "
+                          "'7', ") +
+              c.nota + ")");
+    ui_.ClearRecords();
+    NoDetalhe(0, [&](Detalhe& d) {
+      data::Query& h = d.Cabecalho();
+      h.FieldByName("CHAVE_ACESSO_NFE").SetAsString(chave);
+      Sai(d, *d.DBEdt_ChaveAcessoNFe);
+      EXPECT_EQ(h.FieldByName("SERIE").AsString(), c.serie);
+      EXPECT_EQ(h.FieldByName("NUMERO_NOTA_ENTRADA").AsString(), c.recusada ? "" : "321");
+      EXPECT_EQ(h.FieldByName("CODIGO_ENTIDADE").AsString(), c.recusada ? "" : "100");
+      EXPECT_EQ(h.FieldByName("NOME_ENTIDADE").AsString(), c.recusada ? "" : "Fornecedor Um");
+      EXPECT_EQ(h.FieldByName("CHAVE_ACESSO_NFE").AsString(), chave);
+      // A key is present: the entity comes from it and is locked.
+      EXPECT_FALSE(d.DBEdt_Entidade->Enabled());
+    });
+    EXPECT_EQ(Textos(), c.recusada ? std::vector<std::string>{"Documento Inválido! Nota Entrada informada já está "
+                                                              "Fechada. Por favor, verifique!"}
+                                   : std::vector<std::string>{});
+    if (c.recusada) EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Warning);
+  }
+}
+
+TEST_F(DetalheOrdem, ChaveApagadaLimpaDocumentoESerieEDestravaAEntidade) {
+  Ordem(1, "C", "CHAVE_ACESSO_NFE = '" + Chave("22222222000122", "001", "000000123") + "'");
+  NoDetalhe(1, [&](Detalhe& d) {
+    data::Query& h = d.Cabecalho();
+    EXPECT_FALSE(d.DBEdt_Entidade->Enabled());
+    ui::user::Enter(*d.DBEdt_ChaveAcessoNFe, "");
+    ui::user::Focus(*d.DBEdt_DataRecepcao);
+    EXPECT_TRUE(h.FieldByName("CHAVE_ACESSO_NFE").IsNull());
+    EXPECT_TRUE(h.FieldByName("NUMERO_NOTA_ENTRADA").IsNull());
+    EXPECT_TRUE(h.FieldByName("SERIE").IsNull());
+    EXPECT_TRUE(d.DBEdt_Entidade->Enabled());
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+}
+
+// --- Entity, habilitation ---------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, EntidadeTrazNomeEDadosSanitariosOuRecusaAInativa) {
+  struct Caso {
+    const char* entidade;
+    const char* nome;
+    const char* sif;
+    const char* orgao;
+    const char* cnpj;
+    const char* mensagem;
+  };
+  const Caso casos[] = {
+      {"100", "Fornecedor Um", "77", "SIF", "22222222000122", nullptr},
+      {"200", "Cliente Dois", "", "", "66666666000166", nullptr},
+      // Refused before the sanitary data: the new order's defaults stay.
+      {"600", "Fornecedor Inativo", "", "SIF", "",
+       "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.entidade);
+    ui_.ClearRecords();
+    NoDetalhe(0, [&](Detalhe& d) {
+      data::Query& h = d.Cabecalho();
+      ui::user::Enter(*d.DBEdt_Entidade, c.entidade);
+      ui::user::Focus(*d.DBEdt_DataRecepcao);
+      EXPECT_EQ(h.FieldByName("NOME_ENTIDADE").AsString(), c.nome);
+      EXPECT_EQ(h.FieldByName("SIF").AsString(), c.sif);
+      EXPECT_EQ(h.FieldByName("ORGAO_SANITARIO").AsString(), c.orgao);
+      EXPECT_EQ(h.FieldByName("CNPJ").AsString(), c.cnpj);
+    });
+    EXPECT_EQ(Textos(), c.mensagem != nullptr ? std::vector<std::string>{c.mensagem} : std::vector<std::string>{});
+  }
+}
+
+TEST_F(DetalheOrdem, HabilitacaoAtivaDaProcedenciaOuELimpa) {
+  fx.Exec("INSERT INTO KAVRO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO, ATIVO) "
+          "VALUES (5, 'Fazenda Boa Vista', 'X', NULL)");
+  fx.Exec("INSERT INTO KAVRO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO, ATIVO) "
+          "VALUES (6, 'Fazenda Fechada', 'P', 0)");
+  Ordem(1, "C", "UTILIZA_RASTREABILIDADE_ABATE = 1");
+  struct Caso {
+    const char* id;
+    const char* procedencia;
+    const char* idFinal;
+    bool recusada;
+  };
+  const Caso casos[] = {{"5", "Fazenda Boa Vista", "5", false}, {"6", "", "", true}, {"0", "", "", false}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.id);
+    ui_.ClearRecords();
+    NoDetalhe(1, [&](Detalhe& d) {
+      data::Query& h = d.Cabecalho();
+      d.PageControl1->SelectByUser(d.TbSRastreabilidade);
+      ui::user::Enter(*d.DBEdt_Habilitacao, c.id);
+      ui::user::Focus(*d.DBEdt_NumeroCertificado);
+      EXPECT_EQ(h.FieldByName("PROCEDENCIA").AsString(), c.procedencia);
+      EXPECT_EQ(h.FieldByName("ID_DESTINO_ABATE").AsString(), c.idFinal);
+      if (c.recusada) EXPECT_EQ(d.ActiveControl(), d.DBEdt_Habilitacao);
+    });
+    EXPECT_EQ(Textos(), c.recusada ? std::vector<std::string>{"Habilitação não cadastrada ou inativa. Por favor, "
+                                                              "verifique!"}
+                                   : std::vector<std::string>{});
+  }
+}
+
+}  // namespace
