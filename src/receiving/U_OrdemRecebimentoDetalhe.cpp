@@ -1168,7 +1168,8 @@ void TF_OrdemRecebimentoDetalhe::MarcaRastreados(int modo, data::DataSet& dataSe
       dataSet.Post();
       dataSet.Next();
     }
-    dataSet.GotoBookmark(marca);
+    // No row, no position to return to.
+    if (dataSet.BookmarkValid(marca)) dataSet.GotoBookmark(marca);
   } catch (...) {
     dataSet.EnableControls();
     throw;

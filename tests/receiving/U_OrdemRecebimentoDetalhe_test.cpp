@@ -281,4 +281,178 @@ TEST_F(DetalheOrdem, HabilitacaoAtivaDaProcedenciaOuELimpa) {
   }
 }
 
+// --- Type and state -----------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, TipoDecideConjuntoAbasConsultasEOrdemDeCompra) {
+  struct Caso {
+    const char* tipo;
+    bool liberada;
+    bool devolucao;
+    bool abas;          // "Consistência Leitura" and "Rastreabilidade"
+    bool consultas;     // consistency and traced rows opened by the show
+    bool ordemCompra;   // purchase-order fields
+  };
+  const Caso casos[] = {
+      {"C", false, false, true, true, true},   {"C", true, false, true, true, false},
+      {"N", false, false, false, false, false}, {"I", false, false, false, true, true},
+      {"I", true, false, false, true, true},   {"D", false, true, true, true, true},
+  };
+  int id = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tipo << (c.liberada ? " liberada" : ""));
+    Ordem(++id, c.tipo, c.liberada ? "LIBERADA_RECEPCAO = 1" : "LIBERADA_RECEPCAO = 0");
+    NoDetalhe(id, [&](Detalhe& d) {
+      EXPECT_EQ(d.pnlRecepcao->Parent(), c.devolucao ? static_cast<ui::Control*>(d.tbRecepcao) : d.pnlFormaEntrada);
+      EXPECT_EQ(d.pnlDevolucao->Parent(), c.devolucao ? static_cast<ui::Control*>(d.pnlFormaEntrada) : d.tbDevolucao);
+      EXPECT_FALSE(d.pgFormaRecepcao->Visible());
+      EXPECT_EQ(F_OrdemRecebimento->Q_DevolucaoFisica->Active(), c.devolucao);
+      EXPECT_EQ(d.Q_ConferenciaFechamento->Active(), c.devolucao);
+      EXPECT_EQ(d.TbSConsistenciaLeitura->TabVisible(), c.abas);
+      EXPECT_EQ(d.TbSRastreabilidade->TabVisible(), c.abas);
+      EXPECT_EQ(d.Q_ConsistenciaLeitura->Active(), c.consultas);
+      EXPECT_EQ(d.Q_RastreabilidadeAbate->Active(), c.consultas);
+      for (ui::Control* e : {static_cast<ui::Control*>(d.DBEdt_OrdemCompraAno),
+                             static_cast<ui::Control*>(d.DBEdt_OrdemCompra), static_cast<ui::Control*>(d.Btn_OrdemCompra)})
+        EXPECT_EQ(e->Enabled(), c.ordemCompra) << e->Name();
+      EXPECT_EQ(d.DBEdt_OrdemCompra->Color(), c.ordemCompra ? ui::clWindow : ui::clBtnFace);
+    });
+  }
+  // Choosing D on a new order opens its (empty) lot and the closing view.
+  NoDetalhe(0, [&](Detalhe& d) {
+    ASSERT_TRUE(d.DBLookupComboBox1->SelectKeyByUser(core::Variant("D")));
+    EXPECT_EQ(d.pnlDevolucao->Parent(), static_cast<ui::Control*>(d.pnlFormaEntrada));
+    EXPECT_TRUE(F_OrdemRecebimento->Q_DevolucaoFisica->Active());
+    EXPECT_TRUE(d.Q_ConferenciaFechamento->Active());
+    ASSERT_TRUE(d.DBLookupComboBox1->SelectKeyByUser(core::Variant("N")));
+    EXPECT_EQ(d.pnlRecepcao->Parent(), static_cast<ui::Control*>(d.pnlFormaEntrada));
+    EXPECT_FALSE(F_OrdemRecebimento->Q_DevolucaoFisica->Active());
+    EXPECT_FALSE(d.TbSRastreabilidade->TabVisible());
+    EXPECT_FALSE(d.DBEdt_OrdemCompra->Enabled());
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+}
+
+TEST_F(DetalheOrdem, EstadoDaOrdemHabilitaBotoesDeItensEDeEstado) {
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 1, 1, 'L')");
+  struct Caso {
+    const char* estado;
+    const char* regra;
+    bool editavel;
+    bool liberar;
+    bool encerrarVisivel;
+    bool encerrar;
+  };
+  const Caso casos[] = {
+      {"LIBERADA_RECEPCAO = 0", "NULL", true, true, false, true},
+      {"LIBERADA_RECEPCAO = 1", "NULL", false, true, false, true},
+      {"DATA_ENCERRAMENTO = SYSDATE", "4", false, false, true, true},
+      {"DATA_FIM_PROCESSO = SYSDATE", "4", true, false, true, false},
+      {"DATA_FIM_PROCESSO = SYSDATE", "0", true, false, false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.estado << " regra " << c.regra);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    Ordem(1, "C", std::string("UTILIZA_RECEPCAO_FORMA_ENTRADA = 1, ") + c.estado);
+    fx.Exec(std::string("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = ") + c.regra);
+    NoDetalhe(1, [&](Detalhe& d) {
+      EXPECT_TRUE(d.Btn_ModificaItensProgramados->Enabled());
+      EXPECT_TRUE(d.Btn_ModificaItensProgramadosDev->Enabled());
+      for (ui::Control* b : {static_cast<ui::Control*>(d.Btn_AdicionaItensProgramados),
+                             static_cast<ui::Control*>(d.Btn_ExcluirItensProgramados),
+                             static_cast<ui::Control*>(d.Btn_AdicionaItensNaoProgramadosDev),
+                             static_cast<ui::Control*>(d.DBLookupComboBox1), static_cast<ui::Control*>(d.B_Grava),
+                             static_cast<ui::Control*>(d.DBEdt_Transportadora),
+                             static_cast<ui::Control*>(d.edtDevolucaoPlaca), static_cast<ui::Control*>(d.DBCkBPaletizar),
+                             static_cast<ui::Control*>(d.Btn_ImportaExcel)})
+        EXPECT_EQ(b->Enabled(), c.editavel) << b->Name();
+      EXPECT_EQ(d.DBEdt_Observacoes->Color(), c.editavel ? ui::clWindow : ui::clBtnFace);
+      EXPECT_EQ(d.B_LiberarRecepcao->Enabled(), c.liberar);
+      EXPECT_EQ(d.B_EncerrarRecepcao->Visible(), c.encerrarVisivel);
+      EXPECT_EQ(d.B_EncerrarRecepcao->Enabled(), c.encerrar);
+      EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+      EXPECT_FALSE(d.btnImportarItens->Enabled());
+      EXPECT_TRUE(d.btnGerarPallets->Enabled());
+    });
+  }
+}
+
+TEST_F(DetalheOrdem, EntidadeLivreSoSemChaveNaOrdemAbertaOuLiberadaComOParametro) {
+  struct Caso {
+    int parametro;
+    const char* estado;
+    bool chave;
+    bool entidade;
+  };
+  const Caso casos[] = {
+      {1, "LIBERADA_RECEPCAO = 0", false, true},  {1, "LIBERADA_RECEPCAO = 1", false, true},
+      {1, "LIBERADA_RECEPCAO = 0", true, false},  {1, "DATA_ENCERRAMENTO = SYSDATE", false, false},
+      {0, "LIBERADA_RECEPCAO = 0", false, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.parametro << " " << c.estado << (c.chave ? " chave" : ""));
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("UPDATE KAVRO_VEN.PARAMETROS SET PERMIT_LIBERAR_OR_SEM_CHAVE_NF = :1", {{"1", core::Variant(c.parametro)}});
+    Ordem(1, "C", std::string(c.estado) +
+                      (c.chave ? ", CHAVE_ACESSO_NFE = '" + Chave("22222222000122", "001", "000000123") + "'" : ""));
+    NoDetalhe(1, [&](Detalhe& d) {
+      EXPECT_EQ(d.DBEdt_Entidade->Enabled(), c.entidade);
+      EXPECT_EQ(d.Btn_Entidade->Enabled(), c.entidade);
+      EXPECT_EQ(d.DBEdt_Entidade->Color(), c.entidade ? ui::clWindow : ui::clBtnFace);
+      // Otherwise the key follows the type combo, which follows the order's state.
+      EXPECT_EQ(d.DBEdt_ChaveAcessoNFe->Enabled(), c.entidade || d.DBLookupComboBox1->Enabled());
+    });
+  }
+}
+
+// --- Traceability hooks ------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, MarcaRastreadosSeqBandaEAtualizar) {
+  Ordem(1, "C", "UTILIZA_RASTREABILIDADE_ABATE = 1, UTILIZA_SEQUENCIA_PECA_BANDA = 1");
+  Ordem(2, "C", "UTILIZA_RASTREABILIDADE_ABATE = 1");
+  for (int r = 1; r <= 3; ++r)
+    fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, SEQUENCIA_ABATE, ORIGEM) VALUES (:1, 1, 1, :1, 'M')",
+            {{"1", core::Variant(r)}});
+  NoDetalhe(1, [&](Detalhe& d) {
+    data::Query& q = *d.Q_RastreabilidadeAbate;
+    auto marcas = [&q] {
+      std::string m;
+      for (q.First(); !q.Eof(); q.Next()) m += q.FieldByName("SELECIONA").AsString();
+      return m;
+    };
+    EXPECT_TRUE(d.Find<ui::GridColumn>("ViewRastreabilidadeSeq")->Visible);
+    EXPECT_EQ(d.Find<ui::GridColumn>("ViewRastreabilidadeProduto")->Width, 83);
+    EXPECT_FALSE(d.DBCkBIdentificaSeqBanda->Enabled());  // traced rows exist
+    d.PageControl1->SelectByUser(d.TbSRastreabilidade);
+    q.First();
+    q.Next();
+    ui::user::Click(*d.b_SelecionarTodos);
+    EXPECT_EQ(q.FieldByName("SEQUENCIA_ABATE").AsInteger(), 2);  // back on the row it was on
+    EXPECT_EQ(marcas(), "111");
+    q.First();
+    q.Edit();
+    q.FieldByName("SELECIONA").SetAsInteger(0);
+    q.Post();
+    ui::user::Click(*d.b_InverterSelecao);
+    EXPECT_EQ(marcas(), "100");
+    ui::user::Click(*d.b_DesmarcarTodos);
+    EXPECT_EQ(marcas(), "000");
+    ui::user::Click(*d.btnRefresh);
+    EXPECT_EQ(q.RecordCount(), 3);
+    d.ExibeColunasSequenciaBanda(false);
+    EXPECT_FALSE(d.Find<ui::GridColumn>("ViewRastreabilidadeDia")->Visible);
+    EXPECT_EQ(d.Find<ui::GridColumn>("ViewRastreabilidadeDescricao")->Width, 236);
+  });
+  NoDetalhe(2, [&](Detalhe& d) {
+    EXPECT_FALSE(d.Find<ui::GridColumn>("ViewRastreabilidadeBanda")->Visible);
+    EXPECT_EQ(d.Find<ui::GridColumn>("ViewRastreabilidadeProduto")->Width, 131);
+    EXPECT_TRUE(d.DBCkBIdentificaSeqBanda->Enabled());
+    d.PageControl1->SelectByUser(d.TbSRastreabilidade);
+    EXPECT_TRUE(ui::user::Click(*d.b_SelecionarTodos));  // no traced row: nothing to mark
+    EXPECT_TRUE(d.Q_RastreabilidadeAbate->IsEmpty());
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+}
+
 }  // namespace
