@@ -455,4 +455,137 @@ TEST_F(DetalheOrdem, MarcaRastreadosSeqBandaEAtualizar) {
   EXPECT_EQ(Textos(), std::vector<std::string>{});
 }
 
+// --- Supplier rule checks of the release ------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, CompraComItemLeitorPedeCaixasImportadasOuLayoutComNumeroCaixa) {
+  const std::string semArquivo =
+      "OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com forma de "
+      "entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!";
+  const std::string semNumeroCaixa =
+      "O Fornecedor 100 está configurado para \"Recepcionar pela etiqueta do fornecedor usando dados do codbar\", e o "
+      "Layout da etiqueta não possui o campo Número Caixa parametrizado. Por favor, verifique o Cadastro de Layout de "
+      "Etiqueta de Terceiro!";
+  fx.Exec("INSERT INTO KAVRO_VEN.LAYOUT_ETIQUETA_TERCEIROS (ID_LAYOUT_ETIQUETA_TERCEIROS) VALUES (1)");
+  fx.Exec("INSERT INTO KAVRO_VEN.LAYOUT_ETIQUETA_TERCEIROS (ID_LAYOUT_ETIQUETA_TERCEIROS) VALUES (2)");
+  fx.Exec("INSERT INTO KAVRO_VEN.LAYOUT_ETIQUETA_TERC_CAMPOS (ID_LAYOUT_ETIQUETA_TERC_CAMPOS, "
+          "ID_LAYOUT_ETIQUETA_TERCEIROS, CAMPO) VALUES (1, 1, 'NUMERO_CAIXA')");
+  fx.Exec("INSERT INTO KAVRO_VEN.LAYOUT_ETIQUETA_TERC_CAMPOS (ID_LAYOUT_ETIQUETA_TERC_CAMPOS, "
+          "ID_LAYOUT_ETIQUETA_TERCEIROS, CAMPO) VALUES (2, 2, 'PESO')");
+  // A box of invoice 123/1 of supplier 100 not yet received, in a batch of that supplier.
+  fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_FORNECEDOR, STATUS) VALUES (1, 100, 'I')");
+  fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO) "
+          "VALUES (1, 1)");
+  fx.Exec("INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, SERIE, "
+          "SEQUENCIAL_PRODUTO) VALUES (1, 123, '1', 1)");
+  struct Caso {
+    const char* tipo;
+    const char* programado;  // entry mode of the programmed item, "" for none
+    const char* livre;       // entry mode of the unprogrammed item, "" for none
+    const char* regra;
+    int layoutEtiqueta;
+    bool caixaImportada;
+    const std::string* mensagem;
+  };
+  const Caso casos[] = {
+      {"C", "L", "", "0", 0, false, &semArquivo},
+      {"C", "L", "", "0", 0, true, nullptr},
+      {"C", "", "L", "2", 0, false, &semArquivo},  // an entry mode counts; no rule demands boxes like rule 0
+      {"C", "l", "B", "0", 0, false, nullptr},     // lower case is no reader
+      {"E", "L", "", "0", 0, false, nullptr},      // only purchase orders
+      {"C", "L", "", "1", 1, false, nullptr},
+      {"C", "L", "", "1", 2, false, &semNumeroCaixa},
+      {"C", "L", "", "1", 0, true, &semNumeroCaixa},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.tipo << " [" << c.programado << "][" << c.livre << "] regra " << c.regra
+                                    << " layout " << c.layoutEtiqueta << (c.caixaImportada ? " caixa" : ""));
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO");
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA");
+    fx.Exec("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM");
+    Ordem(1, c.tipo);
+    if (*c.programado != 0)
+      fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO, ID_RECEPCAO_PRODUTO, "
+              "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 1, 1, :1)",
+              {{"1", core::Variant(c.programado)}});
+    if (*c.livre != 0)
+      fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
+              "ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 1, :1)",
+              {{"1", core::Variant(c.livre)}});
+    if (c.caixaImportada)
+      fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+              "ID_CONSISTENCIA_ITEM_RECEPCAO) VALUES (1, 1, 1)");
+    fx.Exec(std::string("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = ") + c.regra +
+                ", ID_LAYOUT_ETIQUETA_TERCEIROS = :1",
+            {{"1", c.layoutEtiqueta != 0 ? core::Variant(c.layoutEtiqueta) : core::Variant::Null()}});
+    ui_.ClearRecords();
+    NoDetalhe(1, [&](Detalhe& d) {
+      if (c.mensagem != nullptr)
+        EXPECT_THROW(d.ValidarConsistenciaEntradaCompra(), core::EAbort);
+      else
+        EXPECT_NO_THROW(d.ValidarConsistenciaEntradaCompra());
+    });
+    EXPECT_EQ(Textos(), c.mensagem != nullptr ? std::vector<std::string>{*c.mensagem} : std::vector<std::string>{});
+    if (c.mensagem != nullptr) EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Warning);
+  }
+}
+
+TEST_F(DetalheOrdem, ArquivoDoFornecedorPrecisaEstarImportadoEOLayoutDoLoteValeComUmArquivo) {
+  fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = 0, ID_LAYOUT_ARQUIVO_EXP_REC = 7");
+  struct Caso {
+    const char* status;  // "" for no batch
+    int arquivos;
+    double layout;
+    bool recusa;
+  };
+  const Caso casos[] = {{"", 0, 7, true}, {"NULL", 1, 9, true}, {"'P'", 2, 7, true}, {"'I'", 1, 9, false}};
+  int id = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << "[" << c.status << "] " << c.arquivos);
+    ++id;
+    Ordem(id, "C", "ID_LAYOUT_ARQUIVO_EXP_REC = 9");
+    if (*c.status != 0) {
+      fx.Exec(std::string("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, STATUS) VALUES (:1, ") +
+                  c.status + ")",
+              {{"1", core::Variant(id)}});
+      fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = :1 WHERE ID_RECEPCAO_PRODUTO = :1",
+              {{"1", core::Variant(id)}});
+      for (int a = 1; a <= c.arquivos; ++a)
+        fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+                "ID_IMPORTACAO_PRODUTO) VALUES (:1 * 10 + :2, :1)",
+                {{"1", core::Variant(id)}, {"2", core::Variant(a)}});
+    }
+    ui_.ClearRecords();
+    NoDetalhe(id, [&](Detalhe& d) {
+      EXPECT_EQ(d.idLayoutArquivo, c.layout);
+      if (c.recusa)
+        EXPECT_THROW(d.ValidaArquivoImportado(100, id), core::EAbort);
+      else
+        EXPECT_NO_THROW(d.ValidaArquivoImportado(100, id));
+    });
+    EXPECT_EQ(Textos(), c.recusa ? std::vector<std::string>{
+                                       "O fornecedor 100 está configurado para Recepcionar Materiais/Produtos pela "
+                                       "Etiqueta  do Fornecedor usando dados do arquivo, e o arquivo não foi importado! "
+                                       "Para prosseguir, realize a importação do arquivo"}
+                                 : std::vector<std::string>{});
+    if (c.recusa) EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Error);
+  }
+}
+
+TEST_F(DetalheOrdem, PesoPadraoAutomaticoDoProduto) {
+  fx.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO) "
+          "VALUES (2, 22, 1, 'A')");
+  fx.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO) "
+          "VALUES (3, 33, 1, 'M')");
+  Ordem(1, "C");
+  NoDetalhe(1, [&](Detalhe& d) {
+    for (const auto& [codigo, automatico] :
+         std::vector<std::pair<std::string, bool>>{{"22", true}, {"33", false}, {"11", false}, {"99", false}}) {
+      SCOPED_TRACE(codigo);
+      EXPECT_EQ(d.ValidaProdutoPesoPadraoAutomatico(codigo), automatico);
+      EXPECT_EQ(d.VerificaFormaEntradaPesoPadrao(codigo), !automatico);
+    }
+  });
+}
+
 }  // namespace
