@@ -1168,7 +1168,8 @@ void TF_OrdemRecebimentoDetalhe::MarcaRastreados(int modo, data::DataSet& dataSe
       dataSet.Post();
       dataSet.Next();
     }
-    dataSet.GotoBookmark(marca);
+    // No row, no position to return to.
+    if (dataSet.BookmarkValid(marca)) dataSet.GotoBookmark(marca);
   } catch (...) {
     dataSet.EnableControls();
     throw;
@@ -1599,7 +1600,15 @@ bool TF_OrdemRecebimentoDetalhe::VerificaFormaRecepcaoFornecedor() {
   const double valor = regra.IsClear() ? -1 : regra.AsFloat();
   if (valor == 0 || valor == 1 || valor == 4) {
     SetformaRecepcaoFornecedor(valor);
-    rgFormaEntrada->SetItemIndex(0);
+    // The order takes the reader: the group shows the header's value, so the
+    // value is written into the header (setting the group alone would show
+    // "Leitor" and save the old mode). A released or closed order is only
+    // viewed and keeps what it has.
+    if (CabecalhoEditando() && Editavel()) {
+      data::Field& forma = c.FieldByName("FORMA_ENTRADA");
+      const std::string leitor = rgFormaEntrada->Values()[0];
+      if (forma.AsString() != leitor) forma.SetAsString(leitor);
+    }
     rgFormaEntrada->SetEnabled(false);
     resultado = true;
   } else {
