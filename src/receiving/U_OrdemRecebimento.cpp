@@ -552,6 +552,11 @@ void TF_OrdemRecebimento::Q_NotaEntradaParametroBeforeOpen(data::DataSet&) {
 // --- Creation chain of the detail form --------------------------------------------------------------
 
 void TF_OrdemRecebimento::ExecutaDetalhe(const std::function<void()>& acao) {
+  // The detail form and its dialogs reach the list through F_OrdemRecebimento:
+  // with two lists open (or the last one freed) it must be the list that
+  // runs the action, or the detail would edit one list's row with the other's
+  // header, parameters and lot.
+  F_OrdemRecebimento = this;
   F_OrdemRecebimentoDetalhe = ui::CreateForm<TF_OrdemRecebimentoDetalhe>(this);
   auto libera = [] {
     TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe;
@@ -666,13 +671,18 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
   // 1.
   StatusQuery = q.State();
 
-  // 2. A devolution takes its date, entity, carrier and plate from its lot.
-  if (tipo == "D" && Q_DevolucaoFisica->Active()) {
-    campo("DATA_RECEPCAO").SetValue(Q_DevolucaoFisica->FieldByName("DATA").Value());
-    campo("CODIGO_ENTIDADE").SetValue(Q_DevolucaoFisica->FieldByName("CODIGO_CLIENTE").Value());
+  // 2. A devolution takes its date, entity, carrier and plate from its lot;
+  // without a lot row they are empty, and the order is refused below.
+  if (tipo == "D") {
+    auto lote = [this](const char* nome) {
+      data::Query& l = *Q_DevolucaoFisica;
+      return l.Active() && (EmEdicao(l) || !l.IsEmpty()) ? l.FieldByName(nome).Value() : core::Variant::Null();
+    };
+    campo("DATA_RECEPCAO").SetValue(lote("DATA"));
+    campo("CODIGO_ENTIDADE").SetValue(lote("CODIGO_CLIENTE"));
     if (detalhe != nullptr) detalhe->DBEdt_EntidadeExit(detalhe->DBEdt_Entidade);
-    campo("SEQUENCIAL_TRANSPORTADORA").SetValue(Q_DevolucaoFisica->FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
-    campo("PLACA_VEICULO").SetValue(Q_DevolucaoFisica->FieldByName("PLACA_VEICULO").Value());
+    campo("SEQUENCIAL_TRANSPORTADORA").SetValue(lote("SEQUENCIAL_TRANSPORTADORA"));
+    campo("PLACA_VEICULO").SetValue(lote("PLACA_VEICULO"));
   }
 
   // 3., 4.

@@ -11,6 +11,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
@@ -297,6 +298,40 @@ TEST_F(OrdemRecebimento, DevolucaoGravadaComoCompraPerdeOLoteSalvoSeEncerrado) {
   }
 }
 
+// A devolution takes date, entity, carrier and plate from its lot before any
+// check: a lot without a date, or no lot row at all (the header posted
+// without the detail form), is refused with the date message.
+TEST_F(OrdemRecebimento, DevolucaoSemDataNoLoteOuSemLoteERecusadaPelaDataDaRecepcao) {
+  const std::vector<std::string> mensagem{"O campo Data Recepção é obrigatório. Por favor, verifique!"};
+  {
+    TF_OrdemRecebimento& lista = Lista();
+    NoDetalhe([&](Detalhe& d) {
+      d.Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(10);
+      ASSERT_TRUE(d.DBLookupComboBox1->SelectKeyByUser(core::Variant("D")));
+      data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
+      lote.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").SetAsInteger(1);
+      lote.FieldByName("CODIGO_CLIENTE").SetAsInteger(100);
+      lote.FieldByName("DATA").Clear();
+      ui::user::Click(*d.B_Grava);
+      Descarta(d);
+    });
+    ui::user::Click(*lista.B_Novo);
+    EXPECT_EQ(Textos(), mensagem);
+    lista.Free();
+  }
+  ui_.ClearRecords();
+  Ordem(8, "C");
+  TF_OrdemRecebimento& lista = Lista();
+  ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(8)));
+  lista.MainTable->Edit();
+  lista.MainTable->FieldByName("TIPO_RECEPCAO").SetAsString("D");
+  EXPECT_THROW(lista.MainTable->Post(), core::EAbort);
+  EXPECT_EQ(Textos(), mensagem);
+  lista.MainTable->Cancel();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsInteger(), 1);
+  EXPECT_EQ(Valor("SELECT TIPO_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "C");
+}
+
 // --- Access key ------------------------------------------------------------------------------------------
 
 TEST_F(OrdemRecebimento, CancelamentoTomaASerieDaChaveEDepoisADaNotaDeSaidaExigida) {
@@ -576,6 +611,38 @@ TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComALista
   EXPECT_EQ(F_OrdemRecebimentoDetalhe, nullptr);
   EXPECT_EQ(lista.MainTable->RecordCount(), 4);
   EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
+}
+
+// Two lists open (the export called twice, not modal): the detail form of
+// each action works on the list that runs it, also after the other list was
+// freed.
+TEST_F(OrdemRecebimento, ComDuasListasODetalheTrabalhaNaListaQueOAbriu) {
+  Ordem(1, "C");
+  TF_OrdemRecebimento& primeira = Lista();
+  Lista().Free();
+  bool novo = false;
+  NoDetalhe([&](Detalhe& d) {
+    novo = true;
+    EXPECT_EQ(d.Cabecalho().FieldByName("CODIGO_EMPRESA").AsInteger(), 1);
+    Descarta(d);
+  });
+  ui::user::Click(*primeira.B_Novo);
+  EXPECT_TRUE(novo);
+
+  TF_OrdemRecebimento& segunda = Lista();
+  ASSERT_TRUE(segunda.cbEmpresas->SelectKeyByUser(core::Variant(2)));
+  std::string entidade;
+  Altera(primeira, 1, [&](Detalhe& d) {
+    entidade = d.DBEdt_Entidade->Text();
+    d.Cabecalho().FieldByName("OBSERVACAO").SetAsString("pela primeira lista");
+    ui::user::Click(*d.B_Grava);
+    Descarta(d);
+  });
+  EXPECT_EQ(entidade, "100");
+  EXPECT_EQ(Valor("SELECT OBSERVACAO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "pela primeira lista");
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+  segunda.Free();
+  F_OrdemRecebimento = &primeira;
 }
 
 // --- Views of the detail form --------------------------------------------------------------------------
