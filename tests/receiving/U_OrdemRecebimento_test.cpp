@@ -243,6 +243,131 @@ TEST_F(OrdemRecebimento, EntradaConfereAConsistenciaSoQuandoEntidadeDocumentoSer
   }
 }
 
+// The checks before post, each on its own: the message with its icon (and
+// caption), the tab shown and the field focused; nothing is written.
+TEST_F(OrdemRecebimento, CadaRegraAntesDeGravarMostraSuaMensagemAbaEFoco) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (100, 'Fornecedor Um', 1)",
+           "INSERT INTO KAVRO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')",
+           "INSERT INTO KAVRO_MAT.CATEGORIA_NOTA_ENTRADA (SEQUENCIAL_CATEGORIA_ENTRADA, POSSUI_RECEPCAO_FISICA) "
+           "VALUES (1, 1)",
+           "INSERT INTO KAVRO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA, CODIGO_EMPRESA, "
+           "CODIGO_FORNECEDOR, SEQUENCIAL_CATEGORIA_ENTRADA, ESPECIE, SERIE, DATA_ENTRADA, SITUACAO) "
+           "VALUES (1, 123, 1, 100, 1, 'NFE', '1', TO_DATE('10/12/2026', 'DD/MM/YYYY'), 'A')",
+           "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, CODIGO_CLIENTE, "
+           "SEQUENCIAL_PEDIDO) VALUES (1, 1, 123, '1', 100, 900)",
+           "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO) "
+           "VALUES (1, 1, 900)",
+           "INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (1, 1)",
+           "INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, "
+           "NUMERO_NOTA_ENTRADA) VALUES (50, 1, 1, 555)",
+           "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO) VALUES (50, 50)",
+           "INSERT INTO KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR VALUES (1, 100, TRUNC(SYSDATE) - 10, TRUNC(SYSDATE) + 10, NULL)",
+       })
+    fx.Exec(sql);
+  Ordem(1, "C", "SEQUENCIAL_TRANSPORTADORA = 1, PLACA_VEICULO = 'ABC1234'");
+  const std::string dataNota = "10/12/2026";
+  struct Caso {
+    const char* nome;
+    const char* parametros;  // SET list of KAVRO_VEN.PARAMETROS, or ""
+    std::vector<std::pair<const char*, const char*>> campos;  // header fields; "" clears
+    std::string mensagem;
+    ui::MsgType icone;
+    const char* aba;   // the tab shown, "" when any
+    const char* foco;  // the control focused, "" when any
+    const char* legenda = "";
+  };
+  const Caso casos[] = {
+      {"sem nota", "PERMIT_LIBERAR_OR_SEM_CHAVE_NF = 0", {{"NUMERO_NOTA_ENTRADA", ""}},
+       "É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!", ui::MsgType::Error, "", ""},
+      {"nota fechada", "PERMIT_LIBERAR_OR_SEM_CHAVE_NF = 0", {{"TIPO_RECEPCAO", "C"}},
+       "Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!", ui::MsgType::Warning, "",
+       ""},
+      {"data da nota", "PERMIT_LIBERAR_OR_SEM_CHAVE_NF = 0", {{"DATA_RECEPCAO", "11/12/2026"}},
+       "Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das mercadorias! Nota Entrada no. "
+       "123 com data de entrada: " + dataNota +
+           "! A data de entrada da nota e a data da recepção física precisam ser as mesmas. Por favor, verifique!",
+       ui::MsgType::Error, "", "DBEdt_DataRecepcao"},
+      {"ordem de compra", "OBRIGATORIO_ORDEM_COMPRA = 1", {},
+       "A ordem de compra é campo obrigatório. Por favor, verifique!", ui::MsgType::Error, "", ""},
+      {"nota de saída sem OP", "", {{"TIPO_RECEPCAO", "N"}},
+       "Operação não permitida! É necessário primeiro encerrar a Nota de Entrada 555. Por favor, verifique!",
+       ui::MsgType::Warning, "", "", ".:: Advertência ::."},
+      {"nota de saída com OP", "", {{"TIPO_RECEPCAO", "N"}, {"OBSERVACAO", "OP"}},
+       "Operação não permitida! É necessário primeiro encerrar a OP 77. Por favor, verifique!", ui::MsgType::Warning,
+       "", "", ".:: Advertência ::."},
+      {"sem transportadora", "OBRIG_INF_TRANSP_RECEPCAO = 1", {{"SEQUENCIAL_TRANSPORTADORA", ""}},
+       "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!", ui::MsgType::Warning,
+       "TbSOutrasInformacoes", ""},
+      {"transportadora inexistente", "OBRIG_INF_TRANSP_RECEPCAO = 1", {{"SEQUENCIAL_TRANSPORTADORA", "9"}},
+       "ATENÇÃO! Transportadora inválida. Por favor, verifique!", ui::MsgType::Warning, "TbSOutrasInformacoes", ""},
+      {"sem placa", "SOLICITA_PLACA_RECEPCAO = 1", {{"PLACA_VEICULO", "  "}},
+       "É necessário informar a Placa Veículo. Por favor, verifique!", ui::MsgType::Error, "TbSOutrasInformacoes",
+       ""},
+      {"transportadora inativa", "", {{"SEQUENCIAL_TRANSPORTADORA", "2"}},
+       "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
+       ui::MsgType::Error, "", ""},
+      {"sem SIF", "", {{"UTILIZA_RASTREABILIDADE_ABATE", "1"}, {"SIF", ""}},
+       "Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu respectivo número "
+       "(Ex. SIF)!",
+       ui::MsgType::Error, "TbSRastreabilidade", ""},
+      {"sem habilitação", "", {{"UTILIZA_RASTREABILIDADE_ABATE", "1"}, {"ID_DESTINO_ABATE", ""}},
+       "O campo Habilitação é obrigatório. Por favor, verifique!", ui::MsgType::Error, "TbSRastreabilidade", ""},
+      {"BRC desligado", "", {{"TIPO_RECEPCAO", "I"}},
+       "Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza Normativa BRC!",
+       ui::MsgType::Error, "", ""},
+      {"BRC sem ordem de compra", "", {{"TIPO_RECEPCAO", "I"}, {"OBSERVACAO", "BRC"}},
+       "É Necessário informar a Ordem de Compra!", ui::MsgType::Warning, "", ""},
+      {"pallet sem modelo", "", {{"PALETIZAR", "1"}, {"TIPO_PALLET", "M"}, {"ID_MODELO_PALLET", ""}},
+       "É necessário informar o Modelo do Pallet!", ui::MsgType::Error, "", ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fx.Exec("UPDATE KAVRO_VEN.PARAMETROS SET PERMIT_LIBERAR_OR_SEM_CHAVE_NF = 1, OBRIGATORIO_ORDEM_COMPRA = 0, "
+            "OBRIG_INF_TRANSP_RECEPCAO = 0, SOLICITA_PLACA_RECEPCAO = 0");
+    if (*c.parametros) fx.Exec(std::string("UPDATE KAVRO_VEN.PARAMETROS SET ") + c.parametros);
+    fx.Exec(std::string("UPDATE KAVRO_MAT.NOTA_ENTRADA SET SITUACAO = '") +
+            (std::string(c.nome) == "nota fechada" ? "F" : "A") + "'");
+    fx.Exec(std::string("UPDATE KAVRO_MAT.PARAMETRO_MATERIAIS SET UTILIZA_NORMATIVA_BRC = ") +
+            (std::string(c.nome) == "BRC desligado" ? "0" : "1"));
+    fx.Exec("DELETE FROM KAVRO_PCP.LOTE_ENTRADA");
+    fx.Exec(std::string("INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_RECEPCAO_PRODUTO, LIBERADO, "
+                        "ID_TABELA_PCP, ID_ITEM_PEDIDO_LOTE) VALUES (1, 50, 0, ") +
+            (std::string(c.nome) == "nota de saída com OP" ? "77" : "NULL") + ", 1)");
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    std::string aba, foco;
+    Altera(lista, 1, [&](Detalhe& d) {
+      data::Query& h = d.Cabecalho();
+      h.Edit();
+      h.FieldByName("DATA_RECEPCAO").SetAsDateTime(core::EncodeDate(2026, 12, 10));
+      for (const auto& [campo, valor] : c.campos) {
+        if (*valor == 0)
+          h.FieldByName(campo).Clear();
+        else if (std::string(campo) == "DATA_RECEPCAO")
+          h.FieldByName(campo).SetAsDateTime(core::EncodeDate(2026, 12, 11));
+        else
+          h.FieldByName(campo).SetAsString(valor);
+      }
+      ui::user::Click(*d.B_Grava);
+      EXPECT_NE(h.State(), data::dsBrowse);
+      aba = d.PageControl1->ActivePage() != nullptr ? d.PageControl1->ActivePage()->Name() : "";
+      foco = d.ActiveControl() != nullptr ? d.ActiveControl()->Name() : "";
+      Descarta(d);
+    });
+    ASSERT_EQ(Textos(), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(ui_.Messages()[0].type, c.icone);
+    if (*c.legenda) EXPECT_EQ(ui_.Messages()[0].caption, c.legenda);
+    if (*c.aba) EXPECT_EQ(aba, c.aba);
+    if (*c.foco) EXPECT_EQ(foco, c.foco);
+    EXPECT_EQ(Valor("SELECT TO_CHAR(DATA_RECEPCAO, 'DD/MM/YYYY') FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE "
+                    "ID_RECEPCAO_PRODUTO = 1")
+                  .AsString(),
+              core::FormatDateTime("dd/mm/yyyy", std::floor(core::CurrentEnv().Now())));
+    lista.Free();
+  }
+}
+
 // --- Devolution lot --------------------------------------------------------------------------------------
 
 TEST_F(OrdemRecebimento, DevolucaoNovaGanhaSeuLoteComAChaveDaOrdem) {
