@@ -150,6 +150,51 @@ TEST(ImpressaoCertificado, AMemberOnRDprint2LeavesTheFormsRunningFields) {
   EXPECT_TRUE(f.form->diversosVerificado);  // VerificaDiversos runs in every template
 }
 
+// A report column is read only where its value is used: a column an edit
+// replaces may be missing, and a row that fails keeps what it placed before.
+TEST(ImpressaoCertificado, AColumnIsReadOnlyWhereItsValueIsUsed) {
+  struct Caso {
+    bool comEdicoes;
+    std::string erro;  // empty: no error
+  };
+  for (const Caso& caso : {Caso{true, ""}, Caso{false, "Field 'CONSIGNATARIO' not found"}}) {
+    CertificadoFixture f;
+    f.Pedidos({2701});
+    f.Abre("SELECT 'X' DESTINO FROM DUAL");
+    if (caso.comEdicoes) {
+      f.form->edit_consignatario->SetText(" Cliente ");
+      f.form->edit_remetente->SetText("Remetente");
+      f.form->edit_embarcador->SetText("Embarcador");
+      f.form->edit_notas->SetText("77");
+    }
+    try {
+      const auto ref = certificado::LeValoresReferencia(*f.form, true);
+      EXPECT_EQ(ref.consignatario, " Cliente ");
+      EXPECT_EQ(ref.remetente, "Remetente");
+      EXPECT_EQ(ref.embarcador, "Embarcador");
+      EXPECT_EQ(ref.destino, "X");
+      EXPECT_EQ(certificado::Notas(*f.form), "77");
+      EXPECT_EQ(caso.erro, "");
+    } catch (const core::Exception& e) {
+      EXPECT_EQ(e.what(), caso.erro);
+    }
+  }
+
+  CertificadoFixture f;
+  f.Pedidos({2701});
+  f.Abre("SELECT 'CARNE' DESCRICAO, 2 PESO, 'X' DESTINO, 'C' CONSIGNATARIO FROM DUAL");
+  certificado::ImpressaoCertificado impressao(&f.variavel, MembroDeTeste::Geometria(), {});
+  try {
+    impressao.ImprimeLinhas(certificado::LeValoresReferencia(*f.form, false));
+    ADD_FAILURE() << "a row without its quantity was printed";
+  } catch (const core::Exception& e) {
+    EXPECT_STREQ(e.what(), "Field 'QUANTIDADE' not found");
+  }
+  EXPECT_EQ(f.Em(10, 3), Linhas{"CARNE"});
+  EXPECT_EQ(f.Em(10, 45), Linhas{"          2,000"});
+  EXPECT_TRUE(f.Em(10, 61).empty());
+}
+
 TEST(MarcaDocumentoLotes, StampsTheCompanysLotsWithTheChosenDocument) {
   struct Caso {
     int item;
