@@ -127,6 +127,22 @@ TEST(ImpressaoCertificado, RowsEndingWithThePageAndNoObservationStayOnIt) {
   EXPECT_EQ(f.Em(18, 3), Linhas{"1501       3.400,000   160,00"});
 }
 
+TEST(ImpressaoCertificado, AnEmptyReportStillPrintsObservationFillingAndBlock) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.Abre(
+      "SELECT NOTA.NOTA_SAIDA NOTAS, 'C' CONSIGNATARIO, 'D' DESTINO FROM KAVRO_MAT.NOTA_SAIDA NOTA WHERE 1 = 0");
+  f.form->Memo1->Lines().SetText("texto");
+  MembroDeTeste membro(f);
+  membro.Imprime();
+  const auto paginas = f.form->RDprint1->Sessao().Report()->TextPages();
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(paginas[0], std::string(9, '\n') + "  OBS: texto**********\n  ********************\n" +
+                            std::string(6, '\n') + "             0,000     0,00\n");
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+  EXPECT_FALSE(f.form->diversosVerificado);
+}
+
 TEST(ImpressaoCertificado, AMemberOnRDprint2LeavesTheFormsRunningFields) {
   CertificadoFixture f;
   f.Pedidos({2701, 2702});
