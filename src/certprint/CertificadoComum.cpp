@@ -88,12 +88,16 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
   data::Query& relatorio = form.Relatorio();
   relatorio.First();
   ValoresReferencia ref;
-  ref.consignatario = Coluna(form, "CONSIGNATARIO");
+  if (!comSobreposicao) {
+    ref.consignatario = Coluna(form, "CONSIGNATARIO");
+    ref.destino = Coluna(form, "DESTINO");
+    return ref;
+  }
+  // A column replaced by its edit is not read.
+  ref.consignatario = SobreposicaoOuColuna(form, *form.edit_consignatario, "CONSIGNATARIO");
   ref.destino = Coluna(form, "DESTINO");
-  if (!comSobreposicao) return ref;
-  ref.consignatario = Sobreposicao(*form.edit_consignatario).value_or(ref.consignatario);
-  ref.remetente = Sobreposicao(*form.edit_remetente).value_or(Coluna(form, "REMETENTE"));
-  ref.embarcador = Sobreposicao(*form.edit_embarcador).value_or(Coluna(form, "EMBARCADOR"));
+  ref.remetente = SobreposicaoOuColuna(form, *form.edit_remetente, "REMETENTE");
+  ref.embarcador = SobreposicaoOuColuna(form, *form.edit_embarcador, "EMBARCADOR");
   if (form.edit_data_emissao->Date() > 0)
     ref.emissao = form.edit_data_emissao->Date();
   else if (origem == OrigemEmissao::Hoje)
@@ -108,13 +112,16 @@ std::optional<std::string> Sobreposicao(const ui::CustomEdit& edit) {
   return edit.Text();
 }
 
+std::string SobreposicaoOuColuna(TF_CertificadoInspecao& form, const ui::CustomEdit& edit, const char* coluna) {
+  if (auto s = Sobreposicao(edit)) return *s;
+  return Coluna(form, coluna);
+}
+
 std::string Coluna(TF_CertificadoInspecao& form, const char* nome) {
   return form.Relatorio().FieldByName(nome).AsString();
 }
 
-std::string Notas(TF_CertificadoInspecao& form) {
-  return Sobreposicao(*form.edit_notas).value_or(Coluna(form, "NOTAS"));
-}
+std::string Notas(TF_CertificadoInspecao& form) { return SobreposicaoOuColuna(form, *form.edit_notas, "NOTAS"); }
 
 std::string Consignatario(TF_CertificadoInspecao& form, const std::string& semDiversos) {
   if (auto s = Sobreposicao(*form.edit_consignatario)) return *s;
@@ -243,10 +250,11 @@ void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, co
     if (PaginaCheia()) FechaPaginaCheia(Quebra::AntesDaLinha);
     TF_CertificadoInspecao& form = Form();
     data::Query& relatorio = form.Relatorio();
-    const double quantidade = relatorio.FieldByName("QUANTIDADE").AsFloat();
-    const double peso = relatorio.FieldByName("PESO").AsFloat();
+    // Each column is read where it is printed: a row that fails keeps what it placed before.
     Imp(linha, g.colunaDescricao, Coluna(form, "DESCRICAO"));
+    const double peso = relatorio.FieldByName("PESO").AsFloat();
     Imp(linha, g.colunaPeso, Peso(peso));
+    const double quantidade = relatorio.FieldByName("QUANTIDADE").AsFloat();
     Imp(linha, g.colunaQuantidade, Quantidade(quantidade, g.larguraQuantidade, g.formatoQuantidade));
     Imp(linha, g.colunaNatureza, Coluna(form, "NATUREZA_VOLUME"));
     if (apos) apos(*this);

@@ -57,6 +57,9 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
 
 //! Text of edit when its trimmed text is not empty.
 std::optional<std::string> Sobreposicao(const ui::CustomEdit& edit);
+//! The text of edit when its trimmed text is not empty, else the report's
+//! coluna (read only then).
+std::string SobreposicaoOuColuna(TF_CertificadoInspecao& form, const ui::CustomEdit& edit, const char* coluna);
 //! edit_notas when given, else NOTAS of the report's current row.
 std::string Notas(TF_CertificadoInspecao& form);
 //! edit_consignatario when given; else "DIVERSOS" when imprimeDiversos; else semDiversos.

@@ -316,10 +316,10 @@ void TF_CertificadoInspecao::ImprimeDadosGuia2() { ImprimeBlocoGuia(true); }
 void TF_CertificadoInspecao::ImprimeCertificadoBloco() {
   using namespace certificado;
   const bool metodoC = MetodoC();
-  const bool idc = Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
-  const core::TDateTime emissao = edit_data_emissao->Date() > 0
-                                      ? edit_data_emissao->Date()
-                                      : Relatorio().FieldByName("DATA_EMISSAO").AsDateTime();
+  // The print switch is read where an item depends on it.
+  auto idc = [this] {
+    return Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
+  };
   auto empresa = [this](const char* coluna) { return Q_Empresa->FieldByName(coluna).AsString(); };
   if (metodoC) {
     totalQuantidade = somaQuantidade;
@@ -332,15 +332,14 @@ void TF_CertificadoInspecao::ImprimeCertificadoBloco() {
     Imp(23, 129, Temperatura(*this));
     Imp(24, 5, edObsGeral->Text(), 8);
     Imp(25, 28, Transferencia(*this, *edtPontoEmbarque, "PONTO_EMBARQUE"));
-    Imp(25, 92, CheckBox2->Checked()
-                    ? edtRemetente->Text()
-                    : Sobreposicao(*edit_remetente).value_or(Coluna(*this, "REMETENTE")));
-    if (idc) Imp(26, 37, empresa("CIDADE"));
+    Imp(25, 92,
+        CheckBox2->Checked() ? edtRemetente->Text() : SobreposicaoOuColuna(*this, *edit_remetente, "REMETENTE"));
+    if (idc()) Imp(26, 37, empresa("CIDADE"));
     Imp(26, 27, CheckBox2->Checked() ? edtMarca->Text() : std::string("SORVELA"));
     Imp(26, 96, Consignatario(*this, consignatarioAnterior));
     Imp(27, 36, Transferencia(*this, *edtEstabelecimentoOrigem, "ESTABELECIMENTO_ORIGEM"));
     Imp(27, 93, Transferencia(*this, *edtEmbarcador, "EMBARCADOR"));
-    if (idc) Imp(28, 47, "S.I.F. " + Coluna(*this, "SIF"));
+    if (idc()) Imp(28, 47, "S.I.F. " + Coluna(*this, "SIF"));
     Imp(27, 52, "S.I.F.");
     ImprimeListaSIF(27, 58, " ");
     Imp(28, 27, Coluna(*this, "MEIO_TRANSPORTE"));
@@ -357,18 +356,18 @@ void TF_CertificadoInspecao::ImprimeCertificadoBloco() {
     Imp(23, 60, edSerie->Text());
     Imp(23, 113, Temperatura(*this));
     Imp(25, 15, edObsGeral->Text(), 8);
-    if (idc) {
+    if (idc()) {
       Imp(26, 37, empresa("CIDADE"));
       Imp(26, 103, empresa("NOME_EMPRESA"));
     }
     Imp(27, 33, Transferencia(*this, *edtMarca, "MARCA"));
     Imp(27, 103, Consignatario(*this, consignatarioAnterior));
-    if (idc) {
+    if (idc()) {
       Imp(28, 47, "S.I.F. " + Coluna(*this, "SIF"));
       Imp(28, 103, empresa("NOME_EMPRESA"));
     }
     ImprimeListaSIF(28, 52, " ");
-    if (idc)
+    if (idc())
       Imp(29, 39, "Rodoviário - " + Coluna(*this, "MEIO_TRANSPORTE"));
     else
       Imp(29, 35, Coluna(*this, "MEIO_TRANSPORTE"));
@@ -377,13 +376,18 @@ void TF_CertificadoInspecao::ImprimeCertificadoBloco() {
     Imp(30, 100, Coluna(*this, "NUMERO_LACRE"));
     if (edVias->Value() > 0) Imp(31, 87, Vias(*this));
   }
+  const bool comDados = idc();
+  if (!comDados) Imp(metodoC ? 33 : 34, metodoC ? 71 : 55, empresa("CIDADE"), 16);
+  // The emission date: the form's when given, else the current row's (read only then).
+  const core::TDateTime emissao = edit_data_emissao->Date() > 0
+                                      ? edit_data_emissao->Date()
+                                      : Relatorio().FieldByName("DATA_EMISSAO").AsDateTime();
   const PartesData data = DataPorExtenso(emissao);
-  if (!idc) Imp(metodoC ? 33 : 34, metodoC ? 71 : 55, empresa("CIDADE"), 16);
   if (!metodoC) {
     Imp(34, 94, data.dia, 16);
     Imp(34, 106, data.mes, 16);
     Imp(34, 135, data.ano, 16);
-  } else if (idc) {
+  } else if (comDados) {
     Imp(34, 84, data.dia, 16);
     Imp(34, 96, data.mes, 16);
     Imp(34, 125, data.ano, 16);

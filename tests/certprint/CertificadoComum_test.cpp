@@ -127,6 +127,22 @@ TEST(ImpressaoCertificado, RowsEndingWithThePageAndNoObservationStayOnIt) {
   EXPECT_EQ(f.Em(18, 3), Linhas{"1501       3.400,000   160,00"});
 }
 
+TEST(ImpressaoCertificado, AnEmptyReportStillPrintsObservationFillingAndBlock) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.Abre(
+      "SELECT NOTA.NOTA_SAIDA NOTAS, 'C' CONSIGNATARIO, 'D' DESTINO FROM KAVRO_MAT.NOTA_SAIDA NOTA WHERE 1 = 0");
+  f.form->Memo1->Lines().SetText("texto");
+  MembroDeTeste membro(f);
+  membro.Imprime();
+  const auto paginas = f.form->RDprint1->Sessao().Report()->TextPages();
+  ASSERT_EQ(paginas.size(), 1u);
+  EXPECT_EQ(paginas[0], std::string(9, '\n') + "  OBS: texto**********\n  ********************\n" +
+                            std::string(6, '\n') + "             0,000     0,00\n");
+  EXPECT_EQ(f.Lotes(), kLotesIntactos);
+  EXPECT_FALSE(f.form->diversosVerificado);
+}
+
 TEST(ImpressaoCertificado, AMemberOnRDprint2LeavesTheFormsRunningFields) {
   CertificadoFixture f;
   f.Pedidos({2701, 2702});
@@ -148,6 +164,51 @@ TEST(ImpressaoCertificado, AMemberOnRDprint2LeavesTheFormsRunningFields) {
   EXPECT_EQ(f.form->consignatarioReferencia, "");
   EXPECT_EQ(f.form->somaPeso, 0);
   EXPECT_TRUE(f.form->diversosVerificado);  // VerificaDiversos runs in every template
+}
+
+// A report column is read only where its value is used: a column an edit
+// replaces may be missing, and a row that fails keeps what it placed before.
+TEST(ImpressaoCertificado, AColumnIsReadOnlyWhereItsValueIsUsed) {
+  struct Caso {
+    bool comEdicoes;
+    std::string erro;  // empty: no error
+  };
+  for (const Caso& caso : {Caso{true, ""}, Caso{false, "Field 'CONSIGNATARIO' not found"}}) {
+    CertificadoFixture f;
+    f.Pedidos({2701});
+    f.Abre("SELECT 'X' DESTINO FROM DUAL");
+    if (caso.comEdicoes) {
+      f.form->edit_consignatario->SetText(" Cliente ");
+      f.form->edit_remetente->SetText("Remetente");
+      f.form->edit_embarcador->SetText("Embarcador");
+      f.form->edit_notas->SetText("77");
+    }
+    try {
+      const auto ref = certificado::LeValoresReferencia(*f.form, true);
+      EXPECT_EQ(ref.consignatario, " Cliente ");
+      EXPECT_EQ(ref.remetente, "Remetente");
+      EXPECT_EQ(ref.embarcador, "Embarcador");
+      EXPECT_EQ(ref.destino, "X");
+      EXPECT_EQ(certificado::Notas(*f.form), "77");
+      EXPECT_EQ(caso.erro, "");
+    } catch (const core::Exception& e) {
+      EXPECT_EQ(e.what(), caso.erro);
+    }
+  }
+
+  CertificadoFixture f;
+  f.Pedidos({2701});
+  f.Abre("SELECT 'CARNE' DESCRICAO, 2 PESO, 'X' DESTINO, 'C' CONSIGNATARIO FROM DUAL");
+  certificado::ImpressaoCertificado impressao(&f.variavel, MembroDeTeste::Geometria(), {});
+  try {
+    impressao.ImprimeLinhas(certificado::LeValoresReferencia(*f.form, false));
+    ADD_FAILURE() << "a row without its quantity was printed";
+  } catch (const core::Exception& e) {
+    EXPECT_STREQ(e.what(), "Field 'QUANTIDADE' not found");
+  }
+  EXPECT_EQ(f.Em(10, 3), Linhas{"CARNE"});
+  EXPECT_EQ(f.Em(10, 45), Linhas{"          2,000"});
+  EXPECT_TRUE(f.Em(10, 61).empty());
 }
 
 TEST(MarcaDocumentoLotes, StampsTheCompanysLotsWithTheChosenDocument) {

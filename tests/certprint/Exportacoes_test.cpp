@@ -11,6 +11,7 @@
 #include "certprint/U_CertificadoInspecao.h"
 #include "certprint/U_CertificadoInspecaoAvulsa.h"
 #include "host/HostStandIn.h"
+#include "host/ImpressaoCertificadoHost.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -63,6 +64,36 @@ TEST(Exportacoes, AnAddressWithoutAFormIsRefusedWithAClearError) {
     }
   }
   EXPECT_EQ(variavel, &form);  // the host's variable is left as it was
+}
+
+// A database error inside a layout reaches the host through dlopen as the
+// database's own error, code included; the host's transaction then leaves
+// the lots as they were.
+TEST(Exportacoes, ALayoutsDatabaseErrorReachesTheHostAsItsOwnType) {
+  host::HostOptions opcoes;
+  opcoes.demoData = true;
+  host::HostStandIn h(opcoes);
+  h.Session().Execute(
+      "CREATE TRIGGER KAVRO_PCP.TG_LOTE_BLOQUEADO BEFORE UPDATE ON KAVRO_PCP.LOTE_ENTRADA FOR EACH ROW "
+      "BEGIN RAISE_APPLICATION_ERROR(-20001, 'lote bloqueado'); END;");
+  host::PatchLibrary lib(host::HostStandIn::SalesPatchPath());
+  lib.DBSync(h.Session());
+  const char* nome = "ex_impressao_certificado_sanitario_vastori";
+  auto fn = reinterpret_cast<Exportacao>(lib.Symbol(nome));
+  ASSERT_NE(fn, nullptr);
+  int codigo = 0;
+  const auto r = host::ImprimeCertificado(h.Session(), {nome, {2701}, {}, ""}, [&](void* formulario) {
+    try {
+      fn(formulario);
+    } catch (const core::EDatabaseError& e) {
+      codigo = e.OracleCode();
+      throw;
+    }
+  });
+  EXPECT_EQ(codigo, 20001);
+  EXPECT_EQ(r.resultado, "error: ORA-20001: lote bloqueado");
+  EXPECT_TRUE(r.lotesMarcados.empty());
+  lib.LibExit();
 }
 
 TEST(Exportacoes, EveryRowNamesItsReportPage) {

@@ -220,15 +220,43 @@ TEST(ImprimeCertificadoBloco, EmissionDateAndCompanyDataFollowTheSwitches) {
   }
 }
 
-TEST(ImprimeCertificadoBloco, TheEmissionOverrideWins) {
+TEST(ImprimeCertificadoBloco, TheEmissionOverrideWinsAndTheRowsDateIsThenNotRead) {
   CertificadoFixture f;
   f.Pedidos({2701});
-  f.Abre();
+  f.Abre("SELECT '1501' NOTAS, 'M' MARCA, 'D' DESTINO, '1234' SIF, 'T' MEIO_TRANSPORTE, 'L' NUMERO_LACRE FROM DUAL");
   f.form->edit_data_emissao->SetDate(core::EncodeDate(2027, 3, 2));
   f.form->ImprimeCertificadoBloco();
   EXPECT_EQ(f.Em(34, 94), Linhas{"02"});
   EXPECT_EQ(f.Em(34, 106), Linhas{"Março"});
   EXPECT_EQ(f.Em(34, 135), Linhas{"2027"});
+
+  f.form->edit_data_emissao->Clear();
+  try {
+    f.form->ImprimeCertificadoBloco();
+    ADD_FAILURE() << "printed a date the report does not have";
+  } catch (const core::Exception& e) {
+    EXPECT_STREQ(e.what(), "Field 'DATA_EMISSAO' not found");
+  }
+  EXPECT_EQ(f.Em(30, 100), (Linhas{"L", "L"}));  // the block up to the date line
+  EXPECT_EQ(f.Em(34, 94), Linhas{"02"});
+}
+
+// The print switch is read where the first item that depends on it is
+// printed: a parameter query without it fails there, after the items above.
+TEST(ImprimeCertificadoBloco, TheSwitchIsReadAtTheFirstItemItDecides) {
+  for (bool metodoC : {false, true}) {
+    CertificadoFixture f;
+    f.MetodoC(metodoC);
+    f.Pedidos({2701});
+    f.form->Q_Verifica_Imprime_Dados->SQL().SetText(
+        "SELECT SOMA_FRETE_NOTA FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+    f.Abre();
+    EXPECT_THROW(f.form->ImprimeCertificadoBloco(), core::Exception) << metodoC;
+    EXPECT_EQ(f.Em(23, metodoC ? 25 : 30), Linhas{"1501"}) << metodoC;
+    if (metodoC) EXPECT_EQ(f.Em(25, 92), Linhas{"Frigorífico Vale Verde Ltda"});
+    EXPECT_TRUE(f.Em(26, 37).empty()) << metodoC;
+    EXPECT_TRUE(f.Em(metodoC ? 26 : 27, metodoC ? 27 : 33).empty()) << metodoC;
+  }
 }
 
 }  // namespace
