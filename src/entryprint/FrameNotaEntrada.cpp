@@ -21,6 +21,11 @@ namespace {
 constexpr const char* kMoeda = "###,###,##0.00";
 constexpr const char* kMensagemLimite = "A nota possui mais itens que o permitido!";
 
+// The words as the forms print them: capital letters, accents replaced.
+std::string PalavrasImpressas(const print::TExtenso& extenso) {
+  return RemoveAcentos(core::AnsiUpperCase(extenso.Texto()));
+}
+
 std::string Trace(int numero) { return numero > 0 ? "/*PRG#" + std::to_string(numero) + "*/ " : ""; }
 
 std::unique_ptr<data::Query> NovaQuery() { return std::make_unique<data::Query>("Data_Base"); }
@@ -285,7 +290,7 @@ std::string MascaraDocumento(std::string_view documento) {
 std::string ExtensoImpresso(double valor) {
   print::TExtenso extenso;
   extenso.SetValor(valor);
-  return RemoveAcentos(core::AnsiUpperCase(extenso.Texto()));
+  return PalavrasImpressas(extenso);
 }
 
 void DespachaEmpresa(const Desvio* desvios, size_t quantos, ui::Component* owner, print::CharPrinter* rdprint,
@@ -343,7 +348,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
     int linhaExtenso = l.extensoInicio.linha;
     if (extenso) {
       extenso->SetValor(Valor(cab, "VALOR_TOTAL"));
-      const std::string palavras = RemoveAcentos(core::AnsiUpperCase(extenso->Texto()));
+      const std::string palavras = PalavrasImpressas(*extenso);
       extenso.reset();
       linhaExtenso = ImprimeExtenso(p, l, palavras);
     }

@@ -156,6 +156,61 @@ TEST_F(NotaEntradaPadraoTest, PropertyCarrierAndVolumes) {
   }
 }
 
+// The client members read the party through the invoice's client and print
+// the time of entry; the supplier members read it through the invoice's
+// supplier. An invoice without the member's party prints nothing.
+TEST_F(NotaEntradaPadraoTest, EachMemberReadsItsPartyLink) {
+  Exec("INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, NOME, CODIGO_ENTIDADE, CPF_CNPJ) VALUES (124, 'Fornecedor Lima',"
+       " 124, '123.456.789-01')");
+  Exec("INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE) VALUES (124, 124)");
+  struct Caso {
+    Rotina rotina;
+    bool cliente;
+    Posicao razao, documento, hora;
+  };
+  const Caso casos[] = {
+      {ImprimeNotaEntradaVastori, true, {16, 1}, {16, 96}, {21, 140}},
+      {ImprimeNotaEntradaVastoriVudozu, true, {11, 5}, {11, 92}, {15, 123}},
+      {ImprimeNotaEntradaVastoriDuvore, true, {10, 5}, {11, 88}, {15, 123}},
+      {ImprimeNotaEntradaMorvidel, false, {12, 1}, {12, 96}, {}},
+      {ImprimeNotaEntradaSelvark, false, {15, 1}, {15, 96}, {}},
+      {ImprimeNotaEntradaCelvano, false, {18, 12}, {18, 101}, {}},
+      {ImprimeNotaEntradaOlvesa, false, {15, 12}, {15, 114}, {}},
+  };
+  int seq = 350;
+  for (const Caso& c : casos) {
+    ++seq;
+    SCOPED_TRACE(seq);
+    Nota(seq, 1, 10);
+    Exec("UPDATE KAVRO_MAT.NOTA_ENTRADA SET CODIGO_FORNECEDOR = 124 WHERE SEQUENCIAL_NOTA_ENTRADA = " +
+         std::to_string(seq));
+    Impressao r = Imprime(c.rotina, seq);
+    ASSERT_EQ(r.resultado, "ok");
+    ASSERT_EQ(r.paginas.size(), 1u);
+    if (c.cliente) {
+      EXPECT_EQ(r.Em(c.razao.linha, c.razao.coluna, 28), " 00000123 - Açougue São João");
+      EXPECT_EQ(r.Em(c.documento.linha, c.documento.coluna, 18), "12.345.678/0001-95");
+      const std::string hora = r.Em(c.hora.linha, c.hora.coluna, 8);
+      EXPECT_TRUE(hora.size() == 8 && hora[2] == ':' && hora[5] == ':') << hora;
+    } else {
+      EXPECT_EQ(r.Em(c.razao.linha, c.razao.coluna, 27), " 00000124 - Fornecedor Lima");
+      EXPECT_EQ(r.Em(c.documento.linha, c.documento.coluna, 14), "123.456.789-01");
+      EXPECT_EQ(r.paginas[0].find(':'), std::string::npos);
+    }
+
+    // Without the member's party the header has no row: nothing printed, no flag.
+    ++seq;
+    Nota(seq, 1, 10);
+    Exec(std::string("UPDATE KAVRO_MAT.NOTA_ENTRADA SET ") + (c.cliente ? "CODIGO_CLIENTE" : "CODIGO_FORNECEDOR") +
+         " = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = " + std::to_string(seq));
+    Impressao semParte = Imprime(c.rotina, seq);
+    EXPECT_EQ(semParte.resultado, "ok");
+    EXPECT_TRUE(semParte.paginas.empty());
+    EXPECT_TRUE(UsoInterno(seq).IsClear());
+    EXPECT_FALSE(Rd().Aberto());
+  }
+}
+
 TEST_F(NotaEntradaPadraoTest, DocumentMaskAndPrintedWords) {
   struct Caso {
     const char* documento;
@@ -346,6 +401,25 @@ TEST_F(NotaEntradaPadraoTest, DuplicatesOfDuvoreMorvidelAndSelvark) {
   EXPECT_EQ(selvark.Em(22, 58, 10), "DOIS REAIS");
   EXPECT_EQ(selvark.Em(23, 1, 2), "S2");
   EXPECT_EQ(selvark.paginas[0].find("S3"), std::string::npos);
+}
+
+TEST_F(NotaEntradaPadraoTest, SelvarkItemLinesCarryTheClassificationAndTaxSituation) {
+  Exec("INSERT INTO KAVRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_NCM, CODIGO_CLASSIFICACAO)"
+       " VALUES (1, '01022990', 'B7')");
+  Exec("UPDATE KAVRO_MAT.MATERIAL SET ID_CLASSIFICACAO_FISCAL = 1 WHERE CODIGO_MATERIAL = 2");
+  Nota(720, 3, 1200);
+  Item(720, 7201, 2, 2, 600, 1200, 12);
+  Exec("UPDATE KAVRO_MAT.ITEM_ENTRADA SET CODIGO_SITUACAO_TRIBUTARIA = '041' WHERE SEQUENCIAL_ITEM_ENTRADA = 7201");
+  Impressao r = Imprime(ImprimeNotaEntradaCelvano, 720);  // company 3: the Selvark form
+  ASSERT_EQ(r.resultado, "abort");
+  struct Campo {
+    int coluna;
+    const char* texto;
+  };
+  for (const Campo& c : {Campo{1, "2 "}, Campo{11, "Boi gordo "}, Campo{65, "B7 "}, Campo{70, "041 "}, Campo{77, "KG "},
+                         Campo{87, "002 "}, Campo{97, "    600,00 "}, Campo{119, "  1.200,00 "}, Campo{131, "12,0 "}})
+    EXPECT_EQ(r.Em(30, c.coluna, static_cast<int>(strlen(c.texto))), c.texto) << c.coluna;
+  EXPECT_EQ(r.paginas[0].find("01022990"), std::string::npos);
 }
 
 TEST_F(NotaEntradaPadraoTest, CelvanoAndOlvesaPrintNoMarkWordsOrDuplicates) {
