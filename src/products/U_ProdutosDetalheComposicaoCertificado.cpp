@@ -12,6 +12,11 @@ TF_ProdutosDetalheComposicaoCertificado::TF_ProdutosDetalheComposicaoCertificado
   DBEdit1->SetCharCase(ui::EditCharCase::ecUpperCase);
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "QUANTIDADE");
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "PERCENTUAL");
+  // Captions.
+  Legenda(this, DBEdit1, "Descrição");
+  Legenda(this, DBEdit2, "Quantidade");
+  Legenda(this, DBEdit3, "Percentual");
+  Sufixo(this, DBEdit3, "%");
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

@@ -48,6 +48,14 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(ui::Com
     return F_PesquisaGlobal->Open();
   });
   DBText2 = TextoDaLinha(this, "DBText2", ds, "NOME");
+  // Captions.
+  Legenda(this, DBEdit2, "Produto");
+  Legenda(this, DBEdit5, "Quantidade");
+  Legenda(this, DBEdit3, "Participação Financeira");
+  Legenda(this, DBEdit4, "Percentual Peso");
+  Legenda(this, DBEdit1, "Almoxarifado");
+  Sufixo(this, DBEdit3, "%");
+  Sufixo(this, DBEdit4, "%");
   DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
   DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };

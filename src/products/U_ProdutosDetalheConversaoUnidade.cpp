@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kPesquisaUnidade =
-    "SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\" FROM KAVRO_MAT.unidade_medida";
+    "SELECT descricao, codigo_unidade_medida FROM KAVRO_MAT.unidade_medida";
 
 }  // namespace
 
@@ -27,9 +27,10 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(ui::Compo
   DBCheckBox1->SetDataField("UNIDADE_DEFAULT");
   DBCheckBox1->SetValueChecked("1");
   DBCheckBox1->SetValueUnchecked("0");
+  // Captions.
+  Legenda(this, DBEdit11, "Unidade Compra");
+  Legenda(this, DBEdit1, "Fator Conversão");
   DBEdit11->OnExit = [this](ui::Component* s) { DBEdit11Exit(s); };
-  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
-  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -58,14 +59,10 @@ void TF_ProdutosDetalheConversaoUnidade::ValidaUnidadeDefault() {
   throw core::EAbort();
 }
 
-void TF_ProdutosDetalheConversaoUnidade::B_NovoClick(ui::Component* sender) {
+void TF_ProdutosDetalheConversaoUnidade::Grava() {
+  ExecutaOnExit();
   ValidaUnidadeDefault();
-  TF_DetailGrid2::B_NovoClick(sender);
-}
-
-void TF_ProdutosDetalheConversaoUnidade::B_GravaClick(ui::Component* sender) {
-  ValidaUnidadeDefault();
-  TF_DetailGrid2::B_GravaClick(sender);
+  GravaNaTransacao(false);
 }
 
 void TF_ProdutosDetalheConversaoUnidade::DBEdit11Exit(ui::Component*) {

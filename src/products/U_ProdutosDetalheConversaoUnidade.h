@@ -18,10 +18,10 @@ class TF_ProdutosDetalheConversaoUnidade : public TF_DetailGrid2 {
   ui::DBText* DBText8;  //!< UNIDADE_MEDIDA
   ui::DBEdit* DBEdit1;  //!< FATOR_CONVERSAO
   ui::DBCheckBox* DBCheckBox1;  //!< UNIDADE_DEFAULT
-  //! Refuses a second default unit of the material, then the base new.
-  void B_NovoClick(ui::Component* sender);
-  //! Refuses a second default unit of the material, then the base save and close.
-  void B_GravaClick(ui::Component* sender);
+  //! Every save of the dialog ("&Novo", "&Grava", Yes to the close question)
+  //! takes the focused edit's text first, refuses a second default unit of the
+  //! material, then saves the row.
+  void Grava() override;
   void DBEdit11Exit(ui::Component* sender);
 
  private:

@@ -49,8 +49,11 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(ui::Component* owner) :
     e->SetParent(this);
     e->SetCharCase(ui::EditCharCase::ecUpperCase);
   }
+  // Captions.
+  Legenda(this, DBEdit2, "Idioma");
+  Legenda(this, TntEdit1, "Descrição");
+  Legenda(this, TntEdit2, "Descrição Ministério");
   DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
-  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -78,7 +81,7 @@ void TF_ProdutosDetalheDescricao::DBEdit2Exit(ui::Component*) {
                                                     {{"IDIOMA", ds.FieldByName("ID_IDIOMA").Value()}}));
 }
 
-void TF_ProdutosDetalheDescricao::B_GravaClick(ui::Component* sender) {
+void TF_ProdutosDetalheDescricao::Grava() {
   ExecutaOnExit();
   data::DataSet& ds = *MainTable;
   const bool unicode = IdiomaUnicode(core::Variant(DBEdit2->Text()));
@@ -88,6 +91,8 @@ void TF_ProdutosDetalheDescricao::B_GravaClick(ui::Component* sender) {
   ds.FieldByName("DESCRICAO_MINISTERIO").SetAsString(unicode ? "(UNICODE)" : ministerio);
   // The real texts replace the insert's placeholder inside the save's
   // transaction: a save that fails leaves neither the row nor the placeholder.
+  // The callback serves this save only, so no later save writes these texts.
+  const TOnCommit anterior = OnCommit;
   OnCommit = [this, unicode, descricao, ministerio](bool excluindo) {
     if (excluindo) return;
     data::DataSet& linha = *MainTable;
@@ -102,5 +107,11 @@ void TF_ProdutosDetalheDescricao::B_GravaClick(ui::Component* sender) {
     q.ParamByName("IDIOMA").SetValue(linha.FieldByName("ID_IDIOMA").Value());
     q.ExecSQL();
   };
-  TF_DetailGrid2::B_GravaClick(sender);
+  try {
+    GravaNaTransacao(false);
+  } catch (...) {
+    OnCommit = anterior;
+    throw;
+  }
+  OnCommit = anterior;
 }

@@ -19,10 +19,11 @@ class TF_ProdutosDetalheDescricao : public TF_DetailGrid2 {
   ui::Edit* TntEdit1;   //!< "Descrição"
   ui::Edit* TntEdit2;   //!< "Descrição Ministério"
   void DBEdit2Exit(ui::Component* sender);
-  //! Puts the texts of the row's language into the row and saves it; the
-  //! real texts (hexadecimal for a Unicode language) are written inside the
-  //! save's transaction, so a failed save leaves neither the row nor a placeholder.
-  void B_GravaClick(ui::Component* sender);
+  //! Every save of the dialog ("&Grava", "&Novo", Yes to the close question)
+  //! puts the texts of the row's language into the row and saves it; the real
+  //! texts (hexadecimal for a Unicode language) are written inside the save's
+  //! transaction, so a failed save leaves neither the row nor a placeholder.
+  void Grava() override;
 
   void FormShow(ui::Component* sender);
 };

@@ -37,7 +37,7 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   DBEdit11 = CampoDaLinha(this, "DBEdit11", ds, "CODIGO_UNIDADE_MEDIDA");
   DBEdit11->SetCharCase(ui::EditCharCase::ecUpperCase);
   b_unidade = BotaoPesquisa(this, "b_unidade", DBEdit11, [] {
-    return PesquisaGlobal("SELECT descricao \"Descrição\", codigo_unidade_medida \"Código\" FROM KAVRO_MAT.unidade_medida",
+    return PesquisaGlobal("SELECT descricao, codigo_unidade_medida FROM KAVRO_MAT.unidade_medida",
                           2, false);
   });
   DBText8 = TextoDaLinha(this, "DBText8", ds, "DESCRICAO_UNIDADE_MEDIDA");
@@ -52,7 +52,7 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   DBCheckBox1->SetValueUnchecked("0");
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "CODIGO_IDENTIFICACAO");
   b_identificacao = BotaoPesquisa(this, "b_identificacao", DBEdit3, [] {
-    return PesquisaGlobal("SELECT descricao \"Descrição\", codigo_identificacao \"Código\" FROM KAVRO_MAT.identificacao",
+    return PesquisaGlobal("SELECT descricao, codigo_identificacao FROM KAVRO_MAT.identificacao",
                           2, false);
   });
   DBText2 = TextoDaLinha(this, "DBText2", ds, "DESCRICAO_IDENTIFICACAO");
@@ -65,6 +65,13 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   PelquinDBRadioGroup2->SetValues(valores);
   PelquinDBRadioGroup2->SetDataSource(ds);
   PelquinDBRadioGroup2->SetDataField("XYZ");
+  // Captions.
+  Legenda(this, DBEdit1, "Almoxarifado");
+  Legenda(this, DBEdit2, "Endereçamento");
+  Legenda(this, DBEdit11, "Unidade Medida");
+  Legenda(this, DBEdit7, "Estoque Mínimo");
+  Legenda(this, DBEdit8, "Estoque Máximo");
+  Legenda(this, DBEdit3, "Identificação");
   DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
   DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
   DBEdit11->OnExit = [this](ui::Component* s) { DBEdit11Exit(s); };

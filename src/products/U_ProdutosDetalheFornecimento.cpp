@@ -30,6 +30,15 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(ui::Component* ow
   DBEdit5 = CampoDaLinha(this, "DBEdit5", ds, "SUBCATEGORIA");
   DBEdit6 = CampoDaLinha(this, "DBEdit6", ds, "GRUPO");
   DBEdit7 = CampoDaLinha(this, "DBEdit7", ds, "SUBGRUPO");
+  // Captions.
+  Legenda(this, DBEdit1, "Fornecedor");
+  Legenda(this, DBEdit2, "Descrição Material ");
+  Legenda(this, DBLookupComboBox1, "Unidade Medida");
+  Legenda(this, DBEdit3, "Código do Fabricante");
+  Legenda(this, DBEdit4, "Categoria");
+  Legenda(this, DBEdit5, "SubCategoría");
+  Legenda(this, DBEdit6, "Grupo");
+  Legenda(this, DBEdit7, "SubGrupo");
   DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }

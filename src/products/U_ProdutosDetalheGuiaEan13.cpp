@@ -35,6 +35,11 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(ui::Component* owner) :
   DBLookupComboBox1->ListSource = DS_padrao;
   DBLookupComboBox1->KeyField = "CODIGO";
   DBLookupComboBox1->ListField = "DESCRICAO";
+  // Captions.
+  Legenda(this, DBEdit1, "Código Empresa");
+  Legenda(this, DBEdit2, "Empresa");
+  Legenda(this, DBEdit3, "Código Barras");
+  Legenda(this, DBLookupComboBox1, "Padrão");
   DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
   DBEdit3->OnKeyPress = [this](ui::Component* s, char32_t& k) { DBEdit3KeyPress(s, k); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
@@ -54,8 +59,13 @@ void TF_ProdutosDetalheGuiaEan13::FormShow(ui::Component* sender) {
   Q_padrao->Open();
 }
 
+// The dialog serves every row: without a company the name of the previous
+// row's company must not stay beside the empty code.
 void TF_ProdutosDetalheGuiaEan13::DBEdit1Exit(ui::Component*) {
-  if (core::Trim(DBEdit1->Text()).empty()) return;
+  if (core::Trim(DBEdit1->Text()).empty()) {
+    Label4->SetCaption("");
+    return;
+  }
   data::DataSet& ds = *MainTable;
   const core::Variant empresa = ds.FieldByName("CODIGO_EMPRESA").Value();
   Label4->SetCaption(ValorDaConsulta("SELECT Razao_Social FROM KAVRO_FIS.Empresa WHERE Codigo_empresa = :CODIGO",

@@ -11,6 +11,11 @@ TF_ProdutosDetalheTabelaNutricional::TF_ProdutosDetalheTabelaNutricional(ui::Com
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "DESCRICAO");
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "QUANTIDADE");
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "PERCENTUAL_DIARIO");
+  // Captions.
+  Legenda(this, DBText1, "Código");
+  Legenda(this, DBEdit1, "Descrição");
+  Legenda(this, DBEdit2, "Quantidade");
+  Legenda(this, DBEdit3, "Percentual Diário");
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 

@@ -29,8 +29,10 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(ui::Component* owner) : TF_
   });
   txtEmpresa = TextoDaLinha(this, "txtEmpresa", ds, "RAZAO_SOCIAL");
   edtRotulo = CampoDaLinha(this, "edtRotulo", ds, "REGISTRO_ROTULO");
+  // Captions.
+  Legenda(this, edtEmpresa, "Empresa");
+  Legenda(this, edtRotulo, "Registro Rótulo");
   edtEmpresa->OnExit = [this](ui::Component* s) { edtEmpresaExit(s); };
-  B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -66,7 +68,7 @@ void TF_ProdutosDetalhe_Rotulo::ValidaEmpresaRotulo() {
   throw core::EAbort();
 }
 
-void TF_ProdutosDetalhe_Rotulo::B_GravaClick(ui::Component* sender) {
+void TF_ProdutosDetalhe_Rotulo::Grava() {
   ExecutaOnExit();
   data::DataSet& ds = *MainTable;
   if (ds.FieldByName("CODIGO_EMPRESA").IsNull()) {
@@ -83,5 +85,5 @@ void TF_ProdutosDetalhe_Rotulo::B_GravaClick(ui::Component* sender) {
   if (empresa.Value().AsString() != empresa.OldValue().AsString() ||
       F_ProdutosDetalhe->Produto().State() == data::dsInsert)
     ValidaEmpresaRotulo();
-  TF_DetailGrid2::B_GravaClick(sender);
+  GravaNaTransacao(false);
 }

@@ -18,8 +18,10 @@ class TF_ProdutosDetalhe_Rotulo : public TF_DetailGrid2 {
   ui::DBText* txtEmpresa;  //!< RAZAO_SOCIAL
   ui::DBEdit* edtRotulo;   //!< REGISTRO_ROTULO
   void edtEmpresaExit(ui::Component* sender);
-  //! Refuses a row without company or registration and a second registration of a company.
-  void B_GravaClick(ui::Component* sender);
+  //! Every save of the dialog ("&Grava", "&Novo", Yes to the close question)
+  //! refuses a row without company or registration and a second registration
+  //! of a company, then saves the row.
+  void Grava() override;
   void ValidaEmpresaRotulo();
 
   void FormShow(ui::Component* sender);

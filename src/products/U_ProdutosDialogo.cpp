@@ -32,6 +32,21 @@ ui::DBText* TextoDaLinha(ui::Form* form, const char* name, ui::DataSourceCompone
   return t;
 }
 
+ui::Label* Legenda(ui::Form* form, ui::Control* controle, const char* texto) {
+  auto* l = ui::New<ui::Label>(form, "lbl" + controle->Name());
+  l->SetParent(controle->Parent());
+  l->SetCaption(texto);
+  l->SetFocusControl(controle);
+  return l;
+}
+
+ui::Label* Sufixo(ui::Form* form, ui::Control* controle, const char* texto) {
+  auto* l = ui::New<ui::Label>(form, "lbl" + controle->Name() + "Sufixo");
+  l->SetParent(controle->Parent());
+  l->SetCaption(texto);
+  return l;
+}
+
 ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
                                std::function<core::Variant()> pesquisa) {
   auto* b = ui::New<ui::SpeedButton>(form, name);
@@ -47,7 +62,7 @@ ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* cam
     if (campo->OnExit) campo->OnExit(campo);
   };
   campo->OnKeyDown = [b](ui::Component*, ui::Word& key, ui::ShiftState) {
-    if (key == 114) b->Click();
+    if (key == 114 && b->Enabled()) b->Click();
   };
   return b;
 }

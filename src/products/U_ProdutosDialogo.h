@@ -26,9 +26,15 @@ ui::DBEdit* CampoDaLinha(ui::Form* form, const char* name, ui::DataSourceCompone
                          ui::Control* parent = nullptr);
 //! A label showing a field of source.
 ui::DBText* TextoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field);
-//! The lookup button of campo: F3 (key 114) in campo clicks it; the click
-//! focuses campo, runs pesquisa and, when it gives a value, writes the value
-//! into the field and runs campo's exit step.
+//! The caption of controle: a label beside it whose focus control it is,
+//! named "lbl" + the control's name.
+ui::Label* Legenda(ui::Form* form, ui::Control* controle, const char* texto);
+//! The text after controle (its unit, as "%"), named "lbl" + the control's name + "Sufixo".
+ui::Label* Sufixo(ui::Form* form, ui::Control* controle, const char* texto);
+//! The lookup button of campo: F3 (key 114) in campo clicks it while it is
+//! enabled (a disabled button, as in a view-only dialog, opens nothing); the
+//! click focuses campo, runs pesquisa and, when it gives a value, writes the
+//! value into the field and runs campo's exit step.
 ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
                                std::function<core::Variant()> pesquisa);
 //! A lookup in F_PesquisaGlobal over sql (with ":WordSearch" when palavra):
