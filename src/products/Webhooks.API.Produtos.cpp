@@ -37,37 +37,41 @@ net::OrderedJson NumeroJson(const std::string& codigo) {
 
 double ParaNumero(const std::string& texto) { return core::StrToFloatDef(core::Trim(texto), 0); }
 
-//! Both modules' post: the client lives in its global for the post and is
-//! released with it in every case; any failure becomes the result's text.
+//! Both modules' post. Whether the resource is configured is asked before
+//! the handler, so a failure of that question reaches the caller; every later
+//! failure becomes the result's text. The client lives in its global for the
+//! post and is released with it in every case.
 void Posta(data::Query& consulta, const char* recurso, const char* documento, const char* naoEncontrado,
            const std::function<std::string(data::Query&)>& codigoDe, const std::string& AOperacao,
            const std::string& AJsonRetorno, std::string& result) {
   std::unique_ptr<TConexao> cliente(new TConexao(nullptr));
   Conexao = cliente.get();
+  struct LimpaGlobal {
+    ~LimpaGlobal() { Conexao = nullptr; }
+  } limpa;
   net::OrderedJson json = net::OrderedJson::object();
+  if (!Conexao->RecursoHabilitado(kApi, recurso)) {
+    result = "OK";
+    return;
+  }
   try {
-    if (!Conexao->RecursoHabilitado(kApi, recurso)) {
-      result = "OK";
-    } else {
-      consulta.Close();
-      consulta.Open();
-      if (consulta.IsEmpty()) throw core::Exception(naoEncontrado);
-      const std::string operacao = TConexao::RetornaOperacao(AOperacao);
-      const std::string servico = Conexao->RetornaNomeServico(kApi, recurso);
-      const std::string codigo = codigoDe(consulta);
-      json["documento"] = documento;
-      json["operacao"] = operacao;
-      json["id_integracao"] = NumeroJson(codigo);
-      net::OrderedJson dados = net::OrderedJson::object();
-      for (int i = 0; i < consulta.FieldCount(); ++i) dados[consulta.Fields()[i].FieldName()] = ValorJson(consulta.Fields()[i]);
-      json["dados"] = dados;
-      int status = 0;
-      result = Conexao->RequestJson(kApi, "I", servico, codigo, json, status, AOperacao, AJsonRetorno);
-    }
+    consulta.Close();
+    consulta.Open();
+    if (consulta.IsEmpty()) throw core::Exception(naoEncontrado);
+    const std::string operacao = TConexao::RetornaOperacao(AOperacao);
+    const std::string servico = Conexao->RetornaNomeServico(kApi, recurso);
+    const std::string codigo = codigoDe(consulta);
+    json["documento"] = documento;
+    json["operacao"] = operacao;
+    json["id_integracao"] = NumeroJson(codigo);
+    net::OrderedJson dados = net::OrderedJson::object();
+    for (int i = 0; i < consulta.FieldCount(); ++i) dados[consulta.Fields()[i].FieldName()] = ValorJson(consulta.Fields()[i]);
+    json["dados"] = dados;
+    int status = 0;
+    result = Conexao->RequestJson(kApi, "I", servico, codigo, json, status, AOperacao, AJsonRetorno);
   } catch (const std::exception& e) {
     result = e.what();
   }
-  Conexao = nullptr;
 }
 
 }  // namespace

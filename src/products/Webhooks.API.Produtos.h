@@ -23,7 +23,8 @@ class TProdutos : public ui::Component {
   //! reads as 0). result: "OK" when the resource "Produtos" is not configured
   //! (nothing is sent), the client's result when it was sent, or the text of
   //! the failure ("Produto não foi encontrado, Verifique." for an unknown
-  //! product). The client and its global are released in every case.
+  //! product). A failure while asking whether the resource is configured
+  //! propagates. The client and its global are released in every case.
   void Post_Produto_Novo(const std::string& ASequencial_Produto, const std::string& AOperacao,
                          const std::string& AJsonRetorno, std::string& result);
 };
