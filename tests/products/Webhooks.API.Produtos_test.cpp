@@ -7,6 +7,7 @@
 
 #include "WebhookFixture.h"
 #include "platform/core/Exceptions.h"
+#include "products/Webhooks.API.Familia.h"
 #include "services/Webhooks.API.Conn.h"
 
 namespace {
@@ -28,6 +29,15 @@ TEST_F(WebhookProdutos, TheProductDocumentGoesOutWithItsMembersInOrder) {
   TFamilia(nullptr).Post_Familia("1", "I", "N", resultado);
   EXPECT_EQ(resultado, "OK");  // the family resource is not configured: nothing is sent
   EXPECT_EQ(Pedidos(), 1);
+
+  lib.Exec("UPDATE KAVRO_MAT.integracao_recurso SET nome_recurso = 'Familia'");
+  TFamilia(nullptr).Post_Familia("1", "I", "N", resultado);
+  EXPECT_EQ(resultado, "OK");
+  ASSERT_EQ(Pedidos(), 2);
+  EXPECT_EQ(Corpo(),
+            R"({"documento":"Familia","operacao":"insert","id_integracao":1,)"
+            R"("dados":{"codigo_familia":1,"descricao":"BOVINOS"}})");
+  EXPECT_EQ(Conexao, nullptr);
 }
 
 TEST_F(WebhookProdutos, AnUnknownKeyOrAnUnconfiguredResourceSendsNothing) {
