@@ -8,7 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "products/U_ProdutosDialogo.h"
-#include "products/Webhooks.API.Produtos.h"
+#include "products/Webhooks.API.Familia.h"
 #include "services/U_KAVRO.h"
 #include "shell/U_Biblioteca.h"
 

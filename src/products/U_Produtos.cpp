@@ -135,6 +135,16 @@ std::unique_ptr<data::Query> Consulta(const std::string& sql) {
   return q;
 }
 
+//! The caption of a control of the search line; its accelerator focuses the control.
+ui::Label* Rotulo(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda,
+                  ui::Control* controle) {
+  auto* l = ui::New<ui::Label>(owner, nome);
+  l->SetParent(parent);
+  l->SetCaption(legenda);
+  l->SetFocusControl(controle);
+  return l;
+}
+
 TF_ProdutosDetalhe& Detalhe() {
   if (F_ProdutosDetalhe == nullptr) throw core::Exception("The product detail form does not exist");
   return *F_ProdutosDetalhe;
@@ -396,22 +406,22 @@ void TF_Produtos::CriaControles() {
   ComboBox1 = ui::New<ui::ComboBox>(this, "ComboBox1");
   ComboBox1->SetParent(pnlPesquisa);
   ComboBox1->Style = ui::ComboBoxStyle::csDropDownList;
-  ComboBox1->SetHint("&Campo");
+  lblCampo = Rotulo(this, "lblCampo", pnlPesquisa, "&Campo", ComboBox1);
   ComboBox2 = ui::New<ui::ComboBox>(this, "ComboBox2");
   ComboBox2->SetParent(pnlPesquisa);
   ComboBox2->Style = ui::ComboBoxStyle::csDropDownList;
-  ComboBox2->SetHint("&Operador");
+  lblOperador = Rotulo(this, "lblOperador", pnlPesquisa, "&Operador", ComboBox2);
   ComboBox2->Items().SetCommaText("Contendo,Iniciado,Finalizado,=,<,<=,>,>=,<>");
   Word_Search = ui::New<ui::Edit>(this, "Word_Search");
   Word_Search->SetParent(pnlPesquisa);
-  Word_Search->SetHint("Co&nteúdo");
+  lblConteudo = Rotulo(this, "lblConteudo", pnlPesquisa, "Co&nteúdo", Word_Search);
   Word_Search->OnEnter = [this](ui::Component* s) { Word_SearchEnter(s); };
   Word_Search->OnClick = [this](ui::Component* s) { Word_SearchEnter(s); };
   Word_Search->OnExit = [this](ui::Component*) { CarregaProdutos(false); };
   cmbSituacao = ui::New<ui::ComboBox>(this, "cmbSituacao");
   cmbSituacao->SetParent(pnlPesquisa);
   cmbSituacao->Style = ui::ComboBoxStyle::csDropDownList;
-  cmbSituacao->SetHint("Situação");
+  lblSituacao = Rotulo(this, "lblSituacao", pnlPesquisa, "Situação", cmbSituacao);
   cmbSituacao->Items().SetCommaText("Todos,Bloqueados,Desbloqueados");
   cmbSituacao->SetItemIndex(0);
   cmbSituacao->OnCloseUp = [this](ui::Component* s) { cmbSituacaoPropertiesCloseUp(s); };
@@ -661,8 +671,7 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
     lblAguarde->SetCaption("Aguarde, carregando os dados ...");
     ui::App().ProcessMessages();
 
-    const std::string busca = core::Trim(Word_Search->Text());
-    if (!busca.empty()) {
+    if (!Word_Search->Text().empty()) {
       SubstituiTextoSQL(*Q_Produto, kOrderBy, "");
       // The column comes from the code's own list; the value only travels bound.
       const pesquisa::TPredicado p = pesquisa::Predicado(ComboBox2->Text(), core::AnsiUpperCase(Word_Search->Text()));

@@ -43,7 +43,11 @@ class TF_Produtos : public TF_EntryGrid2 {
   ui::ComboBox* ComboBox1;  //!< "&Campo"
   ui::ComboBox* ComboBox2;  //!< "&Operador"
   ui::Edit* Word_Search;    //!< "Co&nteúdo"
-  ui::ComboBox* cmbSituacao;
+  ui::ComboBox* cmbSituacao;  //!< "Situação"
+  ui::Label* lblCampo;
+  ui::Label* lblOperador;
+  ui::Label* lblConteudo;
+  ui::Label* lblSituacao;
   ui::CheckBox* ckbFiltrosDinamicos;
   ui::TabControl* TabControl;
   ui::GridBandedView* grdMaterialDBTableView1;

@@ -1,16 +1,21 @@
 #include "products/Webhooks.API.Produtos.h"
 
-#include <functional>
+#include <cmath>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/net/Json.h"
-#include "services/U_DataModule_Library.h"
 #include "services/Webhooks.API.Conn.h"
 
 namespace {
 
 constexpr const char* kApi = "VostraleWebhooks";
+
+//! A whole number as a JSON integer, any other as a JSON float.
+net::OrderedJson NumeroDe(double v) {
+  if (std::fabs(v) < 9.0e15 && v == std::trunc(v)) return static_cast<int64_t>(v);
+  return v;
+}
 
 //! A column's value as a member of "dados": numbers as JSON numbers, texts as strings, null as null.
 net::OrderedJson ValorJson(const data::Field& f) {
@@ -18,59 +23,56 @@ net::OrderedJson ValorJson(const data::Field& f) {
   switch (f.DataType()) {
     case data::FieldType::Integer:
       return f.AsInt64();
-    case data::FieldType::Float: {
-      const double v = f.AsFloat();
-      if (v == static_cast<double>(static_cast<int64_t>(v))) return static_cast<int64_t>(v);
-      return v;
-    }
+    case data::FieldType::Float:
+      return NumeroDe(f.AsFloat());
     default:
       return f.AsString();
   }
 }
 
 //! The record code as a JSON number.
-net::OrderedJson NumeroJson(const std::string& codigo) {
-  const double v = core::StrToFloat(codigo);
-  if (v == static_cast<double>(static_cast<int64_t>(v))) return static_cast<int64_t>(v);
-  return v;
-}
+net::OrderedJson NumeroJson(const std::string& codigo) { return NumeroDe(core::StrToFloat(codigo)); }
+
+}  // namespace
+
+namespace webhooks {
 
 double ParaNumero(const std::string& texto) { return core::StrToFloatDef(core::Trim(texto), 0); }
 
-//! Both modules' post: the client lives in its global for the post and is
-//! released with it in every case; any failure becomes the result's text.
 void Posta(data::Query& consulta, const char* recurso, const char* documento, const char* naoEncontrado,
            const std::function<std::string(data::Query&)>& codigoDe, const std::string& AOperacao,
            const std::string& AJsonRetorno, std::string& result) {
   std::unique_ptr<TConexao> cliente(new TConexao(nullptr));
   Conexao = cliente.get();
+  struct LimpaGlobal {
+    ~LimpaGlobal() { Conexao = nullptr; }
+  } limpa;
   net::OrderedJson json = net::OrderedJson::object();
+  if (!Conexao->RecursoHabilitado(kApi, recurso)) {
+    result = "OK";
+    return;
+  }
   try {
-    if (!Conexao->RecursoHabilitado(kApi, recurso)) {
-      result = "OK";
-    } else {
-      consulta.Close();
-      consulta.Open();
-      if (consulta.IsEmpty()) throw core::Exception(naoEncontrado);
-      const std::string operacao = TConexao::RetornaOperacao(AOperacao);
-      const std::string servico = Conexao->RetornaNomeServico(kApi, recurso);
-      const std::string codigo = codigoDe(consulta);
-      json["documento"] = documento;
-      json["operacao"] = operacao;
-      json["id_integracao"] = NumeroJson(codigo);
-      net::OrderedJson dados = net::OrderedJson::object();
-      for (int i = 0; i < consulta.FieldCount(); ++i) dados[consulta.Fields()[i].FieldName()] = ValorJson(consulta.Fields()[i]);
-      json["dados"] = dados;
-      int status = 0;
-      result = Conexao->RequestJson(kApi, "I", servico, codigo, json, status, AOperacao, AJsonRetorno);
-    }
+    consulta.Close();
+    consulta.Open();
+    if (consulta.IsEmpty()) throw core::Exception(naoEncontrado);
+    const std::string operacao = TConexao::RetornaOperacao(AOperacao);
+    const std::string servico = Conexao->RetornaNomeServico(kApi, recurso);
+    const std::string codigo = codigoDe(consulta);
+    json["documento"] = documento;
+    json["operacao"] = operacao;
+    json["id_integracao"] = NumeroJson(codigo);
+    net::OrderedJson dados = net::OrderedJson::object();
+    for (int i = 0; i < consulta.FieldCount(); ++i) dados[consulta.Fields()[i].FieldName()] = ValorJson(consulta.Fields()[i]);
+    json["dados"] = dados;
+    int status = 0;
+    result = Conexao->RequestJson(kApi, "I", servico, codigo, json, status, AOperacao, AJsonRetorno);
   } catch (const std::exception& e) {
     result = e.what();
   }
-  Conexao = nullptr;
 }
 
-}  // namespace
+}  // namespace webhooks
 
 TProdutos::TProdutos(ui::Component* owner) : ui::Component(owner) {
   SetName("Produtos");
@@ -89,30 +91,8 @@ TProdutos::~TProdutos() = default;
 
 void TProdutos::Post_Produto_Novo(const std::string& ASequencial_Produto, const std::string& AOperacao,
                                   const std::string& AJsonRetorno, std::string& result) {
-  TCadastroProduto->ParamByName("sequencial_produto").SetAsFloat(ParaNumero(ASequencial_Produto));
-  Posta(*TCadastroProduto, "Produtos", "Produtos", "Produto não foi encontrado, Verifique.",
-        [](data::Query& q) { return q.FieldByName("codigo_produto").AsString(); }, AOperacao, AJsonRetorno, result);
-}
-
-TFamilia::TFamilia(ui::Component* owner) : ui::Component(owner) {
-  SetName("Familia");
-  TFamiliaQuery = std::make_unique<data::Query>("Data_Base");
-  TFamiliaQuery->Name = "TFamilia";
-  TFamiliaQuery->SQL().SetText(
-      "SELECT familia.codigo_familia \"codigo_familia\", familia.nome \"descricao\"\n"
-      "  FROM KAVRO_MAT.familia familia\n"
-      " WHERE familia.codigo_familia = :codigo_familia");
-  TFamiliaQuery->BeforeOpen = [](data::DataSet&) {
-    if (DataModule_Library == nullptr || !DataModule_Library->Database1->Connected())
-      throw core::Exception("Data Base Não Conectado");
-  };
-}
-
-TFamilia::~TFamilia() = default;
-
-void TFamilia::Post_Familia(const std::string& Aid_Familia, const std::string& AOperacao,
-                            const std::string& AJsonRetorno, std::string& result) {
-  TFamiliaQuery->ParamByName("codigo_familia").SetAsFloat(ParaNumero(Aid_Familia));
-  Posta(*TFamiliaQuery, "Familia", "Familia", "Familia não foi encontrada, Verifique.",
-        [&Aid_Familia](data::Query&) { return Aid_Familia; }, AOperacao, AJsonRetorno, result);
+  TCadastroProduto->ParamByName("sequencial_produto").SetAsFloat(webhooks::ParaNumero(ASequencial_Produto));
+  webhooks::Posta(*TCadastroProduto, "Produtos", "Produtos", "Produto não foi encontrado, Verifique.",
+                  [](data::Query& q) { return q.FieldByName("codigo_produto").AsString(); }, AOperacao,
+                  AJsonRetorno, result);
 }

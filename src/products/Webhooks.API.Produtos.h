@@ -1,9 +1,11 @@
-// Webhooks.API.Produtos and Webhooks.API.Familia: the documents that post a
-// product (TProdutos) or a product family (TFamilia) to the webhook
-// integration "VostraleWebhooks" through the webhook client TConexao. A
-// module is created for one post and freed after it. UI thread only.
+// Webhooks.API.Produtos: TProdutos, the document that posts a product to the
+// webhook integration "VostraleWebhooks" through the webhook client
+// TConexao, and the post that it shares with the family's module
+// (Webhooks.API.Familia). A module is created for one post and freed after
+// it. UI thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,23 +25,26 @@ class TProdutos : public ui::Component {
   //! reads as 0). result: "OK" when the resource "Produtos" is not configured
   //! (nothing is sent), the client's result when it was sent, or the text of
   //! the failure ("Produto não foi encontrado, Verifique." for an unknown
-  //! product). The client and its global are released in every case.
+  //! product). A failure while asking whether the resource is configured
+  //! propagates. The client and its global are released in every case.
   void Post_Produto_Novo(const std::string& ASequencial_Produto, const std::string& AOperacao,
                          const std::string& AJsonRetorno, std::string& result);
 };
 
-class TFamilia : public ui::Component {
- public:
-  explicit TFamilia(ui::Component* owner);
-  ~TFamilia() override;
-  UI_CLASS_NAME("TFamilia")
+namespace webhooks {
 
-  //! codigo_familia and descricao of the family; refuses to open with
-  //! "Data Base Não Conectado" while the library's database is not connected.
-  std::unique_ptr<data::Query> TFamiliaQuery;
+//! A code given as text as the number a query binds: 0 when it is not a number.
+double ParaNumero(const std::string& texto);
 
-  //! As Post_Produto_Novo for the family with that CODIGO_FAMILIA (resource
-  //! and document "Familia"; "Familia não foi encontrada, Verifique.").
-  void Post_Familia(const std::string& Aid_Familia, const std::string& AOperacao, const std::string& AJsonRetorno,
-                    std::string& result);
-};
+//! The post of one record: asks whether the resource is configured (result
+//! "OK" and nothing sent when it is not; a failure of this question
+//! propagates), then, with any failure turned into result's text, opens
+//! consulta (naoEncontrado when it finds no row) and sends the document
+//! {documento, operacao, id_integracao: codigoDe(consulta) as a number,
+//! dados: the row} with the client's insert method. The client lives in the
+//! global Conexao during the post and is released with it in every case.
+void Posta(data::Query& consulta, const char* recurso, const char* documento, const char* naoEncontrado,
+           const std::function<std::string(data::Query&)>& codigoDe, const std::string& AOperacao,
+           const std::string& AJsonRetorno, std::string& result);
+
+}  // namespace webhooks

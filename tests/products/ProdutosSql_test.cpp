@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/UpdateSQL.h"
+#include "products/Webhooks.API.Familia.h"
 #include "products/Webhooks.API.Produtos.h"
 
 namespace {

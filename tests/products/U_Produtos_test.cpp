@@ -34,11 +34,17 @@ TEST_F(Produtos, WithoutTheConfigurationTheRegisterSaysSoAndClosesWithoutADetail
   }
 }
 
+// Without the workflow the list has no tabs and no approval filter: product
+// 30, blocked and waiting for approval, is listed like the others.
 TEST_F(Produtos, TheSearchLineBindsItsValueAndTheSituationFilters) {
   lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
            "VALUES (3, 30, 30, 'FINALIZADO ALCATRA')");
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
+           "VALUES (4, 40, 40, NULL)");
+  lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES "
+           "(2, 30, SYSDATE, 'REVISAO', 'B', 'KAVRO_TESTE', 1, 'P', NULL, NULL, 'A', 1)");
   TF_Produtos& lista = AbreLista();
-  EXPECT_EQ(Codigos(), (std::vector<int>{1, 2, 30}));
+  EXPECT_EQ(Codigos(), (std::vector<int>{1, 2, 30, 40}));
   EXPECT_EQ(lista.TabControl->Tabs().Count(), 0);
   EXPECT_FALSE(lista.grdMaterialDBTableView1->Bands[1].Visible);
 
@@ -57,8 +63,9 @@ TEST_F(Produtos, TheSearchLineBindsItsValueAndTheSituationFilters) {
       {"Produto", "Contendo", "' OR '1'='1", 0, {}},
       {"Código Produto", "=", "30", 0, {30}},
       {"Código Grupo", "=", "2", 0, {2}},
-      {"Produto", "Contendo", "", 1, {2}},
-      {"Produto", "Contendo", "", 2, {1, 30}},
+      {"Produto", "Contendo", "  ", 0, {1, 2, 30}},  // blanks are a search: a product without description drops out
+      {"Produto", "Contendo", "", 1, {2, 30}},
+      {"Produto", "Contendo", "", 2, {1, 40}},
   };
   for (const Caso& c : casos) {
     lista.ComboBox1->SetItemIndex(lista.ComboBox1->Items().IndexOf(c.campo));

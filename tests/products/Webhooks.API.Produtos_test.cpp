@@ -6,6 +6,8 @@
 #include <string>
 
 #include "WebhookFixture.h"
+#include "platform/core/Exceptions.h"
+#include "products/Webhooks.API.Familia.h"
 #include "services/Webhooks.API.Conn.h"
 
 namespace {
@@ -27,6 +29,15 @@ TEST_F(WebhookProdutos, TheProductDocumentGoesOutWithItsMembersInOrder) {
   TFamilia(nullptr).Post_Familia("1", "I", "N", resultado);
   EXPECT_EQ(resultado, "OK");  // the family resource is not configured: nothing is sent
   EXPECT_EQ(Pedidos(), 1);
+
+  lib.Exec("UPDATE KAVRO_MAT.integracao_recurso SET nome_recurso = 'Familia'");
+  TFamilia(nullptr).Post_Familia("1", "I", "N", resultado);
+  EXPECT_EQ(resultado, "OK");
+  ASSERT_EQ(Pedidos(), 2);
+  EXPECT_EQ(Corpo(),
+            R"({"documento":"Familia","operacao":"insert","id_integracao":1,)"
+            R"("dados":{"codigo_familia":1,"descricao":"BOVINOS"}})");
+  EXPECT_EQ(Conexao, nullptr);
 }
 
 TEST_F(WebhookProdutos, AnUnknownKeyOrAnUnconfiguredResourceSendsNothing) {
@@ -43,6 +54,45 @@ TEST_F(WebhookProdutos, AnUnknownKeyOrAnUnconfiguredResourceSendsNothing) {
   }
   EXPECT_EQ(Pedidos(), 0);
   EXPECT_EQ(Conexao, nullptr);
+}
+
+// A database failure while asking whether the resource is configured reaches
+// the caller; a failure at any later step becomes the result's text. Nothing
+// is sent and the client's global is cleared either way.
+TEST_F(WebhookProdutos, AFailureBeforeTheHandlerPropagatesAndLaterOnesBecomeTheResult) {
+  Configura("Produtos");
+  constexpr const char* kPerdida = "ORA-03113: end-of-file on communication channel";
+  struct Caso {
+    const char* passo;
+    const char* trecho;  //!< a piece of the statement that fails
+    bool propaga;
+  };
+  const Caso casos[] = {
+      {"resource configured", "SELECT 1", true},
+      {"product row", "\"nome\"", false},
+      {"service name", "Servico", false},
+  };
+  for (const Caso& c : casos) {
+    lib.Server().InjectFault([&c, kPerdida](const oradb::StatementProbe& p) {
+      return std::string(p.sql).find(c.trecho) != std::string::npos ? std::string(kPerdida) : std::string();
+    });
+    std::string resultado = "antes";
+    bool propagou = false;
+    try {
+      TProdutos(nullptr).Post_Produto_Novo("901", "I", "N", resultado);
+    } catch (const core::EDatabaseError& e) {
+      propagou = true;
+      EXPECT_NE(std::string(e.what()).find(kPerdida), std::string::npos) << c.passo;
+    }
+    lib.Server().InjectFault(nullptr);
+    EXPECT_EQ(propagou, c.propaga) << c.passo;
+    if (c.propaga)
+      EXPECT_EQ(resultado, "antes") << c.passo;
+    else
+      EXPECT_NE(resultado.find(kPerdida), std::string::npos) << c.passo << ": " << resultado;
+    EXPECT_EQ(Conexao, nullptr) << c.passo;
+  }
+  EXPECT_EQ(Pedidos(), 0);
 }
 
 }  // namespace
