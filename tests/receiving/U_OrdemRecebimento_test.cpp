@@ -781,13 +781,18 @@ TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComALista
   EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
 }
 
-// Two lists open (the export called twice, not modal): the detail form of
-// each action works on the list that runs it, also after the other list was
-// freed.
+// The export called twice, not modal, leaves two lists open: the detail
+// form of each action works on the list that runs it, also after the other
+// list was freed.
 TEST_F(OrdemRecebimento, ComDuasListasODetalheTrabalhaNaListaQueOAbriu) {
   Ordem(1, "C");
-  TF_OrdemRecebimento& primeira = Lista();
-  Lista().Free();
+  ExibeOrdemRecebimento(false);
+  TF_OrdemRecebimento& primeira = *F_OrdemRecebimento;
+  ExibeOrdemRecebimento(false);
+  ASSERT_NE(F_OrdemRecebimento, &primeira);
+  EXPECT_TRUE(primeira.Visible());
+  EXPECT_TRUE(F_OrdemRecebimento->Visible());
+  F_OrdemRecebimento->Free();
   bool novo = false;
   NoDetalhe([&](Detalhe& d) {
     novo = true;
@@ -797,7 +802,8 @@ TEST_F(OrdemRecebimento, ComDuasListasODetalheTrabalhaNaListaQueOAbriu) {
   ui::user::Click(*primeira.B_Novo);
   EXPECT_TRUE(novo);
 
-  TF_OrdemRecebimento& segunda = Lista();
+  ExibeOrdemRecebimento(false);
+  TF_OrdemRecebimento& segunda = *F_OrdemRecebimento;
   ASSERT_TRUE(segunda.cbEmpresas->SelectKeyByUser(core::Variant(2)));
   std::string entidade;
   Altera(primeira, 1, [&](Detalhe& d) {
