@@ -457,6 +457,49 @@ TEST_F(OrdemRecebimento, DevolucaoSemDataNoLoteOuSemLoteERecusadaPelaDataDaRecep
   EXPECT_EQ(Valor("SELECT TIPO_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "C");
 }
 
+// Deleting an order deletes its devolution lot with it; a closed lot keeps
+// both, and a delete declined at its question still reopens the list.
+TEST_F(OrdemRecebimento, ExcluirOrdemLevaOLoteSalvoSeEncerradoEReabreAListaMesmoRecusada) {
+  struct Caso {
+    const char* encerramento;
+    int resposta;
+    int ordensDepois;
+    std::vector<std::string> mensagens;
+  };
+  const Caso casos[] = {
+      {"NULL", ui::mrYes, 1, {}},
+      {"TRUNC(SYSDATE)", ui::mrYes, 2, {"Não é permitido excluir uma Entrada Física de Devolução já encerrada!"}},
+      {"NULL", ui::mrNo, 2, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::Message() << c.encerramento << " " << c.resposta);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_VEN.LOTE_DEVOLUCAO");
+    Ordem(7, "D");
+    fx.Exec(std::string("INSERT INTO KAVRO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, "
+                        "CODIGO_CLIENTE, ID_RECEPCAO_PRODUTO, DATA_ENCERRAMENTO) VALUES (7, TRUNC(SYSDATE), 1, 100, "
+                        "7, ") +
+            c.encerramento + ")");
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(7)));
+    Ordem(8, "C");  // only a reopened list shows it
+    ui_.Answer(c.resposta);
+    ui::user::Click(*lista.B_Exclui);
+    std::vector<std::string> mensagens = Textos();
+    ASSERT_FALSE(mensagens.empty());
+    mensagens.erase(mensagens.begin());  // the question
+    EXPECT_EQ(mensagens, c.mensagens);
+    EXPECT_EQ(lista.MainTable->RecordCount(), c.ordensDepois);
+    const int lotes = c.resposta == ui::mrYes && c.mensagens.empty() ? 0 : 1;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.LOTE_DEVOLUCAO").AsInteger(), lotes);
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 7").AsInteger(),
+              lotes);
+    EXPECT_EQ(F_OrdemRecebimentoDetalhe, nullptr);
+    lista.Free();
+  }
+}
+
 // --- Access key ------------------------------------------------------------------------------------------
 
 TEST_F(OrdemRecebimento, CancelamentoTomaASerieDaChaveEDepoisADaNotaDeSaidaExigida) {
@@ -738,13 +781,18 @@ TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComALista
   EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
 }
 
-// Two lists open (the export called twice, not modal): the detail form of
-// each action works on the list that runs it, also after the other list was
-// freed.
+// The export called twice, not modal, leaves two lists open: the detail
+// form of each action works on the list that runs it, also after the other
+// list was freed.
 TEST_F(OrdemRecebimento, ComDuasListasODetalheTrabalhaNaListaQueOAbriu) {
   Ordem(1, "C");
-  TF_OrdemRecebimento& primeira = Lista();
-  Lista().Free();
+  ExibeOrdemRecebimento(false);
+  TF_OrdemRecebimento& primeira = *F_OrdemRecebimento;
+  ExibeOrdemRecebimento(false);
+  ASSERT_NE(F_OrdemRecebimento, &primeira);
+  EXPECT_TRUE(primeira.Visible());
+  EXPECT_TRUE(F_OrdemRecebimento->Visible());
+  F_OrdemRecebimento->Free();
   bool novo = false;
   NoDetalhe([&](Detalhe& d) {
     novo = true;
@@ -754,7 +802,8 @@ TEST_F(OrdemRecebimento, ComDuasListasODetalheTrabalhaNaListaQueOAbriu) {
   ui::user::Click(*primeira.B_Novo);
   EXPECT_TRUE(novo);
 
-  TF_OrdemRecebimento& segunda = Lista();
+  ExibeOrdemRecebimento(false);
+  TF_OrdemRecebimento& segunda = *F_OrdemRecebimento;
   ASSERT_TRUE(segunda.cbEmpresas->SelectKeyByUser(core::Variant(2)));
   std::string entidade;
   Altera(primeira, 1, [&](Detalhe& d) {
