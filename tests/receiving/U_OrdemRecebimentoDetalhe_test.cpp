@@ -319,6 +319,24 @@ TEST_F(DetalheOrdem, TipoDecideConjuntoAbasConsultasEOrdemDeCompra) {
   }
   // Choosing D on a new order opens its (empty) lot and the closing view.
   NoDetalhe(0, [&](Detalhe& d) {
+    const std::pair<const char*, ui::Control*> rotulos[] = {
+        {"Ordem Recebimento", d.DBText_OrdemRecebimento}, {"Tipo", d.DBLookupComboBox1},
+        {"Entidade", d.DBEdt_Entidade},                   {"Chave de Acesso NFe", d.DBEdt_ChaveAcessoNFe},
+        {"Documento", d.DBEdt_Documento},                 {"Série", d.DBEdt_Serie},
+        {"Ordem de Compra", d.DBEdt_OrdemCompraAno},      {"Data Recepção", d.DBEdt_DataRecepcao},
+        {"Almoxarifado Padrão", d.DBEdt_AlmoxarifadoPadrao}, {"Transportadora", d.DBEdt_Transportadora},
+        {"Placa Veículo", d.DBEdt_PlacaVeiculo},          {"Observações", d.DBEdt_Observacoes},
+        {"Habilitação", d.DBEdt_Habilitacao}};
+    for (const auto& [legenda, controle] : rotulos) {
+      int achados = 0;
+      for (int i = 0; i < d.ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<ui::Label*>(d.Components(i)); l != nullptr && l->FocusControl() == controle) {
+          ++achados;
+          EXPECT_EQ(l->Caption(), legenda);
+          EXPECT_EQ(l->Parent(), controle->Parent()) << legenda;
+        }
+      EXPECT_EQ(achados, 1) << legenda;
+    }
     ASSERT_TRUE(d.DBLookupComboBox1->SelectKeyByUser(core::Variant("D")));
     EXPECT_EQ(d.pnlDevolucao->Parent(), static_cast<ui::Control*>(d.pnlFormaEntrada));
     EXPECT_TRUE(F_OrdemRecebimento->Q_DevolucaoFisica->Active());
