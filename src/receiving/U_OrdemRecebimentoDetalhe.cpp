@@ -1311,6 +1311,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick(ui::Component*) {
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(ui::Component*) {
+  Foca(DBEdt_OrdemCompraAno);
   data::Query& c = Cabecalho();
   const std::string entidade = Inteiro(c.FieldByName("CODIGO_ENTIDADE").Value());
   const core::Variant rowid = F_PesquisaGlobal5->Open(

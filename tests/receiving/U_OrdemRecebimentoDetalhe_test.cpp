@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
@@ -604,6 +605,54 @@ TEST_F(DetalheOrdem, PesoPadraoAutomaticoDoProduto) {
       EXPECT_EQ(d.VerificaFormaEntradaPesoPadrao(codigo), !automatico);
     }
   });
+}
+
+// --- Lookup buttons ----------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, CadaBotaoDePesquisaFocaSeuCampoEOfereceSuasLinhas) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (1, 1)",
+           "INSERT INTO KAVRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (2, 2)",
+           "INSERT INTO KAVRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (3, 3)",
+           "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE VALUES (1, 1, 1)",
+           "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE VALUES (2, 2, 2)",
+           "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE VALUES (3, 6, 3)",
+           "INSERT INTO KAVRO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO) VALUES (5, 'Própria', 'P')",
+           "INSERT INTO KAVRO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO) VALUES (6, 'Outra', 'X')",
+           "INSERT INTO KAVRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, NUMERO_ORDEM, "
+           "CODIGO_FORNECEDOR, APROVADO) VALUES (2026, 10, 'OC-10', 100, 'S')",
+       })
+    fx.Exec(sql);
+  std::vector<std::string> focos;
+  std::vector<int> linhas;
+  std::string primeiroDocumento;
+  NoDetalhe(0, [&](Detalhe& d) {
+    // What the person sees in each lookup, then Cancel.
+    auto olha = [&](ui::Form& f) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(f);
+      focos.push_back(d.ActiveControl() != nullptr ? d.ActiveControl()->Name() : "");
+      linhas.push_back(p.Query->RecordCount());
+      if (primeiroDocumento.empty()) primeiroDocumento = p.Query->FieldByName("CPF/CNPJ").AsString();
+    };
+    for (int i = 0; i < 5; ++i) ui_.OnModal("F_PesquisaGlobal5", olha);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_Entidade));
+    d.Cabecalho().FieldByName("CODIGO_ENTIDADE").SetAsInteger(100);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_AlmoxarifadoPadrao));
+    EXPECT_TRUE(ui::user::Click(*d.Btn_OrdemCompra));
+    d.PageControl1->SelectByUser(d.TbSOutrasInformacoes);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_Transportadora));
+    d.Cabecalho().FieldByName("UTILIZA_RASTREABILIDADE_ABATE").SetAsInteger(1);
+    d.Cabecalho().FieldByName("TIPO_RASTREABILIDADE").SetAsString("A");
+    d.PageControl1->SelectByUser(d.TbSRastreabilidade);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_Habilitacao));
+  });
+  EXPECT_EQ(focos, (std::vector<std::string>{"DBEdt_Entidade", "DBEdt_AlmoxarifadoPadrao", "DBEdt_OrdemCompraAno",
+                                             "DBEdt_Transportadora", "DBEdt_Habilitacao"}));
+  // Suppliers (1) and client-suppliers (3) only; one storage of the list's company; the purchase order;
+  // no carrier; own slaughter destinations only.
+  EXPECT_EQ(linhas, (std::vector<int>{2, 1, 1, 0, 1}));
+  EXPECT_EQ(primeiroDocumento, "22222222000122");
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
 }
 
 }  // namespace
