@@ -1391,10 +1391,8 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit(ui::Component*) {
   const std::string digitos = core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString());
   // The edit shows the key through its mask; the field holds the digits.
   const std::string valor = digitos.empty() ? chave : digitos;
-  struct Final {
-    TF_OrdemRecebimentoDetalhe* f;
-    ~Final() { f->HabilitaChaveEntidade(); }
-  } final{this};
+  // A refused key ends here with its message: the fields keep the state
+  // they had.
   if (!valor.empty() && !chave.empty()) {
     F_OrdemRecebimento->ValidaChaveAcessoNFe(valor);
     if (core::Trim(c.FieldByName("TIPO_RECEPCAO").AsString()) != "N")
@@ -1405,6 +1403,7 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit(ui::Component*) {
     c.FieldByName("NUMERO_NOTA_ENTRADA").Clear();
     c.FieldByName("SERIE").Clear();
   }
+  HabilitaChaveEntidade();
 }
 
 void TF_OrdemRecebimentoDetalhe::BuscaEntidadePorDocumento(const std::string& documento,

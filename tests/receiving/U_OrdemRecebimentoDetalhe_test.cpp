@@ -192,8 +192,8 @@ TEST_F(DetalheOrdem, ChaveDeNotaDeEntradaFechadaComRecepcaoFisicaERecusada) {
       EXPECT_EQ(h.FieldByName("CODIGO_ENTIDADE").AsString(), c.recusada ? "" : "100");
       EXPECT_EQ(h.FieldByName("NOME_ENTIDADE").AsString(), c.recusada ? "" : "Fornecedor Um");
       EXPECT_EQ(h.FieldByName("CHAVE_ACESSO_NFE").AsString(), chave);
-      // A key is present: the entity comes from it and is locked.
-      EXPECT_FALSE(d.DBEdt_Entidade->Enabled());
+      // An accepted key locks the entity; a refusal ends the exit and leaves the field as it was.
+      EXPECT_EQ(d.DBEdt_Entidade->Enabled(), c.recusada);
     });
     EXPECT_EQ(Textos(), c.recusada ? std::vector<std::string>{"Documento Inválido! Nota Entrada informada já está "
                                                               "Fechada. Por favor, verifique!"}
