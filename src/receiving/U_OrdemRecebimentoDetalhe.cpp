@@ -60,6 +60,14 @@ ui::Button* BotaoTexto(ui::Component* owner, const char* nome, ui::Control* pare
   return b;
 }
 
+//! The caption in front of control, on the same parent; its accelerator focuses control.
+ui::Label* Rotulo(ui::Component* owner, const char* nome, const char* legenda, ui::Control* control) {
+  auto* l = Cria<ui::Label>(owner, nome, control->Parent());
+  l->SetCaption(legenda);
+  l->SetFocusControl(control);
+  return l;
+}
+
 ui::TabSheet* Aba(ui::Component* owner, const char* nome, ui::PageControl* pc, const char* legenda) {
   auto* t = ui::New<ui::TabSheet>(owner, nome);
   t->SetPageControl(pc);
@@ -512,11 +520,13 @@ void TF_OrdemRecebimentoDetalhe::CriaTopo() {
   pnlTopo = Cria<ui::Panel>(this, "pnlTopo", this);
   pnlTopo->SetAlign(ui::Align::Top);
   DBText_OrdemRecebimento = CriaLigado<ui::DBText>(this, "DBText_OrdemRecebimento", pnlTopo, ds, "ID_RECEPCAO_PRODUTO");
+  Rotulo(this, "Lbl_OrdemRecebimento", "Ordem Recebimento", DBText_OrdemRecebimento);
   DBLookupComboBox1 = CriaLigado<ui::DBLookupComboBox>(this, "DBLookupComboBox1", pnlTopo, ds, "TIPO_RECEPCAO");
   DBLookupComboBox1->ListSource = DS_Tipo_Ordem_Recebimento;
   DBLookupComboBox1->KeyField = "CODIGO";
   DBLookupComboBox1->ListField = "DESCRICAO";
   DBLookupComboBox1->OnCloseUp = [this](ui::Component* s) { DBLookupComboBox1CloseUp(s); };
+  Rotulo(this, "Lbl_Tipo", "Tipo", DBLookupComboBox1);
   DBText_SituacaoRecebimento = CriaLigado<ui::DBText>(this, "DBText_SituacaoRecebimento", pnlTopo, ds, "SITUACAO");
   DBText_SituacaoRecebimento->FontRef().Style = ui::fsBold;
 
@@ -545,6 +555,12 @@ void TF_OrdemRecebimentoDetalhe::CriaRecepcao() {
   DBEdt_OrdemCompra = CriaLigado<ui::DBEdit>(this, "DBEdt_OrdemCompra", pnlRecepcao, ds, "NUMERO_ORDEM_COMPRA");
   Btn_OrdemCompra = Botao(this, "Btn_OrdemCompra", pnlRecepcao);
   DBEdt_DataRecepcao = CriaLigado<ui::DBDateEdit>(this, "DBEdt_DataRecepcao", pnlRecepcao, ds, "DATA_RECEPCAO");
+  Rotulo(this, "Lbl_Entidade", "Entidade", DBEdt_Entidade);
+  Rotulo(this, "Lbl_ChaveAcessoNFe", "Chave de Acesso NFe", DBEdt_ChaveAcessoNFe);
+  Rotulo(this, "Lbl_Documento", "Documento", DBEdt_Documento);
+  Rotulo(this, "Lbl_Serie", "Série", DBEdt_Serie);
+  Rotulo(this, "Lbl_OrdemCompra", "Ordem de Compra", DBEdt_OrdemCompraAno);
+  Rotulo(this, "Lbl_DataRecepcao", "Data Recepção", DBEdt_DataRecepcao);
 
   DBEdt_Entidade->OnExit = [this](ui::Component* s) { DBEdt_EntidadeExit(s); };
   DBEdt_ChaveAcessoNFe->OnExit = [this](ui::Component* s) { DBEdt_ChaveAcessoNFeExit(s); };
@@ -571,6 +587,7 @@ void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
   Pn_ItensReceberAlmoxarifado = Cria<ui::Panel>(this, "Pn_ItensReceberAlmoxarifado", TbS_ItensReceber);
   DBEdt_AlmoxarifadoPadrao =
       CriaLigado<ui::DBEdit>(this, "DBEdt_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado, ds, "CODIGO_ALMOXARIFADO");
+  Rotulo(this, "Lbl_AlmoxarifadoPadrao", "Almoxarifado Padrão", DBEdt_AlmoxarifadoPadrao);
   Btn_AlmoxarifadoPadrao = Botao(this, "Btn_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado);
   DBText_NomeAlmoxarifado =
       CriaLigado<ui::DBText>(this, "DBText_NomeAlmoxarifado", Pn_ItensReceberAlmoxarifado, ds, "NOME_ALMOXARIFADO");
@@ -645,6 +662,9 @@ void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoes() {
                                                      "RAZAO_SOCIAL_TRANSPORTADORA");
   DBEdt_PlacaVeiculo = CriaLigado<ui::DBEdit>(this, "DBEdt_PlacaVeiculo", TbSOutrasInformacoes, ds, "PLACA_VEICULO");
   DBEdt_Observacoes = CriaLigado<ui::DBMemo>(this, "DBEdt_Observacoes", TbSOutrasInformacoes, ds, "OBSERVACAO");
+  Rotulo(this, "Lbl_Transportadora", "Transportadora", DBEdt_Transportadora);
+  Rotulo(this, "Lbl_PlacaVeiculo", "Placa Veículo", DBEdt_PlacaVeiculo);
+  Rotulo(this, "Lbl_Observacoes", "Observações", DBEdt_Observacoes);
   DBEdt_Transportadora->OnExit = [this](ui::Component* s) { DBEdt_TransportadoraExit(s); };
   Btn_Transportadora->OnClick = [this](ui::Component* s) { Btn_TransportadoraClick(s); };
 }
@@ -702,6 +722,7 @@ void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
   Pnl_UtilizaRastreabilidade = Cria<ui::Panel>(this, "Pnl_UtilizaRastreabilidade", aba);
   DBEdt_Habilitacao =
       CriaLigado<ui::DBEdit>(this, "DBEdt_Habilitacao", Pnl_UtilizaRastreabilidade, ds, "ID_DESTINO_ABATE");
+  Rotulo(this, "Lbl_Habilitacao", "Habilitação", DBEdt_Habilitacao);
   Btn_Habilitacao = Botao(this, "Btn_Habilitacao", Pnl_UtilizaRastreabilidade);
   DBText4 = CriaLigado<ui::DBText>(this, "DBText4", Pnl_UtilizaRastreabilidade, ds, "PROCEDENCIA");
   DBEdt_Habilitacao->OnExit = [this](ui::Component* s) { DBEdt_HabilitacaoExit(s); };
@@ -1290,6 +1311,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick(ui::Component*) {
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(ui::Component*) {
+  Foca(DBEdt_OrdemCompraAno);
   data::Query& c = Cabecalho();
   const std::string entidade = Inteiro(c.FieldByName("CODIGO_ENTIDADE").Value());
   const core::Variant rowid = F_PesquisaGlobal5->Open(
@@ -1369,10 +1391,8 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit(ui::Component*) {
   const std::string digitos = core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString());
   // The edit shows the key through its mask; the field holds the digits.
   const std::string valor = digitos.empty() ? chave : digitos;
-  struct Final {
-    TF_OrdemRecebimentoDetalhe* f;
-    ~Final() { f->HabilitaChaveEntidade(); }
-  } final{this};
+  // A refused key ends here with its message: the fields keep the state
+  // they had.
   if (!valor.empty() && !chave.empty()) {
     F_OrdemRecebimento->ValidaChaveAcessoNFe(valor);
     if (core::Trim(c.FieldByName("TIPO_RECEPCAO").AsString()) != "N")
@@ -1383,6 +1403,7 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit(ui::Component*) {
     c.FieldByName("NUMERO_NOTA_ENTRADA").Clear();
     c.FieldByName("SERIE").Clear();
   }
+  HabilitaChaveEntidade();
 }
 
 void TF_OrdemRecebimentoDetalhe::BuscaEntidadePorDocumento(const std::string& documento,

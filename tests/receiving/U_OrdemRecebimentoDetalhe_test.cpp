@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
@@ -191,8 +192,8 @@ TEST_F(DetalheOrdem, ChaveDeNotaDeEntradaFechadaComRecepcaoFisicaERecusada) {
       EXPECT_EQ(h.FieldByName("CODIGO_ENTIDADE").AsString(), c.recusada ? "" : "100");
       EXPECT_EQ(h.FieldByName("NOME_ENTIDADE").AsString(), c.recusada ? "" : "Fornecedor Um");
       EXPECT_EQ(h.FieldByName("CHAVE_ACESSO_NFE").AsString(), chave);
-      // A key is present: the entity comes from it and is locked.
-      EXPECT_FALSE(d.DBEdt_Entidade->Enabled());
+      // An accepted key locks the entity; a refusal ends the exit and leaves the field as it was.
+      EXPECT_EQ(d.DBEdt_Entidade->Enabled(), c.recusada);
     });
     EXPECT_EQ(Textos(), c.recusada ? std::vector<std::string>{"Documento Inválido! Nota Entrada informada já está "
                                                               "Fechada. Por favor, verifique!"}
@@ -319,6 +320,24 @@ TEST_F(DetalheOrdem, TipoDecideConjuntoAbasConsultasEOrdemDeCompra) {
   }
   // Choosing D on a new order opens its (empty) lot and the closing view.
   NoDetalhe(0, [&](Detalhe& d) {
+    const std::pair<const char*, ui::Control*> rotulos[] = {
+        {"Ordem Recebimento", d.DBText_OrdemRecebimento}, {"Tipo", d.DBLookupComboBox1},
+        {"Entidade", d.DBEdt_Entidade},                   {"Chave de Acesso NFe", d.DBEdt_ChaveAcessoNFe},
+        {"Documento", d.DBEdt_Documento},                 {"Série", d.DBEdt_Serie},
+        {"Ordem de Compra", d.DBEdt_OrdemCompraAno},      {"Data Recepção", d.DBEdt_DataRecepcao},
+        {"Almoxarifado Padrão", d.DBEdt_AlmoxarifadoPadrao}, {"Transportadora", d.DBEdt_Transportadora},
+        {"Placa Veículo", d.DBEdt_PlacaVeiculo},          {"Observações", d.DBEdt_Observacoes},
+        {"Habilitação", d.DBEdt_Habilitacao}};
+    for (const auto& [legenda, controle] : rotulos) {
+      int achados = 0;
+      for (int i = 0; i < d.ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<ui::Label*>(d.Components(i)); l != nullptr && l->FocusControl() == controle) {
+          ++achados;
+          EXPECT_EQ(l->Caption(), legenda);
+          EXPECT_EQ(l->Parent(), controle->Parent()) << legenda;
+        }
+      EXPECT_EQ(achados, 1) << legenda;
+    }
     ASSERT_TRUE(d.DBLookupComboBox1->SelectKeyByUser(core::Variant("D")));
     EXPECT_EQ(d.pnlDevolucao->Parent(), static_cast<ui::Control*>(d.pnlFormaEntrada));
     EXPECT_TRUE(F_OrdemRecebimento->Q_DevolucaoFisica->Active());
@@ -586,6 +605,54 @@ TEST_F(DetalheOrdem, PesoPadraoAutomaticoDoProduto) {
       EXPECT_EQ(d.VerificaFormaEntradaPesoPadrao(codigo), !automatico);
     }
   });
+}
+
+// --- Lookup buttons ----------------------------------------------------------------------------------------
+
+TEST_F(DetalheOrdem, CadaBotaoDePesquisaFocaSeuCampoEOfereceSuasLinhas) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (1, 1)",
+           "INSERT INTO KAVRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (2, 2)",
+           "INSERT INTO KAVRO_VEN.TIPO_ENTIDADE (ID_TIPO_ENTIDADE, CODIGO_TIPO_ENTIDADE) VALUES (3, 3)",
+           "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE VALUES (1, 1, 1)",
+           "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE VALUES (2, 2, 2)",
+           "INSERT INTO KAVRO_VEN.RELACIONAMENTO_ENTIDADE VALUES (3, 6, 3)",
+           "INSERT INTO KAVRO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO) VALUES (5, 'Própria', 'P')",
+           "INSERT INTO KAVRO_PEC.DESTINO_ABATE (ID_DESTINO_ABATE, DESCRICAO, TIPO_DESTINO) VALUES (6, 'Outra', 'X')",
+           "INSERT INTO KAVRO_MAT.ORDEM_COMPRA (ANO_ORDEM_COMPRA, NUMERO_ORDEM_COMPRA, NUMERO_ORDEM, "
+           "CODIGO_FORNECEDOR, APROVADO) VALUES (2026, 10, 'OC-10', 100, 'S')",
+       })
+    fx.Exec(sql);
+  std::vector<std::string> focos;
+  std::vector<int> linhas;
+  std::string primeiroDocumento;
+  NoDetalhe(0, [&](Detalhe& d) {
+    // What the person sees in each lookup, then Cancel.
+    auto olha = [&](ui::Form& f) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(f);
+      focos.push_back(d.ActiveControl() != nullptr ? d.ActiveControl()->Name() : "");
+      linhas.push_back(p.Query->RecordCount());
+      if (primeiroDocumento.empty()) primeiroDocumento = p.Query->FieldByName("CPF/CNPJ").AsString();
+    };
+    for (int i = 0; i < 5; ++i) ui_.OnModal("F_PesquisaGlobal5", olha);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_Entidade));
+    d.Cabecalho().FieldByName("CODIGO_ENTIDADE").SetAsInteger(100);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_AlmoxarifadoPadrao));
+    EXPECT_TRUE(ui::user::Click(*d.Btn_OrdemCompra));
+    d.PageControl1->SelectByUser(d.TbSOutrasInformacoes);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_Transportadora));
+    d.Cabecalho().FieldByName("UTILIZA_RASTREABILIDADE_ABATE").SetAsInteger(1);
+    d.Cabecalho().FieldByName("TIPO_RASTREABILIDADE").SetAsString("A");
+    d.PageControl1->SelectByUser(d.TbSRastreabilidade);
+    EXPECT_TRUE(ui::user::Click(*d.Btn_Habilitacao));
+  });
+  EXPECT_EQ(focos, (std::vector<std::string>{"DBEdt_Entidade", "DBEdt_AlmoxarifadoPadrao", "DBEdt_OrdemCompraAno",
+                                             "DBEdt_Transportadora", "DBEdt_Habilitacao"}));
+  // Suppliers (1) and client-suppliers (3) only; one storage of the list's company; the purchase order;
+  // no carrier; own slaughter destinations only.
+  EXPECT_EQ(linhas, (std::vector<int>{2, 1, 1, 0, 1}));
+  EXPECT_EQ(primeiroDocumento, "22222222000122");
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
 }
 
 }  // namespace
