@@ -110,12 +110,10 @@ double NumeraNotaEntrada(const data::DataSet& cabecalho, ui::Component* owner, c
   } catch (...) {
     if (db->InTransaction()) db->Rollback();
     if (tela.State() == data::dsEdit || tela.State() == data::dsInsert) {
-      if (outrasPendentes) {
-        tela.FieldByName("nota_entrada").SetValue(anterior);
-        if (!editando) tela.Post();
-      } else {
-        tela.Cancel();
-      }
+      // Still editing: the person's own edit keeps its values with the former
+      // number; an edit this step opened (its post failed) is cancelled.
+      if (outrasPendentes && editando) tela.FieldByName("nota_entrada").SetValue(anterior);
+      else tela.Cancel();
     } else if (outrasPendentes) {
       tela.Edit();
       tela.FieldByName("nota_entrada").SetValue(anterior);

@@ -181,6 +181,41 @@ TEST_F(NumeraNotaEntradaTest, OtherScreenChangesStayPending) {
   EXPECT_EQ(Estado(40), "4521 I 4521 4521,4521,77");
 }
 
+// The host's own post event refuses the screen record: nothing is written,
+// the screen keeps what it had (its other pending change included) and is no
+// longer in edit, and the refusal reaches the caller unchanged.
+TEST_F(NumeraNotaEntradaTest, ARefusedPostOfTheScreenRecordUndoesTheIssue) {
+  for (bool outraPendente : {false, true}) {
+    SCOPED_TRACE(outraPendente ? "another change pending" : "nothing else pending");
+    const int seq = outraPendente ? 61 : 60;
+    Exec("DELETE KAVRO_MAT.NOTA_SAIDA_SEQUENCIA");
+    NotaPropria(seq, 4520);
+    Form().AbreNota(seq);
+    auto& q = Form().Q_Nota_Entrada;
+    if (outraPendente) {
+      q.Edit();
+      q.FieldByName("OBSERVACOES").SetAsString("Alterada na tela");
+      q.Post();
+    }
+    const std::string antes = Estado(seq);
+    q.BeforePost = [](data::DataSet&) { throw core::Exception("Nota bloqueada pela tela."); };
+    try {
+      NumeraNotaEntrada(*Cabecalho(seq), &Form());
+      ADD_FAILURE() << "the refused post was not reported";
+    } catch (const core::Exception& e) {
+      EXPECT_STREQ(e.what(), "Nota bloqueada pela tela.");
+    }
+    q.BeforePost = nullptr;
+    EXPECT_EQ(Estado(seq), antes);
+    EXPECT_EQ(q.State(), data::dsBrowse);
+    EXPECT_EQ(Tela(), outraPendente ? "null pending" : "null");
+    EXPECT_EQ(q.FieldByName("OBSERVACOES").AsString(), outraPendente ? "Alterada na tela" : "");
+    EXPECT_FALSE(Lib().Database().InTransaction());
+    q.CancelUpdates();
+    q.Close();
+  }
+}
+
 // A fault at each statement and at the commit: invoice, number table, ledger
 // and screen stay as they were; the next issue gives that same number.
 TEST_F(NumeraNotaEntradaTest, AFaultAtEveryStepUndoesTheIssue) {
