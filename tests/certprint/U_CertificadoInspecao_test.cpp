@@ -105,6 +105,12 @@ TEST(VerificaDiversos, KeepsTheDecisionUntilTheHostClearsIt) {
   EXPECT_FALSE(f.form->imprimeDiversos);
 }
 
+std::string Vezes(const std::string& texto, int n) {
+  std::string r;
+  while (n-- > 0) r += texto;
+  return r;
+}
+
 // Three S.I.F. numbers for the orders of the demo load.
 void TresSIF(CertificadoFixture& f) {
   f.lib.Exec(
@@ -118,7 +124,7 @@ TEST(ImprimeDadosGuia, MetodoCListsTheSIFFromTheColumnOrigin) {
   f.MetodoC(true);
   TresSIF(f);
   f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = :O WHERE SEQUENCIAL_PEDIDO = 2701",
-             {{"O", core::Variant(std::string(100, 'a') + std::string(100, 'b'))}});
+             {{"O", core::Variant(Vezes("é", 100) + std::string(100, 'b'))}});
   f.Abre();
   f.form->colunaInicial = 3;
   f.form->somaPeso = 5000;
@@ -133,8 +139,8 @@ TEST(ImprimeDadosGuia, MetodoCListsTheSIFFromTheColumnOrigin) {
   EXPECT_EQ(f.Em(23, 74), Linhas{"      5.000,000"});
   EXPECT_EQ(f.Em(23, 95), Linhas{"   240,00"});
   EXPECT_EQ(f.Em(23, 28), Linhas{"1501 a 1502"});
-  EXPECT_EQ(f.Em(30, 18), Linhas{std::string(82, 'a')});
-  EXPECT_EQ(f.Em(31, 18), Linhas{std::string(18, 'a') + std::string(64, 'b')});
+  EXPECT_EQ(f.Em(30, 18), Linhas{Vezes("é", 82)});  // characters, not bytes
+  EXPECT_EQ(f.Em(31, 18), Linhas{Vezes("é", 18) + std::string(64, 'b')});
   EXPECT_EQ(f.Em(32, 129), Linhas{"2026"});
   EXPECT_EQ(f.Em(32, 98), Linhas{"Dezembro"});
   EXPECT_EQ(f.Em(29, 83), Linhas{"00"});
