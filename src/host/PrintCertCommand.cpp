@@ -6,6 +6,7 @@
 // fields as the print left them). <EXPORT>.txt and <EXPORT>.pdf are written
 // under a temporary name and renamed when complete, so a reader never finds
 // half a document. The frame writes result.txt.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,9 @@ std::vector<int> Pedidos(const std::string& lista) {
     int n = 0;
     if (!core::TryStrToInt(core::Trim(item), n) || n <= 0)
       throw host::UsageError("--orders takes order numbers separated by commas, not \"" + lista + "\"");
+    // An order is selected once: a repeated one would count twice as selected.
+    if (std::find(pedidos.begin(), pedidos.end(), n) != pedidos.end())
+      throw host::UsageError("--orders names order " + std::to_string(n) + " twice");
     pedidos.push_back(n);
   }
   if (pedidos.empty()) throw host::UsageError("--orders needs at least one order");

@@ -107,6 +107,7 @@ TEST(PrintCert, RefusesWhatItCannotPrintAndWritesNothing) {
       {"print-cert Ex_F_Produtos --orders 2701", 2, "is not one of the certificate and guide exports"},
       {"print-cert ex_impressao_guia_transito_sorvela", 2, "print-cert needs --orders"},
       {"print-cert ex_impressao_guia_transito_sorvela --orders 27x", 2, "--orders takes order numbers"},
+      {"print-cert ex_impressao_guia_transito_sorvela --orders 2701,2702,2701", 2, "names order 2701 twice"},
       {"print-cert ex_impressao_guia_transito_sorvela --orders 99", 1, "order 99 does not exist"},
       {"print-cert ex_impressao_guia_transito_sorvela --orders 2701 --form '" + formulario.string() + "'", 1,
        "the form has no member edNaoExiste"},

@@ -105,6 +105,12 @@ TEST(VerificaDiversos, KeepsTheDecisionUntilTheHostClearsIt) {
   EXPECT_FALSE(f.form->imprimeDiversos);
 }
 
+std::string Vezes(const std::string& texto, int n) {
+  std::string r;
+  while (n-- > 0) r += texto;
+  return r;
+}
+
 // Three S.I.F. numbers for the orders of the demo load.
 void TresSIF(CertificadoFixture& f) {
   f.lib.Exec(
@@ -118,7 +124,7 @@ TEST(ImprimeDadosGuia, MetodoCListsTheSIFFromTheColumnOrigin) {
   f.MetodoC(true);
   TresSIF(f);
   f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = :O WHERE SEQUENCIAL_PEDIDO = 2701",
-             {{"O", core::Variant(std::string(100, 'a') + std::string(100, 'b'))}});
+             {{"O", core::Variant(Vezes("é", 100) + std::string(100, 'b'))}});
   f.Abre();
   f.form->colunaInicial = 3;
   f.form->somaPeso = 5000;
@@ -133,8 +139,8 @@ TEST(ImprimeDadosGuia, MetodoCListsTheSIFFromTheColumnOrigin) {
   EXPECT_EQ(f.Em(23, 74), Linhas{"      5.000,000"});
   EXPECT_EQ(f.Em(23, 95), Linhas{"   240,00"});
   EXPECT_EQ(f.Em(23, 28), Linhas{"1501 a 1502"});
-  EXPECT_EQ(f.Em(30, 18), Linhas{std::string(82, 'a')});
-  EXPECT_EQ(f.Em(31, 18), Linhas{std::string(18, 'a') + std::string(64, 'b')});
+  EXPECT_EQ(f.Em(30, 18), Linhas{Vezes("é", 82)});  // characters, not bytes
+  EXPECT_EQ(f.Em(31, 18), Linhas{Vezes("é", 18) + std::string(64, 'b')});
   EXPECT_EQ(f.Em(32, 129), Linhas{"2026"});
   EXPECT_EQ(f.Em(32, 98), Linhas{"Dezembro"});
   EXPECT_EQ(f.Em(29, 83), Linhas{"00"});
@@ -258,5 +264,133 @@ TEST(ImprimeCertificadoBloco, TheSwitchIsReadAtTheFirstItemItDecides) {
     EXPECT_TRUE(f.Em(metodoC ? 26 : 27, metodoC ? 27 : 33).empty()) << metodoC;
   }
 }
+
+
+// Every item of the five data blocks, in the order printed, at its line and
+// column (counted from colunaInicial 2) and font, for each switch: the
+// billing method, the transfer tab, the print parameter, the form's edits.
+// Each source holds its own text, so an item taken from the wrong one shows.
+namespace blocos {
+
+struct Item {
+  int linha, coluna;
+  std::string texto;
+  int fonte = 64;
+};
+
+struct Caso {
+  const char* nome;
+  void (TF_CertificadoInspecao::*bloco)();
+  bool metodoC;
+  bool transferencia;  // CheckBox2 with its five edits
+  bool semOrigem;      // ESTABELECIMENTO_ORIGEM null
+  int idc;             // IMPRIME_DADOS_CERTIFICADO
+  std::vector<Item> itens;
+};
+
+// Font set 8 carries no pitch: the component adds its default one (64).
+constexpr int kFonte8 = 8 | 64;
+const std::string kCidade24 = std::string(22, ' ') + "CI";
+const std::string kPeso1 = "          1,000", kPeso3 = "          3,000";
+
+std::vector<Caso> Casos() {
+  using T = TF_CertificadoInspecao;
+  return {
+      {"guide, totals of the host", &T::ImprimeDadosGuia, false, false, false, 1,
+       {{23, 25, "NF"}, {23, 55, "SE"}, {23, 71, kPeso3}, {23, 92, "     4,00"}, {23, 107, "5 GRAUS"},
+        {24, 31, "PE"}, {24, 95, "RE"}, {25, 28, "MA"}, {25, 98, "CA"}, {26, 45, "S.I.F."}, {26, 50, " 1234"},
+        {26, 55, " 4321"}, {26, 97, "EM"}, {27, 30, "MT"}, {27, 92, "DE"}, {28, 96, "NL"}, {28, 40, "18:45:00"},
+        {29, 75, "02"}, {33, 45, kCidade24, 16}, {33, 86, "16", 16}, {33, 96, "Dezembro", 16},
+        {34, 125, "2026", 16}}},
+      {"guide, METODO_C with the transfer tab", &T::ImprimeDadosGuia, true, true, false, 1,
+       {{23, 25, "NF"}, {23, 55, "SE"}, {23, 71, kPeso1}, {23, 92, "     2,00"}, {23, 107, "5 GRAUS"},
+        {24, 31, "tPE"}, {24, 95, "tRE"}, {25, 28, "tMA"}, {25, 98, "CA"}, {26, 39, "tEO"}, {26, 52, ",1234"},
+        {26, 57, ",4321"}, {26, 97, "tEM"}, {27, 30, "MT"}, {27, 92, "DE"}, {28, 96, "NL"}, {28, 40, "18:45:00"},
+        {29, 80, "02"}, {30, 15, "OB"}, {32, 25, kCidade24, 16}, {32, 77, "16", 16}, {32, 95, "Dezembro", 16},
+        {32, 126, "2026", 16}}},
+      {"second guide with the transfer tab", &T::ImprimeDadosGuia2, false, true, false, 1,
+       {{23, 25, "NF"}, {23, 49, "SE"}, {23, 71, kPeso3}, {23, 92, "     4,00"}, {23, 107, "5 GRAUS"},
+        {26, 31, "tPE"}, {26, 95, "tRE"}, {27, 28, "tMA"}, {27, 98, "CA"}, {28, 39, "tEO"}, {28, 52, "S.I.F."},
+        {28, 58, " 1234"}, {28, 63, " 4321"}, {28, 97, "tEM"}, {29, 30, "MT"}, {29, 92, "DE"}, {30, 96, "NL"},
+        {31, 40, "18:45:00"}, {32, 75, "02"}, {33, 45, kCidade24, 16}, {33, 86, "16", 16},
+        {33, 96, "Dezembro", 16}, {34, 125, "2026", 16}}},
+      {"second guide, METODO_C without an origin", &T::ImprimeDadosGuia2, true, false, true, 1,
+       {{23, 25, "NF"}, {23, 49, "SE"}, {23, 71, kPeso1}, {23, 92, "     2,00"}, {23, 107, "5 GRAUS"},
+        {26, 31, "PE"}, {26, 95, "RE"}, {27, 28, "MA"}, {27, 98, "CA"}, {28, 39, "MA - S.I.F SI"},
+        {28, 52, ",1234"}, {28, 57, ",4321"}, {28, 97, "EM"}, {29, 30, "MT"}, {29, 92, "DE"}, {30, 96, "NL"},
+        {31, 40, "18:45:00"}, {31, 80, "02"}, {32, 15, "OB"}, {34, 45, kCidade24, 16}, {34, 90, "16", 16},
+        {34, 100, "Dezembro", 16}, {34, 130, "2026", 16}}},
+      {"certificate, METODO_C with the company's data", &T::ImprimeCertificadoBloco, true, false, false, 1,
+       {{22, 80, "Totais"}, {22, 88, kPeso1}, {22, 107, "        2,00"}, {23, 25, "NF"}, {23, 75, "SE"},
+        {23, 129, "5 GRAUS"}, {24, 5, "OG", kFonte8}, {25, 28, "PE"}, {25, 92, "eRE"}, {26, 37, "Chapecó - SC"},
+        {26, 27, "SORVELA"}, {26, 96, "CA"}, {27, 36, "EO"}, {27, 93, "EM"}, {28, 47, "S.I.F. SI"},
+        {27, 52, "S.I.F."}, {27, 58, " 1234"}, {27, 63, " 4321"}, {28, 27, "MT"}, {28, 88, "DE"}, {29, 74, "OB"},
+        {29, 39, "18:45:00"}, {30, 20, "NL"}, {31, 93, "02"}, {34, 84, "15", 16}, {34, 96, "Dezembro", 16},
+        {34, 125, "2026", 16}}},
+      {"certificate with the transfer tab, without the company's data", &T::ImprimeCertificadoBloco, false, true,
+       false, 0,
+       {{23, 77, kPeso3}, {23, 97, "      4,00"}, {23, 30, "NF"}, {23, 60, "SE"}, {23, 113, "5 GRAUS"},
+        {25, 15, "OG", kFonte8}, {27, 33, "tMA"}, {27, 103, "CA"}, {28, 52, " 1234"}, {28, 57, " 4321"}, {29, 35, "MT"},
+        {29, 96, "DE"}, {30, 47, "18:45:00"}, {30, 100, "NL"}, {34, 55, "Chapecó - SC", 16},
+        {34, 94, "15", 16}, {34, 106, "Dezembro", 16}, {34, 135, "2026", 16}}},
+      {"short guide", &T::ImprimeDadosGuiaCurto, true, true, false, 1,
+       {{22, 25, "NF"}, {22, 49, "SE"}, {22, 71, kPeso3}, {22, 92, "     4,00"}, {22, 107, "5 GRAUS"},
+        {25, 31, "PE"}, {25, 95, "RE"}, {26, 31, "SORVELA"}, {26, 95, "CA"}, {28, 31, "EO"}, {28, 95, "EM"},
+        {29, 30, "MT"}, {29, 95, "DE"}, {30, 40, "HL"}, {31, 40, "18:45:00"}, {31, 96, "NL / S.I.F SI"},
+        {33, 71, "02"}, {36, 48, kCidade24, 16}, {36, 92, "16", 16}, {36, 104, "Dezembro", 16},
+        {36, 134, "26", 16}}},
+      {"second short guide with the transfer tab, without an origin", &T::ImprimeDadosGuiaCurto2, false, true,
+       true, 1,
+       {{27, 26, "NF"}, {27, 53, "SE"}, {27, 80, kPeso3}, {27, 101, "     4,00"}, {27, 116, "5 GRAUS"},
+        {29, 40, "PE"}, {29, 104, "RE"}, {30, 40, "tMA"}, {30, 104, "CA"}, {31, 40, " - S.I.F SI"},
+        {31, 104, "EM"}, {32, 39, "MT"}, {32, 104, "DE"}, {33, 49, "HL"}, {33, 49, "18:45:00"},
+        {33, 105, "NL / S.I.F SI"}, {34, 89, "02"}, {40, 49, kCidade24, 16}, {40, 99, "16", 16},
+        {40, 113, "Dezembro", 16}, {40, 143, "26", 16}}},
+  };
+}
+
+TEST(BlocosDeDados, EveryItemAtItsPlaceInTheOrderPrinted) {
+  for (const Caso& caso : Casos()) {
+    CertificadoFixture f;
+    f.MetodoC(caso.metodoC);
+    f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V", {{"V", core::Variant(caso.idc)}});
+    f.Pedidos({2701, 2702});
+    f.Abre(std::string("SELECT 'NF' NOTAS, 'PE' PONTO_EMBARQUE, 'RE' REMETENTE, 'MA' MARCA, ") +
+           (caso.semOrigem ? "NULL" : "'EO'") +
+           " ESTABELECIMENTO_ORIGEM, 'SI' SIF, 'EM' EMBARCADOR, 'MT' MEIO_TRANSPORTE, 'DE' DESTINO,"
+           " 'NL' NUMERO_LACRE, 'HL' HORA_LACRE, 'OB' OBSERVACAO_CERTIFICADO, 'CI' CIDADE,"
+           " TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_EMISSAO FROM DUAL");
+    TF_CertificadoInspecao& form = *f.form;
+    form.colunaInicial = 2;
+    form.somaPeso = 1;
+    form.somaQuantidade = 2;
+    form.totalPeso = 3;
+    form.totalQuantidade = 4;
+    form.consignatarioAnterior = "CA";
+    form.edSerie->SetText("SE");
+    form.edGrau1->SetText("5");
+    form.edObsGeral->SetText("og");
+    form.edit_remetente->SetText("eRE");
+    form.edVias->SetValue(caso.idc ? 2 : 0);  // no copies: the certificate block leaves them out
+    form.PelquinDateTimeEdit3->SetTime(core::EncodeTime(18, 45, 0, 0));
+    form.CheckBox2->SetChecked(caso.transferencia);
+    form.edtPontoEmbarque->SetText("tPE");
+    form.edtRemetente->SetText("tRE");
+    form.edtMarca->SetText("tMA");
+    form.edtEstabelecimentoOrigem->SetText("tEO");
+    form.edtEmbarcador->SetText("tEM");
+    (form.*caso.bloco)();
+
+    std::vector<print::CharPrintWrite> esperado;
+    for (const Item& i : caso.itens)
+      esperado.push_back({"RDprint1", 1, i.linha, i.coluna + 2, i.texto, i.fonte});
+    const auto& escritas = f.Escritas();
+    ASSERT_EQ(escritas.size(), esperado.size()) << caso.nome;
+    for (size_t n = 0; n < esperado.size(); ++n) EXPECT_EQ(escritas[n], esperado[n]) << caso.nome << " item " << n;
+    EXPECT_EQ(form.colunaInicial, 2) << caso.nome;
+  }
+}
+
+}  // namespace blocos
 
 }  // namespace
