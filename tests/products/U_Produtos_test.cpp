@@ -9,6 +9,7 @@
 
 #include "ProdutosFixture.h"
 #include "platform/ui/Dispatch.h"
+#include "services/U_KAVRO.h"
 
 namespace {
 
@@ -181,74 +182,166 @@ TEST_F(Produtos, ANewProductTakesTheFirstFreeCodeItsDefaultsAndItsChildRows) {
 namespace {
 
 // The checks before a post, each on product 1 opened for change: what the
-// person changes, the message shown (empty: none) and whether the row is saved.
+// person changes, the message shown (empty: none) with its icon, the control
+// that has the focus afterwards (its page shown first, the focus then put on
+// the code) and whether the row is saved.
 TEST_F(Produtos, TheChecksBeforeAPostRefuseOrLetTheSaveGoOn) {
-  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
-           "VALUES (903, 5, NULL, 'SEM MATERIAL')");
-  lib.Exec("INSERT INTO KAVRO_PCP.ETIQUETA (ID_ETIQUETA, TIPO, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO) "
-           "VALUES (1, 'E', 901, 10)");
+  for (const char* sql : {
+           "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
+           "VALUES (903, 5, NULL, 'SEM MATERIAL')",
+           "INSERT INTO KAVRO_PCP.ETIQUETA (ID_ETIQUETA, TIPO, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO) "
+           "VALUES (1, 'E', 901, 10)",
+           // Chamber 5 has an address in warehouse 10, where material 1 is kept; chamber 6 has none.
+           "INSERT INTO KAVRO_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO) VALUES (1, 5, 'CAMARA 5')",
+           "INSERT INTO KAVRO_MAT.CAMARA (ID_CAMARA, CODIGO_CAMARA, DESCRICAO) VALUES (2, 6, 'CAMARA 6')",
+           "UPDATE KAVRO_MAT.ENDERECO_ALMOXARIFADO SET ID_CAMARA = 1 WHERE ID_ENDERECO_ALMOXARIFADO = 1",
+           "INSERT INTO KAVRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ATIVO) VALUES (10, 1, 1)",
+           // The chamber is typed only with automatic addressing.
+           "UPDATE KAVRO_VEN.PRODUTO SET ENDERECAR_AUTOMATICAMENTE = 1 WHERE SEQUENCIAL_PRODUTO = 901",
+       })
+    lib.Exec(sql);
+  using ui::MsgType;
+  auto campo = [](const char* nome, double valor) {
+    return [nome, valor](data::DataSet& p) { p.FieldByName(nome).SetAsFloat(valor); };
+  };
+  auto texto = [](const char* nome, const char* valor) {
+    return [nome, valor](data::DataSet& p) { p.FieldByName(nome).SetAsString(valor); };
+  };
   struct Caso {
     const char* nome;
     std::function<void(data::DataSet&)> altera;
     std::string mensagem;
+    MsgType icone;
+    const char* foco;  // the control focused after the message; nullptr: not checked
     bool grava;
   };
   const Caso casos[] = {
-      {"code of another product and material", [](data::DataSet& p) { p.FieldByName("CODIGO_PRODUTO").SetAsInteger(2); },
-       "Operação não permitida! Já existe um material cadastrado com este código de Produto (2).", false},
-      {"code of a product without material", [](data::DataSet& p) { p.FieldByName("CODIGO_PRODUTO").SetAsInteger(5); },
-       "Operação não permitida! Já existe um produto cadastrado com este código (5).", false},
+      {"code of another product and material", campo("CODIGO_PRODUTO", 2),
+       "Operação não permitida! Já existe um material cadastrado com este código de Produto (2).", MsgType::Error,
+       nullptr, false},
+      {"code of a product without material", campo("CODIGO_PRODUTO", 5),
+       "Operação não permitida! Já existe um produto cadastrado com este código (5).", MsgType::Error, nullptr,
+       false},
+      {"no shelf life", campo("DIAS_VALIDADE", 0), "O Campo Dias Validade deve ser maior que 0 (zero)!",
+       MsgType::Warning, "cxDBSpinEdit1", false},
       {"equal piece weights",
        [](data::DataSet& p) {
          p.FieldByName("PESO_PECA_MINIMO").SetAsFloat(2);
          p.FieldByName("PESO_PECA_MAXIMO").SetAsFloat(2);
        },
-       "", true},
+       "", MsgType::Information, nullptr, true},
       {"smaller maximum piece weight",
        [](data::DataSet& p) {
          p.FieldByName("PESO_PECA_MINIMO").SetAsFloat(2);
          p.FieldByName("PESO_PECA_MAXIMO").SetAsFloat(1);
        },
-       "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", false},
-      {"unknown inspection category", [](data::DataSet& p) { p.FieldByName("ID_CATEGORIA_SIF").SetAsInteger(99); },
-       "Atenção! Categoria SIF não localizada. Por favor verifique.", true},
-      {"bar-code exit rule without pattern", [](data::DataSet& p) { p.FieldByName("REGRA_SAIDA").SetAsString("CB"); },
+       "O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!", MsgType::Information,
+       "DBEdit17", false},
+      {"chamber of the product's warehouse", campo("CODIGO_CAMARA", 5), "", MsgType::Information, nullptr, true},
+      {"chamber of no warehouse of the product", campo("CODIGO_CAMARA", 6),
+       "Câmara não localizada para o almoxarifado padrão!", MsgType::Warning, "edtCamara", false},
+      {"bar code of another product", texto("CODIGO_BARRA", "7890000000024"),
+       "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ",
+       MsgType::Warning, "DBEdit2", false},
+      {"label update with automatic movement by lot",
+       [](data::DataSet& p) {
+         p.FieldByName("UTILIZA_ATUALIZACAO_ETQ_RECP").SetAsInteger(1);
+         p.FieldByName("MOVIMENTACAO_PRODUCAO").SetAsString("A");
+         p.FieldByName("FORMA_MOVIMENTACAO").SetAsString("L");
+       },
+       "Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
+       "Código de Barra!",
+       MsgType::Warning, nullptr, false},
+      {"weight label by lot without standard weight",
+       [](data::DataSet& p) {
+         p.FieldByName("UTILIZA_ETQ_PESO_PREFIXO2").SetAsInteger(1);
+         p.FieldByName("FORMA_MOVIMENTACAO").SetAsString("L");
+       },
+       "", MsgType::Information, nullptr, true},
+      {"weight label with standard weight",
+       [](data::DataSet& p) {
+         p.FieldByName("UTILIZA_ETQ_PESO_PREFIXO2").SetAsInteger(1);
+         p.FieldByName("PERMITE_PESO_PADRAO").SetAsInteger(1);
+         p.FieldByName("FORMA_MOVIMENTACAO").SetAsString("L");
+       },
+       "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto "
+       "não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+       MsgType::Warning, nullptr, false},
+      {"weight label not by lot", campo("UTILIZA_ETQ_PESO_PREFIXO2", 1),
+       "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto "
+       "não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+       MsgType::Warning, nullptr, false},
+      {"bar-code exit rule without pattern", texto("REGRA_SAIDA", "CB"),
        "Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar um "
        "padrão de código de barras.",
-       false},
-      {"manual movement with a label in stock",
-       [](data::DataSet& p) { p.FieldByName("FORMA_MOVIMENTACAO").SetAsString("M"); },
+       MsgType::Warning, nullptr, false},
+      {"manual movement with a label in stock", texto("FORMA_MOVIMENTACAO", "M"),
        "Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no estoque(Almoxarifado 10). "
        "Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
-       false},
+       MsgType::Error, nullptr, false},
+      // Last: the category stays in the row and its field warns again whenever it loses the focus.
+      {"unknown inspection category", campo("ID_CATEGORIA_SIF", 99),
+       "Atenção! Categoria SIF não localizada. Por favor verifique.", MsgType::Error, "edtCategoriaSIF", true},
   };
   TF_Produtos& lista = AbreLista();
   for (const Caso& c : casos) {
     script.ClearRecords();
-    lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = NULL, ID_CATEGORIA_SIF = NULL WHERE SEQUENCIAL_PRODUTO = 901");
+    lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = NULL, ID_CATEGORIA_SIF = NULL, ID_CAMARA = NULL "
+             "WHERE SEQUENCIAL_PRODUTO = 901");
     Altera(1, [&](TF_ProdutosDetalhe& d) {
       data::Query& p = *lista.Q_Produto;
+      // What an earlier case saved in the row goes back to product 1's values.
+      p.FieldByName("ID_CATEGORIA_SIF").Clear();
+      p.FieldByName("CODIGO_CAMARA").Clear();
+      p.FieldByName("UTILIZA_ETQ_PESO_PREFIXO2").SetAsInteger(0);
+      p.FieldByName("FORMA_MOVIMENTACAO").SetAsString("C");
+      if (c.foco != nullptr) {
+        FocaControle(d.Find<ui::Control>(c.foco));
+        FocaControle(d.DBEdit1);  // the code cannot take the focus on a change: its panel does
+      } else {
+        d.PageControl2->SetActivePage(d.TabComercial);
+      }
       c.altera(p);
       p.FieldByName("OBSERVACAO").SetAsString("ALTERADO");
       ui::user::Click(*d.B_Grava);
+      if (c.foco != nullptr) {
+        ASSERT_NE(d.ActiveControl(), nullptr) << c.nome;
+        EXPECT_EQ(d.ActiveControl()->Name(), c.foco) << c.nome;
+      }
       if (!c.grava) {
         EXPECT_EQ(p.State(), data::dsEdit) << c.nome;
-        if (c.nome == std::string("code of another product and material"))
+        const std::string nome = c.nome;
+        if (nome == "code of another product and material") {
           EXPECT_EQ(p.FieldByName("CODIGO_PRODUTO").AsInteger(), 1);  // the previous code is back
+        } else if (nome == "chamber of no warehouse of the product") {
+          EXPECT_TRUE(p.FieldByName("ID_CAMARA").IsNull());
+          EXPECT_TRUE(p.FieldByName("DESCRICAO_CAMARA").IsNull());
+        } else if (nome == "manual movement with a label in stock") {
+          EXPECT_EQ(d.PageControl2->ActivePage(), d.TabFichaTecnica);
+          EXPECT_EQ(d.pgFichaTecnica->ActivePage(), d.TabGeral);
+        }
         d.Cancela();
       }
     });
     const std::string mensagem = script.Messages().empty() ? "" : script.Messages()[0].text;
     EXPECT_EQ(mensagem, c.mensagem) << c.nome;
+    if (!script.Messages().empty()) {
+      EXPECT_EQ(script.Messages()[0].type, c.icone) << c.nome;
+    }
     EXPECT_EQ(Scalar("SELECT OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901").AsString(),
               c.grava ? "ALTERADO" : "")
         << c.nome;
   }
+  // The chamber found was written as the product's.
+  EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO.PARAMETRO_LOG WHERE NOME_TABELA = 'KAVRO_VEN.PRODUTO' "
+                   "AND CHAVE_TABELA = '901' AND NOME_CAMPO = 'ID_CAMARA' AND VALOR_NOVO = '1'")
+                .AsInteger(),
+            1);
   // The product database logged each saved change of the observation.
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO.PARAMETRO_LOG WHERE NOME_TABELA = 'KAVRO_VEN.PRODUTO' "
                    "AND CHAVE_TABELA = '901' AND NOME_CAMPO = 'OBSERVACAO' AND VALOR_NOVO = 'ALTERADO'")
                 .AsInteger(),
-            2);
+            4);
 }
 
 TEST_F(Produtos, OnlyAChangeOfAPublishedFieldFlagsTheWebhook) {
@@ -269,6 +362,52 @@ TEST_F(Produtos, OnlyAChangeOfAPublishedFieldFlagsTheWebhook) {
       d.Cancela();
     });
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The revision of product 1's technical sheet raised with or without an open
+// transaction, and with the list row at rest or being edited. Inside a
+// transaction nothing may be committed: a rollback takes back the revision
+// and the transaction's other work alike.
+TEST_F(Produtos, TheRevisionCommitsOnlyWhenNoTransactionIsOpen) {
+  struct Caso {
+    const char* nome;
+    bool emTransacao;
+    bool editando;
+  };
+  TF_Produtos& lista = AbreLista();
+  data::Database& db = lib.Database();
+  data::Query& p = *lista.Q_Produto;
+  for (const Caso& c : {Caso{"no transaction, row at rest", false, false},
+                        Caso{"inside a transaction", true, false},
+                        Caso{"row being edited", false, true}}) {
+    lib.Exec("DELETE KAVRO_PCP.REVISAO_FICHA_TECNICA");
+    lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = NULL WHERE SEQUENCIAL_PRODUTO = 902");
+    p.CancelUpdates();
+    ASSERT_TRUE(p.Locate("CODIGO_PRODUTO", core::Variant(1))) << c.nome;
+    if (c.editando) p.Edit();
+    if (c.emTransacao) {
+      db.StartTransaction();
+      lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = 'EM CURSO' WHERE SEQUENCIAL_PRODUTO = 902");
+    }
+    lista.atualizaNumeroRevisaoFichaTecnica(901);
+    EXPECT_EQ(db.InTransaction(), c.emTransacao) << c.nome;
+    // The row shows the new number unless it was being edited; the change
+    // stays in the cached updates.
+    EXPECT_EQ(p.FieldByName("NUMERO_REVISAO").AsInteger(), c.editando ? 0 : 1) << c.nome;
+    EXPECT_EQ(p.State(), c.editando ? data::dsEdit : data::dsBrowse) << c.nome;
+    EXPECT_EQ(p.UpdatesPending(), !c.editando) << c.nome;
+    if (c.editando) p.Cancel();
+    if (c.emTransacao) db.Rollback();
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_PCP.REVISAO_FICHA_TECNICA WHERE SEQUENCIAL_PRODUTO = 901").AsInteger(),
+              c.emTransacao ? 0 : 1)
+        << c.nome;
+    EXPECT_TRUE(Scalar("SELECT OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 902").IsClear()) << c.nome;
+  }
+  p.CancelUpdates();
 }
 
 }  // namespace
