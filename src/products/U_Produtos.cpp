@@ -625,6 +625,10 @@ std::string TF_Produtos::NomeCampo(const std::string& caption) {
   return "usuario_alteracao_produto";
 }
 
+pesquisa::TPredicado TF_Produtos::Predicado(const std::string& operador, const std::string& valor) {
+  return pesquisa::Predicado(operador, valor);
+}
+
 bool TF_Produtos::GetFiltrosDinamicos() const { return ckbFiltrosDinamicos->Checked(); }
 
 bool TF_Produtos::SetFiltrosDinamicos(bool Value) {
@@ -676,8 +680,8 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
     if (!Word_Search->Text().empty()) {
       SubstituiTextoSQL(*Q_Produto, kOrderBy, "");
       // The column comes from the code's own list; the value only travels bound.
-      const pesquisa::TPredicado p = pesquisa::Predicado(ComboBox2->Text(), core::AnsiUpperCase(Word_Search->Text()));
-      Q_Produto->SQL().Add(" AND V." + NomeCampo(ComboBox1->Text()) + " " + p.Condicao);
+      const pesquisa::TPredicado p = Predicado(ComboBox2->Text(), core::AnsiUpperCase(Word_Search->Text()));
+      Q_Produto->SQL().Add(" AND " + NomeCampo(ComboBox1->Text()) + " " + p.Condicao);
       Q_Produto->SQL().Add(std::string(" ") + kOrderBy + " ");
       Q_Produto->ParamByName(pesquisa::kParametroPesquisa).SetAsString(p.Valor);
     }

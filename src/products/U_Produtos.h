@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "framework/C_EntryGrid2.h"
+#include "framework/PesquisaMarcada.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/DBCtrls.h"
@@ -89,6 +90,8 @@ class TF_Produtos : public TF_EntryGrid2 {
   bool SetFiltrosDinamicos(bool Value);
   //! The view column searched for a field caption (the code's own list).
   static std::string NomeCampo(const std::string& caption);
+  //! The comparison for an operator of the search line and the value bound to it.
+  static pesquisa::TPredicado Predicado(const std::string& operador, const std::string& valor);
 
   // --- Record rules of the product row -------------------------------------------
   //! Refuses a code taken by another product or material: shows the message,

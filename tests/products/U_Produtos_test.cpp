@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ProdutosFixture.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/Dispatch.h"
 #include "services/U_KAVRO.h"
 
@@ -75,6 +77,8 @@ TEST_F(Produtos, TheSearchLineBindsItsValueAndTheSituationFilters) {
     lista.Word_Search->SetText(c.texto);
     lista.CarregaProdutos(false);
     EXPECT_EQ(Codigos(), c.codigos) << c.campo << " " << c.operador << " " << c.texto;
+    for (lista.Q_Produto->First(); c.situacao != 0 && !lista.Q_Produto->Eof(); lista.Q_Produto->Next())
+      EXPECT_EQ(lista.Q_Produto->FieldByName("ATIVO").AsString(), c.situacao == 1 ? "B" : "D");
   }
   EXPECT_FALSE(lista.pnlAguarde->Visible());
   EXPECT_EQ(lista.ProgressBar1->Position(), 100);
@@ -85,13 +89,18 @@ TEST_F(Produtos, AFiscalUserCannotAddDeleteOrCopyButMayChange) {
   TF_Produtos& lista = AbreLista();
   ASSERT_FALSE(lista.vPermissaoProdutoPD);
   ASSERT_TRUE(lista.vPermissaoProdutoFISCAL);
-  const std::pair<ui::SpeedButton*, const char*> acoes[] = {
-      {lista.B_Novo, "Incluir Novos Produtos"}, {lista.B_Exclui, "Excluir Produtos"}, {lista.btnCopiar, "Copiar Produtos"}};
-  for (const auto& [botao, acao] : acoes) {
+  const std::pair<std::function<void()>, const char*> acoes[] = {
+      {[&] { ui::user::Click(*lista.B_Novo); }, "Incluir Novos Produtos"},
+      {[&] { ui::user::Click(*lista.B_Exclui); }, "Excluir Produtos"},
+      {[&] { ui::user::Click(*lista.btnCopiar); }, "Copiar Produtos"},
+      {[&] { ui::user::Key(lista, 'C', ui::ssCtrl); }, "Copiar Produtos"},
+  };
+  for (const auto& [acao, texto] : acoes) {
     script.ClearRecords();
-    ui::user::Click(*botao);
-    ASSERT_EQ(script.Messages().size(), 1u) << acao;
-    EXPECT_EQ(script.Messages()[0].text, std::string("Usuário (KAVRO_TESTE) não possui permissão para ") + acao +
+    acao();
+    ASSERT_EQ(script.Messages().size(), 1u) << texto;
+    EXPECT_EQ(script.Messages()[0].type, ui::MsgType::Error) << texto;
+    EXPECT_EQ(script.Messages()[0].text, std::string("Usuário (KAVRO_TESTE) não possui permissão para ") + texto +
                                              ". Verifique o cadastro de Permissão Produto.");
     EXPECT_TRUE(script.ModalForms().empty());
   }
@@ -408,6 +417,125 @@ TEST_F(Produtos, TheRevisionCommitsOnlyWhenNoTransactionIsOpen) {
     EXPECT_TRUE(Scalar("SELECT OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 902").IsClear()) << c.nome;
   }
   p.CancelUpdates();
+}
+
+// The block state of the current row names the block button and colours the
+// row: red text for a blocked product, white on dark blue for the selected row.
+TEST_F(Produtos, TheBlockStateNamesTheBlockButtonAndColoursTheRow) {
+  struct Caso {
+    bool workflow;
+    int codigo;
+    const char* legenda;
+    const char* dica;
+  };
+  const Caso casos[] = {
+      {false, 1, "&Bloquear", "Bloquear Produto Selecionado."},
+      {false, 2, "&Desbloquear", "Desbloquear Produto Selecionado."},
+      {true, 1, "&Bloquear", "Bloquear Produto Selecionado."},
+      {true, 2, "S&olicitar Aprovação", "Solicita Aprovação Produto Selecionado."},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.workflow) + " " + std::to_string(c.codigo));
+    lib.Exec("DELETE FROM KAVRO_MAT.PARAMETRO_MATERIAIS");
+    if (c.workflow)
+      lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 1)");
+    TF_Produtos& lista = AbreLista();
+    ASSERT_EQ(Codigos(), (std::vector<int>{1, 2}));
+    ASSERT_TRUE(lista.Q_Produto->Locate("CODIGO_PRODUTO", core::Variant(c.codigo)));
+    EXPECT_EQ(lista.b_bloquear->Caption(), c.legenda);
+    EXPECT_EQ(lista.b_bloquear->Hint(), c.dica);
+
+    ui::GridBandedView& v = *lista.grdMaterialDBTableView1;
+    const ui::GridColumn& coluna = *v.ColumnByFieldName("DESCRICAO_PRODUTO");
+    for (int linha = 0; linha < v.RowCount(); ++linha) {
+      const ui::CellStyle estilo = v.CellStyleAt(linha, coluna);
+      const int codigo = v.Value(linha, "CODIGO_PRODUTO").AsInteger();
+      if (codigo == c.codigo) {
+        EXPECT_EQ(estilo.Color, ui::RGB(10, 36, 106)) << codigo;
+        EXPECT_EQ(estilo.Font.Color, ui::clWhite) << codigo;
+      } else {
+        EXPECT_EQ(estilo.Font.Color, codigo == 2 ? ui::clRed : ui::clBlack) << codigo;
+      }
+    }
+    F_Produtos->Free();
+  }
+}
+
+// With the workflow each tab lists one approval situation; the request
+// column shows only on "Aguardando Aprovação".
+TEST_F(Produtos, WithTheWorkflowEachTabListsItsApprovalSituation) {
+  lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 1)");
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, SITUACAO) "
+           "VALUES (3, 30, 30, 'PENDENTE', 1)");
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, SITUACAO) "
+           "VALUES (4, 40, 40, 'REPROVADO', 1)");
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, SITUACAO) "
+           "VALUES (5, 50, 50, 'NOVO SEM HISTORICO', 0)");
+  lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES "
+           "(2, 30, SYSDATE, 'REVISAO', 'D', 'KAVRO_TESTE', 1, 'P', NULL, NULL, 'A', 1)");
+  lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES "
+           "(3, 40, SYSDATE, 'REVISAO', 'D', 'KAVRO_TESTE', 1, 'R', NULL, NULL, 'A', 1)");
+  TF_Produtos& lista = AbreLista();
+  ASSERT_EQ(lista.TabControl->Tabs().Count(), 3);
+  EXPECT_TRUE(lista.grdMaterialDBTableView1->Bands[1].Visible);
+  struct Caso {
+    int aba;
+    std::vector<int> codigos;
+  };
+  for (const Caso& c : {Caso{0, {1, 2}}, Caso{1, {30, 50}}, Caso{2, {40}}, Caso{0, {1, 2}}}) {
+    ui::user::Select(*lista.TabControl, c.aba);
+    EXPECT_EQ(Codigos(), c.codigos) << c.aba;
+    EXPECT_EQ(lista.grdMaterialDBTableView1->ColumnByFieldName("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible, c.aba == 1)
+        << c.aba;
+  }
+}
+
+// The dynamic filters follow the check box at "&Localizar" and are kept by
+// the other reloads; a load that fails puts the wait panel, the cursor and
+// the filters back before its error goes on.
+TEST_F(Produtos, TheDynamicFiltersFollowTheCheckBoxAndAFailedLoadPutsEverythingBack) {
+  TF_Produtos& lista = AbreLista();
+  EXPECT_FALSE(lista.grdMaterialDBTableView1->ColumnSorting);
+  struct Passo {
+    const char* nome;
+    bool marcado;
+    bool falha;
+    std::function<void()> recarrega;
+    bool filtros;
+  };
+  auto localiza = [&] { lista.CarregaProdutos(false); };
+  auto situacao = [&] { lista.CarregaProdutos(true); };
+  const Passo passos[] = {
+      {"ticked, Localizar", true, false, localiza, true},
+      {"situation closed up", false, false, situacao, true},
+      {"cleared, Localizar", false, false, localiza, false},
+      {"ticked, Localizar fails", true, true, localiza, true},
+      {"situation closed up fails", false, true, situacao, true},
+      {"cleared, Localizar fails", false, true, localiza, false},
+  };
+  for (const Passo& p : passos) {
+    SCOPED_TRACE(p.nome);
+    lista.ckbFiltrosDinamicos->SetChecked(p.marcado);
+    if (p.falha)
+      lib.Server().InjectFault([](const oradb::StatementProbe& s) {
+        return std::string(s.sql).find("KAVRO_VEN.V_PRODUTO V") != std::string::npos
+                   ? std::string("ORA-03113: end-of-file on communication channel")
+                   : std::string();
+      });
+    if (p.falha)
+      EXPECT_THROW(p.recarrega(), core::EDatabaseError);
+    else
+      p.recarrega();
+    lib.Server().InjectFault(nullptr);
+    EXPECT_EQ(lista.filtrosDinamicosAtivos, p.filtros);
+    EXPECT_EQ(lista.grdMaterialDBTableView1->ColumnSorting, p.filtros);
+    EXPECT_FALSE(lista.pnlAguarde->Visible());
+    EXPECT_EQ(lista.ProgressBar1->Position(), 100);
+    EXPECT_EQ(ui::App().ScreenCursor(), ui::crDefault);
+    if (!p.falha) {
+      EXPECT_EQ(Codigos(), (std::vector<int>{1, 2}));
+    }
+  }
 }
 
 }  // namespace
