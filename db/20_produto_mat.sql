@@ -3,7 +3,9 @@
 -- block history that the product register reads and writes.
 
 -- The material of each product (CODIGO_MATERIAL = the product's code); the
--- product database keeps it in step with KAVRO_VEN.PRODUTO.
+-- product database keeps it in step with KAVRO_VEN.PRODUTO (NOME and
+-- DESCRICAO both carry the product's description). ID_LAYOUT_EXP is the
+-- material's label layout (KAVRO_VEN.LAYOUT_EXP).
 CREATE TABLE KAVRO_MAT.MATERIAL (
   CODIGO_MATERIAL        NUMBER(10) NOT NULL,
   DESCRICAO              VARCHAR2(100),
@@ -15,6 +17,7 @@ CREATE TABLE KAVRO_MAT.MATERIAL (
   ATIVO                  NUMBER(1) DEFAULT 1,
   NOME                   VARCHAR2(100),
   ID_CLASSIFICACAO_FISCAL NUMBER(10),
+  ID_LAYOUT_EXP          NUMBER(10),
   CONSTRAINT PK_MATERIAL PRIMARY KEY (CODIGO_MATERIAL)
 );
 
@@ -177,9 +180,10 @@ CREATE TABLE KAVRO_MAT.TIPO_EMBALAGEM (
   CONSTRAINT PK_TIPO_EMBALAGEM PRIMARY KEY (CODIGO_TIPO_EMBALAGEM)
 );
 
--- Ranges of GTIN codes the company has registered.
+-- Ranges of GTIN codes the company has registered. CONTRATO holds the digits
+-- that precede a product's item part in its bar code, leading zeros included.
 CREATE TABLE KAVRO_MAT.EAN_HOMOLOGADO (
-  CONTRATO                NUMBER(10) NOT NULL,
+  CONTRATO                VARCHAR2(20) NOT NULL,
   FAIXA_PRODUTO_INICIAL   NUMBER(10),
   FAIXA_PRODUTO_FINAL     NUMBER(10),
   CONSTRAINT PK_EAN_HOMOLOGADO PRIMARY KEY (CONTRATO)
@@ -275,10 +279,10 @@ CREATE INDEX KAVRO.IX_PARAMETRO_LOG_CHAVE ON KAVRO.PARAMETRO_LOG (NOME_TABELA, C
 
 CREATE SEQUENCE KAVRO.SQ_PARAMETRO_LOG START WITH 1 INCREMENT BY 1;
 
--- Fiscal tables of the product.
+-- Fiscal tables of the product. A fiscal classification is typed and shown
+-- by its CODIGO_CLASSIFICACAO.
 CREATE TABLE KAVRO_FIS.CLASSIFICACAO_FISCAL (
   ID_CLASSIFICACAO_FISCAL      NUMBER(10) NOT NULL,
-  CODIGO_CLASSIFICACAO_FISCAL  VARCHAR2(20),
   CODIGO_NCM                   VARCHAR2(10),
   DESCRICAO                    VARCHAR2(200),
   ALIQUOTA_IPI                 NUMBER(9,3),
