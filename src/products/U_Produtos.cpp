@@ -387,7 +387,7 @@ void TF_Produtos::CriaConsultas() {
 
 void TF_Produtos::CriaControles() {
   b_bloquear = lista::Botao(this, "b_bloquear", ToolBar1, "&Bloquear", "Bloquear Produto Selecionado.");
-  btnCopiar = lista::Botao(this, "btnCopiar", ToolBar1, "&Copiar", "Copiar Produto Selecionado.");
+  btnCopiar = lista::Botao(this, "btnCopiar", ToolBar1, "&Copiar", "");
   btnLocalizar = lista::Botao(this, "btnLocalizar", ToolBar1, "&Localizar", "Atualizar Tela");
   b_bloquear->OnClick = [this](ui::Component* s) { b_bloquearClick(s); };
   btnCopiar->OnClick = [this](ui::Component* s) { btnCopiarClick(s); };

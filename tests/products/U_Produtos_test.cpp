@@ -66,6 +66,8 @@ TEST_F(Produtos, TheSearchLineBindsItsValueAndTheSituationFilters) {
       {"Produto", "Contendo", "' OR '1'='1", 0, {}},
       {"Código Produto", "=", "30", 0, {30}},
       {"Código Grupo", "=", "2", 0, {2}},
+      {"Data Criação", ">", "01/01/2000", 0, {1, 2, 30, 40}},
+      {"Data Criação", "<", "01/01/2000", 0, {}},
       {"Produto", "Contendo", "  ", 0, {1, 2, 30}},  // blanks are a search: a product without description drops out
       {"Produto", "Contendo", "", 1, {2, 30}},
       {"Produto", "Contendo", "", 2, {1, 40}},
@@ -355,15 +357,19 @@ TEST_F(Produtos, TheChecksBeforeAPostRefuseOrLetTheSaveGoOn) {
 
 TEST_F(Produtos, OnlyAChangeOfAPublishedFieldFlagsTheWebhook) {
   TF_Produtos& lista = AbreLista();
+  // What the flags held before the post (an earlier post may have set
+  // them), the field changed and what the flags hold after it.
   struct Caso {
+    const char* antes;
     const char* campo;
     const char* operacao;
     const char* envia;
   };
-  for (const Caso& c : {Caso{"OBSERVACAO", "N", "N"}, Caso{"CODIGO_GRUPO", "U", "S"}}) {
+  for (const Caso& c : {Caso{"N", "OBSERVACAO", "N", "N"}, Caso{"S", "OBSERVACAO", "S", "S"},
+                        Caso{"N", "CODIGO_GRUPO", "U", "S"}}) {
     Altera(1, [&](TF_ProdutosDetalhe& d) {
-      d.Tipo_Operacao = "N";
-      d.EnviaWebHooks = "N";
+      d.Tipo_Operacao = c.antes;
+      d.EnviaWebHooks = c.antes;
       lista.Q_Produto->FieldByName(c.campo).SetAsInteger(2);
       lista.Q_Produto->Post();
       EXPECT_EQ(d.Tipo_Operacao, c.operacao) << c.campo;
