@@ -1049,13 +1049,13 @@ void TF_Produtos::ValidaCamposDoProduto() {
   validaTabelasFilhasProduto();
 }
 
-void TF_Produtos::MarcaWebHook() {
+void TF_Produtos::MarcaWebHook(bool insercao) {
   TF_ProdutosDetalhe& d = Detalhe();
   for (const char* c :
        {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA"}) {
     const data::Field& f = Q_Produto->FieldByName(c);
     if (f.Value().AsString() != f.OldValue().AsString() || f.Value().IsClear() != f.OldValue().IsClear()) {
-      d.Tipo_Operacao = Q_Produto->State() == data::dsInsert ? "I" : "U";
+      d.Tipo_Operacao = insercao ? "I" : "U";
       d.EnviaWebHooks = "S";
       return;
     }
@@ -1065,11 +1065,13 @@ void TF_Produtos::MarcaWebHook() {
 void TF_Produtos::Q_ProdutoBeforePost(data::DataSet&) {
   data::Query& q = *Q_Produto;
   TF_ProdutosDetalhe& d = Detalhe();
-  const bool insercao = q.State() == data::dsInsert;
+  // A new row whose save failed after its post comes back in edit, still
+  // waiting in the cached updates to be inserted: it is saved as new.
+  const bool insercao = q.GetUpdateStatus() == data::UpdateStatus::Inserted;
   validaCodigoProduto(q.FieldByName("CODIGO_PRODUTO").AsFloat(), q.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
   const std::string situacao = retornaSituacaoAprovacao(q.FieldByName("CODIGO_MATERIAL").AsInteger());
   if (situacao != "P" && !d.V_ALTERANDO_ESTOQUE) ValidaCamposDoProduto();
-  MarcaWebHook();
+  MarcaWebHook(insercao);
   const data::Field& codigo = q.FieldByName("CODIGO_PRODUTO");
   if (insercao && codigo.Value().AsString() != codigo.OldValue().AsString())
     q.FieldByName("CODIGO_MATERIAL").SetValue(codigo.Value());

@@ -139,7 +139,7 @@ class TF_Produtos : public TF_EntryGrid2 {
   void LeDireitosEWorkflow();
   void RecusaSemDireito(const std::string& acao);
   void ValidaCamposDoProduto();
-  void MarcaWebHook();
+  void MarcaWebHook(bool insercao);
   void AguardeProgresso(int posicao);
   bool permitido_ = false;
 };

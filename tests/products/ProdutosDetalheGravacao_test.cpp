@@ -7,6 +7,7 @@
 
 #include "WebhookFixture.h"
 #include "framework/U_Erro.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/Dispatch.h"
 #include "products/U_ProdutosDetalhe.h"
 
@@ -74,6 +75,31 @@ TEST_F(GravacaoDetalhe, OnlyAPublishedChangePostsAndAFailedPostLeavesTheRowInEdi
   lista.B_ExcluiClick(lista.B_Exclui);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 902").AsInteger(), 0);
   EXPECT_EQ(Pedidos(), 2);
+}
+
+// A new product whose first save fails at its post is still new when it is
+// saved again: the receiver is told of an insert, and a code changed in
+// between still becomes the material's.
+TEST_F(GravacaoDetalhe, ANewProductSavedAgainAfterAFailedPostIsStillAnInsert) {
+  Configura("Produtos");
+  TF_Produtos& lista = AbreLista();
+  script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) {
+    auto& d = static_cast<TF_ProdutosDetalhe&>(f);
+    data::Query& p = *lista.Q_Produto;
+    PreencheObrigatorios(p, "ACEM", "7890000000031");
+    lista.ValidarTabelasFilhasProduto = false;
+    Responde(500, "fora do ar");
+    EXPECT_THROW(d.Grava(), core::Exception);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO WHERE DESCRICAO = 'ACEM'").AsInteger(), 0);
+    Responde(200, R"({"status":"OK","message":"Gravado"})");
+    p.FieldByName("CODIGO_PRODUTO").SetAsInteger(7);
+    d.Grava();
+    EXPECT_EQ(d.EnviaWebHooks, "N");
+  });
+  ui::user::Click(*lista.B_Novo);
+  EXPECT_EQ(Pedidos(), 2);
+  EXPECT_NE(Corpo().find("\"operacao\":\"insert\""), std::string::npos) << Corpo();
+  EXPECT_EQ(Scalar("SELECT CODIGO_MATERIAL FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 7").AsInteger(), 7);
 }
 
 }  // namespace

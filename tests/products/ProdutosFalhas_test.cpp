@@ -51,6 +51,7 @@ class Falhas : public testsupport::ProdutosFixture {
 };
 
 TEST_F(Falhas, AFailedProductInsertLeavesNoRow) {
+  const int materiais = Conta("SELECT COUNT(*) FROM KAVRO_MAT.MATERIAL");
   TF_Produtos& lista = AbreLista();
   script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) {
     auto& d = static_cast<TF_ProdutosDetalhe&>(f);
@@ -67,11 +68,46 @@ TEST_F(Falhas, AFailedProductInsertLeavesNoRow) {
         },
         [&] {
           EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO"), 2);
+          EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_MAT.MATERIAL"), materiais);
           EXPECT_FALSE(lib.Database().InTransaction());
+          // Back to editing, still a new row, to try again.
+          EXPECT_NE(lista.Q_Produto->State(), data::dsBrowse);
+          EXPECT_EQ(lista.Q_Produto->GetUpdateStatus(), data::UpdateStatus::Inserted);
         });
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO WHERE DESCRICAO = 'ACEM'"), 1);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_MAT.MATERIAL"), materiais + 1);
   });
   ui::user::Click(*lista.B_Novo);
+}
+
+TEST_F(Falhas, AFailedChangeLeavesTheStoredProductAsItWas) {
+  TF_Produtos& lista = AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    data::Query& p = *lista.Q_Produto;
+    p.FieldByName("DESCRICAO_PRODUTO").SetAsString("PICANHA NOVA");
+    p.FieldByName("OBSERVACAO").SetAsString("ALTERADO");
+    PercorreFalhas(
+        [&] {
+          try {
+            d.Grava();
+          } catch (const core::Exception&) {
+            return false;
+          }
+          return true;
+        },
+        [&] {
+          EXPECT_EQ(Scalar("SELECT DESCRICAO || '/' || OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901")
+                        .AsString(),
+                    "PICANHA FINALIZADO/");
+          EXPECT_EQ(Scalar("SELECT DESCRICAO FROM KAVRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 1").AsString(),
+                    "PICANHA FINALIZADO");
+          EXPECT_FALSE(lib.Database().InTransaction());
+          EXPECT_EQ(p.State(), data::dsEdit);
+        });
+  });
+  EXPECT_EQ(Scalar("SELECT DESCRICAO || '/' || OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901")
+                .AsString(),
+            "PICANHA NOVA/ALTERADO");
 }
 
 TEST_F(Falhas, AFailedDescriptionSaveLeavesNoRowAndNoPlaceholder) {

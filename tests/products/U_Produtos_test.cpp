@@ -545,3 +545,148 @@ TEST_F(Produtos, TheDynamicFiltersFollowTheCheckBoxAndAFailedLoadPutsEverythingB
 }
 
 }  // namespace
+
+namespace {
+
+// The field checks give way to a pending approval request and to a stock
+// change under way, while the later checks still run; a user with only the
+// fiscal right is asked for the fiscal fields alone. Each case opens the list
+// afresh with its rights and workflow and changes product 1.
+TEST_F(Produtos, TheFieldChecksGiveWayToAPendingRequestAStockChangeOrTheFiscalRight) {
+  enum class Situacao { Pendente, AlterandoEstoque, SoFiscal };
+  struct Caso {
+    const char* nome;
+    Situacao situacao;
+    std::function<void(data::DataSet&)> altera;
+    std::string mensagem;
+    bool grava;
+  };
+  auto semValidade = [](data::DataSet& p) { p.FieldByName("DIAS_VALIDADE").SetAsInteger(0); };
+  auto etiquetaDePeso = [](data::DataSet& p) { p.FieldByName("UTILIZA_ETQ_PESO_PREFIXO2").SetAsInteger(1); };
+  const std::string mensagemEtiqueta =
+      "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o produto "
+      "não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!";
+  const Caso casos[] = {
+      {"pending request, no shelf life", Situacao::Pendente, semValidade, "", true},
+      {"pending request, weight label not by lot", Situacao::Pendente, etiquetaDePeso, mensagemEtiqueta, false},
+      {"stock change, no shelf life", Situacao::AlterandoEstoque, semValidade, "", true},
+      {"stock change, weight label not by lot", Situacao::AlterandoEstoque, etiquetaDePeso, mensagemEtiqueta, false},
+      {"fiscal right, no shelf life", Situacao::SoFiscal, semValidade,
+       "Atenção! O Campo CODIGO_TIPO_EFD deve ser preenchido. Por favor verifique!", false},
+      {"fiscal right, fiscal fields filled",
+       Situacao::SoFiscal,
+       [](data::DataSet& p) {
+         p.FieldByName("DIAS_VALIDADE").SetAsInteger(0);
+         p.FieldByName("CODIGO_TIPO_EFD").SetAsString("04");
+         p.FieldByName("CODIGO_GRUPO_ICMS").SetAsInteger(7);
+       },
+       "", true},
+  };
+  for (const Caso& c : casos) {
+    lib.Exec("DELETE KAVRO_MAT.PARAMETRO_MATERIAIS");
+    lib.Exec("DELETE KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL WHERE CODIGO_MATERIAL = 1");
+    lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = NULL, SITUACAO = 1 WHERE SEQUENCIAL_PRODUTO = 901");
+    lib.Exec(std::string("UPDATE KAVRO_VEN.PERMISSAO_PRODUTO SET PESQUISA_DESENVOLVIMENTO = ") +
+             (c.situacao == Situacao::SoFiscal ? "0" : "1"));
+    if (c.situacao == Situacao::Pendente)
+      lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 1)");
+    script.ClearRecords();
+    TF_Produtos& lista = AbreLista();
+    Altera(1, [&](TF_ProdutosDetalhe& d) {
+      data::Query& p = *lista.Q_Produto;
+      // The request is made while the product is open.
+      if (c.situacao == Situacao::Pendente)
+        lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES "
+                 "(7, 1, SYSDATE, 'AJUSTE', 'B', 'KAVRO_TESTE', 1, 'P', NULL, NULL, 'A', 1)");
+      d.V_ALTERANDO_ESTOQUE = c.situacao == Situacao::AlterandoEstoque;
+      c.altera(p);
+      p.FieldByName("OBSERVACAO").SetAsString("ALTERADO");
+      ui::user::Click(*d.B_Grava);
+      EXPECT_EQ(p.State(), c.grava ? data::dsBrowse : data::dsEdit) << c.nome;
+      d.V_ALTERANDO_ESTOQUE = false;
+      if (!c.grava) d.Cancela();
+    });
+    const std::string mensagem = script.Messages().empty() ? "" : script.Messages()[0].text;
+    EXPECT_EQ(mensagem, c.mensagem) << c.nome;
+    EXPECT_EQ(Scalar("SELECT OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901").AsString(),
+              c.grava ? "ALTERADO" : "")
+        << c.nome;
+    lista.Free();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A new product saved with a code typed over the proposed one: a code taken
+// by another product and its material brings the proposed code back with the
+// code field focused; a free code is saved with its material, the constants
+// of the insert, and the webhook flagged for an insert.
+TEST_F(Produtos, ANewProductsTypedCodeIsCheckedAndItsMaterialFollowsIt) {
+  TF_Produtos& lista = AbreLista();
+  script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) {
+    auto& d = static_cast<TF_ProdutosDetalhe&>(f);
+    data::Query& p = *lista.Q_Produto;
+    PreencheObrigatorios(p, "ACEM", "7890000000031");
+    lista.ValidarTabelasFilhasProduto = false;
+    ASSERT_EQ(p.FieldByName("CODIGO_PRODUTO").AsInteger(), 3);
+    struct Caso {
+      int codigo;
+      std::string mensagem;
+      int codigoDepois;
+    };
+    for (const Caso& c : {Caso{1, "Operação não permitida! Já existe um material cadastrado com este código de Produto (1).", 3},
+                          Caso{7, "", 7}}) {
+      script.ClearRecords();
+      FocaControle(d.DBEdit17);
+      p.FieldByName("CODIGO_PRODUTO").SetAsInteger(c.codigo);
+      try {
+        d.Grava();
+      } catch (const core::EAbort&) {
+      }
+      const std::string mensagem = script.Messages().empty() ? "" : script.Messages()[0].text;
+      EXPECT_EQ(mensagem, c.mensagem) << c.codigo;
+      EXPECT_EQ(p.FieldByName("CODIGO_PRODUTO").AsInteger(), c.codigoDepois) << c.codigo;
+      if (!c.mensagem.empty()) {
+        EXPECT_EQ(p.State(), data::dsInsert);
+        EXPECT_EQ(d.ActiveControl(), d.DBEdit1);
+      }
+    }
+    EXPECT_EQ(d.Tipo_Operacao, "I");
+    EXPECT_EQ(d.EnviaWebHooks, "S");
+  });
+  ui::user::Click(*lista.B_Novo);
+  const oradb::Result r = lib.Exec(
+      "SELECT CODIGO_MATERIAL, DESCRICAO, TIPO, SITUACAO, USUARIO_APROVACAO, ALIQUOTA_ICMS, DIAS_INCUBACAO "
+      "FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 7");
+  ASSERT_EQ(r.rows.size(), 1u);
+  const std::vector<std::string> esperado = {"7", "ACEM", "P", "0", "0", "0", "0"};
+  for (size_t i = 0; i < esperado.size(); ++i) EXPECT_EQ(r.rows[0][i].AsString(), esperado[i]) << i;
+  EXPECT_EQ(Scalar("SELECT DESCRICAO FROM KAVRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 7").AsString(), "ACEM");
+}
+
+// A change writes the row's type and the constant approval columns, never the
+// material code (the field checks are kept out of the way by a stock change,
+// so the row's material code is not read back first).
+TEST_F(Produtos, AChangeWritesTheTypeButNeverTheMaterial) {
+  TF_Produtos& lista = AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    data::Query& p = *lista.Q_Produto;
+    d.V_ALTERANDO_ESTOQUE = true;
+    p.FieldByName("TIPO").SetAsString("S");
+    p.FieldByName("CODIGO_MATERIAL").SetAsInteger(2);
+    p.FieldByName("DIAS_VALIDADE").Clear();
+    ui::user::Click(*d.B_Grava);
+    d.V_ALTERANDO_ESTOQUE = false;
+    EXPECT_EQ(p.State(), data::dsBrowse);
+  });
+  const oradb::Result r = lib.Exec(
+      "SELECT CODIGO_MATERIAL, TIPO, SITUACAO, USUARIO_APROVACAO, DIAS_VALIDADE, ALIQUOTA_ICMS "
+      "FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901");
+  ASSERT_EQ(r.rows.size(), 1u);
+  const std::vector<std::string> esperado = {"1", "S", "0", "0", "0", "0"};
+  for (size_t i = 0; i < esperado.size(); ++i) EXPECT_EQ(r.rows[0][i].AsString(), esperado[i]) << i;
+}
+
+}  // namespace
