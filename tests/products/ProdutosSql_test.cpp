@@ -60,11 +60,11 @@ TEST_F(ProdutosSql, EveryStatementOfTheProductCodeRuns) {
   std::vector<std::pair<std::string, std::string>> sentencas;
   auto comUpdate = [&](const std::string& nome, data::Query& q) {
     sentencas.emplace_back(nome, q.SQL().Text());
-    if (data::UpdateSQL* u = q.UpdateObject()) {
-      sentencas.emplace_back(nome + " insert", u->InsertSQL().Text());
-      sentencas.emplace_back(nome + " modify", u->ModifySQL().Text());
-      sentencas.emplace_back(nome + " delete", u->DeleteSQL().Text());
-    }
+    // An update object may leave a kind of write out (insert and delete only).
+    if (data::UpdateSQL* u = q.UpdateObject())
+      for (const auto& [tipo, texto] : {std::pair{" insert", u->InsertSQL().Text()}, std::pair{" modify", u->ModifySQL().Text()},
+                                        std::pair{" delete", u->DeleteSQL().Text()}})
+        if (!core::Trim(texto).empty()) sentencas.emplace_back(nome + tipo, texto);
   };
   comUpdate("Q_Produto", *lista.Q_Produto);
   // The search line, with each column of the field list.
@@ -77,10 +77,14 @@ TEST_F(ProdutosSql, EveryStatementOfTheProductCodeRuns) {
   for (data::Query* q : {lista.Q_PermissaoProduto.get(), lista.Q_ParametroMaterial.get(), lista.TB_Unidade_Medida.get()})
     comUpdate("lista", *q);
   TF_ProdutosDetalhe& d = *F_ProdutosDetalhe;
-  for (TDadosFilho* f : {&d.Composicao, &d.Descricao, &d.ComposicaoCertificado, &d.TabelaNutricional, &d.EAN13,
-                         &d.RegistroRotulo, &d.Enderecamento, &d.ConversaoUnidade, &d.Fornecimento})
+  for (TDadosFilho* f :
+       {&d.Composicao, &d.Descricao, &d.ComposicaoCertificado, &d.TabelaNutricional, &d.EAN13, &d.RegistroRotulo,
+        &d.Enderecamento, &d.ConversaoUnidade, &d.Fornecimento, &d.GrupoProduto, &d.ComposicaoRastreabilidade, &d.Item,
+        &d.PadraoProduto, &d.ImagemFichaTecnica, &d.SimilarPallet, &d.Template, &d.PadraoCodBar, &d.TipoPeca,
+        &d.TipoConservacao, &d.Movimentacao, &d.TipoLinha, &d.TipoEmbalagem, &d.SugestaoRegraSaidaManual})
     comUpdate(f->Query->Name, *f->Query);
   comUpdate("Q_Bloqueio", *d.Q_Bloqueio);
+  comUpdate("Q_Historico", *d.Q_Historico);
   comUpdate("Q_padrao", *d.F_GuiaEan13->Q_padrao);
   TProdutos produtos(nullptr);
   comUpdate("TCadastroProduto", *produtos.TCadastroProduto);
