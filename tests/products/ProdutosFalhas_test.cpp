@@ -110,6 +110,26 @@ TEST_F(Falhas, AFailedChangeLeavesTheStoredProductAsItWas) {
             "PICANHA NOVA/ALTERADO");
 }
 
+// The re-read of the stored block state before a post is a courtesy: its
+// failure is ignored and the save goes on.
+TEST_F(Falhas, AFailedReReadOfTheBlockStateDoesNotStopTheSave) {
+  TF_Produtos& lista = AbreLista();
+  bool atingido = false;
+  lib.Server().InjectFault([&atingido](const oradb::StatementProbe& p) {
+    if (std::string(p.sql).find("'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO") == std::string::npos)
+      return std::string();
+    atingido = true;
+    return std::string(kPerdida);
+  });
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    lista.Q_Produto->FieldByName("OBSERVACAO").SetAsString("ALTERADO");
+    d.Grava();
+  });
+  lib.Server().InjectFault(nullptr);
+  EXPECT_TRUE(atingido);
+  EXPECT_EQ(Scalar("SELECT OBSERVACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 901").AsString(), "ALTERADO");
+}
+
 TEST_F(Falhas, AFailedDescriptionSaveLeavesNoRowAndNoPlaceholder) {
   AbreLista();
   Altera(1, [&](TF_ProdutosDetalhe& d) {

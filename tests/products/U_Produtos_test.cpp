@@ -343,6 +343,20 @@ TEST_F(Produtos, TheChecksBeforeAPostRefuseOrLetTheSaveGoOn) {
               c.grava ? "ALTERADO" : "")
         << c.nome;
   }
+  // The post itself refuses dispatch by bar code without a pattern, also
+  // when the save button's own check is not on the way.
+  script.ClearRecords();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    data::Query& p = *lista.Q_Produto;
+    p.FieldByName("ID_CATEGORIA_SIF").Clear();
+    p.FieldByName("REGRA_SAIDA").SetAsString("CB");
+    EXPECT_THROW(p.Post(), core::EAbort);
+    d.Cancela();
+  });
+  ASSERT_FALSE(script.Messages().empty());
+  EXPECT_EQ(script.Messages().back().text,
+            "Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar um "
+            "padrão de código de barras.");
   // The chamber found was written as the product's.
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO.PARAMETRO_LOG WHERE NOME_TABELA = 'KAVRO_VEN.PRODUTO' "
                    "AND CHAVE_TABELA = '901' AND NOME_CAMPO = 'ID_CAMARA' AND VALOR_NOVO = '1'")
@@ -621,9 +635,11 @@ namespace {
 
 // A new product saved with a code typed over the proposed one: a code taken
 // by another product and its material brings the proposed code back with the
-// code field focused; a free code is saved with its material, the constants
-// of the insert, and the webhook flagged for an insert.
+// code field focused; a code that only a material has (no product) is free
+// and is saved with that material, the constants of the insert, and the
+// webhook flagged for an insert.
 TEST_F(Produtos, ANewProductsTypedCodeIsCheckedAndItsMaterialFollowsIt) {
+  lib.Exec("INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO) VALUES (7, 'SEM PRODUTO')");
   TF_Produtos& lista = AbreLista();
   script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) {
     auto& d = static_cast<TF_ProdutosDetalhe&>(f);
