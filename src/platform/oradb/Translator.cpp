@@ -168,6 +168,21 @@ class Translator {
     return false;
   }
 
+  // e names a NUMBER column of a table or view in scope (not a select alias,
+  // a variable or a routine).
+  bool IsStoredNumber(const Expr& e, Scope* scope) {
+    if (e.kind != EK::Name || !scope) return false;
+    if (scope->orderByContext && e.names.size() == 1)
+      for (const Column& c : scope->selectAliases)
+        if (UpperAscii(c.name) == UpperAscii(e.names[0])) return false;
+    const Source* src = nullptr;
+    int col = -1;
+    Scope* owner = nullptr;
+    if (!ResolveColumn(e.names, scope, &src, &col, &owner) || !src->table) return false;
+    ColumnType t = src->cols[static_cast<size_t>(col)].type;
+    return t == ColumnType::Number || t == ColumnType::Integer;
+  }
+
   bool IsSourceAlias(const std::string& name, Scope* scope) {
     for (Scope* s = scope; s; s = s->parent)
       for (const Source& so : s->sources)
@@ -709,6 +724,15 @@ class Translator {
       }
       if (f == "TO_NUMBER") {
         ArgCount(e, 1, 3);
+        // A table's or view's NUMBER column holds numbers only (writes
+        // convert or refuse text), and TO_NUMBER gives a number back as it
+        // is: the column itself then lets the engine order and search it by
+        // its indexes.
+        if (e.args.size() == 1 && IsStoredNumber(*e.args[0], scope)) {
+          std::string x = Ex(*e.args[0], scope, nullptr);
+          *type = Typed(ColumnType::Number);
+          return x;
+        }
         *type = Typed(ColumnType::Number);
         return "ora_to_number(" + Ex(*e.args[0], scope, nullptr) + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
       }
