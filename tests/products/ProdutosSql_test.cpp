@@ -39,7 +39,8 @@ class ProdutosSql : public testsupport::ProdutosFixture {
         q.ExecSQL();
     } catch (const core::EDatabaseError& e) {
       const std::string texto = e.what();
-      if (texto.find("ORA-01400") == std::string::npos && texto.find("ORA-01407") == std::string::npos) erro = texto;
+      if (texto.find("ORA-01400") == std::string::npos && texto.find("ORA-01407") == std::string::npos)
+        erro = texto;
     }
     lib.Database().Rollback();
     return erro;
@@ -62,8 +63,9 @@ TEST_F(ProdutosSql, EveryStatementOfTheProductCodeRuns) {
     sentencas.emplace_back(nome, q.SQL().Text());
     // An update object may leave a kind of write out (insert and delete only).
     if (data::UpdateSQL* u = q.UpdateObject())
-      for (const auto& [tipo, texto] : {std::pair{" insert", u->InsertSQL().Text()}, std::pair{" modify", u->ModifySQL().Text()},
-                                        std::pair{" delete", u->DeleteSQL().Text()}})
+      for (const auto& [tipo, texto] :
+           {std::pair{" insert", u->InsertSQL().Text()}, std::pair{" modify", u->ModifySQL().Text()},
+            std::pair{" delete", u->DeleteSQL().Text()}})
         if (!core::Trim(texto).empty()) sentencas.emplace_back(nome + tipo, texto);
   };
   comUpdate("Q_Produto", *lista.Q_Produto);
@@ -74,14 +76,33 @@ TEST_F(ProdutosSql, EveryStatementOfTheProductCodeRuns) {
     lista.CarregaProdutos(true);
     sentencas.emplace_back("Q_Produto " + lista.ComboBox1->Text(), lista.Q_Produto->SQL().Text());
   }
-  for (data::Query* q : {lista.Q_PermissaoProduto.get(), lista.Q_ParametroMaterial.get(), lista.TB_Unidade_Medida.get()})
+  for (data::Query* q :
+       {lista.Q_PermissaoProduto.get(), lista.Q_ParametroMaterial.get(), lista.TB_Unidade_Medida.get()})
     comUpdate("lista", *q);
   TF_ProdutosDetalhe& d = *F_ProdutosDetalhe;
-  for (TDadosFilho* f :
-       {&d.Composicao, &d.Descricao, &d.ComposicaoCertificado, &d.TabelaNutricional, &d.EAN13, &d.RegistroRotulo,
-        &d.Enderecamento, &d.ConversaoUnidade, &d.Fornecimento, &d.GrupoProduto, &d.ComposicaoRastreabilidade, &d.Item,
-        &d.PadraoProduto, &d.ImagemFichaTecnica, &d.SimilarPallet, &d.Template, &d.PadraoCodBar, &d.TipoPeca,
-        &d.TipoConservacao, &d.Movimentacao, &d.TipoLinha, &d.TipoEmbalagem, &d.SugestaoRegraSaidaManual})
+  for (TDadosFilho* f : {&d.Composicao,
+                         &d.Descricao,
+                         &d.ComposicaoCertificado,
+                         &d.TabelaNutricional,
+                         &d.EAN13,
+                         &d.RegistroRotulo,
+                         &d.Enderecamento,
+                         &d.ConversaoUnidade,
+                         &d.Fornecimento,
+                         &d.GrupoProduto,
+                         &d.ComposicaoRastreabilidade,
+                         &d.Item,
+                         &d.PadraoProduto,
+                         &d.ImagemFichaTecnica,
+                         &d.SimilarPallet,
+                         &d.Template,
+                         &d.PadraoCodBar,
+                         &d.TipoPeca,
+                         &d.TipoConservacao,
+                         &d.Movimentacao,
+                         &d.TipoLinha,
+                         &d.TipoEmbalagem,
+                         &d.SugestaoRegraSaidaManual})
     comUpdate(f->Query->Name, *f->Query);
   comUpdate("Q_Bloqueio", *d.Q_Bloqueio);
   comUpdate("Q_Historico", *d.Q_Historico);
@@ -110,18 +131,26 @@ TEST_F(ProdutosSql, TablesWrittenInAFixedOrderHaveTheirColumnsInThatOrder) {
     esperadas.push_back(core::Trim(insert.substr(inicio, fim - inicio)));
   }
   ASSERT_EQ(esperadas.size(), 164u);
-  for (const char* c : {"ALIQUOTA_IPI", "TRIBUTA_IPI", "PRECO_VENDA", "ALTERADO", "FORMA_EXPEDICAO",
-                        "CUSTO_PRECO_VENDA", "ALTERADO2", "PERMITE_QUARTEIO", "PERMITE_CORTE_MENOR", "PERMITE_TENDAL",
-                        "QUARTO_TRASEIRO", "DATA_CRIACAO", "USUARIO_CRIACAO", "DATA_ALTERACAO", "USUARIO_ALTERACAO"})
+  for (const char* c :
+       {"ALIQUOTA_IPI", "TRIBUTA_IPI", "PRECO_VENDA", "ALTERADO", "FORMA_EXPEDICAO", "CUSTO_PRECO_VENDA",
+        "ALTERADO2", "PERMITE_QUARTEIO", "PERMITE_CORTE_MENOR", "PERMITE_TENDAL", "QUARTO_TRASEIRO",
+        "DATA_CRIACAO", "USUARIO_CRIACAO", "DATA_ALTERACAO", "USUARIO_ALTERACAO"})
     esperadas.push_back(c);
   EXPECT_EQ(Colunas("KAVRO_VEN.PRODUTO"), esperadas);
 
   const std::vector<std::string> historico = Colunas("KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL");
   ASSERT_EQ(historico.size(), 12u);
-  const std::pair<int, const char*> posicoes[] = {
-      {1, "ID_HISTORICO_BLOQUEIO_MATERIAL"}, {2, "CODIGO_MATERIAL"}, {3, "DATA"},
-      {5, "TIPO"}, {6, "USUARIO"}, {7, "ID_MOTIVO_BLOQUEIO_MATERIAL"}, {8, "SITUACAO_APROVACAO"},
-      {9, "USUARIO_APROVACAO"}, {10, "DATA_APROVACAO"}, {11, "SETOR_APROVACAO"}, {12, "CODIGO_EMPRESA"}};
+  const std::pair<int, const char*> posicoes[] = {{1, "ID_HISTORICO_BLOQUEIO_MATERIAL"},
+                                                  {2, "CODIGO_MATERIAL"},
+                                                  {3, "DATA"},
+                                                  {5, "TIPO"},
+                                                  {6, "USUARIO"},
+                                                  {7, "ID_MOTIVO_BLOQUEIO_MATERIAL"},
+                                                  {8, "SITUACAO_APROVACAO"},
+                                                  {9, "USUARIO_APROVACAO"},
+                                                  {10, "DATA_APROVACAO"},
+                                                  {11, "SETOR_APROVACAO"},
+                                                  {12, "CODIGO_EMPRESA"}};
   for (const auto& [posicao, nome] : posicoes) EXPECT_EQ(historico[posicao - 1], nome) << posicao;
 }
 
@@ -129,9 +158,13 @@ TEST_F(ProdutosSql, TablesWrittenInAFixedOrderHaveTheirColumnsInThatOrder) {
 // (the largest key among the rows of its latest date); without history a
 // product waits for approval while SITUACAO is 0 under the company's workflow.
 TEST_F(ProdutosSql, TheViewTakesTheBlockStateFromTheLatestHistoryRow) {
-  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
-           "VALUES (903, 3, 3, 'ACEM')");
-  lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 0)");
+  lib.Exec(
+      "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
+      "VALUES (903, 3, 3, 'ACEM')");
+  lib.Exec(
+      "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 0)");
+  lib.Exec(
+      "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (2, 1)");
   struct Historico {
     int dias;  // days before today
     const char* tipo;
@@ -146,7 +179,7 @@ TEST_F(ProdutosSql, TheViewTakesTheBlockStateFromTheLatestHistoryRow) {
     const char* situacao;
   };
   const Caso casos[] = {
-      {"no history", 0, 0, {}, "D", "A"},
+      {"no history, the workflow only at another company", 0, 0, {}, "D", "A"},
       {"no history, new product under the workflow", 1, 0, {}, "D", "P"},
       {"no history, approved product under the workflow", 1, 1, {}, "D", "A"},
       {"blocked", 1, 0, {{1, "B", "A"}}, "B", "A"},
@@ -158,15 +191,21 @@ TEST_F(ProdutosSql, TheViewTakesTheBlockStateFromTheLatestHistoryRow) {
   };
   for (const Caso& c : casos) {
     lib.Exec("DELETE FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL WHERE CODIGO_MATERIAL = 3");
-    lib.Exec("UPDATE KAVRO_MAT.PARAMETRO_MATERIAIS SET UTILIZA_WORKFLOW_PRODUTOS = :W", {{"W", core::Variant(c.workflow)}});
+    lib.Exec(
+        "UPDATE KAVRO_MAT.PARAMETRO_MATERIAIS SET UTILIZA_WORKFLOW_PRODUTOS = :W WHERE CODIGO_EMPRESA = 1",
+        {{"W", core::Variant(c.workflow)}});
     lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET SITUACAO = :S WHERE SEQUENCIAL_PRODUTO = 903",
              {{"S", core::Variant(c.situacaoProduto)}});
     int id = 10;
     for (const Historico& h : c.historico)
-      lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES (:ID, 3, TRUNC(SYSDATE) - :DIAS, 'MOTIVO', "
-               ":TIPO, 'KAVRO_TESTE', 1, :SITUACAO, NULL, NULL, 'A', 1)",
-               {{"ID", core::Variant(id++)}, {"DIAS", core::Variant(h.dias)}, {"TIPO", core::Variant(h.tipo)},
-                {"SITUACAO", h.situacao ? core::Variant(h.situacao) : core::Variant()}});
+      lib.Exec(
+          "INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES (:ID, 3, TRUNC(SYSDATE) - :DIAS, "
+          "'MOTIVO', "
+          ":TIPO, 'KAVRO_TESTE', 1, :SITUACAO, NULL, NULL, 'A', 1)",
+          {{"ID", core::Variant(id++)},
+           {"DIAS", core::Variant(h.dias)},
+           {"TIPO", core::Variant(h.tipo)},
+           {"SITUACAO", h.situacao ? core::Variant(h.situacao) : core::Variant()}});
     const oradb::Result r = lib.Exec(
         "SELECT ATIVO, SITUACAO_APROVACAO_HISTORICO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = 903");
     ASSERT_EQ(r.rows.size(), 1u) << c.nome;
@@ -179,28 +218,34 @@ TEST_F(ProdutosSql, TheViewTakesTheBlockStateFromTheLatestHistoryRow) {
 // form types and looks up again.
 TEST_F(ProdutosSql, TheViewListsEachProductOnceWithTheCodesTheFormTypes) {
   for (const char* sql : {
-           "INSERT INTO KAVRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM, "
+           "INSERT INTO KAVRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
+           "CODIGO_NCM, "
            "DESCRICAO) VALUES (32, '0206', '02062000', 'MIUDEZAS')",
            "UPDATE KAVRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 32 WHERE SEQUENCIAL_PRODUTO = 901",
            "INSERT INTO KAVRO_PCP.FAMILIA_COMPOSICAO_PRODUTO VALUES (7, 70, 'DIANTEIRO', 901, 60.004)",
            "INSERT INTO KAVRO_PCP.FAMILIA_COMPOSICAO_PRODUTO VALUES (8, 80, 'TRASEIRO', 901, 39.996)",
-           "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, NUMERO_REVISAO) "
+           "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
+           "NUMERO_REVISAO) "
            "VALUES (1, 901, 1)",
-           "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, NUMERO_REVISAO) "
+           "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
+           "NUMERO_REVISAO) "
            "VALUES (2, 901, 2)",
        })
     lib.Exec(sql);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_VEN.V_PRODUTO").AsInteger(), 2);
   const oradb::Result r = lib.Exec(
-      "SELECT CODIGO_CLASSIFICACAO_FISCAL, CODIGO_NCM, CODIGO_FAMILIA_RENDIMENTO, TO_CHAR(RENDIMENTO_REPROCESSO * 1000), "
+      "SELECT CODIGO_CLASSIFICACAO_FISCAL, CODIGO_NCM, CODIGO_FAMILIA_RENDIMENTO, "
+      "TO_CHAR(RENDIMENTO_REPROCESSO * 1000), "
       "NUMERO_REVISAO, DESCRICAO_PRODUTO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = 901");
   ASSERT_EQ(r.rows.size(), 1u);
   const std::vector<std::string> esperado = {"0206", "02062000", "70", "60004", "2", "PICANHA FINALIZADO"};
-  for (size_t i = 0; i < esperado.size(); ++i) EXPECT_EQ(r.rows[0][i].AsString(), esperado[i]) << r.columns[i].name;
+  for (size_t i = 0; i < esperado.size(); ++i)
+    EXPECT_EQ(r.rows[0][i].AsString(), esperado[i]) << r.columns[i].name;
 
   // An inactive warehouse is not offered nor found by code.
-  lib.Exec("INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) "
-           "VALUES (11, 'DESATIVADO', 1, 0)");
+  lib.Exec(
+      "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) "
+      "VALUES (11, 'DESATIVADO', 1, 0)");
   EXPECT_EQ(Texto("SELECT LISTAGG(CODIGO_ALMOXARIFADO, ',') WITHIN GROUP (ORDER BY CODIGO_ALMOXARIFADO) "
                   "FROM KAVRO_MAT.V_ALMOXARIFADO"),
             "10");
@@ -209,11 +254,13 @@ TEST_F(ProdutosSql, TheViewListsEachProductOnceWithTheCodesTheFormTypes) {
 // The product database keeps the product's material in step, fills the change
 // columns and logs each changed column.
 TEST_F(ProdutosSql, TriggersKeepTheMaterialTheChangeColumnsAndTheLogInStep) {
-  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
-           "CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, CODIGO_FAMILIA, CODIGO_GRUPO) "
-           "VALUES (903, 3, 3, 'ACEM', 'KG', 10, 1, 2)");
+  lib.Exec(
+      "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, "
+      "CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, CODIGO_FAMILIA, CODIGO_GRUPO) "
+      "VALUES (903, 3, 3, 'ACEM', 'KG', 10, 1, 2)");
   const char* const material =
-      "SELECT DESCRICAO || '|' || NOME || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_ALMOXARIFADO || '|' || "
+      "SELECT DESCRICAO || '|' || NOME || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_ALMOXARIFADO || '|' "
+      "|| "
       "CODIGO_FAMILIA || '|' || CODIGO_GRUPO FROM KAVRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 3";
   EXPECT_EQ(Texto(material), "ACEM|ACEM|KG|10|1|2");
   EXPECT_EQ(Texto("SELECT USUARIO_CRIACAO || '|' || TO_CHAR(TRUNC(DATA_CRIACAO) - TRUNC(SYSDATE)) || '|' || "
@@ -221,21 +268,24 @@ TEST_F(ProdutosSql, TriggersKeepTheMaterialTheChangeColumnsAndTheLogInStep) {
             "KAVRO_TESTE|0|-");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO.PARAMETRO_LOG WHERE CHAVE_TABELA = '903'").AsInteger(), 0);
 
-  lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET DESCRICAO = 'ACEM EXTRA', OBSERVACAO = 'NOVA', CODIGO_GRUPO = 2 "
-           "WHERE SEQUENCIAL_PRODUTO = 903");
+  lib.Exec(
+      "UPDATE KAVRO_VEN.PRODUTO SET DESCRICAO = 'ACEM EXTRA', OBSERVACAO = 'NOVA', CODIGO_GRUPO = 2 "
+      "WHERE SEQUENCIAL_PRODUTO = 903");
   EXPECT_EQ(Texto(material), "ACEM EXTRA|ACEM EXTRA|KG|10|1|2");
   EXPECT_EQ(Texto("SELECT USUARIO_ALTERACAO || '|' || TO_CHAR(TRUNC(DATA_ALTERACAO) - TRUNC(SYSDATE)) "
                   "FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 903"),
             "KAVRO_TESTE|0");
   // One row per changed column, unchanged ones (CODIGO_GRUPO) and the change columns left out.
-  EXPECT_EQ(Texto("SELECT LISTAGG(NOME_CAMPO || ':' || NVL(VALOR_ANTIGO, '-') || '>' || VALOR_NOVO || ':' || USUARIO, "
+  EXPECT_EQ(Texto("SELECT LISTAGG(NOME_CAMPO || ':' || NVL(VALOR_ANTIGO, '-') || '>' || VALOR_NOVO || ':' || "
+                  "USUARIO, "
                   "',') WITHIN GROUP (ORDER BY NOME_CAMPO) FROM KAVRO.PARAMETRO_LOG "
                   "WHERE NOME_TABELA = 'KAVRO_VEN.PRODUTO' AND CHAVE_TABELA = '903'"),
             "DESCRICAO:ACEM>ACEM EXTRA:KAVRO_TESTE,OBSERVACAO:->NOVA:KAVRO_TESTE");
 
   // The material goes with the last product that uses it.
-  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
-           "VALUES (904, 4, 3, 'ACEM 2')");
+  lib.Exec(
+      "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO) "
+      "VALUES (904, 4, 3, 'ACEM 2')");
   lib.Exec("DELETE FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 903");
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 3").AsInteger(), 1);
   lib.Exec("DELETE FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 904");
@@ -250,17 +300,17 @@ TEST_F(ProdutosSql, ColumnsKeepTheValuesStored) {
     const char* coluna;
     const char* chave;  // columns and values of a row
     const char* valores;
-    const char* onde;   // the row
+    const char* onde;  // the row
     const char* valor;
     const char* lido;  // the value read back, numbers times 1000
   };
   const Caso casos[] = {
-      {"KAVRO_VEN.COMPOSICAO", "PERCENTUAL_PESO", "SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO", "1, 901", "SEQUENCIAL_COMPOSICAO = 1", "60.004",
-       "60004"},
+      {"KAVRO_VEN.COMPOSICAO", "PERCENTUAL_PESO", "SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO", "1, 901",
+       "SEQUENCIAL_COMPOSICAO = 1", "60.004", "60004"},
       {"KAVRO_VEN.COMPOSICAO", "PERCENTUAL_FINANCEIRO", "SEQUENCIAL_COMPOSICAO, SEQUENCIAL_PRODUTO", "2, 901",
        "SEQUENCIAL_COMPOSICAO = 2", "39.996", "39996"},
-      {"KAVRO_VEN.COMPOSICAO_CERTIFICADO", "PERCENTUAL", "ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO", "1, 901",
-       "ID_COMPOSICAO_CERTIFICADO = 1", "60.004", "60004"},
+      {"KAVRO_VEN.COMPOSICAO_CERTIFICADO", "PERCENTUAL", "ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO",
+       "1, 901", "ID_COMPOSICAO_CERTIFICADO = 1", "60.004", "60004"},
       {"KAVRO_VEN.PRODUTO", "PERCENTUAL_LIMITE_PESO", "SEQUENCIAL_PRODUTO, CODIGO_PRODUTO", "903, 3",
        "SEQUENCIAL_PRODUTO = 903", "60.004", "60004"},
       {"KAVRO_VEN.PRODUTO", "ALIQUOTA_ICMS_INTERNO", "SEQUENCIAL_PRODUTO, CODIGO_PRODUTO", "904, 4",
@@ -271,9 +321,10 @@ TEST_F(ProdutosSql, ColumnsKeepTheValuesStored) {
        "FAIXA_PRODUTO_FINAL = 999", "'078912345'", "078912345"},
   };
   for (const Caso& c : casos) {
-    lib.Exec(std::string("INSERT INTO ") + c.tabela + " (" + c.chave + ", " + c.coluna + ") VALUES (" + c.valores +
-             ", " + c.valor + ")");
-    const std::string lido = c.valor[0] == '\'' ? std::string(c.coluna) : std::string("TO_CHAR(") + c.coluna + " * 1000)";
+    lib.Exec(std::string("INSERT INTO ") + c.tabela + " (" + c.chave + ", " + c.coluna + ") VALUES (" +
+             c.valores + ", " + c.valor + ")");
+    const std::string lido =
+        c.valor[0] == '\'' ? std::string(c.coluna) : std::string("TO_CHAR(") + c.coluna + " * 1000)";
     EXPECT_EQ(Texto("SELECT " + lido + " FROM " + c.tabela + " WHERE " + c.onde), c.lido)
         << c.tabela << "." << c.coluna;
   }
@@ -283,23 +334,30 @@ TEST_F(ProdutosSql, ColumnsKeepTheValuesStored) {
 // forms and report read or write, beyond the statements above.
 TEST_F(ProdutosSql, TheTablesOfTheCopyAndTheTechnicalSheetHaveTheirColumns) {
   const std::pair<const char*, const char*> casos[] = {
-      {"KAVRO_MAT.MATERIAL", "CODIGO_MATERIAL, NOME, CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, ID_LAYOUT_EXP"},
+      {"KAVRO_MAT.MATERIAL",
+       "CODIGO_MATERIAL, NOME, CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, ID_LAYOUT_EXP"},
       {"KAVRO_VEN.LAYOUT_EXP", "ID_LAYOUT_EXP, DESCRICAO, ATIVO"},
       {"KAVRO_VEN.COTA_VENDA_PRODUTO", "ID_COTA_VENDA_PRODUTO, ID_COTA_VENDA, SEQUENCIAL_PRODUTO"},
       {"KAVRO_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS",
        "ID_HIST_BLOQUEIO_MAT_ANEXOS, ID_HISTORICO_BLOQUEIO_MATERIAL, SETOR_APROVACAO, ARQUIVO"},
       {"KAVRO_VEN.LOG_PRODUTO_FISCAL",
        "SEQUENCIAL_PRODUTO, DATA_ALTERACAO, USUARIO_ALTERACAO, DESCRITIVO, SITUACAO_APROVACAO"},
-      {"KAVRO_PCP.REVISAO_FICHA_TECNICA", "SEQUENCIAL_PRODUTO, NUMERO_REVISAO, DATA_REVISAO, DESCRICAO, SITUACAO_APROVACAO"},
+      {"KAVRO_PCP.REVISAO_FICHA_TECNICA",
+       "SEQUENCIAL_PRODUTO, NUMERO_REVISAO, DATA_REVISAO, DESCRICAO, SITUACAO_APROVACAO"},
       {"KAVRO_PCP.FICHA_TECNICA",
-       "ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, FATOR, ID_COR, CAMINHO_DOCUMENTO"},
+       "ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, FATOR, ID_COR, "
+       "CAMINHO_DOCUMENTO"},
       {"KAVRO_PCP.FICHA_TECNICA_PROCESSO",
-       "ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, AGRUPAR_ORDEM_PRODUCAO, AGRUPAR_COMPONENTE, "
+       "ID_FICHA_TECNICA_PROCESSO, ID_FICHA_TECNICA, ID_PROCESSO, AGRUPAR_ORDEM_PRODUCAO, "
+       "AGRUPAR_COMPONENTE, "
        "AGRUPAR_COR, EXIBIR_MATERIA_PRIMA, ORDEM"},
-      {"KAVRO_PCP.FICHA_TECNICA_UNIDADE", "ID_FICHA_TECNICA_UNIDADE, ID_FICHA_TECNICA, CODIGO_UNIDADE_MEDIDA, FATOR"},
+      {"KAVRO_PCP.FICHA_TECNICA_UNIDADE",
+       "ID_FICHA_TECNICA_UNIDADE, ID_FICHA_TECNICA, CODIGO_UNIDADE_MEDIDA, FATOR"},
       {"KAVRO_PCP.FICHA_TECNICA_COR", "ID_FICHA_TECNICA_COR, ID_FICHA_TECNICA, ID_COR"},
-      {"KAVRO_PCP.FICHA_TECNICA_ITEM_SUB", "ID_FICHA_TECNICA_ITEM_SUB, ID_FICHA_TECNICA_ITEM, CODIGO_MATERIAL"},
-      {"KAVRO_PCP.FICHA_TECNICA_ITEM_COR", "ID_FICHA_TECNICA_ITEM_COR, ID_FICHA_TECNICA_ITEM, ID_COR, CODIGO_MATERIAL"},
+      {"KAVRO_PCP.FICHA_TECNICA_ITEM_SUB",
+       "ID_FICHA_TECNICA_ITEM_SUB, ID_FICHA_TECNICA_ITEM, CODIGO_MATERIAL"},
+      {"KAVRO_PCP.FICHA_TECNICA_ITEM_COR",
+       "ID_FICHA_TECNICA_ITEM_COR, ID_FICHA_TECNICA_ITEM, ID_COR, CODIGO_MATERIAL"},
       {"KAVRO.CLAUSULA_IN", "CHAVE, NUMERO, CARACTER"},
       {"KAVRO_RH.FUNCIONARIO", "NOME, USERNAME, PERMITE_ALTERAR_TARA_PRODUTO"},
   };
