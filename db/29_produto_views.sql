@@ -52,9 +52,9 @@ SELECT F.SEQUENCIAL_PRODUTO, MIN(F.ID_FAMILIA_COMPOSICAO_PRODUTO) ID_FAMILIA_COM
   FROM KAVRO_PCP.FAMILIA_COMPOSICAO_PRODUTO F
  GROUP BY F.SEQUENCIAL_PRODUTO;
 
--- Products with the descriptions of their codes, the search columns of the
--- product list, the technical-sheet revision and the block state; one row
--- per product.
+-- Products with the descriptions of their codes (as the detail form writes
+-- them when a code is typed), the search columns of the product list, the
+-- technical-sheet revision and the block state; one row per product.
 --
 -- Block state, from the material's latest history row: ATIVO 'B' after a
 -- block or after an unblock not yet approved ('P') or rejected ('R'), else
@@ -76,8 +76,9 @@ SELECT P.*,
        TO_CHAR(NULL) SIGLA_TAMANHO,
        E.DESCRICAO DESCRICAO_EMBALAGEM,
        E.PESO PESO_EMBALAGEM,
-       E.DESCRICAO || ' - ' || TO_CHAR(E.PESO) DESCRICAO_PESO_EMBALAGEM,
-       CF.DESCRICAO DESCRICAO_CLASSIFICACAO,
+       CASE WHEN E.ID_EMBALAGEM IS NOT NULL THEN TO_CHAR(E.PESO, '0.000') || ' (' || E.DESCRICAO || ')' END
+         DESCRICAO_PESO_EMBALAGEM,
+       UPPER(SUBSTR(CF.DESCRICAO, 1, 255)) DESCRICAO_CLASSIFICACAO,
        CF.CODIGO_CLASSIFICACAO CODIGO_CLASSIFICACAO_FISCAL,
        CF.CODIGO_NCM,
        TE.DESCRICAO DESCRICAO_TIPO_EMBALAGEM,

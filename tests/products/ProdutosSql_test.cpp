@@ -214,38 +214,46 @@ TEST_F(ProdutosSql, TheViewTakesTheBlockStateFromTheLatestHistoryRow) {
   }
 }
 
-// One row per product, whatever it is joined to, with the codes the detail
-// form types and looks up again.
+// One row per product, whatever it is joined to, with the codes and
+// descriptions the detail form types and writes.
 TEST_F(ProdutosSql, TheViewListsEachProductOnceWithTheCodesTheFormTypes) {
   for (const char* sql : {
-           "INSERT INTO KAVRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, "
-           "CODIGO_NCM, "
-           "DESCRICAO) VALUES (32, '0206', '02062000', 'MIUDEZAS')",
-           "UPDATE KAVRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 32 WHERE SEQUENCIAL_PRODUTO = 901",
+           "INSERT INTO KAVRO_FIS.CLASSIFICACAO_FISCAL (ID_CLASSIFICACAO_FISCAL, CODIGO_CLASSIFICACAO, CODIGO_NCM, "
+           "DESCRICAO) VALUES (32, '0206', '02062000', 'Miudezas')",
+           "INSERT INTO KAVRO_VEN.EMBALAGEM (ID_EMBALAGEM, DESCRICAO, PESO) VALUES (4, 'CAIXA PAPELAO', 1.5)",
+           "UPDATE KAVRO_VEN.PRODUTO SET ID_CLASSIFICACAO_FISCAL = 32, ID_EMBALAGEM = 4 WHERE SEQUENCIAL_PRODUTO = 901",
            "INSERT INTO KAVRO_PCP.FAMILIA_COMPOSICAO_PRODUTO VALUES (7, 70, 'DIANTEIRO', 901, 60.004)",
            "INSERT INTO KAVRO_PCP.FAMILIA_COMPOSICAO_PRODUTO VALUES (8, 80, 'TRASEIRO', 901, 39.996)",
            "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
-           "NUMERO_REVISAO) "
-           "VALUES (1, 901, 1)",
+           "NUMERO_REVISAO) VALUES (1, 901, 1)",
            "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
-           "NUMERO_REVISAO) "
-           "VALUES (2, 901, 2)",
+           "NUMERO_REVISAO) VALUES (2, 901, 2)",
        })
     lib.Exec(sql);
   EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_VEN.V_PRODUTO").AsInteger(), 2);
-  const oradb::Result r = lib.Exec(
-      "SELECT CODIGO_CLASSIFICACAO_FISCAL, CODIGO_NCM, CODIGO_FAMILIA_RENDIMENTO, "
-      "TO_CHAR(RENDIMENTO_REPROCESSO * 1000), "
-      "NUMERO_REVISAO, DESCRICAO_PRODUTO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = 901");
-  ASSERT_EQ(r.rows.size(), 1u);
-  const std::vector<std::string> esperado = {"0206", "02062000", "70", "60004", "2", "PICANHA FINALIZADO"};
-  for (size_t i = 0; i < esperado.size(); ++i)
-    EXPECT_EQ(r.rows[0][i].AsString(), esperado[i]) << r.columns[i].name;
+  const char* const colunas =
+      "CODIGO_CLASSIFICACAO_FISCAL, DESCRICAO_CLASSIFICACAO, CODIGO_NCM, NVL(DESCRICAO_PESO_EMBALAGEM, '-'), "
+      "CODIGO_FAMILIA_RENDIMENTO, TO_CHAR(RENDIMENTO_REPROCESSO * 1000), NUMERO_REVISAO, DESCRICAO_PRODUTO";
+  struct Caso {
+    int sequencial;
+    std::vector<std::string> esperado;
+  };
+  const Caso casos[] = {
+      {901, {"0206", "MIUDEZAS", "02062000", " 1.500 (CAIXA PAPELAO)", "70", "60004", "2", "PICANHA FINALIZADO"}},
+      {902, {"", "", "", "-", "", "", "", "COSTELA D'AGUA"}},
+  };
+  for (const Caso& c : casos) {
+    const oradb::Result r = lib.Exec(std::string("SELECT ") + colunas +
+                                     " FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :S",
+                                     {{"S", core::Variant(c.sequencial)}});
+    ASSERT_EQ(r.rows.size(), 1u) << c.sequencial;
+    for (size_t i = 0; i < c.esperado.size(); ++i)
+      EXPECT_EQ(r.rows[0][i].AsString(), c.esperado[i]) << c.sequencial << " " << r.columns[i].name;
+  }
 
   // An inactive warehouse is not offered nor found by code.
-  lib.Exec(
-      "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) "
-      "VALUES (11, 'DESATIVADO', 1, 0)");
+  lib.Exec("INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, NOME, CODIGO_EMPRESA, ATIVO) "
+           "VALUES (11, 'DESATIVADO', 1, 0)");
   EXPECT_EQ(Texto("SELECT LISTAGG(CODIGO_ALMOXARIFADO, ',') WITHIN GROUP (ORDER BY CODIGO_ALMOXARIFADO) "
                   "FROM KAVRO_MAT.V_ALMOXARIFADO"),
             "10");
@@ -259,8 +267,7 @@ TEST_F(ProdutosSql, TriggersKeepTheMaterialTheChangeColumnsAndTheLogInStep) {
       "CODIGO_UNIDADE_MEDIDA, CODIGO_ALMOXARIFADO, CODIGO_FAMILIA, CODIGO_GRUPO) "
       "VALUES (903, 3, 3, 'ACEM', 'KG', 10, 1, 2)");
   const char* const material =
-      "SELECT DESCRICAO || '|' || NOME || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_ALMOXARIFADO || '|' "
-      "|| "
+      "SELECT DESCRICAO || '|' || NOME || '|' || CODIGO_UNIDADE_MEDIDA || '|' || CODIGO_ALMOXARIFADO || '|' || "
       "CODIGO_FAMILIA || '|' || CODIGO_GRUPO FROM KAVRO_MAT.MATERIAL WHERE CODIGO_MATERIAL = 3";
   EXPECT_EQ(Texto(material), "ACEM|ACEM|KG|10|1|2");
   EXPECT_EQ(Texto("SELECT USUARIO_CRIACAO || '|' || TO_CHAR(TRUNC(DATA_CRIACAO) - TRUNC(SYSDATE)) || '|' || "
@@ -277,8 +284,7 @@ TEST_F(ProdutosSql, TriggersKeepTheMaterialTheChangeColumnsAndTheLogInStep) {
             "KAVRO_TESTE|0");
   // One row per changed column, unchanged ones (CODIGO_GRUPO) and the change columns left out.
   EXPECT_EQ(Texto("SELECT LISTAGG(NOME_CAMPO || ':' || NVL(VALOR_ANTIGO, '-') || '>' || VALOR_NOVO || ':' || "
-                  "USUARIO, "
-                  "',') WITHIN GROUP (ORDER BY NOME_CAMPO) FROM KAVRO.PARAMETRO_LOG "
+                  "USUARIO, ',') WITHIN GROUP (ORDER BY NOME_CAMPO) FROM KAVRO.PARAMETRO_LOG "
                   "WHERE NOME_TABELA = 'KAVRO_VEN.PRODUTO' AND CHAVE_TABELA = '903'"),
             "DESCRICAO:ACEM>ACEM EXTRA:KAVRO_TESTE,OBSERVACAO:->NOVA:KAVRO_TESTE");
 
