@@ -706,3 +706,79 @@ TEST_F(Produtos, AChangeWritesTheTypeButNeverTheMaterial) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check of the child tables, run on product 1 being changed (its
+// language or GTIN rows removed first) or on a new product: the message, the
+// tab brought into view and whether the check stays on afterwards.
+TEST_F(Produtos, AProductNeedsALanguageAndAGtinRow) {
+  struct Caso {
+    const char* nome;
+    bool novo;
+    const char* remove;  // SQL run before, undone after
+    bool ligado;
+    std::string mensagem;
+    const char* aba;
+    bool ligadoDepois;
+  };
+  const std::string idioma = "É obrigatório informar ao menos um Idioma para o Produto!";
+  const std::string gtin = "É obrigatório informar ao menos registro GTIN";
+  const Caso casos[] = {
+      {"both rows", false, nullptr, true, "", nullptr, true},
+      {"no language", false, "DELETE KAVRO_VEN.PRODUTO_PCP WHERE SEQUENCIAL_PRODUTO = 901", true, idioma, "TabIdiomas",
+       true},
+      {"no GTIN", false, "DELETE KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901", true, gtin, "tabGtin", true},
+      {"no GTIN, check off", false, "DELETE KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901", false, "", nullptr,
+       false},
+      {"new product", true, nullptr, true, idioma, "TabIdiomas", false},
+  };
+  TF_Produtos& lista = AbreLista();
+  for (const Caso& c : casos) {
+    script.ClearRecords();
+    if (c.remove != nullptr) lib.Exec(c.remove);
+    auto passo = [&](TF_ProdutosDetalhe& d) {
+      d.PageControl2->SetActivePage(d.TabComercial);
+      d.pgProdutosComercial->SetActivePage(d.tabExpedicao);
+      lista.ValidarTabelasFilhasProduto = c.ligado;
+      bool recusou = false;
+      try {
+        lista.validaTabelasFilhasProduto();
+      } catch (const core::EAbort&) {
+        recusou = true;
+      }
+      EXPECT_EQ(recusou, !c.mensagem.empty()) << c.nome;
+      EXPECT_EQ(lista.ValidarTabelasFilhasProduto, c.ligadoDepois) << c.nome;
+      if (c.aba != nullptr) {
+        auto* aba = d.Find<ui::TabSheet>(c.aba);
+        ASSERT_NE(aba, nullptr);
+        EXPECT_EQ(aba->PageControl()->ActivePage(), aba) << c.nome;
+        EXPECT_EQ(d.PageControl2->ActivePage()->Name(), c.novo || c.aba == std::string("TabIdiomas")
+                                                             ? "TabFichaTecnica"
+                                                             : "TabComercial")
+            << c.nome;
+      }
+      d.Cancela();
+    };
+    if (c.novo) {
+      script.OnModal("F_ProdutosDetalhe", [&](ui::Form& f) { passo(static_cast<TF_ProdutosDetalhe&>(f)); });
+      ui::user::Click(*lista.B_Novo);
+    } else {
+      Altera(1, passo);
+    }
+    ASSERT_EQ(script.Messages().size(), c.mensagem.empty() ? 0u : 1u) << c.nome;
+    if (!c.mensagem.empty()) {
+      EXPECT_EQ(script.Messages()[0].text, c.mensagem) << c.nome;
+      EXPECT_EQ(script.Messages()[0].caption, ".:: Advertência ::.") << c.nome;
+      EXPECT_EQ(script.Messages()[0].type, ui::MsgType::Warning) << c.nome;
+    }
+    lib.Exec("DELETE KAVRO_VEN.PRODUTO_PCP WHERE SEQUENCIAL_PRODUTO = 901");
+    lib.Exec("DELETE KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901");
+    lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, SEQUENCIAL_PRODUTO, ID_IDIOMA, DESCRICAO) "
+             "VALUES (101, 901, 1, 'PICANHA')");
+    lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, "
+             "PADRAO) VALUES (201, 901, 1, '7890000000017', '13')");
+  }
+}
+
+}  // namespace
