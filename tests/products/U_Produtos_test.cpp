@@ -782,3 +782,39 @@ TEST_F(Produtos, AProductNeedsALanguageAndAGtinRow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which labels of product 1 count as active in stock: one label per case,
+// with its type, cancelled, dispatched and release flags; the warehouse
+// reported when one counts.
+TEST_F(Produtos, ActiveLabelsInStockAreEntryLabelsOrReleasedForEntryOnly) {
+  struct Caso {
+    const char* tipo;
+    int cancelado, expedido, liberadoEntrada, liberadoSaida;
+    bool ativa;
+  };
+  const Caso casos[] = {
+      {"E", 0, 0, 0, 0, true},  {"E", 1, 0, 0, 0, false}, {"E", 0, 1, 0, 0, false}, {"G", 0, 0, 1, 0, true},
+      {"G", 0, 0, 1, 1, false}, {"G", 0, 0, 0, 0, false}, {"G", 1, 0, 1, 0, false}, {"P", 0, 0, 1, 0, false},
+  };
+  TF_Produtos& lista = AbreLista();
+  ASSERT_TRUE(lista.Q_Produto->Locate("CODIGO_PRODUTO", core::Variant(1)));
+  for (const Caso& c : casos) {
+    lib.Exec("DELETE KAVRO_PCP.ETIQUETA");
+    lib.Exec("INSERT INTO KAVRO_PCP.ETIQUETA (ID_ETIQUETA, TIPO, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, CANCELADO, "
+             "EXPEDIDO, LIBERADO_ENTRADA, LIBERADO_SAIDA) VALUES (1, :1, 901, 10, :2, :3, :4, :5)",
+             {{"1", core::Variant(c.tipo)},
+              {"2", core::Variant(c.cancelado)},
+              {"3", core::Variant(c.expedido)},
+              {"4", core::Variant(c.liberadoEntrada)},
+              {"5", core::Variant(c.liberadoSaida)}});
+    lista.cod_almoxarifado = 0;
+    const std::string caso = std::string(c.tipo) + std::to_string(c.cancelado) + std::to_string(c.expedido) +
+                             std::to_string(c.liberadoEntrada) + std::to_string(c.liberadoSaida);
+    EXPECT_EQ(lista.validarEstoqueProduto(), c.ativa) << caso;
+    EXPECT_EQ(lista.cod_almoxarifado, c.ativa ? 10 : 0) << caso;
+  }
+}
+
+}  // namespace
