@@ -37,6 +37,7 @@ class WebhookProdutos : public ProdutosFixture {
       std::lock_guard lock(mutex_);
       ++pedidos_;
       corpo_ = req.body;
+      metodo_ = req.method;
       res.status = status_;
       res.set_content(resposta_, "application/json");
     };
@@ -72,12 +73,18 @@ class WebhookProdutos : public ProdutosFixture {
     std::lock_guard lock(mutex_);
     return corpo_;
   }
+  //! The HTTP method of the last post.
+  std::string Metodo() {
+    std::lock_guard lock(mutex_);
+    return metodo_;
+  }
 
   RolePasswordEnv env_;
   core::ScopedEnv scoped_{env_};
   std::mutex mutex_;
   int pedidos_ = 0;
   std::string corpo_;
+  std::string metodo_;
   int status_ = 200;
   std::string resposta_ = R"({"status":"OK","message":"Gravado"})";
   std::optional<testsupport::LoopbackServer> loopback_;

@@ -24,6 +24,7 @@ TEST_F(WebhookProdutos, TheProductDocumentGoesOutWithItsMembersInOrder) {
             R"({"documento":"Produtos","operacao":"update","id_integracao":1,"dados":{"codigo_produto":1,)"
             R"("nome":"PICANHA FINALIZADO","tipo":"P","codigo_unidade_medida":"KG","codigo_almoxarifado":null,)"
             R"("codigo_familia":1,"codigo_grupo":1}})");
+  EXPECT_EQ(Metodo(), "POST");  // the client's insert method, also for an update
   EXPECT_EQ(Conexao, nullptr);
 
   TFamilia(nullptr).Post_Familia("1", "I", "N", resultado);
