@@ -9,11 +9,25 @@
 
 namespace {
 
-//! Whether texto is what TextoParaHex writes: hexadecimal digits, four per UTF-16 code unit.
+//! Whether texto is what TextoParaHex writes: hexadecimal digits, four per
+//! UTF-16 code unit (low byte first), every surrogate in a pair.
 bool HexBemFormado(const std::string& texto) {
   if (texto.size() % 4 != 0) return false;
   for (char c : texto)
     if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  auto unidade = [&texto](size_t i) {
+    return std::stoul(texto.substr(i + 2, 2) + texto.substr(i, 2), nullptr, 16);
+  };
+  for (size_t i = 0; i < texto.size(); i += 4) {
+    const unsigned long u = unidade(i);
+    if (u >= 0xDC00 && u < 0xE000) return false;  // a low surrogate without its high one
+    if (u >= 0xD800 && u < 0xDC00) {
+      i += 4;
+      if (i >= texto.size()) return false;
+      const unsigned long baixa = unidade(i);
+      if (baixa < 0xDC00 || baixa >= 0xE000) return false;
+    }
+  }
   return true;
 }
 

@@ -40,11 +40,6 @@ TEST_F(Dialogos, AUnicodeDescriptionIsStoredAsHexadecimalAndListedAsUnicode) {
     d.TntEdit2->SetText("牛");
     ui::user::Click(*d.B_Grava);
   });
-  script.OnModal("F_ProdutosDetalheDescricao", [](ui::Form& f) {
-    auto& d = static_cast<TF_ProdutosDetalheDescricao&>(f);
-    EXPECT_EQ(d.TntEdit1->Text(), "ΑΒΓ");  // shown decoded
-    EXPECT_EQ(d.TntEdit2->Text(), "ABC123");  // not well-formed hexadecimal: as stored
-  });
   NoDetalhe([&](TF_ProdutosDetalhe& d) {
     d.pgFichaTecnica->SetActivePage(d.TabIdiomas);
     d.PageControl2->SetActivePage(d.TabFichaTecnica);
@@ -55,8 +50,34 @@ TEST_F(Dialogos, AUnicodeDescriptionIsStoredAsHexadecimalAndListedAsUnicode) {
     EXPECT_EQ(Scalar("SELECT DESCRICAO || '/' || DESCRICAO_MINISTERIO FROM KAVRO_VEN.PRODUTO_PCP WHERE ID_IDIOMA = 2")
                   .AsString(),
               "91039203930" "3/5B72");
-    lib.Exec("UPDATE KAVRO_VEN.PRODUTO_PCP SET DESCRICAO_MINISTERIO = 'ABC123' WHERE ID_IDIOMA = 2");
-    d.F_Descricao->AlteraRegistro(q);
+
+    // What the dialog shows for a stored text: decoded when it is what the
+    // dialog writes, else as stored.
+    struct Caso {
+      const char* guardado;
+      const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"5B72", "牛"},
+        {"3DD800DE", "😀"},      // a surrogate pair
+        {"ABC123", "ABC123"},    // not four digits per code unit
+        {"4G00", "4G00"},        // not a hexadecimal digit
+        {"00D8", "00D8"},        // a high surrogate without its low one
+        {"00DC4100", "00DC4100"},  // a low surrogate without its high one
+        {"3DD84100", "3DD84100"},  // a high surrogate followed by a plain unit
+    };
+    for (const Caso& c : casos) {
+      lib.Exec("UPDATE KAVRO_VEN.PRODUTO_PCP SET DESCRICAO_MINISTERIO = :1 WHERE ID_IDIOMA = 2",
+               {{"1", core::Variant(c.guardado)}});
+      std::string mostrado;
+      script.OnModal("F_ProdutosDetalheDescricao", [&](ui::Form& f) {
+        auto& dialogo = static_cast<TF_ProdutosDetalheDescricao&>(f);
+        EXPECT_EQ(dialogo.TntEdit1->Text(), "ΑΒΓ");
+        mostrado = dialogo.TntEdit2->Text();
+      });
+      d.F_Descricao->AlteraRegistro(q);
+      EXPECT_EQ(mostrado, c.mostrado) << c.guardado;
+    }
     d.Cancela();
   });
 }

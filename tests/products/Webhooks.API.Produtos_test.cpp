@@ -8,6 +8,7 @@
 #include "WebhookFixture.h"
 #include "platform/core/Exceptions.h"
 #include "products/Webhooks.API.Familia.h"
+#include "services/U_DataModule_Library.h"
 #include "services/Webhooks.API.Conn.h"
 
 namespace {
@@ -53,6 +54,28 @@ TEST_F(WebhookProdutos, AnUnknownKeyOrAnUnconfiguredResourceSendsNothing) {
     TProdutos(nullptr).Post_Produto_Novo(chave, "I", "N", resultado);
     EXPECT_EQ(resultado, "Produto não foi encontrado, Verifique.") << chave;
   }
+  EXPECT_EQ(Pedidos(), 0);
+  EXPECT_EQ(Conexao, nullptr);
+}
+
+// The family's document is read only while the library's database is
+// connected: lost after the question whether the resource is configured,
+// the refusal is the post's result and nothing is sent.
+TEST_F(WebhookProdutos, TheFamilyPostRefusesALibraryDatabaseNotConnected) {
+  Configura("Familia");
+  data::Database& base = *DataModule_Library->Database1;
+  oradb::Session* sessao = nullptr;
+  lib.Server().InjectFault([&](const oradb::StatementProbe& p) {
+    if (sessao == nullptr && std::string(p.sql).find("integracao_recurso") != std::string::npos)
+      sessao = base.DropSession();
+    return std::string();
+  });
+  std::string resultado;
+  TFamilia(nullptr).Post_Familia("1", "I", "N", resultado);
+  lib.Server().InjectFault(nullptr);
+  ASSERT_NE(sessao, nullptr);
+  base.AdoptSession(sessao);
+  EXPECT_EQ(resultado, "Data Base Não Conectado");
   EXPECT_EQ(Pedidos(), 0);
   EXPECT_EQ(Conexao, nullptr);
 }
