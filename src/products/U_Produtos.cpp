@@ -458,15 +458,15 @@ void TF_Produtos::CriaGrade() {
     int largura;
   };
   const Coluna colunas[] = {
-      {"Situação", "DESCRICAO_SITUACAO", 0, 70}, {"Solicitação", "DESCRICAO_SOLICITACAO_WORKFLOW", 0, 55},
-      {"Código", "CODIGO_PRODUTO", 0, 40}, {"Descrição", "DESCRICAO_PRODUTO", 0, 170},
-      {"Und.", "CODIGO_UNIDADE_MEDIDA", 0, 30}, {"Identificação", "DESCRICAO_IDENTIFICACAO", 0, 85},
-      {"Família", "FAMILIA", 0, 60}, {"Grupo", "GRUPO", 0, 85}, {"NCM", "CODIGO_NCM", 0, 55},
-      {"Depósito", "CODIGO_ALMOXARIFADO", 0, 45}, {"Almoxarifado", "DESCRICAO_ALMOXARIFADO", 0, 120},
-      {"Data Criação", "DATA_CRIACAO", 0, 95}, {"Usuário Criação", "USUARIO_CRIACAO", 0, 80},
-      {"Data Alteração", "DATA_ALTERACAO", 0, 95}, {"Usuário Alteração", "USUARIO_ALTERACAO", 0, 80},
-      {"", "ATIVO", 0, 0}, {"Situação", "DESCRICAO_SITUACAO_APROVACAO", 1, 65},
-      {"Usuário", "USUARIO_APROVACAO_HISTORICO", 1, 80}, {"Data", "DATA_APROVACAO_HISTORICO", 1, 95}};
+      {"Situação", "DESCRICAO_SITUACAO", 0, 80}, {"Solicitação", "DESCRICAO_SOLICITACAO_WORKFLOW", 0, 55},
+      {"Código", "CODIGO_PRODUTO", 0, 45}, {"Descrição", "DESCRICAO_PRODUTO", 0, 200},
+      {"Und.", "CODIGO_UNIDADE_MEDIDA", 0, 30}, {"Identificação", "DESCRICAO_IDENTIFICACAO", 0, 110},
+      {"Família", "FAMILIA", 0, 60}, {"Grupo", "GRUPO", 0, 105}, {"NCM", "CODIGO_NCM", 0, 65},
+      {"Depósito", "CODIGO_ALMOXARIFADO", 0, 55}, {"Almoxarifado", "DESCRICAO_ALMOXARIFADO", 0, 145},
+      {"Data Criação", "DATA_CRIACAO", 0, 115}, {"Usuário Criação", "USUARIO_CRIACAO", 0, 80},
+      {"Data Alteração", "DATA_ALTERACAO", 0, 115}, {"Usuário Alteração", "USUARIO_ALTERACAO", 0, 80},
+      {"", "ATIVO", 0, 0}, {"Situação", "DESCRICAO_SITUACAO_APROVACAO", 1, 70},
+      {"Usuário", "USUARIO_APROVACAO_HISTORICO", 1, 80}, {"Data", "DATA_APROVACAO_HISTORICO", 1, 115}};
   int ordem[2] = {0, 0};
   for (const Coluna& c : colunas) {
     ui::GridColumn* col = v->CreateColumn(std::string("grdMaterialDBTableView1") + c.campo);
