@@ -20,21 +20,31 @@ using testsupport::ProdutosFixture;
 class Produtos : public ProdutosFixture {};
 
 TEST_F(Produtos, WithoutTheConfigurationTheRegisterSaysSoAndClosesWithoutADetailForm) {
-  for (const char* config : {"DELETE KAVRO.CONFIG_KAVRO", "UPDATE KAVRO.CONFIG_KAVRO SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 0"}) {
-    lib.Exec("DELETE KAVRO.CONFIG_KAVRO");
-    lib.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, ATIVA_CAD_PRODUTO_SUPRIMENTO) VALUES (1, 1)");
-    lib.Exec(config);
-    script.ClearRecords();
-    ExibeProdutos(true);
-    EXPECT_EQ(F_Produtos, nullptr) << config;
-    EXPECT_EQ(F_ProdutosDetalhe, nullptr) << config;
-    ASSERT_EQ(script.Messages().size(), 1u) << config;
-    EXPECT_EQ(script.Messages()[0].type, ui::MsgType::Error);
-    EXPECT_EQ(script.Messages()[0].text,
-              "É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro \"Ativa "
-              "Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" ");
-    EXPECT_TRUE(script.ModalForms().empty()) << config;
-  }
+  for (const bool modal : {true, false})
+    for (const char* config :
+         {"DELETE KAVRO.CONFIG_KAVRO", "UPDATE KAVRO.CONFIG_KAVRO SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 0"}) {
+      SCOPED_TRACE(std::string(config) + (modal ? " modal" : " non-modal"));
+      lib.Exec("DELETE KAVRO.CONFIG_KAVRO");
+      lib.Exec("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG, ATIVA_CAD_PRODUTO_SUPRIMENTO) VALUES (1, 1)");
+      lib.Exec(config);
+      script.ClearRecords();
+      ExibeProdutos(modal);
+      // A modal list is freed once closed; a non-modal one stays, closed, until the library unloads.
+      if (modal) {
+        EXPECT_EQ(F_Produtos, nullptr);
+      } else {
+        ASSERT_NE(F_Produtos, nullptr);
+        EXPECT_FALSE(F_Produtos->Visible());
+      }
+      EXPECT_EQ(F_ProdutosDetalhe, nullptr);
+      ASSERT_EQ(script.Messages().size(), 1u);
+      EXPECT_EQ(script.Messages()[0].type, ui::MsgType::Error);
+      EXPECT_EQ(script.Messages()[0].text,
+                "É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o parâmetro "
+                "\"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" ");
+      EXPECT_TRUE(script.ModalForms().empty());
+      if (F_Produtos != nullptr) F_Produtos->Free();
+    }
 }
 
 // Without the workflow the list has no tabs and no approval filter: product
