@@ -265,6 +265,66 @@ TEST_F(Dialogos, EverySaveRefusesASecondDefaultUnitConversion) {
   EXPECT_EQ(Scalar("SELECT FATOR_CONVERSAO FROM KAVRO_MAT.CONVERSAO_UNIDADE").AsInteger(), 2);
 }
 
+// What the storage and unit-conversion dialogs let change, by row: a stock
+// row keeps its warehouse once it exists; the conversion of the product's own
+// unit keeps its unit and factor.
+TEST_F(Dialogos, AStockRowKeepsItsWarehouseAndTheProductsOwnUnitKeepsItsConversion) {
+  lib.Exec("INSERT INTO KAVRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+           "UNIDADE_DEFAULT) VALUES (1, 'KG', 1, 1)");
+  lib.Exec("INSERT INTO KAVRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, "
+           "UNIDADE_DEFAULT) VALUES (1, 'CX', 12, 0)");
+  NoDetalhe([&](TF_ProdutosDetalhe& d) {
+    TF_ProdutosDetalheEnderecamento& e = *d.F_Enderecamento;
+    for (const bool nova : {true, false}) {
+      SCOPED_TRACE(nova ? "new stock row" : "stock row of warehouse 20");
+      bool almoxarifado = !nova, botao = !nova;
+      ui::Control* primeiro = nullptr;
+      script.OnModal("F_ProdutosDetalheEnderecamento", [&](ui::Form&) {
+        almoxarifado = e.DBEdit1->Enabled();
+        botao = e.b_almoxarifado->Enabled();
+        primeiro = e.ActiveControl();
+        e.Cancela();
+      });
+      if (nova) {
+        e.NovoRegistro(*d.Q_Enderecamento());
+      } else {
+        ASSERT_TRUE(d.Q_Enderecamento()->Locate("CODIGO_ALMOXARIFADO", core::Variant(20)));
+        e.AlteraRegistro(*d.Q_Enderecamento());
+      }
+      EXPECT_EQ(almoxarifado, nova);
+      EXPECT_EQ(botao, nova);
+      EXPECT_EQ(primeiro, nova ? static_cast<ui::Control*>(e.DBEdit1) : e.DBEdit2);
+    }
+
+    TF_ProdutosDetalheConversaoUnidade& c = *d.F_ConversaoUnidade;
+    struct Caso {
+      const char* unidade;  //!< nullptr: a new row
+      bool muda;
+    };
+    for (const Caso& k : {Caso{"KG", false}, Caso{"CX", true}, Caso{nullptr, true}}) {
+      SCOPED_TRACE(k.unidade != nullptr ? k.unidade : "new conversion");
+      std::vector<std::pair<bool, ui::Color>> estados;
+      script.OnModal("F_ProdutosDetalheConversaoUnidade", [&](ui::Form&) {
+        for (ui::Control* controle : std::initializer_list<ui::Control*>{c.DBEdit1, c.DBEdit11, c.b_unidade})
+          estados.emplace_back(controle->Enabled(), controle->Color());
+        c.Cancela();
+      });
+      if (k.unidade == nullptr) {
+        c.NovoRegistro(*d.Q_Conversao_Unidade());
+      } else {
+        ASSERT_TRUE(d.Q_Conversao_Unidade()->Locate("UNIDADE_MEDIDA_CONVERSAO", core::Variant(k.unidade)));
+        c.AlteraRegistro(*d.Q_Conversao_Unidade());
+      }
+      ASSERT_EQ(estados.size(), 3u);
+      for (const auto& [habilitado, cor] : estados) {
+        EXPECT_EQ(habilitado, k.muda);
+        EXPECT_EQ(cor, k.muda ? ui::clWindow : ui::clMenu);
+      }
+    }
+    d.Cancela();
+  });
+}
+
 // Every save of the description dialog writes the texts typed for its own
 // row: "&Grava", "&Novo" and Yes to the close question alike, and never the
 // texts of an earlier save.
