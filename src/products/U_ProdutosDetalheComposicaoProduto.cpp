@@ -76,8 +76,11 @@ void TF_ProdutosDetalheComposicaoProduto::DBEdit2Exit(ui::Component*) {
   if (descricao.IsClear()) return;
   const core::Variant sequencial =
       ValorDaConsulta("SELECT SEQUENCIAL_PRODUTO FROM KAVRO_VEN.Produto WHERE CODIGO_PRODUTO = :CODIGO", codigo);
-  if (sequencial.IsClear()) RecusaComMensagem("Produto não encontrado! ", ui::MsgType::Error);
-  ds.FieldByName("SEQUENCIAL_PRODUTO_FILHO").SetValue(sequencial);
+  // Only the message: the save's own check refuses a child it cannot find.
+  if (sequencial.IsClear())
+    ui::MessageDlg("Produto não encontrado! ", ui::MsgType::Error, ui::mbOK);
+  else
+    ds.FieldByName("SEQUENCIAL_PRODUTO_FILHO").SetValue(sequencial);
 }
 
 void TF_ProdutosDetalheComposicaoProduto::DBEdit1Exit(ui::Component*) {

@@ -325,6 +325,42 @@ TEST_F(Dialogos, AStockRowKeepsItsWarehouseAndTheProductsOwnUnitKeepsItsConversi
   });
 }
 
+// A component product renumbered by another session between the reading of
+// its description and of its key: the message is shown and the user moves on
+// (the save's own check decides about the row).
+TEST_F(Dialogos, AComponentFoundByItsDescriptionButNotByItsKeyIsReportedAndTheUserMovesOn) {
+  NoDetalhe([&](TF_ProdutosDetalhe& d) {
+    TF_ProdutosDetalheComposicaoProduto& c = *d.F_ComposicaoProduto;
+    bool renumerado = false;
+    lib.Server().InjectFault([&](const oradb::StatementProbe& p) {
+      if (!renumerado && std::string(p.sql).find("SELECT SEQUENCIAL_PRODUTO FROM KAVRO_VEN.Produto") == 0) {
+        renumerado = true;
+        p.session.Execute("UPDATE KAVRO_VEN.PRODUTO SET CODIGO_PRODUTO = 99 WHERE SEQUENCIAL_PRODUTO = 902", {});
+      }
+      return std::string();
+    });
+    ui::Control* foco = nullptr;
+    std::string descricao;
+    script.OnModal("F_ProdutosDetalheComposicaoProduto", [&](ui::Form&) {
+      script.ClearRecords();
+      ui::user::Enter(*c.DBEdit2, "2");
+      ui::user::Focus(*c.DBEdit5);
+      foco = c.ActiveControl();
+      descricao = c.MainTable->FieldByName("DESCRICAO").AsString();
+      c.Cancela();
+    });
+    c.NovoRegistro(*d.Q_Composicao());
+    lib.Server().InjectFault(nullptr);
+    EXPECT_TRUE(renumerado);
+    ASSERT_EQ(script.Messages().size(), 1u);
+    EXPECT_EQ(script.Messages()[0].text, "Produto não encontrado! ");
+    EXPECT_EQ(script.Messages()[0].type, ui::MsgType::Error);
+    EXPECT_EQ(descricao, "COSTELA D'AGUA");
+    EXPECT_EQ(foco, c.DBEdit5);
+    d.Cancela();
+  });
+}
+
 // Every save of the description dialog writes the texts typed for its own
 // row: "&Grava", "&Novo" and Yes to the close question alike, and never the
 // texts of an earlier save.
