@@ -393,9 +393,9 @@ void TF_Produtos::CriaControles() {
   btnCopiar->OnClick = [this](ui::Component* s) { btnCopiarClick(s); };
   btnLocalizar->OnClick = [this](ui::Component* s) { btnLocalizarClick(s); };
   Bloquear1 = PopupMenu1->AddItem("Bloquear1", "&Bloquear", ui::ShortCut('B', ui::ssCtrl),
-                                  [this](ui::Component*) { b_bloquear->Click(); });
+                                  [this](ui::Component* s) { Bloquear1Click(s); });
   Copiar1 = PopupMenu1->AddItem("Copiar1", "&Copiar", ui::ShortCut('C', ui::ssCtrl),
-                                [this](ui::Component* s) { btnCopiarClick(s); });
+                                [this](ui::Component* s) { Copiar1Click(s); });
   MudarFoco1 = PopupMenu1->AddItem("MudarFoco1", "Alterar Foco", ui::ShortCut(ui::VK_TAB, ui::ssCtrl),
                                    [this](ui::Component* s) { MudarFoco1Click(s); });
   MudarFoco1->SetVisible(false);
@@ -783,6 +783,10 @@ void TF_Produtos::B_PrintClick(ui::Component* sender) {
 }
 
 void TF_Produtos::btnLocalizarClick(ui::Component*) { CarregaProdutos(false); }
+
+void TF_Produtos::Bloquear1Click(ui::Component*) { b_bloquear->Click(); }
+
+void TF_Produtos::Copiar1Click(ui::Component* sender) { btnCopiarClick(sender); }
 
 void TF_Produtos::MudarFoco1Click(ui::Component*) { SelectNext(ActiveControl(), true, true); }
 

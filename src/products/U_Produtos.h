@@ -119,6 +119,8 @@ class TF_Produtos : public TF_EntryGrid2 {
   void b_bloquearClick(ui::Component* sender);
   void btnCopiarClick(ui::Component* sender);
   void btnLocalizarClick(ui::Component* sender);
+  void Bloquear1Click(ui::Component* sender);
+  void Copiar1Click(ui::Component* sender);
   void MudarFoco1Click(ui::Component* sender);
   void Word_SearchEnter(ui::Component* sender);
   void TabControlChange(ui::Component* sender);
