@@ -206,10 +206,14 @@ TEST_F(Dialogos, AStorageAddressIsRefusedWhenInactiveAndClearedWhenUnknown) {
       }
       const core::Variant id =
           Scalar("SELECT NVL(ID_ENDERECO_ALMOXARIFADO, 0) FROM KAVRO_MAT.ESTOQUE WHERE CODIGO_ALMOXARIFADO = 10");
-      if (c.grava)
+      if (c.grava) {
         EXPECT_EQ(id.AsInteger(), std::string(c.endereco) == "RUA A" ? 1 : 0);
-      else
+        // The stock list is read again after the save: the row shows what its query computes.
+        ASSERT_TRUE(d.Q_Enderecamento()->Locate("CODIGO_ALMOXARIFADO", core::Variant(10)));
+        EXPECT_EQ(d.Q_Enderecamento()->FieldByName("ATIVADO").AsString(), "Sim");
+      } else {
         EXPECT_TRUE(id.IsClear());
+      }
     }
     d.Cancela();
   });
@@ -615,6 +619,28 @@ TEST_F(Dialogos, TheFieldsOfTheRowDialogsHaveTheirCaptions) {
       ASSERT_NE(l, nullptr);
       EXPECT_EQ(l->Caption(), c.legenda);
     }
+    // The dialogs' own captions.
+    const std::pair<ui::Form*, const char*> titulos[] = {
+        {d.F_Descricao, "Detalhe Descrição Produto"},
+        {d.F_ComposicaoCertificado, "Detalhes da Composição do Certificado e Guia de Trânsito"},
+        {d.F_TabelaNutricional, "Detalhes da Tabela Nutricional"},
+        {d.F_GuiaEan13, "Detalhes GTIN"},
+        {d.F_ComposicaoProduto, "Detalhes Composição Produto"},
+        {rotulo.get(), "Detalhes Registro Rótulo"},
+        {d.F_Enderecamento, "Detalhes Endereçamento"},
+        {d.F_ConversaoUnidade, "Detalhes Conversão Unidade Medida"},
+        {d.F_Fornecimento, "Detalhes Fornecimento"},
+    };
+    for (const auto& [dialogo, titulo] : titulos) EXPECT_EQ(dialogo->Caption(), titulo) << dialogo->Name();
+    // The check boxes and the radio group carry their captions themselves.
+    const std::pair<ui::Control*, const char*> proprias[] = {
+        {d.F_ComposicaoProduto->DBCheckBox1, "Bonificado"},
+        {d.F_ComposicaoProduto->PelquinDBCheckBox1, "Baixa Estoque"},
+        {d.F_Enderecamento->DBCheckBox1, "Ativo"},
+        {d.F_Enderecamento->PelquinDBRadioGroup2, "Classificação"},
+        {d.F_ConversaoUnidade->DBCheckBox1, "Padrão"},
+    };
+    for (const auto& [controle, legenda] : proprias) EXPECT_EQ(controle->Caption(), legenda) << controle->Name();
     // The percentages show their unit after the edit.
     for (ui::Control* campo : std::initializer_list<ui::Control*>{
              d.F_ComposicaoCertificado->DBEdit3, d.F_ComposicaoProduto->DBEdit3, d.F_ComposicaoProduto->DBEdit4}) {
