@@ -4,6 +4,7 @@
 // extern "C" exports below are visible outside the library.
 #include "certprint/ExportacoesCertificado.h"
 #include "receiving/U_OrdemRecebimento.h"
+#include "services/U_DataModule_Library.h"
 #include "services/UDeDadosParaJSON.h"
 #include "shell/U_Biblioteca.h"
 #include "shell/U_SalesPatch.h"
@@ -24,6 +25,10 @@ __attribute__((destructor)) void DescarregaBiblioteca() { LiberaListasCamposJSON
 }  // namespace
 
 PATCH_EXPORT void DBSync(void* /*ignored*/, void* hostDatabaseHandle, void* /*ignored*/) {
+  // A host that loads the library again while an earlier load is still
+  // mapped gets the same image without its load step: after that load's
+  // LibExit the shared instances are built again here.
+  if (DataModule_Library == nullptr) salespatch::InicializaBiblioteca();
   SincronizaSessao(hostDatabaseHandle);
 }
 

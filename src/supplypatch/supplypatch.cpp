@@ -3,6 +3,7 @@
 // before unloading. Only the extern "C" exports below are visible outside the
 // library.
 #include "products/U_Produtos.h"
+#include "services/U_DataModule_Library.h"
 #include "services/UDeDadosParaJSON.h"
 #include "shell/U_Biblioteca.h"
 #include "shell/U_SupplyPatch.h"
@@ -23,6 +24,10 @@ __attribute__((destructor)) void DescarregaBiblioteca() { LiberaListasCamposJSON
 }  // namespace
 
 PATCH_EXPORT void DBSync(void* /*ignored*/, void* hostDatabaseHandle, void* /*ignored*/) {
+  // A host that loads the library again while an earlier load is still
+  // mapped gets the same image without its load step: after that load's
+  // LibExit the shared instances are built again here.
+  if (DataModule_Library == nullptr) supplypatch::InicializaBiblioteca();
   SincronizaSessao(hostDatabaseHandle);
 }
 

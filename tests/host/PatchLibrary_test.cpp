@@ -73,6 +73,26 @@ TEST(BothLibraries, KeepTheirOwnStateInOneProcess) {
   sales->LibExit();
 }
 
+// A host may load a library again while an earlier load is still mapped (a
+// handle it has not closed): the image is shared and its load step does not
+// run again, so the hand-over rebuilds what the earlier LibExit freed.
+TEST(BothLibraries, ALoadAfterLibExitOfAStillMappedImageWorksAgain) {
+  host::HostStandIn h({});
+  for (const std::string& path : {host::HostStandIn::SupplyPatchPath(), host::HostStandIn::SalesPatchPath()}) {
+    host::PatchLibrary kept(path);
+    {
+      host::PatchLibrary first(path);
+      first.DBSync(h.Session());
+      first.LibExit();
+    }
+    host::PatchLibrary again(path);
+    h.WriteSessionParameters({{"LANGUAGE", "2"}});
+    again.DBSync(h.Session());
+    EXPECT_EQ(PendingRows(h), 0) << path;
+    again.LibExit();
+  }
+}
+
 }  // namespace
 
 namespace {
