@@ -9,12 +9,7 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(ui::Com
   SetCaption("Detalhes Composição Produto");
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->Composicao.Source;
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "CODIGO_PRODUTO");
-  b_material = BotaoPesquisa(this, "b_material", DBEdit2, [] {
-    return PesquisaGlobal(
-        "SELECT descricao \"Descrição\", Codigo_produto \"Código\" FROM KAVRO_VEN.produto "
-        "WHERE UPPER(descricao) LIKE :WordSearch",
-        2, true);
-  });
+  b_material = BotaoDoCampo(this, "b_material", DBEdit2);
   DBText1 = TextoDaLinha(this, "DBText1", ds, "DESCRICAO");
   DBEdit5 = CampoDaLinha(this, "DBEdit5", ds, "QUANTIDADE");
   DBCheckBox1 = ui::New<ui::DBCheckBox>(this, "DBCheckBox1");
@@ -31,8 +26,46 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(ui::Com
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "PERCENTUAL_FINANCEIRO");
   DBEdit4 = CampoDaLinha(this, "DBEdit4", ds, "PERCENTUAL_PESO");
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "CODIGO_ALMOXARIFADO");
-  // Only the product's own warehouse and the warehouses where its material is stocked.
-  b_almoxarifado = BotaoPesquisa(this, "b_almoxarifado", DBEdit1, [] {
+  b_almoxarifado = BotaoDoCampo(this, "b_almoxarifado", DBEdit1);
+  DBText2 = TextoDaLinha(this, "DBText2", ds, "NOME");
+  // Captions.
+  Legenda(this, DBEdit2, "Produto");
+  Legenda(this, DBEdit5, "Quantidade");
+  Legenda(this, DBEdit3, "Participação Financeira");
+  Legenda(this, DBEdit4, "Percentual Peso");
+  Legenda(this, DBEdit1, "Almoxarifado");
+  Sufixo(this, DBEdit3, "%");
+  Sufixo(this, DBEdit4, "%");
+  b_material->OnClick = [this](ui::Component* s) { b_materialClick(s); };
+  b_almoxarifado->OnClick = [this](ui::Component* s) { b_almoxarifadoClick(s); };
+  DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
+  DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
+  DBEdit2->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit2KeyDown(s, k, sh); };
+  DBEdit1->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit1KeyDown(s, k, sh); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+void TF_ProdutosDetalheComposicaoProduto::FormShow(ui::Component* sender) {
+  FirstTabField = DBEdit2;
+  TF_DetailGrid2::FormShow(sender);
+  old_quantidade = MainTable->State() == data::dsEdit ? MainTable->FieldByName("QUANTIDADE").AsFloat() : 0;
+}
+
+void TF_ProdutosDetalheComposicaoProduto::b_materialClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit2, [] {
+    return PesquisaGlobal(
+        "SELECT descricao \"Descrição\", Codigo_produto \"Código\" FROM KAVRO_VEN.produto "
+        "WHERE UPPER(descricao) LIKE :WordSearch",
+        2, true);
+  });
+}
+
+void TF_ProdutosDetalheComposicaoProduto::DBEdit2KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_material);
+}
+
+void TF_ProdutosDetalheComposicaoProduto::b_almoxarifadoClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit1, [] {
     const std::string sequencial = F_ProdutosDetalhe->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsString();
     F_PesquisaGlobal->Query->Close();
     F_PesquisaGlobal->Query->SQL().SetText(
@@ -47,24 +80,10 @@ TF_ProdutosDetalheComposicaoProduto::TF_ProdutosDetalheComposicaoProduto(ui::Com
     F_PesquisaGlobal->WordSearch = true;
     return F_PesquisaGlobal->Open();
   });
-  DBText2 = TextoDaLinha(this, "DBText2", ds, "NOME");
-  // Captions.
-  Legenda(this, DBEdit2, "Produto");
-  Legenda(this, DBEdit5, "Quantidade");
-  Legenda(this, DBEdit3, "Participação Financeira");
-  Legenda(this, DBEdit4, "Percentual Peso");
-  Legenda(this, DBEdit1, "Almoxarifado");
-  Sufixo(this, DBEdit3, "%");
-  Sufixo(this, DBEdit4, "%");
-  DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
-  DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
-  OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
-void TF_ProdutosDetalheComposicaoProduto::FormShow(ui::Component* sender) {
-  FirstTabField = DBEdit2;
-  TF_DetailGrid2::FormShow(sender);
-  old_quantidade = MainTable->State() == data::dsEdit ? MainTable->FieldByName("QUANTIDADE").AsFloat() : 0;
+void TF_ProdutosDetalheComposicaoProduto::DBEdit1KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_almoxarifado);
 }
 
 void TF_ProdutosDetalheComposicaoProduto::DBEdit2Exit(ui::Component*) {

@@ -26,8 +26,13 @@ class TF_ProdutosDetalheComposicaoProduto : public TF_DetailGrid2 {
   ui::DBText* DBText2;  //!< NOME
   //! The row's quantity when an existing row was opened for change, else 0.
   double old_quantidade = 0;
+  void b_materialClick(ui::Component* sender);
   void DBEdit2Exit(ui::Component* sender);
+  void DBEdit2KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
+  //! Only the product's own warehouse and the warehouses where its material is stocked.
+  void b_almoxarifadoClick(ui::Component* sender);
   void DBEdit1Exit(ui::Component* sender);
+  void DBEdit1KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
 
   void FormShow(ui::Component* sender);
 };

@@ -17,7 +17,7 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(ui::Compo
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->ConversaoUnidade.Source;
   DBEdit11 = CampoDaLinha(this, "DBEdit11", ds, "UNIDADE_MEDIDA_CONVERSAO");
   DBEdit11->SetCharCase(ui::EditCharCase::ecUpperCase);
-  b_unidade = BotaoPesquisa(this, "b_unidade", DBEdit11, [] { return PesquisaGlobal(kPesquisaUnidade, 2, false); });
+  b_unidade = BotaoDoCampo(this, "b_unidade", DBEdit11);
   DBText8 = TextoDaLinha(this, "DBText8", ds, "UNIDADE_MEDIDA");
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "FATOR_CONVERSAO");
   DBCheckBox1 = ui::New<ui::DBCheckBox>(this, "DBCheckBox1");
@@ -30,7 +30,9 @@ TF_ProdutosDetalheConversaoUnidade::TF_ProdutosDetalheConversaoUnidade(ui::Compo
   // Captions.
   Legenda(this, DBEdit11, "Unidade Compra");
   Legenda(this, DBEdit1, "Fator Conversão");
+  b_unidade->OnClick = [this](ui::Component* s) { b_unidadeClick(s); };
   DBEdit11->OnExit = [this](ui::Component* s) { DBEdit11Exit(s); };
+  DBEdit11->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit11KeyDown(s, k, sh); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -63,6 +65,14 @@ void TF_ProdutosDetalheConversaoUnidade::Grava() {
   ExecutaOnExit();
   ValidaUnidadeDefault();
   GravaNaTransacao(false);
+}
+
+void TF_ProdutosDetalheConversaoUnidade::b_unidadeClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit11, [] { return PesquisaGlobal(kPesquisaUnidade, 2, false); });
+}
+
+void TF_ProdutosDetalheConversaoUnidade::DBEdit11KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_unidade);
 }
 
 void TF_ProdutosDetalheConversaoUnidade::DBEdit11Exit(ui::Component*) {

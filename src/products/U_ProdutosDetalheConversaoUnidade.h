@@ -22,7 +22,9 @@ class TF_ProdutosDetalheConversaoUnidade : public TF_DetailGrid2 {
   //! takes the focused edit's text first, refuses a second default unit of the
   //! material, then saves the row.
   void Grava() override;
+  void b_unidadeClick(ui::Component* sender);
   void DBEdit11Exit(ui::Component* sender);
+  void DBEdit11KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
 
  private:
   void ValidaUnidadeDefault();

@@ -50,12 +50,7 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(ui::Component* owner) :
   SetCaption("Detalhe Descrição Produto");
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->Descricao.Source;
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "ID_IDIOMA");
-  b_idioma = BotaoPesquisa(this, "b_idioma", DBEdit2, [] {
-    return PesquisaGlobal(
-        "SELECT descricao \"Descrição\", Id_Idioma \"Código\" FROM KAVRO_PCP.IDIOMA WHERE UPPER(descricao) LIKE "
-        ":WordSearch",
-        2, true);
-  });
+  b_idioma = BotaoDoCampo(this, "b_idioma", DBEdit2);
   DBText1 = TextoDaLinha(this, "DBText1", ds, "IDIOMA");
   TntEdit1 = ui::New<ui::Edit>(this, "TntEdit1");
   TntEdit2 = ui::New<ui::Edit>(this, "TntEdit2");
@@ -67,7 +62,9 @@ TF_ProdutosDetalheDescricao::TF_ProdutosDetalheDescricao(ui::Component* owner) :
   Legenda(this, DBEdit2, "Idioma");
   Legenda(this, TntEdit1, "Descrição");
   Legenda(this, TntEdit2, "Descrição Ministério");
+  b_idioma->OnClick = [this](ui::Component* s) { b_idiomaClick(s); };
   DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
+  DBEdit2->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit2KeyDown(s, k, sh); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
@@ -87,6 +84,19 @@ void TF_ProdutosDetalheDescricao::FormShow(ui::Component* sender) {
   const bool unicode = !q.IsEmpty() && q.FieldByName("UNICODE").AsString() == "1";
   TntEdit1->SetText(q.IsEmpty() ? "" : TextoGuardado(q.FieldByName("DESCRICAO").Value(), unicode));
   TntEdit2->SetText(q.IsEmpty() ? "" : TextoGuardado(q.FieldByName("DESCRICAO_MINISTERIO").Value(), unicode));
+}
+
+void TF_ProdutosDetalheDescricao::b_idiomaClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit2, [] {
+    return PesquisaGlobal(
+        "SELECT descricao \"Descrição\", Id_Idioma \"Código\" FROM KAVRO_PCP.IDIOMA WHERE UPPER(descricao) LIKE "
+        ":WordSearch",
+        2, true);
+  });
+}
+
+void TF_ProdutosDetalheDescricao::DBEdit2KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_idioma);
 }
 
 void TF_ProdutosDetalheDescricao::DBEdit2Exit(ui::Component*) {

@@ -18,7 +18,9 @@ class TF_ProdutosDetalheDescricao : public TF_DetailGrid2 {
   ui::DBText* DBText1;  //!< IDIOMA
   ui::Edit* TntEdit1;   //!< "Descrição"
   ui::Edit* TntEdit2;   //!< "Descrição Ministério"
+  void b_idiomaClick(ui::Component* sender);
   void DBEdit2Exit(ui::Component* sender);
+  void DBEdit2KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
   //! Every save of the dialog ("&Grava", "&Novo", Yes to the close question)
   //! puts the texts of the row's language into the row and saves it; the real
   //! texts (hexadecimal for a Unicode language) are written inside the save's

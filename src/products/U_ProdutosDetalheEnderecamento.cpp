@@ -19,27 +19,13 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   SetCaption("Detalhes Endereçamento");
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->Enderecamento.Source;
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "CODIGO_ALMOXARIFADO");
-  b_almoxarifado = BotaoPesquisa(this, "b_almoxarifado", DBEdit1, [] {
-    return PesquisaGlobal(
-        "SELECT Nome \"Nome\", codigo_almoxarifado \"Código\" FROM KAVRO_MAT.v_almoxarifado "
-        "WHERE UPPER(nome) LIKE :WordSearch AND KAVRO.PERMISSAO_EMPRESA(codigo_empresa) = 1 ORDER BY nome",
-        2, true);
-  });
+  b_almoxarifado = BotaoDoCampo(this, "b_almoxarifado", DBEdit1);
   DBText1 = TextoDaLinha(this, "DBText1", ds, "NOME");
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "ENDERECAMENTO");
-  b_enderecamento = BotaoPesquisa(this, "b_enderecamento", DBEdit2, [this] {
-    return PesquisaComChave(
-        kChaveAlmoxarifado, core::Variant(MainTable->FieldByName("CODIGO_ALMOXARIFADO").AsFloat()),
-        "SELECT Descricao \"Descrição\" FROM KAVRO_MAT.endereco_almoxarifado WHERE codigo_almoxarifado IN "
-        "(SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 20) AND ativo = 1",
-        1, 1, 1);
-  });
+  b_enderecamento = BotaoDoCampo(this, "b_enderecamento", DBEdit2);
   DBEdit11 = CampoDaLinha(this, "DBEdit11", ds, "CODIGO_UNIDADE_MEDIDA");
   DBEdit11->SetCharCase(ui::EditCharCase::ecUpperCase);
-  b_unidade = BotaoPesquisa(this, "b_unidade", DBEdit11, [] {
-    return PesquisaGlobal("SELECT descricao, codigo_unidade_medida FROM KAVRO_MAT.unidade_medida",
-                          2, false);
-  });
+  b_unidade = BotaoDoCampo(this, "b_unidade", DBEdit11);
   DBText8 = TextoDaLinha(this, "DBText8", ds, "DESCRICAO_UNIDADE_MEDIDA");
   DBEdit7 = CampoDaLinha(this, "DBEdit7", ds, "ESTOQUE_MINIMO");
   DBEdit8 = CampoDaLinha(this, "DBEdit8", ds, "ESTOQUE_MAXIMO");
@@ -51,10 +37,7 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   DBCheckBox1->SetValueChecked("1");
   DBCheckBox1->SetValueUnchecked("0");
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "CODIGO_IDENTIFICACAO");
-  b_identificacao = BotaoPesquisa(this, "b_identificacao", DBEdit3, [] {
-    return PesquisaGlobal("SELECT descricao, codigo_identificacao FROM KAVRO_MAT.identificacao",
-                          2, false);
-  });
+  b_identificacao = BotaoDoCampo(this, "b_identificacao", DBEdit3);
   DBText2 = TextoDaLinha(this, "DBText2", ds, "DESCRICAO_IDENTIFICACAO");
   PelquinDBRadioGroup2 = ui::New<ui::DBRadioGroup>(this, "PelquinDBRadioGroup2");
   PelquinDBRadioGroup2->SetParent(this);
@@ -72,10 +55,18 @@ TF_ProdutosDetalheEnderecamento::TF_ProdutosDetalheEnderecamento(ui::Component* 
   Legenda(this, DBEdit7, "Estoque Mínimo");
   Legenda(this, DBEdit8, "Estoque Máximo");
   Legenda(this, DBEdit3, "Identificação");
+  b_almoxarifado->OnClick = [this](ui::Component* s) { b_almoxarifadoClick(s); };
+  b_enderecamento->OnClick = [this](ui::Component* s) { b_enderecamentoClick(s); };
+  b_unidade->OnClick = [this](ui::Component* s) { b_unidadeClick(s); };
+  b_identificacao->OnClick = [this](ui::Component* s) { b_identificacaoClick(s); };
   DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
   DBEdit2->OnExit = [this](ui::Component* s) { DBEdit2Exit(s); };
   DBEdit11->OnExit = [this](ui::Component* s) { DBEdit11Exit(s); };
   DBEdit3->OnExit = [this](ui::Component* s) { DBEdit3Exit(s); };
+  DBEdit1->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit1KeyDown(s, k, sh); };
+  DBEdit2->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit2KeyDown(s, k, sh); };
+  DBEdit11->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit11KeyDown(s, k, sh); };
+  DBEdit3->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit3KeyDown(s, k, sh); };
   B_Grava->OnClick = [this](ui::Component* s) { B_GravaClick(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
@@ -86,6 +77,53 @@ void TF_ProdutosDetalheEnderecamento::FormShow(ui::Component* sender) {
   b_almoxarifado->SetEnabled(nova);
   FirstTabField = nova ? static_cast<ui::Control*>(DBEdit1) : DBEdit2;
   TF_DetailGrid2::FormShow(sender);
+}
+
+void TF_ProdutosDetalheEnderecamento::b_almoxarifadoClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit1, [] {
+    return PesquisaGlobal(
+        "SELECT Nome \"Nome\", codigo_almoxarifado \"Código\" FROM KAVRO_MAT.v_almoxarifado "
+        "WHERE UPPER(nome) LIKE :WordSearch AND KAVRO.PERMISSAO_EMPRESA(codigo_empresa) = 1 ORDER BY nome",
+        2, true);
+  });
+}
+
+void TF_ProdutosDetalheEnderecamento::DBEdit1KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_almoxarifado);
+}
+
+void TF_ProdutosDetalheEnderecamento::b_enderecamentoClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit2, [this] {
+    return PesquisaComChave(
+        kChaveAlmoxarifado, core::Variant(MainTable->FieldByName("CODIGO_ALMOXARIFADO").AsFloat()),
+        "SELECT Descricao \"Descrição\" FROM KAVRO_MAT.endereco_almoxarifado WHERE codigo_almoxarifado IN "
+        "(SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 20) AND ativo = 1",
+        1, 1, 1);
+  });
+}
+
+void TF_ProdutosDetalheEnderecamento::DBEdit2KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_enderecamento);
+}
+
+void TF_ProdutosDetalheEnderecamento::b_unidadeClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit11, [] {
+    return PesquisaGlobal("SELECT descricao, codigo_unidade_medida FROM KAVRO_MAT.unidade_medida", 2, false);
+  });
+}
+
+void TF_ProdutosDetalheEnderecamento::DBEdit11KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_unidade);
+}
+
+void TF_ProdutosDetalheEnderecamento::b_identificacaoClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit3, [] {
+    return PesquisaGlobal("SELECT descricao, codigo_identificacao FROM KAVRO_MAT.identificacao", 2, false);
+  });
+}
+
+void TF_ProdutosDetalheEnderecamento::DBEdit3KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_identificacao);
 }
 
 void TF_ProdutosDetalheEnderecamento::DBEdit1Exit(ui::Component*) {

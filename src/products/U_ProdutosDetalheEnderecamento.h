@@ -28,11 +28,20 @@ class TF_ProdutosDetalheEnderecamento : public TF_DetailGrid2 {
   ui::SpeedButton* b_identificacao;
   ui::DBText* DBText2;  //!< DESCRICAO_IDENTIFICACAO
   ui::DBRadioGroup* PelquinDBRadioGroup2;  //!< XYZ
+  void b_almoxarifadoClick(ui::Component* sender);
   void DBEdit1Exit(ui::Component* sender);
+  void DBEdit1KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
+  //! The active addresses of the row's warehouse.
+  void b_enderecamentoClick(ui::Component* sender);
   //! An inactive address is refused; an unknown one is cleared after its message.
   void DBEdit2Exit(ui::Component* sender);
+  void DBEdit2KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
+  void b_unidadeClick(ui::Component* sender);
   void DBEdit11Exit(ui::Component* sender);
+  void DBEdit11KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
+  void b_identificacaoClick(ui::Component* sender);
   void DBEdit3Exit(ui::Component* sender);
+  void DBEdit3KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
   //! The base save and close, then the stock list is read again.
   void B_GravaClick(ui::Component* sender);
 

@@ -10,12 +10,7 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(ui::Component* ow
   SetCaption("Detalhes Fornecimento");
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->Fornecimento.Source;
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "CODIGO_FORNECEDOR");
-  b_fornecedor = BotaoPesquisa(this, "b_fornecedor", DBEdit1, [] {
-    return F_PesquisaGlobal2->Open(
-        "SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", nome_fantasia \"Fantasia\" "
-        "FROM KAVRO_MAT.Fornecedor",
-        2, 1, 1, pgWordSearch);
-  });
+  b_fornecedor = BotaoDoCampo(this, "b_fornecedor", DBEdit1);
   DBText1 = TextoDaLinha(this, "DBText1", ds, "RAZAO_SOCIAL_FORNECEDOR");
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "DESCRICAO");
   DBLookupComboBox1 = ui::New<ui::DBLookupComboBox>(this, "DBLookupComboBox1");
@@ -39,13 +34,28 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(ui::Component* ow
   Legenda(this, DBEdit5, "SubCategoría");
   Legenda(this, DBEdit6, "Grupo");
   Legenda(this, DBEdit7, "SubGrupo");
+  b_fornecedor->OnClick = [this](ui::Component* s) { b_fornecedorClick(s); };
   DBEdit1->OnExit = [this](ui::Component* s) { DBEdit1Exit(s); };
+  DBEdit1->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { DBEdit1KeyDown(s, k, sh); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
 void TF_ProdutosDetalheFornecimento::FormShow(ui::Component* sender) {
   FirstTabField = DBEdit1;
   TF_DetailGrid2::FormShow(sender);
+}
+
+void TF_ProdutosDetalheFornecimento::b_fornecedorClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit1, [] {
+    return F_PesquisaGlobal2->Open(
+        "SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", nome_fantasia \"Fantasia\" "
+        "FROM KAVRO_MAT.Fornecedor",
+        2, 1, 1, pgWordSearch);
+  });
+}
+
+void TF_ProdutosDetalheFornecimento::DBEdit1KeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, b_fornecedor);
 }
 
 void TF_ProdutosDetalheFornecimento::DBEdit1Exit(ui::Component*) {

@@ -23,7 +23,9 @@ class TF_ProdutosDetalheFornecimento : public TF_DetailGrid2 {
   ui::DBEdit* DBEdit5;  //!< SUBCATEGORIA
   ui::DBEdit* DBEdit6;  //!< GRUPO
   ui::DBEdit* DBEdit7;  //!< SUBGRUPO
+  void b_fornecedorClick(ui::Component* sender);
   void DBEdit1Exit(ui::Component* sender);
+  void DBEdit1KeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
 
   void FormShow(ui::Component* sender);
 };

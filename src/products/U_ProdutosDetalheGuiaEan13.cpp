@@ -11,13 +11,8 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(ui::Component* owner) :
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->EAN13.Source;
   DBEdit1 = CampoDaLinha(this, "DBEdit1", ds, "CODIGO_EMPRESA");
   // The company field has no F3: only the button opens the lookup.
-  b_idioma = BotaoPesquisa(this, "b_idioma", DBEdit1, [] {
-    return PesquisaGlobal(
-        "SELECT codigo_empresa \"Codigo\", razao_social \"Razão social\" FROM KAVRO_FIS.empresa "
-        "WHERE UPPER(razao_social) LIKE :WordSearch",
-        1, true);
-  });
-  DBEdit1->OnKeyDown = nullptr;
+  b_idioma = BotaoDoCampo(this, "b_idioma", DBEdit1);
+  b_idioma->OnClick = [this](ui::Component* s) { b_idiomaClick(s); };
   Label4 = ui::New<ui::Label>(this, "Label4");
   Label4->SetParent(this);
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "EMPRESA");
@@ -57,6 +52,15 @@ void TF_ProdutosDetalheGuiaEan13::FormShow(ui::Component* sender) {
   TF_DetailGrid2::FormShow(sender);
   Q_padrao->Close();
   Q_padrao->Open();
+}
+
+void TF_ProdutosDetalheGuiaEan13::b_idiomaClick(ui::Component*) {
+  PesquisaNoCampo(DBEdit1, [] {
+    return PesquisaGlobal(
+        "SELECT codigo_empresa \"Codigo\", razao_social \"Razão social\" FROM KAVRO_FIS.empresa "
+        "WHERE UPPER(razao_social) LIKE :WordSearch",
+        1, true);
+  });
 }
 
 // The dialog serves every row: without a company the name of the previous

@@ -27,6 +27,8 @@ class TF_ProdutosDetalheGuiaEan13 : public TF_DetailGrid2 {
   std::unique_ptr<data::Query> Q_padrao;
   ui::DataSourceComponent* DS_padrao;
   ~TF_ProdutosDetalheGuiaEan13() override;
+  //! The company lookup (the field itself has no F3).
+  void b_idiomaClick(ui::Component* sender);
   //! Shows the company's name and, for a new row of a company that does not
   //! have the product's bar code yet, proposes that bar code.
   void DBEdit1Exit(ui::Component* sender);

@@ -18,8 +18,25 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(ui::Component* owner) : TF_
   SetCaption("Detalhes Registro Rótulo");
   ui::DataSourceComponent* ds = F_ProdutosDetalhe->RegistroRotulo.Source;
   edtEmpresa = CampoDaLinha(this, "edtEmpresa", ds, "CODIGO_EMPRESA");
-  btnEmpresa = BotaoPesquisa(this, "btnEmpresa", edtEmpresa, [] {
-    // Only companies without a registration for the product.
+  btnEmpresa = BotaoDoCampo(this, "btnEmpresa", edtEmpresa);
+  txtEmpresa = TextoDaLinha(this, "txtEmpresa", ds, "RAZAO_SOCIAL");
+  edtRotulo = CampoDaLinha(this, "edtRotulo", ds, "REGISTRO_ROTULO");
+  // Captions.
+  Legenda(this, edtEmpresa, "Empresa");
+  Legenda(this, edtRotulo, "Registro Rótulo");
+  btnEmpresa->OnClick = [this](ui::Component* s) { btnEmpresaClick(s); };
+  edtEmpresa->OnExit = [this](ui::Component* s) { edtEmpresaExit(s); };
+  edtEmpresa->OnKeyDown = [this](ui::Component* s, ui::Word& k, ui::ShiftState sh) { edtEmpresaKeyDown(s, k, sh); };
+  OnShow = [this](ui::Component* s) { FormShow(s); };
+}
+
+void TF_ProdutosDetalhe_Rotulo::FormShow(ui::Component* sender) {
+  FirstTabField = edtEmpresa;
+  TF_DetailGrid2::FormShow(sender);
+}
+
+void TF_ProdutosDetalhe_Rotulo::btnEmpresaClick(ui::Component*) {
+  PesquisaNoCampo(edtEmpresa, [] {
     return PesquisaComChave(
         kChaveProduto, core::Variant(F_ProdutosDetalhe->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
         "SELECT E.CODIGO_EMPRESA \"Código\", E.RAZAO_SOCIAL \"Razão Social\" FROM KAVRO_FIS.EMPRESA E "
@@ -27,18 +44,10 @@ TF_ProdutosDetalhe_Rotulo::TF_ProdutosDetalhe_Rotulo(ui::Component* owner) : TF_
         "AND R.SEQUENCIAL_PRODUTO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 21))",
         1, 2, 1);
   });
-  txtEmpresa = TextoDaLinha(this, "txtEmpresa", ds, "RAZAO_SOCIAL");
-  edtRotulo = CampoDaLinha(this, "edtRotulo", ds, "REGISTRO_ROTULO");
-  // Captions.
-  Legenda(this, edtEmpresa, "Empresa");
-  Legenda(this, edtRotulo, "Registro Rótulo");
-  edtEmpresa->OnExit = [this](ui::Component* s) { edtEmpresaExit(s); };
-  OnShow = [this](ui::Component* s) { FormShow(s); };
 }
 
-void TF_ProdutosDetalhe_Rotulo::FormShow(ui::Component* sender) {
-  FirstTabField = edtEmpresa;
-  TF_DetailGrid2::FormShow(sender);
+void TF_ProdutosDetalhe_Rotulo::edtEmpresaKeyDown(ui::Component*, ui::Word& key, ui::ShiftState) {
+  F3ClicaBotao(key, btnEmpresa);
 }
 
 void TF_ProdutosDetalhe_Rotulo::edtEmpresaExit(ui::Component*) {

@@ -17,7 +17,10 @@ class TF_ProdutosDetalhe_Rotulo : public TF_DetailGrid2 {
   ui::SpeedButton* btnEmpresa;
   ui::DBText* txtEmpresa;  //!< RAZAO_SOCIAL
   ui::DBEdit* edtRotulo;   //!< REGISTRO_ROTULO
+  //! Only companies without a registration for the product.
+  void btnEmpresaClick(ui::Component* sender);
   void edtEmpresaExit(ui::Component* sender);
+  void edtEmpresaKeyDown(ui::Component* sender, ui::Word& key, ui::ShiftState shift);
   //! Every save of the dialog ("&Grava", "&Novo", Yes to the close question)
   //! refuses a row without company or registration and a second registration
   //! of a company, then saves the row.

@@ -47,23 +47,32 @@ ui::Label* Sufixo(ui::Form* form, ui::Control* controle, const char* texto) {
   return l;
 }
 
-ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
-                               std::function<core::Variant()> pesquisa) {
+ui::SpeedButton* BotaoDoCampo(ui::Form* form, const char* name, ui::DBEdit* campo) {
   auto* b = ui::New<ui::SpeedButton>(form, name);
   b->SetParent(campo->Parent());
-  b->OnClick = [campo, pesquisa](ui::Component*) {
-    FocaSePuder(campo);
-    const core::Variant escolhido = pesquisa();
-    if (escolhido.IsClear()) return;
-    data::Field* f = campo->Field();
-    if (f == nullptr) return;
-    if (f->GetDataSet().State() == data::dsBrowse) f->GetDataSet().Edit();
-    f->SetValue(escolhido);
-    if (campo->OnExit) campo->OnExit(campo);
-  };
-  campo->OnKeyDown = [b](ui::Component*, ui::Word& key, ui::ShiftState) {
-    if (key == 114 && b->Enabled()) b->Click();
-  };
+  return b;
+}
+
+void PesquisaNoCampo(ui::DBEdit* campo, const std::function<core::Variant()>& pesquisa) {
+  FocaSePuder(campo);
+  const core::Variant escolhido = pesquisa();
+  if (escolhido.IsClear()) return;
+  data::Field* f = campo->Field();
+  if (f == nullptr) return;
+  if (f->GetDataSet().State() == data::dsBrowse) f->GetDataSet().Edit();
+  f->SetValue(escolhido);
+  if (campo->OnExit) campo->OnExit(campo);
+}
+
+void F3ClicaBotao(ui::Word key, ui::SpeedButton* botao) {
+  if (key == 114 && botao->Enabled()) botao->Click();
+}
+
+ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
+                               std::function<core::Variant()> pesquisa) {
+  ui::SpeedButton* b = BotaoDoCampo(form, name, campo);
+  b->OnClick = [campo, pesquisa](ui::Component*) { PesquisaNoCampo(campo, pesquisa); };
+  campo->OnKeyDown = [b](ui::Component*, ui::Word& key, ui::ShiftState) { F3ClicaBotao(key, b); };
   return b;
 }
 

@@ -31,10 +31,17 @@ ui::DBText* TextoDaLinha(ui::Form* form, const char* name, ui::DataSourceCompone
 ui::Label* Legenda(ui::Form* form, ui::Control* controle, const char* texto);
 //! The text after controle (its unit, as "%"), named "lbl" + the control's name + "Sufixo".
 ui::Label* Sufixo(ui::Form* form, ui::Control* controle, const char* texto);
-//! The lookup button of campo: F3 (key 114) in campo clicks it while it is
-//! enabled (a disabled button, as in a view-only dialog, opens nothing); the
-//! click focuses campo, runs pesquisa and, when it gives a value, writes the
-//! value into the field and runs campo's exit step.
+//! A lookup button beside campo, without handlers (the form binds its own).
+ui::SpeedButton* BotaoDoCampo(ui::Form* form, const char* name, ui::DBEdit* campo);
+//! What a lookup button's click does for campo: focuses campo, runs pesquisa
+//! and, when it gives a value, writes the value into the field and runs
+//! campo's exit step.
+void PesquisaNoCampo(ui::DBEdit* campo, const std::function<core::Variant()>& pesquisa);
+//! What a code field's key handler does: F3 (key 114) clicks botao while it
+//! is enabled (a disabled button, as in a view-only dialog, opens nothing).
+void F3ClicaBotao(ui::Word key, ui::SpeedButton* botao);
+//! The lookup button of campo with both handlers bound: its click runs
+//! PesquisaNoCampo with pesquisa, and campo's key handler F3ClicaBotao.
 ui::SpeedButton* BotaoPesquisa(ui::Form* form, const char* name, ui::DBEdit* campo,
                                std::function<core::Variant()> pesquisa);
 //! A lookup in F_PesquisaGlobal over sql (with ":WordSearch" when palavra):

@@ -535,6 +535,50 @@ TEST_F(Dialogos, EachLookupOfTheRowDialogsOffersItsRowsAndFillsTheRow) {
   });
 }
 
+// F3 in each code field opens the field's lookup; the GTIN company field has
+// no F3 (only its button opens the lookup).
+TEST_F(Dialogos, F3InEachCodeFieldOpensItsLookup) {
+  NoDetalhe([&](TF_ProdutosDetalhe& d) {
+    std::unique_ptr<TF_ProdutosDetalhe_Rotulo, void (*)(TF_ProdutosDetalhe_Rotulo*)> rotulo(
+        ui::CreateForm<TF_ProdutosDetalhe_Rotulo>(&d), [](TF_ProdutosDetalhe_Rotulo* f) { f->Free(); });
+    struct Caso {
+      TF_DetailGrid2* dialogo;
+      data::Query* dados;
+      ui::DBEdit* campo;
+      const char* pesquisa;  //!< nullptr: none opens
+    };
+    const Caso casos[] = {
+        {d.F_Descricao, d.Q_Descricao(), d.F_Descricao->DBEdit2, "F_PesquisaGlobal"},
+        {d.F_GuiaEan13, d.Q_EAN13(), d.F_GuiaEan13->DBEdit1, nullptr},
+        {d.F_ComposicaoProduto, d.Q_Composicao(), d.F_ComposicaoProduto->DBEdit2, "F_PesquisaGlobal"},
+        {d.F_ComposicaoProduto, d.Q_Composicao(), d.F_ComposicaoProduto->DBEdit1, "F_PesquisaGlobal"},
+        {rotulo.get(), d.Q_RegistroRotulo(), rotulo->edtEmpresa, "F_PesquisaGlobal2"},
+        {d.F_Enderecamento, d.Q_Enderecamento(), d.F_Enderecamento->DBEdit1, "F_PesquisaGlobal"},
+        {d.F_Enderecamento, d.Q_Enderecamento(), d.F_Enderecamento->DBEdit2, "F_PesquisaGlobal2"},
+        {d.F_Enderecamento, d.Q_Enderecamento(), d.F_Enderecamento->DBEdit11, "F_PesquisaGlobal"},
+        {d.F_Enderecamento, d.Q_Enderecamento(), d.F_Enderecamento->DBEdit3, "F_PesquisaGlobal"},
+        {d.F_ConversaoUnidade, d.Q_Conversao_Unidade(), d.F_ConversaoUnidade->DBEdit11, "F_PesquisaGlobal"},
+        {d.F_Fornecimento, d.Q_Fornecimento(), d.F_Fornecimento->DBEdit1, "F_PesquisaGlobal2"},
+    };
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.dialogo->Name() + " " + c.campo->Name());
+      std::vector<std::string> modais;
+      script.OnModal(c.dialogo->Name(), [&](ui::Form&) {
+        if (c.pesquisa != nullptr) script.OnModal(c.pesquisa, [](ui::Form& f) { f.SetModalResult(ui::mrCancel); });
+        script.ClearRecords();
+        ASSERT_TRUE(ui::user::Focus(*c.campo));
+        ui::user::Key(*c.campo, 114);
+        modais = script.ModalForms();
+        c.dialogo->Cancela();
+      });
+      c.dialogo->NovoRegistro(*c.dados);
+      EXPECT_EQ(modais, c.pesquisa != nullptr ? std::vector<std::string>{c.pesquisa} : std::vector<std::string>{});
+      EXPECT_EQ(script.Unused(), "");
+    }
+    d.Cancela();
+  });
+}
+
 // F3 in a code field opens its lookup only while the lookup button is
 // enabled: with changes denied the dialog is view-only and opens nothing.
 TEST_F(Dialogos, F3OpensTheLookupOfARowDialogOnlyWhileChangesAreAllowed) {
