@@ -174,6 +174,34 @@ void DataSet::AddFetchedRow(std::vector<core::Variant> values) {
   rows_.push_back(std::move(row));
 }
 
+void DataSet::AddFetchedRows(std::shared_ptr<const oradb::RowSet> rows, std::vector<int> fieldColumn) {
+  fieldColumn.resize(fields_.items_.size(), -1);
+  rows_.reserve(rows_.size() + rows->Size());
+  for (size_t i = 0; i < rows->Size(); ++i) {
+    auto row = std::make_unique<Row>();
+    row->id = next_id_++;
+    row->fetched = static_cast<uint32_t>(i);
+    rows_.push_back(std::move(row));
+  }
+  fetched_ = std::move(rows);
+  fetched_column_ = std::move(fieldColumn);
+}
+
+core::Variant DataSet::RowValue(const Row& r, int index) const {
+  if (r.fetched == Row::kBuilt) return r.values[index];
+  const int column = fetched_column_[index];
+  return column < 0 ? core::Variant() : fetched_->Value(r.fetched, static_cast<size_t>(column));
+}
+
+std::vector<core::Variant>& DataSet::Values(Row& r) {
+  if (r.fetched == Row::kBuilt) return r.values;
+  std::vector<core::Variant> values(fields_.items_.size());
+  for (size_t i = 0; i < values.size(); ++i) values[i] = RowValue(r, static_cast<int>(i));
+  r.values = std::move(values);
+  r.fetched = Row::kBuilt;
+  return r.values;
+}
+
 // ---- values ------------------------------------------------------------------------
 
 const DataSet::Row* DataSet::CurrentRow() const {
@@ -189,7 +217,7 @@ core::Variant DataSet::ReadValue(int index) const {
   if (index < 0) return core::Variant::Null();
   if (judged_) return (*judged_)[index];
   if (state_ == dsEdit || state_ == dsInsert) return edit_[index];
-  if (const Row* r = CurrentRow()) return r->values[index];
+  if (const Row* r = CurrentRow()) return RowValue(*r, index);
   return core::Variant::Null();
 }
 
@@ -197,7 +225,7 @@ core::Variant DataSet::ReadOldValue(int index) const {
   const Row* r = CurrentRow();
   if (!r || index < 0 || r->status == UpdateStatus::Inserted || (state_ == dsInsert && r == inserting_))
     return core::Variant::Null();
-  return fields_[index].Typed(StoredValues(*r)[index]);
+  return fields_[index].Typed(StoredValue(*r, index));
 }
 
 bool DataSet::FieldModified(int index) const {
@@ -239,6 +267,11 @@ void DataSet::ComputeCalcFields(std::vector<core::Variant>& values) {
   Restore<std::vector<core::Variant>*> judged(judged_, &values);
   Restore<DataSetState> state(state_, dsCalcFields);
   OnCalcFields(*this);
+}
+
+bool DataSet::PassesFilter(Row& row) {
+  if (!filtered_ || !OnFilterRecord) return true;
+  return PassesFilter(Values(row));
 }
 
 bool DataSet::PassesFilter(std::vector<core::Variant>& values) {
@@ -296,6 +329,7 @@ void DataSet::Open() {
   if (state_ != dsInactive) return;
   if (BeforeOpen) BeforeOpen(*this);
   rows_.clear();
+  fetched_.reset();
   visible_.clear();
   cache_.clear();
   next_id_ = 1;
@@ -303,10 +337,10 @@ void DataSet::Open() {
   try {
     InternalOpen();
     if (has_calc_fields_ && OnCalcFields)
-      for (auto& r : rows_) ComputeCalcFields(r->values);
+      for (auto& r : rows_) ComputeCalcFields(Values(*r));
     visible_.reserve(rows_.size());
     for (auto& r : rows_)
-      if (PassesFilter(r->values)) visible_.push_back(r.get());
+      if (PassesFilter(*r)) visible_.push_back(r.get());
   } catch (...) {
     rows_.clear();
     visible_.clear();
@@ -336,6 +370,7 @@ void DataSet::Close() {
   state_ = dsInactive;
   InternalClose();
   rows_.clear();
+  fetched_.reset();
   visible_.clear();
   cache_.clear();
   edit_.clear();
@@ -430,7 +465,7 @@ void DataSet::Edit() {
   }
   if (!CanModify()) Error("Cannot modify a read-only dataset");
   if (BeforeEdit) BeforeEdit(*this);
-  edit_ = CurrentRow()->values;
+  edit_ = Values(*CurrentRow());
   ResetEditFlags();
   SetState(dsEdit);
   Notify(static_cast<int>(DataSource::Event::Data), nullptr);
@@ -445,6 +480,7 @@ void DataSet::Post() {
       Error("Field '" + f->FieldName() + "' must have a value");
 
   Row* row = state_ == dsInsert ? inserting_ : CurrentRow();
+  Values(*row);
   const UpdateStatus kind = state_ == dsInsert ? UpdateStatus::Inserted : UpdateStatus::Modified;
   if (cached_updates_) {
     if (kind == UpdateStatus::Modified && row->status == UpdateStatus::Unmodified && row->old.empty())
@@ -460,7 +496,7 @@ void DataSet::Post() {
     Row written;
     written.id = row->id;
     written.status = row->status;
-    written.old = StoredValues(*row);
+    written.old = row->old.empty() ? row->values : row->old;
     written.values = edit_;
     InternalWrite(written, kind);
     row->values = std::move(edit_);
@@ -557,7 +593,7 @@ void DataSet::RebuildVisible() {
   const Row* current = CurrentRow();
   visible_.clear();
   for (auto& r : rows_)
-    if (!r->deleted && PassesFilter(r->values)) visible_.push_back(r.get());
+    if (!r->deleted && PassesFilter(*r)) visible_.push_back(r.get());
   int at = current ? VisibleIndexOf(current) : -1;
   cursor_ = at >= 0 ? at : (visible_.empty() ? -1 : 0);
   bof_ = cursor_ <= 0;
@@ -667,10 +703,10 @@ std::vector<Field*> DataSet::KeyFields(std::string_view names) const {
 }
 
 bool DataSet::Matches(const Row& row, const std::vector<Field*>& keys, const std::vector<core::Variant>& values,
-                      LocateOptions options) const {
+                      LocateOptions options, std::vector<KeyForm>& forms) const {
   for (size_t k = 0; k < keys.size(); ++k) {
     const Field& f = *keys[k];
-    const core::Variant& raw = row.values[f.Index()];
+    const core::Variant raw = RowValue(row, f.Index());
     const core::Variant& key = values[k];
     if (key.IsClear() || raw.IsClear()) {
       if (key.IsClear() != raw.IsClear()) return false;
@@ -680,7 +716,9 @@ bool DataSet::Matches(const Row& row, const std::vector<Field*>& keys, const std
       case FieldType::String:
       case FieldType::Memo:
       case FieldType::Unknown: {
-        std::string s = raw.AsString(), v = key.AsString();
+        if (!forms[k].text) forms[k].text = key.AsString();
+        const std::string& v = *forms[k].text;
+        std::string s = raw.AsString();
         if (options & loPartialKey) s = core::Copy(s, 1, core::Length(v));
         if ((options & loCaseInsensitive) ? !core::SameText(s, v) : s != v) return false;
         break;
@@ -689,10 +727,12 @@ bool DataSet::Matches(const Row& row, const std::vector<Field*>& keys, const std
         if (raw.AsBoolean() != key.AsBoolean()) return false;
         break;
       case FieldType::Blob:
-        if (raw.AsBytes() != key.AsString()) return false;
+        if (!forms[k].text) forms[k].text = key.AsString();
+        if (raw.AsBytes() != *forms[k].text) return false;
         break;
       default:
-        if (raw.AsFloat() != f.Coerce(key).AsFloat()) return false;
+        if (!forms[k].number) forms[k].number = f.Coerce(key).AsFloat();
+        if (raw.AsFloat() != *forms[k].number) return false;
     }
   }
   return true;
@@ -704,8 +744,9 @@ bool DataSet::Locate(std::string_view keyFields, const std::vector<core::Variant
   CheckBrowseMode();
   std::vector<Field*> keys = KeyFields(keyFields);
   if (keys.size() != keyValues.size()) Error("Locate: the number of fields and values differ");
+  std::vector<KeyForm> forms(keys.size());
   for (size_t i = 0; i < visible_.size(); ++i) {
-    if (Matches(*visible_[i], keys, keyValues, options)) {
+    if (Matches(*visible_[i], keys, keyValues, options, forms)) {
       DoScroll([&] {
         cursor_ = static_cast<int>(i);
         bof_ = eof_ = false;
@@ -722,9 +763,10 @@ core::Variant DataSet::Lookup(std::string_view keyFields, const std::vector<core
   std::vector<Field*> keys = KeyFields(keyFields);
   if (keys.size() != keyValues.size()) Error("Lookup: the number of fields and values differ");
   Field& result = FieldByName(resultField);
+  std::vector<KeyForm> forms(keys.size());
   for (Row* r : visible_) {
     if (r == inserting_) continue;
-    if (Matches(*r, keys, keyValues, 0)) return result.Typed(r->values[result.Index()]);
+    if (Matches(*r, keys, keyValues, 0, forms)) return result.Typed(RowValue(*r, result.Index()));
   }
   return core::Variant::Null();
 }
@@ -765,7 +807,7 @@ core::Variant DataSet::ValueAt(int recNo, const Field& field) const {
   if (state_ == dsInactive || recNo < 1 || recNo > static_cast<int>(visible_.size()) || field.Index() < 0)
     return core::Variant::Null();
   if ((state_ == dsEdit || state_ == dsInsert) && recNo - 1 == cursor_) return field.Typed(edit_[field.Index()]);
-  return field.Typed(visible_[recNo - 1]->values[field.Index()]);
+  return field.Typed(RowValue(*visible_[recNo - 1], field.Index()));
 }
 
 // ---- filtering ------------------------------------------------------------------
@@ -836,9 +878,9 @@ void DataSet::RunUpdate(const Row& row, const UpdatePlan& plan) {
   binds.reserve(plan.binds.size());
   for (size_t i = 0; i < plan.binds.size(); ++i) {
     auto [f, old] = plan.binds[i];
-    core::Variant v = !old ? row.values[f->Index()]
+    core::Variant v = !old ? RowValue(row, f->Index())
                       : row.status == UpdateStatus::Inserted ? core::Variant::Null()
-                                                             : StoredValues(row)[f->Index()];
+                                                             : StoredValue(row, f->Index());
     if (v.IsEmpty()) v = core::Variant::Null();
     if (f->DataType() == FieldType::Boolean && !v.IsClear()) v = core::Variant(static_cast<int64_t>(v.AsBoolean() ? 1 : 0));
     binds.push_back(oradb::Bind{plan.sql->names[i], std::move(v), BindType(f->DataType())});
@@ -936,7 +978,7 @@ void DataSet::CancelUpdates() {
     r->old.clear();
     r->deleted = false;
     r->status = UpdateStatus::Unmodified;
-    if (has_calc_fields_) ComputeCalcFields(r->values);
+    if (has_calc_fields_) ComputeCalcFields(Values(*r));
   }
   cache_.clear();
   if (anyInserted) {
@@ -965,7 +1007,7 @@ void DataSet::RevertRecord() {
     r->status = UpdateStatus::Unmodified;
     r->cached = false;
     std::erase(cache_, r);
-    if (has_calc_fields_) ComputeCalcFields(r->values);
+    if (has_calc_fields_) ComputeCalcFields(Values(*r));
   }
   Notify(static_cast<int>(DataSource::Event::Data), nullptr);
 }

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,6 +38,7 @@
 #include "platform/core/Variant.h"
 #include "platform/data/Field.h"
 #include "platform/data/Params.h"
+#include "platform/oradb/Session.h"
 
 namespace data {
 
@@ -246,9 +248,13 @@ class DataSet {
   virtual Database* GetDatabase() const { return nullptr; }
 
  protected:
-  //! A row of the dataset; values[i] belongs to field i.
+  //! A row of the dataset; values[i] belongs to field i. A fetched row is
+  //! read in place from the fetched rows (fetched: its index there, values
+  //! empty) until it is changed or judged; then its values are built.
   struct Row {
+    static constexpr uint32_t kBuilt = UINT32_MAX;
     uint64_t id = 0;
+    uint32_t fetched = kBuilt;
     std::vector<core::Variant> values;
     std::vector<core::Variant> old;  //!< values as stored, kept once the row changes (empty: same as values)
     UpdateStatus status = UpdateStatus::Unmodified;
@@ -257,8 +263,12 @@ class DataSet {
     uint64_t changeSeq = 0;  //!< order of change in the cache
   };
 
-  //! The values as the database holds them (for an unchanged row, its values).
-  static const std::vector<core::Variant>& StoredValues(const Row& r) { return r.old.empty() ? r.values : r.old; }
+  //! Value of field index of a row, built or not.
+  core::Variant RowValue(const Row& r, int index) const;
+  //! The value as the database holds it (for an unchanged row, its value).
+  core::Variant StoredValue(const Row& r, int index) const { return r.old.empty() ? RowValue(r, index) : r.old[index]; }
+  //! The row's values, built from the fetched rows first when needed.
+  std::vector<core::Variant>& Values(Row& r);
   //! Descendants fetch: build the fields (SetupFields) and the rows (AddFetchedRow).
   virtual void InternalOpen() = 0;
   virtual void InternalClose() {}
@@ -282,6 +292,9 @@ class DataSet {
   std::vector<int> SetupFields(const std::vector<ColumnInfo>& columns);
   //! Appends a fetched row (values by field index, FieldCount() of them).
   void AddFetchedRow(std::vector<core::Variant> values);
+  //! Appends every row of rows, read in place: fieldColumn gives, per field,
+  //! its column in rows (-1: none, the field reads Empty).
+  void AddFetchedRows(std::shared_ptr<const oradb::RowSet> rows, std::vector<int> fieldColumn);
   //! Drops every row and the update cache (a pending edit is cancelled first).
   void ClearRows();
   void ReserveRows(size_t n) { rows_.reserve(n); }
@@ -306,6 +319,7 @@ class DataSet {
   void NewRecord(bool append);
   void ComputeCalcFields(std::vector<core::Variant>& values);
   bool PassesFilter(std::vector<core::Variant>& values);
+  bool PassesFilter(Row& row);
   void RebuildVisible();
   void MarkChanged(Row& row, UpdateStatus status);
   void DropFromCache(Row& row);
@@ -326,8 +340,14 @@ class DataSet {
   void DoScroll(const std::function<void()>& move);
   void AttachDataSource(DataSource* ds);
   void UpdateRecord();
+  //! A key value as the comparisons of a search read it, worked out at its
+  //! first use and kept for the other rows.
+  struct KeyForm {
+    std::optional<std::string> text;
+    std::optional<double> number;
+  };
   bool Matches(const Row& row, const std::vector<Field*>& keys, const std::vector<core::Variant>& values,
-               LocateOptions options) const;
+               LocateOptions options, std::vector<KeyForm>& forms) const;
   std::vector<Field*> KeyFields(std::string_view names) const;
   void ResetEditFlags();
   void DetachDataSource(DataSource* ds);
@@ -336,6 +356,8 @@ class DataSet {
   std::vector<std::unique_ptr<Field>> persistent_;
   std::vector<std::unique_ptr<Field>> defaults_;
   std::vector<std::unique_ptr<Row>> rows_;  // every row, deleted ones included, in order
+  std::shared_ptr<const oradb::RowSet> fetched_;  // rows as fetched, read in place (Row::fetched)
+  std::vector<int> fetched_column_;         // per field: its column in fetched_, -1 none
   std::vector<Row*> visible_;               // rows shown, in order
   std::vector<Row*> cache_;                 // rows with a cached change (ordered on apply)
   int cursor_ = -1;                         // index into visible_

@@ -157,9 +157,9 @@ void Database::Rollback() {
   session_->Rollback();
 }
 
-oradb::Result Database::Execute(std::string_view sql, const oradb::Binds& binds) {
+oradb::Result Database::Execute(std::string_view sql, const oradb::Binds& binds, oradb::RowForm form) {
   if (!session_) Open();
-  return session_->Execute(sql, binds);
+  return session_->Execute(sql, binds, form);
 }
 
 void Database::SetConnectionFactory(ConnectionFactory factory) { Factory() = std::move(factory); }

@@ -87,7 +87,8 @@ class Database {
   void Rollback();
 
   //! Runs one statement on the session (connects first when needed).
-  oradb::Result Execute(std::string_view sql, const oradb::Binds& binds = {});
+  oradb::Result Execute(std::string_view sql, const oradb::Binds& binds = {},
+                        oradb::RowForm form = oradb::RowForm::Variants);
 
   //! The factory used by Open; by default it connects to a server registered
   //! under the "SERVER NAME" (RegisterServer).

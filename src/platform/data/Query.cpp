@@ -166,8 +166,11 @@ void Query::InternalOpen() {
   Prepare();
   if (blank_) Error("No SQL statement available");
   Database* db = GetDatabase();
-  oradb::Result r = db->Execute(parsed_.text, MakeBinds());
-  if (r.columns.empty()) Error("Error creating cursor handle");
+  // The rows stay as the stand-in hands them over; a value becomes a
+  // Variant when a field reads it.
+  oradb::Result r = db->Execute(parsed_.text, MakeBinds(), oradb::RowForm::Compact);
+  if (r.columns.empty() || !r.compact) Error("Error creating cursor handle");
+  const oradb::RowSet& rows = *r.compact;
 
   std::vector<ColumnInfo> columns;
   columns.reserve(r.columns.size());
@@ -176,9 +179,9 @@ void Query::InternalOpen() {
     ColumnInfo info{col.name, TypeOfColumn(col), col.size};
     if (info.type == FieldType::Unknown) {
       info.type = FieldType::String;
-      for (auto& row : r.rows)
-        if (!row[c].IsClear()) {
-          info.type = TypeOfValue(row[c]);
+      for (size_t i = 0; i < rows.Size(); ++i)
+        if (!rows.IsNull(i, c)) {
+          info.type = TypeOfValue(rows.Value(i, c));
           break;
         }
     }
@@ -186,25 +189,11 @@ void Query::InternalOpen() {
     columns.push_back(std::move(info));
   }
   std::vector<int> map = SetupFields(columns);
-  const size_t fieldCount = Fields().Count();
-  // Default fields follow the columns: each fetched row then becomes the
-  // dataset's row as it is, without copying it value by value.
-  bool sameOrder = map.size() <= fieldCount;
-  for (size_t c = 0; c < map.size() && sameOrder; ++c) sameOrder = map[c] == static_cast<int>(c);
-  ReserveRows(r.rows.size());
-  for (auto& row : r.rows) {
-    if (sameOrder && row.size() == map.size()) {
-      for (core::Variant& v : row)
-        if (v.IsEmpty()) v = core::Variant::Null();
-      AddFetchedRow(std::move(row));  // sized to the fields there
-      continue;
-    }
-    std::vector<core::Variant> values(fieldCount);
-    for (size_t c = 0; c < map.size() && c < row.size(); ++c)
-      if (map[c] >= 0) values[map[c]] = row[c].IsEmpty() ? core::Variant::Null() : std::move(row[c]);
-    AddFetchedRow(std::move(values));
-  }
-  rows_affected_ = static_cast<int64_t>(r.rows.size());
+  std::vector<int> fieldColumn(static_cast<size_t>(Fields().Count()), -1);
+  for (size_t c = 0; c < map.size(); ++c)
+    if (map[c] >= 0) fieldColumn[static_cast<size_t>(map[c])] = static_cast<int>(c);
+  rows_affected_ = static_cast<int64_t>(rows.Size());
+  AddFetchedRows(std::move(r.compact), std::move(fieldColumn));
   attached_ = db;
   db->AttachDataSet(this);
 }

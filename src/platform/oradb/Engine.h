@@ -135,7 +135,7 @@ class SessionImpl : public Session, public FunctionHost {
   SessionImpl(ServerImpl& server, std::string user);
   ~SessionImpl() override;
 
-  Result Execute(std::string_view sql, const Binds& binds) override;
+  Result Execute(std::string_view sql, const Binds& binds = {}, RowForm form = RowForm::Variants) override;
   void StartTransaction() override;
   void Commit() override;
   void Rollback() override;
@@ -201,7 +201,8 @@ class SessionImpl : public Session, public FunctionHost {
     sqlite3_stmt* st = nullptr;
     bool temporary = false;
   };
-  //! Steps st to its end, adding its rows (typed by r.columns, at most maxRows) to r.
+  //! Steps st to its end, adding its rows (typed by r.columns, at most maxRows)
+  //! to r.rows, or every row to r.compact when the caller set it.
   void Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t maxRows);
 
   ServerImpl& server_;
@@ -230,7 +231,9 @@ class SessionImpl : public Session, public FunctionHost {
   std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;  //!< by statement text
   unsigned preparedEpoch_ = 1;  //!< bumped when prepared_ is emptied
   //! A query or DML statement with the caller's binds, bound by reference.
-  Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry);
+  Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry, RowForm form);
+  //! Moves r.rows into r.compact.
+  static void Compact(Result& r);
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;

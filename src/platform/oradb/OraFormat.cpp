@@ -170,6 +170,8 @@ double TruncDecimal(double v, int places) {
 
 std::string NumberText(double v, const Nls& nls) {
   if (v == 0) return "0";
+  // A whole number of up to 15 digits is its digits ("%.15g" writes no more).
+  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.15g", v);
   std::string s = buf;

@@ -54,11 +54,74 @@ struct Bind {
 };
 using Binds = std::vector<Bind>;
 
+//! The rows of a query in compact form, for readers that keep many rows and
+//! read few of their values (a dataset behind a grid). Each row holds a bitmap
+//! of the columns that have a value, the count of values before each bitmap
+//! word, one type tag per value present and one 8-byte slot per value present
+//! (the number, or where its text or bytes are); absent values (Null) take
+//! one bit. Finding a value counts the bits of one word. Rows and texts are laid one after
+//! the other in blocks that never move. A value becomes a Variant only when
+//! it is read: the same Variant a row of Result::rows would hold.
+class RowSet {
+ public:
+  explicit RowSet(size_t columns = 0)
+      : columns_(columns), words_((columns + 63) / 64), countWords_((words_ + 1 + 3) / 4) {}
+  RowSet(const RowSet&) = delete;
+  RowSet& operator=(const RowSet&) = delete;
+
+  size_t Columns() const { return columns_; }
+  size_t Size() const { return starts_.size(); }
+  bool Empty() const { return starts_.empty(); }
+  //! The value of a column of a row (both in range); Null when it has none.
+  core::Variant Value(size_t row, size_t column) const;
+  bool IsNull(size_t row, size_t column) const {
+    return !(starts_[row][column >> 6] & (uint64_t{1} << (column & 63)));
+  }
+
+  // Building, a row at a time: BeginRow, one Add per column in order, EndRow.
+  void BeginRow();
+  void AddNull() { ++at_; }
+  void AddInt64(int64_t v);
+  void AddDouble(double v);
+  void AddDateTime(double v);
+  void AddText(const char* text, size_t size);
+  void AddBlob(const void* bytes, size_t size);
+  void EndRow();
+
+ private:
+  enum Tag : uint8_t { kInt64, kDouble, kDateTime, kText, kBlob };
+  void Put(Tag tag, uint64_t slot);
+  //! words 8-byte words that stay where they are.
+  uint64_t* Take(size_t words);
+  uint64_t PutBytes(const void* bytes, size_t size);
+
+  size_t columns_ = 0;
+  size_t words_ = 0;                               //!< bitmap words per row
+  size_t countWords_ = 0;                          //!< words of 16-bit counts per row
+  std::vector<std::unique_ptr<uint64_t[]>> blocks_;
+  uint64_t* free_ = nullptr;                       //!< the unused rest of the last block
+  size_t left_ = 0;
+  std::vector<const uint64_t*> starts_;            //!< each row
+  // the row being built
+  size_t at_ = 0;
+  std::vector<uint64_t> bits_, slots_;
+  std::vector<uint8_t> tags_;
+  std::vector<uint16_t> counts_;
+};
+
+//! How a query hands its rows over.
+enum class RowForm : uint8_t {
+  Variants,  //!< Result::rows
+  Compact,   //!< Result::compact (Result::rows stays empty)
+};
+
 //! What a statement produced: rows of a query, or the count of rows a DML
 //! statement touched (rowsAffected), or nothing (DDL, blocks).
 struct Result {
   std::vector<Column> columns;
   std::vector<std::vector<core::Variant>> rows;
+  //! The rows of a query run with RowForm::Compact.
+  std::shared_ptr<RowSet> compact;
   int64_t rowsAffected = 0;
   //! OUT / IN OUT values of bind variables assigned by a PL/SQL block, by name.
   Binds outBinds;
@@ -104,7 +167,8 @@ class Session {
   //! core::EDatabaseError with the Oracle-style text ("ORA-01403: no data
   //! found") and leaves the session's open transaction as it was (the
   //! statement's own effect is undone).
-  virtual Result Execute(std::string_view sql, const Binds& binds = {}) = 0;
+  //! form Compact hands a query's rows over in Result::compact instead.
+  virtual Result Execute(std::string_view sql, const Binds& binds = {}, RowForm form = RowForm::Variants) = 0;
 
   //! Opens a transaction; raises when one is already open. Each statement
   //! sees what was committed before it started (Oracle's statement-level read

@@ -327,44 +327,79 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
   }
 }
 
-core::Variant ColumnValue(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s) {
-  int t = sqlite3_column_type(st, i);
-  if (t == SQLITE_NULL) return core::Variant::Null();
+// Reads column i of the current row as the column's type asks, into out
+// (a RowSet, or VariantOut for a Variant): each value is read once, texts
+// straight from SQLite's buffer.
+template <class Out>
+void ReadColumn(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s, Out& out) {
+  // The connection has no mutex (one thread at a time): the column's value
+  // is read once and taken apart with the value functions.
+  sqlite3_value* v = sqlite3_column_value(st, i);
+  const int t = sqlite3_value_type(v);
+  if (t == SQLITE_NULL) return out.AddNull();
   switch (type) {
     case ColumnType::Date:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return core::Variant::FromDateTime(sqlite3_column_double(st, i));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return out.AddDateTime(sqlite3_value_double(v));
       break;
     case ColumnType::Integer:
-      if (t == SQLITE_INTEGER) return core::Variant(static_cast<int64_t>(sqlite3_column_int64(st, i)));
+      if (t == SQLITE_INTEGER) return out.AddInt64(static_cast<int64_t>(sqlite3_value_int64(v)));
       if (t == SQLITE_FLOAT) {
-        double d = sqlite3_column_double(st, i);
-        if (d == std::floor(d) && std::fabs(d) < 9e15) return core::Variant(static_cast<int64_t>(d));
-        return core::Variant(d);
+        double d = sqlite3_value_double(v);
+        if (d == std::floor(d) && std::fabs(d) < 9e15) return out.AddInt64(static_cast<int64_t>(d));
+        return out.AddDouble(d);
       }
       break;
     case ColumnType::Number:
-      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return core::Variant(sqlite3_column_double(st, i));
+      if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return out.AddDouble(sqlite3_value_double(v));
       break;
     case ColumnType::String:
     case ColumnType::Clob:
     case ColumnType::RowId:
-      if (t == SQLITE_INTEGER) return core::Variant(std::to_string(sqlite3_column_int64(st, i)));
-      if (t == SQLITE_FLOAT) return core::Variant(NumberText(sqlite3_column_double(st, i), s.SessionNls()));
+      if (t == SQLITE_INTEGER) {
+        const std::string text = std::to_string(sqlite3_value_int64(v));
+        return out.AddText(text.data(), text.size());
+      }
+      if (t == SQLITE_FLOAT) {
+        const std::string text = NumberText(sqlite3_value_double(v), s.SessionNls());
+        return out.AddText(text.data(), text.size());
+      }
       break;
     case ColumnType::Blob:
-      if (t == SQLITE_BLOB || t == SQLITE_TEXT)
-        return core::Variant::FromBlob(std::string(static_cast<const char*>(sqlite3_column_blob(st, i)), static_cast<size_t>(sqlite3_column_bytes(st, i))));
+      if (t == SQLITE_BLOB || t == SQLITE_TEXT) {
+        const void* bytes = sqlite3_value_blob(v);
+        return out.AddBlob(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+      }
       break;
     default: break;
   }
   switch (t) {
-    case SQLITE_INTEGER: return core::Variant(static_cast<int64_t>(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return core::Variant(sqlite3_column_double(st, i));
-    case SQLITE_BLOB:
-      return core::Variant::FromBlob(std::string(static_cast<const char*>(sqlite3_column_blob(st, i)), static_cast<size_t>(sqlite3_column_bytes(st, i))));
-    default:
-      return core::Variant(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), static_cast<size_t>(sqlite3_column_bytes(st, i))));
+    case SQLITE_INTEGER: return out.AddInt64(static_cast<int64_t>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return out.AddDouble(sqlite3_value_double(v));
+    case SQLITE_BLOB: {
+      const void* bytes = sqlite3_value_blob(v);
+      return out.AddBlob(bytes, static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
+    default: {
+      const char* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      return out.AddText(text, static_cast<size_t>(sqlite3_value_bytes(v)));
+    }
   }
+}
+
+struct VariantOut {
+  core::Variant v;
+  void AddNull() { v = core::Variant::Null(); }
+  void AddInt64(int64_t x) { v = core::Variant(x); }
+  void AddDouble(double x) { v = core::Variant(x); }
+  void AddDateTime(double x) { v = core::Variant::FromDateTime(x); }
+  void AddText(const char* text, size_t size) { v = core::Variant(std::string(text, size)); }
+  void AddBlob(const void* bytes, size_t size) { v = core::Variant::FromBlob(std::string(static_cast<const char*>(bytes), size)); }
+};
+
+core::Variant ColumnValue(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s) {
+  VariantOut out;
+  ReadColumn(st, i, type, s, out);
+  return std::move(out.v);
 }
 
 }  // namespace
@@ -396,7 +431,7 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
 // Run without the per-parameter lookup: the prepared statement is kept on the
 // entry, each parameter finds its bind where it stood the last time (checked by
 // name), and values are bound by reference.
-Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry) {
+Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry, RowForm form) {
   Result r;
   if (tr.kind == Translated::Noop) {
     r.rowsAffected = 1;
@@ -429,9 +464,35 @@ Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry
     BindValue(use.st, static_cast<int>(i + 1), b.value, target, *this, true, &p);
   }
   r.columns = tr.columns;
+  if (form == RowForm::Compact && !tr.columns.empty()) r.compact = std::make_shared<RowSet>(tr.columns.size());
   Step(use.st, tr, r, SIZE_MAX);
   if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);
   return r;
+}
+
+// Rows already read as Variants (the RETURNING rows of a statement that
+// fired triggers), handed over compact.
+void SessionImpl::Compact(Result& r) {
+  r.compact = std::make_shared<RowSet>(r.columns.size());
+  for (const std::vector<core::Variant>& row : r.rows) {
+    r.compact->BeginRow();
+    for (const core::Variant& v : row) {
+      switch (v.Type()) {
+        case core::VarType::Empty:
+        case core::VarType::Null: r.compact->AddNull(); break;
+        case core::VarType::Boolean:
+        case core::VarType::Integer:
+        case core::VarType::Int64: r.compact->AddInt64(v.AsInt64()); break;
+        case core::VarType::Double:
+        case core::VarType::Currency: r.compact->AddDouble(v.AsFloat()); break;
+        case core::VarType::DateTime: r.compact->AddDateTime(v.AsFloat()); break;
+        case core::VarType::String: r.compact->AddText(v.AsBytes().data(), v.AsBytes().size()); break;
+        case core::VarType::Blob: r.compact->AddBlob(v.AsBytes().data(), v.AsBytes().size()); break;
+      }
+    }
+    r.compact->EndRow();
+  }
+  r.rows.clear();
 }
 
 SessionImpl::StatementUse::StatementUse(SessionImpl& s, const std::string& sql) { st = s.Statement(sql, &temporary); }
@@ -452,6 +513,13 @@ void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t
   for (;;) {
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
+      if (r.compact) {
+        RowSet& set = *r.compact;
+        set.BeginRow();
+        for (int c = 0; c < ncol; ++c) ReadColumn(st, c, r.columns[static_cast<size_t>(c)].type, *this, set);
+        set.EndRow();
+        continue;
+      }
       if (r.rows.size() >= maxRows) break;
       std::vector<core::Variant> row;
       row.reserve(static_cast<size_t>(ncol));
@@ -557,7 +625,7 @@ void SessionImpl::ApplyAlterSession(const ast::Stmt& stmt) {
 
 // Every failure of a statement leaves here as a database error with an
 // Oracle code: a standard exception from deep inside is turned into one.
-Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
+Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm form) try {
   using ast::SK;
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
@@ -582,7 +650,7 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
     case SK::Insert:
     case SK::Update:
     case SK::Delete: {
-      if (!cached->translated->triggers) return RunWithBinds(*cached->translated, binds, it->second);
+      if (!cached->translated->triggers) return RunWithBinds(*cached->translated, binds, it->second, form);
       // A bind the caller typed as a date or number converts its text when
       // the statement itself does not say what the value is.
       auto lookup = [&binds](const ParamRef& p, ColumnType& hint) -> core::Variant {
@@ -593,7 +661,9 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds) try {
           }
         throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
       };
-      return Run(*cached->translated, lookup);
+      Result r = Run(*cached->translated, lookup);
+      if (form == RowForm::Compact && !r.columns.empty()) Compact(r);
+      return r;
     }
     case SK::Block:
       return RunBlock(st, binds);

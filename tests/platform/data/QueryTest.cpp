@@ -268,6 +268,46 @@ TEST_F(QueryTest, ReadOnlyAndImmediateWrites) {
   EXPECT_FALSE(q.UpdatesPending());
 }
 
+// Fetched rows are read where the stand-in left them: persistent fields in
+// another order than the columns, a column without a field, calculated
+// fields, filters, Locate, Lookup and edits all see the values of their own
+// columns.
+TEST_F(QueryTest, FieldsReadTheirOwnColumnsOfTheFetchedRows) {
+  Query q("Data_Base");
+  q.AddField("NOME", ftString, 10);
+  q.AddField("ID", ftInteger);
+  q.AddCalcField("ROTULO", ftString, 20);
+  q.OnCalcFields = [](DataSet& d) {
+    d.FieldByName("ROTULO").SetAsString(d.FieldByName("ID").AsString() + "-" + d.FieldByName("NOME").AsString());
+  };
+  q.SQL().Add("SELECT ID, PRECO, NOME, DATA FROM T_CORTE ORDER BY ID");
+  q.Open();
+  ASSERT_EQ(q.FieldCount(), 3);
+  EXPECT_EQ(q.FindField("PRECO"), nullptr);
+  q.Last();
+  EXPECT_EQ(q.FieldByName("ROTULO").AsString(), "3-Maminha");
+  EXPECT_EQ(q.DisplayTextAt(2, q.FieldByName("NOME")), "Picanha");
+  EXPECT_TRUE(q.Locate("NOME", core::Variant("picanha"), loCaseInsensitive));
+  EXPECT_EQ(q.FieldByName("ID").AsInteger(), 2);
+  EXPECT_EQ(q.Lookup("ID", core::Variant(1), "NOME").AsString(), "Alcatra");
+
+  q.OnFilterRecord = [](DataSet& d) { return d.FieldByName("NOME").AsString() != "Picanha"; };
+  q.SetFiltered(true);
+  EXPECT_EQ(q.RecordCount(), 2);
+  q.SetFiltered(false);
+
+  q.Close();
+  q.ClearFields();
+  q.SetCachedUpdates(true);
+  q.Open();  // default fields: one per column, in its order
+  q.Next();
+  q.Edit();
+  EXPECT_EQ(q.FieldByName("NOME").OldValue().AsString(), "Picanha");
+  EXPECT_TRUE(q.FieldByName("DATA").IsNull());
+  EXPECT_DOUBLE_EQ(q.FieldByName("PRECO").AsFloat(), 20);
+  q.Cancel();
+}
+
 TEST_F(QueryTest, OpenErrors) {
   Query q("Data_Base");
   EXPECT_THROW(q.Open(), core::EDatabaseError);  // no SQL

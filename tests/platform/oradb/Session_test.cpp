@@ -311,6 +311,58 @@ TEST_F(SessionTest, ColumnMetadataAndTypedValues) {
   EXPECT_EQ(r.rows[0][0].AsInt64(), 1);
 }
 
+// A query's rows handed over compact read back as the very Variants of the
+// rows handed over as vectors: every type, nulls among them, past the 64
+// columns of one bitmap word.
+TEST_F(SessionTest, CompactRowsReadAsTheVariantRows) {
+  const char* const types[] = {"NUMBER(10)", "NUMBER(12,2)", "DATE", "VARCHAR2(30)", "BLOB"};
+  std::string ddl = "CREATE TABLE KAVRO.T_LARGA (", cols, marks;
+  constexpr int kColunas = 70;
+  for (int c = 0; c < kColunas; ++c) {
+    const std::string name = "C" + std::to_string(c);
+    ddl += (c ? ", " : "") + name + " " + types[c % 5];
+    cols += (c ? ", " : "") + name;
+    marks += (c ? ", :" : ":") + std::to_string(c);
+  }
+  host->Execute(ddl + ")");
+  for (int row = 0; row < 4; ++row) {
+    oradb::Binds binds;
+    for (int c = 0; c < kColunas; ++c) {
+      core::Variant v;
+      switch (c % 5) {
+        case 0: v = core::Variant(int64_t{row * 1000 + c}); break;
+        case 1: v = core::Variant(row - c / 7.0); break;
+        case 2: v = core::Variant::FromDateTime(45000 + row + c / 4.0); break;
+        case 3: v = core::Variant(std::string(static_cast<size_t>(row * 7 + c % 9 + 1), static_cast<char>('a' + c % 26))); break;
+        default: v = core::Variant::FromBlob(std::string("\0b\xff", 3) + std::to_string(row)); break;
+      }
+      if ((row + c) % 3 == 0) v = core::Variant::Null();
+      binds.push_back({std::to_string(c), v, ColumnType::Unknown});
+    }
+    host->Execute("INSERT INTO KAVRO.T_LARGA (" + cols + ") VALUES (" + marks + ")", binds);
+  }
+  for (const std::string& sql : {
+           std::string("SELECT T.*, TO_CHAR(T.C1) TXT, DECODE(T.C0, NULL, 'nulo', T.C0) D, T.C1 || '' S FROM KAVRO.T_LARGA T ORDER BY T.C5"),
+           std::string("SELECT C0, C3 FROM KAVRO.T_LARGA WHERE 1 = 0")}) {
+    SCOPED_TRACE(sql);
+    const oradb::Result vectors = host->Execute(sql);
+    const oradb::Result compact = host->Execute(sql, {}, oradb::RowForm::Compact);
+    ASSERT_TRUE(compact.compact);
+    EXPECT_TRUE(compact.rows.empty());
+    ASSERT_EQ(compact.compact->Size(), vectors.rows.size());
+    ASSERT_EQ(compact.compact->Columns(), vectors.columns.size());
+    for (size_t r = 0; r < vectors.rows.size(); ++r)
+      for (size_t c = 0; c < vectors.columns.size(); ++c) {
+        const core::Variant expected = vectors.rows[r][c], got = compact.compact->Value(r, c);
+        EXPECT_EQ(got.Type(), expected.Type()) << r << "," << c;
+        EXPECT_EQ(got.IsNull(), compact.compact->IsNull(r, c)) << r << "," << c;
+        if (expected.IsString() || expected.IsBlob()) EXPECT_EQ(got.AsBytes(), expected.AsBytes()) << r << "," << c;
+        else EXPECT_TRUE(got == expected) << r << "," << c;
+      }
+  }
+  EXPECT_EQ(host->Execute("SELECT COUNT(*) FROM KAVRO.T_LARGA", {}, oradb::RowForm::Compact).compact->Value(0, 0).AsInt64(), 4);
+}
+
 TEST_F(SessionTest, BlocksAssignOutBindsAndCallRegisteredRoutines) {
   oradb::Routine dobro;
   dobro.name = "KAVRO.DOBRO";
