@@ -443,7 +443,7 @@ TEST(ModeloCompleto, TheGuidesDateIsTodayAndItsLastEdibleBlockMovesTheYear) {
     int imprimeDados;
     int linha, colunaAnoFinal;
     int linhas = 19;
-    std::string observacaoUltima;  // of the last row
+    std::string observacaoUltima = "";  // of the last row
   };
   // 17 rows and a last-row text of two lines: the closing loop breaks the page.
   const Caso casos[] = {{2701, 1, 51, 148},

@@ -87,7 +87,7 @@ TEST(PrintCert, TheHeadlessPrintIsTheOneMadeInProcess) {
     std::string documento;
     for (size_t i = 0; i < local.paginas.size(); ++i) documento += (i ? "\f" : "") + local.paginas[i];
     EXPECT_EQ(fs::exists(headless.saida / (std::string(exportacao) + ".pdf")), !documento.empty()) << exportacao;
-    if (!documento.empty()) EXPECT_EQ(Le(headless.saida / (std::string(exportacao) + ".txt")), documento);
+    if (!documento.empty()) { EXPECT_EQ(Le(headless.saida / (std::string(exportacao) + ".txt")), documento); }
     for (const auto& arquivo : fs::directory_iterator(headless.saida))
       EXPECT_NE(arquivo.path().extension(), ".part") << arquivo.path();
     fs::remove_all(headless.saida.parent_path());

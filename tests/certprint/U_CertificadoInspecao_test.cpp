@@ -259,7 +259,7 @@ TEST(ImprimeCertificadoBloco, TheSwitchIsReadAtTheFirstItemItDecides) {
     f.Abre();
     EXPECT_THROW(f.form->ImprimeCertificadoBloco(), core::Exception) << metodoC;
     EXPECT_EQ(f.Em(23, metodoC ? 25 : 30), Linhas{"1501"}) << metodoC;
-    if (metodoC) EXPECT_EQ(f.Em(25, 92), Linhas{"Frigorífico Vale Verde Ltda"});
+    if (metodoC) { EXPECT_EQ(f.Em(25, 92), Linhas{"Frigorífico Vale Verde Ltda"}); }
     EXPECT_TRUE(f.Em(26, 37).empty()) << metodoC;
     EXPECT_TRUE(f.Em(metodoC ? 26 : 27, metodoC ? 27 : 33).empty()) << metodoC;
   }

@@ -130,7 +130,7 @@ TEST_F(NotaEntradaPadraoTest, PropertyCarrierAndVolumes) {
     Impressao r = Imprime(c.rotina, seq);
     ASSERT_EQ(r.resultado, "ok");
     EXPECT_EQ(r.Em(c.endereco.linha, c.endereco.coluna, 20), "Sítio Boa Esperança ");
-    if (c.bairro.linha) EXPECT_EQ(r.Em(c.bairro.linha, c.bairro.coluna, 12), "Linha Tafona");
+    if (c.bairro.linha) { EXPECT_EQ(r.Em(c.bairro.linha, c.bairro.coluna, 12), "Linha Tafona"); }
     EXPECT_EQ(r.paginas[0].find("Centro"), std::string::npos);
     EXPECT_EQ(r.paginas[0].find("Rua A"), std::string::npos);
     EXPECT_EQ(r.Em(c.cep.linha, c.cep.coluna, 10), "89820-000 ");

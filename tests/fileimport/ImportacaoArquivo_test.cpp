@@ -47,7 +47,7 @@ class ImportacaoArquivoTest : public ::testing::Test {
     return p.string();
   }
   bool Importa(const std::string& caminho, ImportacaoArquivo** saida = nullptr) {
-    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, 1}, caminho);
+    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, 1, "", ""}, caminho);
     if (saida) *saida = imp_.get();
     return imp_->ImportaArquivo(1);
   }
@@ -147,7 +147,7 @@ TEST_F(ImportacaoArquivoTest, RefusedFilesStoreNothingAndMarkTheBatchDivergent) 
     EXPECT_EQ(ui_.Messages().back().text, imp->Falha());
     std::vector<std::string> posicoes;
     for (const auto& i : imp->Inconsistencias()) posicoes.push_back(i.posicao);
-    if (!c.falha.starts_with("Linha")) EXPECT_EQ(posicoes, c.posicoes);
+    if (!c.falha.starts_with("Linha")) { EXPECT_EQ(posicoes, c.posicoes); }
     EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 0);
     EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
     EXPECT_EQ(Status(), "D");

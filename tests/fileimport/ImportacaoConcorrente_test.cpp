@@ -41,7 +41,7 @@ class ImportacaoConcorrente : public ::testing::Test {
   //! One import on session s into batch lote, without any box shown.
   static bool Importa(oradb::Session& s, int64_t lote, const std::string& caminho, std::string* falha = nullptr,
                       std::vector<fileimport::Inconsistencia>* linhas = nullptr) {
-    fileimport::ImportacaoArquivo imp(s, fileimport::LoteImportacao{lote, 1, 2401, 1}, caminho);
+    fileimport::ImportacaoArquivo imp(s, fileimport::LoteImportacao{lote, 1, 2401, 1, "", ""}, caminho);
     imp.Avisos().erro = [](const std::string&, const std::string&) {};
     const bool ok = imp.ImportaArquivo(1);
     if (falha) *falha = imp.Falha();

@@ -502,7 +502,7 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
     SCOPED_TRACE(c.nome);
     EXPECT_FALSE(Importa(c.layout, Bytes(c.nome, c.conteudo)));
     EXPECT_EQ(imp_->Falha().rfind(c.falha, 0), 0u) << imp_->Falha();
-    if (!c.linhas.empty() || c.falha.starts_with("Existem")) EXPECT_EQ(Linhas(), c.linhas);
+    if (!c.linhas.empty() || c.falha.starts_with("Existem")) { EXPECT_EQ(Linhas(), c.linhas); }
     EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 1) << "only the other supplier's file";
     EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 1);
     EXPECT_EQ(db_.Scalar("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = 7").AsString(), "D");

@@ -13,8 +13,8 @@ struct Caixa {
   std::string liquido = "025000";
   std::string bruto = "026000";
   std::string producao = "01122026";
-  std::string pallet;       // 20 characters at 333 ("" leaves blanks)
-  std::string abate376;     // 8 characters at 321 on 376-character lines
+  std::string pallet = "";    // 20 characters at 333 ("" leaves blanks)
+  std::string abate376 = "";  // 8 characters at 321 on 376-character lines
   std::string especie = "000000001";
 };
 

@@ -146,7 +146,7 @@ TEST_F(LoteImportacao, ReloadListsTheCompanysBatchesInEveryStatusOrOnlyTheOneAsk
   EXPECT_EQ(g.CellStyleAt(g.FocusedRow(), col).Color, ui::Color(6956042));
   EXPECT_EQ(g.CellStyleAt(g.FocusedRow(), col).Font.Color, ui::clWhite);
   for (auto [s, cor] : std::map<std::string, ui::Color>{{"C", ui::clRed}, {"I", ui::clBlue}, {"D", ui::clPurple}})
-    if (cores.count(s)) EXPECT_EQ(cores[s], cor) << s;
+    if (cores.count(s)) { EXPECT_EQ(cores[s], cor) << s; }
 }
 
 TEST_F(LoteImportacao, ABatchWithTwoInvoicesListsTwiceAndOneWithoutBoxesOnce) {

@@ -402,7 +402,7 @@ TEST_F(CodigosDetalhe, AnIncompleteFamilyOpensForCompletionOnlyWithTheResearchRi
       p.Cancel();
     });
     EXPECT_EQ(formas, pd == 1 ? std::vector<std::string>{"F_Familia_Detalhe"} : std::vector<std::string>{});
-    if (pd == 0) EXPECT_EQ(script.Unused(), "1 step(s) for F_Familia_Detalhe; ");
+    if (pd == 0) { EXPECT_EQ(script.Unused(), "1 step(s) for F_Familia_Detalhe; "); }
     F_Produtos->Free();
   }
 }

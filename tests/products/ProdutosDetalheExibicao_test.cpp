@@ -105,7 +105,7 @@ TEST_F(ExibicaoDetalhe, TheBlockHistoryJoinsTheRejectionCommentsAndShowsApproval
       EXPECT_TRUE(h.FieldByName("DESCRICAO_OPS").IsNull());
       for (ui::DBGridColumn* c : d.BandaAprovacao) EXPECT_EQ(c->Visible, workflow) << c->FieldName;
       EXPECT_EQ(d.pnlSituacao->Visible(), workflow);
-      if (workflow) EXPECT_EQ(d.pnlSituacao->Caption(), "Reprovado");
+      if (workflow) { EXPECT_EQ(d.pnlSituacao->Caption(), "Reprovado"); }
     });
     EXPECT_TRUE(aberto);
     F_Produtos->Free();

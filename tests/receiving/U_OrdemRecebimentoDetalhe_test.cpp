@@ -198,7 +198,7 @@ TEST_F(DetalheOrdem, ChaveDeNotaDeEntradaFechadaComRecepcaoFisicaERecusada) {
     EXPECT_EQ(Textos(), c.recusada ? std::vector<std::string>{"Documento Inválido! Nota Entrada informada já está "
                                                               "Fechada. Por favor, verifique!"}
                                    : std::vector<std::string>{});
-    if (c.recusada) EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Warning);
+    if (c.recusada) { EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Warning); }
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(DetalheOrdem, HabilitacaoAtivaDaProcedenciaOuELimpa) {
       ui::user::Focus(*d.DBEdt_NumeroCertificado);
       EXPECT_EQ(h.FieldByName("PROCEDENCIA").AsString(), c.procedencia);
       EXPECT_EQ(h.FieldByName("ID_DESTINO_ABATE").AsString(), c.idFinal);
-      if (c.recusada) EXPECT_EQ(d.ActiveControl(), d.DBEdt_Habilitacao);
+      if (c.recusada) { EXPECT_EQ(d.ActiveControl(), d.DBEdt_Habilitacao); }
     });
     EXPECT_EQ(Textos(), c.recusada ? std::vector<std::string>{"Habilitação não cadastrada ou inativa. Por favor, "
                                                               "verifique!"}
@@ -545,7 +545,7 @@ TEST_F(DetalheOrdem, CompraComItemLeitorPedeCaixasImportadasOuLayoutComNumeroCai
         EXPECT_NO_THROW(d.ValidarConsistenciaEntradaCompra());
     });
     EXPECT_EQ(Textos(), c.mensagem != nullptr ? std::vector<std::string>{*c.mensagem} : std::vector<std::string>{});
-    if (c.mensagem != nullptr) EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Warning);
+    if (c.mensagem != nullptr) { EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Warning); }
   }
 }
 
@@ -587,7 +587,7 @@ TEST_F(DetalheOrdem, ArquivoDoFornecedorPrecisaEstarImportadoEOLayoutDoLoteValeC
                                        "Etiqueta  do Fornecedor usando dados do arquivo, e o arquivo não foi importado! "
                                        "Para prosseguir, realize a importação do arquivo"}
                                  : std::vector<std::string>{});
-    if (c.recusa) EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Error);
+    if (c.recusa) { EXPECT_EQ(ui_.Messages().at(0).type, ui::MsgType::Error); }
   }
 }
 

@@ -357,9 +357,9 @@ TEST_F(OrdemRecebimento, CadaRegraAntesDeGravarMostraSuaMensagemAbaEFoco) {
     });
     ASSERT_EQ(Textos(), std::vector<std::string>{c.mensagem});
     EXPECT_EQ(ui_.Messages()[0].type, c.icone);
-    if (*c.legenda) EXPECT_EQ(ui_.Messages()[0].caption, c.legenda);
-    if (*c.aba) EXPECT_EQ(aba, c.aba);
-    if (*c.foco) EXPECT_EQ(foco, c.foco);
+    if (*c.legenda) { EXPECT_EQ(ui_.Messages()[0].caption, c.legenda); }
+    if (*c.aba) { EXPECT_EQ(aba, c.aba); }
+    if (*c.foco) { EXPECT_EQ(foco, c.foco); }
     EXPECT_EQ(Valor("SELECT TO_CHAR(DATA_RECEPCAO, 'DD/MM/YYYY') FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE "
                     "ID_RECEPCAO_PRODUTO = 1")
                   .AsString(),
@@ -646,7 +646,7 @@ TEST_F(OrdemRecebimento, RegraDoFornecedorDecideFormaDeEntradaEBotoesDeEstado) {
       ui::user::Focus(*d.DBEdt_Entidade);
       ui::user::Focus(*d.DBEdt_DataRecepcao);
       EXPECT_EQ(d.rgFormaEntrada->Enabled(), c.formaLivre);
-      if (!c.formaLivre) EXPECT_EQ(d.Cabecalho().FieldByName("FORMA_ENTRADA").AsString(), "L");
+      if (!c.formaLivre) { EXPECT_EQ(d.Cabecalho().FieldByName("FORMA_ENTRADA").AsString(), "L"); }
       Descarta(d);
     });
     lista.Free();
@@ -671,7 +671,7 @@ TEST_F(OrdemRecebimento, AlmoxarifadoDeOutraEmpresaQueADaListaERecusado) {
       ui::user::Enter(*d.DBEdt_AlmoxarifadoPadrao, c.codigo);
       ui::user::Focus(*d.DBEdt_DataRecepcao);
       EXPECT_EQ(d.Cabecalho().FieldByName("NOME_ALMOXARIFADO").AsString(), c.nome);
-      if (!c.mensagens.empty()) EXPECT_TRUE(d.Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").IsNull());
+      if (!c.mensagens.empty()) { EXPECT_TRUE(d.Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").IsNull()); }
       Descarta(d);
     });
     ui::user::Click(*lista.B_Novo);
