@@ -123,7 +123,7 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
                               "Fornecedores)!");
       sequencial = *seq;
     }
-    valores.emplace_back("SEQUENCIAL_PRODUTO", core::Variant(sequencial));
+    valores.emplace_back("SEQUENCIAL_PRODUTO", sequencial);
     imp.InsereCaixa(idArquivo, valores);
   }
 }

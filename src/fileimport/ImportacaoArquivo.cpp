@@ -323,10 +323,12 @@ bool ImportacaoArquivo::VerificaCaixa(const LinhaArquivo& linha, const std::stri
   if (!caixas_do_arquivo_.insert(caixa).second) {
     arquivo = NomeArquivo();
   } else {
-    oradb::Result r =
-        doFornecedor ? sessao_.Execute(kSqlCaixaDoFornecedor, {{"CODIGO_FORNECEDOR", core::Variant(lote_.codigoFornecedor)},
-                                                              {"NUMERO_CAIXA", core::Variant(caixa)}})
-                     : sessao_.Execute(kSqlCaixaImportada, {{"NUMERO_CAIXA", core::Variant(caixa)}});
+    oradb::Result r;
+    if (doFornecedor)
+      r = sessao_.Execute(kSqlCaixaDoFornecedor, {{"CODIGO_FORNECEDOR", core::Variant(lote_.codigoFornecedor)},
+                                                  {"NUMERO_CAIXA", core::Variant(caixa)}});
+    else
+      r = sessao_.Execute(kSqlCaixaImportada, {{"NUMERO_CAIXA", core::Variant(caixa)}});
     if (r.rows.empty()) return true;
     arquivo = r.rows[0][0].IsClear() ? "" : r.rows[0][0].AsString();
   }

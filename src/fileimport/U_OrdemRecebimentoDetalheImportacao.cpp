@@ -90,7 +90,7 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
   }
   if (c.FieldByName("ID_IMPORTACAO_PRODUTO").IsNull()) {
     // 8. A new batch.
-    dados.origem = "R";
+    dados.origem = 'R';  // a char: g++ 12 warns falsely (-Wrestrict) on a one-letter literal here
     dados.id_importacao_produto = 0;
     lista->B_LocalizaClick(lista);
     lista->Novo1->Click();
