@@ -328,7 +328,7 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
 }
 
 // Reads column i of the current row as the column's type asks, into out
-// (a RowSet, or VariantOut for a Variant): each value is read once, texts
+// (a RowSet, or VariantOut for a row of Variants): each value is read once, texts
 // straight from SQLite's buffer.
 template <class Out>
 void ReadColumn(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s, Out& out) {
@@ -386,21 +386,16 @@ void ReadColumn(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s, Out& o
   }
 }
 
+// Appends each value read to a row of Variants.
 struct VariantOut {
-  core::Variant v;
-  void AddNull() { v = core::Variant::Null(); }
-  void AddInt64(int64_t x) { v = core::Variant(x); }
-  void AddDouble(double x) { v = core::Variant(x); }
-  void AddDateTime(double x) { v = core::Variant::FromDateTime(x); }
-  void AddText(const char* text, size_t size) { v = core::Variant(std::string(text, size)); }
-  void AddBlob(const void* bytes, size_t size) { v = core::Variant::FromBlob(std::string(static_cast<const char*>(bytes), size)); }
+  std::vector<core::Variant>& row;
+  void AddNull() { row.push_back(core::Variant::Null()); }
+  void AddInt64(int64_t x) { row.emplace_back(x); }
+  void AddDouble(double x) { row.emplace_back(x); }
+  void AddDateTime(double x) { row.push_back(core::Variant::FromDateTime(x)); }
+  void AddText(const char* text, size_t size) { row.emplace_back(std::string(text, size)); }
+  void AddBlob(const void* bytes, size_t size) { row.push_back(core::Variant::FromBlob(std::string(static_cast<const char*>(bytes), size))); }
 };
-
-core::Variant ColumnValue(sqlite3_stmt* st, int i, ColumnType type, SessionImpl& s) {
-  VariantOut out;
-  ReadColumn(st, i, type, s, out);
-  return std::move(out.v);
-}
 
 }  // namespace
 
@@ -523,7 +518,8 @@ void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t
       if (r.rows.size() >= maxRows) break;
       std::vector<core::Variant> row;
       row.reserve(static_cast<size_t>(ncol));
-      for (int c = 0; c < ncol; ++c) row.push_back(ColumnValue(st, c, r.columns[static_cast<size_t>(c)].type, *this));
+      VariantOut out{row};
+      for (int c = 0; c < ncol; ++c) ReadColumn(st, c, r.columns[static_cast<size_t>(c)].type, *this, out);
       r.rows.push_back(std::move(row));
       continue;
     }
