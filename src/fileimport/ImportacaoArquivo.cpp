@@ -77,10 +77,12 @@ static std::string ComoUtf8(std::string_view bytes) {
   return std::string(bytes);
 }
 
-std::string LinhaArquivo::Texto(int coluna, int largura) const {
-  if (coluna < 1 || largura <= 0 || static_cast<size_t>(coluna - 1) >= bytes.size()) return "";
-  return ComoUtf8(bytes.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura)));
+std::string_view LinhaArquivo::Bytes(int coluna, int largura) const {
+  if (coluna < 1 || largura <= 0 || static_cast<size_t>(coluna - 1) >= bytes.size()) return {};
+  return bytes.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura));
 }
+
+std::string LinhaArquivo::Texto(int coluna, int largura) const { return ComoUtf8(Bytes(coluna, largura)); }
 
 std::string LinhaArquivo::Aparado(int coluna, int largura) const { return core::Trim(Texto(coluna, largura)); }
 
@@ -377,7 +379,13 @@ void ImportacaoArquivo::FalhaConversao(const LinhaArquivo& linha, std::string_vi
 
 double ImportacaoArquivo::Numero(const LinhaArquivo& linha, int coluna, int largura, std::string_view posicao) const {
   try {
-    return core::StrToFloat(linha.Aparado(coluna, largura));
+    // A field of plain ASCII (nearly every one) is read where it stands, without a copy.
+    std::string_view campo = linha.Bytes(coluna, largura);
+    for (char c : campo)
+      if (static_cast<unsigned char>(c) >= 0x80) return core::StrToFloat(linha.Aparado(coluna, largura));
+    while (!campo.empty() && static_cast<unsigned char>(campo.front()) <= ' ') campo.remove_prefix(1);
+    while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
+    return core::StrToFloat(campo);
   } catch (const core::Exception& e) {
     FalhaConversao(linha, posicao, e.what());
   }
@@ -421,14 +429,19 @@ void ImportacaoArquivo::InsereCaixa(int64_t idArquivo,
     }
     sql_insercao_ = sql + valores + ")";
   }
+  // The binds keep their names from line to line; only their values change.
+  if (!mesmas || binds_insercao_.empty() || binds_insercao_[0].value.AsInt64() != idArquivo) {
+    binds_insercao_.clear();
+    binds_insercao_.reserve(colunas.size() + 1);
+    binds_insercao_.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
+    for (const auto& c : colunas) binds_insercao_.push_back({c.first, c.second});
+  }
   const std::string& sql = sql_insercao_;
-  oradb::Binds binds;
-  binds.reserve(colunas.size() + 1);
-  binds.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
-  for (const auto& [nome, valor] : colunas) {
-    oradb::Bind b{nome, valor};
-    if (valor.IsDateTime()) b.type = oradb::ColumnType::Date;
-    binds.push_back(std::move(b));
+  oradb::Binds& binds = binds_insercao_;
+  for (size_t i = 0; i < colunas.size(); ++i) {
+    oradb::Bind& b = binds[i + 1];
+    b.value = colunas[i].second;
+    b.type = colunas[i].second.IsDateTime() ? oradb::ColumnType::Date : oradb::ColumnType::Unknown;
   }
   try {
     sessao_.Execute(sql, binds);

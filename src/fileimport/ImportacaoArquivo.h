@@ -48,6 +48,8 @@ struct LinhaArquivo {
   //! The characters from column (1-based) on, at most largura of them,
   //! as UTF-8; columns past the end give what is there (or "").
   std::string Texto(int coluna, int largura) const;
+  //! The same columns as they stand in the file (not converted).
+  std::string_view Bytes(int coluna, int largura) const;
   //! The same, blanks removed at both ends.
   std::string Aparado(int coluna, int largura) const;
 };
@@ -211,6 +213,7 @@ class ImportacaoArquivo {
   mutable std::unordered_map<std::string, core::TDateTime> datas_;  //!< Data's conversions of this import
   std::vector<const char*> colunas_insercao_;                        //!< columns of sql_insercao_
   std::string sql_insercao_;
+  oradb::Binds binds_insercao_;  //!< the binds of sql_insercao_, their values those of the last line
   //! The file row's binds, kept after its insert: when the file's bytes are its
   //! text they were moved into the last bind, and the lines point into them.
   oradb::Binds bind_arquivo_;

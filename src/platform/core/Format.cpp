@@ -729,6 +729,23 @@ bool TryStrToFloat(std::string_view s, double& out, const FormatSettings& fs) {
   while (i < s.size() && IsBlank(s[i])) ++i;
   size_t end = s.size();
   while (end > i && IsBlank(s[end - 1])) --end;
+  {
+    // A whole number of up to 15 digits (most fields of a file) is exact in a
+    // double: it is summed where it stands.
+    size_t j = i;
+    const bool negativo = j < end && s[j] == '-';
+    if (j < end && (s[j] == '+' || s[j] == '-')) ++j;
+    if (end > j && end - j <= 15) {
+      int64_t inteiro = 0;
+      size_t k = j;
+      while (k < end && s[k] >= '0' && s[k] <= '9') inteiro = inteiro * 10 + (s[k++] - '0');
+      if (k == end) {
+        const double v = static_cast<double>(inteiro);
+        out = negativo ? -v : v;
+        return true;
+      }
+    }
+  }
   // Rebuilt in the C form for from_chars: sign, digits, ".", digits, exponent.
   std::string text;
   if (i < end && (s[i] == '+' || s[i] == '-')) {

@@ -229,6 +229,8 @@ class SessionImpl : public Session, public FunctionHost {
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   std::unordered_map<std::string, Entry, TextHash, std::equal_to<>> entries_;  //!< by statement text
+  using EntryNode = std::pair<const std::string, Entry>;
+  EntryNode* lastEntry_ = nullptr;  //!< the entry of the last statement run (a node of entries_)
   unsigned preparedEpoch_ = 1;  //!< bumped when prepared_ is emptied
   //! A query or DML statement with the caller's binds, bound by reference.
   Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry, RowForm form);

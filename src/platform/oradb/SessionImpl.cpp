@@ -20,6 +20,7 @@ std::string UpperAscii(std::string_view s) {
 
 bool SameName(const std::string& a, const std::string& upperB) {
   if (a.size() != upperB.size()) return false;
+  if (a == upperB) return true;  // names are nearly always written in capitals
   for (size_t i = 0; i < a.size(); ++i)
     if (std::toupper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(upperB[i])) return false;
   return true;
@@ -50,6 +51,7 @@ void SessionImpl::Close() {
   server_.ReleaseLocks(*this);
   for (auto& [k, st] : prepared_) sqlite3_finalize(st);
   prepared_.clear();
+  lastEntry_ = nullptr;
   entries_.clear();
   sqlite3_close_v2(db_);
   db_ = nullptr;
@@ -627,26 +629,33 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
   int gen = server_.Generation();
   if (gen != gttGeneration_) EnsureGtts();
-  auto it = entries_.find(sql);
-  if (it == entries_.end() || it->second.cached->generation != gen) {
+  // A bulk load runs one text many times over: the last entry is checked before the map is searched.
+  EntryNode* node = lastEntry_ && lastEntry_->first == sql ? lastEntry_ : nullptr;
+  if (!node) {
+    auto found = entries_.find(sql);
+    if (found != entries_.end()) node = &*found;
+  }
+  if (!node || node->second.cached->generation != gen) {
     CachedStatementP cached = server_.Prepare(sql);
     if (cached->stmt->kind == SK::SetRole) {
       DoSetRole(*cached->stmt);
       return Result{};
     }
+    lastEntry_ = nullptr;
     if (entries_.size() > 2000) entries_.clear();
     Entry entry;
     entry.cached = cached;
-    it = entries_.insert_or_assign(std::string(sql), std::move(entry)).first;
+    node = &*entries_.insert_or_assign(std::string(sql), std::move(entry)).first;
   }
-  CachedStatementP cached = it->second.cached;
+  lastEntry_ = node;
+  CachedStatementP cached = node->second.cached;
   const ast::Stmt& st = *cached->stmt;
   switch (st.kind) {
     case SK::Select:
     case SK::Insert:
     case SK::Update:
     case SK::Delete: {
-      if (!cached->translated->triggers) return RunWithBinds(*cached->translated, binds, it->second, form);
+      if (!cached->translated->triggers) return RunWithBinds(*cached->translated, binds, node->second, form);
       // A bind the caller typed as a date or number converts its text when
       // the statement itself does not say what the value is.
       auto lookup = [&binds](const ParamRef& p, ColumnType& hint) -> core::Variant {
