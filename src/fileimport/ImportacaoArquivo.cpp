@@ -84,7 +84,11 @@ std::string_view LinhaArquivo::Bytes(int coluna, int largura) const {
 
 std::string LinhaArquivo::Texto(int coluna, int largura) const { return ComoUtf8(Bytes(coluna, largura)); }
 
-std::string LinhaArquivo::Aparado(int coluna, int largura) const { return core::Trim(Texto(coluna, largura)); }
+// Blanks are ASCII in the file's bytes and in UTF-8 alike: they are cut off
+// before the conversion, and the text is copied once.
+std::string LinhaArquivo::Aparado(int coluna, int largura) const {
+  return ComoUtf8(core::TrimView(Bytes(coluna, largura)));
+}
 
 std::string LeitorArquivo::TextoInconsistencias() const {
   return "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !";
@@ -383,9 +387,7 @@ double ImportacaoArquivo::Numero(const LinhaArquivo& linha, int coluna, int larg
     std::string_view campo = linha.Bytes(coluna, largura);
     for (char c : campo)
       if (static_cast<unsigned char>(c) >= 0x80) return core::StrToFloat(linha.Aparado(coluna, largura));
-    while (!campo.empty() && static_cast<unsigned char>(campo.front()) <= ' ') campo.remove_prefix(1);
-    while (!campo.empty() && static_cast<unsigned char>(campo.back()) <= ' ') campo.remove_suffix(1);
-    return core::StrToFloat(campo);
+    return core::StrToFloat(core::TrimView(campo));
   } catch (const core::Exception& e) {
     FalhaConversao(linha, posicao, e.what());
   }

@@ -84,6 +84,8 @@ int DaysInMonth(int year, int month);
 
 //! Removes leading and trailing characters up to and including the blank (control characters too).
 std::string Trim(std::string_view s);
+//! The part of s that Trim keeps, without a copy.
+std::string_view TrimView(std::string_view s);
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 //! Removes leading and trailing blanks (' ') only.
