@@ -16,6 +16,7 @@
 #include "receiving/U_OrdemRecebimentoDetalheGerarItens.h"
 #include "receiving/U_OrdemRecebimentoDetalheItemProgramado.h"
 #include "framework/U_Preview.h"
+#include "OrdemFixture.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 
@@ -81,13 +82,7 @@ class ItensOrdem : public ::testing::Test {
   }
 
   void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
-    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
-            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, TIPO_RASTREABILIDADE, NUMERO_NOTA_ENTRADA, SERIE) "
-            "VALUES (:1, 1, 1, TRUNC(SYSDATE), :2, 'L', 10, 'A', 123, '1')",
-            {{"1", core::Variant(id)}, {"2", core::Variant(tipo)}});
-    if (!extra.empty())
-      fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET " + extra + " WHERE ID_RECEPCAO_PRODUTO = :1",
-              {{"1", core::Variant(id)}});
+    recebimentoteste::InsereOrdem(fx, id, tipo, extra);
   }
 
   //! Opens the list, alters order id and runs passo inside its detail form.

@@ -15,6 +15,7 @@
 #include "platform/ui/Dispatch.h"
 #include "receiving/Rotinas_Recebimento.h"
 #include "receiving/U_OrdemRecebimento.h"
+#include "OrdemFixture.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 
@@ -47,11 +48,7 @@ const char* const kSemeadura[] = {
     "VALUES (1, 1, 'Estoque')",
 };
 
-//! A 44-digit NF-e access key of that issuer, series and number, with its check digit.
-std::string Chave(const std::string& cnpj, const std::string& serie, const std::string& numero) {
-  const std::string base = "42" "2612" + cnpj + "55" + serie + numero + "1" + "12345678";
-  return base + Modulo11(base, 9, false);
-}
+using recebimentoteste::Chave;
 
 class DetalheOrdem : public ::testing::Test {
  protected:
@@ -65,13 +62,7 @@ class DetalheOrdem : public ::testing::Test {
 
   //! An open order of supplier 100, company 1, received today; extra is "COLUMN = value, ..." set afterwards.
   void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
-    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
-            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, TIPO_RASTREABILIDADE, NUMERO_NOTA_ENTRADA, SERIE) "
-            "VALUES (:1, 1, 1, TRUNC(SYSDATE), :2, 'L', 10, 'A', 123, '1')",
-            {{"1", core::Variant(id)}, {"2", core::Variant(tipo)}});
-    if (!extra.empty())
-      fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET " + extra + " WHERE ID_RECEPCAO_PRODUTO = :1",
-              {{"1", core::Variant(id)}});
+    recebimentoteste::InsereOrdem(fx, id, tipo, extra);
   }
 
   //! Opens the list and runs passo in the detail form of order id (0: a new order). With descarta the
