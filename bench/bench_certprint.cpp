@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 #include "certprint/ExportacoesCertificado.h"
@@ -188,5 +189,66 @@ void BM_CertificadoCompletoMilLinhas(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kLinhas);
 }
 BENCHMARK(BM_CertificadoCompletoMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+// --- Long observation text -------------------------------------------------------
+// The full template slices a long observation into lines of 120 characters,
+// eight on each page, on a certificate of one product row. The time of a
+// 1 MB text over that of a 100 kB text (process CPU time, the same run) is
+// about 10 when slicing is linear in the text; a slice that copied the rest
+// of the text would make it about 100. Counters: ms_100k, ms_1m, ratio, target.
+namespace {
+
+constexpr double kAlvoObservacao = 13;
+int paginasObservacao = 0;  //!< pages of the last print
+
+double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+//! One print of the one-row certificate with an observation of bytes
+//! characters in Memo1; its CPU time in seconds.
+double ImprimeObservacao(Fixture& f, size_t bytes) {
+  std::string texto;
+  texto.reserve(bytes);
+  for (size_t i = 0; texto.size() < bytes; ++i) texto += (i % 7 == 6) ? ' ' : static_cast<char>('a' + i % 26);
+  TF_CertificadoInspecao& form = *f.Form();
+  form.Memo1->SetText(texto);
+  form.Relatorio().Close();
+  form.Relatorio().SQL().SetText(std::string(kSql).replace(std::string(kSql).find(" ORDER BY"), 0, " WHERE ID = 1"));
+  form.Relatorio().Open();
+  form.diversosVerificado = false;
+  form.RDprint1->Abrir();
+  f.Database().StartTransaction();
+  const double inicio = SegundosCpu();
+  certificado::Executa(certificado::Exportacao("ex_impressao_certificado_sanitario_vastori"), &f.Form());
+  const double segundos = SegundosCpu() - inicio;
+  paginasObservacao = form.RDprint1->Sessao().Report()->PageCount();
+  f.Database().Rollback();
+  form.RDprint1->Abortar();
+  form.Memo1->SetText("");
+  form.Relatorio().Close();
+  form.Relatorio().SQL().SetText(kSql);
+  return segundos;
+}
+
+void BM_CertificadoObservacaoLonga(benchmark::State& state) {
+  Fixture f;
+  double cem = 0, mega = 0;
+  for (auto _ : state) {
+    cem += ImprimeObservacao(f, 100 * 1000);
+    mega += ImprimeObservacao(f, 1000 * 1000);
+  }
+  state.counters["pages_1m"] = paginasObservacao;
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms_100k"] = benchmark::Counter(cem * 1000 / n);
+  state.counters["ms_1m"] = benchmark::Counter(mega * 1000 / n);
+  state.counters["ratio"] = benchmark::Counter(cem > 0 ? mega / cem : 0);
+  state.counters["target"] = kAlvoObservacao;
+}
+BENCHMARK(BM_CertificadoObservacaoLonga)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

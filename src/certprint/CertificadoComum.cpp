@@ -76,11 +76,14 @@ int VerificaComestivel(std::string_view comentario) {
     ui::MessageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::mbOK);
     throw core::EAbort();
   }
-  // With edible and inedible products both values come back, in whatever
-  // order the engine reads them: the edible geometry wins.
-  int comestivel = consulta.FieldByName("COMESTIVEL").AsInteger();
+  const int primeiro = consulta.FieldByName("COMESTIVEL").AsInteger();
+  return AlgumComestivel(consulta) ? 1 : primeiro;
+}
+
+bool AlgumComestivel(data::Query& consulta) {
+  bool comestivel = false;
   for (consulta.First(); !consulta.Eof(); consulta.Next())
-    if (consulta.FieldByName("COMESTIVEL").AsInteger() == 1) comestivel = 1;
+    if (consulta.FieldByName("COMESTIVEL").AsFloat() == 1) comestivel = true;
   return comestivel;
 }
 
@@ -102,8 +105,10 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
     ref.emissao = form.edit_data_emissao->Date();
   else if (origem == OrigemEmissao::Hoje)
     ref.emissao = Hoje();
+  else if (const data::Field& data = relatorio.FieldByName("DATA_EMISSAO"); !data.IsNull())
+    ref.emissao = data.AsDateTime();
   else
-    ref.emissao = relatorio.FieldByName("DATA_EMISSAO").AsDateTime();
+    ref.emissao = Hoje();
   return ref;
 }
 

@@ -32,6 +32,10 @@ std::string TipoDocumento(const TF_CertificadoInspecao& form);
 //! product is edible, else the value found (0). comentario (a trace comment
 //! such as "/*PRG#8641*/") goes right after the SELECT keyword.
 int VerificaComestivel(std::string_view comentario = {});
+//! Whether any row of an open edible check reads COMESTIVEL 1: with edible
+//! and inedible products both values come back, in whatever order the
+//! engine reads them, and the edible geometry wins. Leaves the query on its end.
+bool AlgumComestivel(data::Query& consulta);
 
 // --- Reference values ---------------------------------------------------------
 
@@ -49,7 +53,8 @@ struct ValoresReferencia {
 //! Sets the report query to its first row and takes the reference values
 //! from it; with overrides, the non-blank edit_consignatario, edit_remetente
 //! and edit_embarcador replace the row's values and edit_data_emissao (when
-//! above 0) the emission date.
+//! above 0) the emission date. A DATA_EMISSAO that cannot be read (null)
+//! gives today's date.
 ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao,
                                       OrigemEmissao origem = OrigemEmissao::Hoje);
 

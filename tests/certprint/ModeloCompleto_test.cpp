@@ -8,151 +8,17 @@
 #include <map>
 #include <sstream>
 
-#include "CertificadoFixture.h"
-#include "certprint/ExportacoesCertificado.h"
-#include "certprint/full/ModeloCompleto.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/Text.h"
+#include "ImpressaoCompleta.h"
 
 namespace {
-
-using certtest::CertificadoFixture;
 
 constexpr const char* kCertificado = "ex_impressao_certificado_sanitario_vastori";
 constexpr const char* kGuia = "ex_impressao_guia_transito_vastori";
 
-//! One row of the report query. Orders 2701 and 2702 carry the edible
-//! product 2701 (2701 also the inedible 2702); order 2703 only the inedible one.
-struct Linha {
-  std::string descricao = "PICANHA";
-  double peso = 1234.5;
-  double quantidade = 48;
-  std::string natureza = "CX";
-  std::string observacao;
-  int pedido = 2701;
-  int produto = 2701;
-  std::string notas = "1501";
-  std::string origem;  // ESTABELECIMENTO_ORIGEM
-  std::string placas = "MKX4B21 / QJT7C09";
-};
-
-std::vector<Linha> Linhas(int n, const Linha& modelo = {}) {
-  std::vector<Linha> linhas;
-  for (int i = 1; i <= n; ++i) {
-    Linha l = modelo;
-    l.descricao = "PRODUTO " + std::to_string(i);
-    linhas.push_back(l);
-  }
-  return linhas;
-}
-
-class Impressao {
- public:
-  explicit Impressao(const std::vector<Linha>& linhas) {
-    f.lib.Exec(
-        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
-        "SEQUENCIAL_PEDIDO, "
-        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
-    f.lib.Exec(
-        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
-    f.lib.Exec(
-        "CREATE TABLE KAVRO_VEN.T_RELATORIO_CERT (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), ESTABELECIMENTO_ORIGEM "
-        "VARCHAR2(100), PLACAS VARCHAR2(40), OBSERVACAO_CERTIFICADO VARCHAR2(2000), SEQUENCIAL_PEDIDO "
-        "NUMBER(10), "
-        "SEQUENCIAL_PRODUTO NUMBER(10))");
-    for (size_t i = 0; i < linhas.size(); ++i) {
-      const Linha& l = linhas[i];
-      f.lib.Exec(
-          "INSERT INTO KAVRO_VEN.T_RELATORIO_CERT VALUES (:ID, :D, :P, :Q, :N, :NF, :EO, :PL, :O, :PE, :PR)",
-          {{"ID", core::Variant(static_cast<int>(i) + 1)},
-           {"D", core::Variant(l.descricao)},
-           {"P", core::Variant(l.peso)},
-           {"Q", core::Variant(l.quantidade)},
-           {"N", core::Variant(l.natureza)},
-           {"NF", core::Variant(l.notas)},
-           {"EO", core::Variant(l.origem)},
-           {"PL", core::Variant(l.placas)},
-           {"O", core::Variant(l.observacao)},
-           {"PE", core::Variant(l.pedido)},
-           {"PR", core::Variant(l.produto)}});
-    }
-    std::vector<int> pedidos;
-    for (const Linha& l : linhas)
-      if (std::find(pedidos.begin(), pedidos.end(), l.pedido) == pedidos.end()) pedidos.push_back(l.pedido);
-    f.Pedidos(pedidos);
-    f.form->quantidadeSelecionada = 1;
-  }
-
-  //! Opens the report (again) on a page of colunas columns, as the host
-  //! does, and calls the export; what it raised, as text ("" for none).
-  std::string Imprime(const char* exportacao, int colunas = 160) {
-    return Imprime([&] { certificado::Executa(certificado::Exportacao(exportacao), &f.variavel); }, colunas);
-  }
-  //! The same through a member's description of its own.
-  std::string Imprime(const certificado::completo::Membro& membro) {
-    return Imprime([&] { certificado::completo::Imprime(f.variavel, membro); }, 160);
-  }
-  std::string Imprime(const std::function<void()>& chamada, int colunas) {
-    if (f.form->RDprint1->Aberto()) f.form->RDprint1->Abortar();
-    for (data::Query* q :
-         {&f.form->Relatorio(), f.form->Q_Empresa.get(), f.form->Q_Verifica_Imprime_Dados.get()})
-      q->Close();
-    f.form->diversosVerificado = false;
-    f.Abre(
-        "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, 'CLIENTE PLANALTO' "
-        "CONSIGNATARIO, "
-        "'LAGES - SC' DESTINO, 'FRIGORIFICO VALE VERDE' REMETENTE, 'TRANSPORTES SUL' EMBARCADOR, "
-        "'CONCORDIA - SC' PONTO_EMBARQUE, 'VALE VERDE' MARCA, R.ESTABELECIMENTO_ORIGEM, '1234' SIF, "
-        "'1234' SIF_EMPRESA, 'MKX4B21' PLACA_VEICULO, R.PLACAS, '004512' NUMERO_LACRE, "
-        "'CONCORDIA - SC' CIDADE, TO_DATE('15/12/2026', 'DD/MM/YYYY') DATA_EMISSAO, "
-        "R.OBSERVACAO_CERTIFICADO, "
-        "R.SEQUENCIAL_PEDIDO, R.SEQUENCIAL_PRODUTO, 1 CODIGO_EMPRESA "
-        "FROM KAVRO_VEN.T_RELATORIO_CERT R ORDER BY R.ID");
-    if (colunas != f.form->RDprint1->TamanhoQteColunas) {
-      f.form->RDprint1->Abortar();
-      f.form->RDprint1->TamanhoQteColunas = colunas;
-      f.form->RDprint1->Abrir();
-    }
-    try {
-      chamada();
-      return "";
-    } catch (const core::EAbort&) {
-      return "abort";
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-  }
-
-  std::vector<std::string> Paginas() const { return f.form->RDprint1->Sessao().Report()->TextPages(); }
-  //! Line n (1-based) of page p (1-based); "" beyond the page's last text.
-  std::string Em(int p, int n) const {
-    std::istringstream in(Paginas().at(static_cast<size_t>(p - 1)));
-    std::string linha;
-    for (int i = 1; std::getline(in, linha); ++i)
-      if (i == n) return linha;
-    return "";
-  }
-  //! The last text written at (line, column) of page p, if any.
-  std::optional<std::string> Escrito(int p, int linha, int coluna) const {
-    std::optional<std::string> texto;
-    for (const auto& w : f.Escritas())
-      if (w.page == p && w.line == linha && w.column == coluna) texto = w.text;
-    return texto;
-  }
-
-  CertificadoFixture f;
-};
-
-//! A line holding these texts at these columns and blanks elsewhere.
-std::string Texto(const std::map<int, std::string>& campos) {
-  std::string linha;
-  for (const auto& [coluna, texto] : campos) {
-    linha += std::string(static_cast<size_t>(coluna - 1 - core::Length(linha)), ' ') + texto;
-  }
-  return linha;
-}
+using certtest::Linha;
+using certtest::Linhas;
+using certtest::Texto;
+using Impressao = certtest::ImpressaoCompleta;
 
 const std::string kFiller = std::string(7, ' ') + std::string(120, 'x');
 
@@ -238,6 +104,52 @@ TEST(ModeloCompleto, TheEdibleCheckOfTheFirstOrderStopsAPrintWithoutProducts) {
     EXPECT_EQ(i.f.Lotes(), (std::vector<std::string>{"2701::", "2702::", "2703::", "2704::"}));
     EXPECT_FALSE(i.f.lib.Database().InTransaction());
   }
+}
+
+TEST(ModeloCompleto, AnOrderWithEdibleAndInedibleProductsPrintsTheEdiblePageWhateverTheItemsOrder) {
+  // Orders 2705 and 2706 hold both products, their invoice items inserted in
+  // opposite orders.
+  struct Caso {
+    int pedido;
+    const char* exportacao;
+    int linha;  // of the first row
+    int bloco;  // line of the invoice numbers
+  };
+  const Caso casos[] = {{2705, kCertificado, 16, 35}, {2706, kCertificado, 16, 35},
+                        {2705, kGuia, 17, 36},        {2706, kGuia, 17, 36}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.exportacao) + " " + std::to_string(c.pedido));
+    Linha l;
+    l.pedido = c.pedido;
+    Impressao i({l});
+    int item = 2705;
+    for (const auto& [nota, produtos] :
+         std::map<int, std::vector<int>>{{2705, {2702, 2701}}, {2706, {2701, 2702}}}) {
+      i.f.lib.Exec(
+          "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+          "SITUACAO) VALUES (:N, 1, :N, :N, 'I')",
+          {{"N", core::Variant(nota)}});
+      for (int produto : produtos)
+        i.f.lib.Exec(
+            "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+            "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:I, :N, :P, 1, 1)",
+            {{"I", core::Variant(item++)}, {"N", core::Variant(nota)}, {"P", core::Variant(produto)}});
+    }
+    ASSERT_EQ(i.Imprime(c.exportacao), "");
+    EXPECT_EQ(i.Em(1, c.linha), Texto({{8, "PICANHA"}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}}));
+    EXPECT_EQ(i.Escrito(1, c.bloco, 30), "1501");
+  }
+}
+
+TEST(ModeloCompleto, ACertificateWhoseFirstRowHasNoEmissionDatePrintsToday) {
+  Linha l;
+  l.emissao = std::nullopt;
+  auto linhas = Linhas(2, l);
+  linhas[1].emissao = "01/02/2025";  // only the first row counts
+  Impressao i(linhas);
+  ASSERT_EQ(i.Imprime(kCertificado), "");
+  EXPECT_EQ(i.Em(1, 50), Texto({{64, std::string(18, ' ') + "Chapecó - SC"}, {101, "16"}, {115, "Dezembro"},
+                                {150, "2026"}}));
 }
 
 // --- Observation lines -----------------------------------------------------------------
@@ -498,8 +410,10 @@ TEST(ModeloCompleto, AParameterQueryWithoutItsColumnFailsWhenTheBlockReachesTheY
 certificado::completo::Membro MembroDeTeste() {
   using namespace certificado::completo;
   Membro m;
-  Geometria g{16, 18, 8, 80, 103, 122, {}, {}};
-  for (int c = 0; c < kCampos; ++c) g.bloco[static_cast<size_t>(c)] = {35 + c, 10};
+  Geometria g{.primeiraLinha = 16, .itensPorPagina = 18,
+              .colunaDescricao = 8, .colunaPeso = 80, .colunaQuantidade = 103, .colunaNatureza = 122,
+              .bloco = {}, .excecoes = {}};
+  for (int c = 0; c < kCampos; ++c) g.bloco[static_cast<Campo>(c)] = {35 + c, 10};
   m.comestivel = m.naoComestivel = g;
   m.sqlComestivel = SqlComestivel();
   m.sqlMarcacao = SqlMarcacao("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA");

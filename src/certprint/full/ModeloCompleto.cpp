@@ -1,6 +1,8 @@
 #include "certprint/full/ModeloCompleto.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <memory>
 
 #include "platform/core/Exceptions.h"
@@ -12,6 +14,15 @@
 namespace certificado::completo {
 
 namespace {
+
+//! BlocoDados' fields in the order of Campo.
+constexpr Posicao BlocoDados::*kItensBloco[] = {
+    &BlocoDados::notas,         &BlocoDados::serie,         &BlocoDados::totalPeso,   &BlocoDados::totalQuantidade,
+    &BlocoDados::graus,         &BlocoDados::pontoEmbarque, &BlocoDados::remetente,   &BlocoDados::marca,
+    &BlocoDados::consignatario, &BlocoDados::origem,        &BlocoDados::embarcador,  &BlocoDados::transporte,
+    &BlocoDados::destino,       &BlocoDados::horaLacre,     &BlocoDados::numeroLacre, &BlocoDados::vias,
+    &BlocoDados::cidade,        &BlocoDados::dia,           &BlocoDados::mes,         &BlocoDados::ano};
+static_assert(std::size(kItensBloco) == kCampos, "one position per block item");
 
 constexpr const char* kBanco = "Data_Base";
 constexpr int kFonte = 64;
@@ -38,7 +49,7 @@ class Impressao {
     fronteira_ = g.primeiraLinha;
     referencia_ = LeValoresReferencia(Form(), true, membro_.emissao);
     if (membro_.referencia) membro_.referencia(Form(), comestivel, referencia_);
-    texto_ = TextoObservacao();
+    DefineTexto(TextoObservacao());
     Reserva();
     if (membro_.marcacao == Marcacao::UmaVez) MarcaDocumentoLotes(TipoDocumento(Form()));
 
@@ -53,17 +64,17 @@ class Impressao {
       Form().VerificaDiversos();
       // The first page's observation right after its last product line, on
       // the k reserved lines only: a longer text never reaches the block.
-      if (!texto_.empty() && impressos_ == g.itensPorPagina - k_)
-        for (int i = 0; i < k_ && !texto_.empty(); ++i) ImprimeFatia();
+      if (!resto_.empty() && impressos_ == g.itensPorPagina - k_)
+        for (int i = 0; i < k_ && !resto_.empty(); ++i) ImprimeFatia();
     }
 
     if (impressos_ != g.itensPorPagina - k_) {
-      texto_ = TextoObservacao();
+      DefineTexto(TextoObservacao());
       // The first row reserved nothing: the last row's text is measured now,
       // or it would have no line and the closing loop would never end.
-      if (k_ == 0 && !texto_.empty()) Reserva();
+      if (k_ == 0 && !resto_.empty()) Reserva();
     }
-    while (!texto_.empty() || linha_ - g.primeiraLinha < g.itensPorPagina) {
+    while (!resto_.empty() || linha_ - g.primeiraLinha < g.itensPorPagina) {
       if (linha_ - g.primeiraLinha == g.itensPorPagina) {
         FechaPagina(Local::QuebraFechamento);
         if (k_ > 0) fronteira_ = g.UltimaLinha() - k_;
@@ -98,7 +109,7 @@ class Impressao {
       ui::MessageDlg("Não há produtos para imprimir!", ui::MsgType::Error, ui::mbOK);
       throw core::EAbort();
     }
-    return consulta.FieldByName("COMESTIVEL").AsFloat() == 1;
+    return AlgumComestivel(consulta);
   }
 
   std::string TextoObservacao() const {
@@ -111,16 +122,22 @@ class Impressao {
   //! is the last item line that product and filler lines may use.
   void Reserva() {
     const int largura = membro_.larguraFatia;
-    k_ = std::min(kMaximoLinhasObservacao, (core::Length(texto_) + largura - 1) / largura);
+    k_ = std::min(kMaximoLinhasObservacao, (core::Length(resto_) + largura - 1) / largura);
     fronteira_ = g_->UltimaLinha() - k_;
   }
 
+  //! The observation text to print from now on, whole.
+  void DefineTexto(std::string texto) {
+    texto_ = std::move(texto);
+    resto_ = texto_;
+  }
+
   //! Prints the next slice of the text on the current line (nothing when the
-  //! text is used up) and moves to the next line.
+  //! text is used up) and moves to the next line. The slice is cut where the
+  //! rest begins, so a long text is sliced in time linear in its length.
   void ImprimeFatia() {
-    const int largura = membro_.larguraFatia;
-    const std::string fatia = core::Copy(texto_, 1, largura);
-    texto_ = core::Copy(texto_, largura + 1, core::Length(texto_));
+    const std::string fatia = core::Copy(resto_, 1, membro_.larguraFatia);
+    resto_.remove_prefix(fatia.size());
     Imp(linha_, g_->colunaDescricao, Form().RemoveQuebraLinha(core::Trim(fatia)));
     ++linha_;
   }
@@ -249,12 +266,16 @@ class Impressao {
   double somaPeso_ = 0;  //!< page totals
   double somaQuantidade_ = 0;
   ValoresReferencia referencia_;
-  std::string texto_;                      //!< the observation text still to print
+  std::string texto_;                      //!< the observation text as built
+  std::string_view resto_;                 //!< the part of texto_ still to print
   std::unique_ptr<data::Query> marcacao_;  //!< the stamp block, once made
   TransacaoLotes transacao_;
 };
 
 }  // namespace
+
+const Posicao& BlocoDados::operator[](Campo campo) const { return this->*kItensBloco[campo]; }
+Posicao& BlocoDados::operator[](Campo campo) { return this->*kItensBloco[campo]; }
 
 std::vector<std::string> SqlComestivel() {
   return {"SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ",

@@ -15,7 +15,6 @@
 // UI thread only; nothing survives a call.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,6 +59,35 @@ struct Posicao {
   int coluna = 0;
 };
 
+//! The data block's positions, one named field per item (declared in
+//! printing order, as Campo lists them).
+struct BlocoDados {
+  Posicao notas;
+  Posicao serie;
+  Posicao totalPeso;
+  Posicao totalQuantidade;
+  Posicao graus;
+  Posicao pontoEmbarque;
+  Posicao remetente;
+  Posicao marca;
+  Posicao consignatario;
+  Posicao origem;
+  Posicao embarcador;
+  Posicao transporte;
+  Posicao destino;
+  Posicao horaLacre;
+  Posicao numeroLacre;
+  Posicao vias;
+  Posicao cidade;
+  Posicao dia;
+  Posicao mes;
+  Posicao ano;
+
+  //! The position of an item by its Campo.
+  const Posicao& operator[](Campo campo) const;
+  Posicao& operator[](Campo campo);
+};
+
 //! A block position that differs from the geometry's in one place.
 struct Excecao {
   enum class Quando {
@@ -82,7 +110,7 @@ struct Geometria {
   int colunaPeso = 1;
   int colunaQuantidade = 1;
   int colunaNatureza = 1;
-  std::array<Posicao, kCampos> bloco{};
+  BlocoDados bloco;
   std::vector<Excecao> excecoes;
 
   int UltimaLinha() const { return primeiraLinha + itensPorPagina - 1; }

@@ -1,0 +1,188 @@
+// ImpressaoCompleta: a print of the full template in the test's process, on
+// the demo load with a report query of chosen rows (table
+// KAVRO_VEN.T_RELATORIO_CERT), called through an export or a member's
+// description, and read back as text pages and recorded writes. Orders 2701
+// and 2702 carry the edible product 2701 (2701 also the inedible 2702);
+// order 2703 only the inedible one.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CertificadoFixture.h"
+#include "certprint/ExportacoesCertificado.h"
+#include "certprint/full/ModeloCompleto.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
+
+namespace certtest {
+
+//! One row of the report query.
+struct Linha {
+  std::string descricao = "PICANHA";
+  double peso = 1234.5;
+  double quantidade = 48;
+  std::string natureza = "CX";
+  std::string observacao;
+  int pedido = 2701;
+  int produto = 2701;
+  std::string notas = "1501";
+  std::string origem;  // ESTABELECIMENTO_ORIGEM
+  std::string placas = "MKX4B21 / QJT7C09";
+  std::optional<int> empresa = 1;                 // CODIGO_EMPRESA (nullopt: null)
+  std::optional<std::string> emissao = "15/12/2026";  // DATA_EMISSAO, DD/MM/YYYY (nullopt: null)
+};
+
+//! n rows like modelo, described "PRODUTO 1" ... "PRODUTO n".
+inline std::vector<Linha> Linhas(int n, const Linha& modelo = {}) {
+  std::vector<Linha> linhas;
+  for (int i = 1; i <= n; ++i) {
+    Linha l = modelo;
+    l.descricao = "PRODUTO " + std::to_string(i);
+    linhas.push_back(l);
+  }
+  return linhas;
+}
+
+//! A line holding these texts at these columns and blanks elsewhere.
+inline std::string Texto(const std::map<int, std::string>& campos) {
+  std::string linha;
+  for (const auto& [coluna, texto] : campos)
+    linha += std::string(static_cast<size_t>(coluna - 1 - core::Length(linha)), ' ') + texto;
+  return linha;
+}
+
+class ImpressaoCompleta {
+ public:
+  explicit ImpressaoCompleta(const std::vector<Linha>& linhas) {
+    f.lib.Exec(
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
+    f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+    f.lib.Exec(
+        "CREATE TABLE KAVRO_VEN.T_RELATORIO_CERT (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), ESTABELECIMENTO_ORIGEM "
+        "VARCHAR2(100), PLACAS VARCHAR2(40), OBSERVACAO_CERTIFICADO VARCHAR2(4000), SEQUENCIAL_PEDIDO "
+        "NUMBER(10), SEQUENCIAL_PRODUTO NUMBER(10), CODIGO_EMPRESA NUMBER(5), DATA_EMISSAO DATE)");
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      const Linha& l = linhas[i];
+      f.lib.Exec(
+          "INSERT INTO KAVRO_VEN.T_RELATORIO_CERT VALUES (:ID, :D, :P, :Q, :N, :NF, :EO, :PL, :O, :PE, :PR, :EM, "
+          "TO_DATE(:DE, 'DD/MM/YYYY'))",
+          {{"ID", core::Variant(static_cast<int>(i) + 1)},
+           {"D", core::Variant(l.descricao)},
+           {"P", core::Variant(l.peso)},
+           {"Q", core::Variant(l.quantidade)},
+           {"N", core::Variant(l.natureza)},
+           {"NF", core::Variant(l.notas)},
+           {"EO", core::Variant(l.origem)},
+           {"PL", core::Variant(l.placas)},
+           {"O", core::Variant(l.observacao)},
+           {"PE", core::Variant(l.pedido)},
+           {"PR", core::Variant(l.produto)},
+           {"EM", l.empresa ? core::Variant(*l.empresa) : core::Variant::Null()},
+           {"DE", l.emissao ? core::Variant(*l.emissao) : core::Variant::Null()}});
+    }
+    std::vector<int> pedidos;
+    for (const Linha& l : linhas)
+      if (std::find(pedidos.begin(), pedidos.end(), l.pedido) == pedidos.end()) pedidos.push_back(l.pedido);
+    f.Pedidos(pedidos);
+    f.form->quantidadeSelecionada = 1;
+  }
+
+  //! Report columns the host's query leaves out (e.g. "PLACA_VEICULO").
+  std::set<std::string> semColunas;
+
+  //! Opens the report (again) on a page of colunas columns, as the host
+  //! does, and calls the export; what it raised, as text ("" for none,
+  //! "abort" for the silent abort).
+  std::string Imprime(const char* exportacao, int colunas = 160) {
+    return Imprime([&] { certificado::Executa(certificado::Exportacao(exportacao), &f.variavel); }, colunas);
+  }
+  //! The same through a member's description of its own.
+  std::string Imprime(const certificado::completo::Membro& membro) {
+    return Imprime([&] { certificado::completo::Imprime(f.variavel, membro); }, 160);
+  }
+  std::string Imprime(const std::function<void()>& chamada, int colunas) {
+    if (f.form->RDprint1->Aberto()) f.form->RDprint1->Abortar();
+    for (data::Query* q : {&f.form->Relatorio(), f.form->Q_Empresa.get(), f.form->Q_Verifica_Imprime_Dados.get()})
+      q->Close();
+    f.form->diversosVerificado = false;
+    f.Abre(SqlRelatorio());
+    if (colunas != f.form->RDprint1->TamanhoQteColunas) {
+      f.form->RDprint1->Abortar();
+      f.form->RDprint1->TamanhoQteColunas = colunas;
+      f.form->RDprint1->Abrir();
+    }
+    try {
+      chamada();
+      return "";
+    } catch (const core::EAbort&) {
+      return "abort";
+    } catch (const std::exception& e) {
+      return e.what();
+    }
+  }
+
+  std::vector<std::string> Paginas() const { return f.form->RDprint1->Sessao().Report()->TextPages(); }
+  //! Line n (1-based) of page p (1-based); "" beyond the page's last text.
+  std::string Em(int p, int n) const {
+    std::istringstream in(Paginas().at(static_cast<size_t>(p - 1)));
+    std::string linha;
+    for (int i = 1; std::getline(in, linha); ++i)
+      if (i == n) return linha;
+    return "";
+  }
+  //! The last text written at (line, column) of page p, if any.
+  std::optional<std::string> Escrito(int p, int linha, int coluna) const {
+    std::optional<std::string> texto;
+    for (const auto& w : f.Escritas())
+      if (w.page == p && w.line == linha && w.column == coluna) texto = w.text;
+    return texto;
+  }
+
+  CertificadoFixture f;
+
+ private:
+  std::string SqlRelatorio() const {
+    const std::vector<std::pair<std::string, std::string>> colunas{
+        {"DESCRICAO", "R.DESCRICAO"},
+        {"PESO", "R.PESO"},
+        {"QUANTIDADE", "R.QUANTIDADE"},
+        {"NATUREZA_VOLUME", "R.NATUREZA_VOLUME"},
+        {"NOTAS", "R.NOTAS"},
+        {"CONSIGNATARIO", "'CLIENTE PLANALTO'"},
+        {"DESTINO", "'LAGES - SC'"},
+        {"REMETENTE", "'FRIGORIFICO VALE VERDE'"},
+        {"EMBARCADOR", "'TRANSPORTES SUL'"},
+        {"PONTO_EMBARQUE", "'CONCORDIA - SC'"},
+        {"MARCA", "'VALE VERDE'"},
+        {"ESTABELECIMENTO_ORIGEM", "R.ESTABELECIMENTO_ORIGEM"},
+        {"SIF", "'1234'"},
+        {"SIF_EMPRESA", "'1234'"},
+        {"PLACA_VEICULO", "'MKX4B21'"},
+        {"PLACAS", "R.PLACAS"},
+        {"NUMERO_LACRE", "'004512'"},
+        {"CIDADE", "'CONCORDIA - SC'"},
+        {"DATA_EMISSAO", "R.DATA_EMISSAO"},
+        {"OBSERVACAO_CERTIFICADO", "R.OBSERVACAO_CERTIFICADO"},
+        {"SEQUENCIAL_PEDIDO", "R.SEQUENCIAL_PEDIDO"},
+        {"SEQUENCIAL_PRODUTO", "R.SEQUENCIAL_PRODUTO"},
+        {"CODIGO_EMPRESA", "R.CODIGO_EMPRESA"},
+    };
+    std::string sql;
+    for (const auto& [nome, expressao] : colunas)
+      if (!semColunas.count(nome)) sql += (sql.empty() ? "SELECT " : ", ") + expressao + " " + nome;
+    return sql + " FROM KAVRO_VEN.T_RELATORIO_CERT R ORDER BY R.ID";
+  }
+};
+
+}  // namespace certtest
