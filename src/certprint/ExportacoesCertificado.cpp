@@ -3,6 +3,7 @@
 #include <array>
 
 #include "certprint/full/LayoutsCompletos.h"
+#include "certprint/medium/LayoutsMedios.h"
 #include "platform/core/Exceptions.h"
 
 namespace certificado {
@@ -45,7 +46,8 @@ using M = Modelo;
 const std::array<ExportacaoCertificado, 38> kExportacoes{{
     Linha("ex_impressao_certificado_sanitario_avulso_calvindo", "ImpressaoCertificadoSanitarioAvulsoCalvindo", 'C',
           M::Avulso),
-    Linha("ex_impressao_certificado_sanitario_orlosta", "ImpressaoCertificadoSanitarioOrlosta", 'C', M::Medio),
+    Com(Linha("ex_impressao_certificado_sanitario_orlosta", "ImpressaoCertificadoSanitarioOrlosta", 'C', M::Medio),
+        ImpressaoCertificadoSanitarioOrlosta),
     Linha("ex_impressao_certificado_sanitario_orlostanorte", "ImpressaoCertificadoSanitarioOrlostaNorte", 'C',
           M::Medio),
     Linha("ex_impressao_certificado_sanitario_calvindo", "ImpressaoCertificadoSanitarioCalvindo", 'C', M::Medio),

@@ -1,0 +1,10 @@
+// The members of the medium certificate and guide template. Each takes the
+// host's form variable (the export hands it on unchanged), reads the form
+// through it at each use and prints on the form's RDprint components; none
+// stamps entry lots. UI thread only.
+#pragma once
+
+class TF_CertificadoInspecao;
+
+//! Orlosta sanitary certificate: one document per load on RDprint2.
+void ImpressaoCertificadoSanitarioOrlosta(TF_CertificadoInspecao*& form);

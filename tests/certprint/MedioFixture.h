@@ -1,0 +1,176 @@
+// MedioFixture: a medium-template print in the test's process. The report
+// query reads rows the test chooses (one table of report rows), or, for the
+// members that replace it, the demo load's invoices; the report is opened on
+// the export's component and page as the host does, the export is called
+// through its row of the export table, and the writes are read back by page,
+// line and column. The clock reads 16/12/2026 10:30.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CertificadoFixture.h"
+#include "certprint/ExportacoesCertificado.h"
+#include "platform/core/Exceptions.h"
+
+namespace certtest {
+
+//! One report row; PESO 1234.5 and QUANTIDADE 10 unless the test says.
+struct LinhaMedio {
+  std::string descricao = "PRODUTO";
+  double peso = 1234.5;
+  double quantidade = 10;
+  std::string natureza = "CAIXAS";
+  std::string notas = "1501";
+  std::string consignatario = "CLIENTE PLANALTO";
+  std::string destino = "LAGES - SC";
+  std::string remetente = "FRIGORIFICO VALE VERDE";
+  std::string embarcador = "TRANSPORTES SUL";
+  std::string meioTransporte = "TRUCK PLACA: MKX4B21";
+  std::string numeroLacre = "004512";
+  std::string pontoEmbarque = "CONCORDIA - SC";
+  std::string estabelecimentoOrigem = "VALE VERDE - S.I.F 1234";
+  std::string sif = "1234";
+  std::string observacao;
+  double numeroVolumes = 7;
+  std::string embalagem = "SACOS";
+};
+
+inline std::vector<LinhaMedio> LinhasMedio(int n, const LinhaMedio& modelo = {}) {
+  std::vector<LinhaMedio> linhas;
+  for (int i = 1; i <= n; ++i) {
+    LinhaMedio l = modelo;
+    l.descricao = "PRODUTO " + std::to_string(i);
+    linhas.push_back(l);
+  }
+  return linhas;
+}
+
+class ImpressaoMedio {
+ public:
+  explicit ImpressaoMedio(const std::vector<LinhaMedio>& linhas = {}) {
+    f.lib.Exec(
+        "CREATE TABLE KAVRO_VEN.T_RELATORIO_MEDIO (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), CONSIGNATARIO VARCHAR2(100), "
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), MEIO_TRANSPORTE "
+        "VARCHAR2(200), NUMERO_LACRE VARCHAR2(40), PONTO_EMBARQUE VARCHAR2(100), ESTABELECIMENTO_ORIGEM "
+        "VARCHAR2(100), SIF VARCHAR2(10), OBSERVACAO_CERTIFICADO VARCHAR2(2000), NUMERO_VOLUMES NUMBER(15,3), "
+        "EMBALAGEM VARCHAR2(30))");
+    for (size_t i = 0; i < linhas.size(); ++i) {
+      const LinhaMedio& l = linhas[i];
+      f.lib.Exec(
+          "INSERT INTO KAVRO_VEN.T_RELATORIO_MEDIO VALUES (:ID, :D, :P, :Q, :N, :NF, :C, :DE, :R, :E, :M, :L, "
+          ":PE, :EO, :S, :O, :V, :EM)",
+          {{"ID", core::Variant(static_cast<int>(i) + 1)},
+           {"D", core::Variant(l.descricao)},
+           {"P", core::Variant(l.peso)},
+           {"Q", core::Variant(l.quantidade)},
+           {"N", core::Variant(l.natureza)},
+           {"NF", core::Variant(l.notas)},
+           {"C", core::Variant(l.consignatario)},
+           {"DE", core::Variant(l.destino)},
+           {"R", core::Variant(l.remetente)},
+           {"E", core::Variant(l.embarcador)},
+           {"M", core::Variant(l.meioTransporte)},
+           {"L", core::Variant(l.numeroLacre)},
+           {"PE", core::Variant(l.pontoEmbarque)},
+           {"EO", core::Variant(l.estabelecimentoOrigem)},
+           {"S", core::Variant(l.sif)},
+           {"O", core::Variant(l.observacao)},
+           {"V", core::Variant(l.numeroVolumes)},
+           {"EM", core::Variant(l.embalagem)}});
+    }
+    f.Pedidos({2701, 2702});
+    f.form->quantidadeSelecionada = 1;
+  }
+
+  //! The report query over the test's rows.
+  static std::string SqlLinhas() {
+    return "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, R.CONSIGNATARIO, R.DESTINO, "
+           "R.REMETENTE, R.EMBARCADOR, R.MEIO_TRANSPORTE, R.NUMERO_LACRE, R.PONTO_EMBARQUE, "
+           "R.ESTABELECIMENTO_ORIGEM, R.SIF, '1234' SIF_EMPRESA, 'VALE VERDE' NOME_FANTASIA, 'MKX4B21' "
+           "PLACA_VEICULO, 'CONCORDIA - SC' CIDADE, 1 CODIGO_EMPRESA, TO_DATE('15/12/2026', 'DD/MM/YYYY') "
+           "DATA_EMISSAO, R.OBSERVACAO_CERTIFICADO, R.NUMERO_VOLUMES, R.EMBALAGEM "
+           "FROM KAVRO_VEN.T_RELATORIO_MEDIO R ORDER BY R.ID";
+  }
+
+  //! Opens the queries and the report on the export's component and page as
+  //! the host does (the orders of the demo load selected in DBGrid2 unless
+  //! pedidos says), calls the export; what it raised, as text ("" for none).
+  std::string Imprime(const char* exportacao, const std::optional<std::vector<int>>& pedidos = {},
+                      const std::string& sql = SqlLinhas()) {
+    const certificado::ExportacaoCertificado& e = certificado::Exportacao(exportacao);
+    TF_CertificadoInspecao& form = *f.form;
+    if (!sql.empty()) form.Relatorio().SQL().SetText(sql);
+    form.Relatorio().Open();
+    form.Q_Empresa->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    form.Q_Empresa->Open();
+    form.Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    form.Q_Verifica_Imprime_Dados->Open();
+    form.Q_Pedidos->ParamByName("SEQUENCIAL_ROMANEIO").SetAsInteger(2701);
+    form.Q_Pedidos->Open();
+    const std::vector<int> selecionados = pedidos.value_or(std::vector<int>{2701, 2702});
+    for (form.Q_Pedidos->First(); !form.Q_Pedidos->Eof(); form.Q_Pedidos->Next()) {
+      const int p = static_cast<int>(form.Q_Pedidos->FieldByName("SEQUENCIAL_PEDIDO").AsInteger());
+      if (std::find(selecionados.begin(), selecionados.end(), p) != selecionados.end())
+        form.DBGrid2->SelectedRows().SetCurrentRowSelected(true);
+    }
+    form.Q_Pedidos->First();
+    form.diversosVerificado = false;
+    impressora_ = e.componente == 2 ? form.RDprint2 : form.RDprint1;
+    impressora_->TamanhoQteLinhas = e.linhas;
+    impressora_->TamanhoQteColunas = e.colunas;
+    impressora_->Abrir();
+    try {
+      certificado::Executa(e, &f.variavel);
+      return "";
+    } catch (const core::EAbort&) {
+      return "abort";
+    } catch (const std::exception& ex) {
+      return ex.what();
+    }
+  }
+
+  const std::vector<print::CharPrintWrite>& Escritas() const { return f.form->RDprint1->Sessao().Report()->Writes(); }
+  int Paginas() const {
+    int paginas = 0;
+    for (const auto& w : Escritas()) paginas = std::max(paginas, w.page);
+    return paginas;
+  }
+  //! The last text written at (line, column) of page p, if any.
+  std::optional<std::string> Em(int p, int linha, int coluna) const {
+    std::optional<std::string> texto;
+    for (const auto& w : Escritas())
+      if (w.page == p && w.line == linha && w.column == coluna) texto = w.text;
+    return texto;
+  }
+  //! The write at (line, column) of page p, if any.
+  std::optional<print::CharPrintWrite> Escrita(int p, int linha, int coluna) const {
+    std::optional<print::CharPrintWrite> escrita;
+    for (const auto& w : Escritas())
+      if (w.page == p && w.line == linha && w.column == coluna) escrita = w;
+    return escrita;
+  }
+  //! Writes of page p on line.
+  int NaLinha(int p, int linha) const {
+    int n = 0;
+    for (const auto& w : Escritas()) n += w.page == p && w.line == linha;
+    return n;
+  }
+  //! The texts written anywhere, in order, that contain parte.
+  std::vector<std::string> Contendo(const std::string& parte) const {
+    std::vector<std::string> textos;
+    for (const auto& w : Escritas())
+      if (w.text.find(parte) != std::string::npos) textos.push_back(w.text);
+    return textos;
+  }
+
+  CertificadoFixture f;
+
+ private:
+  print::CharPrinter* impressora_ = nullptr;
+};
+
+}  // namespace certtest
