@@ -79,6 +79,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaAbaGtin();
   CriaAbaSimilares();
   CriaAbaEstoque();
+  CriaMovimentacao();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -1126,7 +1127,7 @@ void TF_ProdutosDetalhe::pgMovimentacaoChange(ui::Component*) {
   q.Close();
   q.ParamByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   q.Open();
-  if (Ganchos.RegrasMovimentacao) Ganchos.RegrasMovimentacao();
+  RegraCombos();
 }
 
 ui::PopupMenu* TF_ProdutosDetalhe::MenuDaGrade(ui::Control* grade,

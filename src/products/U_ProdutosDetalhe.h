@@ -35,6 +35,7 @@ class TF_ProdutosDetalheGuiaEan13;
 class TF_ProdutosDetalheEnderecamento;
 class TF_ProdutosDetalheConversaoUnidade;
 class TF_ProdutosDetalheFornecimento;
+struct TEfeitoMovimentacao;
 
 //! A child dataset of the product: the query with cached updates, its update
 //! object and the data source the grids and the one-row dialogs bind to.
@@ -416,6 +417,35 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! product being edited, they are emptied.
   void chkEnderecarClick(ui::Component* sender);
 
+  // Receiving, dispatch and production movement (U_ProdutosDetalheMovimentacao)
+  ui::DBLookupComboBox* DBLookupComboBoxmoviment;  //!< MOVIMENTACAO_PRODUCAO, list Q_movimentacao
+  ui::DBRadioGroup* grbMovimentacaoProduto;        //!< FORMA_MOVIMENTACAO: C, S, L
+  ui::DBRadioGroup* rgFormaRecebimento;            //!< FORMA_RECEBIMENTO: EP, EL, SE, EI, BA
+  ui::DBRadioGroup* rgFormaExpedicao;              //!< REGRA_SAIDA: EL, EP, E2, CB, MA, CI, BA
+  ui::DBCheckBox* cbPaletizacaoObrigatoria;        //!< PALETIZACAO_OBRIGATORIA
+  ui::DBCheckBox* cbImprimirEtiquetaProduto;       //!< IMPRIMIR_ETIQUETA_PRODUTO
+  ui::DBCheckBox* cbCompletarDadosEtqAposRecepcao; //!< UTILIZA_ATUALIZACAO_ETQ_RECP
+  ui::DBLookupComboBox* comboSugestaoManual;       //!< SUGESTAO_REGRA_SAIDA_MANUAL, used with "MA"
+  ui::DBLookupComboBox* cbTipoPeca;                //!< TIPO_PECA, only for the classification "CCO"
+  //! The change rule: defaults and locks by classification and movement case.
+  void AplicaRegrasMovimentacao();
+  //! The show rule: the same locks without writing a field (only data-aware
+  //! boxes are ticked or unticked).
+  void HabilitaRegrasMovimentacao();
+  //! The barcode-pattern box only with dispatch "CB", the manual suggestion only with "MA".
+  void RegraCombos();
+  //! Receiving "EP" ticks and locks palletization.
+  void RegraPaletizacao();
+  void rgFormaRecebimentoPropertiesChange(ui::Component* sender);
+  void rgFormaExpedicaoPropertiesChange(ui::Component* sender);
+  void cbPaletizacaoObrigatoriaClick(ui::Component* sender);
+  //! Refuses "Manual" while labels of the product are active in stock, else
+  //! applies the change rule.
+  void DBLookupComboBoxmovimentCloseUp(ui::Component* sender);
+  //! The movement form can be chosen only for automatic production movement.
+  void controlaFormaMovimentacao();
+  void DBRGTipoClassificacaoPropertiesChange(ui::Component* sender);
+
   //! The product row (F_Produtos->Q_Produto).
   data::Query& Produto() const;
   //! Closes each child dataset, binds it to the product row and opens it again.
@@ -442,7 +472,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void pgEstoqueChange(ui::Component* sender);
   //! Opens the standards or the photos of the technical-sheet page shown.
   void pgFichaTecnicaChange(ui::Component* sender);
-  //! Rereads the barcode patterns and runs the movement rules.
+  //! Rereads the barcode patterns and enables their box and the manual suggestion by the dispatch form.
   void pgMovimentacaoChange(ui::Component* sender);
   //! The context menu of a child grid: each item clicks its button, and
   //! does nothing while that button is disabled.
@@ -480,6 +510,13 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void HabilitaAreas(bool habilita, bool fiscal);
   void CriaCampos();
   void CriaCamposExibicao();
+  void CriaMovimentacao();
+  //! Applies one row of the movement rules' effects.
+  void AplicaEfeito(const TEfeitoMovimentacao& efeito);
+  void RegraSemEtiqueta(bool alteracao);
+  void RegraLotePorIndices();
+  //! Set while a rule writes: the handlers of the controls it changes stay quiet.
+  bool aplicandoRegras_ = false;
   void CriaDadosFilhos();
   void CriaOutrosDadosFilhos();
   //! Show steps after the lock: insert-only fields, packing emphasis,

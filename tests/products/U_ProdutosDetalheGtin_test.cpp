@@ -123,9 +123,12 @@ TEST_F(Gtin, TheBarcodePatternListIsReadAgainUnderDispatchByBarcode) {
           "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
           "CODIGO_EAN, "
           "PADRAO) VALUES (950, 901, 2, '17890000000014', '14')");
-      d.comboCodigoBarras->SelectKeyByUser(core::Variant(201));
+      // The box is open only under dispatch by barcode.
+      const bool codigoBarras = std::string(regra) == "CB";
+      EXPECT_EQ(d.comboCodigoBarras->Enabled(), codigoBarras);
+      EXPECT_EQ(d.comboCodigoBarras->SelectKeyByUser(core::Variant(201)), codigoBarras);
       EXPECT_EQ(d.comboCodigoBarras->ListItems().size(), linhas);
-      EXPECT_EQ(d.Produto().FieldByName("ID_PRODUTO_EAN").AsInteger(), 201);
+      EXPECT_EQ(d.Produto().FieldByName("ID_PRODUTO_EAN").AsInteger(), codigoBarras ? 201 : 0);
       d.Produto().Cancel();
     });
   }
