@@ -10,6 +10,8 @@ CREATE TABLE KAVRO_MAT.MATERIAL (
   CODIGO_MATERIAL        NUMBER(10) NOT NULL,
   DESCRICAO              VARCHAR2(100),
   TIPO                   CHAR(1) DEFAULT 'P',
+  -- 'P' product, 'M' material, 'S' service (the entry invoices' goods and services)
+  TIPO_MATERIAL          CHAR(1) DEFAULT 'P',
   CODIGO_UNIDADE_MEDIDA  VARCHAR2(6),
   CODIGO_ALMOXARIFADO    NUMBER(5),
   CODIGO_FAMILIA         NUMBER(10),

@@ -26,6 +26,8 @@ std::string PalavrasImpressas(const print::TExtenso& extenso) {
   return RemoveAcentos(core::AnsiUpperCase(extenso.Texto()));
 }
 
+}  // namespace
+
 std::string Trace(int numero) { return numero > 0 ? "/*PRG#" + std::to_string(numero) + "*/ " : ""; }
 
 std::unique_ptr<data::Query> NovaQuery() { return std::make_unique<data::Query>("Data_Base"); }
@@ -36,12 +38,10 @@ void AbreComNota(data::Query& q, const std::string& parametro, double nota) {
   q.First();
 }
 
-// Header query: the invoice, its company, category, party, property, city,
-// carrier and operation nature, and the tax functions.
-void MontaCabecalho(data::Query& q, const LayoutNotaEntrada& l) {
+void MontaCabecalho(data::Query& q, Parte parte, const std::string& trace) {
   auto& s = q.SQL();
-  const bool cliente = l.parte == Parte::Cliente;
-  s.Add("SELECT " + Trace(l.traceCabecalho) + "NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
+  const bool cliente = parte == Parte::Cliente;
+  s.Add("SELECT " + trace + "NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
   s.Add("       NOTA_ENTRADA.NOTA_ENTRADA, NOTA_ENTRADA.CODIGO_FORNECEDOR, NOTA_ENTRADA.CODIGO_EMPRESA,");
   s.Add("       NOTA_ENTRADA.ESPECIE, NOTA_ENTRADA.SERIE, NOTA_ENTRADA.TOTAL_PRODUTOS, NOTA_ENTRADA.VALOR_TOTAL,");
   s.Add("       NOTA_ENTRADA.FRETE, NOTA_ENTRADA.OBSERVACOES, NOTA_ENTRADA.DESCONTOS DESCONTO,");
@@ -64,7 +64,7 @@ void MontaCabecalho(data::Query& q, const LayoutNotaEntrada& l) {
   s.Add("       EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,");
   s.Add("       SUBSTR(CATEGORIA_NOTA_ENTRADA.DESCRICAO, 1, 40) NOME_CATEGORIA,");
   s.Add("       CATEGORIA_NOTA_ENTRADA.FRETE EH_FRETE,");
-  s.Add("       NVL(TRANSPORTADORA.NOME, 'O Mesmo') RAZAO_SOCIAL_TRANSPORTADORA,");
+  s.Add("       NVL(TRANSPORTADORA.RAZAO_SOCIAL, 'O Mesmo') RAZAO_SOCIAL_TRANSPORTADORA,");
   s.Add("       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,");
   s.Add("       TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA,");
   s.Add("       TRANSPORTADORA.ENDERECO ||' '|| TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,");
@@ -72,7 +72,7 @@ void MontaCabecalho(data::Query& q, const LayoutNotaEntrada& l) {
   s.Add("       TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,");
   s.Add("       TRANSPORTADORA.UF UF_TRANSPORTADORA,");
   s.Add("       NVL(TRANSPORTADORA.PLACA, NVL(NOTA_ENTRADA.PLACA_VEICULO, 'DVS')) PLACA_CAMINHAO,");
-  s.Add("       DECODE(TRANSPORTADORA.NOME, 'PROPRIO', 1, 2) TIPO_FRETE,");
+  s.Add("       DECODE(TRANSPORTADORA.RAZAO_SOCIAL, 'PROPRIO', 1, 2) TIPO_FRETE,");
   s.Add("       (SELECT SUM(IE.QUANTIDADE_UND) FROM KAVRO_MAT.ITEM_ENTRADA IE");
   s.Add("         WHERE IE.SEQUENCIAL_NOTA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) QUANTIDADE_VOLUMES,");
   s.Add("       KAVRO_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,");
@@ -102,6 +102,8 @@ void MontaCabecalho(data::Query& q, const LayoutNotaEntrada& l) {
   s.Add("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
 }
 
+namespace {
+
 void MontaDuplicatas(data::Query& q, const LayoutNotaEntrada& l) {
   auto& s = q.SQL();
   s.Add("SELECT " + Trace(l.traceDuplicatas) + "TITULO_PAGAR.NUMERO_TITULO,");
@@ -114,62 +116,8 @@ void MontaDuplicatas(data::Query& q, const LayoutNotaEntrada& l) {
   s.Add("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
 }
 
-void MontaItens(data::Query& q, const LayoutNotaEntrada& l) {
-  auto& s = q.SQL();
-  s.Add("SELECT " + Trace(l.traceItens) + "I.QUANTIDADE_UND,");
-  s.Add("       I.UNIDADE_ENTRADA,");
-  s.Add("       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,");
-  s.Add("       I.VALOR_TOTAL,");
-  s.Add("       I.CODIGO_MATERIAL,");
-  s.Add("       NVL(I.DETALHES, M.NOME) DESCRICAO,");
-  s.Add("       C.CODIGO_NCM,");
-  if (l.item.classificacao > 0) s.Add("       C.CODIGO_CLASSIFICACAO,");
-  s.Add("       I.CODIGO_SITUACAO_TRIBUTARIA,");
-  s.Add("       0 DESCONTO,");
-  s.Add("       I.ICMS ALIQUOTA_ICMS");
-  s.Add("  FROM KAVRO_MAT.ITEM_ENTRADA I, KAVRO_MAT.MATERIAL M, KAVRO_FIS.CLASSIFICACAO_FISCAL C ");
-  s.Add(" WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL");
-  s.Add("   AND C.ID_CLASSIFICACAO_FISCAL (+) = M.ID_CLASSIFICACAO_FISCAL");
-  s.Add("   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
-  s.Add(" ORDER BY M.NOME");
-}
-
-// Writes onto the report; positions with line 0 are not printed by the member.
-class Pagina {
- public:
-  explicit Pagina(print::CharPrinter& rd) : rd_(rd) {}
-  void Texto(Posicao p, const std::string& texto) const {
-    if (p.linha > 0) rd_.Imp(p.linha, p.coluna, texto);
-  }
-  void Texto(int linha, int coluna, const std::string& texto) const { Texto(Posicao{linha, coluna}, texto); }
-  void Estilo(Posicao p, const std::string& texto, int estilo) const {
-    if (p.linha > 0) rd_.ImpF(p.linha, p.coluna, texto, estilo);
-  }
-
- private:
-  print::CharPrinter& rd_;
-};
-
-std::string Moeda(double v) { return core::FormatFloat(kMoeda, v); }
-std::string Moeda10(double v) { return PreencheEsquerda(Moeda(v), 10); }
 std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
 double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsFloat(); }
-
-// An item line: the code, description and unit always, the numbers only when above 0.
-void ImprimeItem(const Pagina& p, int linha, const ColunasItem& c, const data::DataSet& itens) {
-  auto numero = [&](int coluna, const char* campo, const std::string& texto) {
-    if (coluna > 0 && Valor(itens, campo) > 0) p.Texto(linha, coluna, texto);
-  };
-  if (c.codigo > 0) p.Texto(linha, c.codigo, Campo(itens, "CODIGO_MATERIAL"));
-  if (c.descricao > 0) p.Texto(linha, c.descricao, core::Copy(Campo(itens, "DESCRICAO"), 1, 40));
-  if (c.classificacao > 0) p.Texto(linha, c.classificacao, Campo(itens, "CODIGO_CLASSIFICACAO"));
-  if (c.situacao > 0) p.Texto(linha, c.situacao, Campo(itens, "CODIGO_SITUACAO_TRIBUTARIA"));
-  if (c.unidade > 0) p.Texto(linha, c.unidade, Campo(itens, "UNIDADE_ENTRADA"));
-  numero(c.quantidade, "QUANTIDADE_UND", core::FormatFloat("00#.###", Valor(itens, "QUANTIDADE_UND")));
-  numero(c.unitario, "VALOR_UNITARIO", Moeda10(Valor(itens, "VALOR_UNITARIO")));
-  numero(c.total, "VALOR_TOTAL", Moeda10(Valor(itens, "VALOR_TOTAL")));
-  numero(c.aliquota, "ALIQUOTA_ICMS", core::FormatFloat("#0.0", Valor(itens, "ALIQUOTA_ICMS")));
-}
 
 void ImprimeCabecalho(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cab) {
   p.Texto(l.marca, "XX");
@@ -259,12 +207,60 @@ void ImprimeTotais(const Pagina& p, const LayoutNotaEntrada& l, const data::Data
   p.Texto(l.pesoLiquido, Moeda10(Valor(cab, "PESO_LIQUIDO")));
 }
 
-// The printed flag; its COMMIT also commits whatever the host has pending.
-void MarcaImpressa(int trace, double nota) {
+}  // namespace
+
+std::string Moeda(double v) { return core::FormatFloat(kMoeda, v); }
+std::string Moeda10(double v) { return PreencheEsquerda(Moeda(v), 10); }
+
+void Pagina::Texto(Posicao p, const std::string& texto) const {
+  if (p.linha > 0) rd_.Imp(p.linha, p.coluna, texto);
+}
+
+void Pagina::Estilo(Posicao p, const std::string& texto, int estilo) const {
+  if (p.linha > 0) rd_.ImpF(p.linha, p.coluna, texto, estilo);
+}
+
+void MontaItens(data::Query& q, const std::string& trace, bool classificacao, bool contagem) {
+  auto& s = q.SQL();
+  s.Add("SELECT " + trace + "I.QUANTIDADE_UND,");
+  s.Add("       I.UNIDADE_ENTRADA,");
+  s.Add("       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,");
+  s.Add("       I.VALOR_TOTAL,");
+  s.Add("       I.CODIGO_MATERIAL,");
+  s.Add("       NVL(I.DETALHES, M.NOME) DESCRICAO,");
+  s.Add("       C.CODIGO_NCM,");
+  if (classificacao) s.Add("       C.CODIGO_CLASSIFICACAO,");
+  s.Add("       I.CODIGO_SITUACAO_TRIBUTARIA,");
+  s.Add("       0 DESCONTO,");
+  s.Add(contagem ? "       I.ICMS ALIQUOTA_ICMS," : "       I.ICMS ALIQUOTA_ICMS");
+  if (contagem) s.Add("       COUNT(1) OVER() QTD_ITENS");
+  s.Add("  FROM KAVRO_MAT.ITEM_ENTRADA I, KAVRO_MAT.MATERIAL M, KAVRO_FIS.CLASSIFICACAO_FISCAL C ");
+  s.Add(" WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL");
+  s.Add("   AND C.ID_CLASSIFICACAO_FISCAL (+) = M.ID_CLASSIFICACAO_FISCAL");
+  s.Add("   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
+  s.Add(" ORDER BY M.NOME");
+}
+
+void ImprimeItem(const Pagina& p, int linha, const ColunasItem& c, const data::DataSet& itens) {
+  auto numero = [&](int coluna, const char* campo, const std::string& texto) {
+    if (coluna > 0 && Valor(itens, campo) > 0) p.Texto(linha, coluna, texto);
+  };
+  if (c.codigo > 0) p.Texto(linha, c.codigo, Campo(itens, "CODIGO_MATERIAL"));
+  if (c.descricao > 0) p.Texto(linha, c.descricao, core::Copy(Campo(itens, "DESCRICAO"), 1, 40));
+  if (c.classificacao > 0) p.Texto(linha, c.classificacao, Campo(itens, "CODIGO_CLASSIFICACAO"));
+  if (c.situacao > 0) p.Texto(linha, c.situacao, Campo(itens, "CODIGO_SITUACAO_TRIBUTARIA"));
+  if (c.unidade > 0) p.Texto(linha, c.unidade, Campo(itens, "UNIDADE_ENTRADA"));
+  numero(c.quantidade, "QUANTIDADE_UND", core::FormatFloat("00#.###", Valor(itens, "QUANTIDADE_UND")));
+  numero(c.unitario, "VALOR_UNITARIO", Moeda10(Valor(itens, "VALOR_UNITARIO")));
+  numero(c.total, "VALOR_TOTAL", Moeda10(Valor(itens, "VALOR_TOTAL")));
+  numero(c.aliquota, "ALIQUOTA_ICMS", core::FormatFloat("#0.0", Valor(itens, "ALIQUOTA_ICMS")));
+}
+
+void MarcaImpressa(const std::string& trace, double nota) {
   auto q = NovaQuery();
   auto& s = q->SQL();
   s.Add("BEGIN");
-  s.Add(" UPDATE " + Trace(trace) + "KAVRO_MAT.NOTA_ENTRADA ");
+  s.Add(" UPDATE " + trace + "KAVRO_MAT.NOTA_ENTRADA ");
   s.Add("    SET USO_INTERNO = 'I' ");
   s.Add("  WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA; ");
   s.Add(" COMMIT; ");
@@ -273,7 +269,17 @@ void MarcaImpressa(int trace, double nota) {
   q->ExecSQL();
 }
 
-}  // namespace
+bool EscolheImpressora(print::CharPrinter& rd) {
+  if (rd.Tag() != 0) return true;
+  const bool escolhida = rd.Setup();
+  rd.SetTag(1);
+  return escolhida;
+}
+
+std::string AlinhaDireita(std::string_view texto, int largura) {
+  const int falta = largura - core::Length(texto);
+  return falta > 0 ? std::string(static_cast<size_t>(falta), ' ') + std::string(texto) : std::string(texto);
+}
 
 std::string MascaraDocumento(std::string_view documento) {
   // A document stored with its punctuation (the carrier's) is masked by its
@@ -293,23 +299,28 @@ std::string ExtensoImpresso(double valor) {
   return PalavrasImpressas(extenso);
 }
 
-void DespachaEmpresa(const Desvio* desvios, size_t quantos, ui::Component* owner, print::CharPrinter* rdprint,
-                     double nota) {
-  double empresa = 0;
-  {
-    auto q = NovaQuery();
-    q->SQL().Add(" SELECT codigo_empresa");
-    q->SQL().Add("   FROM kavro_mat.nota_entrada");
-    q->SQL().Add("  WHERE sequencial_nota_entrada = :nota_entrada");
-    AbreComNota(*q, "nota_entrada", nota);
-    if (!q->Eof()) empresa = q->FieldByName("codigo_empresa").AsFloat();
-  }
+double EmpresaDaNota(double nota, const std::string& trace) {
+  auto q = NovaQuery();
+  q->SQL().Add(" SELECT " + trace + "codigo_empresa");
+  q->SQL().Add("   FROM kavro_mat.nota_entrada");
+  q->SQL().Add("  WHERE sequencial_nota_entrada = :nota_entrada");
+  AbreComNota(*q, "nota_entrada", nota);
+  return q->Eof() ? 0 : q->FieldByName("codigo_empresa").AsFloat();
+}
+
+void DesviaEmpresa(const Desvio* desvios, size_t quantos, double empresa, ui::Component* owner,
+                   print::CharPrinter* rdprint, double nota) {
   for (size_t i = 0; i < quantos; ++i) {
     if (empresa == desvios[i].empresa) {
       desvios[i].rotina(owner, rdprint, nota);
       throw core::EAbort();
     }
   }
+}
+
+void DespachaEmpresa(const Desvio* desvios, size_t quantos, ui::Component* owner, print::CharPrinter* rdprint,
+                     double nota) {
+  DesviaEmpresa(desvios, quantos, EmpresaDaNota(nota), owner, rdprint, nota);
 }
 
 void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::CharPrinter* rdprint, double nota) {
@@ -322,7 +333,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
   if (l.extenso != FormaExtenso::Nenhum) extenso = std::make_unique<print::TExtenso>();
 
   auto cabecalho = NovaQuery();
-  MontaCabecalho(*cabecalho, l);
+  MontaCabecalho(*cabecalho, l.parte, Trace(l.traceCabecalho));
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 
   std::unique_ptr<data::Query> duplicatas;
@@ -355,7 +366,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
     if (duplicatas && !duplicatas->IsEmpty()) ImprimeDuplicatas(p, l.duplicatas, linhaExtenso, *duplicatas);
 
     auto itens = NovaQuery();
-    MontaItens(*itens, l);
+    MontaItens(*itens, Trace(l.traceItens), l.item.classificacao > 0);
     AbreComNota(*itens, "SEQUENCIAL_NOTA_ENTRADA", nota);
     int linha = l.primeiroItem - 1;
     int contagem = 0;
@@ -392,14 +403,10 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
 
     // End sequence: the printer dialog on the component's first print only.
     rd.NovaPagina();
-    bool escolhida = true;
-    if (rd.Tag() == 0) {
-      escolhida = rd.Setup();
-      rd.SetTag(1);
-    }
+    const bool escolhida = EscolheImpressora(rd);
     rd.Fechar();
     // A cancelled printer dialog printed nothing: the invoice stays unprinted.
-    if (escolhida) MarcaImpressa(l.traceFlag, nota);
+    if (escolhida) MarcaImpressa(Trace(l.traceFlag), nota);
   }
 }
 

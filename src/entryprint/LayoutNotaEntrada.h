@@ -9,11 +9,16 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/print/CharPrintTypes.h"
 
+namespace data {
+class DataSet;
+class Query;
+}  // namespace data
 namespace print {
 class CharPrinter;
 }
@@ -168,6 +173,16 @@ void DespachaEmpresa(const std::array<Desvio, N>& desvios, ui::Component* owner,
   DespachaEmpresa(desvios.data(), N, owner, rdprint, nota);
 }
 
+//! The company of the invoice nota (0 when it is not found), read with the
+//! trace comment trace ("" for none) in its first line. A database error
+//! propagates.
+double EmpresaDaNota(double nota, const std::string& trace = "");
+//! The branch step of DespachaEmpresa for a company already read: the first
+//! branch whose code equals empresa prints, then the silent abort. Returns
+//! when no branch matches.
+void DesviaEmpresa(const Desvio* desvios, size_t quantos, double empresa, ui::Component* owner,
+                   print::CharPrinter* rdprint, double nota);
+
 // --- Rules of the frame, exposed for the layouts that share them -----------
 
 //! The document mask of the document's characters without '.', '-' and '/':
@@ -176,5 +191,58 @@ void DespachaEmpresa(const std::array<Desvio, N>& desvios, ui::Component* owner,
 std::string MascaraDocumento(std::string_view documento);
 //! The amount in words of the prints: capital letters, accents replaced.
 std::string ExtensoImpresso(double valor);
+
+//! A query on "Data_Base" without owner; the caller frees it.
+std::unique_ptr<data::Query> NovaQuery();
+//! Binds nota as the float parameter parametro, opens q and moves to its first row.
+void AbreComNota(data::Query& q, const std::string& parametro, double nota);
+//! The trace comment of the standard family, "/*PRG#7783*/ " ("" for 0).
+std::string Trace(int numero);
+
+//! The header query of an entry invoice: the invoice, its company, category,
+//! party (through parte), property, city, carrier (by its RAZAO_SOCIAL) and
+//! operation nature, and the tax functions, for :SEQUENCIAL_NOTA_ENTRADA.
+//! trace is written right after SELECT; HORA_ENTRADA is selected for a client party.
+void MontaCabecalho(data::Query& q, Parte parte, const std::string& trace);
+//! The items query: the item rows of :SEQUENCIAL_NOTA_ENTRADA ordered by the
+//! material's name; classificacao adds C.CODIGO_CLASSIFICACAO, contagem adds
+//! QTD_ITENS, the number of rows, on every row.
+void MontaItens(data::Query& q, const std::string& trace, bool classificacao = false, bool contagem = false);
+
+//! Money as the forms print it ("###,###,##0.00") and the same right-aligned to 10.
+std::string Moeda(double valor);
+std::string Moeda10(double valor);
+
+//! Writes onto the report; a position with line 0 is not printed.
+class Pagina {
+ public:
+  explicit Pagina(print::CharPrinter& rd) : rd_(rd) {}
+  void Texto(Posicao p, const std::string& texto) const;
+  void Texto(int linha, int coluna, const std::string& texto) const { Texto(Posicao{linha, coluna}, texto); }
+  //! ImpF with the style set estilo (CharStyle bits; 0 is the default style).
+  void Estilo(Posicao p, const std::string& texto, int estilo) const;
+  print::CharPrinter& Rd() const { return rd_; }
+
+ private:
+  print::CharPrinter& rd_;
+};
+
+//! An item line at linha: code, description (40 characters), unit always;
+//! quantity ("00#.###"), unit value and total (money right-aligned to 10) and
+//! ICMS rate ("#0.0") only when each is above 0.
+void ImprimeItem(const Pagina& p, int linha, const ColunasItem& colunas, const data::DataSet& itens);
+
+//! The printer dialog of the end sequence: shown while the component's Tag
+//! is 0 (Tag then becomes 1). Returns false only when it was shown and
+//! cancelled (the report is then discarded).
+bool EscolheImpressora(print::CharPrinter& rd);
+
+//! The printed flag: USO_INTERNO = 'I' for the invoice, with the trace
+//! comment trace, and a COMMIT that also commits whatever the host has pending.
+void MarcaImpressa(const std::string& trace, double nota);
+
+//! The text with blanks put in front until it is largura characters long;
+//! never trimmed nor cut.
+std::string AlinhaDireita(std::string_view texto, int largura);
 
 }  // namespace entryprint

@@ -15,14 +15,6 @@ namespace {
 
 std::string Digitos(double numero) { return std::to_string(static_cast<int64_t>(std::llround(numero))); }
 
-TF_Nota_Entrada& FormularioNota(ui::Component* owner) {
-  if (owner && (owner->ClassName() == "TF_Nota_Entrada" || owner->ClassName() == "TF_Nota_Entrada_Novo"))
-    return *static_cast<TF_Nota_Entrada*>(owner);
-  throw core::Exception("A numeração da nota de entrada precisa do formulário de notas de entrada "
-                        "(TF_Nota_Entrada ou TF_Nota_Entrada_Novo) como dono da impressão; recebeu " +
-                        std::string(owner ? owner->ClassName() : "nenhum") + ".");
-}
-
 std::unique_ptr<data::Query> NovaQuery() { return std::make_unique<data::Query>("Data_Base"); }
 
 void Trava() {
@@ -76,6 +68,14 @@ void Grava(double numero, double empresa, double sequencial, const OpcoesNumerac
 }
 
 }  // namespace
+
+TF_Nota_Entrada& FormularioNota(ui::Component* owner) {
+  if (owner && (owner->ClassName() == "TF_Nota_Entrada" || owner->ClassName() == "TF_Nota_Entrada_Novo"))
+    return *static_cast<TF_Nota_Entrada*>(owner);
+  throw core::Exception("A numeração da nota de entrada precisa do formulário de notas de entrada "
+                        "(TF_Nota_Entrada ou TF_Nota_Entrada_Novo) como dono da impressão; recebeu " +
+                        std::string(owner ? owner->ClassName() : "nenhum") + ".");
+}
 
 std::string NumeroImpresso(double numero) {
   std::string t = Digitos(numero);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+class TF_Nota_Entrada;
 namespace data {
 class DataSet;
 }
@@ -39,6 +40,11 @@ struct OpcoesNumeracao {
 //! host's own save. A company without a number-table row is refused. Any
 //! failure rolls back, puts the screen's former number back and raises again.
 double NumeraNotaEntrada(const data::DataSet& cabecalho, ui::Component* owner, const OpcoesNumeracao& opcoes = {});
+
+//! The owner as the host's entry-invoice form: its class must be
+//! TF_Nota_Entrada or TF_Nota_Entrada_Novo, else this raises, naming the class
+//! it received.
+TF_Nota_Entrada& FormularioNota(ui::Component* owner);
 
 //! The printed form of an issued number: its digits, the last six when longer.
 std::string NumeroImpresso(double numero);

@@ -1,6 +1,7 @@
 // The entry-invoice print exports: each takes the host's owner component, its
 // RDprint component and the invoice's SEQUENCIAL_NOTA_ENTRADA, and only calls
 // its layout routine. Exceptions, the silent abort included, reach the host.
+#include "entryprint/NotaEntradaLumbrava.h"
 #include "entryprint/NotaEntradaPadrao.h"
 #include "platform/print/CharPrinter.h"
 
@@ -30,4 +31,12 @@ PATCH_EXPORT void ex_imprime_nota_entrada_celvano(ui::Component* owner, print::C
 
 PATCH_EXPORT void ex_ImprimeNotaEntradaOlvesa(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
   ImprimeNotaEntradaOlvesa(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_lumbrava(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaLumbrava(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_ImprimeNotaEntradaLumbravaNovo(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaLumbravaNovo(owner, rdprint, nota);
 }

@@ -52,6 +52,21 @@ struct Impressao {
     std::string texto = core::Copy(linhas[linha - 1], coluna, count);
     return texto + std::string(count - core::Length(texto), ' ');
   }
+  //! The text written at (linha, coluna) of page (1-based), the last write there; "<none>" when none was.
+  std::string Escrito(int linha, int coluna, int pagina = 1) const {
+    std::string texto = "<none>";
+    for (const auto& w : escritas)
+      if (w.page == pagina && w.line == linha && w.column == coluna) texto = w.text;
+    return texto;
+  }
+  //! count characters of line (1-based) from column (1-based) of page (0-based).
+  std::string NaPagina(size_t pagina, int linha, int coluna, int count) const {
+    if (pagina >= paginas.size()) return "<no page>";
+    std::vector<std::string> linhas = Linhas(paginas[pagina]);
+    std::string texto =
+        linha >= 1 && linha <= static_cast<int>(linhas.size()) ? core::Copy(linhas[linha - 1], coluna, count) : "";
+    return texto + std::string(count - core::Length(texto), ' ');
+  }
   //! The whole line (1-based) of the first page, right-trimmed.
   std::string Linha(int linha) const {
     if (paginas.empty()) return "";

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -26,9 +27,14 @@ class PrintEntryCommand : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   //! Exit status of host_standin --db demo.db --out out print-entry args.
-  int PrintEntry(const std::string& args) {
-    const std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
-                            (dir_ / "out").string() + " print-entry " + args + " > " +
+  int PrintEntry(const std::string& args, const std::string& out = "out") {
+    return Run("print-entry " + args, out);
+  }
+  //! Exit status of host_standin --db demo.db --out out command (a statement given to sql on stdin).
+  int Run(const std::string& command, const std::string& out = "out", const std::string& sql = "") {
+    const std::string input = sql.empty() ? "" : "echo \"" + sql + "\" | ";
+    const std::string cmd = input + std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() +
+                            " --out " + (dir_ / out).string() + " " + command + " > " +
                             (dir_ / "stdout.txt").string() + " 2>&1";
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -68,6 +74,29 @@ TEST_F(PrintEntryCommand, CancelSetupPrintsNothingAndAsksNoMore) {
   EXPECT_NE(Read("123-1/messages.txt").find("-> cancel"), std::string::npos);
   EXPECT_EQ(Read("123-2/messages.txt"), "");
   EXPECT_TRUE(fs::exists(dir_ / "out" / "123-2" / "page-001.txt"));
+}
+
+// An own-issued invoice: the first call issues the number, which the screen
+// shows with nothing pending; the second prints the same pages. A company
+// without a number table is named in the error, with no page and nothing written.
+TEST_F(PrintEntryCommand, LumbravaIssuesTheNumberOnce) {
+  ASSERT_EQ(PrintEntry("ex_imprime_nota_entrada_lumbrava 130 --calls 2"), 0) << Read("../stdout.txt");
+  EXPECT_EQ(Read("130-1/result.txt"), "ok\n");
+  EXPECT_EQ(Read("130-1/screen.txt"), "nota_entrada=4521\nupdates pending=no\n");
+  EXPECT_EQ(Read("130-1/page-002.txt"), Read("130-2/page-002.txt"));
+  EXPECT_NE(Read("130-1/page-001.txt").find("4521"), std::string::npos);
+
+  ASSERT_EQ(Run("sql", "sql", "UPDATE KAVRO_MAT.NOTA_ENTRADA SET CODIGO_EMPRESA = 77, USO_INTERNO = NULL,"
+                              " NOTA_ENTRADA = NULL WHERE SEQUENCIAL_NOTA_ENTRADA = 130;"),
+            0);
+  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_lumbrava 130", "semnumero"), 1);
+  std::ifstream f(dir_ / "semnumero" / "130-1" / "result.txt");
+  std::string resultado((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_NE(resultado.find("error: A empresa 77"), std::string::npos) << resultado;
+  EXPECT_FALSE(fs::exists(dir_ / "semnumero" / "130-1" / "page-001.txt"));
+  std::ifstream t(dir_ / "semnumero" / "130-1" / "screen.txt");
+  std::string tela((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(tela, "nota_entrada=null\nupdates pending=no\n");
 }
 
 TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Continuous entry-invoice layouts: the own-issued invoice 130 printed twice
+# on the Lumbrava form (the number is issued at the first print and reused
+# at the second, pages identical), with the pages, PDFs and the screen's
+# number listed.
+set -euo pipefail
+out="$DEMO_OUT/26b_entryprint_continuous"
+numero() {
+  echo "SELECT SEQUENCIAL_NOTA_ENTRADA, NVL(TO_CHAR(NOTA_ENTRADA), '-') NOTA_ENTRADA, NVL(USO_INTERNO, '-') USO_INTERNO
+          FROM KAVRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 130;
+        SELECT SEQUENCIA_NOTA FROM KAVRO_MAT.NOTA_SAIDA_SEQUENCIA WHERE CODIGO_EMPRESA = 1;" |
+    "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$1" sql --header
+}
+echo "invoice 130 and the number table before:"
+numero numero-antes
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/lumbrava" print-entry ex_imprime_nota_entrada_lumbrava 130 --calls 2
+for call in "$out"/lumbrava/130-*/; do
+  echo "== $(basename "$call"): $(cat "$call/result.txt"), screen: $(tr '\n' ' ' < "$call/screen.txt")"
+  ls "$call"
+done
+echo "Lumbrava, invoice 130, page 1:"
+cat "$out/lumbrava/130-1/page-001.txt"
+echo "page 2:"
+cat "$out/lumbrava/130-1/page-002.txt"
+cmp "$out/lumbrava/130-1/page-002.txt" "$out/lumbrava/130-2/page-002.txt" && echo "the reprint's pages are identical"
+echo "invoice 130 and the number table after:"
+numero numero-depois
+[[ $(cat "$out/lumbrava/130-1/result.txt") == ok && $(cat "$out/lumbrava/130-2/result.txt") == ok ]]
