@@ -69,6 +69,7 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
     const char* padrao;
     const char* codigo;
     const char* mensagem;
+    const char* descricao = nullptr;  // the standard's name the saved row shows, whole
   };
   const Caso casos[] = {
       {"13", "789000000001",
@@ -78,8 +79,8 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
       {"13", "78900000000Ç1", "Para padrão GTIN-13 é permitido somente números!"},
       {"8", "123456Ç", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
       {"8", "1234567", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
-      {"14", " 17890000000014 ", nullptr},
-      {"UI", "CAIXA-01 / lote", nullptr},
+      {"14", " 17890000000014 ", nullptr, "GTIN-14"},
+      {"UI", "CAIXA-01 / lote", nullptr, "Uso Interno"},
   };
   Detalhe([&](TF_ProdutosDetalhe& d) {
     d.PageControl2->SetActivePage(d.TabComercial);
@@ -101,9 +102,20 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
         ASSERT_FALSE(script.Messages().empty());
         EXPECT_EQ(script.Messages()[0].text, c.mensagem);
       }
+      if (c.descricao != nullptr) {
+        EXPECT_EQ(d.Q_EAN13()->FieldByName("DESCRICAO_PADRAO").AsString(), c.descricao);
+      }
     }
   });
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901"), 3);
+  // Opened again, each row shows its standard's name whole.
+  Detalhe([&](TF_ProdutosDetalhe& d) {
+    std::string nomes;
+    for (d.Q_EAN13()->First(); !d.Q_EAN13()->Eof(); d.Q_EAN13()->Next())
+      nomes += d.Q_EAN13()->FieldByName("DESCRICAO_PADRAO").AsString() + ";";
+    EXPECT_NE(nomes.find("GTIN-14;"), std::string::npos) << nomes;
+    EXPECT_NE(nomes.find("Uso Interno;"), std::string::npos) << nomes;
+  });
 }
 
 // The barcode pattern lists the product's GTIN rows of a fixed standard and

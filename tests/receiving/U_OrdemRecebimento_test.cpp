@@ -827,6 +827,13 @@ TEST_F(OrdemRecebimento, ConsistenciaEFechamentoComparamEsperadoERecebidoPorProd
            "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
            "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, PESO, QUANTIDADE) "
            "VALUES (1, 1, 1, 1, 'L', 9, 1)",
+           // Boxes of fractional weight: the totals keep their decimals.
+           "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, PESO, QUANTIDADE) "
+           "VALUES (2, 1, 1, 1, 'L', 7.25, 1)",
+           "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+           "SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, PESO, QUANTIDADE) "
+           "VALUES (3, 1, 1, 1, 'L', 8, 1)",
        })
     fx.Exec(sql);
   Ordem(1, "C");
@@ -837,9 +844,10 @@ TEST_F(OrdemRecebimento, ConsistenciaEFechamentoComparamEsperadoERecebidoPorProd
     EXPECT_EQ(c.FieldByName("DESCRICAO_FATURAMENTO").AsString(), "Costela bovina");
     EXPECT_EQ(c.FieldByName("PESO_CONS").AsFloat(), 22);
     EXPECT_EQ(c.FieldByName("QUANTIDADE_CONS").AsFloat(), 2);
-    EXPECT_EQ(c.FieldByName("PESO_REC").AsFloat(), 9);
-    EXPECT_EQ(c.FieldByName("QUANTIDADE_REC").AsFloat(), 1);
+    EXPECT_EQ(c.FieldByName("PESO_REC").AsFloat(), 24.25);
+    EXPECT_EQ(c.FieldByName("QUANTIDADE_REC").AsFloat(), 3);
     EXPECT_EQ(c.FieldByName("PESO_CONS").DisplayText(), "22,000");
+    EXPECT_EQ(c.FieldByName("PESO_REC").DisplayText(), "24,250");
 
     d.PageControl1->SelectByUser(d.TbSConsultaFechamento);
     data::Query& f = *d.Q_ConferenciaFechamento;
@@ -847,9 +855,9 @@ TEST_F(OrdemRecebimento, ConsistenciaEFechamentoComparamEsperadoERecebidoPorProd
     EXPECT_EQ(f.FieldByName("DESCRICAO_FORMA_ENTRADA").AsString(), "Leitor");
     EXPECT_EQ(f.FieldByName("PESO_PROGRAMADO").AsFloat(), 22);
     EXPECT_EQ(f.FieldByName("QUANTIDADE_PROGRAMADA").AsFloat(), 2);
-    EXPECT_EQ(f.FieldByName("PESO").AsFloat(), 9);
-    EXPECT_EQ(f.FieldByName("QUANTIDADE").AsFloat(), 1);
-    EXPECT_EQ(f.FieldByName("PESO_ITEM").AsFloat(), 9);
+    EXPECT_EQ(f.FieldByName("PESO").AsFloat(), 24.25);
+    EXPECT_EQ(f.FieldByName("QUANTIDADE").AsFloat(), 3);
+    EXPECT_EQ(f.FieldByName("PESO_ITEM").AsFloat(), 24.25);
     EXPECT_EQ(f.FieldByName("UNIDADE").AsString(), "KG");
 
     for (const char* tipo : {"N", "D"}) {

@@ -68,6 +68,70 @@ Column Typed(ColumnType t) {
   return c;
 }
 
+// ---- result typing ----
+// Oracle has one NUMBER type: a literal, an arithmetic result and an
+// aggregate are NUMBER (fractional). Only a column declared NUMBER(p) or
+// NUMBER(p,0) and the counts and positions (ROWNUM, LEVEL, COUNT, LENGTH,
+// INSTR ...) are whole. A result with several branches (CASE, DECODE, NVL,
+// NVL2, COALESCE, GREATEST, LEAST, a compound query's column) takes the
+// widest of them: whole only when every branch is, a text as long as the
+// longest branch can give.
+
+constexpr int kTextLimit = 4000;  // VARCHAR2's limit in SQL: the size of a text whose length cannot be told
+constexpr int kNumberTextSize = 40;  // a number or date written as text
+
+bool IsNumeric(ColumnType t) { return t == ColumnType::Number || t == ColumnType::Integer; }
+
+// The most characters c can give as text.
+int TextSize(const Column& c) {
+  if (c.type == ColumnType::String) return c.size > 0 ? c.size : kTextLimit;
+  if (c.type == ColumnType::RowId) return 18;
+  return kNumberTextSize;
+}
+
+// Collects the branches of a result into its description.
+class ResultBranches {
+ public:
+  //! One branch; a NULL literal gives no type, another branch of unknown
+  //! type (a bind) makes a text result as long as VARCHAR2 allows.
+  void Add(const Column& branch, bool isNullLiteral = false) {
+    if (isNullLiteral) return;
+    if (branch.type == ColumnType::Unknown) { unknown_ = true; return; }
+    if (!any_) {
+      result_ = branch;
+      result_.name.clear();
+      any_ = true;
+      return;
+    }
+    result_.nullable = result_.nullable || branch.nullable;
+    if (IsNumeric(result_.type) && IsNumeric(branch.type)) {
+      bool whole = result_.type == ColumnType::Integer && branch.type == ColumnType::Integer;
+      if (result_.precision != branch.precision || result_.scale != branch.scale) {
+        result_.precision = whole ? std::max(result_.precision, branch.precision) : 0;
+        result_.scale = 0;
+      }
+      result_.type = whole ? ColumnType::Integer : ColumnType::Number;
+    } else if (result_.type == ColumnType::String && branch.type == ColumnType::Clob) {
+      result_ = Typed(ColumnType::Clob);
+    } else if (result_.type == ColumnType::String) {
+      result_.size = std::max(TextSize(result_), TextSize(branch));
+    }
+  }
+  //! True once a branch with a type was added.
+  bool HasType() const { return any_; }
+  const Column& Current() const { return result_; }
+  Column Result() const {
+    Column r = result_;
+    if (r.type == ColumnType::String && (unknown_ || r.size <= 0)) r.size = kTextLimit;
+    return r;
+  }
+
+ private:
+  static Column Typed(ColumnType t) { Column c; c.type = t; return c; }
+  Column result_;
+  bool any_ = false, unknown_ = false;
+};
+
 struct Source {
   std::string alias;            //!< alias used in the emitted SQL
   std::vector<Column> cols;
@@ -255,8 +319,8 @@ class Translator {
     return "ora_to_char(" + s + ", NULL, 'D')";
   }
   // A result of DECODE: once the first result made it text, a date reads as text.
-  std::string DecodeResult(const Expr& e, Scope* scope, bool typed, const Column& first, Column* type) {
-    if (typed && first.type == ColumnType::String) return AsText(e, scope, type);
+  std::string DecodeResult(const Expr& e, Scope* scope, const ResultBranches& sofar, Column* type) {
+    if (sofar.HasType() && sofar.Current().type == ColumnType::String) return AsText(e, scope, type);
     return Ex(e, scope, type);
   }
   // Arguments from `from` on, the first of them read as text.
@@ -267,14 +331,6 @@ class Translator {
     return r;
   }
 
-  // Oracle has one NUMBER type: a result whose branches mix whole and other
-  // numbers is a number, never narrowed to an integer because one branch is.
-  static void WidenResult(Column* type, const Column& branch) {
-    if (type->type == ColumnType::Integer && branch.type == ColumnType::Number) {
-      *type = Typed(ColumnType::Number);
-    }
-  }
-
   std::string Ex(const Expr& e, Scope* scope, Column* type) {
     Column dummy;
     if (!type) type = &dummy;
@@ -282,7 +338,7 @@ class Translator {
     switch (e.kind) {
       case EK::Number:
         if (!(std::fabs(std::strtod(e.text.c_str(), nullptr)) < 1e126)) Fail("ORA-01426: numeric overflow", 1426);  // past NUMBER's range
-        *type = Typed(e.text.find_first_of(".eE") == std::string::npos ? ColumnType::Integer : ColumnType::Number);
+        *type = Typed(ColumnType::Number);
         if (e.text.find_first_of(".eE") == std::string::npos && e.text.size() > 18) return e.text + ".0";
         return e.text;
       case EK::String:
@@ -334,19 +390,18 @@ class Translator {
         size_t i = 0;
         if (e.hasOperand) r += " " + Ex(*e.args[i++], scope, nullptr);
         size_t pairsEnd = e.args.size() - (e.hasElse ? 1 : 0);
-        bool typed = false;
+        ResultBranches result;
         for (; i + 1 < pairsEnd + 1 && i < pairsEnd; i += 2) {
           Column rt;
           r += " WHEN " + Ex(*e.args[i], scope, nullptr) + " THEN " + Ex(*e.args[i + 1], scope, &rt);
-          if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
-          else WidenResult(type, rt);
+          result.Add(rt, e.args[i + 1]->kind == EK::Null);
         }
         if (e.hasElse) {
           Column rt;
           r += " ELSE " + Ex(*e.args.back(), scope, &rt);
-          if (!typed) *type = rt;
-          else WidenResult(type, rt);
+          result.Add(rt, e.args.back()->kind == EK::Null);
         }
+        *type = result.Result();
         return r + " END";
       }
       case EK::Subquery: {
@@ -493,11 +548,13 @@ class Translator {
         std::string s = Ex(*parts[i], scope, &t);
         if (t.type == ColumnType::Date) s = "ora_to_char(" + s + ", NULL, 'D')";
         lob = lob || t.type == ColumnType::Clob;
-        size += t.size > 0 ? t.size : (t.type == ColumnType::String ? 0 : 40);
+        // A NULL adds nothing; a bind or other untyped operand may be any text.
+        if (parts[i]->kind != EK::Null) size = std::min(kTextLimit, size + (t.type == ColumnType::Unknown ? kTextLimit : TextSize(t)));
         r += (i ? ", " : "") + s;
       }
-      *type = Typed(ColumnType::String);
-      type->size = size;
+      // With a CLOB operand the result has no limit: a memo.
+      *type = Typed(lob ? ColumnType::Clob : ColumnType::String);
+      if (!lob) type->size = size;
       return (lob ? "ora_concat_lob(" : "ora_concat(") + r + ")";
     }
     if (op == "AND" || op == "OR") {
@@ -527,12 +584,11 @@ class Translator {
         *type = Typed(ColumnType::Date);
         return "ora_day(" + l + " " + op + " " + r + ")";  // the result must stay within Oracle's dates
       }
-      else if (lt.type == ColumnType::Integer && rt.type == ColumnType::Integer) *type = Typed(ColumnType::Integer);
       else *type = Typed(ColumnType::Number);
       return "(" + l + " " + op + " " + r + ")";
     }
     if (op == "*") {
-      *type = Typed(lt.type == ColumnType::Integer && rt.type == ColumnType::Integer ? ColumnType::Integer : ColumnType::Number);
+      *type = Typed(ColumnType::Number);
       return "(" + l + " * " + r + ")";
     }
     if (op == "/") {
@@ -585,9 +641,10 @@ class Translator {
           r = name + "(" + std::string(e.distinct ? "DISTINCT " : "") + a0;
           for (size_t i = 1; i < e.args.size(); ++i) r += ", " + Ex(*e.args[i], scope, nullptr);
           r += ")";
-          if (f == "MIN" || f == "MAX" || f == "LAG" || f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE") *type = at;
-          else if (f == "SUM") *type = Typed(at.type == ColumnType::Integer ? ColumnType::Integer : ColumnType::Number);
-          else if (f == "AVG" || f == "STDDEV" || f == "VARIANCE") *type = Typed(ColumnType::Number);
+          // An aggregate of numbers is NUMBER; MIN and MAX of a text or a date keep its type.
+          if (f == "LAG" || f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE") *type = at;
+          else if (f == "MIN" || f == "MAX") *type = IsNumeric(at.type) ? Typed(ColumnType::Number) : at;
+          else if (f == "SUM" || f == "AVG" || f == "STDDEV" || f == "VARIANCE") *type = Typed(ColumnType::Number);
         }
         if (f == "COUNT" || f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK" || f == "NTILE") *type = Typed(ColumnType::Integer);
         type->name.clear();
@@ -630,32 +687,32 @@ class Translator {
         Column a, b;
         std::string x = Ex(*e.args[0], scope, &a), y = Ex(*e.args[1], scope, &b);
         if (a.type == ColumnType::String && b.type == ColumnType::Date) y = "ora_to_char(" + y + ", NULL, 'D')";  // NVL(text, date) is text
-        *type = a.type != ColumnType::Unknown ? a : b;
-        WidenResult(type, b);
-        type->name.clear();
+        ResultBranches result;
+        result.Add(a, e.args[0]->kind == EK::Null);
+        result.Add(b, e.args[1]->kind == EK::Null);
+        *type = result.Result();
         return "coalesce(" + x + ", " + y + ")";
       }
       if (f == "NVL2") {
         ArgCount(e, 3, 3);
         Column b, c;
         std::string x = Ex(*e.args[0], scope, nullptr), y = Ex(*e.args[1], scope, &b), z = Ex(*e.args[2], scope, &c);
-        *type = b.type != ColumnType::Unknown ? b : c;
-        WidenResult(type, c);
-        type->name.clear();
+        ResultBranches result;
+        result.Add(b, e.args[1]->kind == EK::Null);
+        result.Add(c, e.args[2]->kind == EK::Null);
+        *type = result.Result();
         return "(CASE WHEN " + x + " IS NOT NULL THEN " + y + " ELSE " + z + " END)";
       }
       if (f == "COALESCE") {
-        Column a;
+        ResultBranches result;
         std::string r = "coalesce(";
         for (size_t i = 0; i < e.args.size(); ++i) {
           Column t;
           r += (i ? ", " : "") + Ex(*e.args[i], scope, &t);
-          if (a.type == ColumnType::Unknown) a = t;
-          else WidenResult(&a, t);
+          result.Add(t, e.args[i]->kind == EK::Null);
         }
         if (e.args.size() == 1) r += ", NULL";
-        *type = a;
-        type->name.clear();
+        *type = result.Result();
         return r + ")";
       }
       if (f == "DECODE") {
@@ -664,39 +721,39 @@ class Translator {
         std::string x = Ex(*e.args[0], scope, &xt);
         std::string r = "(CASE";
         size_t i = 1;
-        bool typed = false;
+        ResultBranches result;
         for (; i + 1 < e.args.size(); i += 2) {
           Column rt;
           std::string s = Operand(*e.args[i], scope, xt);
-          r += " WHEN (" + x + ") IS (" + s + ") THEN " + DecodeResult(*e.args[i + 1], scope, typed, *type, &rt);
-          if (!typed && e.args[i + 1]->kind != EK::Null) { *type = rt; typed = true; }
-          else WidenResult(type, rt);
+          r += " WHEN (" + x + ") IS (" + s + ") THEN " + DecodeResult(*e.args[i + 1], scope, result, &rt);
+          result.Add(rt, e.args[i + 1]->kind == EK::Null);
         }
         if (i < e.args.size()) {
           Column rt;
-          r += " ELSE " + DecodeResult(*e.args[i], scope, typed, *type, &rt);
-          if (!typed) *type = rt;
-          else WidenResult(type, rt);
+          r += " ELSE " + DecodeResult(*e.args[i], scope, result, &rt);
+          result.Add(rt, e.args[i]->kind == EK::Null);
         }
-        type->name.clear();
+        *type = result.Result();
         return r + " END)";
       }
       if (f == "GREATEST" || f == "LEAST") {
         if (e.args.size() < 2) Fail("ORA-00938: not enough arguments for function", 938);
         Column a;
+        ResultBranches result;
         std::string r = f == "GREATEST" ? "max(" : "min(";
         for (size_t i = 0; i < e.args.size(); ++i) {
           Column t;
           r += (i ? ", " : "") + (i == 0 ? Ex(*e.args[i], scope, &t) : Operand(*e.args[i], scope, a));
-          if (i == 0) a = t;
-          else if (e.args[i]->kind != EK::Bind) {
+          if (i == 0) {
+            a = t;
+            result.Add(t, e.args[i]->kind == EK::Null);
+          } else if (e.args[i]->kind != EK::Bind) {
             Column bt;
             Ex(*e.args[i], scope, &bt);
-            WidenResult(&a, bt);
+            result.Add(bt, e.args[i]->kind == EK::Null);
           }
         }
-        *type = a;
-        type->name.clear();
+        *type = result.Result();
         return r + ")";
       }
       if (f == "TO_CHAR") {
@@ -999,6 +1056,7 @@ class Translator {
       }
       t.name = ItemName(it);
       if (it.expr->kind != EK::Name) t.nullable = true;
+      if (t.type == ColumnType::String && t.size <= 0) t.size = kTextLimit;  // a text whose length cannot be told
       add(x, t);
     }
     (void)hideLevelOf;
@@ -1022,11 +1080,23 @@ class Translator {
     if (!s.setOp.empty()) {
       std::vector<Column> firstCols;
       body = Member(s, parent, &firstCols, true);
+      // Each column takes the widest of every member's (names from the first).
+      std::vector<ResultBranches> merged(firstCols.size());
+      // A member's untyped column (a NULL) gives no type.
+      for (size_t c = 0; c < firstCols.size(); ++c) merged[c].Add(firstCols[c], firstCols[c].type == ColumnType::Unknown);
       const Select* cur = &s;
       while (cur->next) {
         std::string op = cur->setOp == "MINUS" ? "EXCEPT" : cur->setOp;
-        body += " " + op + " " + Member(*cur->next, parent, nullptr, false);
+        std::vector<Column> memberCols;
+        body += " " + op + " " + Member(*cur->next, parent, &memberCols, false);
+        for (size_t c = 0; c < memberCols.size() && c < merged.size(); ++c)
+          merged[c].Add(memberCols[c], memberCols[c].type == ColumnType::Unknown);
         cur = cur->next.get();
+      }
+      for (size_t c = 0; c < firstCols.size(); ++c) {
+        Column m = merged[c].HasType() ? merged[c].Result() : firstCols[c];
+        m.name = firstCols[c].name;
+        firstCols[c] = m;
       }
       if (!s.orderBy.empty()) {
         Scope os;

@@ -72,6 +72,28 @@ TEST_F(QueryTest, FieldTypesComeFromTheColumns) {
   EXPECT_EQ(q.RecordCount(), 1);
 }
 
+// A field made from a column with several branches holds what any branch
+// gives: a union whose first member is whole keeps a later fraction, a DECODE
+// whose first result is short takes its longest result whole.
+TEST_F(QueryTest, FieldsOfBranchedColumnsHoldEveryBranchsValue) {
+  Query q("data_base");
+  q.SQL().SetText(
+      "SELECT 0 PESO, DECODE(ID, 9, 'GTIN-8', 'Uso Interno') PADRAO FROM T_CORTE WHERE ID = 1 "
+      "UNION ALL SELECT 10.5, 'GTIN-8' FROM DUAL");
+  q.SetCachedUpdates(true);
+  q.Open();
+  EXPECT_EQ(q.FieldByName("PESO").DataType(), ftFloat);
+  EXPECT_EQ(q.FieldByName("PADRAO").Size(), 11);
+  EXPECT_EQ(q.FieldByName("PADRAO").AsString(), "Uso Interno");
+  q.Next();
+  EXPECT_EQ(q.FieldByName("PESO").AsFloat(), 10.5);
+  EXPECT_EQ(q.FieldByName("PESO").DisplayText(), "10,5");
+  q.First();
+  q.Edit();
+  q.FieldByName("PADRAO").SetAsString("Uso Interno");
+  EXPECT_EQ(q.FieldByName("PADRAO").AsString(), "Uso Interno");
+}
+
 TEST_F(QueryTest, ParametersBindByNameOnceAndKeepTheirValues) {
   Query q("Data_base");
   q.SQL().Add("select :a X, :a Y, ':b' Z from dual /* :c */");
