@@ -15,6 +15,24 @@ using certtest::LinhaMedio;
 using certtest::LinhasMedio;
 
 constexpr const char* kOrlosta = "ex_impressao_certificado_sanitario_orlosta";
+constexpr const char* kOrlostaNorte = "ex_impressao_certificado_sanitario_orlostanorte";
+constexpr const char* kCalvindo = "ex_impressao_certificado_sanitario_calvindo";
+
+//! Adds n products (codes from codigo on, weight 500 and quantity 25 each)
+//! to the demo load's invoice 2701 (1501, order 2701) or 2702 (1502, order 2702).
+void ItensNaNota(ImpressaoMedio& i, int nota, int codigo, int n) {
+  for (int k = 0; k < n; ++k, ++codigo) {
+    const oradb::Binds b{{"P", core::Variant(codigo)}, {"N", core::Variant(nota)}};
+    i.f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
+        "ESPECIE_VOLUME, COMESTIVEL) VALUES (:P, :P, 'CORTE', 'CORTE ' || :P, 'CAIXAS', 1)",
+        b);
+    i.f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:P, :N, :P, 25, 500)",
+        b);
+  }
+}
 
 // --- Orlosta ----------------------------------------------------------------------
 
@@ -140,6 +158,107 @@ TEST(CertificadoOrlosta, AnEmptyReportPrintsTheObservationAndOneBlock) {
   EXPECT_EQ(i.Em(1, 11, 9), "Sem produtos.");
   EXPECT_EQ(i.Em(1, 24, 76), "          0,000");
   EXPECT_EQ(i.Em(1, 24, 22), "");
+}
+
+// --- OrlostaNorte -----------------------------------------------------------------
+
+TEST(CertificadoOrlostaNorte, RebuildsKeyZeroFromTheSelectedOrders) {
+  ImpressaoMedio i;
+  i.f.lib.Exec(
+      "INSERT INTO KAVRO_VEN.PEDIDO (ID_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, "
+      "SEQUENCIAL_ROMANEIO) VALUES (2703, 2703, 1, 2701, 2701)");
+  i.f.Pedidos({2701, 9999});
+  ASSERT_EQ(i.Imprime(kOrlostaNorte, std::vector<int>{2701, 2702, 2703}, ""), "");
+  auto r = i.f.lib.Exec("SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0 ORDER BY NUMERO");
+  std::vector<std::string> chave;
+  for (const auto& row : r.rows) chave.push_back(row[0].AsString());
+  EXPECT_EQ(chave, (std::vector<std::string>{"2701", "2702", "2703"}));
+}
+
+TEST(CertificadoOrlostaNorte, EachInvoiceEndsItsPageWithItsNumberAndTotals) {
+  ImpressaoMedio i;
+  ItensNaNota(i, 2701, 2710, 1);
+  ItensNaNota(i, 2702, 2720, 2);
+  i.f.form->Memo1->SetText("Inspecionado.");
+  ASSERT_EQ(i.Imprime(kOrlostaNorte, {}, ""), "");
+  EXPECT_EQ(i.Paginas(), 2);
+  EXPECT_EQ(i.Em(1, 11, 9), "COXA E SOBRECOXA DE FRANGO CONGELADA");
+  EXPECT_EQ(i.Em(1, 12, 9), "FARINHA DE VISCERAS DE AVES (NAO COMESTIVEL)");
+  EXPECT_EQ(i.Em(1, 13, 9), "CORTE 2710");
+  EXPECT_EQ(i.NaLinha(1, 14), 0);
+  // The finished invoice's number and totals, the next invoice's row values.
+  EXPECT_EQ(i.Em(1, 24, 22), "1501");
+  EXPECT_EQ(i.Em(1, 24, 76), "      3.900,000");
+  EXPECT_EQ(i.Em(1, 24, 96), "    185,00");
+  EXPECT_EQ(i.Em(1, 29, 86), "Itajaí - SC");
+  EXPECT_EQ(i.Em(1, 26, 86), "Frigorífico Vale Verde Ltda");
+  EXPECT_EQ(i.Em(1, 30, 86), "004512");
+  EXPECT_EQ(i.Em(1, 28, 86), "Frigorífico Vale Verde Ltda");  // Q_Empresa's name
+  EXPECT_TRUE(i.Contendo("CONTINUA").empty());
+  // Page 2: the second invoice, the closing line, the observation and its block.
+  EXPECT_EQ(i.Em(2, 11, 9), "COXA E SOBRECOXA DE FRANGO CONGELADA");
+  EXPECT_EQ(i.Em(2, 13, 9), "CORTE 2721");
+  EXPECT_EQ(i.Em(2, 14, 9), std::string(73, '*'));
+  EXPECT_EQ(i.Em(2, 15, 9), "Inspecionado.");
+  EXPECT_EQ(i.Em(2, 24, 22), "1502");
+  EXPECT_EQ(i.Em(2, 24, 76), "      2.600,000");
+  // The consignee is the first row's on every invoice's block.
+  EXPECT_EQ(i.Em(1, 27, 86), "Comercial de Carnes Planalto Ltda");
+  EXPECT_EQ(i.Em(2, 27, 86), "Comercial de Carnes Planalto Ltda");
+}
+
+// --- Calvindo ------------------------------------------------------------------------
+
+TEST(CertificadoCalvindo, AShortObservationTakesTheLastTwoLinesOfAPage) {
+  ImpressaoMedio i;
+  ItensNaNota(i, 2701, 2710, 10);  // invoice 1501: 12 items
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL");
+  i.f.form->Memo1->SetText("Observacao");
+  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+  EXPECT_EQ(i.Em(1, 20, 9), "CORTE 2717");
+  EXPECT_EQ(i.Em(1, 21, 9), std::string(126, '*'));
+  EXPECT_EQ(i.Em(1, 22, 9), "Obs:Observacao" + std::string(112, 'X'));
+  EXPECT_EQ(i.Escrita(1, 22, 9)->component, "RDprint1");
+  EXPECT_EQ(i.Em(1, 23, 124), "CONTINUA...");
+  EXPECT_EQ(i.Em(1, 24, 22), "1501");
+  EXPECT_EQ(i.Em(1, 24, 76), "      7.400,000");
+  // The 11th item opens page 2; after the invoice's last item the
+  // observation prints again and the item area fills with 'X'.
+  EXPECT_EQ(i.Em(2, 11, 9), "CORTE 2718");
+  EXPECT_EQ(i.Em(2, 12, 9), "CORTE 2719");
+  EXPECT_EQ(i.Em(2, 13, 9), std::string(126, '*'));
+  EXPECT_EQ(i.Em(2, 14, 9), "Obs:Observacao" + std::string(112, 'X'));
+  for (int l = 15; l <= 22; ++l) EXPECT_EQ(i.Em(2, l, 9), std::string(126, 'X')) << l;
+  EXPECT_EQ(i.Em(3, 11, 9), "COXA E SOBRECOXA DE FRANGO CONGELADA");
+  // The date line shows the server's date without an emission date on the form.
+  EXPECT_EQ(i.Em(3, 34, 76), "16");
+  EXPECT_EQ(i.Em(3, 34, 126), "26");
+}
+
+TEST(CertificadoCalvindo, WithoutObservationOneLineOfAsterisksClosesTheItems) {
+  ImpressaoMedio i;
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL");
+  i.f.form->edit_data_emissao->SetDate(core::EncodeDate(2026, 3, 5));
+  i.f.form->edit_consignatario->SetText("CONSIGNATARIO DO FORM");
+  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+  EXPECT_EQ(i.Paginas(), 2);
+  EXPECT_EQ(i.Em(2, 12, 9), std::string(126, '*'));
+  EXPECT_EQ(i.Escrita(2, 12, 9)->style, 64);
+  EXPECT_EQ(i.Em(1, 27, 86), "CONSIGNATARIO DO FORM");
+  EXPECT_EQ(i.Em(2, 34, 76), "05");
+  EXPECT_EQ(i.Em(2, 34, 86), "Março");
+}
+
+TEST(CertificadoCalvindo, AnObservationLongerThanThePageNeverReachesTheDataBlock) {
+  ImpressaoMedio i;
+  i.f.form->Memo1->SetText(std::string(2000, 'o'));
+  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+  for (const auto& w : i.Escritas()) {
+    if (w.component == "RDprint1") {
+      EXPECT_LE(w.line, 22) << "page " << w.page;
+    }
+  }
+  EXPECT_FALSE(i.Contendo(std::string(126, 'o')).empty());
 }
 
 }  // namespace

@@ -8,3 +8,7 @@ class TF_CertificadoInspecao;
 
 //! Orlosta sanitary certificate: one document per load on RDprint2.
 void ImpressaoCertificadoSanitarioOrlosta(TF_CertificadoInspecao*& form);
+//! OrlostaNorte sanitary certificate: one certificate per invoice of the orders selected in DBGrid2.
+void ImpressaoCertificadoSanitarioOrlostaNorte(TF_CertificadoInspecao*& form);
+//! Calvindo sanitary certificate: one per invoice, with reserved observation lines through RDprint1.
+void ImpressaoCertificadoSanitarioCalvindo(TF_CertificadoInspecao*& form);

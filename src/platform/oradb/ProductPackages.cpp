@@ -1,5 +1,5 @@
 // Stand-ins of the product database's routines for products, technical
-// sheets, entry lots, traceability, barcodes and the fleet. Each one gives
+// sheets, entry lots, traceability, barcodes, the fleet and the billing date. Each one gives
 // the behaviour its callers rely on, on the tables of db/10..13; the
 // product's real packages do more.
 //
@@ -345,6 +345,18 @@ core::Variant DescricaoEquipamento(Session& s, const Args& a) {
                 {Num("C", ArgNum(a, 0))});
 }
 
+// ---------------------------------------------------------------------------
+// KAVRO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO (company code)
+//
+// The date the company is billing on: DATA_FATURAMENTO of its
+// KAVRO_VEN.PARAMETROS row; null for a company without a row or without a
+// date, and for a null code.
+core::Variant DataFaturamento(Session& s, const Args& a) {
+  if (ArgNull(a, 0)) return core::Variant::Null();
+  return Scalar(s, "SELECT DATA_FATURAMENTO FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :C",
+                {Num("C", ArgNum(a, 0))});
+}
+
 }  // namespace
 
 void RegisterAreaRoutines(Catalog& c) {
@@ -374,6 +386,8 @@ void RegisterAreaRoutines(Catalog& c) {
   fn("KAVRO.GERA_DIGITO_BARCODE", ColumnType::String, 2, 2, [](RoutineContext&, const Args& a) { return GeraDigitoBarcode(a); });
   fn("KAVRO_FRO.DESCRICAO_EQUIPAMENTO", ColumnType::String, 1, 1,
      [](RoutineContext& ctx, const Args& a) { return DescricaoEquipamento(ctx.session, a); });
+  fn("KAVRO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO", ColumnType::Date, 1, 1,
+     [](RoutineContext& ctx, const Args& a) { return DataFaturamento(ctx.session, a); });
   RegisterEntryInvoiceRoutines(c);
 }
 

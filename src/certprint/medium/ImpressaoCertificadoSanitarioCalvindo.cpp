@@ -1,0 +1,122 @@
+// The Calvindo sanitary certificate: one certificate per invoice, like
+// OrlostaNorte's, on the host's key 0. Its observation (a row of asterisks,
+// "Obs:", Memo1 and the order's certificate observation) takes the last item
+// lines of a page it reserves, and again after each invoice's last item,
+// through RDprint1; the rest of such a page fills with 'X'. The overrides of
+// the form replace consignee, sender and shipper, and the emission date is
+// the form's or the server's.
+#include "certprint/medium/LayoutsMedios.h"
+#include "certprint/medium/ModeloMedio.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
+#include "receiving/Rotinas_Recebimento.h"
+#include "services/U_KAVRO.h"
+
+namespace certificado::medio {
+
+namespace {
+
+constexpr int kLargura = 126;
+
+//! Memo1 and the row's certificate observation, joined and trimmed.
+std::string Juncao(Impressao& imp) {
+  return core::Trim(TextoMemo(imp.Form()) + " " + imp.Coluna("OBSERVACAO_CERTIFICADO"));
+}
+
+//! The observation text from the current row: a row of asterisks, "Obs:" and the join.
+std::string Observacao(Impressao& imp) { return ReplicaTexto("*", kLargura) + "Obs:" + Juncao(imp); }
+
+void Referencia(Impressao& imp) {
+  TF_CertificadoInspecao& f = imp.Form();
+  imp.observacao = Observacao(imp);
+  if (!Juncao(imp).empty()) imp.reserva = (core::Length(imp.observacao) + kLargura - 1) / kLargura;
+  imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
+  if (auto vizudivor = RegraVizudivor(f)) {
+    imp.referencia.remetente = vizudivor->first;
+    imp.referencia.embarcador = vizudivor->second;
+  } else {
+    imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
+    imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, "EMBARCADOR");
+  }
+  imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : GetDataServidor();
+}
+
+//! The reserved lines: after the item that reaches them, or after an
+//! invoice's last item. Lines of 126 characters (the rest padded with 'X')
+//! until the text is used up and the item area is full. A page that fills
+//! while text remains is closed first, so no line reaches the data block;
+//! the text goes on on the next page, which is not filled with 'X'.
+void LinhasReservadas(Impressao& imp) {
+  const int itens = imp.Definicao().itensPorPagina;
+  if (imp.reserva == 0) return;
+  if (imp.Usadas() != itens - imp.reserva &&
+      imp.itensNota != imp.Relatorio().FieldByName("QTDE_ITEM_NOTA").AsInteger())
+    return;
+  std::string& texto = imp.observacao;
+  bool continuacao = false;
+  while (core::Length(texto) > 1 || (imp.Usadas() < itens && !continuacao)) {
+    if (imp.PaginaCheia()) {
+      imp.FechaPagina(Local::QuebraObservacao);
+      continuacao = true;
+    }
+    if (core::Length(texto) < kLargura) texto = core::PadRight(texto, kLargura, U'X');
+    const std::string linha = core::Trim(core::Copy(texto, 1, kLargura));
+    imp.Imp(imp.linha, 9, imp.Form().RemoveQuebraLinha(linha), 64, 1);
+    texto = core::Copy(texto, kLargura + 1, core::Length(texto));
+    ++imp.linha;
+  }
+  imp.observacao = Observacao(imp);
+}
+
+void Fechamento(Impressao& imp) {
+  if (!Juncao(imp).empty() || imp.Usadas() >= imp.Definicao().itensPorPagina ||
+      imp.linha == imp.Definicao().primeiraLinha)
+    return;
+  imp.Imp(imp.linha, 9, ReplicaTexto("*", kLargura), 64);
+  ++imp.linha;
+}
+
+const Membro& Calvindo() {
+  static const Membro membro{
+      .rotina = "ImpressaoCertificadoSanitarioCalvindo",
+      .componente = 2,
+      .primeiraLinha = 11,
+      .itensPorPagina = 12,
+      .linhaProduto = {.descricao = 9, .peso = 76, .quantidade = 97, .natureza = 110},
+      .continua = LinhaContinua::Atual,
+      .colunaContinua = 124,
+      .quebraPorNota = true,
+      .bloco =
+          {
+              {.linha = 24, .coluna = 22, .texto = NotaItem()},
+              {.linha = 24, .coluna = 52, .texto = SerieItem()},
+              {.linha = 24, .coluna = 76, .texto = PesoItem()},
+              {.linha = 24, .coluna = 97, .texto = QuantidadeItem(10)},
+              {.linha = 24, .coluna = 116, .texto = GrausItem()},
+              {.linha = 26, .coluna = 86, .texto = RemetenteItem()},
+              {.linha = 27, .coluna = 86, .texto = ConsignatarioItem()},
+              {.linha = 28, .coluna = 86, .texto = EmbarcadorItem()},
+              {.linha = 29, .coluna = 29, .texto = ColunaItem("MEIO_TRANSPORTE")},
+              {.linha = 29, .coluna = 86, .texto = DestinoItem()},
+              {.linha = 30, .coluna = 30, .texto = HoraLacreItem(true)},
+              {.linha = 30, .coluna = 86, .texto = ColunaItem("NUMERO_LACRE")},
+              {.linha = 31, .coluna = 61, .texto = ViasItem(false)},
+              {.linha = 34, .coluna = 76, .fonte = 16, .texto = DataItem(ParteData::Dia, Emissao)},
+              {.linha = 34, .coluna = 86, .fonte = 16, .texto = DataItem(ParteData::Mes, Emissao)},
+              {.linha = 34, .coluna = 126, .fonte = 16, .texto = DataItem(ParteData::Ano2, Emissao)},
+          },
+      .preparo = [](Impressao& imp) { TrocaRelatorio(imp.Form(), SqlPorNota(true)); },
+      .referencia = Referencia,
+      .aposItem = LinhasReservadas,
+      .fechamento = Fechamento,
+  };
+  return membro;
+}
+
+}  // namespace
+
+}  // namespace certificado::medio
+
+void ImpressaoCertificadoSanitarioCalvindo(TF_CertificadoInspecao*& form) {
+  certificado::medio::Imprime(form, certificado::medio::Calvindo());
+}
