@@ -2,7 +2,8 @@
 # Continuous entry-invoice layouts: the own-issued invoice 130 printed twice
 # on the Lumbrava form (the number is issued at the first print and reused
 # at the second, pages identical), with the pages, PDFs and the screen's
-# number listed.
+# number listed; invoice 131 (40 items, 300 characters of observations) on
+# the Tesquals continuous form, its items carried over to a second page.
 set -euo pipefail
 out="$DEMO_OUT/26b_entryprint_continuous"
 numero() {
@@ -25,4 +26,9 @@ cat "$out/lumbrava/130-1/page-002.txt"
 cmp "$out/lumbrava/130-1/page-002.txt" "$out/lumbrava/130-2/page-002.txt" && echo "the reprint's pages are identical"
 echo "invoice 130 and the number table after:"
 numero numero-depois
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/tesquals" print-entry ex_ImpressaoNotaEntradaTesqualsDaduradezadi 131
+ls "$out/tesquals/131-1"
+echo "Tesquals, invoice 131, page 2 (the carry-in, the last items, the observations and the totals):"
+cat "$out/tesquals/131-1/page-002.txt"
+[[ $(cat "$out/tesquals/131-1/result.txt") == ok ]]
 [[ $(cat "$out/lumbrava/130-1/result.txt") == ok && $(cat "$out/lumbrava/130-2/result.txt") == ok ]]

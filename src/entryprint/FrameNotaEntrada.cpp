@@ -119,10 +119,12 @@ void MontaDuplicatas(data::Query& q, const LayoutNotaEntrada& l) {
 std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
 double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsFloat(); }
 
-void ImprimeCabecalho(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cab) {
+}  // namespace
+
+void ImprimeCabecalhoNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cab) {
   p.Texto(l.marca, "XX");
-  p.Estilo(l.numero, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")), print::Expandido);
-  p.Texto(l.naturezaDescricao, core::Copy(Campo(cab, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40));
+  p.Estilo(l.numero, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")), l.estiloNumero);
+  p.Estilo(l.naturezaDescricao, core::Copy(Campo(cab, "DESCRICAO_NATUREZA_OPERACAO"), 1, 40), l.estiloNatureza);
   p.Texto(l.naturezaCodigo, Campo(cab, "CODIGO_NATUREZA_OPERACAO"));
   p.Texto(l.razaoSocial, Campo(cab, "RAZAO_SOCIAL_FORNECEDOR"));
   p.Texto(l.documento, MascaraDocumento(Campo(cab, "CGC_FORNECEDOR")));
@@ -137,6 +139,8 @@ void ImprimeCabecalho(const Pagina& p, const LayoutNotaEntrada& l, const data::D
   p.Texto(l.inscricao, Campo(cab, "IE_FORNECEDOR"));
   if (l.parte == Parte::Cliente) p.Texto(l.hora, Campo(cab, "HORA_ENTRADA"));
 }
+
+namespace {
 
 // The words; returns the line of the last slice printed (the first line when none is).
 int ImprimeExtenso(const Pagina& p, const LayoutNotaEntrada& l, const std::string& palavras) {
@@ -180,7 +184,9 @@ void ImprimeDuplicatas(const Pagina& p, const Duplicatas& d, int linhaExtenso, d
   q.Close();
 }
 
-void ImprimeTotais(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cab) {
+}  // namespace
+
+void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cab) {
   p.Texto(l.baseIcms, Moeda(Valor(cab, "BASE_CALCULO_ICMS")));
   p.Texto(l.valorIcms, Moeda(Valor(cab, "VALOR_ICMS")));
   p.Texto(l.zero1, "0,00");
@@ -206,8 +212,6 @@ void ImprimeTotais(const Pagina& p, const LayoutNotaEntrada& l, const data::Data
   p.Texto(l.pesoBruto, Moeda10(Valor(cab, "PESO_BRUTO")));
   p.Texto(l.pesoLiquido, Moeda10(Valor(cab, "PESO_LIQUIDO")));
 }
-
-}  // namespace
 
 std::string Moeda(double v) { return core::FormatFloat(kMoeda, v); }
 std::string Moeda10(double v) { return PreencheEsquerda(Moeda(v), 10); }
@@ -354,7 +358,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
   const Pagina p(rd);
   for (; !cabecalho->Eof(); cabecalho->Next()) {
     const data::DataSet& cab = *cabecalho;
-    ImprimeCabecalho(p, l, cab);
+    ImprimeCabecalhoNota(p, l, cab);
 
     int linhaExtenso = l.extensoInicio.linha;
     if (extenso) {
@@ -391,10 +395,10 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
       throw core::EAbort();
     }
 
-    ImprimeTotais(p, l, cab);
+    ImprimeTotaisNota(p, l, cab);
 
     if (l.canhoto.numero.linha > 0) {
-      p.Estilo(l.canhoto.numero, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")), print::Expandido);
+      p.Estilo(l.canhoto.numero, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")), l.estiloCanhoto);
       if (l.canhoto.primeiraLinha > 0) {
         int linhaCanhoto = l.canhoto.primeiraLinha;
         for (itens->First(); !itens->Eof(); itens->Next()) ImprimeItem(p, linhaCanhoto++, l.canhoto.item, *itens);

@@ -146,6 +146,11 @@ struct LayoutNotaEntrada {
   Posicao volumes, especie, pesoBruto, pesoLiquido;
 
   Canhoto canhoto;
+
+  // Styles of the header's texts (CharStyle bits; 0 is the default style).
+  int estiloNumero = print::Expandido;
+  int estiloCanhoto = print::Expandido;
+  int estiloNatureza = 0;
 };
 
 //! Prints one invoice on the member's form: header, duplicates and items
@@ -231,6 +236,16 @@ class Pagina {
 //! quantity ("00#.###"), unit value and total (money right-aligned to 10) and
 //! ICMS rate ("#0.0") only when each is above 0.
 void ImprimeItem(const Pagina& p, int linha, const ColunasItem& colunas, const data::DataSet& itens);
+
+//! The header block of the layout's positions: entry mark, number ("000000"
+//! in estiloNumero), operation nature (40 characters, estiloNatureza) and
+//! code, the party's name, masked document, dates, address, district,
+//! postcode, city, phone, state, registration and, for a client, the time.
+void ImprimeCabecalhoNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cabecalho);
+//! The totals, carrier and volumes block of the layout's positions: amounts
+//! as money (products, invoice total and weights right-aligned to 10), the
+//! literal "0,00" boxes, the plate in 12 cpi, the carrier's masked document.
+void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cabecalho);
 
 //! The printer dialog of the end sequence: shown while the component's Tag
 //! is 0 (Tag then becomes 1). Returns false only when it was shown and

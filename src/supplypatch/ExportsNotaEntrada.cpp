@@ -1,6 +1,7 @@
 // The entry-invoice print exports: each takes the host's owner component, its
 // RDprint component and the invoice's SEQUENCIAL_NOTA_ENTRADA, and only calls
 // its layout routine. Exceptions, the silent abort included, reach the host.
+#include "entryprint/NotaEntradaContinua.h"
 #include "entryprint/NotaEntradaLumbrava.h"
 #include "entryprint/NotaEntradaPadrao.h"
 #include "platform/print/CharPrinter.h"
@@ -39,4 +40,24 @@ PATCH_EXPORT void ex_imprime_nota_entrada_lumbrava(ui::Component* owner, print::
 
 PATCH_EXPORT void ex_ImprimeNotaEntradaLumbravaNovo(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
   ImprimeNotaEntradaLumbravaNovo(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_ImpressaoNotaEntradaTesqualsDaduradezadi(ui::Component* owner, print::CharPrinter* rdprint,
+                                                              double nota) {
+  ImprimeNotaEntradaTesqualsDaduradezadi(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_vastori_continuo(ui::Component* owner, print::CharPrinter* rdprint,
+                                                           double nota) {
+  ImprimeNotaEntradaVastoriContinuo(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_vastori_vivuzezo(ui::Component* owner, print::CharPrinter* rdprint,
+                                                           double nota) {
+  ImprimeNotaEntradaVastoriVivuzezo(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_vastori_zuvezoze(ui::Component* owner, print::CharPrinter* rdprint,
+                                                           double nota) {
+  ImprimeNotaEntradaVastoriZuvezoze(owner, rdprint, nota);
 }

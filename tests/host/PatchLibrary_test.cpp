@@ -26,10 +26,14 @@ TEST(SupplyPatch, ExportsOnlyItsEntryPoints) {
   auto names = lib.ExportedFunctions();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"DBSync", "Ex_F_Produtos", "LibExit", "ex_ImpressaoNotaEntradaMorvidel",
+                                             "ex_ImpressaoNotaEntradaTesqualsDaduradezadi",
                                              "ex_ImprimeNotaEntradaLumbravaNovo", "ex_ImprimeNotaEntradaOlvesa",
                                              "ex_imprime_nota_entrada_celvano", "ex_imprime_nota_entrada_lumbrava",
-                                             "ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori_duvore",
-                                             "ex_imprime_nota_entrada_vastori_vudozu"}));
+                                             "ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori_continuo",
+                                             "ex_imprime_nota_entrada_vastori_duvore",
+                                             "ex_imprime_nota_entrada_vastori_vivuzezo",
+                                             "ex_imprime_nota_entrada_vastori_vudozu",
+                                             "ex_imprime_nota_entrada_vastori_zuvezoze"}));
 }
 
 TEST(SupplyPatch, DBSyncTakesTheHostParametersAndLibExitReleases) {
