@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Certificate and guide prints: the demo load (two orders of one load for two
-# clients, their invoices and entry lots), then a guide export printed
-# headless. Its layout is not in this build yet: the print ends with the
-# error naming the layout, and no lot is stamped.
+# clients, their invoices and entry lots), then the Sorvela transit guide
+# printed headless: it stamps the lots of the two orders that carry the
+# company's S.I.F. with the document kind chosen ("Certificado Adicional",
+# so "C") and number 9001; the lot of another plant stays as it was.
 set -euo pipefail
 out="$DEMO_OUT/27_certprint"
 mkdir -p "$out"
@@ -26,7 +27,7 @@ status=0
 "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/guia_sorvela" --now "16/12/2026 10:30:00" \
   print-cert ex_impressao_guia_transito_sorvela --orders 2701,2702 --form "$out/form.txt" || status=$?
 echo "print-cert ex_impressao_guia_transito_sorvela: exit $status, result: $(cat "$out/guia_sorvela/result.txt")"
-grep -q "não está disponível" "$out/guia_sorvela/summary.txt"
-grep -q "^lots stamped: 0$" "$out/guia_sorvela/summary.txt"
+grep -E "^(pages|lots stamped|  lot)" "$out/guia_sorvela/summary.txt"
+grep -q "^lots stamped: 3$" "$out/guia_sorvela/summary.txt"
 echo "$lots" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/lots" sql --header
-[[ $status == 1 ]]
+[[ $status == 0 ]]

@@ -187,6 +187,16 @@ bool MetodoC() {
   return !valor.IsNull() && valor.AsString() == "METODO_C";
 }
 
+std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form) {
+  std::vector<std::string> linhas;
+  std::string texto = Coluna(form, "OBSERVACAO_CERTIFICADO");
+  if (core::Trim(texto).empty()) return linhas;
+  linhas.push_back(form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
+  texto = core::Copy(texto, 83, core::Length(texto));
+  if (!core::Trim(texto).empty()) linhas.push_back(form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
+  return linhas;
+}
+
 // --- TransacaoLotes ---------------------------------------------------------------
 
 TransacaoLotes::~TransacaoLotes() {
@@ -252,7 +262,7 @@ void ImpressaoCertificado::MarcaDocumentoLotes(std::string_view comentario) {
 void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, const AposColunas& apos) {
   const GeometriaItens& g = geometria_;
   while (!Form().Relatorio().Eof()) {
-    if (PaginaCheia()) FechaPaginaCheia(Quebra::AntesDaLinha);
+    if (PaginaCheiaDeLinhas()) FechaPaginaCheia(Quebra::AntesDaLinha);
     TF_CertificadoInspecao& form = Form();
     data::Query& relatorio = form.Relatorio();
     // Each column is read where it is printed: a row that fails keeps what it placed before.

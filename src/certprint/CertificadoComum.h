@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "certprint/U_CertificadoInspecao.h"
 #include "platform/core/Variant.h"
@@ -101,6 +102,11 @@ PartesData DataPorExtenso(core::TDateTime data, bool anoCurto = false);
 std::string QuebrasEmBrancos(std::string_view texto);
 //! Whether the billing method "calculo_faturamento" is "METODO_C".
 bool MetodoC();
+//! The order's observation as the data blocks print it: when
+//! OBSERVACAO_CERTIFICADO of the current row is not blank, its first 82
+//! characters and, when the rest is not blank, the next 82, each trimmed and
+//! without line breaks; anything beyond is not printed.
+std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form);
 
 // --- The running print of one member -------------------------------------------
 
@@ -115,6 +121,9 @@ struct GeometriaItens {
   int larguraQuantidade = 9;
   const char* formatoQuantidade = ",0.00";
   int larguraFatia = 1;  //!< width of an observation slice and of a "*" line
+  //! Product rows of a page when the rows fill it before its item lines
+  //! (the observation and "*" lines still use itensPorPagina); 0: itensPorPagina.
+  int linhasProduto = 0;
   bool rdprint2 = false;  //!< print on RDprint2 (most medium members) instead of RDprint1
   //! The rows hand the reference values and running sums to the form (the
   //! small and form-method templates; the medium and full ones do not).
@@ -169,6 +178,11 @@ class ImpressaoCertificado {
 
   //! Whether the current line has used up the page's item lines.
   bool PaginaCheia() const { return linha - geometria_.primeiraLinha >= geometria_.itensPorPagina; }
+  //! Whether the product rows have used up the page (linhasProduto when the member sets it).
+  bool PaginaCheiaDeLinhas() const {
+    const int limite = geometria_.linhasProduto > 0 ? geometria_.linhasProduto : geometria_.itensPorPagina;
+    return linha - geometria_.primeiraLinha >= limite;
+  }
   //! Runs the member's page-closing step.
   void FechaPaginaCheia(Quebra onde) { fecha_(*this, onde); }
   //! The usual closing: bloco(), "CONTINUA..." at (linhaContinua, colunaContinua),

@@ -2,8 +2,11 @@
 
 #include <array>
 
+#include "certprint/formmethod/LayoutsMetodoForm.h"
 #include "certprint/full/LayoutsCompletos.h"
 #include "certprint/medium/LayoutsMedios.h"
+#include "certprint/small/LayoutsPequenos.h"
+#include "certprint/walkin/LayoutsAvulsos.h"
 #include "platform/core/Exceptions.h"
 
 namespace certificado {
@@ -35,6 +38,11 @@ constexpr ExportacaoCertificado Com(ExportacaoCertificado e, LayoutCertificado l
   return e;
 }
 
+constexpr ExportacaoCertificado ComAvulso(ExportacaoCertificado e, LayoutAvulso layout) {
+  e.layoutAvulso = layout;
+  return e;
+}
+
 constexpr ExportacaoCertificado Pagina(ExportacaoCertificado e, int linhas, int colunas) {
   e.linhas = linhas;
   e.colunas = colunas;
@@ -44,15 +52,17 @@ constexpr ExportacaoCertificado Pagina(ExportacaoCertificado e, int linhas, int 
 using M = Modelo;
 
 const std::array<ExportacaoCertificado, 38> kExportacoes{{
-    Linha("ex_impressao_certificado_sanitario_avulso_calvindo", "ImpressaoCertificadoSanitarioAvulsoCalvindo", 'C',
+    ComAvulso(Linha("ex_impressao_certificado_sanitario_avulso_calvindo", "ImpressaoCertificadoSanitarioAvulsoCalvindo", 'C',
           M::Avulso),
+        ImpressaoCertificadoSanitarioAvulsoCalvindo),
     Com(Linha("ex_impressao_certificado_sanitario_orlosta", "ImpressaoCertificadoSanitarioOrlosta", 'C', M::Medio),
         ImpressaoCertificadoSanitarioOrlosta),
     Com(Linha("ex_impressao_certificado_sanitario_orlostanorte", "ImpressaoCertificadoSanitarioOrlostaNorte", 'C', M::Medio),
         ImpressaoCertificadoSanitarioOrlostaNorte),
     Com(Linha("ex_impressao_certificado_sanitario_calvindo", "ImpressaoCertificadoSanitarioCalvindo", 'C', M::Medio),
         ImpressaoCertificadoSanitarioCalvindo),
-    Linha("ex_impressao_certificado_sanitario_quessal", "ImpressaoCertificadoSanitarioQuessal", 'C', M::Pequeno),
+    Com(Linha("ex_impressao_certificado_sanitario_quessal", "ImpressaoCertificadoSanitarioQuessal", 'C', M::Pequeno),
+        ImpressaoCertificadoSanitarioQuessal),
     Com(Linha("ex_impressao_certificado_sanitario_vastori", "ImpressaoCertificadoSanitarioVastori", 'C',
               M::Completo),
         ImpressaoCertificadoSanitarioVastori),
@@ -67,17 +77,21 @@ const std::array<ExportacaoCertificado, 38> kExportacoes{{
           M::Medio),
     Linha("ex_impressao_certificado_sanitario_pradomi", "ImpressaoCertificadoSanitarioPradomi", 'C', M::Medio),
     Linha("ex_impressao_certificado_sanitario_solmeca", "ImpressaoCertificadoSanitarioSolmeca", 'C', M::Completo),
-    Pagina(Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C',
+    Com(Pagina(Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C',
                  M::Pequeno),
            51, 156),
+        ImpressaoCertificadoSanitarioBrintova),
     Linha("ex_impressao_certificado_sanitario_pirandel", "ImpressaoCertificadoSanitarioPirandel", 'C', M::Completo),
-    Linha("ex_impressao_certificado_sanitario_sorvela", "ImpressaoCertificadoSanitarioSorvela", 'C', M::MetodoForm),
-    Linha("ex_impressao_guia_transito_avulso_calvindo", "ImpressaoGuiaTransitoAvulsoCalvindo", 'G', M::Avulso),
+    Com(Linha("ex_impressao_certificado_sanitario_sorvela", "ImpressaoCertificadoSanitarioSorvela", 'C', M::MetodoForm),
+        ImpressaoCertificadoSanitarioSorvela),
+    ComAvulso(Linha("ex_impressao_guia_transito_avulso_calvindo", "ImpressaoGuiaTransitoAvulsoCalvindo", 'G', M::Avulso),
+        ImpressaoGuiaTransitoAvulsoCalvindo),
     Linha("ex_impressao_guia_transito_orlosta", "ImpressaoGuiaTransitoOrlosta", 'G', M::Medio),
     Linha("ex_impressao_guia_transito_orlostanorte", "ImpressaoGuiaTransitoOrlostaNorte", 'G', M::Medio),
     Linha("ex_impressao_guia_transito_tesqual", "ImpressaoGuiaTransitoTesqual", 'G', M::Completo),
     Linha("ex_impressao_guia_transito_calvindovindo", "ImpressaoGuiaTransitoCalvindo", 'G', M::Medio),
-    Linha("ex_ImpressaoGuiaTransitoQuessal", "ImpressaoGuiaTransitoQuessal", 'G', M::Pequeno),
+    Com(Linha("ex_ImpressaoGuiaTransitoQuessal", "ImpressaoGuiaTransitoQuessal", 'G', M::Pequeno),
+        ImpressaoGuiaTransitoQuessal),
     Linha("ex_impressao_guia_transito_lumbrava", "ImpressaoGuiaTransitoLumbrava", 'G', M::Medio),
     Com(Linha("ex_impressao_guia_transito_vastori", "ImpressaoGuiaTransitoVastori", 'G', M::Completo),
         ImpressaoGuiaTransitoVastori),
@@ -86,17 +100,26 @@ const std::array<ExportacaoCertificado, 38> kExportacoes{{
     Linha("ex_impressao_guia_transito_halvestro", "ImpressaoGuiaTransitoHalvestro", 'G', M::Medio),
     Linha("ex_impressao_guia_transito_dramen", "ImpressaoGuiaTransitoDramen", 'G', M::Medio),
     Linha("ex_impressao_guia_transito_dramen_para", "ImpressaoGuiaTransitoDramenPara", 'G', M::Medio),
-    Linha("ex_ImpressaoGuiaTransitoQuibra", "ImpressaoGuiaTransitoQuibra", 'G', M::MetodoForm),
-    Linha("ex_impressao_guia_transito_quibra_cassilandia", "ImpressaoGuiaTransitoQuibraCassilandia", 'G',
+    Com(Linha("ex_ImpressaoGuiaTransitoQuibra", "ImpressaoGuiaTransitoQuibra", 'G', M::MetodoForm),
+        ImpressaoGuiaTransitoQuibra),
+    Com(Linha("ex_impressao_guia_transito_quibra_cassilandia", "ImpressaoGuiaTransitoQuibraCassilandia", 'G',
           M::Pequeno),
-    Linha("ex_impressao_guia_transito_nerbasco", "ImpressaoGuiaTransitoNerbasco", 'G', M::MetodoForm),
-    Linha("ex_impressao_guia_transito_brintova", "ImpressaoGuiaTransitoBrintova", 'G', M::Pequeno),
-    Linha("ex_impressao_guia_transito_sorvela", "ImpressaoGuiaTransitoSorvela", 'G', M::MetodoForm),
-    Linha("ex_impressao_guia_transito_pelmaro", "ImpressaoGuiaTransitoPelmaro", 'G', M::Pequeno),
-    Linha("ex_impressao_certificado_sanitario_pelmaro", "ImpressaoCertificadoSanitarioPelmaro", 'C', M::Pequeno),
-    Linha("ex_impressao_guia_transito_pelvo_alimentos", "ImpressaoGuiaTransitoPelvoAlimentos", 'G', M::Pequeno),
-    Linha("ex_impressao_certificado_sanitario_pelvo_alimentos", "ImpressaoCertificadoSanitarioPelvoAlimentos", 'C',
+        ImpressaoGuiaTransitoQuibraCassilandia),
+    Com(Linha("ex_impressao_guia_transito_nerbasco", "ImpressaoGuiaTransitoNerbasco", 'G', M::MetodoForm),
+        ImpressaoGuiaTransitoNerbasco),
+    Com(Linha("ex_impressao_guia_transito_brintova", "ImpressaoGuiaTransitoBrintova", 'G', M::Pequeno),
+        ImpressaoGuiaTransitoBrintova),
+    Com(Linha("ex_impressao_guia_transito_sorvela", "ImpressaoGuiaTransitoSorvela", 'G', M::MetodoForm),
+        ImpressaoGuiaTransitoSorvela),
+    Com(Linha("ex_impressao_guia_transito_pelmaro", "ImpressaoGuiaTransitoPelmaro", 'G', M::Pequeno),
+        ImpressaoGuiaTransitoPelmaro),
+    Com(Linha("ex_impressao_certificado_sanitario_pelmaro", "ImpressaoCertificadoSanitarioPelmaro", 'C', M::Pequeno),
+        ImpressaoCertificadoSanitarioPelmaro),
+    Com(Linha("ex_impressao_guia_transito_pelvo_alimentos", "ImpressaoGuiaTransitoPelvoAlimentos", 'G', M::Pequeno),
+        ImpressaoGuiaTransitoPelvoAlimentos),
+    Com(Linha("ex_impressao_certificado_sanitario_pelvo_alimentos", "ImpressaoCertificadoSanitarioPelvoAlimentos", 'C',
           M::Pequeno),
+        ImpressaoCertificadoSanitarioPelvoAlimentos),
 }};
 
 }  // namespace

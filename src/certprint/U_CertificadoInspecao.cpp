@@ -243,21 +243,6 @@ void TF_CertificadoInspecao::ImprimeListaSIF(int linha, int coluna, const std::s
   }
 }
 
-namespace {
-
-//! The observation lines of the data blocks: up to two slices of 82
-//! characters of OBSERVACAO_CERTIFICADO, each trimmed and without line breaks.
-std::vector<std::string> LinhasObservacao(TF_CertificadoInspecao& form) {
-  std::vector<std::string> linhas;
-  std::string texto = certificado::Coluna(form, "OBSERVACAO_CERTIFICADO");
-  if (core::Trim(texto).empty()) return linhas;
-  linhas.push_back(form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
-  texto = core::Copy(texto, 83, core::Length(texto));
-  if (!core::Trim(texto).empty()) linhas.push_back(form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
-  return linhas;
-}
-
-}  // namespace
 
 void TF_CertificadoInspecao::ImprimeBlocoGuia(bool segunda) {
   using namespace certificado;
@@ -291,7 +276,7 @@ void TF_CertificadoInspecao::ImprimeBlocoGuia(bool segunda) {
   if (auto hora = certificado::HoraLacre(*this)) Imp(l(28, 31), 40, *hora);
   Imp(metodoC ? l(29, 31) : l(29, 32), metodoC ? 80 : 75, Vias(*this));
   if (metodoC) {
-    auto linhas = LinhasObservacao(*this);
+    auto linhas = FatiasObservacaoPedido(*this);
     for (size_t i = 0; i < linhas.size(); ++i) Imp(l(30, 32) + static_cast<int>(i), 15, linhas[i]);
   }
   const PartesData hoje = DataPorExtenso(Hoje());
@@ -344,7 +329,7 @@ void TF_CertificadoInspecao::ImprimeCertificadoBloco() {
     ImprimeListaSIF(27, 58, " ");
     Imp(28, 27, Coluna(*this, "MEIO_TRANSPORTE"));
     Imp(28, 88, Destino(*this));
-    auto linhas = LinhasObservacao(*this);
+    auto linhas = FatiasObservacaoPedido(*this);
     for (size_t i = 0; i < linhas.size(); ++i) Imp(29 + static_cast<int>(i), 74, linhas[i]);
     if (auto hora = certificado::HoraLacre(*this)) Imp(29, 39, *hora);
     Imp(30, 20, Coluna(*this, "NUMERO_LACRE"));
