@@ -20,6 +20,7 @@ struct RatioTarget {
   std::string measured;  //!< benchmark name of the stand-in's run
   std::string floor;     //!< benchmark name of the floor it is compared with
   double target;         //!< the ratio it must not exceed
+  const char* definition = nullptr;  //!< what the floor does, printed under the ratios
 };
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -44,8 +45,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       bool ok = ratio <= t.target;
       if (!ok) ++missed;
       std::printf("%-44s %10.1f %10.1f %7.2f %7.2f %s\n", t.measured.c_str(), m->second, f->second, ratio, t.target,
-                  ok ? "met" : "MISSED");
+                  ok ? "met" : "not met");
     }
+    for (const RatioTarget& t : targets)
+      if (t.definition) std::printf("floor %s: %s\n", t.floor.c_str(), t.definition);
     return missed;
   }
 

@@ -13,6 +13,15 @@
 // 100,000-object JSON file of the same boxes, imported with one parse: its
 // counter rss_per_file_byte is the growth of the peak resident memory over the
 // file's size (meaningful when it runs alone: --benchmark_filter=Json).
+//
+// Each file also has a complete floor: what a capable programmer writes
+// without the system, in plain C++ straight on SQLite over a file with the same
+// schema and rows: read the file, cut and convert its fields, check each box
+// against the stored batches and the product against the supplier's mapping
+// (each product looked up once), store the file row and insert every box with
+// prepared statements in one transaction. Its rows are checked against those
+// the import stored (count and column sums). Target: the import at most 1.5
+// times its complete floor.
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -20,9 +29,17 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "RatioReporter.h"
@@ -272,7 +289,317 @@ void Piso(benchmark::State& state, const char* nome, const std::string& arquivo,
   RemoveDb(path);
 }
 
+// ---- The complete floor ----------------------------------------------------
+
+//! Days since 30/12/1899 of a "ddmmyyyy" text (the stand-in's DATE values).
+double DiaDe(std::string_view t) {
+  auto inteiro = [&](size_t de, size_t n) {
+    int v = 0;
+    std::from_chars(t.data() + de, t.data() + de + n, v);
+    return v;
+  };
+  const int d = inteiro(0, 2), m = inteiro(2, 2), a = inteiro(4, 4);
+  // Days from the civil date (proleptic Gregorian), then shifted to 30/12/1899.
+  const int y = a - (m <= 2);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<double>(era * 146097 + doe - 719468 + 25569);
+}
+
+std::string_view Apara(std::string_view v) {
+  while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
+bool Ausente(std::string_view v, std::string_view zeros) { return v.empty() || v == zeros; }
+
+//! The statements of the complete floor, prepared once on the database file.
+struct PisoCompleto {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* caixa = nullptr;    // the box in a batch not cancelled (of the supplier, for layout files)
+  sqlite3_stmt* produto = nullptr;  // the supplier's product mapping
+  sqlite3_stmt* arquivo = nullptr;  // the file row
+  sqlite3_stmt* item = nullptr;     // one box
+  std::unordered_map<std::string, int64_t> produtos;
+  std::unordered_map<std::string_view, double> datas;
+  std::unordered_set<std::string_view> caixas;  // views into the file's text, alive for the whole import
+  int64_t proximoItem = 1, proximoArquivo = 1;
+
+  PisoCompleto(const std::string& path, bool doFornecedor, const std::vector<const char*>& colunas) {
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    Prepara(caixa, std::string("SELECT IPA.\"NOME_ARQUIVO\" FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\" IPI, "
+                               "\"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\" IPA, \"KAVRO_VEN.IMPORTACAO_PRODUTO\" IP "
+                               "WHERE IPI.\"ID_IMPORTACAO_PRODUTO_ARQUIVO\" = IPA.\"ID_IMPORTACAO_PRODUTO_ARQUIVO\" "
+                               "AND IP.\"ID_IMPORTACAO_PRODUTO\" = IPA.\"ID_IMPORTACAO_PRODUTO\" AND IP.\"STATUS\" <> 'C' "
+                               "AND IPI.\"NUMERO_CAIXA\" = ?1") +
+                       (doFornecedor ? " AND IP.\"CODIGO_FORNECEDOR\" = 2401" : ""));
+    Prepara(produto,
+            "SELECT PR.\"SEQUENCIAL_PRODUTO\" FROM \"KAVRO_VEN.PRODUTO\" PR, \"KAVRO_MAT.MATERIAL\" M, "
+            "\"KAVRO_MAT.MATERIAL_FORNECEDOR\" MF WHERE PR.\"CODIGO_MATERIAL\" = M.\"CODIGO_MATERIAL\" "
+            "AND M.\"CODIGO_MATERIAL\" = MF.\"CODIGO_MATERIAL\" AND MF.\"CODIGO_FORNECEDOR\" = 2401 "
+            "AND MF.\"CODIGO_MATERIAL_FORNECEDOR\" = ?1");
+    Prepara(arquivo,
+            "INSERT INTO \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\" (\"ID_IMPORTACAO_PRODUTO_ARQUIVO\", "
+            "\"ID_IMPORTACAO_PRODUTO\", \"NOME_ARQUIVO\", \"ID_LAYOUT_ARQUIVO_EXP_REC\", \"ARQUIVO\") "
+            "VALUES (?1, 7, 'bench.txt', 1, ?2)");
+    std::string sql = "INSERT INTO \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\" (\"ID_IMPORTACAO_PRODUTO_ITEM\", "
+                      "\"ID_IMPORTACAO_PRODUTO_ARQUIVO\"",
+                valores = "?, ?";
+    for (const char* c : colunas) {
+      sql += std::string(", \"") + c + "\"";
+      valores += ", ?";
+    }
+    Prepara(item, sql + ") VALUES (" + valores + ")");
+  }
+  ~PisoCompleto() {
+    for (sqlite3_stmt* st : {caixa, produto, arquivo, item}) sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+  void Prepara(sqlite3_stmt*& st, const std::string& sql) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  }
+  void Exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+  void Inicia(const std::string& texto) {
+    produtos.clear();
+    datas.clear();
+    caixas.clear();
+    Exec("BEGIN");
+    sqlite3_bind_int64(arquivo, 1, proximoArquivo++);
+    sqlite3_bind_text(arquivo, 2, texto.data(), static_cast<int>(texto.size()), SQLITE_STATIC);
+    sqlite3_step(arquivo);
+    sqlite3_reset(arquivo);
+  }
+  //! True when the box is neither repeated in the file nor stored in a batch.
+  bool CaixaLivre(std::string_view numero) {
+    if (!caixas.emplace(numero).second) return false;
+    sqlite3_bind_text(caixa, 1, numero.data(), static_cast<int>(numero.size()), SQLITE_STATIC);
+    const bool livre = sqlite3_step(caixa) != SQLITE_ROW;
+    sqlite3_reset(caixa);
+    return livre;
+  }
+  //! The product's key, or -1 when the supplier has no mapping for the code.
+  int64_t Produto(std::string_view codigo) {
+    auto it = produtos.find(std::string(codigo));
+    if (it != produtos.end()) return it->second;
+    sqlite3_bind_text(produto, 1, codigo.data(), static_cast<int>(codigo.size()), SQLITE_STATIC);
+    const int64_t seq = sqlite3_step(produto) == SQLITE_ROW ? sqlite3_column_int64(produto, 0) : -1;
+    sqlite3_reset(produto);
+    produtos.emplace(std::string(codigo), seq);
+    return seq;
+  }
+  double Data(std::string_view texto) {
+    auto it = datas.find(texto);
+    if (it == datas.end()) it = datas.emplace(texto, DiaDe(texto)).first;
+    return it->second;
+  }
+  //! Binds the next box's key and file; the caller binds the columns from 3 on and calls Grava.
+  void NovaCaixa() {
+    sqlite3_bind_int64(item, 1, proximoItem++);
+    sqlite3_bind_int64(item, 2, proximoArquivo - 1);
+  }
+  void Texto(int coluna, std::string_view v) {
+    sqlite3_bind_text(item, coluna, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  }
+  void Numero(int coluna, double v) { sqlite3_bind_double(item, coluna, v); }
+  bool Grava() {
+    const bool ok = sqlite3_step(item) == SQLITE_DONE;
+    sqlite3_reset(item);
+    return ok;
+  }
+};
+
+std::string LeArquivo(const std::string& caminho) {
+  std::ifstream f(caminho, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+//! Calls linha(view) for every line of the text (CR LF or LF).
+template <class F>
+void CadaLinha(const std::string& texto, F&& linha) {
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string_view l(texto.data() + inicio, fim - inicio);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    if (!l.empty()) linha(l);
+    inicio = fim + 1;
+  }
+}
+
+double NumeroDe(std::string_view v) {
+  double d = 0;
+  std::from_chars(v.data(), v.data() + v.size(), d);
+  return d;
+}
+
+//! The built-in fixed-width file, complete: returns false on a refused line.
+bool PisoFixo(PisoCompleto& p, const std::string& caminho) {
+  const std::string texto = LeArquivo(caminho);
+  p.Inicia(texto);
+  bool ok = true;
+  CadaLinha(texto, [&](std::string_view l) {
+    if (l.size() < 191 || l.size() > 447) {
+      ok = false;
+      return;
+    }
+    auto campo = [&](int coluna, int largura) { return Apara(l.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura))); };
+    const std::string_view caixa = campo(182, 25), produto = campo(37, 12);
+    if (Ausente(caixa, "0000000000") || Ausente(campo(53, 8), "00000000") || Ausente(produto, "000000000000") ||
+        Ausente(campo(85, 6), "000000") || Ausente(campo(175, 6), "000000") || Ausente(campo(61, 8), "00000000") ||
+        Ausente(campo(7, 9), "000000000") || campo(4, 3).empty() || !p.CaixaLivre(caixa)) {
+      ok = false;
+      return;
+    }
+    const int64_t seq = p.Produto(produto);
+    if (seq < 0) {
+      ok = false;
+      return;
+    }
+    const double interna = NumeroDe(campo(91, 6)), externa = NumeroDe(campo(97, 6));
+    p.NovaCaixa();
+    p.Texto(3, produto);
+    p.Numero(4, static_cast<double>(seq));
+    p.Numero(5, NumeroDe(campo(19, 6)));
+    p.Texto(6, caixa);
+    p.Numero(7, p.Data(l.substr(52, 8)));
+    p.Numero(8, p.Data(l.substr(60, 8)));
+    p.Numero(9, NumeroDe(campo(175, 6)) * 0.001);
+    p.Numero(10, NumeroDe(campo(150, 6)) * 0.001);
+    p.Numero(11, NumeroDe(campo(85, 6)) * 0.001);
+    p.Numero(12, interna * 0.001);
+    p.Numero(13, externa * 0.001);
+    p.Numero(14, (interna + externa) * 0.001);
+    p.Numero(15, NumeroDe(campo(4, 3)));
+    p.Numero(16, NumeroDe(campo(7, 9)));
+    p.Texto(17, l.size() >= 332 ? campo(329, 4) : std::string_view());
+    if (!p.Grava()) ok = false;
+  });
+  p.Exec(ok ? "COMMIT" : "ROLLBACK");
+  return ok;
+}
+
+const std::vector<const char*> kColunasFixo = {
+    "CODIGO_PRODUTO_ARQUIVO", "SEQUENCIAL_PRODUTO", "SEQUENCIA_PESAGEM", "NUMERO_CAIXA", "DATA_PRODUCAO",
+    "DATA_VALIDADE",          "QUANTIDADE",         "PESO_BRUTO",        "PESO_LIQUIDO", "TARA_INTERNA",
+    "TARA_EXTERNA",           "TARA_TOTAL",         "SERIE",             "NUMERO_DOCUMENTO", "CODIGO_SIF"};
+
+//! The ";" layout file, complete (box; product; production; validity; weight 9999,99; gross 999.999; dropped).
+bool PisoPontoVirgula(PisoCompleto& p, const std::string& caminho) {
+  const std::string texto = LeArquivo(caminho);
+  p.Inicia(texto);
+  bool ok = true;
+  std::string_view c[7];
+  CadaLinha(texto, [&](std::string_view l) {
+    size_t inicio = 0;
+    for (int i = 0; i < 7; ++i) {
+      const size_t fim = i < 6 ? l.find(';', inicio) : l.size();
+      if (fim == std::string_view::npos) {
+        ok = false;
+        return;
+      }
+      c[i] = l.substr(inicio, fim - inicio);
+      inicio = fim + 1;
+    }
+    const std::string_view caixa = Apara(c[0]), produto = Apara(c[1]);
+    if (caixa.empty() || produto.empty() || c[2].size() != 8 || c[3].size() != 8 || !p.CaixaLivre(caixa)) {
+      ok = false;
+      return;
+    }
+    const int64_t seq = p.Produto(produto);
+    std::string bruto(c[5]);
+    for (char& ch : bruto)
+      if (ch == ',') ch = '.';
+    const double liquido = NumeroDe(c[4]) * 0.01, pesoBruto = NumeroDe(bruto);
+    if (seq < 0 || liquido == 0 || pesoBruto == 0) {
+      ok = false;
+      return;
+    }
+    p.NovaCaixa();
+    p.Texto(3, caixa);
+    p.Texto(4, produto);
+    p.Numero(5, p.Data(c[2]));
+    p.Numero(6, p.Data(c[3]));
+    p.Numero(7, liquido);
+    p.Numero(8, pesoBruto);
+    p.Numero(9, static_cast<double>(seq));
+    if (!p.Grava()) ok = false;
+  });
+  p.Exec(ok ? "COMMIT" : "ROLLBACK");
+  return ok;
+}
+
+const std::vector<const char*> kColunasPontoVirgula = {"NUMERO_CAIXA",  "CODIGO_PRODUTO_ARQUIVO", "DATA_PRODUCAO",
+                                                       "DATA_VALIDADE", "PESO_LIQUIDO",           "PESO_BRUTO",
+                                                       "SEQUENCIAL_PRODUTO"};
+
+//! Count and column sums of the stored boxes, to hold the floor's rows against the import's.
+std::string Resumo(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db,
+                     "SELECT COUNT(*), COUNT(DISTINCT \"NUMERO_CAIXA\"), SUM(\"PESO_LIQUIDO\"), SUM(\"PESO_BRUTO\"), "
+                     "SUM(\"DATA_PRODUCAO\"), SUM(\"DATA_VALIDADE\"), SUM(\"SEQUENCIAL_PRODUTO\"), "
+                     "SUM(LENGTH(\"CODIGO_PRODUTO_ARQUIVO\")) FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"",
+                     -1, &st, nullptr);
+  std::string r;
+  if (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      char b[64];
+      std::snprintf(b, sizeof b, "%.3f ", sqlite3_column_double(st, i));
+      r += b;
+    }
+  sqlite3_finalize(st);
+  return r;
+}
+
+void PisoCompletoDe(benchmark::State& state, const char* nome, const std::string& caminho, int64_t layout,
+                    bool pontoVirgula) {
+  const std::string path = TempPath(nome);
+  auto server = Base(path);
+  std::string esperado;
+  {
+    auto s = server->OpenSession("kavro");
+    std::string falha;
+    if (!Importa(*s, falha, caminho, layout)) {
+      state.SkipWithError(falha.c_str());
+      return;
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    esperado = Resumo(db);
+    sqlite3_close(db);
+    Limpa(*s);
+  }
+  PisoCompleto p(path, pontoVirgula, pontoVirgula ? kColunasPontoVirgula : kColunasFixo);
+  p.proximoArquivo = 1000;
+  for (auto _ : state) {
+    state.PauseTiming();
+    p.Exec("DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"");
+    p.Exec("DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\"");
+    state.ResumeTiming();
+    const bool ok = pontoVirgula ? PisoPontoVirgula(p, caminho) : PisoFixo(p, caminho);
+    if (!ok) state.SkipWithError("the complete floor refused its file");
+  }
+  if (Resumo(p.db) != esperado)
+    state.SkipWithError(("the complete floor stored other rows: " + Resumo(p.db) + "/ " + esperado).c_str());
+  server.reset();
+  RemoveDb(path);
+}
+
 void BM_Import100k_Raw(benchmark::State& state) { Piso(state, "bench-fileimport-raw.db", Arquivo(), 1); }
+void BM_Import100k_Complete(benchmark::State& state) {
+  PisoCompletoDe(state, "bench-fileimport-complete.db", Arquivo(), 1, false);
+}
+void BM_ImportLayout100k_Complete(benchmark::State& state) {
+  PisoCompletoDe(state, "bench-fileimport-layout-complete.db", ArquivoLayout(false), 9, true);
+}
 void BM_ImportLayout100k_Raw(benchmark::State& state) {
   Piso(state, "bench-fileimport-layout-raw.db", ArquivoLayout(false), 9);
 }
@@ -281,6 +608,8 @@ BENCHMARK(BM_Import100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLayout100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLayout100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Import100k_Complete)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportLayout100k_Complete)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportJson100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -288,8 +617,15 @@ BENCHMARK(BM_ImportJson100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   const int falhas = bench::RunWithRatios(
       argc, argv,
-      {{"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Raw/iterations:3", 3.0},
-       {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Raw/iterations:3", 3.0}});
+      {{"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Raw/iterations:3", 3.0,
+        "the rows the import stored, inserted again with one prepared statement in one transaction"},
+       {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Raw/iterations:3", 3.0,
+        "the rows the import stored, inserted again with one prepared statement in one transaction"},
+       {"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Complete/iterations:3", 1.5,
+        "plain C++ on SQLite: read the file, cut and convert the fields, check each box and product, store the file "
+        "row and every box with prepared statements in one transaction"},
+       {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Complete/iterations:3", 1.5,
+        "the same for the \";\" file"}});
   for (const char* nome : {"bench-fileimport.txt", "bench-fileimport-pv.txt", "bench-fileimport.json"})
     std::remove(TempPath(nome).c_str());
   return falhas;

@@ -3,17 +3,19 @@
 // products read with their descriptions (the product row, its material,
 // warehouse, line, family, group, identification, brand, technical sheet,
 // latest block-history row and revision) by one statement prepared directly
-// on SQLite over the same file, every column of every row read. The counter
-// "ratio" is the load's time over the floor's; the target is at most 2. The
-// times are the thread's CPU time: on a machine shared with other work the
-// wait for a processor does not count.
+// on SQLite over the same file, every column of every row read. The ratio of
+// the load's CPU time over the floor's (best of three) is printed at the end;
+// the target is at most 2.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 
+#include "RatioReporter.h"
 #include "platform/ui/Application.h"
 #include "products/U_Produtos.h"
 #include "support/LibraryFixture.h"
@@ -88,30 +90,63 @@ double Piso(const std::string& arquivo) {
   return tempo;
 }
 
-void BM_CarregaProdutos(benchmark::State& state) {
-  const std::filesystem::path pasta = std::filesystem::temp_directory_path() / "bench_product_list";
+//! The database file with its products and the library loaded over it, shared
+//! by the load and its floor and released by main() once both have run.
+struct Ambiente {
+  std::filesystem::path pasta = std::filesystem::temp_directory_path() / "bench_product_list";
+  std::string arquivo;
+  std::unique_ptr<testsupport::LibraryFixture> lib;
+};
+std::unique_ptr<Ambiente> ambiente;
+
+Ambiente& Prepara() {
+  if (!ambiente) {
+    ambiente = std::make_unique<Ambiente>();
+    std::filesystem::remove_all(ambiente->pasta);
+    std::filesystem::create_directories(ambiente->pasta);
+    ambiente->arquivo = (ambiente->pasta / "produtos.db").string();
+    ambiente->lib = std::make_unique<testsupport::LibraryFixture>(
+        testsupport::LibraryFixture::Parameters{{"LANGUAGE", "1"}}, "KAVRO_TESTE", ambiente->arquivo);
+    Preenche(*ambiente->lib);
+    ExibeProdutos(false);
+  }
+  return *ambiente;
+}
+
+void Libera() {
+  if (!ambiente) return;
+  if (F_Produtos) F_Produtos->Free();
+  const auto pasta = ambiente->pasta;
+  ambiente.reset();
   std::filesystem::remove_all(pasta);
-  std::filesystem::create_directories(pasta);
-  const std::string arquivo = (pasta / "produtos.db").string();
-  testsupport::LibraryFixture lib({{"LANGUAGE", "1"}}, "KAVRO_TESTE", arquivo);
-  Preenche(lib);
-  ExibeProdutos(false);
+}
+
+void BM_CarregaProdutos(benchmark::State& state) {
+  Prepara();
   TF_Produtos& lista = *F_Produtos;
-  double carga = 0, piso = 0;
   for (auto _ : state) {
-    const double inicio = Agora();
     lista.CarregaProdutos(false);
     lista.Q_Produto->Last();  // every row fetched, as the grid's scroll to the end does
-    carga += Agora() - inicio;
     if (lista.Q_Produto->RecordCount() != kProdutos) state.SkipWithError("the list lost rows");
-    piso += Piso(arquivo);
   }
-  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / static_cast<double>(state.iterations()));
-  state.counters["load_ms"] = benchmark::Counter(carga * 1000 / static_cast<double>(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter(piso > 0 ? carga / piso : 0);
-  lista.Free();
-  std::filesystem::remove_all(pasta);
 }
 BENCHMARK(BM_CarregaProdutos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+void BM_CarregaProdutos_Floor(benchmark::State& state) {
+  const Ambiente& a = Prepara();
+  for (auto _ : state)
+    if (Piso(a.arquivo) < 0) state.SkipWithError("the floor lost rows");
+}
+BENCHMARK(BM_CarregaProdutos_Floor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  const int falhas = bench::RunWithRatios(
+      argc, argv,
+      {{"BM_CarregaProdutos/iterations:3", "BM_CarregaProdutos_Floor/iterations:3", 2.0,
+        "one statement prepared directly on SQLite over the same file returning the same rows and descriptions, "
+        "every column of every row read"}});
+  Libera();
+  return falhas;
+}
