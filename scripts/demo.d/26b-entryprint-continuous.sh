@@ -3,7 +3,9 @@
 # on the Lumbrava form (the number is issued at the first print and reused
 # at the second, pages identical), with the pages, PDFs and the screen's
 # number listed; invoice 131 (40 items, 300 characters of observations) on
-# the Tesquals continuous form, its items carried over to a second page.
+# the Tesquals continuous form, its items carried over to a second page;
+# invoice 132 (12 goods, 20 services) on the Fenlora goods-and-services form,
+# which opens in the preview.
 set -euo pipefail
 out="$DEMO_OUT/26b_entryprint_continuous"
 numero() {
@@ -31,4 +33,12 @@ ls "$out/tesquals/131-1"
 echo "Tesquals, invoice 131, page 2 (the carry-in, the last items, the observations and the totals):"
 cat "$out/tesquals/131-1/page-002.txt"
 [[ $(cat "$out/tesquals/131-1/result.txt") == ok ]]
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/fenlora" print-entry ex_imprime_nota_entrada_fenlora 132
+ls "$out/fenlora/132-1"
+echo "what the call showed: $(cat "$out/fenlora/132-1/messages.txt")"
+for page in "$out"/fenlora/132-1/page-*.txt; do
+  echo "Fenlora, invoice 132, $(basename "$page"):"
+  cat "$page"
+done
+[[ $(cat "$out/fenlora/132-1/result.txt") == ok ]]
 [[ $(cat "$out/lumbrava/130-1/result.txt") == ok && $(cat "$out/lumbrava/130-2/result.txt") == ok ]]

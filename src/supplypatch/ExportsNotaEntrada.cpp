@@ -2,6 +2,7 @@
 // RDprint component and the invoice's SEQUENCIAL_NOTA_ENTRADA, and only calls
 // its layout routine. Exceptions, the silent abort included, reach the host.
 #include "entryprint/NotaEntradaContinua.h"
+#include "entryprint/NotaEntradaFenlora.h"
 #include "entryprint/NotaEntradaLumbrava.h"
 #include "entryprint/NotaEntradaPadrao.h"
 #include "platform/print/CharPrinter.h"
@@ -60,4 +61,8 @@ PATCH_EXPORT void ex_imprime_nota_entrada_vastori_vivuzezo(ui::Component* owner,
 PATCH_EXPORT void ex_imprime_nota_entrada_vastori_zuvezoze(ui::Component* owner, print::CharPrinter* rdprint,
                                                            double nota) {
   ImprimeNotaEntradaVastoriZuvezoze(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_fenlora(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaFenlora(owner, rdprint, nota);
 }
