@@ -131,8 +131,8 @@ class GuiaImpressa {
   //! The first row's order observation after the memo's text, for the print.
   void EstendeMemo() {
     TF_CertificadoInspecao& form = impressao_.Form();
-    const std::string observacao = Coluna(form, "OBSERVACAO_CERTIFICADO");
-    if (core::Trim(observacao).empty()) return;
+    const std::string observacao = core::Trim(Coluna(form, "OBSERVACAO_CERTIFICADO"));
+    if (observacao.empty()) return;
     form.Memo1->SetText(core::Trim(core::Trim(form.Memo1->Text()) + " " + observacao));
   }
 
