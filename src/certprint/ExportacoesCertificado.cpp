@@ -49,6 +49,13 @@ constexpr ExportacaoCertificado Pagina(ExportacaoCertificado e, int linhas, int 
   return e;
 }
 
+//! A medium member that prints on RDprint1: the host opens its report there, 44 x 136.
+constexpr ExportacaoCertificado NoRDprint1(ExportacaoCertificado e) {
+  e.componente = 1;
+  e.linhas = 44;
+  return e;
+}
+
 using M = Modelo;
 
 const std::array<ExportacaoCertificado, 38> kExportacoes{{
@@ -72,10 +79,12 @@ const std::array<ExportacaoCertificado, 38> kExportacoes{{
           M::Completo),
     Linha("ex_ImpressaoCertificadoSanitarioVastoriNerbasco", "ImpressaoCertificadoSanitarioVastoriNerbasco", 'C',
           M::Completo),
-    Linha("ex_impressao_certificado_sanitario_dramen", "ImpressaoCertificadoSanitarioDramen", 'C', M::Medio),
-    Linha("ex_impressao_certificado_sanitario_dramen_para", "ImpressaoCertificadoSanitarioDramenPara", 'C',
-          M::Medio),
-    Linha("ex_impressao_certificado_sanitario_pradomi", "ImpressaoCertificadoSanitarioPradomi", 'C', M::Medio),
+    Com(NoRDprint1(Linha("ex_impressao_certificado_sanitario_dramen", "ImpressaoCertificadoSanitarioDramen", 'C', M::Medio)),
+        ImpressaoCertificadoSanitarioDramen),
+    Com(Linha("ex_impressao_certificado_sanitario_dramen_para", "ImpressaoCertificadoSanitarioDramenPara", 'C', M::Medio),
+        ImpressaoCertificadoSanitarioDramenPara),
+    Com(NoRDprint1(Linha("ex_impressao_certificado_sanitario_pradomi", "ImpressaoCertificadoSanitarioPradomi", 'C', M::Medio)),
+        ImpressaoCertificadoSanitarioPradomi),
     Linha("ex_impressao_certificado_sanitario_solmeca", "ImpressaoCertificadoSanitarioSolmeca", 'C', M::Completo),
     Com(Pagina(Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C',
                  M::Pequeno),

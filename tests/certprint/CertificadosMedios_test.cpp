@@ -17,6 +17,9 @@ using certtest::LinhasMedio;
 constexpr const char* kOrlosta = "ex_impressao_certificado_sanitario_orlosta";
 constexpr const char* kOrlostaNorte = "ex_impressao_certificado_sanitario_orlostanorte";
 constexpr const char* kCalvindo = "ex_impressao_certificado_sanitario_calvindo";
+constexpr const char* kDramen = "ex_impressao_certificado_sanitario_dramen";
+constexpr const char* kDramenPara = "ex_impressao_certificado_sanitario_dramen_para";
+constexpr const char* kPradomi = "ex_impressao_certificado_sanitario_pradomi";
 
 //! Adds n products (codes from codigo on, weight 500 and quantity 25 each)
 //! to the demo load's invoice 2701 (1501, order 2701) or 2702 (1502, order 2702).
@@ -259,6 +262,137 @@ TEST(CertificadoCalvindo, AnObservationLongerThanThePageNeverReachesTheDataBlock
     }
   }
   EXPECT_FALSE(i.Contendo(std::string(126, 'o')).empty());
+}
+
+// --- Dramen, Dramen Para, Pradomi ----------------------------------------------------
+
+TEST(CertificadoDramen, OnlyTheLastBlockPrintsTotalsAndTheEmbarkationPointIsCut) {
+  LinhaMedio modelo;
+  modelo.pontoEmbarque = "São José dos Pinhais - PR";
+  ImpressaoMedio i(LinhasMedio(21, modelo));
+  i.f.form->Memo1->SetText(std::string(126, 'm'));
+  ASSERT_EQ(i.Imprime(kDramen), "");
+  EXPECT_EQ(i.Paginas(), 3);
+  EXPECT_EQ(i.Em(1, 15, 6), "PRODUTO 1");
+  EXPECT_EQ(i.Em(1, 15, 68), "      1.234,500");
+  EXPECT_EQ(i.Escrita(1, 15, 6)->component, "RDprint1");
+  EXPECT_EQ(i.Em(1, 24, 124), "CONTINUA...");
+  for (int p = 1; p <= 2; ++p) {
+    EXPECT_FALSE(i.Em(p, 25, 68)) << p;
+    EXPECT_FALSE(i.Em(p, 25, 92)) << p;
+    EXPECT_EQ(i.Em(p, 25, 22), "1501");
+  }
+  EXPECT_EQ(i.Em(3, 25, 68), "      1.234,500");
+  EXPECT_EQ(i.Em(3, 25, 92), "     10,00");
+  EXPECT_EQ(i.Em(3, 35, 54), "São José dos Pinhais ");
+  EXPECT_EQ(i.Escrita(3, 35, 54)->style, 16);
+  // Page 3: the row, the closing line, one observation line, the temperature.
+  EXPECT_EQ(i.Em(3, 16, 6), std::string(73, '*'));
+  EXPECT_EQ(i.Em(3, 17, 6), std::string(126, 'm'));
+  EXPECT_EQ(i.Em(3, 18, 6), "Produto mantido a -18 graus durante todo o transporte.");
+  EXPECT_EQ(i.Em(3, 19, 6), "Temp.: 0 GRAUS");
+  EXPECT_EQ(i.Em(3, 27, 90), "1234 - FRIGORIFICO VALE VERDE");
+  EXPECT_EQ(i.Em(3, 29, 90), "1234 - FRIGORIFICO VALE VERDE");
+  EXPECT_EQ(i.Em(3, 28, 28), "VALE VERDE - S.I.F.: 1234");
+  EXPECT_EQ(i.Em(3, 35, 92), "15");  // the first row's emission date
+  EXPECT_FALSE(i.Em(3, 33, 71));     // no copies
+  EXPECT_FALSE(i.Em(3, 31, 35));     // no seal time
+}
+
+TEST(CertificadoDramen, TheTransferShipperGoesThroughRDprint2) {
+  ImpressaoMedio i(LinhasMedio(1));
+  i.f.form->CheckBox2->SetChecked(true);
+  i.f.form->edtEmbarcador->SetText("EMBARCADOR DA ABA");
+  i.f.form->edVias->SetValue(2);
+  ASSERT_EQ(i.Imprime(kDramen), "");
+  EXPECT_EQ(i.Em(1, 29, 90), "EMBARCADOR DA ABA");
+  EXPECT_EQ(i.Escrita(1, 29, 90)->component, "RDprint2");
+  EXPECT_EQ(i.Em(1, 28, 28), "");  // the transfer tab's empty brand
+  EXPECT_EQ(i.Em(1, 33, 71), "02");
+  // Through Imp: the component's default pitch.
+  EXPECT_EQ(i.Escrita(1, 33, 71)->style, print::PitchStyle(i.f.form->RDprint1->FonteTamanhoPadrao));
+}
+
+TEST(CertificadoDramenPara, FourteenItemsAndNoObservationKeepTheLastBlockOnThePage) {
+  ImpressaoMedio i(LinhasMedio(14));
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL");
+  ASSERT_EQ(i.Imprime(kDramenPara), "");
+  EXPECT_EQ(i.Paginas(), 1);
+  EXPECT_EQ(i.Em(1, 28, 4), "PRODUTO 14");
+  EXPECT_EQ(i.Em(1, 29, 4), "Temp.: 0 GRAUS");
+  EXPECT_EQ(i.Em(1, 30, 66), "     17.283,000");
+  EXPECT_EQ(i.Em(1, 32, 88), "1234 - FRIGORIFICO VALE VERDE");
+  EXPECT_EQ(i.Escrita(1, 32, 88)->component, "RDprint1");
+  EXPECT_EQ(i.Em(1, 40, 125), "2026");
+  EXPECT_EQ(i.f.form->RDprint2->FonteTamanhoPadrao, print::S17cpp);
+}
+
+TEST(CertificadoDramenPara, TheOrderObservationFollowsTheMemoInSlices) {
+  ImpressaoMedio i(LinhasMedio(2));
+  i.f.form->Memo1->SetText("Memo.");
+  ASSERT_EQ(i.Imprime(kDramenPara), "");
+  EXPECT_EQ(i.Em(1, 17, 4), std::string(73, '*'));
+  EXPECT_EQ(i.Em(1, 18, 4), "Memo. Produto mantido a -18 graus durante todo o transporte.");
+  EXPECT_EQ(i.Em(1, 19, 4), "Temp.: 0 GRAUS");
+}
+
+TEST(CertificadoPradomi, CopiesAndTheBillingDateOrToday) {
+  struct Caso {
+    const char* nome;
+    double vias;
+    const char* faturamento;  // DATA_FATURAMENTO of company 1 (nullptr: none)
+    bool semEmpresa;          // the report has no CODIGO_EMPRESA: the query fails
+    bool dataNoForm;
+    const char* vi;           // text at 32,55 (nullptr: nothing)
+    const char* dia;
+    const char* mes;
+  } casos[] = {
+      {"billing date", 3, "14/11/2026", false, false, "3", "14", "Novembro"},
+      {"null billing date", 0, nullptr, false, false, nullptr, "16", "Dezembro"},
+      {"failing query", 0, "14/11/2026", true, false, nullptr, "16", "Dezembro"},
+      {"date on the form", 1, "14/11/2026", false, true, "1", "05", "Março"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ImpressaoMedio i(LinhasMedio(1));
+    if (c.faturamento)
+      i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET DATA_FATURAMENTO = TO_DATE(:D, 'DD/MM/YYYY')",
+                   {{"D", core::Variant(c.faturamento)}});
+    i.f.form->edVias->SetValue(c.vias);
+    if (c.dataNoForm) i.f.form->edit_data_emissao->SetDate(core::EncodeDate(2026, 3, 5));
+    std::string sql = ImpressaoMedio::SqlLinhas();
+    if (c.semEmpresa) sql = core::StringReplace(sql, "1 CODIGO_EMPRESA", "1 OUTRA_EMPRESA");
+    ASSERT_EQ(i.Imprime(kPradomi, {}, sql), "");
+    EXPECT_EQ(i.Em(1, 32, 55), c.vi ? std::optional<std::string>(c.vi) : std::nullopt);
+    EXPECT_EQ(i.Em(1, 34, 66), c.dia);
+    EXPECT_EQ(i.Em(1, 34, 71), c.mes);
+    EXPECT_EQ(i.Em(1, 34, 89), "26");
+  }
+}
+
+TEST(CertificadoPradomi, RowsInTheDefaultFontAndObservationSlicesOf86) {
+  LinhaMedio modelo;
+  modelo.pontoEmbarque = "São José dos Pinhais - PR";
+  auto linhas = LinhasMedio(11, modelo);
+  linhas[0].descricao = std::string(49, 'd') + "ção";
+  ImpressaoMedio i(linhas);
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL");
+  i.f.form->Memo1->SetText(std::string(86, 'a') + std::string(86, 'b') + "c");
+  ASSERT_EQ(i.Imprime(kPradomi), "");
+  EXPECT_EQ(i.Em(1, 12, 4), std::string(49, 'd') + "ç");
+  EXPECT_EQ(i.Escrita(1, 12, 4)->style, 64);
+  EXPECT_EQ(i.Em(1, 12, 55), " 1.234,500");
+  EXPECT_EQ(i.Em(1, 12, 66), "  10,00");
+  EXPECT_EQ(i.Escrita(1, 12, 55)->style, print::PitchStyle(print::S10cpp));
+  EXPECT_EQ(i.Em(1, 22, 4), "CONTINUA...");
+  EXPECT_EQ(i.Em(2, 12, 4), "PRODUTO 11");
+  EXPECT_EQ(i.Em(2, 13, 3), std::string(90, '*'));
+  EXPECT_EQ(i.Em(2, 14, 4), std::string(86, 'a'));
+  EXPECT_EQ(i.Em(2, 15, 4), std::string(86, 'b'));
+  EXPECT_EQ(i.Em(2, 16, 4), "c");  // a text of 173 characters keeps its last one
+  EXPECT_EQ(i.Em(2, 34, 47), "São José dos Pinhais ");
+  EXPECT_EQ(i.Em(2, 27, 17), "PRADOMI - SIF 1234");
+  EXPECT_EQ(i.f.form->RDprint1->TamanhoQteColunas, 94);
 }
 
 }  // namespace

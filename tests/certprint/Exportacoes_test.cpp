@@ -98,7 +98,11 @@ TEST(Exportacoes, ALayoutsDatabaseErrorReachesTheHostAsItsOwnType) {
 
 TEST(Exportacoes, EveryRowNamesItsReportPage) {
   for (const auto& e : certificado::Exportacoes()) {
-    const bool medio = e.modelo == certificado::Modelo::Medio;
+    // The medium members print on RDprint2, except two certificates on RDprint1.
+    const std::string nome = e.exportacao;
+    const bool rdprint1 = nome == "ex_impressao_certificado_sanitario_dramen" ||
+                          nome == "ex_impressao_certificado_sanitario_pradomi";
+    const bool medio = e.modelo == certificado::Modelo::Medio && !rdprint1;
     EXPECT_EQ(e.componente, medio ? 2 : 1) << e.exportacao;
     EXPECT_GE(e.linhas, 44) << e.exportacao;
     EXPECT_GE(e.colunas, 136) << e.exportacao;

@@ -12,3 +12,9 @@ void ImpressaoCertificadoSanitarioOrlosta(TF_CertificadoInspecao*& form);
 void ImpressaoCertificadoSanitarioOrlostaNorte(TF_CertificadoInspecao*& form);
 //! Calvindo sanitary certificate: one per invoice, with reserved observation lines through RDprint1.
 void ImpressaoCertificadoSanitarioCalvindo(TF_CertificadoInspecao*& form);
+//! Dramen sanitary certificate on RDprint1 (totals in the last block only).
+void ImpressaoCertificadoSanitarioDramen(TF_CertificadoInspecao*& form);
+//! Dramen Para sanitary certificate on RDprint2.
+void ImpressaoCertificadoSanitarioDramenPara(TF_CertificadoInspecao*& form);
+//! Pradomi sanitary certificate on RDprint1 at 44 x 94, dated by the billing date.
+void ImpressaoCertificadoSanitarioPradomi(TF_CertificadoInspecao*& form);

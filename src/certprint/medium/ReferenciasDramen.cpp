@@ -1,0 +1,24 @@
+#include "certprint/medium/ReferenciasDramen.h"
+
+#include "platform/core/Format.h"
+
+namespace certificado::medio {
+
+void ReferenciaDramen(Impressao& imp) {
+  TF_CertificadoInspecao& f = imp.Form();
+  imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
+  imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
+  imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, "REMETENTE");
+  imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date()
+                                                            : imp.Relatorio().FieldByName("DATA_EMISSAO").AsDateTime();
+}
+
+std::string ComSifEmpresa(const Contexto& c, const std::string& valor) {
+  return c.Coluna("SIF_EMPRESA") + " - " + valor;
+}
+
+std::string ObservacaoPedido(TF_CertificadoInspecao& form) {
+  return core::Trim(TextoMemo(form) + " " + form.Q_Pedidos->FieldByName("OBSERVACAO_CERTIFICADO").AsString());
+}
+
+}  // namespace certificado::medio
