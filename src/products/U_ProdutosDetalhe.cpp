@@ -80,6 +80,8 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaAbaSimilares();
   CriaAbaEstoque();
   CriaMovimentacao();
+  CriaCamposFiscais();
+  CriaCamposManuseio();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -292,11 +294,9 @@ void TF_ProdutosDetalhe::CriaCampos() {
   btnAddGtin->OnClick = [this](ui::Component* s) { btnAddGtinClick(s); };
 }
 
-namespace {
-
-ui::DBCheckBox* Caixa(ui::Component* owner, const char* name, const char* caption, const char* field,
-                      ui::Control* parent) {
-  auto* c = ui::New<ui::DBCheckBox>(owner, name);
+ui::DBCheckBox* TF_ProdutosDetalhe::CaixaDoProduto(const char* name, const char* caption, const char* field,
+                                                   ui::Control* parent) {
+  auto* c = ui::New<ui::DBCheckBox>(this, name);
   c->SetParent(parent);
   c->SetCaption(caption);
   c->SetDataField(field);
@@ -306,9 +306,9 @@ ui::DBCheckBox* Caixa(ui::Component* owner, const char* name, const char* captio
   return c;
 }
 
-ui::DBRadioGroup* Opcoes(ui::Component* owner, const char* name, const char* caption, const char* field,
-                         ui::Control* parent, const std::vector<std::pair<const char*, const char*>>& itens) {
-  auto* r = ui::New<ui::DBRadioGroup>(owner, name);
+ui::DBRadioGroup* TF_ProdutosDetalhe::OpcoesDoProduto(const char* name, const char* caption, const char* field,
+                                                      ui::Control* parent, const TValoresOpcoes& itens) {
+  auto* r = ui::New<ui::DBRadioGroup>(this, name);
   r->SetParent(parent);
   r->SetCaption(caption);
   core::StringList valores;
@@ -322,6 +322,69 @@ ui::DBRadioGroup* Opcoes(ui::Component* owner, const char* name, const char* cap
   return r;
 }
 
+ui::DBLookupComboBox* TF_ProdutosDetalhe::ListaDoProduto(const char* name, const char* field, ui::Control* parent,
+                                                         ui::DataSourceComponent* lista, const char* chave,
+                                                         const char* mostrado) {
+  auto* c = ui::New<ui::DBLookupComboBox>(this, name);
+  c->SetParent(parent);
+  c->SetDataField(field);
+  if (F_Produtos != nullptr) c->SetDataSource(F_Produtos->DSQ_Produto);
+  c->ListSource = lista;
+  c->KeyField = chave;
+  c->ListField = mostrado;
+  return c;
+}
+
+void TF_ProdutosDetalhe::CriaCamposDaPagina(ui::Control* parent, const std::vector<TCampoPagina>& campos) {
+  for (const TCampoPagina& c : campos) {
+    ui::Control* controle = nullptr;
+    switch (c.tipo) {
+      case TCampoPagina::Texto:
+      case TCampoPagina::Leitura:
+        controle = CampoDoProduto(c.nome, c.campo, parent);
+        if (c.tipo == TCampoPagina::Leitura) controle->SetReadOnly(true);
+        break;
+      case TCampoPagina::Mostra: {
+        auto* t = ui::New<ui::DBText>(this, c.nome);
+        t->SetParent(parent);
+        t->SetDataField(c.campo);
+        if (F_Produtos != nullptr) t->SetDataSource(F_Produtos->DSQ_Produto);
+        controle = t;
+        break;
+      }
+      case TCampoPagina::Memorando: {
+        auto* m = ui::New<ui::DBMemo>(this, c.nome);
+        m->SetParent(parent);
+        m->SetDataField(c.campo);
+        if (F_Produtos != nullptr) m->SetDataSource(F_Produtos->DSQ_Produto);
+        controle = m;
+        break;
+      }
+      case TCampoPagina::Caixa:
+        controle = CaixaDoProduto(c.nome, c.legenda, c.campo, parent);
+        break;
+      case TCampoPagina::Opcoes:
+        controle = OpcoesDoProduto(c.nome, c.legenda != nullptr ? c.legenda : "", c.campo, parent, c.valores);
+        break;
+      case TCampoPagina::Escolha: {
+        auto* e = ui::New<ui::DBComboBox>(this, c.nome);
+        e->SetParent(parent);
+        e->Style = ui::ComboBoxStyle::csDropDownList;
+        for (const auto& [valor, texto] : c.valores) e->Items().Add(texto);
+        e->SetDataField(c.campo);
+        if (F_Produtos != nullptr) e->SetDataSource(F_Produtos->DSQ_Produto);
+        controle = e;
+        break;
+      }
+    }
+    const bool legendaPropria = c.tipo == TCampoPagina::Caixa || c.tipo == TCampoPagina::Opcoes;
+    if (c.legenda != nullptr && !legendaPropria) Legenda(this, controle, c.legenda);
+    if (c.dica != nullptr) controle->SetHint(c.dica);
+  }
+}
+
+namespace {
+
 ui::Label* Rotulo(ui::Component* owner, const char* name, const char* caption, ui::Control* parent) {
   auto* l = ui::New<ui::Label>(owner, name);
   l->SetParent(parent);
@@ -332,30 +395,30 @@ ui::Label* Rotulo(ui::Component* owner, const char* name, const char* caption, u
 }  // namespace
 
 void TF_ProdutosDetalhe::CriaCamposExibicao() {
-  DBRGTipoClassificacao = Opcoes(this, "DBRGTipoClassificacao", "Tipo Classificação", "TIPO_CLASSIFICACAO",
+  DBRGTipoClassificacao = OpcoesDoProduto("DBRGTipoClassificacao", "Tipo Classificação", "TIPO_CLASSIFICACAO",
                                  TabInformacoesBasica,
                                  {{"CCO", "Tendal"}, {"CSO", "Desossa"}, {"MIU", "Miúdos"}, {"SUB", "Sub - Produto"}});
   rgApuracaoQuantidadeExpedida =
-      Opcoes(this, "rgApuracaoQuantidadeExpedida", "Apuração do Estoque", "APURACAO_QUANTIDADE_EXPEDIDA",
+      OpcoesDoProduto("rgApuracaoQuantidadeExpedida", "Apuração do Estoque", "APURACAO_QUANTIDADE_EXPEDIDA",
              TabInformacoesBasica, {{"0", "Por Etiqueta"}, {"1", "Por Peças da Etiqueta"}});
   edtVolume = CampoDoProduto("edtVolume", "VOLUME", tabExpedicao);
-  chkRomaneioComposicao = Caixa(this, "chkRomaneioComposicao", "Romaneio Composição", "ROMANEIO_COMPOSICAO", tabExpedicao);
+  chkRomaneioComposicao = CaixaDoProduto("chkRomaneioComposicao", "Romaneio Composição", "ROMANEIO_COMPOSICAO", tabExpedicao);
 
   lblDescricaoGrupoICMS = ui::New<ui::DBText>(this, "lblDescricaoGrupoICMS");
   lblDescricaoGrupoICMS->SetParent(tabFaturamento);
   lblDescricaoGrupoICMS->SetDataField("DESCRICAO_GRUPO_ICMS");
   if (F_Produtos != nullptr) lblDescricaoGrupoICMS->SetDataSource(F_Produtos->DSQ_Produto);
   chkSubstituicaoPisCofins =
-      Caixa(this, "chkSubstituicaoPisCofins", "Substituição PIS/COFINS", "SUBSTITUICAO_PIS_COFINS", tabFaturamento);
+      CaixaDoProduto("chkSubstituicaoPisCofins", "Substituição PIS/COFINS", "SUBSTITUICAO_PIS_COFINS", tabFaturamento);
   chkSubstituicaoRetencao =
-      Caixa(this, "chkSubstituicaoRetencao", "Sustituição Tributária Retenção ", "SUBSTITUICAO_RETENCAO", tabFaturamento);
+      CaixaDoProduto("chkSubstituicaoRetencao", "Sustituição Tributária Retenção ", "SUBSTITUICAO_RETENCAO", tabFaturamento);
   chkSubstituicaoRetencao->OnClick = [this](ui::Component*) { MostraCamposRetencao(); };
   lblValorUnitarioRetencao = Rotulo(this, "lblValorUnitarioRetencao", "Valor Unitário", tabFaturamento);
   edtValorUnitarioRetencao = CampoDoProduto("edtValorUnitarioRetencao", "VALOR_UNITARIO_RETENCAO", tabFaturamento);
   lblAliquotaRetencao = Rotulo(this, "lblAliquotaRetencao", "Alíquota", tabFaturamento);
   edtAliquotaRetencao = CampoDoProduto("edtAliquotaRetencao", "ALIQUOTA_RETENCAO", tabFaturamento);
   lblPercentualRetencao = Rotulo(this, "lblPercentualRetencao", "%", tabFaturamento);
-  chkDestacaIPI = Caixa(this, "chkDestacaIPI", "Destaca IPI Base de Cálculo Imposto", "DESTACA_IPI_BASE_CALCULO_ICMS",
+  chkDestacaIPI = CaixaDoProduto("chkDestacaIPI", "Destaca IPI Base de Cálculo Imposto", "DESTACA_IPI_BASE_CALCULO_ICMS",
                         tabFaturamento);
   Panel4 = ui::New<ui::Panel>(this, "Panel4");
   Panel4->SetParent(tabCertificado);
@@ -367,7 +430,7 @@ void TF_ProdutosDetalhe::CriaCamposExibicao() {
   edtEmbalagemColetiva = CampoDoProduto("edtEmbalagemColetiva", "EMBALAGEM_COLETIVA", tabTaras);
   edtTaraGancheira = CampoDoProduto("edtTaraGancheira", "TARA_GANCHEIRA", tabTaras);
   edtTaraCarretilha = CampoDoProduto("edtTaraCarretilha", "TARA_CARRETILHA", tabTaras);
-  chkUtilizaGancheira = Caixa(this, "chkUtilizaGancheira", "Gancheira", "UTILIZA_GANCHEIRA", tabTaras);
+  chkUtilizaGancheira = CaixaDoProduto("chkUtilizaGancheira", "Gancheira", "UTILIZA_GANCHEIRA", tabTaras);
   DBEdit7 = CampoDoProduto("DBEdit7", "ID_EMBALAGEM", tabTaras);
 
   lblNomeDocumento = Rotulo(this, "lblNomeDocumento", "Nenhum", pnlFichaTecnicaGeral);

@@ -446,6 +446,72 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void controlaFormaMovimentacao();
   void DBRGTipoClassificacaoPropertiesChange(ui::Component* sender);
 
+  //! Data-aware controls of the product row under parent: a check box
+  //! storing 1/0, a radio group of (value, caption) items, a lookup list.
+  using TValoresOpcoes = std::vector<std::pair<const char*, const char*>>;
+  ui::DBCheckBox* CaixaDoProduto(const char* name, const char* caption, const char* field, ui::Control* parent);
+  ui::DBRadioGroup* OpcoesDoProduto(const char* name, const char* caption, const char* field, ui::Control* parent,
+                                    const TValoresOpcoes& itens);
+  ui::DBLookupComboBox* ListaDoProduto(const char* name, const char* field, ui::Control* parent,
+                                       ui::DataSourceComponent* lista, const char* chave, const char* mostrado);
+
+  // Plain fields of the pages (U_ProdutosDetalheFiscal, U_ProdutosDetalheManuseio)
+  //! A plain field of the product row on a page.
+  struct TCampoPagina {
+    enum TTipo {
+      Texto,     //!< an edit
+      Leitura,   //!< a read-only edit
+      Mostra,    //!< a label showing the field
+      Memorando, //!< a memo
+      Caixa,     //!< a check box storing 1/0
+      Opcoes,    //!< a radio group of (value, caption) items
+      Escolha,   //!< a drop-down list of fixed texts (the captions of valores)
+    } tipo;
+    const char* nome;
+    const char* campo;
+    const char* legenda;  //!< nullptr: none
+    TValoresOpcoes valores = {};
+    const char* dica = nullptr;
+  };
+  //! Creates the fields under parent, in order.
+  void CriaCamposDaPagina(ui::Control* parent, const std::vector<TCampoPagina>& campos);
+
+  // Fiscal and commercial fields (U_ProdutosDetalheFiscal)
+  ui::DBCheckBox* chkDescontaDiferencaIcms;  //!< DESCONTA_DIFERENCA_ICMS; its click runs the retention rule
+
+  // Technical-sheet, packing, weight, label, yield and dispatch fields (U_ProdutosDetalheManuseio)
+  ui::DBCheckBox* chkUtilizaPrePesagem;            //!< UTILIZA_PRE_PESAGEM
+  ui::DBCheckBox* chkUtilizaRecipienteIndustrial;  //!< UTILIZA_RECIPIENTE_INDUSTRIAL
+  ui::DBCheckBox* chkPermitePesoPadrao;            //!< PERMITE_PESO_PADRAO
+  ui::DBRadioGroup* cxgTipoPeso;                   //!< TIPO_PESO_PADRAO: A, V
+  ui::DBEdit* edtVariacaoPesoPadraoMinimo;
+  ui::DBEdit* edtVariacaoPesoPadraoMaximo;
+  ui::DBCheckBox* chkValidarLimitePeso;            //!< VALIDAR_LIMITE_PESO
+  ui::DBRadioGroup* rdgTipoLimitePeso;             //!< TIPO_LIMITE_PESO: L, B
+  ui::Panel* pnlMinMax;                            //!< PESO_EXPED_MINIMO, PESO_EXPED_MAXIMO
+  ui::DBCheckBox* chkMultiplasEtqExpedicao;        //!< MULTIPLAS_ETQ_EXPEDICAO
+  ui::DBCheckBox* chkMultiplasEtqExpedicaoImp;     //!< MULTIPLAS_ETQ_EXPEDICAO_IMP
+  ui::DBCheckBox* chkPermitePedidoSemLeitor;       //!< PERMITE_PEDIDO_SEM_LEITOR
+  ui::DBRadioGroup* cxDBRadioGroupFormaPadrao;     //!< FORMA_EXPEDICAO_PADRAO: L, B
+  ui::DBCheckBox* chkRendimentoComposto;           //!< RENDIMENTO_COMPOSTO
+  //! Guards the yield-composition handler against re-entry.
+  bool alterandoRendimentoComposicao = false;
+  //! The hook tare is typed only while "Gancheira" is ticked.
+  void HabilitaTaraGancheira();
+  //! "Gancheira", "Utiliza Pré-Pesagem", "Utiliza Recipiente Industrial".
+  void chkUtilizaGancheiraClick(ui::Component* sender);
+  //! The piece weights: the minimum not above the maximum, checked from either edit.
+  void edtPesoPecaMinimoExit(ui::Component* sender);
+  void DBEdit17Exit(ui::Component* sender);
+  //! "Permite Peso Padrão" opens the weight type, "Peso Variável" the variations.
+  void HabilitaPesoPadrao();
+  //! "Validar Faixa Peso" opens the weight type and the dispatch weight range.
+  void HabilitaFaixaPeso();
+  void ExibeImpressaoMultiplasEtiquetas();
+  void HabilitaFormaExpedicaoPadrao();
+  //! A product with a yield composition keeps "Rendimento Composto" ticked.
+  void chkRendimentoCompostoClick(ui::Component* sender);
+
   //! The product row (F_Produtos->Q_Produto).
   data::Query& Produto() const;
   //! Closes each child dataset, binds it to the product row and opens it again.
@@ -511,6 +577,8 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void CriaCampos();
   void CriaCamposExibicao();
   void CriaMovimentacao();
+  void CriaCamposFiscais();
+  void CriaCamposManuseio();
   //! Applies one row of the movement rules' effects.
   void AplicaEfeito(const TEfeitoMovimentacao& efeito);
   void RegraSemEtiqueta(bool alteracao);

@@ -112,34 +112,6 @@ const TEfeitoMovimentacao& EfeitoMovimentacao(TRegraMovimentacao regra, bool cco
 
 namespace {
 
-ui::DBRadioGroup* Grupo(ui::Component* owner, const char* name, const char* caption, const char* field,
-                        ui::Control* parent, const std::vector<std::pair<const char*, const char*>>& itens) {
-  auto* r = ui::New<ui::DBRadioGroup>(owner, name);
-  r->SetParent(parent);
-  r->SetCaption(caption);
-  core::StringList valores;
-  for (const auto& [valor, texto] : itens) {
-    r->Items().Add(texto);
-    valores.Add(valor);
-  }
-  r->SetDataField(field);
-  r->SetValues(valores);
-  if (F_Produtos != nullptr) r->SetDataSource(F_Produtos->DSQ_Produto);
-  return r;
-}
-
-ui::DBCheckBox* Marca(ui::Component* owner, const char* name, const char* caption, const char* field,
-                      ui::Control* parent) {
-  auto* c = ui::New<ui::DBCheckBox>(owner, name);
-  c->SetParent(parent);
-  c->SetCaption(caption);
-  c->SetDataField(field);
-  c->SetValueChecked("1");
-  c->SetValueUnchecked("0");
-  if (F_Produtos != nullptr) c->SetDataSource(F_Produtos->DSQ_Produto);
-  return c;
-}
-
 //! Whether the group changed by a person's choice (not by showing the row nor
 //! by a rule); the choice is then written into the field at once, so the
 //! rules read it there.
@@ -149,26 +121,14 @@ bool EscolhaDaPessoa(ui::DBRadioGroup* grupo) {
   return true;
 }
 
-ui::DBLookupComboBox* Lista(ui::Component* owner, const char* name, const char* field, ui::Control* parent,
-                            ui::DataSourceComponent* lista, const char* chave, const char* mostrado) {
-  auto* c = ui::New<ui::DBLookupComboBox>(owner, name);
-  c->SetParent(parent);
-  c->SetDataField(field);
-  if (F_Produtos != nullptr) c->SetDataSource(F_Produtos->DSQ_Produto);
-  c->ListSource = lista;
-  c->KeyField = chave;
-  c->ListField = mostrado;
-  return c;
-}
-
 }  // namespace
 
 void TF_ProdutosDetalhe::CriaMovimentacao() {
-  DBLookupComboBoxmoviment = Lista(this, "DBLookupComboBoxmoviment", "MOVIMENTACAO_PRODUCAO", pnlFichaTecnicaGeral,
+  DBLookupComboBoxmoviment = ListaDoProduto("DBLookupComboBoxmoviment", "MOVIMENTACAO_PRODUCAO", pnlFichaTecnicaGeral,
                                    Movimentacao.Source, "MOVIMENTACAO_PRODUCAO", "DESCRICAO");
   DBLookupComboBoxmoviment->OnCloseUp = [this](ui::Component* s) { DBLookupComboBoxmovimentCloseUp(s); };
   grbMovimentacaoProduto =
-      Grupo(this, "grbMovimentacaoProduto", "Movimentação Produto", "FORMA_MOVIMENTACAO", pnlFichaTecnicaGeral,
+      OpcoesDoProduto("grbMovimentacaoProduto", "Movimentação Produto", "FORMA_MOVIMENTACAO", pnlFichaTecnicaGeral,
             {{"C", "Com Código de Barras"}, {"S", "Sem Código de Barras"}, {"L", "Agrupar por Lote"}});
   grbMovimentacaoProduto->OnChange = [this](ui::Component*) {
     if (EscolhaDaPessoa(grbMovimentacaoProduto)) AplicaRegrasMovimentacao();
@@ -177,7 +137,7 @@ void TF_ProdutosDetalhe::CriaMovimentacao() {
   auto* entrada = ui::New<ui::GroupBox>(this, "gbRegrasEntrada");
   entrada->SetParent(tabMovimentacao);
   entrada->SetCaption("Regras de Entrada");
-  rgFormaRecebimento = Grupo(this, "rgFormaRecebimento", "Forma Recebimento", "FORMA_RECEBIMENTO", entrada,
+  rgFormaRecebimento = OpcoesDoProduto("rgFormaRecebimento", "Forma Recebimento", "FORMA_RECEBIMENTO", entrada,
                              {{"EP", "Etiqueta Pallet"},
                               {"EL", "Etiqueta Lote"},
                               {"SE", "Sem Etiqueta"},
@@ -187,22 +147,22 @@ void TF_ProdutosDetalhe::CriaMovimentacao() {
     if (EscolhaDaPessoa(rgFormaRecebimento)) rgFormaRecebimentoPropertiesChange(s);
   };
   cbPaletizacaoObrigatoria =
-      Marca(this, "cbPaletizacaoObrigatoria", "Paletização Obrigatória", "PALETIZACAO_OBRIGATORIA", entrada);
+      CaixaDoProduto("cbPaletizacaoObrigatoria", "Paletização Obrigatória", "PALETIZACAO_OBRIGATORIA", entrada);
   // Showing a row sets the box too; only a person's click (the box has the
   // focus) runs the rule.
   cbPaletizacaoObrigatoria->OnClick = [this](ui::Component* s) {
     if (cbPaletizacaoObrigatoria->Focused()) cbPaletizacaoObrigatoriaClick(s);
   };
   cbImprimirEtiquetaProduto =
-      Marca(this, "cbImprimirEtiquetaProduto", "Imprimir Etiqueta do Produto", "IMPRIMIR_ETIQUETA_PRODUTO", entrada);
-  cbCompletarDadosEtqAposRecepcao = Marca(this, "cbCompletarDadosEtqAposRecepcao",
+      CaixaDoProduto("cbImprimirEtiquetaProduto", "Imprimir Etiqueta do Produto", "IMPRIMIR_ETIQUETA_PRODUTO", entrada);
+  cbCompletarDadosEtqAposRecepcao = CaixaDoProduto("cbCompletarDadosEtqAposRecepcao",
                                           "Completar dados da etiqueta após recepção",
                                           "UTILIZA_ATUALIZACAO_ETQ_RECP", entrada);
 
   auto* saida = ui::New<ui::GroupBox>(this, "gbRegrasSaida");
   saida->SetParent(tabMovimentacao);
   saida->SetCaption("Regras de Saída");
-  rgFormaExpedicao = Grupo(this, "rgFormaExpedicao", "Forma Expedição", "REGRA_SAIDA", saida,
+  rgFormaExpedicao = OpcoesDoProduto("rgFormaExpedicao", "Forma Expedição", "REGRA_SAIDA", saida,
                            {{"EL", "Etiqueta Lote"},
                             {"EP", "Etiqueta Pallet"},
                             {"E2", "Etiqueta Prefixo2"},
@@ -214,16 +174,15 @@ void TF_ProdutosDetalhe::CriaMovimentacao() {
     if (EscolhaDaPessoa(rgFormaExpedicao)) rgFormaExpedicaoPropertiesChange(s);
   };
   comboCodigoBarras->SetParent(saida);
-  comboSugestaoManual = Lista(this, "comboSugestaoManual", "SUGESTAO_REGRA_SAIDA_MANUAL", saida,
+  comboSugestaoManual = ListaDoProduto("comboSugestaoManual", "SUGESTAO_REGRA_SAIDA_MANUAL", saida,
                               SugestaoRegraSaidaManual.Source, "SUGESTAO_REGRA_SAIDA_MANUAL", "DESCRIAO");
 
-  cbTipoPeca = Lista(this, "cbTipoPeca", "TIPO_PECA", tabFaturamento, TipoPeca.Source, "TIPO_PECA", "DESCRICAO");
+  cbTipoPeca = ListaDoProduto("cbTipoPeca", "TIPO_PECA", tabFaturamento, TipoPeca.Source, "TIPO_PECA", "DESCRICAO");
   DBRGTipoClassificacao->OnChange = [this](ui::Component* s) {
     if (EscolhaDaPessoa(DBRGTipoClassificacao)) DBRGTipoClassificacaoPropertiesChange(s);
   };
 
   Ganchos.RegrasMovimentacao = [this] { HabilitaRegrasMovimentacao(); };
-  Ganchos.RegrasEdicao = [this] { controlaFormaMovimentacao(); };
 }
 
 // --- Shared steps ---------------------------------------------------------------------------
