@@ -436,6 +436,87 @@ TEST_F(NotaEntradaPadraoTest, CelvanoAndOlvesaPrintNoMarkWordsOrDuplicates) {
   }
 }
 
+// The carrier prints by its company name (RAZAO_SOCIAL, whatever its short
+// NOME says): on the Vastori form and on the branch form; a carrier named
+// 'PROPRIO' is freight type 1; an invoice without carrier prints "O Mesmo".
+TEST_F(NotaEntradaPadraoTest, CarrierByItsCompanyName) {
+  Exec("INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, NOME, RAZAO_SOCIAL, PLACA) VALUES (5, 'Ágil',"
+       " 'Transportes Ágil', 'RXA-1B23')");
+  Exec("INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, NOME, RAZAO_SOCIAL) VALUES (6, 'Frota',"
+       " 'PROPRIO')");
+  struct Caso {
+    Rotina rotina;
+    int empresa;
+    int transportadora;  // 0: none
+    Posicao nome, tipo;
+    const char* esperado;
+    const char* tipoFrete;
+  };
+  const Caso casos[] = {
+      {ImprimeNotaEntradaVastori, 1, 5, {63, 2}, {63, 95}, "Transportes Ágil", "2"},
+      {ImprimeNotaEntradaVastoriVudozu, 1, 5, {48, 5}, {48, 89}, "Transportes Ágil", "2"},
+      {ImprimeNotaEntradaVastori, 1, 6, {63, 2}, {63, 95}, "PROPRIO", "1"},
+      {ImprimeNotaEntradaVastori, 1, 0, {63, 2}, {63, 95}, "O Mesmo", "2"},
+  };
+  int seq = 820;
+  for (const Caso& c : casos) {
+    Nota(++seq, c.empresa, 10);
+    if (c.transportadora)
+      Exec("UPDATE KAVRO_MAT.NOTA_ENTRADA SET SEQUENCIAL_TRANSPORTADORA = " + std::to_string(c.transportadora) +
+           " WHERE SEQUENCIAL_NOTA_ENTRADA = " + std::to_string(seq));
+    Impressao r = Imprime(c.rotina, seq);
+    ASSERT_EQ(r.resultado, "ok");
+    EXPECT_EQ(r.Escrito(c.nome.linha, c.nome.coluna), c.esperado) << seq;
+    EXPECT_EQ(r.Escrito(c.tipo.linha, c.tipo.coluna), c.tipoFrete) << seq;
+  }
+}
+
+// Rules of the frame every member keeps: a description of 40 characters at
+// most, no observation text beyond three chunks, the words in slices of 80
+// from characters 81 and 161, and the trace numbers of Celvano and Olvesa
+// (7873 on the header query and the printed flag, 7783 on the items).
+TEST_F(NotaEntradaPadraoTest, DescriptionObservationAndWordsCutsAndTraceNumbers) {
+  Nota(840, 1, 777777777777.77, std::string(80, 'a') + std::string(80, 'b') + std::string(80, 'c') + "dddd");
+  Item(840, 8401, 1, 1, 10, 10, 0);
+  Exec("UPDATE KAVRO_MAT.ITEM_ENTRADA SET DETALHES = '" + std::string(40, 'x') + "yyyyy' WHERE SEQUENCIAL_ITEM_ENTRADA = 8401");
+  Impressao r = Imprime(ImprimeNotaEntradaVastori, 840);
+  ASSERT_EQ(r.resultado, "ok");
+  EXPECT_EQ(r.Escrito(33, 11), std::string(40, 'x'));
+  EXPECT_EQ(r.Escrito(34, 11), std::string(80, 'a'));
+  EXPECT_EQ(r.Escrito(35, 11), std::string(80, 'b'));
+  EXPECT_EQ(r.Escrito(36, 11), std::string(80, 'c'));
+  EXPECT_EQ(r.Escrito(37, 11), "<none>");
+  EXPECT_EQ(r.paginas[0].find("dddd"), std::string::npos);
+  const std::string palavras = ExtensoImpresso(777777777777.77);
+  ASSERT_GT(core::Length(palavras), 160);
+  EXPECT_EQ(r.Escrito(27, 14), core::Copy(palavras, 1, 80));
+  EXPECT_EQ(r.Escrito(28, 14), core::Copy(palavras, 81, 80));
+  EXPECT_EQ(r.Escrito(29, 14), core::Copy(palavras, 161, 80));
+
+  std::vector<std::string> comandos;
+  Lib().Server().InjectFault([&comandos](const oradb::StatementProbe& p) {
+    comandos.emplace_back(p.sql);
+    return std::string();
+  });
+  for (Rotina rotina : {ImprimeNotaEntradaCelvano, ImprimeNotaEntradaOlvesa}) {
+    comandos.clear();
+    Nota(841, 1, 10);
+    Item(841, 8411, 1, 1, 10, 10, 0);
+    ASSERT_EQ(Imprime(rotina, 841).resultado, "ok");
+    auto com = [&](const std::string& trecho) {
+      for (const std::string& c : comandos)
+        if (c.find(trecho) != std::string::npos) return true;
+      return false;
+    };
+    EXPECT_TRUE(com("SELECT /*PRG#7873*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA"));
+    EXPECT_TRUE(com("SELECT /*PRG#7783*/ I.QUANTIDADE_UND"));
+    EXPECT_TRUE(com(" UPDATE /*PRG#7873*/ KAVRO_MAT.NOTA_ENTRADA "));
+    Exec("DELETE FROM KAVRO_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 841");
+    Exec("DELETE FROM KAVRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 841");
+  }
+  Lib().Server().InjectFault(nullptr);
+}
+
 // The printer dialog shows on the component's first print only; Cancel there
 // prints nothing and leaves the invoice unprinted.
 TEST_F(NotaEntradaPadraoTest, CancelInTheFirstPrinterDialog) {

@@ -1,5 +1,7 @@
 #include "platform/print/CharPrintJob.h"
 
+#include <algorithm>
+
 #include "platform/core/Text.h"
 
 namespace print {
@@ -8,10 +10,21 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 
-//! Reset, line spacing and pitch of a dot-matrix (ESC/P) printer.
+//! The form length of a dot-matrix printer, after its line spacing: ESC C n
+//! in lines (1 to 127), else ESC C NUL n in whole inches (at most 22).
+std::string EscPFormLength(const CharPrintGeometry& g) {
+  if (g.lines >= 1 && g.lines <= 127) return std::string{kEsc, 'C', static_cast<char>(g.lines)};
+  const int lpi = g.linesPerInch > 0 ? g.linesPerInch : 6;
+  const int inches = std::clamp((g.lines + lpi - 1) / lpi, 1, 22);
+  return std::string{kEsc, 'C', '\0', static_cast<char>(inches)};
+}
+
+//! Reset, line spacing, form length and pitch of a dot-matrix (ESC/P)
+//! printer: each page's form feed then moves to the next form of the report's length.
 std::string EscPSetup(const CharPrintGeometry& g) {
   std::string s{kEsc, '@'};
   s += g.linesPerInch == 8 ? std::string{kEsc, '0'} : std::string{kEsc, '2'};
+  s += EscPFormLength(g);
   switch (g.charsPerInch) {
     case 5:
       s += std::string{kEsc, 'P', kEsc, 'W', '\x01'};
@@ -35,10 +48,11 @@ std::string EscPSetup(const CharPrintGeometry& g) {
   return s;
 }
 
-//! Reset, line spacing and pitch of a laser (PCL) printer.
+//! Reset, line spacing, page length (in lines) and pitch of a laser (PCL) printer.
 std::string PclSetup(const CharPrintGeometry& g) {
   std::string s{kEsc, 'E'};
   s += std::string{kEsc} + "&l" + std::to_string(g.linesPerInch) + "D";
+  s += std::string{kEsc} + "&l" + std::to_string(g.lines) + "P";
   s += std::string{kEsc} + "(s" + std::to_string(g.charsPerInch) + "H";
   return s;
 }

@@ -11,8 +11,10 @@
 
 namespace print {
 
-//! The print job of report for a printer of model. Characters Windows-1252
-//! lacks are sent as '?'. A report without pages gives just the set-up and reset.
+//! The print job of report for a printer of model: set-up (reset, line
+//! spacing, the form length of the report's lines, pitch), the pages each
+//! ended by a form feed, reset. Characters Windows-1252 lacks are sent as
+//! '?'. A report without pages gives just the set-up and reset.
 std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora model);
 
 }  // namespace print

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Text.h"
+#include "platform/print/CharPrintJob.h"
 #include "platform/print/Printers.h"
 #include "platform/ui/Interaction.h"
 
@@ -289,10 +290,11 @@ TEST_F(CharPrinterTest, FecharPrintsWindows1252OnThePrinterChosenInSetup) {
   EXPECT_FALSE(rd2_->Aberto());
   ASSERT_NE(rd2_->Sessao().LastReport(), nullptr);
   EXPECT_EQ(rd2_->Sessao().LastReport()->PageCount(), 1);
-  // ESC @, 6 lines per inch, 10 cpi; the text; reset.
+  // ESC @, 6 lines per inch, a form of 50 lines, 10 cpi; the text; reset.
   const std::string expected = std::string(
                                    "\x1B@\x1B"
-                                   "2\x1BP") +
+                                   "2\x1B"
+                                   "C\x32\x1BP") +
                                "  A\xE7\xE3o\r\n\r\nfim\r\n\f" + "\x1B@";
   const std::vector<std::string> jobs = Jobs("Matricial");
   ASSERT_EQ(jobs.size(), 1u);
@@ -300,6 +302,33 @@ TEST_F(CharPrinterTest, FecharPrintsWindows1252OnThePrinterChosenInSetup) {
   ASSERT_TRUE(rd2_->Sessao().LastJob().has_value());
   EXPECT_EQ(rd2_->Sessao().LastJob()->printer, "Matricial");
   EXPECT_TRUE(Jobs("Laser").empty());
+}
+
+// Every job sets the printer's form to the report's length, so that each
+// form feed moves to the start of the next form whatever length the printer
+// had before: in lines where the command takes them, else in whole inches.
+TEST(CharPrintJob, SetsTheFormLengthOfTheReport) {
+  struct Caso {
+    int linhas, lpi;
+    TModeloImpressora modelo;
+    std::string comando;
+  };
+  const Caso casos[] = {
+      {96, 8, Epson, std::string("\x1B" "C") + '\x60'},
+      {68, 8, Epson, std::string("\x1B" "C") + '\x44'},
+      {150, 8, Epson, std::string("\x1B" "C") + '\0' + '\x13'},
+      {96, 8, HP, "\x1B&l96P"},
+  };
+  for (const Caso& c : casos) {
+    CharPrintReport report;
+    report.SetGeometry({.lines = c.linhas, .columns = 80, .linesPerInch = c.lpi, .charsPerInch = 10});
+    report.Put("RDprint", 1, 1, "x", 0);
+    const std::string job = CharPrintJobBytes(report, c.modelo);
+    const std::string setup = job.substr(0, job.find('x'));
+    EXPECT_NE(setup.find(c.comando), std::string::npos) << c.linhas << " lines, model " << c.modelo;
+    // The length follows the line spacing it is counted in.
+    EXPECT_LT(setup.find(c.modelo == HP ? "D" : "\x1B" "0"), setup.find(c.comando)) << c.linhas;
+  }
 }
 
 TEST_F(CharPrinterTest, FecharWithPreviewShowsThePagesAndPrintsNothing) {
