@@ -252,3 +252,176 @@ void BM_CertificadoObservacaoLonga(benchmark::State& state) {
 BENCHMARK(BM_CertificadoObservacaoLonga)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+// --- Small template: the Pelmaro certificate of 1,000 rows --------------------------
+// The Pelmaro certificate export on 1,000 report rows whose order holds 1,000
+// entry lots, inside a transaction of the host's rolled back after each run:
+// the edible check, the one stamp block over the 1,000 lots, the rows with
+// their 100 page breaks and data blocks, VerificaDiversos (with its
+// configuration read) after every row, the fill lines and the last block.
+//
+// The floor, measured in the same run: the same rows read through the data
+// layer with their four texts formatted and placed by ImpF directly, and one
+// set-based UPDATE of the 1,000 lots. Counters: print_ms, floor_ms, ratio
+// (process CPU time) and target (3).
+#include "certprint/CertificadoComum.h"
+
+namespace bench_pequeno {
+
+constexpr int kLinhas = 1000;
+constexpr int kLotes = 1000;
+constexpr double kAlvo = 3;
+constexpr const char* kSql =
+    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+    "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACA_VEICULO, NUMERO_LACRE "
+    "FROM KAVRO_VEN.T_BENCH_PEQUENO ORDER BY ID";
+
+double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+class Fixture {
+ public:
+  Fixture() {
+    oradb::ServerOptions options;
+    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+    server_ = oradb::Server::Open(options);
+    session_ = server_->OpenSession("kavro");
+    database_ = std::make_unique<data::Database>("Data_Base");
+    database_->AdoptSession(session_.get());
+    Executa(
+        "CREATE TABLE KAVRO_VEN.T_BENCH_PEQUENO (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO VARCHAR2(100), "
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), PONTO_EMBARQUE VARCHAR2(100), "
+        "MARCA VARCHAR2(60), ESTABELECIMENTO_ORIGEM VARCHAR2(100), SIF VARCHAR2(10), PLACA_VEICULO VARCHAR2(10), "
+        "NUMERO_LACRE VARCHAR2(40))");
+    database_->StartTransaction();
+    Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
+    Executa(
+        "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+        "VALUES (1, 'FRIGORIFICO VALE VERDE', 'Chapecó', 'SC', 1234)");
+    Executa("INSERT INTO KAVRO_VEN.PEDIDO (ID_PEDIDO, SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (1, 1, 1)");
+    Executa(
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, COMESTIVEL) "
+        "VALUES (1, 1, 'PRODUTO', 1)");
+    Executa(
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) VALUES (1, 1, 1)");
+    Executa(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+        "VALUES (1, 1, 1)");
+    Executa("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
+    for (int l = 1; l <= kLotes; ++l) {
+      const oradb::Binds b{{"L", core::Variant(l)}};
+      Executa(
+          "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
+          "SEQUENCIAL_PRODUTO) VALUES (:L, :L, 1, 1)",
+          b);
+      Executa("INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:L, :L)",
+              b);
+      Executa(
+          "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) VALUES (:L, '1234', :L)",
+          b);
+    }
+    for (int i = 1; i <= kLinhas; ++i)
+      Executa(
+          "INSERT INTO KAVRO_VEN.T_BENCH_PEQUENO VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', "
+          "'Comercial Planalto', 'Lages - SC', 'FRIGORIFICO VALE VERDE', 'TRANSPORTES SUL', 'Chapecó - SC', "
+          "'VALE VERDE', NULL, '1234', 'MKX4B21', '004512')",
+          {{"1", core::Variant(i)},
+           {"2", core::Variant("COXA E SOBRECOXA DE FRANGO CONGELADA " + std::to_string(i))},
+           {"3", core::Variant(20.5 * i)},
+           {"4", core::Variant(i % 50 + 1)}});
+    database_->Commit();
+
+    form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
+    form_->AtribuiBanco(database_.get());
+    form_->Relatorio().SQL().SetText(kSql);
+    form_->RDprint1->TamanhoQteLinhas = 44;
+    form_->RDprint1->TamanhoQteColunas = 136;
+    form_->numeroDocumento = 9001;
+    form_->quantidadeSelecionada = 1;
+  }
+  ~Fixture() {
+    form_->Free();
+    database_.reset();
+    session_.reset();
+    server_.reset();
+  }
+  TF_CertificadoInspecao*& Form() { return form_; }
+  data::Database& Database() { return *database_; }
+
+ private:
+  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
+
+  std::unique_ptr<oradb::Server> server_;
+  std::unique_ptr<oradb::Session> session_;
+  std::unique_ptr<data::Database> database_;
+  TF_CertificadoInspecao* form_ = nullptr;
+};
+
+//! The rows read through the data layer, their four texts placed by ImpF, and one UPDATE of the lots.
+double Piso(Fixture& f) {
+  TF_CertificadoInspecao& form = *f.Form();
+  form.RDprint1->Abrir();
+  f.Database().StartTransaction();
+  const double inicio = SegundosCpu();
+  data::Query q("Data_Base");
+  q.SQL().SetText(kSql);
+  q.Open();
+  int linha = 0;
+  for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % 10) {
+    if (linha == 0 && q.RecNo() > 1) form.RDprint1->NovaPagina();
+    form.RDprint1->ImpF(14 + linha, 5, q.FieldByName("DESCRICAO").AsString(), 64);
+    form.RDprint1->ImpF(14 + linha, 78, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
+    form.RDprint1->ImpF(14 + linha, 95, certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat()), 64);
+    form.RDprint1->ImpF(14 + linha, 111, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
+  }
+  data::Query lotes("Data_Base");
+  lotes.SQL().SetText(
+      "UPDATE KAVRO_PCP.LOTE_ENTRADA SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO, NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO "
+      "WHERE ID_ITEM_PEDIDO_LOTE IN (SELECT IPL.ID_ITEM_PEDIDO_LOTE FROM KAVRO_VEN.ITEM_PEDIDO_LOTE IPL, "
+      "KAVRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO "
+      "AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0))");
+  lotes.ParamByName("TIPO_DOCUMENTO").SetAsString("C");
+  lotes.ParamByName("NUMERO_DOCUMENTO").SetAsInteger(9001);
+  lotes.ExecSQL();
+  const double segundos = SegundosCpu() - inicio;
+  if (lotes.RowsAffected() != kLotes) throw std::runtime_error("the floor stamped the wrong lots");
+  f.Database().Rollback();
+  form.RDprint1->Abortar();
+  return segundos;
+}
+
+void BM_CertificadoPelmaroMilLinhas(benchmark::State& state) {
+  Fixture f;
+  const auto& exportacao = certificado::Exportacao("ex_impressao_certificado_sanitario_pelmaro");
+  double impressao = 0, piso = 0;
+  int paginas = 0;
+  for (auto _ : state) {
+    piso += Piso(f);
+    TF_CertificadoInspecao& form = *f.Form();
+    form.Relatorio().Close();
+    form.Relatorio().Open();
+    form.diversosVerificado = false;
+    form.RDprint1->Abrir();
+    f.Database().StartTransaction();
+    const double inicio = SegundosCpu();
+    certificado::Executa(exportacao, &f.Form());
+    impressao += SegundosCpu() - inicio;
+    paginas = form.RDprint1->Sessao().Report()->PageCount();
+    f.Database().Rollback();
+    form.RDprint1->Abortar();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = paginas;
+  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
+  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / n);
+  state.counters["ratio"] = benchmark::Counter(piso > 0 ? impressao / piso : 0);
+  state.counters["target"] = kAlvo;
+  state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_CertificadoPelmaroMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace bench_pequeno
