@@ -40,6 +40,13 @@ struct ImpressaoTeste {
     }
     return texto.substr(inicio, texto.find('\n', inicio) - inicio);
   }
+  //! Line linha of page pagina cut to the length of esperado, so that it
+  //! equals esperado when the line begins with it; the whole line when
+  //! esperado is "" (a blank line).
+  std::string InicioLinha(int pagina, int linha, const std::string& esperado) const {
+    const std::string impressa = Linha(pagina, linha);
+    return esperado.empty() ? impressa : impressa.substr(0, esperado.size());
+  }
 
   CertificadoFixture f;
 };

@@ -283,10 +283,7 @@ TEST(GuiaQuibraCassilandia, ClosingLineAndMemoLinesInsteadOfFilling) {
     EXPECT_EQ(p.Paginas(), caso.paginas) << caso.nome;
     for (size_t i = 0; i < caso.linhasPagina.size(); ++i) {
       const auto [pagina, linha] = caso.linhasPagina[i];
-      // The line begins with the text expected (the rest holds the row's other columns); "" is a blank line.
-      const std::string impressa = p.Linha(pagina, linha);
-      EXPECT_EQ(caso.texto[i].empty() ? impressa : impressa.substr(0, caso.texto[i].size()), caso.texto[i])
-          << caso.nome << " " << pagina << ":" << linha;
+      EXPECT_EQ(p.InicioLinha(pagina, linha, caso.texto[i]), caso.texto[i]) << caso.nome << " " << pagina << ":" << linha;
     }
     EXPECT_EQ(p.Linha(1, 11).substr(0, p1.size()), p1) << caso.nome;
     for (const auto& w : p.f.Escritas()) EXPECT_NE(w.text, "CONTINUA...") << caso.nome;

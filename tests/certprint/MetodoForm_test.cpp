@@ -127,9 +127,7 @@ TEST(GuiaQuibra, PageBreaksClosingLineMemoLinesAndTheBlockChosen) {
     EXPECT_EQ(p.Paginas(), caso.paginas) << caso.nome;
     for (size_t i = 0; i < caso.linhasPagina.size(); ++i) {
       const auto [pagina, linha] = caso.linhasPagina[i];
-      const std::string impressa = p.Linha(pagina, linha);
-      EXPECT_EQ(caso.texto[i].empty() ? impressa : impressa.substr(0, caso.texto[i].size()), caso.texto[i])
-          << caso.nome << " " << pagina << ":" << linha;
+      EXPECT_EQ(p.InicioLinha(pagina, linha, caso.texto[i]), caso.texto[i]) << caso.nome << " " << pagina << ":" << linha;
     }
     // The full block of each page: the invoice numbers of the row the query stands on, on line 23.
     EXPECT_EQ(p.Em(1, 23, 25), Textos{"NF" + std::to_string(caso.linhas >= 13 ? 13 : caso.linhas)}) << caso.nome;
