@@ -169,6 +169,69 @@ TEST_F(Composicoes, CertificatePercentagesStayWithin100AlsoWhenARowChanges) {
       95);
 }
 
+// Percentages are compared truncated to two decimals, never rounded: one
+// warehouse holding 33.333 twice takes a new 33.339 (100.005 is 100.00) but
+// not 33.345 (100.011); a certificate row beside 30 may go to 69.999 and to
+// 70.009 (100.009 is 100.00).
+TEST_F(Composicoes, PercentagesAreTruncatedToTwoDecimalsBeforeTheyAreCompared) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+           "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (500, 10, 901, 902, 1, 33.333)",
+           "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO, "
+           "SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, PERCENTUAL_PESO) VALUES (501, 10, 901, 903, 1, 33.333)",
+           "INSERT INTO KAVRO_VEN.COMPOSICAO_CERTIFICADO (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, "
+           "QUANTIDADE, PERCENTUAL) VALUES (901, 901, 'CARNE', 1, 70)",
+           "INSERT INTO KAVRO_VEN.COMPOSICAO_CERTIFICADO (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, "
+           "QUANTIDADE, PERCENTUAL) VALUES (902, 901, 'GORDURA', 1, 30)",
+       })
+    lib.Exec(sql);
+  Detalhe([&](TF_ProdutosDetalhe& d) {
+    PaginaComposicao(d);
+    for (auto [peso, mensagem] :
+         {std::pair<const char*, const char*>{"33,345", "A soma dos Percentuais para este produto e almoxarifado 10 "
+                                                        "não pode ultrapassar 100%!"},
+          std::pair<const char*, const char*>{"33,339", nullptr}}) {
+      SCOPED_TRACE(peso);
+      script.ClearRecords();
+      bool gravou = false;
+      Dialogo<TF_ProdutosDetalheComposicaoProduto>("F_ProdutosDetalheComposicaoProduto", [&](auto& f) {
+        ui::user::Enter(*f.DBEdit2, "2");
+        ui::user::Enter(*f.DBEdit1, "10");
+        ui::user::Enter(*f.DBEdit4, peso);
+        gravou = GravaOuDesiste(f);
+      });
+      ui::user::Click(*d.b_add_composicao);
+      EXPECT_EQ(gravou, mensagem == nullptr);
+      if (mensagem != nullptr) {
+        ASSERT_FALSE(script.Messages().empty());
+        EXPECT_EQ(script.Messages()[0].text, mensagem);
+      }
+    }
+    d.PageControl2->SetActivePage(d.tabFiscal);
+    d.PageControl1->SetActivePage(d.tabCertificado);
+    for (const char* percentual : {"69,999", "70,009"}) {
+      SCOPED_TRACE(percentual);
+      script.ClearRecords();
+      ASSERT_TRUE(d.Q_Composicao_Certificado()->Locate("ID_COMPOSICAO_CERTIFICADO", core::Variant(901)));
+      bool gravou = false;
+      Dialogo<TF_ProdutosDetalheComposicaoCertificado>("F_ProdutosDetalheComposicaoCertificado", [&](auto& f) {
+        ui::user::Enter(*f.DBEdit3, percentual);
+        gravou = GravaOuDesiste(f);
+      });
+      ui::user::Click(*d.btnAlteraCertificado);
+      EXPECT_TRUE(gravou);
+      EXPECT_TRUE(script.Messages().empty());
+    }
+  });
+  EXPECT_NEAR(Scalar("SELECT SUM(PERCENTUAL_PESO) FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = 901 AND "
+                     "CODIGO_ALMOXARIFADO = 10")
+                  .AsFloat(),
+              100.005, 1e-9);
+  EXPECT_NEAR(Scalar("SELECT PERCENTUAL FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO WHERE ID_COMPOSICAO_CERTIFICADO = 901")
+                  .AsFloat(),
+              70.009, 1e-9);
+}
+
 // The list offers only products not listed yet; a delete that fails at its
 // write shows the error, brings the row back and keeps the product's
 // unsaved change.

@@ -79,6 +79,7 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
       {"13", "78900000000Ç1", "Para padrão GTIN-13 é permitido somente números!"},
       {"8", "123456Ç", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
       {"8", "1234567", "É necessario que o código de Barras tenha 8 caracteres para o padrão GTIN-08!"},
+      {"12", "789000000012", nullptr, "GTIN-12"},
       {"14", " 17890000000014 ", nullptr, "GTIN-14"},
       {"UI", "CAIXA-01 / lote", nullptr, "Uso Interno"},
   };
@@ -107,7 +108,7 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
       }
     }
   });
-  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO_EAN WHERE SEQUENCIAL_PRODUTO = 901"), 4);
   // Opened again, each row shows its standard's name whole.
   Detalhe([&](TF_ProdutosDetalhe& d) {
     std::string nomes;
@@ -115,6 +116,7 @@ TEST_F(Gtin, AGtinRowHasItsStandardsLengthAndOnlyDigits) {
       nomes += d.Q_EAN13()->FieldByName("DESCRICAO_PADRAO").AsString() + ";";
     EXPECT_NE(nomes.find("GTIN-14;"), std::string::npos) << nomes;
     EXPECT_NE(nomes.find("Uso Interno;"), std::string::npos) << nomes;
+    EXPECT_NE(nomes.find("GTIN-12;"), std::string::npos) << nomes;
   });
 }
 

@@ -389,8 +389,11 @@ TEST_F(Produtos, OnlyAChangeOfAPublishedFieldFlagsTheWebhook) {
     const char* operacao;
     const char* envia;
   };
+  // Each published column alone flags an update; a note alone flags nothing.
   for (const Caso& c : {Caso{"N", "OBSERVACAO", "N", "N"}, Caso{"S", "OBSERVACAO", "S", "S"},
-                        Caso{"N", "CODIGO_GRUPO", "U", "S"}}) {
+                        Caso{"N", "DESCRICAO_PRODUTO", "U", "S"}, Caso{"N", "CODIGO_FAMILIA", "U", "S"},
+                        Caso{"N", "CODIGO_GRUPO", "U", "S"}, Caso{"N", "CODIGO_ALMOXARIFADO", "U", "S"},
+                        Caso{"N", "CODIGO_UNIDADE_MEDIDA", "U", "S"}}) {
     Altera(1, [&](TF_ProdutosDetalhe& d) {
       d.Tipo_Operacao = c.antes;
       d.EnviaWebHooks = c.antes;
