@@ -66,21 +66,9 @@ constexpr Asteriscos kAsteriscos[] = {
 std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
 double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsFloat(); }
 
-//! The goods ('P', 'M') or services ('S') of the invoice, by material name.
 std::unique_ptr<data::Query> AbreItens(double sequencial, bool servicos) {
   auto q = NovaQuery();
-  auto& s = q->SQL();
-  s.Add(std::string("SELECT ") + kTrace + "I.CODIGO_MATERIAL,");
-  s.Add(servicos ? "       M.NOME DESCRICAO," : "       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,");
-  s.Add("       I.CODIGO_SITUACAO_TRIBUTARIA, I.UNIDADE_ENTRADA, I.QUANTIDADE_UND,");
-  s.Add("       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, I.ICMS ALIQUOTA_ICMS, C.CODIGO_NCM");
-  s.Add("  FROM KAVRO_MAT.ITEM_ENTRADA I, KAVRO_MAT.MATERIAL M, KAVRO_VEN.PRODUTO P, KAVRO_FIS.CLASSIFICACAO_FISCAL C");
-  s.Add(" WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL");
-  s.Add("   AND P.CODIGO_MATERIAL (+) = M.CODIGO_MATERIAL");
-  s.Add("   AND C.ID_CLASSIFICACAO_FISCAL (+) = P.ID_CLASSIFICACAO_FISCAL");
-  s.Add("   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
-  s.Add(servicos ? "   AND M.TIPO_MATERIAL               = 'S' " : "   AND M.TIPO_MATERIAL               IN ('P','M') ");
-  s.Add(" ORDER BY M.NOME");
+  MontaItensFenlora(*q, servicos);
   AbreComNota(*q, "SEQUENCIAL_NOTA_ENTRADA", sequencial);
   return q;
 }
@@ -272,6 +260,22 @@ class Fenlora {
 };
 
 }  // namespace
+
+void MontaItensFenlora(data::Query& q, bool servicos) {
+  auto& s = q.SQL();
+  s.Add(std::string("SELECT ") + kTrace + "I.CODIGO_MATERIAL,");
+  s.Add(servicos ? "       M.NOME DESCRICAO," : "       DECODE(I.DETALHES,NULL,M.NOME,I.DETALHES) DESCRICAO,");
+  s.Add("       I.CODIGO_SITUACAO_TRIBUTARIA, I.UNIDADE_ENTRADA, I.QUANTIDADE_UND,");
+  s.Add("       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, I.ICMS ALIQUOTA_ICMS, C.CODIGO_NCM");
+  s.Add("  FROM KAVRO_MAT.ITEM_ENTRADA I, KAVRO_MAT.MATERIAL M, KAVRO_VEN.PRODUTO P, KAVRO_FIS.CLASSIFICACAO_FISCAL C");
+  s.Add(" WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL");
+  s.Add("   AND P.CODIGO_MATERIAL (+) = M.CODIGO_MATERIAL");
+  s.Add("   AND C.ID_CLASSIFICACAO_FISCAL (+) = P.ID_CLASSIFICACAO_FISCAL");
+  s.Add("   AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
+  s.Add(servicos ? "   AND M.TIPO_MATERIAL               = 'S' " : "   AND M.TIPO_MATERIAL               IN ('P','M') ");
+  s.Add(" ORDER BY M.NOME");
+}
+
 
 }  // namespace entryprint
 

@@ -7,6 +7,9 @@
 // printer dialog, the component's Tag is left alone. UI thread only.
 #pragma once
 
+namespace data {
+class Query;
+}
 namespace print {
 class CharPrinter;
 }
@@ -18,3 +21,11 @@ class Component;
 //! its main loop prints a line or breaks a page. A failure discards the
 //! report, sets no printed flag and reaches the caller.
 void ImprimeNotaEntradaFenlora(ui::Component* owner, print::CharPrinter* rdprint, double nota);
+
+namespace entryprint {
+
+//! The form's goods query (materials 'P' and 'M') or services query ('S') of
+//! :SEQUENCIAL_NOTA_ENTRADA, by material name.
+void MontaItensFenlora(data::Query& q, bool servicos);
+
+}  // namespace entryprint
