@@ -87,7 +87,8 @@ bool AlgumComestivel(data::Query& consulta) {
   return comestivel;
 }
 
-ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao, OrigemEmissao origem) {
+ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao, OrigemEmissao origem,
+                                      bool comRemetente) {
   data::Query& relatorio = form.Relatorio();
   relatorio.First();
   ValoresReferencia ref;
@@ -99,7 +100,7 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
   // A column replaced by its edit is not read.
   ref.consignatario = SobreposicaoOuColuna(form, *form.edit_consignatario, "CONSIGNATARIO");
   ref.destino = Coluna(form, "DESTINO");
-  ref.remetente = SobreposicaoOuColuna(form, *form.edit_remetente, "REMETENTE");
+  if (comRemetente) ref.remetente = SobreposicaoOuColuna(form, *form.edit_remetente, "REMETENTE");
   ref.embarcador = SobreposicaoOuColuna(form, *form.edit_embarcador, "EMBARCADOR");
   if (form.edit_data_emissao->Date() > 0)
     ref.emissao = form.edit_data_emissao->Date();

@@ -55,9 +55,10 @@ struct ValoresReferencia {
 //! from it; with overrides, the non-blank edit_consignatario, edit_remetente
 //! and edit_embarcador replace the row's values and edit_data_emissao (when
 //! above 0) the emission date. A DATA_EMISSAO that cannot be read (null)
-//! gives today's date.
+//! gives today's date. Without comRemetente no sender is taken (neither
+//! edit_remetente nor REMETENTE is read).
 ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao,
-                                      OrigemEmissao origem = OrigemEmissao::Hoje);
+                                      OrigemEmissao origem = OrigemEmissao::Hoje, bool comRemetente = true);
 
 // --- Data-block rules -----------------------------------------------------------
 

@@ -282,6 +282,11 @@ ResultadoImpressao ImprimeCertificado(oradb::Session& session, const PedidoImpre
       resultado.campos = CamposDevolvidos(f);
       resultado.paginasNovas = f.PaginasNovas();
       resultado.pedidosSelecionados = f.DBGrid2->SelectedRows().Count();
+      const print::CharPrinter& rd = *f.RDprint1;
+      resultado.formatoRDprint1 = std::to_string(rd.TamanhoQteLinhas) + " lines, " +
+                                  std::to_string(rd.TamanhoQteColunas) + " columns, " +
+                                  std::to_string(print::LinesPerInch(rd.TamanhoQteLPP)) + " lpi, " +
+                                  std::to_string(print::CharsPerInch(rd.FonteTamanhoPadrao)) + " cpi";
     }
     // After the call, also after an abort or an error, the report is closed.
     impressora->Fechar();

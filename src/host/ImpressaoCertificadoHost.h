@@ -37,6 +37,9 @@ struct ResultadoImpressao {
   AjustesFormulario campos;              //!< the public fields as the print left them
   int paginasNovas = 0;                  //!< RDprint1NewPage calls
   int pedidosSelecionados = 0;           //!< rows selected in DBGrid2
+  //! RDprint1's page format after the call, as "48 lines, 136 columns, 8 lpi, 17 cpi"
+  //! (some layouts set it themselves and leave it so).
+  std::string formatoRDprint1;
 };
 
 //! Reads a settings file: one "member=value" a line; blank lines and lines

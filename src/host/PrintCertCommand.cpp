@@ -126,6 +126,7 @@ void RunPrintCert(host::CommandContext& ctx) {
                        std::to_string(r.paginas.size()) + "\nnew pages: " + std::to_string(r.paginasNovas) +
                        "\nlots stamped: " + std::to_string(r.lotesMarcados.size()) + "\n";
   for (const auto& lote : r.lotesMarcados) resumo += "  lot " + lote + "\n";
+  if (!r.formatoRDprint1.empty()) resumo += "RDprint1: " + r.formatoRDprint1 + "\n";
   if (!r.campos.empty()) resumo += "fields:\n";
   for (const auto& [campo, valor] : r.campos) resumo += "  " + campo + "=" + valor + "\n";
   Grava(ctx.OutPath("summary.txt"), resumo);

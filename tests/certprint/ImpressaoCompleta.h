@@ -98,6 +98,23 @@ class ImpressaoCompleta {
     f.form->quantidadeSelecionada = 1;
   }
 
+  //! Orders 2705 and 2706, each invoiced with the edible product 2701 and
+  //! the inedible 2702, their invoice items inserted in opposite orders.
+  void PedidosComestivelENao() {
+    int item = 2705;
+    for (const auto& [nota, produtos] : std::map<int, std::vector<int>>{{2705, {2702, 2701}}, {2706, {2701, 2702}}}) {
+      f.lib.Exec(
+          "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+          "SITUACAO) VALUES (:N, 1, :N, :N, 'I')",
+          {{"N", core::Variant(nota)}});
+      for (int produto : produtos)
+        f.lib.Exec(
+            "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+            "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:I, :N, :P, 1, 1)",
+            {{"I", core::Variant(item++)}, {"N", core::Variant(nota)}, {"P", core::Variant(produto)}});
+    }
+  }
+
   //! Report columns the host's query leaves out (e.g. "PLACA_VEICULO").
   std::set<std::string> semColunas;
 

@@ -107,8 +107,6 @@ TEST(ModeloCompleto, TheEdibleCheckOfTheFirstOrderStopsAPrintWithoutProducts) {
 }
 
 TEST(ModeloCompleto, AnOrderWithEdibleAndInedibleProductsPrintsTheEdiblePageWhateverTheItemsOrder) {
-  // Orders 2705 and 2706 hold both products, their invoice items inserted in
-  // opposite orders.
   struct Caso {
     int pedido;
     const char* exportacao;
@@ -122,19 +120,7 @@ TEST(ModeloCompleto, AnOrderWithEdibleAndInedibleProductsPrintsTheEdiblePageWhat
     Linha l;
     l.pedido = c.pedido;
     Impressao i({l});
-    int item = 2705;
-    for (const auto& [nota, produtos] :
-         std::map<int, std::vector<int>>{{2705, {2702, 2701}}, {2706, {2701, 2702}}}) {
-      i.f.lib.Exec(
-          "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
-          "SITUACAO) VALUES (:N, 1, :N, :N, 'I')",
-          {{"N", core::Variant(nota)}});
-      for (int produto : produtos)
-        i.f.lib.Exec(
-            "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-            "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:I, :N, :P, 1, 1)",
-            {{"I", core::Variant(item++)}, {"N", core::Variant(nota)}, {"P", core::Variant(produto)}});
-    }
+    i.PedidosComestivelENao();
     ASSERT_EQ(i.Imprime(c.exportacao), "");
     EXPECT_EQ(i.Em(1, c.linha), Texto({{8, "PICANHA"}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}}));
     EXPECT_EQ(i.Escrito(1, c.bloco, 30), "1501");

@@ -40,6 +40,7 @@ class Impressao {
   Impressao(TF_CertificadoInspecao*& form, const Membro& membro) : form_(form), membro_(membro) {}
 
   void Executa() {
+    if (membro_.antesVerificacao) membro_.antesVerificacao(Form());
     const bool comestivel = Comestivel();
     if (membro_.aposVerificacao) membro_.aposVerificacao(Form());
     comestivel_ = comestivel;
@@ -47,7 +48,7 @@ class Impressao {
     g_ = &g;
     linha_ = g.primeiraLinha;
     fronteira_ = g.primeiraLinha;
-    referencia_ = LeValoresReferencia(Form(), true, membro_.emissao);
+    referencia_ = LeValoresReferencia(Form(), true, membro_.emissao, membro_.leRemetente);
     if (membro_.referencia) membro_.referencia(Form(), comestivel, referencia_);
     DefineTexto(TextoObservacao());
     Reserva();
@@ -225,7 +226,7 @@ class Impressao {
     Item(local, Origem, transferencia ? f.edtEstabelecimentoOrigem->Text() : OrigemDoRelatorio(),
          transferencia);
     Item(local, Embarcador, transferido(*f.edtEmbarcador, referencia_.embarcador), transferencia);
-    Item(local, Transporte, "ROD: " + Coluna("PLACAS"));
+    Item(local, Transporte, "ROD: " + Coluna(membro_.colunaPlacas));
     const auto destino = Preenchido(*f.edit_destino);
     Item(local, Destino,
          destino             ? *destino
@@ -237,21 +238,24 @@ class Impressao {
     Item(local, Vias,
          f.edVias->Value() > 0 ? std::optional<std::string>(certificado::Vias(f)) : std::nullopt);
     Item(local, Cidade, PreencheEsquerda(f.Q_Empresa->FieldByName("CIDADE").AsString(), 30));
-    const PartesData data = DataPorExtenso(referencia_.emissao);
+    const PartesData data = DataPorExtenso(
+        membro_.dataBloco ? membro_.dataBloco(Contexto{f, membro_, referencia_, local, comestivel_})
+                          : referencia_.emissao,
+        membro_.anoCurto);
     Item(local, Dia, data.dia);
     Item(local, Mes, data.mes);
     // Read in every block, when the Year is reached: it only moves the Year.
-    const bool imprimeDados =
-        f.Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
+    const bool imprimeDados = ImprimeDadosCertificado(f);
     Item(local, Ano, data.ano, false, imprimeDados);
   }
 
   //! ESTABELECIMENTO_ORIGEM when not empty; else "SIF - " and EdtSIF when its
-  //! trimmed text is not empty; else "SIF - " and the row's SIF.
+  //! trimmed text is not empty (for the members that read it); else "SIF - "
+  //! and the row's SIF.
   std::string OrigemDoRelatorio() const {
     std::string origem = Coluna("ESTABELECIMENTO_ORIGEM");
     if (!origem.empty()) return origem;
-    const std::string sif = Form().EdtSIF->Text();
+    const std::string sif = membro_.origemComEdtSIF ? Form().EdtSIF->Text() : std::string();
     return "SIF - " + (core::Trim(sif).empty() ? Coluna("SIF") : sif);
   }
 
@@ -277,8 +281,12 @@ class Impressao {
 const Posicao& BlocoDados::operator[](Campo campo) const { return this->*kItensBloco[campo]; }
 Posicao& BlocoDados::operator[](Campo campo) { return this->*kItensBloco[campo]; }
 
-std::vector<std::string> SqlComestivel() {
-  return {"SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ",
+bool ImprimeDadosCertificado(const TF_CertificadoInspecao& form) {
+  return form.Q_Verifica_Imprime_Dados->FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1;
+}
+
+std::vector<std::string> SqlComestivel(const std::string& linhaSelect) {
+  return {linhaSelect,
           "  FROM KAVRO_MAT.NOTA_SAIDA NOTA ",
           "     , KAVRO_VEN.ITEM_SAIDA_PRODUTO ITEM ",
           "     , KAVRO_VEN.PRODUTO PROD",
@@ -287,7 +295,7 @@ std::vector<std::string> SqlComestivel() {
           "   AND NOTA.SEQUENCIAL_PEDIDO     = :SEQUENCIAL_PEDIDO"};
 }
 
-std::vector<std::string> SqlMarcacao(const std::string& linhaCursor) {
+std::vector<std::string> SqlMarcacao(const std::string& linhaCursor, const std::string& linhaUpdate) {
   return {"BEGIN",
           linhaCursor,
           "              FROM KAVRO_FIS.EMPRESA E,",
@@ -303,7 +311,7 @@ std::vector<std::string> SqlMarcacao(const std::string& linhaCursor) {
           "               AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO",
           "               AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)",
           " LOOP",
-          "   UPDATE KAVRO_PCP.LOTE_ENTRADA",
+          linhaUpdate,
           "      SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,",
           "          NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO",
           "    WHERE ID_LOTE_ENTRADA = REG.ID_LOTE_ENTRADA;",

@@ -110,8 +110,8 @@ struct Geometria {
   int colunaPeso = 1;
   int colunaQuantidade = 1;
   int colunaNatureza = 1;
-  BlocoDados bloco;
-  std::vector<Excecao> excecoes;
+  BlocoDados bloco{};
+  std::vector<Excecao> excecoes{};
 
   int UltimaLinha() const { return primeiraLinha + itensPorPagina - 1; }
 };
@@ -142,27 +142,48 @@ struct Membro {
   OrigemEmissao emissao = OrigemEmissao::Hoje;
   Marcacao marcacao = Marcacao::PorLinha;
   int larguraFatia = 120;  //!< characters of an observation line and of a filler line
+  //! The report column after "ROD: " in the Transport item.
+  const char* colunaPlacas = "PLACAS";
+  //! Whether a non-blank EdtSIF stands for the row's SIF in the Origin item.
+  bool origemComEdtSIF = true;
+  //! Whether a reference sender is taken (edit_remetente, else REMETENTE);
+  //! without it neither is read and the sender starts empty.
+  bool leRemetente = true;
+  //! The Year with two digits ("YY") instead of four.
+  bool anoCurto = false;
 
   // Rules a member may change (the template's rule when empty).
+  //! Runs first of all, before the edible check's query.
+  std::function<void(TF_CertificadoInspecao&)> antesVerificacao{};
   //! Runs once the edible check has found products (its query freed), before
   //! the geometry is chosen and anything is printed or stamped.
-  std::function<void(TF_CertificadoInspecao&)> aposVerificacao;
+  std::function<void(TF_CertificadoInspecao&)> aposVerificacao{};
   //! Adjusts the reference values the template took, with the report query on
   //! its first row and the geometry chosen (comestivel), before anything is
   //! printed or stamped.
-  std::function<void(TF_CertificadoInspecao&, bool comestivel, ValoresReferencia&)> referencia;
+  std::function<void(TF_CertificadoInspecao&, bool comestivel, ValoresReferencia&)> referencia{};
   //! The memo's part of the observation text (the template: Memo1's text trimmed).
-  std::function<std::string(TF_CertificadoInspecao&)> textoMemo;
+  std::function<std::string(TF_CertificadoInspecao&)> textoMemo{};
   //! The text of a block item, given the template's (nullopt: the item is not
   //! printed); returns what the member prints instead.
-  std::function<std::optional<std::string>(const Contexto&, Campo, std::optional<std::string>)> textoCampo;
+  std::function<std::optional<std::string>(const Contexto&, Campo, std::optional<std::string>)> textoCampo{};
+  //! The date a block prints as Day, Month name and Year (the template: the
+  //! emission date taken at the start).
+  std::function<core::TDateTime(const Contexto&)> dataBloco{};
 };
 
-//! The template's statements: the edible check's seven lines, and the stamp
-//! block's 21 lines with line 2 given (the cursor's SELECT with or without
-//! the member's program tag).
-std::vector<std::string> SqlComestivel();
-std::vector<std::string> SqlMarcacao(const std::string& linhaCursor);
+//! Whether the form's parameter query reads IMPRIME_DADOS_CERTIFICADO 1 (as
+//! a float, null 0); a query without the column raises field-not-found.
+bool ImprimeDadosCertificado(const TF_CertificadoInspecao& form);
+
+//! The template's statements: the edible check's seven lines (line 1 given
+//! when it carries a program tag), and the stamp block's 21 lines with line 2
+//! given (the cursor's SELECT with or without the member's program tag) and
+//! line 16 given when the UPDATE carries one.
+std::vector<std::string> SqlComestivel(
+    const std::string& linhaSelect = "SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ");
+std::vector<std::string> SqlMarcacao(const std::string& linhaCursor,
+                                     const std::string& linhaUpdate = "   UPDATE KAVRO_PCP.LOTE_ENTRADA");
 
 //! Memo1's text with every hard break as CR LF, as the memo holds it.
 std::string TextoMemo(const ui::Memo& memo);
