@@ -432,3 +432,38 @@ TEST(GuiaPelvoAlimentos, TheTickedBrandMovesToColumn30) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page the host opens for each export (its row) holds every position the
+// layout writes: no position is refused and no line lies below the page.
+TEST(PaginaDoHost, HoldsEveryPositionOfTheSmallAndFormMethodLayouts) {
+  const char* exportacoes[] = {
+      "ex_impressao_certificado_sanitario_quessal",         "ex_impressao_certificado_sanitario_brintova",
+      "ex_impressao_certificado_sanitario_pelmaro",         "ex_impressao_certificado_sanitario_pelvo_alimentos",
+      "ex_ImpressaoGuiaTransitoQuessal",                    "ex_impressao_guia_transito_quibra_cassilandia",
+      "ex_impressao_guia_transito_brintova",                "ex_impressao_guia_transito_pelmaro",
+      "ex_impressao_guia_transito_pelvo_alimentos",         "ex_impressao_certificado_sanitario_sorvela",
+      "ex_ImpressaoGuiaTransitoQuibra",                     "ex_impressao_guia_transito_sorvela",
+      "ex_impressao_guia_transito_nerbasco",
+  };
+  for (const char* exportacao : exportacoes)
+    for (int modelo : {0, 1}) {
+      const auto& linha = certificado::Exportacao(exportacao);
+      Impressao p(23, {{"producao_validade_produto", "'VALIDADE'"}, {"OBSERVACAO_CERTIFICADO", "'OBSERVACAO'"}});
+      p.f.form->modeloGuia = modelo;
+      p.f.form->colunaInicial = 0;
+      p.f.form->edVias->SetValue(2);
+      p.f.form->PelquinDateTimeEdit3->SetTime(core::EncodeTime(6, 15, 0, 0));
+      p.f.form->Memo1->SetText("uma linha\r\noutra linha");
+      p.f.form->RDprint1->TamanhoQteColunas = linha.colunas;
+      std::vector<std::string> erros;
+      p.f.form->RDprint1->OnErro = [&erros](const std::string& e) { erros.push_back(e); };
+      p.Imprime(exportacao);
+      EXPECT_TRUE(erros.empty()) << exportacao << " modeloGuia " << modelo << ": " << erros.front();
+      for (const auto& w : p.f.Escritas())
+        EXPECT_LE(w.line, linha.linhas) << exportacao << " modeloGuia " << modelo << " writes " << w.text;
+    }
+}
+
+}  // namespace
