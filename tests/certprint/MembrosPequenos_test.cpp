@@ -334,6 +334,18 @@ TEST(GuiaQuibraCassilandia, TheBillingMethodDecidesSifListCopiesObservationAndDa
   }
 }
 
+TEST(GuiaQuibraCassilandia, UnderTheBillingMethodAMemoPageShowsTheFormsSums) {
+  for (bool metodoC : {false, true}) {
+    Impressao p(12);
+    p.f.MetodoC(metodoC);
+    p.f.form->Memo1->SetText("linha um\r\nlinha dois");
+    p.Imprime("ex_impressao_guia_transito_quibra_cassilandia");
+    ASSERT_EQ(p.Paginas(), 2);
+    EXPECT_EQ(p.Em(2, 24, 68), Textos{metodoC ? "     14.814,000" : "          0,000"}) << metodoC;
+    EXPECT_EQ(p.Em(2, 24, 91), Textos{metodoC ? "   120,00" : "     0,00"}) << metodoC;
+  }
+}
+
 // --- Pelmaro guide -------------------------------------------------------------------
 
 TEST(GuiaPelmaro, ModeloGuiaPicksThePageShapeAndTheBlock) {

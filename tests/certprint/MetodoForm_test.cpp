@@ -178,7 +178,9 @@ TEST(GuiaSorvela, NineRowsAPageTheTypedConsigneeAndTheSecondBlock) {
 
 TEST(GuiaNerbasco, OnePageWhateverItsLengthAndOneBlockAtTheEnd) {
   Impressao p(20);
+  p.f.form->edit_consignatario->SetText("  CLIENTE DIGITADO ");
   p.Imprime(kGuiaNerbasco);
+  EXPECT_EQ(p.f.form->consignatarioReferencia, "CLIENTE DIGITADO");
   EXPECT_EQ(p.Paginas(), 1);
   EXPECT_EQ(p.f.form->PaginasNovas(), 0);
   EXPECT_EQ(p.Em(1, 15, 7), Textos{"PRODUTO 01"});
