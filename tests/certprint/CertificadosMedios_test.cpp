@@ -11,6 +11,7 @@
 namespace {
 
 using certtest::ImpressaoMedio;
+using certtest::ItensNaNota;
 using certtest::LinhaMedio;
 using certtest::LinhasMedio;
 
@@ -21,21 +22,6 @@ constexpr const char* kDramen = "ex_impressao_certificado_sanitario_dramen";
 constexpr const char* kDramenPara = "ex_impressao_certificado_sanitario_dramen_para";
 constexpr const char* kPradomi = "ex_impressao_certificado_sanitario_pradomi";
 
-//! Adds n products (codes from codigo on, weight 500 and quantity 25 each)
-//! to the demo load's invoice 2701 (1501, order 2701) or 2702 (1502, order 2702).
-void ItensNaNota(ImpressaoMedio& i, int nota, int codigo, int n) {
-  for (int k = 0; k < n; ++k, ++codigo) {
-    const oradb::Binds b{{"P", core::Variant(codigo)}, {"N", core::Variant(nota)}};
-    i.f.lib.Exec(
-        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
-        "ESPECIE_VOLUME, COMESTIVEL) VALUES (:P, :P, 'CORTE', 'CORTE ' || :P, 'CAIXAS', 1)",
-        b);
-    i.f.lib.Exec(
-        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:P, :N, :P, 25, 500)",
-        b);
-  }
-}
 
 // --- Orlosta ----------------------------------------------------------------------
 

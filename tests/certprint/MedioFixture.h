@@ -173,4 +173,20 @@ class ImpressaoMedio {
   print::CharPrinter* impressora_ = nullptr;
 };
 
+//! Adds n products (codes from codigo on, weight 500 and quantity 25 each)
+//! to the demo load's invoice 2701 (1501, order 2701) or 2702 (1502, order 2702).
+inline void ItensNaNota(ImpressaoMedio& i, int nota, int codigo, int n) {
+  for (int k = 0; k < n; ++k, ++codigo) {
+    const oradb::Binds b{{"P", core::Variant(codigo)}, {"N", core::Variant(nota)}};
+    i.f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
+        "ESPECIE_VOLUME, COMESTIVEL) VALUES (:P, :P, 'CORTE', 'CORTE ' || :P, 'CAIXAS', 1)",
+        b);
+    i.f.lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:P, :N, :P, 25, 500)",
+        b);
+  }
+}
+
 }  // namespace certtest

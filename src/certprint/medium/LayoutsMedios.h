@@ -18,3 +18,7 @@ void ImpressaoCertificadoSanitarioDramen(TF_CertificadoInspecao*& form);
 void ImpressaoCertificadoSanitarioDramenPara(TF_CertificadoInspecao*& form);
 //! Pradomi sanitary certificate on RDprint1 at 44 x 94, dated by the billing date.
 void ImpressaoCertificadoSanitarioPradomi(TF_CertificadoInspecao*& form);
+//! Orlosta transit guide: its own report statement and reserved observation lines.
+void ImpressaoGuiaTransitoOrlosta(TF_CertificadoInspecao*& form);
+//! OrlostaNorte transit guide: the observation as Memo1's shown lines, at most eight.
+void ImpressaoGuiaTransitoOrlostaNorte(TF_CertificadoInspecao*& form);

@@ -409,6 +409,27 @@ TextoItem DestinoItem() {
   };
 }
 
+TextoItem OrigemOuSifItem() {
+  return [](const Contexto& c) -> std::optional<std::string> {
+    std::string origem = c.Coluna("ESTABELECIMENTO_ORIGEM");
+    if (!origem.empty()) return origem;
+    return "S.I.F " + c.Coluna("SIF");
+  };
+}
+
+TextoItem DestinoDiversosItem(bool diversos) {
+  return [diversos](const Contexto& c) -> std::optional<std::string> {
+    if (c.Form().imprimeDiversos != diversos) return std::nullopt;
+    return diversos ? std::string("DIVERSOS") : c.Coluna("DESTINO");
+  };
+}
+
+TextoItem LacreSifItem() {
+  return [](const Contexto& c) -> std::optional<std::string> {
+    return c.Coluna("NUMERO_LACRE") + " / S.I.F " + c.Coluna("SIF");
+  };
+}
+
 TextoItem HoraLacreItem(bool sempre) {
   return [sempre](const Contexto& c) -> std::optional<std::string> {
     const core::TDateTime hora = c.Form().HoraLacre();

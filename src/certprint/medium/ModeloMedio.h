@@ -245,6 +245,13 @@ TextoItem GrausItem(std::string prefixo = "");
 TextoItem ConsignatarioItem();
 //! "DIVERSOS" when imprimeDiversos, else DESTINO of the current row.
 TextoItem DestinoItem();
+//! ESTABELECIMENTO_ORIGEM of the current row when not empty, else "S.I.F " + SIF.
+TextoItem OrigemOuSifItem();
+//! The destination split over two columns: diversos true gives "DIVERSOS"
+//! only when imprimeDiversos is set; false gives DESTINO only when it is not.
+TextoItem DestinoDiversosItem(bool diversos);
+//! NUMERO_LACRE + " / S.I.F " + SIF of the current row.
+TextoItem LacreSifItem();
 //! The seal time in the long time format; sempre: also when it is 0.
 TextoItem HoraLacreItem(bool sempre);
 //! edVias formatted "00"; soPositivo: only when above 0.
