@@ -19,8 +19,10 @@ CREATE TABLE KAVRO_FIN.CLIENTE (
   NOME_FANTAZIA        VARCHAR2(60),
   CGC                  VARCHAR2(18),
   FONE                 VARCHAR2(20),
+  FAX                  VARCHAR2(20),
   CEP                  VARCHAR2(9),
   INSCRICAO_ESTADUAL   VARCHAR2(20),
+  TIPO_PESSOA          CHAR(1),
   CONSTRAINT PK_CLIENTE PRIMARY KEY (CODIGO_CLIENTE)
 );
 
@@ -148,6 +150,12 @@ CREATE TABLE KAVRO_VEN.PARAMETROS (
   ATIVA_CONTROLE_LOG_ETIQUETA    NUMBER(1) DEFAULT 0,
   EXIGE_RECEPCAO_CANCELAMENTO    NUMBER(1) DEFAULT 0,
   DATA_FATURAMENTO               DATE,
+  -- Entry invoices: 1 numbers them by the species and series below; the
+  -- entry mark prints for IMPRIME_TIPO_NOTA 2 or 3.
+  CONTROLA_NUMERACAO_NOTA        NUMBER(1) DEFAULT 0,
+  ESPECIE                        VARCHAR2(10),
+  SERIE                          VARCHAR2(5),
+  IMPRIME_TIPO_NOTA              NUMBER(1),
   CONSTRAINT PK_PARAMETROS_VEN PRIMARY KEY (CODIGO_EMPRESA)
 );
 

@@ -273,11 +273,31 @@ void MarcaImpressa(const std::string& trace, double nota) {
   q->ExecSQL();
 }
 
+void RecusaItensDemais() {
+  ui::App().MessageBox(kMensagemLimite, ui::App().Title(), ui::MB_OK | ui::MB_ICONINFORMATION);
+  throw core::EAbort();
+}
+
 bool EscolheImpressora(print::CharPrinter& rd) {
   if (rd.Tag() != 0) return true;
   const bool escolhida = rd.Setup();
   rd.SetTag(1);
   return escolhida;
+}
+
+std::vector<std::string> LinhasGuardadas(const std::string& texto) {
+  std::vector<std::string> linhas;
+  if (texto.empty()) return linhas;
+  size_t inicio = 0;
+  while (true) {
+    size_t fim = texto.find('\n', inicio);
+    std::string linha = texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(linha);
+    if (fim == std::string::npos) break;
+    inicio = fim + 1;
+  }
+  return linhas;
 }
 
 std::string AlinhaDireita(std::string_view texto, int largura) {
@@ -390,10 +410,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
       ++contagem;
     }
 
-    if (contagem > l.limite) {
-      ui::App().MessageBox(kMensagemLimite, ui::App().Title(), ui::MB_OK | ui::MB_ICONINFORMATION);
-      throw core::EAbort();
-    }
+    if (contagem > l.limite) RecusaItensDemais();
 
     ImprimeTotaisNota(p, l, cab);
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/print/CharPrintTypes.h"
 
@@ -247,6 +248,10 @@ void ImprimeCabecalhoNota(const Pagina& p, const LayoutNotaEntrada& l, const dat
 //! literal "0,00" boxes, the plate in 12 cpi, the carrier's masked document.
 void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cabecalho);
 
+//! The item limit's refusal: "A nota possui mais itens que o permitido!" in
+//! an information box, then the silent abort.
+[[noreturn]] void RecusaItensDemais();
+
 //! The printer dialog of the end sequence: shown while the component's Tag
 //! is 0 (Tag then becomes 1). Returns false only when it was shown and
 //! cancelled (the report is then discarded).
@@ -255,6 +260,10 @@ bool EscolheImpressora(print::CharPrinter& rd);
 //! The printed flag: USO_INTERNO = 'I' for the invoice, with the trace
 //! comment trace, and a COMMIT that also commits whatever the host has pending.
 void MarcaImpressa(const std::string& trace, double nota);
+
+//! The stored lines of a text, split at its line breaks ("\r\n" or "\n"),
+//! blank lines kept; none for an empty text.
+std::vector<std::string> LinhasGuardadas(const std::string& texto);
 
 //! The text with blanks put in front until it is largura characters long;
 //! never trimmed nor cut.

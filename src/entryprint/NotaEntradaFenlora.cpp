@@ -93,22 +93,6 @@ double TotalServicos(double sequencial, bool iss) {
   return q->Fields()[0].AsFloat();
 }
 
-//! The stored lines of a text (line breaks "\r\n" or "\n"); none for an empty text.
-std::vector<std::string> LinhasGuardadas(const std::string& texto) {
-  std::vector<std::string> linhas;
-  if (texto.empty()) return linhas;
-  size_t inicio = 0;
-  while (true) {
-    size_t fim = texto.find('\n', inicio);
-    std::string linha = texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim - inicio);
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    linhas.push_back(linha);
-    if (fim == std::string::npos) break;
-    inicio = fim + 1;
-  }
-  return linhas;
-}
-
 //! A number column printed only when its own value is above 0.
 void Numero(const Pagina& p, int linha, int coluna, double valor, const std::string& texto) {
   if (valor > 0) p.Texto(linha, coluna, texto);

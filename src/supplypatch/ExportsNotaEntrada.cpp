@@ -1,6 +1,7 @@
 // The entry-invoice print exports: each takes the host's owner component, its
 // RDprint component and the invoice's SEQUENCIAL_NOTA_ENTRADA, and only calls
 // its layout routine. Exceptions, the silent abort included, reach the host.
+#include "entryprint/NotaEntradaCliente.h"
 #include "entryprint/NotaEntradaContinua.h"
 #include "entryprint/NotaEntradaFenlora.h"
 #include "entryprint/NotaEntradaLumbrava.h"
@@ -65,4 +66,8 @@ PATCH_EXPORT void ex_imprime_nota_entrada_vastori_zuvezoze(ui::Component* owner,
 
 PATCH_EXPORT void ex_imprime_nota_entrada_fenlora(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
   ImprimeNotaEntradaFenlora(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_dramenCP(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaDramenCP(owner, rdprint, nota);
 }
