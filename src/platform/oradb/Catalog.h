@@ -61,6 +61,7 @@ struct SequenceInfo {
   bool dirty = false;
   long long reserved = 0;  //!< numbers still covered by the mark written ahead (file databases)
   long long block = 0;     //!< size of the last block reserved (grows while the sequence is busy)
+  long long blockEnd = 0;  //!< the first number after the last block reserved
 };
 
 class Catalog {

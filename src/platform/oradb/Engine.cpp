@@ -144,7 +144,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   // Sessions take the side file's write lock by an empty DELETE on this table.
   ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
   LoadCatalog(admin_);
-  if (!temporary_) ReadSequenceMarks();
+  if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs);
   RegisterProductRoutines(catalog_);
   RegisterAreaRoutines(catalog_);
   generation_ = ++catalog_.generation;
@@ -175,8 +175,7 @@ ServerImpl::~ServerImpl() {
     }
   }
   try {
-    // Once the exact values are saved, the marks written ahead are no longer needed.
-    if (!temporary_ && SaveSequences()) std::remove(seqPath_.c_str());
+    SaveSequences();
   } catch (...) {
     // Closing must not throw; the sequences of a file database restart from their last saved value.
   }
@@ -341,7 +340,9 @@ bool ServerImpl::SaveSequences() {
   bool saved = true;
   for (auto& [name, seq] : catalog_.Sequences()) {
     if (!seq.dirty) continue;
-    sqlite3_bind_int64(st, 1, seq.next);
+    // Never below a number another process handed out from a later block.
+    long long keep = marks_ ? marks_->Release(name, seq.next, seq.increment, seq.blockEnd) : seq.next;
+    sqlite3_bind_int64(st, 1, keep);
     sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_DONE) seq.dirty = false;
     else saved = false;
@@ -349,40 +350,6 @@ bool ServerImpl::SaveSequences() {
   }
   sqlite3_finalize(st);
   return saved;
-}
-
-// Sequence marks: "SCHEMA.NAME value" lines. A file left by a process that
-// ended without closing its server moves each sequence past every number that
-// process may have handed out (a gap, as Oracle leaves after losing its cache).
-void ServerImpl::ReadSequenceMarks() {
-  std::ifstream in(seqPath_);
-  std::string name;
-  long long mark = 0;
-  std::lock_guard<std::mutex> lock(mu_);
-  while (in >> name >> mark) {
-    auto it = catalog_.Sequences().find(name);
-    if (it == catalog_.Sequences().end()) continue;
-    SequenceInfo& seq = it->second;
-    seqMarks_[name] = mark;
-    if (seq.increment > 0 ? mark > seq.next : mark < seq.next) {
-      seq.next = mark;
-      seq.dirty = true;
-    }
-  }
-}
-
-// Called under mu_. Written to a new file and renamed over the old one, so a
-// crash while writing leaves the previous marks.
-void ServerImpl::WriteSequenceMarks() {
-  std::string tmp = seqPath_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    for (const auto& [name, mark] : seqMarks_) out << name << ' ' << mark << '\n';
-    out.flush();
-    if (!out) throw core::EDatabaseError("ORA-01114: IO error writing block to file " + tmp, 1114);
-  }
-  if (std::rename(tmp.c_str(), seqPath_.c_str()) != 0)
-    throw core::EDatabaseError("ORA-01114: IO error writing block to file " + seqPath_, 1114);
 }
 
 void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
@@ -537,9 +504,9 @@ long long ServerImpl::NextVal(const std::string& name) {
     // 20 at first, doubling while the sequence stays busy (up to 5,000), so a
     // bulk insert writes the marks a few dozen times, not once per 20 rows.
     constexpr long long kPrimeiroBloco = 20, kMaiorBloco = 5000;
+    // The block starts past every number another process reserved.
     seq.block = seq.block <= 0 ? kPrimeiroBloco : std::min(seq.block * 2, kMaiorBloco);
-    seqMarks_[name] = seq.next + seq.block * seq.increment;
-    WriteSequenceMarks();
+    seq.next = marks_->Reserve(name, seq.next, seq.increment, seq.block, &seq.blockEnd);
     seq.reserved = seq.block;
   }
   long long v = seq.next;
@@ -724,7 +691,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       std::lock_guard<std::mutex> lock(mu_);
       if (catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
       catalog_.AddSequence(name, st.seqStart, st.seqIncrement);
-      seqMarks_.erase(name);  // a mark of a dropped sequence of that name does not apply
+      if (marks_) marks_->Forget(name);  // a mark of a dropped sequence of that name does not apply
       record("SEQUENCE", name, std::to_string(st.seqIncrement), st.seqStart);
       bump();
       return;
@@ -779,6 +746,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       if (kind == "SEQUENCE") {
         std::lock_guard<std::mutex> lock(mu_);
         if (!catalog_.Sequences().erase(name)) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
+        if (marks_) marks_->Forget(name);
         ExecOn(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = 'SEQUENCE' AND name = '" + name + "'");
         bump();
         return;

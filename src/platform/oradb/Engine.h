@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "platform/oradb/Ast.h"
+#include "platform/oradb/SequenceMarks.h"
 #include "platform/oradb/Catalog.h"
 #include "platform/oradb/Functions.h"
 #include "platform/oradb/Session.h"
@@ -95,18 +96,16 @@ class ServerImpl : public Server {
   void AddTrigger(const TriggerInfoP& trg);
   void RemoveTrigger(const std::string& name);
   bool SaveSequences();  //!< false when a value could not be written
-  void ReadSequenceMarks();
-  void WriteSequenceMarks();
   void BuildFromSchemaFolder(const std::string& folder);
   void RaiseInjectedFault(Session& session, std::string_view sql);
 
   ServerOptions options_;
   std::string mainPath_, auxPath_, auxSchema_ = "aux";
-  //! File database: the value each sequence may reach before its next mark is
-  //! written to seqPath_ (by SCHEMA.NAME), so that numbers handed out before an
-  //! abnormal end are never handed out again.
+  //! File database: how far each sequence has been reserved by any process
+  //! (seqPath_), so that no number is handed out twice, across processes or
+  //! after an abnormal end.
   std::string seqPath_;
-  std::map<std::string, long long> seqMarks_;
+  std::unique_ptr<SequenceMarks> marks_;
   bool temporary_ = false;
   std::mutex mu_;  //!< catalog, cache, sequences, users, clock
   Catalog catalog_;

@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -537,6 +539,118 @@ TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
     EXPECT_EQ(server->OpenSession("kavro")->Execute(next).rows[0][0].AsInt64(), after + 1);
   }
   for (const char* sfx : suffixes) std::remove((path + sfx).c_str());
+}
+
+// --- Sequences shared by processes -------------------------------------------------------------------
+
+// A process that draws numbers from one sequence of a file database: it opens
+// its own server, draws `first` numbers, says so on ready, waits until go is
+// closed, draws up to `total`, closes its server and sends every number on out.
+void DrawInChild(const oradb::ServerOptions& options, int first, int total, int ready, int go, int out) {
+  int code = 1;
+  try {
+    std::vector<long long> numbers;
+    {
+      auto server = oradb::Server::Open(options);
+      auto s = server->OpenSession("kavro");
+      const std::string next = "SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL";
+      while (static_cast<int>(numbers.size()) < first) numbers.push_back(s->Execute(next).rows[0][0].AsInt64());
+      char byte = 'r';
+      if (write(ready, &byte, 1) != 1) _exit(2);
+      while (read(go, &byte, 1) > 0) {
+      }
+      while (static_cast<int>(numbers.size()) < total) numbers.push_back(s->Execute(next).rows[0][0].AsInt64());
+    }
+    const size_t bytes = numbers.size() * sizeof(long long);
+    code = write(out, numbers.data(), bytes) == static_cast<ssize_t>(bytes) ? 0 : 3;
+  } catch (...) {
+  }
+  _exit(code);
+}
+
+class SharedSequence : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = core::CurrentEnv().TempFolder() + "/oradb-shared-seq-" + std::to_string(getpid()) + ".db";
+    Remove();
+    options_.path = path_;
+    options_.schemaFolder = PROJECT_SOURCE_DIR "/db";
+    oradb::Server::Open(options_);  // the database and its sequences, closed again
+    ASSERT_EQ(pipe(ready_), 0);
+    ASSERT_EQ(pipe(go_), 0);
+  }
+  void TearDown() override {
+    for (int fd : {ready_[0], ready_[1], go_[0], go_[1]}) close(fd);
+    Remove();
+  }
+  void Remove() {
+    for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
+      std::remove((path_ + sfx).c_str());
+  }
+
+  //! Starts a process drawing `total` numbers (`first` of them before go) and
+  //! waits until it has drawn those.
+  void Start(int first, int total) {
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int fd : {out[0], ready_[0], go_[1]}) close(fd);  // go reads its end only once the parent closes it
+      alarm(120);  // a stuck child ends instead of holding the test
+      DrawInChild(options_, first, total, ready_[1], go_[0], out[1]);
+    }
+    close(out[1]);
+    children_.push_back({child, out[0]});
+    char byte = 0;
+    ASSERT_EQ(read(ready_[0], &byte, 1), 1);
+  }
+
+  //! Lets every process go on and gathers what each drew.
+  std::vector<long long> Finish() {
+    close(go_[1]);
+    go_[1] = -1;
+    std::vector<long long> all;
+    for (auto [pid, fd] : children_) {
+      std::vector<long long> mine(1000);
+      size_t got = 0;
+      for (ssize_t n; (n = read(fd, reinterpret_cast<char*>(mine.data()) + got, mine.size() * sizeof(long long) - got)) > 0;)
+        got += static_cast<size_t>(n);
+      close(fd);
+      int status = 0;
+      EXPECT_EQ(waitpid(pid, &status, 0), pid);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a drawing process failed";
+      EXPECT_EQ(got, mine.size() * sizeof(long long));
+      all.insert(all.end(), mine.begin(), mine.begin() + static_cast<std::ptrdiff_t>(got / sizeof(long long)));
+    }
+    return all;
+  }
+
+  //! Every number drawn once, and the database opened again goes on above the highest.
+  void ExpectNoNumberTwice(const std::vector<long long>& all, size_t expected) {
+    EXPECT_EQ(all.size(), expected);
+    EXPECT_EQ(std::set<long long>(all.begin(), all.end()).size(), all.size()) << "a number was handed out twice";
+    auto server = oradb::Server::Open(options_);
+    const long long after =
+        server->OpenSession("kavro")->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64();
+    EXPECT_GT(after, *std::max_element(all.begin(), all.end()));
+  }
+
+  std::string path_;
+  oradb::ServerOptions options_;
+  int ready_[2] = {-1, -1}, go_[2] = {-1, -1};
+  std::vector<std::pair<pid_t, int>> children_;
+};
+
+TEST_F(SharedSequence, ThreeProcessesStartedTogetherNeverDrawTheSameNumber) {
+  for (int i = 0; i < 3; ++i) Start(0, 1000);
+  ExpectNoNumberTwice(Finish(), 3000);
+}
+
+TEST_F(SharedSequence, AProcessStartedLaterBesideALongLivedOneNeverDrawsItsNumbers) {
+  Start(300, 1000);  // the long-lived process has drawn 300 before the other opens
+  Start(0, 1000);
+  ExpectNoNumberTwice(Finish(), 2000);
 }
 
 }  // namespace
