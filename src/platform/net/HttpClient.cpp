@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 namespace net {
 
@@ -36,6 +39,34 @@ std::string Response::Header(const std::string& name) const {
     if (SameTextAscii(key, name)) return value;
   }
   return {};
+}
+
+Response HttpClient::DownloadToFile(Request request, const std::string& path) {
+  request.method = Method::Get;
+  request.body.clear();
+  Response reply = Send(request);
+  if (reply.Failed() || reply.statusCode < 200 || reply.statusCode > 299) return reply;
+  const std::string temporary = path + ".part";
+  std::error_code ignored;
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reply.body.data(), static_cast<std::streamsize>(reply.body.size()));
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary, ignored);
+      reply.error = ErrorKind::Other;
+      reply.errorMessage = "cannot write " + temporary;
+      return reply;
+    }
+  }
+  std::error_code renamed;
+  std::filesystem::rename(temporary, path, renamed);
+  if (renamed) {
+    std::filesystem::remove(temporary, ignored);
+    reply.error = ErrorKind::Other;
+    reply.errorMessage = "cannot write " + path + ": " + renamed.message();
+  }
+  return reply;
 }
 
 HttpClient& HttpClient::Default() {

@@ -93,6 +93,16 @@ class HttpClient {
   //! failure or an HTTP error status: see Response. May throw std::bad_alloc.
   virtual Response Send(const Request& request) = 0;
 
+  //! Sends request as a GET (its method and body are ignored) and, when the
+  //! reply's status is 2xx, writes the reply's body to path through a
+  //! temporary file beside it ("<path>.part") renamed into place: path then
+  //! holds the whole reply, and any other outcome leaves it as it was. A
+  //! transport failure or another status comes back in the Response as Send
+  //! tells it; a file that cannot be written comes back as ErrorKind::Other
+  //! with the reason. Never throws but std::bad_alloc. The reply is held in
+  //! memory before it is written.
+  Response DownloadToFile(Request request, const std::string& path);
+
   //! The process's default client (libcurl).
   static HttpClient& Default();
 };

@@ -5,6 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -147,6 +151,56 @@ TEST_F(HttpClientTest, AnHttpErrorStatusIsAReplyNotAFailure) {
   EXPECT_FALSE(response.Failed()) << response.errorMessage;
   EXPECT_EQ(response.statusCode, 500);
   EXPECT_EQ(response.body, "falhou");
+}
+
+// A download writes the file only from a 2xx reply, whole; an error status,
+// a refused connection or a folder that does not exist leave the file as it was.
+TEST_F(HttpClientTest, ADownloadWritesTheWholeReplyOrLeavesTheFileAsItWas) {
+  const std::string binario("%PDF-1.4\0\xff\x01 fim", 16);
+  auto server = std::make_unique<httplib::Server>();
+  server->Get("/doc.pdf", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(binario, "application/pdf");
+  });
+  server->Get("/falta.pdf", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+  LoopbackServer loopback(std::move(server));
+  RefusingPort recusa;
+  const std::filesystem::path pasta = std::filesystem::temp_directory_path() /
+                                      ("download_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(pasta);
+  const std::string arquivo = (pasta / "doc.pdf").string();
+  auto le = [&] {
+    std::ifstream in(arquivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string base = "http://127.0.0.1:" + std::to_string(loopback.Port());
+  net::Request request;
+  request.method = net::Method::Post;  // a download is always a GET
+  request.url = base + "/doc.pdf";
+  net::Response r = net::HttpClient::Default().DownloadToFile(request, arquivo);
+  ASSERT_FALSE(r.Failed()) << r.errorMessage;
+  EXPECT_EQ(r.statusCode, 200);
+  EXPECT_EQ(le(), binario);
+
+  struct Caso {
+    const char* nome;
+    std::string url;
+    std::string destino;
+    bool falha;
+    int status;
+  };
+  for (const Caso& c : {Caso{"not found", base + "/falta.pdf", arquivo, false, 404},
+                        Caso{"refused", "http://127.0.0.1:" + std::to_string(recusa.Port()) + "/doc.pdf", arquivo,
+                             true, 0},
+                        Caso{"no such folder", base + "/doc.pdf", (pasta / "nao" / "doc.pdf").string(), true, 200}}) {
+    SCOPED_TRACE(c.nome);
+    request.url = c.url;
+    r = net::HttpClient::Default().DownloadToFile(request, c.destino);
+    EXPECT_EQ(r.Failed(), c.falha);
+    EXPECT_EQ(r.statusCode, c.status);
+    EXPECT_EQ(le(), binario);
+    EXPECT_FALSE(std::filesystem::exists(c.destino + ".part"));
+  }
+  std::filesystem::remove_all(pasta);
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreClassifiedAndKeepThePasswordOut) {
