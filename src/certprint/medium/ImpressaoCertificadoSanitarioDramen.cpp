@@ -16,7 +16,7 @@ namespace {
 bool Final(Local local) { return local == Local::Final; }
 
 void Referencia(Impressao& imp) {
-  ReferenciaDramen(imp);
+  ReferenciaDramen(imp, "REMETENTE");
   const std::string sif = imp.Coluna("SIF_EMPRESA");
   imp.referencia.consignatario = core::Trim(imp.referencia.consignatario);
   imp.referencia.remetente = sif + " - " + imp.referencia.remetente;

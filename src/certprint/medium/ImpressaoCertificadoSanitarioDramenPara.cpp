@@ -11,7 +11,7 @@ namespace certificado::medio {
 namespace {
 
 void Referencia(Impressao& imp) {
-  ReferenciaDramen(imp);
+  ReferenciaDramen(imp, "REMETENTE");
   const std::string sif = imp.Coluna("SIF_EMPRESA");
   imp.referencia.remetente = sif + " - " + imp.referencia.remetente;
   imp.referencia.embarcador = sif + " - " + imp.referencia.embarcador;

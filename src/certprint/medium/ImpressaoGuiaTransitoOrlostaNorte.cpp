@@ -19,10 +19,7 @@ constexpr int kLinhasObservacao = 8;
 void PreparaMemo(TF_CertificadoInspecao& f) {
   ui::Memo& memo = *f.Memo1;
   memo.SetText(core::Trim(TextoMemo(f)) + ReplicaTexto(" X", 584));
-  const core::StringList mostradas = memo.WrappedLines();
-  std::string texto;
-  for (int i = 0; i < mostradas.Count() && i < kLinhasObservacao; ++i) texto += (i ? "\r\n" : "") + mostradas[i];
-  memo.SetText(texto);
+  CortaLinhasMostradas(memo, kLinhasObservacao);
 }
 
 const Membro& GuiaOrlostaNorte() {

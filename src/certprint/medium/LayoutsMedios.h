@@ -22,3 +22,13 @@ void ImpressaoCertificadoSanitarioPradomi(TF_CertificadoInspecao*& form);
 void ImpressaoGuiaTransitoOrlosta(TF_CertificadoInspecao*& form);
 //! OrlostaNorte transit guide: the observation as Memo1's shown lines, at most eight.
 void ImpressaoGuiaTransitoOrlostaNorte(TF_CertificadoInspecao*& form);
+//! Halvestro transit guide: the company's billing date, the city on RDprint1.
+void ImpressaoGuiaTransitoHalvestro(TF_CertificadoInspecao*& form);
+//! Lumbrava transit guide on 68 lines at 8 lines per inch; clears the "DIVERSOS" decision.
+void ImpressaoGuiaTransitoLumbrava(TF_CertificadoInspecao*& form);
+//! Dramen transit guide.
+void ImpressaoGuiaTransitoDramen(TF_CertificadoInspecao*& form);
+//! Dramen Para transit guide.
+void ImpressaoGuiaTransitoDramenPara(TF_CertificadoInspecao*& form);
+//! Calvindo transit guide: order set from DBGrid2, per-invoice pages, memo slices.
+void ImpressaoGuiaTransitoCalvindo(TF_CertificadoInspecao*& form);

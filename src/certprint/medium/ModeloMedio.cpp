@@ -279,6 +279,24 @@ void GravaPedidosSelecionados(TF_CertificadoInspecao& form) {
   }
 }
 
+void CortaLinhasMostradas(ui::Memo& memo, int linhas) {
+  if (memo.WrappedLines().Count() <= linhas) return;
+  // The longest beginning of the text that the memo shows in at most
+  // linhas lines; the count of shown lines grows with the text.
+  const std::string texto = memo.Text();
+  ui::Memo medida;
+  medida.SetWordWrap(memo.WordWrap());
+  medida.SetWrapWidth(memo.WrapWidth());
+  int cabe = 0;
+  int excede = core::Length(texto);
+  while (excede - cabe > 1) {
+    const int meio = (cabe + excede) / 2;
+    medida.SetText(core::Copy(texto, 1, meio));
+    (medida.WrappedLines().Count() <= linhas ? cabe : excede) = meio;
+  }
+  memo.SetText(core::Copy(texto, 1, cabe));
+}
+
 void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>& linhas) {
   data::Query& relatorio = form.Relatorio();
   relatorio.Close();

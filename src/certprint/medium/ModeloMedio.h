@@ -194,6 +194,10 @@ core::TDateTime DataFaturamento(TF_CertificadoInspecao& form);
 //! Key 0 of KAVRO.CLAUSULA_IN emptied and filled with the SEQUENCIAL_PEDIDO of
 //! every order selected in DBGrid2; Q_Pedidos goes back to the row it was on.
 void GravaPedidosSelecionados(TF_CertificadoInspecao& form);
+//! Cuts memo's text where its shown line linhas + 1 would begin (the text
+//! before it stays as it was, blanks and breaks included); a memo showing
+//! at most linhas lines stays as it is.
+void CortaLinhasMostradas(ui::Memo& memo, int linhas);
 //! Replaces the report query's statement by linhas and opens it.
 void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>& linhas);
 //! The report statement of one row per invoice and product of the orders in

@@ -4,17 +4,29 @@
 
 namespace certificado::medio {
 
-void ReferenciaDramen(Impressao& imp) {
+void ReferenciaDramen(Impressao& imp, const char* colunaEmbarcador) {
   TF_CertificadoInspecao& f = imp.Form();
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
-  imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, "REMETENTE");
+  imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, colunaEmbarcador);
   imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date()
                                                             : imp.Relatorio().FieldByName("DATA_EMISSAO").AsDateTime();
 }
 
 std::string ComSifEmpresa(const Contexto& c, const std::string& valor) {
   return c.Coluna("SIF_EMPRESA") + " - " + valor;
+}
+
+TextoItem RemetenteSifItem() {
+  return [](const Contexto& c) -> std::optional<std::string> {
+    return ComSifEmpresa(c, c.impressao.referencia.remetente);
+  };
+}
+
+TextoItem EmbarcadorSifItem() {
+  return [](const Contexto& c) -> std::optional<std::string> {
+    return ComSifEmpresa(c, c.impressao.referencia.embarcador);
+  };
 }
 
 std::string ObservacaoPedido(TF_CertificadoInspecao& form) {

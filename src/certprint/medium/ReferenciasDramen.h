@@ -1,7 +1,6 @@
 // The reference values that the Dramen and Dramen Para prints share: the
-// form's overrides of consignee, sender and shipper (the row's REMETENTE
-// stands for both when the edits are empty) and the emission date of the
-// form or of the first row. UI thread only.
+// form's overrides of consignee, sender and shipper and the emission date
+// of the form or of the first row. UI thread only.
 #pragma once
 
 #include <string>
@@ -10,11 +9,15 @@
 
 namespace certificado::medio {
 
-//! Consignee, sender and shipper from the overrides or the first row, and
-//! the emission date of edit_data_emissao (above 0) or the row's DATA_EMISSAO.
-void ReferenciaDramen(Impressao& imp);
+//! Consignee, sender and shipper from the overrides or the first row (the
+//! shipper's column: colunaEmbarcador), and the emission date of
+//! edit_data_emissao (above 0) or the row's DATA_EMISSAO.
+void ReferenciaDramen(Impressao& imp, const char* colunaEmbarcador);
 //! SIF_EMPRESA of the current row + " - " + valor.
 std::string ComSifEmpresa(const Contexto& c, const std::string& valor);
+//! SIF_EMPRESA of the current row + " - " + the reference sender, and shipper.
+TextoItem RemetenteSifItem();
+TextoItem EmbarcadorSifItem();
 //! Memo1's text and the current order's certificate observation (Q_Pedidos), joined by a blank and trimmed.
 std::string ObservacaoPedido(TF_CertificadoInspecao& form);
 
