@@ -71,3 +71,11 @@ PATCH_EXPORT void ex_imprime_nota_entrada_fenlora(ui::Component* owner, print::C
 PATCH_EXPORT void ex_imprime_nota_entrada_dramenCP(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
   ImprimeNotaEntradaDramenCP(owner, rdprint, nota);
 }
+
+PATCH_EXPORT void ex_imprime_nota_entrada_pradomi(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaPradomi(owner, rdprint, nota);
+}
+
+PATCH_EXPORT void ex_imprime_nota_entrada_ternalux(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaTernalux(owner, rdprint, nota);
+}
