@@ -33,6 +33,8 @@ good="$out/entrega.txt"
 { box 447 CX24000001 TR100 025000 026000; box 376 CX24000002 DI200 018500 019500; box 200 CX24000003 TR100 030000 031000; } > "$good"
 echo "== a file whose lines all pass"
 "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/good" import 2401 "$good"
+echo "boxes.txt:"
+cat "$out/good/boxes.txt"
 echo "== the receiving consistency generated from its boxes"
 "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/generate" consistency 2401 generate
 echo "== and undone"
@@ -46,6 +48,9 @@ set +e
 rc=$?
 set -e
 [[ $rc == 1 ]]
+echo "result.txt: $(cat "$out/bad/result.txt")"
+echo "inconsistencies.txt:"
+cat "$out/bad/inconsistencies.txt"
 echo "boxes stored in the order's batch:"
 echo "SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM;" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/count" sql
 

@@ -9,11 +9,19 @@ set -euo pipefail
 out="$DEMO_OUT/25_readers"
 mkdir -p "$out"
 
+# shown FOLDER: the boxes an import stored, else the inconsistency rows it wrote.
+shown() {
+  if [[ -s "$1/boxes.txt" ]]; then echo "boxes.txt:"; cat "$1/boxes.txt"
+  else echo "inconsistencies.txt:"; cat "$1/inconsistencies.txt"; fi
+}
 sql() { echo "$1" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/sql" sql; }
 # import ORDER LAYOUT FILE: the supplier's layout set to LAYOUT, then the file imported.
 import() {
   sql "UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = $2 WHERE CODIGO_FORNECEDOR = 2501;" >/dev/null
-  "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/import-$1" import "$1" "$3"
+  local rc=0
+  "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/import-$1" import "$1" "$3" || rc=$?
+  shown "$out/import-$1"
+  return $rc
 }
 # refused ORDER LAYOUT FILE: the same, expecting the refusal.
 refused() {

@@ -188,6 +188,8 @@ class ImportaArquivoJson : public LeitorLayout {
       objetos_.clear();
       throw core::Exception(leitura.Erro().empty() ? "O arquivo não é um JSON válido." : leitura.Erro());
     }
+    // A list without objects holds no box, as a file without lines.
+    if (objetos_.empty()) throw core::Exception(kTextoArquivoVazio);
     const size_t n = campos_.size();
     for (size_t i = 0; i < objetos_.size(); ++i) {
       if (objetos_[i].size() == n) continue;
@@ -213,11 +215,12 @@ class ImportaArquivoJson : public LeitorLayout {
       NovaLinha(l);
       for (size_t m = 0; m < campos_.size(); ++m) {
         const TCampoLayout& campo = campos_[m];
-        if (!campo.Gravado()) continue;
         const Membro& membro = objeto[m];
+        // A value that is no text nor number refuses the file also in a member the layout drops.
         if (membro.outro)
           throw core::Exception("Objeto " + std::to_string(l) + ", membro \"" + membro.nome + "\": o valor (" +
                                 membro.outro + ") não é um texto nem um número.");
+        if (!campo.Gravado()) continue;
         GravaCampo(imp, l, campo, membro.texto, membro.texto);
       }
       SalvaLinha();

@@ -77,6 +77,28 @@ static std::string ComoUtf8(std::string_view bytes) {
   return std::string(bytes);
 }
 
+std::string MensagemLimitada(std::string_view texto) {
+  constexpr int kCitacao = 20;    // characters of a quoted value kept
+  constexpr int kMensagem = 400;  // characters of the whole text kept
+  std::string curto;
+  size_t i = 0;
+  while (i < texto.size()) {
+    const size_t abre = texto.find('\'', i);
+    const size_t fecha = abre == std::string_view::npos ? abre : texto.find('\'', abre + 1);
+    if (fecha == std::string_view::npos) {
+      curto.append(texto.substr(i));
+      break;
+    }
+    const std::string_view valor = texto.substr(abre + 1, fecha - abre - 1);
+    curto.append(texto.substr(i, abre + 1 - i));
+    curto += core::Length(valor) > kCitacao ? core::Copy(valor, 1, kCitacao) + "…" : std::string(valor);
+    curto += '\'';
+    i = fecha + 1;
+  }
+  if (core::Length(curto) > kMensagem) curto = core::Copy(curto, 1, kMensagem) + "…";
+  return curto;
+}
+
 std::string_view LinhaArquivo::Bytes(int coluna, int largura) const {
   if (coluna < 1 || largura <= 0 || static_cast<size_t>(coluna - 1) >= bytes.size()) return {};
   return bytes.substr(static_cast<size_t>(coluna - 1), static_cast<size_t>(largura));
@@ -250,7 +272,7 @@ bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
     return true;
   } catch (const std::exception& e) {
     if (sessao_.InTransaction()) sessao_.Rollback();
-    falha_ = e.what();
+    falha_ = MensagemLimitada(e.what());
     avisos_.status("");
     avisos_.erro("Erro", falha_);
     try {
@@ -273,7 +295,7 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
   LeArquivo();
   caixas_do_arquivo_.reserve(linhas_.size());
   avisos_.status("Verificando integridade da estrutura do arquivo...");
-  if (linhas_.empty()) throw core::Exception("ERRO! O arquivo está vazio. Por favor verifique.");
+  if (linhas_.empty()) throw core::Exception(kTextoArquivoVazio);
   leitor.Estrutura(*this, linhas_);
   avisos_.status(leitor.StatusConteudo());
   leitor.Conteudo(*this, linhas_);
@@ -305,7 +327,10 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
     binds.reserve(5);
     binds.push_back({"ID_IMPORTACAO_PRODUTO_ARQUIVO", core::Variant(idArquivo)});
     binds.push_back({"ID_IMPORTACAO_PRODUTO", core::Variant(lote_.idImportacaoProduto)});
-    binds.push_back({"NOME_ARQUIVO", core::Variant(core::Cp1252ToUtf8(nome_arquivo_))});
+    // The name is the file system's, UTF-8 already: stored as it is. Only a
+    // name that is no UTF-8 (bytes of an older system) is read as Windows-1252.
+    binds.push_back({"NOME_ARQUIVO", core::Variant(core::IsValidUtf8(nome_arquivo_) ? nome_arquivo_
+                                                                                     : core::Cp1252ToUtf8(nome_arquivo_))});
     binds.push_back({"ID_LAYOUT_ARQUIVO_EXP_REC", core::Variant(lote_.idLayout)});
     binds.push_back({"ARQUIVO", std::move(arquivo), oradb::ColumnType::Clob});
     bytes_no_bind_ = movidos;

@@ -117,6 +117,14 @@ std::unique_ptr<LeitorArquivo> CriaLeitor(int tipo, int64_t idLayout);
 //! fixed-width reader, when the layout is missing or its format matches none).
 int TipoLayout(oradb::Session& sessao, int64_t idLayout);
 
+//! The refusal of a file that holds no box: no line, or a JSON list without objects.
+inline constexpr const char* kTextoArquivoVazio = "ERRO! O arquivo está vazio. Por favor verifique.";
+
+//! A failure's text as the import shows it: a quoted value ('...') keeps its
+//! first 20 characters followed by "…", and the whole text at most 400, so a
+//! huge field makes no huge message while line and field stay named.
+std::string MensagemLimitada(std::string_view texto);
+
 //! What the frame shows and asks: message boxes go through ui::App() unless
 //! a caller replaces them.
 struct AvisosImportacao {

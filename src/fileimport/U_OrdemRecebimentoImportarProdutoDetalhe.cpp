@@ -14,6 +14,7 @@
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Interaction.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "services/U_DataModule_Library.h"
 #include "services/U_KAVRO.h"
@@ -435,6 +436,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::ImportaArquivo(const std::string
     pnlProcessoImportacao->SetVisible(true);
     ProgressBar->SetPosition(0);
     lblStatusImportacao->SetCaption(texto);
+    ui::CurrentInteraction().Progress(*this, texto, ProgressBar->Position(), ProgressBar->Max);
   };
   // A failed import marks the batch divergent through the form's own save.
   imp.Avisos().marcaDivergente = [this] {

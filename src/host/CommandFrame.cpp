@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,24 @@ void CheckScriptFollowed(const std::vector<ui::ScriptStep>& steps) {
                           ", " + steps[taken].Describe() + ") was never reached");
 }
 
+// The file options name what exists: --script a regular file (made
+// absolute, since a library reads it too), --db a file in a folder that
+// exists (the file itself is made when missing).
+void CheckFileOptions(FrameOptions& options) {
+  if (!options.script.empty()) {
+    options.script = Absolute(options.script);
+    if (!std::filesystem::is_regular_file(options.script))
+      throw UsageError("--script " + options.script + " is not a file");
+  }
+  if (!options.db.empty()) {
+    const std::filesystem::path folder = std::filesystem::path(Absolute(options.db)).parent_path();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+      throw UsageError("--db " + options.db + ": the folder " + folder.string() + " does not exist");
+    if (std::filesystem::is_directory(options.db, ec)) throw UsageError("--db " + options.db + " is a folder");
+  }
+}
+
 }  // namespace
 
 bool RegisterCommand(CommandInfo info) {
@@ -123,6 +142,43 @@ void CommandContext::Connect(PatchLibrary& lib) {
   lib.DBSync(Host().Session());
 }
 
+int64_t ParseInteger(const std::string& text, const std::string& what, int64_t min, int64_t max) {
+  int64_t value = 0;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+') ++first;
+  const auto [end, ec] = std::from_chars(first, last, value);
+  if (text.empty() || ec != std::errc() || end != last || value < min || value > max)
+    throw UsageError(what + " takes a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                     ", not \"" + text + "\"");
+  return value;
+}
+
+void RequireInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) throw UsageError(what + " " + path + ": no such file");
+  if (!std::filesystem::is_regular_file(status)) throw UsageError(what + " " + path + " is not a regular file");
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw UsageError(what + " " + path + ": " + ec.message());
+  if (size > maxBytes)
+    throw UsageError(what + " " + path + " holds " + std::to_string(size) + " bytes, more than the " +
+                     std::to_string(maxBytes) + " it may");
+}
+
+std::string ReadInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes) {
+  RequireInputFile(path, what, maxBytes);
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes;
+  // Read at most one byte past the limit: a file that grew meanwhile is still refused.
+  bytes.resize(static_cast<size_t>(maxBytes) + 1);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (in.bad()) throw core::Exception("cannot read " + path);
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  if (bytes.size() > maxBytes) throw UsageError(what + " " + path + " grew past " + std::to_string(maxBytes) + " bytes");
+  return bytes;
+}
+
 FrameOptions ParseCommandLine(int argc, char** argv) {
   FrameOptions o;
   int i = 1;
@@ -177,14 +233,6 @@ int RunFrame(int argc, char** argv) {
     }
     std::printf("output folder: %s\n", options.out.c_str());
     std::fflush(stdout);
-    if (!options.script.empty()) {
-      options.script = Absolute(options.script);
-      if (!std::filesystem::is_regular_file(options.script))
-        throw UsageError("--script " + options.script + " is not a file");
-    }
-  } catch (const UsageError& e) {
-    std::fprintf(stderr, "host_standin: %s\n", e.what());
-    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "host_standin: %s\n", e.what());
     return 1;
@@ -195,7 +243,6 @@ int RunFrame(int argc, char** argv) {
   const std::string transcript = (std::filesystem::path(options.out) / "transcript.txt").string();
   const std::string result = (std::filesystem::path(options.out) / "result.txt").string();
   setenv("PATCHES_INTERACTION_LOG", transcript.c_str(), 1);
-  if (!options.script.empty()) setenv("PATCHES_INTERACTION_SCRIPT", options.script.c_str(), 1);
   if (!options.now.empty()) setenv("PATCHES_NOW", options.now.c_str(), 1);
   setenv("PATCHES_INTERACTION_STEP", "0", 1);
   unsetenv("PATCHES_INTERACTION_ERROR");
@@ -205,6 +252,8 @@ int RunFrame(int argc, char** argv) {
   try {
     WriteFile(transcript, "");
     WriteFile(result, "");
+    CheckFileOptions(options);
+    if (!options.script.empty()) setenv("PATCHES_INTERACTION_SCRIPT", options.script.c_str(), 1);
     // A bad script is refused before the command runs.
     const auto steps = options.script.empty() ? std::vector<ui::ScriptStep>{}
                                               : ui::ReadInteractionScript(options.script);

@@ -6,8 +6,13 @@
 // The frame reads the options, makes the output folder, sets the settings
 // every binary reads (PATCHES_INTERACTION_SCRIPT, PATCHES_INTERACTION_LOG,
 // PATCHES_NOW) before any library is loaded, runs the command and writes its
-// outcome to result.txt: "ok", "abort" (the silent abort) or "error: " and
-// the text. Exit status 0 ok, 1 refused or failed, 2 usage.
+// outcome to result.txt: "ok", "abort" (the silent abort, when no cause is
+// known) or "error: " and the cause. One exit-status rule for every command:
+// 0 done, 1 the system refused or failed (an export the libraries do not
+// have included), 2 a usage error of the command line (an unknown option, a
+// value of the wrong form, a file argument that is no regular file, a --db
+// in a folder that does not exist). Usage errors found before the output
+// folder exists go to standard error only; later ones are in result.txt too.
 //
 // A command lives in a file of its own under src/host named *Command.cpp,
 // compiled into host_standin, and registers itself with one line:
@@ -17,6 +22,7 @@
 // Single-threaded.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -92,6 +98,18 @@ bool RegisterCommand(CommandInfo info);
 const CommandInfo* FindCommand(const std::string& name);
 //! Every registered command, by name.
 std::vector<CommandInfo> RegisteredCommands();
+
+//! text as a whole number in [min, max] (decimal digits, an optional sign);
+//! raises UsageError naming what ("--calls", "an invoice") otherwise, so no
+//! value out of range or of another form reaches a command.
+int64_t ParseInteger(const std::string& text, const std::string& what, int64_t min, int64_t max);
+
+//! Checks that path, given as what ("--form", "the import file"), is a
+//! regular file of at most maxBytes; raises UsageError naming it otherwise
+//! (a folder, a device such as /dev/zero, a file too large, no file).
+void RequireInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes);
+//! RequireInputFile, then the file's bytes.
+std::string ReadInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes);
 
 //! Reads argv into FrameOptions; raises UsageError on a bad command line.
 FrameOptions ParseCommandLine(int argc, char** argv);

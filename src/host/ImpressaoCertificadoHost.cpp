@@ -138,15 +138,27 @@ AjustesFormulario CamposDevolvidos(const TF_CertificadoInspecao& f) {
           {"colunaInicial", std::to_string(f.colunaInicial)}};
 }
 
-//! The company and load of the first order; raises for an order that does not exist.
+//! The company and load of the orders. An order that does not exist, one
+//! without a load, or orders of two loads (the certificate screen lists one
+//! load's orders) raise core::Exception naming them, before anything is written.
 std::pair<int, int> EmpresaERomaneio(oradb::Session& session, const std::vector<int>& pedidos) {
   std::pair<int, int> primeiro{0, 0};
   for (size_t i = 0; i < pedidos.size(); ++i) {
+    const std::string nome = "order " + std::to_string(pedidos[i]);
     auto r = session.Execute(
         "SELECT CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
         {{"P", core::Variant(pedidos[i])}});
-    if (r.rows.empty()) throw core::Exception("order " + std::to_string(pedidos[i]) + " does not exist");
-    if (i == 0) primeiro = {static_cast<int>(r.rows[0][0].AsInt64()), static_cast<int>(r.rows[0][1].AsInt64())};
+    if (r.rows.empty()) throw core::Exception(nome + " does not exist");
+    if (r.rows[0][1].IsClear()) throw core::Exception(nome + " has no load");
+    const int empresa = r.rows[0][0].IsClear() ? 0 : static_cast<int>(r.rows[0][0].AsInt64());
+    const int romaneio = static_cast<int>(r.rows[0][1].AsInt64());
+    if (i == 0) {
+      primeiro = {empresa, romaneio};
+    } else if (romaneio != primeiro.second) {
+      throw core::Exception("orders of two loads: order " + std::to_string(pedidos[0]) + " is of load " +
+                            std::to_string(primeiro.second) + ", " + nome + " of load " + std::to_string(romaneio) +
+                            "; print one load's orders at a time");
+    }
   }
   return primeiro;
 }

@@ -49,8 +49,9 @@ AjustesFormulario LeAjustes(const std::string& caminho);
 
 //! Runs one print on session. chamaExportacao calls the export with the
 //! address of the host's form variable; fechado receives the closed report
-//! (for its PDF) before the transaction ends. A setting whose member the
-//! form lacks, or a value it cannot take, raises core::Exception before
+//! (for its PDF) before the transaction ends. An order that does not exist,
+//! one without a load, orders of two loads, a setting whose member the form
+//! lacks, or a value it cannot take, raise core::Exception naming it before
 //! anything is written; what the export raises ends up in resultado.
 ResultadoImpressao ImprimeCertificado(oradb::Session& session, const PedidoImpressao& pedido,
                                       const std::function<void(void*)>& chamaExportacao,

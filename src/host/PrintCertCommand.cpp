@@ -21,13 +21,9 @@
 
 namespace {
 
-std::string LeArquivo(const std::string& caminho) {
-  std::ifstream in(caminho, std::ios::binary);
-  if (!in) throw core::Exception("cannot read " + caminho);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// The largest --form and --report-sql files taken: a form's settings and one
+// statement are a few kilobytes.
+constexpr std::uintmax_t kMaiorArquivo = 1 << 20;
 
 void Grava(const std::string& caminho, const std::string& texto) {
   std::ofstream out(caminho, std::ios::binary);
@@ -53,9 +49,7 @@ std::vector<int> Pedidos(const std::string& lista) {
   std::stringstream s(lista);
   std::string item;
   while (std::getline(s, item, ',')) {
-    int n = 0;
-    if (!core::TryStrToInt(core::Trim(item), n) || n <= 0)
-      throw host::UsageError("--orders takes order numbers separated by commas, not \"" + lista + "\"");
+    const int n = static_cast<int>(host::ParseInteger(core::Trim(item), "--orders", 1, 999'999'999));
     // An order is selected once: a repeated one would count twice as selected.
     if (std::find(pedidos.begin(), pedidos.end(), n) != pedidos.end())
       throw host::UsageError("--orders names order " + std::to_string(n) + " twice");
@@ -69,8 +63,6 @@ host::PedidoImpressao LeArgumentos(const std::vector<std::string>& args) {
   if (args.empty()) throw host::UsageError("print-cert needs an export name");
   host::PedidoImpressao pedido;
   pedido.exportacao = args[0];
-  if (certificado::ProcuraExportacao(pedido.exportacao) == nullptr)
-    throw host::UsageError(pedido.exportacao + " is not one of the certificate and guide exports");
   bool comPedidos = false;
   for (size_t i = 1; i < args.size(); i += 2) {
     if (i + 1 >= args.size()) throw host::UsageError(args[i] + " needs a value");
@@ -79,9 +71,10 @@ host::PedidoImpressao LeArgumentos(const std::vector<std::string>& args) {
       pedido.pedidos = Pedidos(valor);
       comPedidos = true;
     } else if (args[i] == "--form") {
+      host::RequireInputFile(valor, "--form", kMaiorArquivo);
       pedido.ajustes = host::LeAjustes(valor);
     } else if (args[i] == "--report-sql") {
-      pedido.sqlRelatorio = LeArquivo(valor);
+      pedido.sqlRelatorio = host::ReadInputFile(valor, "--report-sql", kMaiorArquivo);
     } else {
       throw host::UsageError("print-cert does not take " + args[i]);
     }
@@ -90,8 +83,25 @@ host::PedidoImpressao LeArgumentos(const std::vector<std::string>& args) {
   return pedido;
 }
 
+// A certificate or guide of the certificate form stamps the orders' lots
+// with its number: the number must come from the form's settings, so that no
+// lot is stamped with 0.
+void ExigeNumeroDocumento(const host::PedidoImpressao& pedido, const certificado::ExportacaoCertificado& linha) {
+  if (linha.Avulso()) return;
+  std::string numero;
+  for (const auto& [membro, valor] : pedido.ajustes)
+    if (membro == "numeroDocumento") numero = core::Trim(valor);
+  const std::string falta = std::string(linha.documento == 'G' ? "the guide's" : "the certificate's") +
+                            " number: give numeroDocumento=N (N from 1) in the --form file";
+  if (numero.empty()) throw host::UsageError(pedido.exportacao + " needs " + falta);
+  host::ParseInteger(numero, "numeroDocumento", 1, 2'147'483'647);
+}
+
 void RunPrintCert(host::CommandContext& ctx) {
   const host::PedidoImpressao pedido = LeArgumentos(ctx.Args());
+  const certificado::ExportacaoCertificado* linha = certificado::ProcuraExportacao(pedido.exportacao);
+  if (linha == nullptr) throw core::Exception(pedido.exportacao + " is not one of the certificate and guide exports");
+  ExigeNumeroDocumento(pedido, *linha);
   host::PatchLibrary lib(host::HostStandIn::SalesPatchPath());
   using Exportacao = void (*)(void*);
   auto exportacao = reinterpret_cast<Exportacao>(lib.Symbol(pedido.exportacao));

@@ -62,20 +62,17 @@ bool ExportDeNotaEntrada(const std::string& nome) {
 
 struct Opcoes {
   std::string exportName;
-  std::vector<double> notas;
+  std::vector<int64_t> notas;
   int chamadas = 1;
   std::string cliente, transportadora, propriedade;
   int cancelaSetup = 0;  // the call (1-based, counted over the whole run) whose printer dialog is cancelled
 };
 
-double Numero(const std::string& texto, const std::string& opcao) {
-  try {
-    size_t fim = 0;
-    double v = std::stod(texto, &fim);
-    if (fim == texto.size()) return v;
-  } catch (const std::exception&) {
-  }
-  throw host::UsageError(opcao + " takes a number, not \"" + texto + "\"");
+// Keys and codes of the database are whole numbers of at most twelve digits.
+constexpr int64_t kMaiorCodigo = 999'999'999'999;
+
+int64_t Codigo(const std::string& texto, const std::string& opcao) {
+  return host::ParseInteger(texto, opcao, 1, kMaiorCodigo);
 }
 
 Opcoes LeOpcoes(const std::vector<std::string>& args) {
@@ -87,31 +84,39 @@ Opcoes LeOpcoes(const std::vector<std::string>& args) {
       return args[++i];
     };
     if (a == "--calls") {
-      o.chamadas = static_cast<int>(Numero(valor(), a));
-      if (o.chamadas < 1) throw host::UsageError("--calls takes a count of 1 or more");
+      o.chamadas = static_cast<int>(host::ParseInteger(valor(), a, 1, 1000));
     } else if (a == "--client") {
       o.cliente = valor();
-      Numero(o.cliente, a);
+      Codigo(o.cliente, a);
     } else if (a == "--carrier") {
       o.transportadora = valor();
-      Numero(o.transportadora, a);
+      Codigo(o.transportadora, a);
     } else if (a == "--property") {
       o.propriedade = valor();
-      Numero(o.propriedade, a);
+      Codigo(o.propriedade, a);
     } else if (a == "--cancel-setup") {
-      o.cancelaSetup = static_cast<int>(Numero(valor(), a));
-      if (o.cancelaSetup < 1) throw host::UsageError("--cancel-setup takes a call number of 1 or more");
+      o.cancelaSetup = static_cast<int>(host::ParseInteger(valor(), a, 1, 1'000'000));
     } else if (a.rfind("--", 0) == 0) {
       throw host::UsageError("unknown option " + a);
     } else if (o.exportName.empty()) {
       o.exportName = a;
     } else {
-      o.notas.push_back(Numero(a, "an invoice"));
+      o.notas.push_back(Codigo(a, "an invoice"));
     }
   }
   if (o.exportName.empty() || o.notas.empty()) throw host::UsageError("print-entry needs an export and one invoice or more");
-  if (!ExportDeNotaEntrada(o.exportName)) throw host::UsageError(o.exportName + " is not an entry-invoice print export");
   return o;
+}
+
+// Every invoice named must exist before anything is printed: a missing one
+// fails the command naming it.
+void VerificaNotas(oradb::Session& sessao, const std::vector<int64_t>& notas) {
+  for (int64_t nota : notas) {
+    const oradb::Result r = sessao.Execute(
+        "SELECT COUNT(*) FROM KAVRO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = :S", {{"S", core::Variant(nota)}});
+    if (r.rows.empty() || r.rows[0][0].AsInt64() == 0)
+      throw core::Exception("invoice " + std::to_string(nota) + " does not exist");
+  }
 }
 
 void Escreve(const fs::path& path, const std::string& texto) {
@@ -144,6 +149,8 @@ std::string Tela(const data::Query& q) {
 
 void RunPrintEntry(host::CommandContext& ctx) {
   const Opcoes o = LeOpcoes(ctx.Args());
+  if (!ExportDeNotaEntrada(o.exportName)) throw core::Exception(o.exportName + " is not an entry-invoice print export");
+  VerificaNotas(ctx.Host().Session(), o.notas);
   if (!std::getenv("PATCHES_PRINTER_SPOOL")) {
     const fs::path spool = ctx.OutPath("spool");
     fs::create_directories(spool / "Matricial");
@@ -175,16 +182,16 @@ void RunPrintEntry(host::CommandContext& ctx) {
     TF_Nota_Entrada form;
     if (o.cancelaSetup > 1) lista.RDprint->SetTag(1);
     int chamada = 0;
-    for (double nota : o.notas) {
+    for (const int64_t codigo : o.notas) {
+      const double nota = static_cast<double>(codigo);
       form.AbreNota(nota, &banco);
-      if (form.Q_Nota_Entrada.IsEmpty()) std::fprintf(ctx.Out(), "invoice %s: not found\n", core::FloatToStr(nota).c_str());
       if (!form.Q_Nota_Entrada.IsEmpty() && (!o.cliente.empty() || !o.transportadora.empty())) {
         form.Q_Nota_Entrada.Edit();
         if (!o.cliente.empty()) form.Q_Nota_Entrada.FieldByName("codigo_cliente").SetAsString(o.cliente);
         if (!o.transportadora.empty())
           form.Q_Nota_Entrada.FieldByName("sequencial_transportadora").SetAsString(o.transportadora);
       }
-      if (!o.propriedade.empty()) form.idPropriedadeRural = Numero(o.propriedade, "--property");
+      if (!o.propriedade.empty()) form.idPropriedadeRural = static_cast<double>(Codigo(o.propriedade, "--property"));
 
       for (int n = 1; n <= o.chamadas; ++n) {
         ++chamada;

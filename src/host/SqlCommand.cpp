@@ -1,13 +1,13 @@
-// sql: runs the statements of standard input through the host's session, as
-// the stand-in's own SQL tool does: ";" ends a statement, a line holding only
-// "/" ends a block. Rows print tab-separated; a failing statement prints
+// sql: runs the statements of standard input through the host's session,
+// cut as the stand-in's own SQL tool cuts them (oradb::ScriptReader: ";" at a
+// line's end ends a statement, a line holding only "/" a block). Rows print tab-separated; a failing statement prints
 // "ERROR: " and its text, and the command fails after the rest have run.
 #include <iostream>
 #include <iterator>
 
 #include "host/CommandFrame.h"
 #include "platform/oradb/Display.h"
-#include "platform/oradb/Parser.h"
+#include "platform/oradb/ScriptReader.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void RunSql(host::CommandContext& ctx) {
   std::FILE* out = ctx.Out();
   int failed = 0;
   std::string lastError;
-  for (const auto& sql : oradb::SplitScript(script)) {
+  for (const auto& sql : oradb::ReadStatements(script)) {
     try {
       oradb::Result r = session.Execute(sql);
       if (header && !r.columns.empty()) {

@@ -97,18 +97,21 @@ TEST(PrintCert, TheHeadlessPrintIsTheOneMadeInProcess) {
 
 TEST(PrintCert, RefusesWhatItCannotPrintAndWritesNothing) {
   const fs::path formulario = fs::temp_directory_path() / ("certprint_test_bad_" + std::to_string(::getpid()));
-  { std::ofstream(formulario) << "edSerie=1\nedNaoExiste=2\n"; }
+  { std::ofstream(formulario) << "numeroDocumento=9\nedSerie=1\nedNaoExiste=2\n"; }
+  const fs::path numero = formulario.string() + "-numero";
+  { std::ofstream(numero) << "numeroDocumento=9\n"; }
   struct Caso {
     std::string argumentos;
     int status;
     std::string erro;
   };
   const Caso casos[] = {
-      {"print-cert Ex_F_Produtos --orders 2701", 2, "is not one of the certificate and guide exports"},
+      {"print-cert Ex_F_Produtos --orders 2701", 1, "is not one of the certificate and guide exports"},
       {"print-cert ex_impressao_guia_transito_sorvela", 2, "print-cert needs --orders"},
-      {"print-cert ex_impressao_guia_transito_sorvela --orders 27x", 2, "--orders takes order numbers"},
+      {"print-cert ex_impressao_guia_transito_sorvela --orders 27x", 2, "--orders takes a whole number"},
       {"print-cert ex_impressao_guia_transito_sorvela --orders 2701,2702,2701", 2, "names order 2701 twice"},
-      {"print-cert ex_impressao_guia_transito_sorvela --orders 99", 1, "order 99 does not exist"},
+      {"print-cert ex_impressao_guia_transito_sorvela --orders 99 --form '" + numero.string() + "'", 1,
+       "order 99 does not exist"},
       {"print-cert ex_impressao_guia_transito_sorvela --orders 2701 --form '" + formulario.string() + "'", 1,
        "the form has no member edNaoExiste"},
   };
@@ -121,6 +124,7 @@ TEST(PrintCert, RefusesWhatItCannotPrintAndWritesNothing) {
     fs::remove_all(r.saida.parent_path());
   }
   fs::remove(formulario);
+  fs::remove(numero);
 }
 
 }  // namespace

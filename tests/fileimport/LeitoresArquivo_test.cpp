@@ -101,7 +101,7 @@ class LeitoresArquivoTest : public ::testing::Test {
   }
   // Imports into batch 7 with the order's invoice 5501 series 1; status back to "P" first.
   bool Importa(int64_t layout, const std::string& caminho) {
-    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
+    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P' WHERE ID_IMPORTACAO_PRODUTO = 7");
     ui_.ClearRecords();
     imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, layout, "5501", "1"}, caminho);
     return imp_->ImportaArquivo(layout);
@@ -405,7 +405,7 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
   const int64_t json = Layout("J", {{"CODIGO_PRODUTO", "X"}, {"DESCRICAO", "X"}, {"NUMERO_CAIXA", "X"},
                                     {"DATA_PRODUCAO", "DD/MM/YYYY"}, {"PESO", "999.99"}, {"QTDE_PC_CX", "9"}});
   const std::string texto =
-      R"([{"z": "941", "DESCRICAO": true, "a": "CXJ1", "DATA_PRODUCAO": "25/02/2022", "PESO": 20.01, "m": 2},)"
+      R"([{"z": "941", "DESCRICAO": "x", "a": "CXJ1", "DATA_PRODUCAO": "25/02/2022", "PESO": 20.01, "m": 2},)"
       "\n"
       R"( {"CODIGO_PRODUTO": "941", "DESCRICAO": "Pá", "NUMERO_CAIXA": "CXJ2", "d": "26/02/2022", "p": 1e1, "q": 1}])";
   std::string utf16 = "\xFF\xFE";
@@ -434,6 +434,7 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
   const int64_t fixo = Layout("F", {{"NUMERO_CAIXA", "XXXXXX"}, {"PESO", "9999,99"}});
   const int64_t json = Layout("J", {{"NUMERO_CAIXA", "X"}, {"DATA_PRODUCAO", "DD/MM/YYYY"}, {"PESO", "9999,99"}});
   const int64_t jsonDuplo = Layout("J", {{"PESO", "999"}, {"PESO", "999"}});
+  const int64_t jsonLargado = Layout("J", {{"NUMERO_CAIXA", "X"}, {"DESCRICAO", "X"}});
   const std::string inconsistente = "Existem inconsistências no arquivo. Por favor verifique.\rProcessamento Cancelado !";
   const std::string inconsistenteLayout = "Existem inconsistências no arquivo.\rProcessamento Cancelado !";
   const std::string cabecalho = "Falha ao importar o arquivo. Verifique se o arquivo possui cabeçalho!\rErro: ";
@@ -492,6 +493,11 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
       {"membros.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 1}, {}, {"a": 1}])", "Operation aborted",
        {"2|Padrão|| Layout fora do Padrão. Quantidade de Campos Fora do Layout "}},
       {"nulo.json", json, R"([{"a": null, "b": "25/02/2022", "c": 1}])", "Objeto 1, membro \"a\": o valor (null)", {}},
+      // A member the layout drops refuses such a value as a stored member does.
+      {"largado.json", jsonLargado, R"([{"a": "CX1", "b": true}])", "Objeto 1, membro \"b\": o valor (true)", {}},
+      // A list without objects is a file without boxes.
+      {"lista.json", json, "[]", "ERRO! O arquivo está vazio. Por favor verifique.", {}},
+      {"listaespacos.json", json, " [ ] \r\n", "ERRO! O arquivo está vazio. Por favor verifique.", {}},
       {"ninho.json", json, nested, "Arquivo JSON fora do padrão: o elemento 1 não é um objeto (linha 1, coluna 2)", {}},
       {"ninho2.json", json, "[{\"a\": [" + nested, "Arquivo JSON fora do padrão: listas ou objetos aninhados", {}},
       {"texto.json", json, "CX1;2", "O arquivo não é um JSON válido: linha 1, coluna 1", {}},
@@ -511,6 +517,76 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
   ASSERT_GE(mensagens.size(), 2u);
   EXPECT_EQ(mensagens[mensagens.size() - 2].text,
             "Campo PESO_LIQUIDO está duplicado! Verifique o Layout de Importação!");
+}
+
+// The TXT 251 reader looks a box up without its leading zeros, among the
+// batches of every supplier that are not cancelled.
+TEST_F(LeitoresArquivoTest, Txt251LooksTheBoxUpWithoutItsLeadingZeros) {
+  db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR) "
+           "VALUES (8, 1, 'P', 9)");
+  db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, ID_IMPORTACAO_PRODUTO, "
+           "NOME_ARQUIVO) VALUES (80, 8, 'outro.txt')");
+  db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+           "NUMERO_CAIXA) VALUES (800, 80, '123456')");
+  struct Caso {
+    const char* statusDoOutroLote;
+    bool gravado;
+  } casos[] = {{"P", false}, {"D", false}, {"I", false}, {"C", true}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.statusDoOutroLote);
+    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = :S WHERE ID_IMPORTACAO_PRODUTO = 8",
+             {{"S", c.statusDoOutroLote}});
+    EXPECT_EQ(Importa(4, Arquivo("z.txt", {Linha251("000000123456")})), c.gravado) << imp_->Falha();
+    if (c.gravado) {
+      EXPECT_EQ(db_.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE NUMERO_CAIXA = '123456'").AsInt64(), 2);
+    } else {
+      EXPECT_EQ(Linhas(), std::vector<std::string>{"1|179 a 203|000000123456|A Caixa número (123456) já foi importada "
+                                                   "no arquivo (outro.txt)"});
+    }
+    db_.Exec("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ITEM <> 800");
+    db_.Exec("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO <> 80");
+  }
+}
+
+// The file's name is the file system's, UTF-8 already: stored as it is and
+// quoted as it is by the refusal of a second import of the same boxes.
+TEST_F(LeitoresArquivoTest, TheFileNameIsStoredAndQuotedAsItIs) {
+  const std::string nome = "ENTREGA-AÇÃO.txt";
+  const std::string arquivo = Arquivo(nome, {Linha251("CXACAO1")});
+  ASSERT_TRUE(Importa(4, arquivo)) << imp_->Falha();
+  EXPECT_EQ(db_.Scalar("SELECT NOME_ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString(), nome);
+  EXPECT_FALSE(Importa(4, arquivo));
+  EXPECT_EQ(Linhas(), std::vector<std::string>{"1|179 a 203|CXACAO1|A Caixa número (CXACAO1) já foi importada no "
+                                               "arquivo (" + nome + ")"});
+}
+
+// A huge field makes a short message: its value quoted up to a prefix and
+// "…", the line and the field still named, nothing stored.
+TEST_F(LeitoresArquivoTest, AHugeFieldMakesAShortMessage) {
+  const std::string mega(1 << 20, '7');
+  const int64_t pv = Layout("P", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}, {"PESO", "999999"}});
+  const int64_t json = Layout("J", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}});
+  struct Caso {
+    const char* nome;
+    int64_t layout;
+    std::string conteudo;
+    std::string nomeia;  // line and field, as the message names them
+  } casos[] = {
+      {"mega.txt", pv, "CX1;941;" + mega + "\r\n", "Linha 0, posição PESO: '7777777777"},
+      {"mega.json", json, R"([{"a": "CX1", "b": ")" + mega + R"("}])", "Linha 1, posição CODIGO_PRODUTO: '7777777777"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EXPECT_FALSE(Importa(c.layout, Bytes(c.nome, c.conteudo)));
+    const std::string falha = imp_->Falha();
+    EXPECT_LT(core::Length(falha), 200) << falha.substr(0, 300);
+    EXPECT_NE(falha.find(c.nomeia), std::string::npos) << falha.substr(0, 300);
+    EXPECT_NE(falha.find("…'"), std::string::npos) << falha.substr(0, 300);
+    ASSERT_FALSE(ui_.Messages().empty());
+    EXPECT_EQ(ui_.Messages().back().text, falha) << "the box shows the short text";
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ARQUIVO"), 0);
+  }
 }
 
 }  // namespace

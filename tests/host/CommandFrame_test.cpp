@@ -161,4 +161,85 @@ TEST_F(CommandFrame, WithoutOutAPrivateFolderIsMadeAndPrinted) {
   fs::remove_all(folder);
 }
 
+// One exit-status rule for every command, run through the real program on
+// the demo database: 0 done, 1 refused or failed with result.txt naming the
+// cause, 2 a usage error of the command line. Nothing is printed or stamped
+// by a refused print.
+class ExitRule : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = fs::temp_directory_path() / ("host_exit_rule_" + std::to_string(getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string db = "--db " + Quoted((dir_ / "demo.db").string()) + " --out " + Quoted((dir_ / "setup").string());
+    ASSERT_EQ(RunHost(db + " demo").status, 0);
+    // Order 2802 loses its load; the receiving order 2401 gets a processed batch.
+    ASSERT_EQ(RunHost(db + " sql",
+                      "UPDATE KAVRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 2802;\n"
+                      "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, "
+                      "CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM) VALUES (901, 1, 'I', 2401, 1, 'R');\n"
+                      "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = 901 WHERE ID_RECEPCAO_PRODUTO = 2401;\n")
+                  .status,
+              0);
+    std::ofstream(dir_ / "form.txt") << "numeroDocumento=9101\n";
+    std::ofstream(dir_ / "sem-numero.txt") << "edVias=2\n";
+    std::ofstream(dir_ / "entrega.txt") << "CX1\r\n";
+  }
+  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  static fs::path dir_;
+};
+fs::path ExitRule::dir_;
+
+TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
+  const std::string d = dir_.string();
+  const std::string cert = "print-cert ex_impressao_certificado_sanitario_vastori ";
+  struct Case {
+    std::string args;    // after --db and --out
+    int status;
+    std::string result;  // result.txt starts with it; "" for a usage error found before the output folder
+  } cases[] = {
+      {"open Ex_F_NaoHa", 1, "error: no library exports Ex_F_NaoHa"},
+      {"print-entry ex_nao_ha 123", 1, "error: ex_nao_ha is not an entry-invoice print export"},
+      {"print-cert ex_nao_ha --orders 2801", 1, "error: ex_nao_ha is not one of the certificate and guide exports"},
+      {"print-entry ex_imprime_nota_entrada_vastori 99999", 1, "error: invoice 99999 does not exist"},
+      {cert + "--orders 99999 --form " + d + "/form.txt", 1, "error: order 99999 does not exist"},
+      {"import 99999 " + d + "/entrega.txt", 1, "error: receiving order 99999 does not exist"},
+      {cert + "--orders 2801", 2,
+       "error: ex_impressao_certificado_sanitario_vastori needs the certificate's number: give numeroDocumento=N"},
+      {cert + "--orders 2801 --form " + d + "/sem-numero.txt", 2,
+       "error: ex_impressao_certificado_sanitario_vastori needs the certificate's number"},
+      {cert + "--orders 2802 --form " + d + "/form.txt", 1, "error: order 2802 has no load"},
+      {cert + "--orders 2701,2801 --form " + d + "/form.txt", 1,
+       "error: orders of two loads: order 2701 is of load 2701, order 2801 of load 2801"},
+      {"import 2401 " + d + "/nao-ha.txt", 2, "error: the import file " + d + "/nao-ha.txt: no such file"},
+      {"import 2401 " + d + "/entrega.txt", 1,
+       "error: batch 901 is processed (its receiving consistency was generated): it takes no more files"},
+      {"--bogus sql", 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const fs::path out = dir_ / "out";
+    fs::remove_all(out);
+    const HostRun r = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted(out.string()) + " " + c.args);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    if (c.result.empty()) {
+      EXPECT_NE(r.output.find("usage: host_standin"), std::string::npos) << r.output;
+    } else {
+      EXPECT_EQ(ReadFile(out / "result.txt").rfind(c.result, 0), 0u) << ReadFile(out / "result.txt");
+    }
+  }
+  // No refused print stamped a lot.
+  const HostRun lotes = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted((dir_ / "lots").string()) + " sql",
+                                "SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL;\n");
+  EXPECT_NE(lotes.output.find("\n0\n"), std::string::npos) << lotes.output;
+
+  // A --db in a folder that does not exist is named.
+  const fs::path out = dir_ / "out";
+  fs::remove_all(out);
+  const HostRun semPasta = RunHost("--db " + Quoted(d + "/nao-ha/x.db") + " --out " + Quoted(out.string()) + " sql",
+                                   "SELECT 1 FROM DUAL;\n");
+  EXPECT_EQ(semPasta.status, 2) << semPasta.output;
+  EXPECT_EQ(ReadFile(out / "result.txt"), "error: --db " + d + "/nao-ha/x.db: the folder " + d + "/nao-ha does not exist\n");
+}
+
 }  // namespace

@@ -45,6 +45,13 @@ class ImportCommand : public ::testing::Test {
     s << f.rdbuf();
     return s.str();
   }
+  //! A file of the output folder.
+  std::string Le(const std::string& nome) const {
+    std::ifstream f(dir_ / "out" / nome);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
   //! The last line printed by the sql command for one query.
   std::string Valor(const std::string& sql) {
     Host("sql", sql + ";\n");
@@ -63,20 +70,39 @@ TEST_F(ImportCommand, StoresThroughTheOrdersButtonAndRefusesWithoutLosingAnythin
   struct Caso {
     std::string ordem;
     int saida;
-    std::string mostra;
+    std::string resultado;      // result.txt
+    std::string arquivoSaida;   // boxes.txt or inconsistencies.txt
+    std::string mostra;         // a line of it
     std::string caixas;
     std::string status;
   };
   const Caso casos[] = {
-      {"2401", 0, "CX90000002\tDI200", "2", "P"},
+      {"2401", 0, "ok\n", "boxes.txt", "CX90000002\tDI200", "2", "P"},
       // The same boxes again: refused, nothing more stored, the batch divergent.
-      {"2401", 1, "A Caixa número (CX90000001) já foi importada no arquivo (entrega.txt)", "2", "D"},
-      {"9999", 1, "Ordem de Recebimento 9999 não encontrada.", "2", "D"},
+      {"2401", 1,
+       "error: Existem inconsistências no arquivo. Por favor verifique. Processamento Cancelado ! (2 inconsistencies; "
+       "the first: line 1, 182 a 206: A Caixa número (CX90000001) já foi importada no arquivo (entrega.txt))\n",
+       "inconsistencies.txt", "A Caixa número (CX90000001) já foi importada no arquivo (entrega.txt)", "2", "D"},
+      {"9999", 1, "error: receiving order 9999 does not exist\n", "", "", "2", "D"},
   };
   for (const Caso& c : casos) {
-    SCOPED_TRACE(c.mostra);
-    EXPECT_EQ(Host("import " + c.ordem + " " + arquivo.string(), ""), c.saida);
-    EXPECT_NE(Saida().find(c.mostra), std::string::npos) << Saida();
+    SCOPED_TRACE(c.resultado);
+    fs::remove_all(dir_ / "out");
+    EXPECT_EQ(Host("import " + c.ordem + " " + arquivo.string(), ""), c.saida) << Saida();
+    EXPECT_EQ(Le("result.txt"), c.resultado);
+    if (!c.arquivoSaida.empty()) {
+      EXPECT_NE(Le(c.arquivoSaida).find(c.mostra), std::string::npos) << Le(c.arquivoSaida);
+      // The terminal gets the summary, not the box rows.
+      if (c.saida == 0) EXPECT_EQ(Saida().find(c.mostra), std::string::npos) << Saida();
+      EXPECT_NE(Saida().find("boxes stored: " + std::string(c.saida == 0 ? "2" : "0") + "\nlines read: 2\n"),
+                std::string::npos)
+          << Saida();
+      // Every message shown is in the transcript with its caption and answer.
+      EXPECT_NE(Le("transcript.txt").find("message [confirmation] \"Confirm\" \"Deseja importar o arquivo?\" buttons "
+                                          "Yes, No -> Yes"),
+                std::string::npos)
+          << Le("transcript.txt");
+    }
     EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), c.caixas);
     // The order holds its batch, saved through the order's own save.
     EXPECT_EQ(Valor("SELECT I.STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO I, KAVRO_VEN.RECEPCAO_PRODUTO R "

@@ -104,10 +104,13 @@ TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {
   EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_quibra 123"), 1);
   EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_quibra\n");
   for (const char* linha : {"ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori 123 --calls x",
-                            "ex_imprime_nota_entrada_vastori 123 --cancel-setup 0",
-                            // Other symbols of the library take other arguments: never called.
-                            "Ex_F_Produtos 123", "LibExit 123", "ex_imprime_nota_entrada_nenhuma 123"})
+                            "ex_imprime_nota_entrada_vastori 123 --cancel-setup 0"})
     EXPECT_EQ(PrintEntry(linha), 2) << linha;
+  // Other symbols of the library take other arguments: never called, refused as an export it lacks.
+  for (const char* linha : {"Ex_F_Produtos 123", "LibExit 123", "ex_imprime_nota_entrada_nenhuma 123"}) {
+    EXPECT_EQ(PrintEntry(linha), 1) << linha;
+    EXPECT_NE(Read("result.txt").find("is not an entry-invoice print export"), std::string::npos) << Read("result.txt");
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Parser.h"
 #include "platform/oradb/ProductPackages.h"
+#include "platform/oradb/ScriptReader.h"
 
 namespace oradb {
 
@@ -398,7 +399,7 @@ void ServerImpl::RunScript(std::string_view script) {
 }
 
 void ServerImpl::RunScriptIn(Session& session, std::string_view script) {
-  for (const std::string& stmt : SplitScript(script)) {
+  for (const std::string& stmt : ReadStatements(script)) {
     try {
       session.Execute(stmt);
     } catch (const core::EDatabaseError& e) {

@@ -15,9 +15,4 @@ namespace oradb {
 //! A trailing ";" (or "/") is accepted.
 ast::StmtP ParseStatement(std::string_view sql);
 
-//! Splits a script into statements: ";" ends a statement outside quotes and
-//! comments, a block (DECLARE / BEGIN / CREATE ... PROCEDURE) ends at a line
-//! holding only "/". Empty statements are dropped.
-std::vector<std::string> SplitScript(std::string_view script);
-
 }  // namespace oradb

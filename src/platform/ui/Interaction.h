@@ -96,6 +96,12 @@ class Interaction {
   virtual void Preview(const PreviewDocument& document) = 0;
   //! Opens a document with the desktop's program; false when it cannot.
   virtual bool OpenDocument(const std::string& path) = 0;
+  //! A long step of form moved its progress: the status line now reads text
+  //! and its progress bar stands at position of max. Nothing is asked; a
+  //! person just sees it (the default draws nothing).
+  virtual void Progress(const Form& form, const std::string& text, int position, int max) {
+    (void)form, (void)text, (void)position, (void)max;
+  }
 };
 
 //! The Interaction in force (the application's default until one is installed).

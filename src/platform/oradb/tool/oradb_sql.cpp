@@ -8,9 +8,11 @@
 // --bind gives a value to the bind variable :NAME of every statement that
 // has it (as text, converted by where it is used, as a program's text bind
 // is; an empty value is NULL); a statement with a bind not given fails with
-// ORA-01008. Statements are read from standard
-// input: a statement ends with ";" at the end of a line, a block (DECLARE /
-// BEGIN) with a line holding only "/". Query rows are printed tab-separated;
+// ORA-01008. Statements are read from standard input and cut by
+// oradb::ScriptReader's rule: a statement ends with ";" at the end of a line,
+// a block (DECLARE, BEGIN, CREATE [OR REPLACE] TRIGGER, PROCEDURE, FUNCTION,
+// PACKAGE [BODY]) with a line holding only "/". Each runs as soon as it
+// ends. Query rows are printed tab-separated;
 // an error prints "ERROR: " and its text, and the next statement runs.
 
 #include <cctype>
@@ -19,18 +21,10 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Display.h"
+#include "platform/oradb/ScriptReader.h"
 #include "platform/oradb/Session.h"
 
 namespace {
-
-bool StartsBlock(const std::string& text) {
-  std::string u;
-  for (char c : text) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  size_t b = u.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return false;
-  u = u.substr(b);
-  return u.rfind("DECLARE", 0) == 0 || u.rfind("BEGIN", 0) == 0;
-}
 
 std::string Trimmed(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");
@@ -94,22 +88,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto session = server->OpenSession("KAVRO");
-  std::string buffer, line;
-  while (std::getline(std::cin, line)) {
-    std::string t = Trimmed(line);
-    if (t == "/") {
-      Run(*session, buffer, header, binds);
-      buffer.clear();
-      continue;
-    }
-    buffer += line + "\n";
-    if (!StartsBlock(buffer) && !t.empty() && t.back() == ';') {
-      std::string stmt = Trimmed(buffer);
-      stmt.pop_back();
-      Run(*session, stmt, header, binds);
-      buffer.clear();
-    }
-  }
-  Run(*session, buffer, header, binds);
+  oradb::ScriptReader reader;
+  std::string line;
+  while (std::getline(std::cin, line))
+    if (auto statement = reader.Line(line)) Run(*session, *statement, header, binds);
+  if (auto statement = reader.Finish()) Run(*session, *statement, header, binds);
   return 0;
 }
