@@ -425,3 +425,127 @@ void BM_CertificadoPelmaroMilLinhas(benchmark::State& state) {
 BENCHMARK(BM_CertificadoPelmaroMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace bench_pequeno
+
+// --- Medium template: the Orlosta certificate of 1,000 rows --------------------------
+// The Orlosta certificate export on 1,000 report rows (84 pages of 12 rows
+// on RDprint2): the reference values, the rows with their page breaks, data
+// blocks and "CONTINUA...", VerificaDiversos (with its configuration read)
+// after every row, the closing line, the observation slices and the last
+// block.
+//
+// The floor, measured in the same run: the same rows read through the data
+// layer with their four texts formatted and placed by ImpF directly.
+// Counters: print_ms, floor_ms, ratio (process CPU time) and target (3).
+namespace bench_medio {
+
+constexpr int kLinhas = 1000;
+constexpr double kAlvo = 3;
+constexpr const char* kSql =
+    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+    "MEIO_TRANSPORTE, NUMERO_LACRE FROM KAVRO_VEN.T_BENCH_MEDIO ORDER BY ID";
+
+using bench_pequeno::SegundosCpu;
+
+class Fixture {
+ public:
+  Fixture() {
+    oradb::ServerOptions options;
+    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+    server_ = oradb::Server::Open(options);
+    session_ = server_->OpenSession("kavro");
+    database_ = std::make_unique<data::Database>("Data_Base");
+    database_->AdoptSession(session_.get());
+    Executa(
+        "CREATE TABLE KAVRO_VEN.T_BENCH_MEDIO (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO VARCHAR2(100), "
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), MEIO_TRANSPORTE VARCHAR2(200), "
+        "NUMERO_LACRE VARCHAR2(40))");
+    database_->StartTransaction();
+    Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
+    for (int i = 1; i <= kLinhas; ++i)
+      Executa(
+          "INSERT INTO KAVRO_VEN.T_BENCH_MEDIO VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - SC', "
+          "'FRIGORIFICO VALE VERDE', 'TRANSPORTES SUL', 'TRUCK PLACA: MKX4B21', '004512')",
+          {{"1", core::Variant(i)},
+           {"2", core::Variant("COXA E SOBRECOXA DE FRANGO CONGELADA " + std::to_string(i))},
+           {"3", core::Variant(20.5 * i)},
+           {"4", core::Variant(i % 50 + 1)},
+           {"5", core::Variant(i % 2 ? std::string("Comercial Planalto") : std::string("Litoral Sul"))}});
+    database_->Commit();
+
+    form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
+    form_->AtribuiBanco(database_.get());
+    form_->Relatorio().SQL().SetText(kSql);
+    form_->RDprint2->TamanhoQteLinhas = 50;
+    form_->RDprint2->TamanhoQteColunas = 136;
+    form_->quantidadeSelecionada = 2;
+    form_->Memo1->SetText(std::string(200, 'o'));
+  }
+  ~Fixture() {
+    form_->Free();
+    database_.reset();
+    session_.reset();
+    server_.reset();
+  }
+  TF_CertificadoInspecao*& Form() { return form_; }
+
+ private:
+  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
+
+  std::unique_ptr<oradb::Server> server_;
+  std::unique_ptr<oradb::Session> session_;
+  std::unique_ptr<data::Database> database_;
+  TF_CertificadoInspecao* form_ = nullptr;
+};
+
+//! The rows read through the data layer and their four texts placed by ImpF, twelve a page.
+double Piso(Fixture& f) {
+  TF_CertificadoInspecao& form = *f.Form();
+  form.RDprint2->Abrir();
+  const double inicio = SegundosCpu();
+  data::Query q("Data_Base");
+  q.SQL().SetText(kSql);
+  q.Open();
+  int linha = 0;
+  for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % 12) {
+    if (linha == 0 && q.RecNo() > 1) form.RDprint2->NovaPagina();
+    form.RDprint2->ImpF(11 + linha, 9, q.FieldByName("DESCRICAO").AsString(), 64);
+    form.RDprint2->ImpF(11 + linha, 76, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
+    form.RDprint2->ImpF(11 + linha, 97, certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat(), 10), 64);
+    form.RDprint2->ImpF(11 + linha, 110, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
+  }
+  const double segundos = SegundosCpu() - inicio;
+  form.RDprint2->Abortar();
+  return segundos;
+}
+
+void BM_CertificadoOrlostaMilLinhas(benchmark::State& state) {
+  Fixture f;
+  const auto& exportacao = certificado::Exportacao("ex_impressao_certificado_sanitario_orlosta");
+  double impressao = 0, piso = 0;
+  int paginas = 0;
+  for (auto _ : state) {
+    piso += Piso(f);
+    TF_CertificadoInspecao& form = *f.Form();
+    form.Relatorio().Close();
+    form.Relatorio().Open();
+    form.diversosVerificado = false;
+    form.RDprint2->Abrir();
+    const double inicio = SegundosCpu();
+    certificado::Executa(exportacao, &f.Form());
+    impressao += SegundosCpu() - inicio;
+    paginas = form.RDprint2->Sessao().Report()->PageCount();
+    form.RDprint2->Abortar();
+  }
+  if (paginas != 84) throw std::runtime_error("the certificate printed " + std::to_string(paginas) + " pages");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = paginas;
+  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
+  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / n);
+  state.counters["ratio"] = benchmark::Counter(piso > 0 ? impressao / piso : 0);
+  state.counters["target"] = kAlvo;
+  state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_CertificadoOrlostaMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace bench_medio
