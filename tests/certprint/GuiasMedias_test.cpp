@@ -352,6 +352,24 @@ TEST(GuiaCalvindo, EachInvoiceEndsItsPageWithTheInvoiceBlock) {
   EXPECT_EQ(i.f.form->Memo1->Text(), std::string(400, 'o'));
 }
 
+TEST(GuiaCalvindo, ObservationLinesNeverReachThePageBlock) {
+  // 14 items and the closing line leave 15 lines used: the observation
+  // starts on a new page instead of on the page block's lines.
+  ImpressaoMedio i;
+  ItensNaNota(i, 2701, 2710, 12);
+  i.f.form->Memo1->SetWrapWidth(60);
+  i.f.form->Memo1->SetText("Curta.");
+  ASSERT_EQ(i.Imprime(kCalvindo, std::vector<int>{2701}, ""), "");
+  EXPECT_EQ(i.Em(1, 25, 5), "CORTE 2721");
+  EXPECT_EQ(i.Em(1, 26, 5), std::string(74, '*'));
+  for (const auto& w : i.Escritas()) {
+    if (w.text == "OBS:" || w.column == 9) {
+      EXPECT_LE(w.line, 23) << "page " << w.page;
+    }
+  }
+  EXPECT_EQ(i.Em(2, 12, 5), "OBS:");
+}
+
 TEST(GuiaCalvindo, WithoutSelectedOrdersOnlyTheObservationAndOneBlockPrint) {
   ImpressaoMedio i;
   i.f.form->Memo1->SetWrapWidth(60);
