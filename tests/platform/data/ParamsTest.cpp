@@ -1,6 +1,7 @@
 #include "platform/data/Params.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -65,7 +66,7 @@ TEST(Params, ByNameTypedValuesAndNotFound) {
 }
 
 TEST(Params, BlobAndMemoFromFileAndLines) {
-  std::string path = testing::TempDir() + "/param_blob.bin";
+  std::string path = testing::TempDir() + "/param_blob_" + std::to_string(::getpid()) + ".bin";
   {
     std::ofstream out(path, std::ios::binary);
     out << std::string("a\0b", 3);

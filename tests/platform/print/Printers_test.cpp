@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -32,7 +34,7 @@ class PrintersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     spool_ = fs::path(::testing::TempDir()) /
-             ("printers_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             ("printers_test_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(spool_);
     fs::create_directories(spool_);
     env_.vars["PATCHES_PRINTER_SPOOL"] = spool_.string();
