@@ -21,6 +21,7 @@
 #include "platform/data/Database.h"
 #include "platform/oradb/Session.h"
 #include "platform/print/CharPrintReport.h"
+#include "RatioReporter.h"
 
 namespace {
 
@@ -433,18 +434,18 @@ BENCHMARK(BM_CertificadoPelmaroMilLinhas)->Unit(benchmark::kMillisecond)->Iterat
 // after every row, the closing line, the observation slices and the last
 // block.
 //
-// The floor, measured in the same run: the same rows read through the data
-// layer with their four texts formatted and placed by ImpF directly.
-// Counters: print_ms, floor_ms, ratio (process CPU time) and target (3).
+// The floor, a benchmark of its own in the same run: the same rows read
+// through the data layer with their four texts formatted and placed by ImpF
+// directly. The ratio of the two (process CPU time, target 3) is printed by
+// the RatioReporter of main() below.
 namespace bench_medio {
 
 constexpr int kLinhas = 1000;
+constexpr int kPaginas = 84;
 constexpr double kAlvo = 3;
 constexpr const char* kSql =
     "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
     "MEIO_TRANSPORTE, NUMERO_LACRE FROM KAVRO_VEN.T_BENCH_MEDIO ORDER BY ID";
-
-using bench_pequeno::SegundosCpu;
 
 class Fixture {
  public:
@@ -498,54 +499,62 @@ class Fixture {
   TF_CertificadoInspecao* form_ = nullptr;
 };
 
-//! The rows read through the data layer and their four texts placed by ImpF, twelve a page.
-double Piso(Fixture& f) {
-  TF_CertificadoInspecao& form = *f.Form();
-  form.RDprint2->Abrir();
-  const double inicio = SegundosCpu();
-  data::Query q("Data_Base");
-  q.SQL().SetText(kSql);
-  q.Open();
-  int linha = 0;
-  for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % 12) {
-    if (linha == 0 && q.RecNo() > 1) form.RDprint2->NovaPagina();
-    form.RDprint2->ImpF(11 + linha, 9, q.FieldByName("DESCRICAO").AsString(), 64);
-    form.RDprint2->ImpF(11 + linha, 76, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
-    form.RDprint2->ImpF(11 + linha, 97, certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat(), 10), 64);
-    form.RDprint2->ImpF(11 + linha, 110, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
-  }
-  const double segundos = SegundosCpu() - inicio;
-  form.RDprint2->Abortar();
-  return segundos;
-}
-
-void BM_CertificadoOrlostaMilLinhas(benchmark::State& state) {
+void BM_CertificadoOrlosta(benchmark::State& state) {
   Fixture f;
   const auto& exportacao = certificado::Exportacao("ex_impressao_certificado_sanitario_orlosta");
-  double impressao = 0, piso = 0;
-  int paginas = 0;
+  TF_CertificadoInspecao& form = *f.Form();
   for (auto _ : state) {
-    piso += Piso(f);
-    TF_CertificadoInspecao& form = *f.Form();
+    state.PauseTiming();
     form.Relatorio().Close();
     form.Relatorio().Open();
     form.diversosVerificado = false;
     form.RDprint2->Abrir();
-    const double inicio = SegundosCpu();
+    state.ResumeTiming();
     certificado::Executa(exportacao, &f.Form());
-    impressao += SegundosCpu() - inicio;
-    paginas = form.RDprint2->Sessao().Report()->PageCount();
+    state.PauseTiming();
+    const int paginas = form.RDprint2->Sessao().Report()->PageCount();
     form.RDprint2->Abortar();
+    if (paginas != kPaginas) state.SkipWithError("the certificate printed the wrong number of pages");
+    state.ResumeTiming();
   }
-  if (paginas != 84) throw std::runtime_error("the certificate printed " + std::to_string(paginas) + " pages");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["pages"] = paginas;
-  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
-  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / n);
-  state.counters["ratio"] = benchmark::Counter(piso > 0 ? impressao / piso : 0);
-  state.counters["target"] = kAlvo;
   state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_CertificadoOrlostaMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CertificadoOrlosta)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+//! The rows read through the data layer and their four texts placed by ImpF, twelve a page.
+void BM_CertificadoOrlosta_Floor(benchmark::State& state) {
+  Fixture f;
+  TF_CertificadoInspecao& form = *f.Form();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.RDprint2->Abrir();
+    state.ResumeTiming();
+    data::Query q("Data_Base");
+    q.SQL().SetText(kSql);
+    q.Open();
+    int linha = 0;
+    for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % 12) {
+      if (linha == 0 && q.RecNo() > 1) form.RDprint2->NovaPagina();
+      form.RDprint2->ImpF(11 + linha, 9, q.FieldByName("DESCRICAO").AsString(), 64);
+      form.RDprint2->ImpF(11 + linha, 76, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
+      form.RDprint2->ImpF(11 + linha, 97, certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat(), 10), 64);
+      form.RDprint2->ImpF(11 + linha, 110, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
+    }
+    state.PauseTiming();
+    form.RDprint2->Abortar();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kLinhas);
+}
+BENCHMARK(BM_CertificadoOrlosta_Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace bench_medio
+
+// The certificate benchmarks run with their counters; the pairs of a
+// measured print and its floor also get their ratio printed against the target.
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv,
+      {{"BM_CertificadoOrlosta/iterations:5", "BM_CertificadoOrlosta_Floor/iterations:5", bench_medio::kAlvo,
+        "the same 1,000 rows read through the data layer, their four texts formatted and placed by ImpF"}});
+}
