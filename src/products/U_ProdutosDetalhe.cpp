@@ -82,6 +82,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaMovimentacao();
   CriaCamposFiscais();
   CriaCamposManuseio();
+  CriaFotos();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -232,9 +233,6 @@ void TF_ProdutosDetalhe::CriaAreas() {
   grdRegistroRotulo = Grade(this, "grdRegistroRotulo", tabRegistroRotulo);
   grdIdiomas = Grade(this, "grdIdiomas", TabIdiomas);
   grdTabelaNutricional = Grade(this, "grdTabelaNutricional", TabSheet19);
-  grdFotoProduto = Grade(this, "grdFotoProduto", tabCaracteristicasProduto);
-  grdFotoEmbalagemPrimaria = Grade(this, "grdFotoEmbalagemPrimaria", tabFichaEmbalagemPrimaria);
-  grdFotoEmbalagemSecundaria = Grade(this, "grdFotoEmbalagemSecundaria", tabFichaEmbalagemSecundaria);
   btnAbrirFotoProduto = Botao(this, "btnAbrirFotoProduto", "Abrir", pnlBotoesFotoProduto);
   btnAbrirFotoEmbalagemPrimaria = Botao(this, "btnAbrirFotoEmbalagemPrimaria", "Abrir", pnlBotoesFotoEmbalagemPrimaria);
   btnAbrirFotoEmbalagemSecundaria =
@@ -1135,9 +1133,8 @@ void TF_ProdutosDetalhe::HabilitaAreas(bool habilita, bool fiscal) {
   for (ui::Control* area : std::initializer_list<ui::Control*>{pnlFiscal, tabFaturamento, tabEFD, tabCombustivel,
                                                                 pnlBotoesComposicaoCertificado})
     HabilitaControles(area, fiscal);
-  for (ui::DBGrid* g : {grdFotoProduto, grdFotoEmbalagemPrimaria, grdFotoEmbalagemSecundaria, grdIdiomas,
-                        grdTabelaNutricional})
-    g->Options.Editing = habilita;
+  for (ui::GridView* g : {grdFotos, grdEmbalensFoto, cxGridEmbalagemSecundaria}) g->Editing = habilita;
+  for (ui::DBGrid* g : {grdIdiomas, grdTabelaNutricional}) g->Options.Editing = habilita;
   grdRegistroRotulo->SetEnabled(habilita);
   edtRegistroRotulo->SetEnabled(habilita);
   for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})

@@ -144,9 +144,6 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   ui::DBGrid* grdRegistroRotulo;
   ui::DBGrid* grdIdiomas;
   ui::DBGrid* grdTabelaNutricional;
-  ui::DBGrid* grdFotoProduto;
-  ui::DBGrid* grdFotoEmbalagemPrimaria;
-  ui::DBGrid* grdFotoEmbalagemSecundaria;
   ui::SpeedButton* btnAbrirFotoProduto;
   ui::SpeedButton* btnAbrirFotoEmbalagemPrimaria;
   ui::SpeedButton* btnAbrirFotoEmbalagemSecundaria;
@@ -512,6 +509,49 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! A product with a yield composition keeps "Rendimento Composto" ticked.
   void chkRendimentoCompostoClick(ui::Component* sender);
 
+  // Photos and the technical sheet's document (U_ProdutosDetalheFotos)
+  //! The photo grids of "Características Produto", "Embalagem Primária" and
+  //! "Embalagem Secundária", all over Q_ImagemFichaTecnica.
+  ui::GridView* grdFotos;
+  ui::GridView* grdEmbalensFoto;
+  ui::GridView* cxGridEmbalagemSecundaria;
+  ui::SpeedButton* btnAdicionarFotoProduto;
+  ui::SpeedButton* btnAlterarFotoProduto;
+  ui::SpeedButton* btnExcluirFotoProduto;
+  ui::SpeedButton* btnAddEmbalagensFoto;
+  ui::SpeedButton* btnAlteraEmbalagensFoto;
+  ui::SpeedButton* btnExcluiEmbalagensFoto;
+  ui::SpeedButton* SpeedButton6;  //!< adds a secondary-packing photo
+  ui::SpeedButton* SpeedButton7;  //!< modifies one
+  ui::SpeedButton* SpeedButton9;  //!< deletes one
+  ui::SpeedButton* btnAdicDocumento;  //!< "+"
+  ui::SpeedButton* btnExcDocumento;   //!< "-"
+  //! The file picked for the current photo row, and whether it must be stored.
+  std::string caminhoFisicoImagem;
+  bool alterouImagem = false;
+  //! The type of an image file by its first bytes: "JPEG", "BMP", "PNG"
+  //! (only by its signature); other content by its extension in capitals
+  //! (none for a file that only claims ".png"); "" for an empty file.
+  static std::string RetornaTipoImagem(const std::string& caminho);
+  //! The photo grid of the page shown.
+  ui::GridView* GradeDeFotos() const;
+  void AdicionaFotoClick(ui::Component* sender);
+  void ModificaFotoClick(ui::Component* sender);
+  //! Asks, then deletes the row at once; a failed delete brings it back.
+  void ExcluiFotoClick(ui::Component* sender);
+  //! Opens the stored picture from a copy in the private temporary folder.
+  void AbreFotoClick(ui::Component* sender);
+  //! The "Nome Arquivo" button: picks a PNG file for the row.
+  void SelecionaArquivoFoto(ui::Component* sender);
+  void Q_ImagemFichaTecnicaBeforePost(data::DataSet& dataSet);
+  //! Writes the row and its new picture in one transaction.
+  void Q_ImagemFichaTecnicaAfterPost(data::DataSet& dataSet);
+  void btnAdicDocumentoClick(ui::Component* sender);
+  //! Clears the sheet's document without asking.
+  void btnExcDocumentoClick(ui::Component* sender);
+  //! Opens a copy of the document, or adds one when there is none.
+  void lblNomeDocumentoClick(ui::Component* sender);
+
   //! The product row (F_Produtos->Q_Produto).
   data::Query& Produto() const;
   //! Closes each child dataset, binds it to the product row and opens it again.
@@ -579,6 +619,10 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void CriaMovimentacao();
   void CriaCamposFiscais();
   void CriaCamposManuseio();
+  void CriaFotos();
+  void PreparaFoto();
+  void ExigeFichaTecnica();
+  void MostraDocumento(const std::string& caminho);
   //! Applies one row of the movement rules' effects.
   void AplicaEfeito(const TEfeitoMovimentacao& efeito);
   void RegraSemEtiqueta(bool alteracao);
