@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MedioFixture.h"
+#include "host/ImpressaoCertificadoHost.h"
 #include "platform/core/Text.h"
 
 namespace {
@@ -22,6 +23,28 @@ constexpr const char* kDramen = "ex_impressao_certificado_sanitario_dramen";
 constexpr const char* kDramenPara = "ex_impressao_certificado_sanitario_dramen_para";
 constexpr const char* kPradomi = "ex_impressao_certificado_sanitario_pradomi";
 
+
+// --- Every member through the host -----------------------------------------------
+
+TEST(ModeloMedio, EveryMemberPrintsTheDemoLoadThroughTheHostAndStampsNothing) {
+  int membros = 0;
+  for (const auto& e : certificado::Exportacoes()) {
+    if (e.modelo != certificado::Modelo::Medio) continue;
+    SCOPED_TRACE(e.exportacao);
+    ++membros;
+    certtest::CertificadoFixture f;
+    const host::PedidoImpressao pedido{e.exportacao, {2701, 2702}, {{"Memo1", "Carga conferida."}}, ""};
+    const host::ResultadoImpressao r = host::ImprimeCertificado(
+        f.lib.Session(), pedido, [&](void* form) { certificado::Executa(e, form); });
+    EXPECT_EQ(r.resultado, "ok");
+    EXPECT_FALSE(r.paginas.empty());
+    EXPECT_TRUE(r.lotesMarcados.empty());
+    std::string texto;
+    for (const auto& pagina : r.paginas) texto += pagina;
+    EXPECT_NE(texto.find("COXA E SOBRECOXA DE FRANGO CONGELADA"), std::string::npos);
+  }
+  EXPECT_EQ(membros, 13);
+}
 
 // --- Orlosta ----------------------------------------------------------------------
 
