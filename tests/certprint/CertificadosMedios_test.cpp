@@ -23,7 +23,6 @@ constexpr const char* kDramen = "ex_impressao_certificado_sanitario_dramen";
 constexpr const char* kDramenPara = "ex_impressao_certificado_sanitario_dramen_para";
 constexpr const char* kPradomi = "ex_impressao_certificado_sanitario_pradomi";
 
-
 // --- Every member through the host -----------------------------------------------
 
 TEST(ModeloMedio, EveryMemberPrintsTheDemoLoadThroughTheHostAndStampsNothing) {
@@ -34,8 +33,8 @@ TEST(ModeloMedio, EveryMemberPrintsTheDemoLoadThroughTheHostAndStampsNothing) {
     ++membros;
     certtest::CertificadoFixture f;
     const host::PedidoImpressao pedido{e.exportacao, {2701, 2702}, {{"Memo1", "Carga conferida."}}, ""};
-    const host::ResultadoImpressao r = host::ImprimeCertificado(
-        f.lib.Session(), pedido, [&](void* form) { certificado::Executa(e, form); });
+    const host::ResultadoImpressao r =
+        host::ImprimeCertificado(f.lib.Session(), pedido, [&](void* form) { certificado::Executa(e, form); });
     EXPECT_EQ(r.resultado, "ok");
     EXPECT_FALSE(r.paginas.empty());
     EXPECT_TRUE(r.lotesMarcados.empty());
@@ -120,7 +119,13 @@ TEST(CertificadoOrlosta, SlicesPrintWhileTheTextReachesTheirFirstCharacter) {
     int tamanho;
     std::vector<int> fatias;  // lengths of the slices printed
   } casos[] = {
-      {1, {}}, {2, {2}}, {126, {126}}, {127, {126, 1}}, {252, {126, 126}}, {253, {126, 126, 1}}, {400, {126, 126, 126}},
+      {1, {}},
+      {2, {2}},
+      {126, {126}},
+      {127, {126, 1}},
+      {252, {126, 126}},
+      {253, {126, 126, 1}},
+      {400, {126, 126, 126}},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.tamanho);
@@ -352,7 +357,7 @@ TEST(CertificadoPradomi, CopiesAndTheBillingDateOrToday) {
     const char* faturamento;  // DATA_FATURAMENTO of company 1 (nullptr: none)
     bool semEmpresa;          // the report has no CODIGO_EMPRESA: the query fails
     bool dataNoForm;
-    const char* vi;           // text at 32,55 (nullptr: nothing)
+    const char* vi;  // text at 32,55 (nullptr: nothing)
     const char* dia;
     const char* mes;
   } casos[] = {

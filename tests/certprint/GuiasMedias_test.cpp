@@ -200,7 +200,7 @@ TEST(GuiaHalvestro, TheFirstRowsObservationJoinsTheMemoWhileTheGuidePrints) {
   EXPECT_EQ(i.Em(1, 18, 12), " congelado.");
   EXPECT_EQ(i.Em(1, 27, 90), "REMETENTE DA ABA");
   EXPECT_EQ(i.Em(1, 28, 25), "HALVESTRO - S.I.F.: 6184");  // the tab's brand is empty
-  EXPECT_EQ(i.Em(1, 35, 88), "16");                         // no billing date: today
+  EXPECT_EQ(i.Em(1, 35, 88), "16");                        // no billing date: today
   EXPECT_EQ(i.f.form->Memo1->Text(), "  Carga lacrada na origem.  ");
 }
 
@@ -209,10 +209,8 @@ TEST(GuiasMedias, AFailedPrintGivesMemo1ItsTextBack) {
     const char* exportacao;
     const char* depois;
   } casos[] = {
-      {kHalvestro, "  Obs. do formulario  "},
-      {kDramen, "  Obs. do formulario  "},
-      {kDramenPara, "Obs. do formulario"},
-      {kLumbrava, "Obs. do formulario"},
+      {kHalvestro, "  Obs. do formulario  "},    {kDramen, "  Obs. do formulario  "},
+      {kDramenPara, "Obs. do formulario"},       {kLumbrava, "Obs. do formulario"},
       {kOrlostaNorte, "  Obs. do formulario  "},
   };
   for (const Caso& c : casos) {

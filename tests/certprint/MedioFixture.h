@@ -53,15 +53,18 @@ class ImpressaoMedio {
   explicit ImpressaoMedio(const std::vector<LinhaMedio>& linhas = {}) {
     f.lib.Exec(
         "CREATE TABLE KAVRO_VEN.T_RELATORIO_MEDIO (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), CONSIGNATARIO VARCHAR2(100), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), CONSIGNATARIO "
+        "VARCHAR2(100), "
         "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), MEIO_TRANSPORTE "
         "VARCHAR2(200), NUMERO_LACRE VARCHAR2(40), PONTO_EMBARQUE VARCHAR2(100), ESTABELECIMENTO_ORIGEM "
-        "VARCHAR2(100), SIF VARCHAR2(10), OBSERVACAO_CERTIFICADO VARCHAR2(2000), NUMERO_VOLUMES NUMBER(15,3), "
+        "VARCHAR2(100), SIF VARCHAR2(10), OBSERVACAO_CERTIFICADO VARCHAR2(2000), NUMERO_VOLUMES "
+        "NUMBER(15,3), "
         "EMBALAGEM VARCHAR2(30))");
     for (size_t i = 0; i < linhas.size(); ++i) {
       const LinhaMedio& l = linhas[i];
       f.lib.Exec(
-          "INSERT INTO KAVRO_VEN.T_RELATORIO_MEDIO VALUES (:ID, :D, :P, :Q, :N, :NF, :C, :DE, :R, :E, :M, :L, "
+          "INSERT INTO KAVRO_VEN.T_RELATORIO_MEDIO VALUES (:ID, :D, :P, :Q, :N, :NF, :C, :DE, :R, :E, :M, "
+          ":L, "
           ":PE, :EO, :S, :O, :V, :EM)",
           {{"ID", core::Variant(static_cast<int>(i) + 1)},
            {"D", core::Variant(l.descricao)},
@@ -88,7 +91,8 @@ class ImpressaoMedio {
 
   //! The report query over the test's rows.
   static std::string SqlLinhas() {
-    return "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, R.CONSIGNATARIO, R.DESTINO, "
+    return "SELECT R.DESCRICAO, R.PESO, R.QUANTIDADE, R.NATUREZA_VOLUME, R.NOTAS, R.CONSIGNATARIO, "
+           "R.DESTINO, "
            "R.REMETENTE, R.EMBARCADOR, R.MEIO_TRANSPORTE, R.NUMERO_LACRE, R.PONTO_EMBARQUE, "
            "R.ESTABELECIMENTO_ORIGEM, R.SIF, '1234' SIF_EMPRESA, 'VALE VERDE' NOME_FANTASIA, 'MKX4B21' "
            "PLACA_VEICULO, 'CONCORDIA - SC' CIDADE, 1 CODIGO_EMPRESA, TO_DATE('15/12/2026', 'DD/MM/YYYY') "
@@ -133,7 +137,9 @@ class ImpressaoMedio {
     }
   }
 
-  const std::vector<print::CharPrintWrite>& Escritas() const { return f.form->RDprint1->Sessao().Report()->Writes(); }
+  const std::vector<print::CharPrintWrite>& Escritas() const {
+    return f.form->RDprint1->Sessao().Report()->Writes();
+  }
   int Paginas() const {
     int paginas = 0;
     for (const auto& w : Escritas()) paginas = std::max(paginas, w.page);
@@ -179,7 +185,8 @@ inline void ItensNaNota(ImpressaoMedio& i, int nota, int codigo, int n) {
   for (int k = 0; k < n; ++k, ++codigo) {
     const oradb::Binds b{{"P", core::Variant(codigo)}, {"N", core::Variant(nota)}};
     i.f.lib.Exec(
-        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+        "DESCRICAO_CERTIFICADO, "
         "ESPECIE_VOLUME, COMESTIVEL) VALUES (:P, :P, 'CORTE', 'CORTE ' || :P, 'CAIXAS', 1)",
         b);
     i.f.lib.Exec(

@@ -24,7 +24,9 @@ std::string Juncao(Impressao& imp) {
 }
 
 //! The observation text from the current row: a row of asterisks, "Obs:" and the join.
-std::string Observacao(Impressao& imp) { return ReplicaTexto("*", kLargura) + "Obs:" + Juncao(imp); }
+std::string Observacao(Impressao& imp) {
+  return ReplicaTexto("*", kLargura) + "Obs:" + Juncao(imp);
+}
 
 void Referencia(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();

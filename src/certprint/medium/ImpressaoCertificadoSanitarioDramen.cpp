@@ -13,7 +13,9 @@ namespace certificado::medio {
 
 namespace {
 
-bool Final(Local local) { return local == Local::Final; }
+bool Final(Local local) {
+  return local == Local::Final;
+}
 
 void Referencia(Impressao& imp) {
   ReferenciaDramen(imp, "REMETENTE");
@@ -55,13 +57,16 @@ const Membro& Dramen() {
               {.linha = 25, .coluna = 52, .texto = SerieItem()},
               {.linha = 25, .coluna = 68, .texto = Quando(Final, PesoItem())},
               {.linha = 25, .coluna = 92, .texto = Quando(Final, QuantidadeItem(10))},
-              {.linha = 27, .coluna = 90, .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteItem())},
+              {.linha = 27,
+               .coluna = 90,
+               .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteItem())},
               {.linha = 28, .coluna = 90, .texto = ConsignatarioItem()},
               {.linha = 28,
                .coluna = 28,
                .texto = Transferido(&TF_CertificadoInspecao::edtMarca,
                                     [](const Contexto& c) -> std::optional<std::string> {
-                                      return c.Coluna("NOME_FANTASIA") + " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
+                                      return c.Coluna("NOME_FANTASIA") +
+                                             " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
                                     })},
               {.linha = 29,
                .coluna = 35,

@@ -49,7 +49,9 @@ const Membro& Pradomi() {
               {.linha = 27,
                .coluna = 17,
                .fonte = P,
-               .texto = [](const Contexto& c) -> std::optional<std::string> { return "PRADOMI - SIF " + c.Coluna("SIF"); }},
+               .texto = [](const Contexto& c) -> std::optional<std::string> {
+                 return "PRADOMI - SIF " + c.Coluna("SIF");
+               }},
               {.linha = 28, .coluna = 23, .fonte = P, .texto = Literal("PRADOMI")},
               {.linha = 28,
                .coluna = 56,

@@ -28,19 +28,24 @@ const Membro& GuiaDramen() {
               {.linha = 25, .coluna = 70, .texto = PesoItem()},
               {.linha = 25, .coluna = 90, .texto = QuantidadeItem(9)},
               {.linha = 25, .coluna = 110, .texto = GrausItem("Temp.: ")},
-              {.linha = 27, .coluna = 90, .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteSifItem())},
+              {.linha = 27,
+               .coluna = 90,
+               .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteSifItem())},
               {.linha = 28,
                .coluna = 25,
                .texto = Transferido(&TF_CertificadoInspecao::edtMarca,
                                     [](const Contexto& c) -> std::optional<std::string> {
-                                      return c.Coluna("NOME_FANTASIA") + " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
+                                      return c.Coluna("NOME_FANTASIA") +
+                                             " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
                                     })},
               {.linha = 28, .coluna = 90, .texto = ConsignatarioItem()},
               {.linha = 29,
                .coluna = 35,
                .texto = Transferido(&TF_CertificadoInspecao::edtEstabelecimentoOrigem,
                                     ColunaItem("ESTABELECIMENTO_ORIGEM"))},
-              {.linha = 29, .coluna = 90, .texto = Transferido(&TF_CertificadoInspecao::edtEmbarcador, EmbarcadorSifItem())},
+              {.linha = 29,
+               .coluna = 90,
+               .texto = Transferido(&TF_CertificadoInspecao::edtEmbarcador, EmbarcadorSifItem())},
               {.linha = 30, .coluna = 50, .texto = ColunaItem("PLACA_VEICULO")},
               {.linha = 30, .coluna = 90, .texto = DestinoItem()},
               {.linha = 31, .coluna = 35, .texto = HoraLacreItem(false)},
@@ -48,7 +53,8 @@ const Membro& GuiaDramen() {
               {.linha = 35,
                .coluna = 54,
                .fonte = 16,
-               .texto = Corte(Transferido(&TF_CertificadoInspecao::edtPontoEmbarque, ColunaItem("PONTO_EMBARQUE")), 21)},
+               .texto = Corte(
+                   Transferido(&TF_CertificadoInspecao::edtPontoEmbarque, ColunaItem("PONTO_EMBARQUE")), 21)},
               {.linha = 35, .coluna = 91, .fonte = 16, .texto = DataItem(ParteData::Dia, Emissao)},
               {.linha = 35, .coluna = 103, .fonte = 16, .texto = DataItem(ParteData::Mes, Emissao)},
               {.linha = 35, .coluna = 132, .fonte = 16, .texto = DataItem(ParteData::Ano2, Emissao)},

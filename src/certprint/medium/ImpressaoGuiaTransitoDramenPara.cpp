@@ -14,8 +14,12 @@ namespace certificado::medio {
 
 namespace {
 
-bool NaObservacao(Local local) { return local == Local::QuebraObservacao; }
-bool ForaDaObservacao(Local local) { return local != Local::QuebraObservacao; }
+bool NaObservacao(Local local) {
+  return local == Local::QuebraObservacao;
+}
+bool ForaDaObservacao(Local local) {
+  return local != Local::QuebraObservacao;
+}
 
 const Membro& GuiaDramenPara() {
   static const Membro membro{
@@ -35,9 +39,13 @@ const Membro& GuiaDramenPara() {
               {.linha = 30, .coluna = 108, .texto = GrausItem("Temp.: ")},
               {.linha = 30, .coluna = 66, .texto = PesoItem()},
               {.linha = 30, .coluna = 85, .texto = QuantidadeItem(10)},
-              {.linha = 32, .coluna = 88, .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteSifItem())},
+              {.linha = 32,
+               .coluna = 88,
+               .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteSifItem())},
               {.linha = 33, .coluna = 88, .texto = ConsignatarioItem()},
-              {.linha = 34, .coluna = 90, .texto = Transferido(&TF_CertificadoInspecao::edtEmbarcador, EmbarcadorSifItem())},
+              {.linha = 34,
+               .coluna = 90,
+               .texto = Transferido(&TF_CertificadoInspecao::edtEmbarcador, EmbarcadorSifItem())},
               {.linha = 35, .coluna = 50, .texto = ColunaItem("PLACA_VEICULO")},
               {.linha = 35, .coluna = 88, .texto = DestinoItem()},
               {.linha = 36, .coluna = 35, .texto = HoraLacreItem(false)},

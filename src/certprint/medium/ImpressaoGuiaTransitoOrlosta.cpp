@@ -29,14 +29,16 @@ constexpr const char* kSqlRelatorio =
     "PONTO_EMBARQUE, EMPRESA.CIDADE, EMPRESA.ENDERECO || ' ' || EMPRESA.NUMERO ENDERECO_ORIGEM, "
     "EMPRESA.RAZAO_SOCIAL REMETENTE, MAX(NVL(NOTA.MARCA, ' ')) MARCA, MIN(CLIENTE.RAZAO_SOCIAL) "
     "CONSIGNATARIO_INI, MAX(CLIENTE.RAZAO_SOCIAL) CONSIGNATARIO_FIM, EMPRESA.ESTABELECIMENTO_ORIGEM, "
-    "EMPRESA.RAZAO_SOCIAL EMBARCADOR, SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(ROMANEIO.CODIGO_VEICULO), 1, 100) "
+    "EMPRESA.RAZAO_SOCIAL EMBARCADOR, SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(ROMANEIO.CODIGO_VEICULO), 1, "
+    "100) "
     "|| ' PLACA: ' || ROMANEIO.PLACA_VEICULO MEIO_TRANSPORTE, ROMANEIO.PLACA_VEICULO, MIN(CLIENTE.CIDADE || "
     "' - ' || CLIENTE.UF) DESTINO_INI, MAX(CLIENTE.CIDADE || ' - ' || CLIENTE.UF) DESTINO_FIM, "
     "MIN(CLIENTE.ENDERECO || ' ' || CLIENTE.NUMERO) ENDERECO_DESTINO_INI, MAX(CLIENTE.ENDERECO || ' ' || "
     "CLIENTE.NUMERO) ENDERECO_DESTINO_FIM, TO_CHAR(ROMANEIO.DATA_SAIDA, 'HH24:MI') HORA_LACRE, "
     "ROMANEIO.NUMERO_LACRE, DECODE(NVL(C.QUANTIDADE, 0), 0, SUM(ITEM.QUANTIDADE), SUM(ITEM.QUANTIDADE) * "
     "NVL(C.QUANTIDADE, 0)) QUANTIDADE, DECODE(SUM(ITEM.PESO), 0, 0, DECODE(NVL(C.PERCENTUAL, 0), 0, "
-    "SUM(ITEM.PESO), (SUM(ITEM.PESO) * NVL(C.PERCENTUAL, 0)) / 100)) PESO, COUNT(*) OVER () QUANTIDADE_TOTAL, "
+    "SUM(ITEM.PESO), (SUM(ITEM.PESO) * NVL(C.PERCENTUAL, 0)) / 100)) PESO, COUNT(*) OVER () "
+    "QUANTIDADE_TOTAL, "
     "SUM(DECODE(SUM(ITEM.PESO), 0, 0, DECODE(NVL(C.PERCENTUAL, 0), 0, SUM(ITEM.PESO), (SUM(ITEM.PESO) * "
     "NVL(C.PERCENTUAL, 0)) / 100))) OVER () PESO_TOTAL, NOTA.DATA_EMISSAO, MIN(MIN(NOTA.NOTA_SAIDA)) OVER () "
     "NOTA_INI, MAX(MAX(NOTA.NOTA_SAIDA)) OVER () NOTA_FIM, EMPRESA.SIF SIF, PROD.SEQUENCIAL_PRODUTO, "
@@ -45,9 +47,11 @@ constexpr const char* kSqlRelatorio =
     "KAVRO_VEN.PEDIDO PED, KAVRO_VEN.COMPOSICAO_CERTIFICADO C WHERE NOTA.CODIGO_CLIENTE = "
     "CLIENTE.CODIGO_CLIENTE AND NOTA.CODIGO_EMPRESA = EMPRESA.CODIGO_EMPRESA AND NOTA.SEQUENCIAL_ROMANEIO = "
     "ROMANEIO.SEQUENCIAL_ROMANEIO AND NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA AND "
-    "NOTA.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO AND "
+    "NOTA.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO "
+    "AND "
     "PED.SEQUENCIAL_ROMANEIO = ROMANEIO.SEQUENCIAL_ROMANEIO AND ITEM.SEQUENCIAL_PRODUTO = "
-    "C.SEQUENCIAL_PRODUTO(+) AND PED.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = "
+    "C.SEQUENCIAL_PRODUTO(+) AND PED.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE "
+    "= "
     "0) AND (NOTA.SITUACAO = 'G' OR NOTA.SITUACAO = 'I') GROUP BY PROD.DESCRICAO_CERTIFICADO, "
     "PROD.DESCRICAO_FATURAMENTO, PROD.ESPECIE_VOLUME, PROD.SEQUENCIAL_PRODUTO, PROD.CODIGO_PRODUTO, "
     "EMPRESA.CIDADE || ' - ' || EMPRESA.UF, EMPRESA.CIDADE, EMPRESA.ENDERECO || ' ' || EMPRESA.NUMERO, "
@@ -60,7 +64,9 @@ std::string Observacao(Impressao& imp) {
   return ReplicaTexto("*", kLargura) + "Obs:" + core::Trim(TextoMemo(imp.Form()));
 }
 
-bool MemoVazio(Impressao& imp) { return core::Trim(TextoMemo(imp.Form())).empty(); }
+bool MemoVazio(Impressao& imp) {
+  return core::Trim(TextoMemo(imp.Form())).empty();
+}
 
 //! The next observation line: 126 characters of the text (padded with 'X'), trimmed, CR and LF as blanks.
 std::string ProximaLinha(Impressao& imp) {
@@ -138,13 +144,17 @@ const Membro& GuiaOrlosta() {
               {.linha = 29,
                .coluna = 28,
                .texto = Transferido(&TF_CertificadoInspecao::edtPontoEmbarque, ColunaItem("PONTO_EMBARQUE"))},
-              {.linha = 29, .coluna = 84, .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteItem())},
+              {.linha = 29,
+               .coluna = 84,
+               .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteItem())},
               {.linha = 31, .coluna = 28, .texto = Literal("CARIMBO OFICIAL")},
               {.linha = 31, .coluna = 84, .texto = ConsignatarioItem()},
               {.linha = 32,
                .coluna = 35,
                .texto = Transferido(&TF_CertificadoInspecao::edtEstabelecimentoOrigem, OrigemOuSifItem())},
-              {.linha = 32, .coluna = 86, .texto = Transferido(&TF_CertificadoInspecao::edtEmbarcador, EmbarcadorItem())},
+              {.linha = 32,
+               .coluna = 86,
+               .texto = Transferido(&TF_CertificadoInspecao::edtEmbarcador, EmbarcadorItem())},
               {.linha = 34, .coluna = 33, .texto = ColunaItem("MEIO_TRANSPORTE")},
               {.linha = 34, .coluna = 86, .texto = DestinoDiversosItem(true)},
               {.linha = 34, .coluna = 84, .texto = DestinoDiversosItem(false)},

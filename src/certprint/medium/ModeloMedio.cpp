@@ -21,13 +21,15 @@ std::vector<std::string> LinhasPorNota(bool comObservacao) {
       " SELECT TMP.*",
       "      , DECODE(CONSIGNATARIO_INI, CONSIGNATARIO_FIM, CONSIGNATARIO_INI, 'DIVERSOS') CONSIGNATARIO",
       "      , DECODE(DESTINO_INI, DESTINO_FIM, DESTINO_INI, 'DIVERSOS') DESTINO",
-      "      , DECODE(ENDERECO_DESTINO_INI, ENDERECO_DESTINO_FIM, ENDERECO_DESTINO_INI, 'DIVERSOS') ENDERECO_DESTINO",
+      "      , DECODE(ENDERECO_DESTINO_INI, ENDERECO_DESTINO_FIM, ENDERECO_DESTINO_INI, 'DIVERSOS') "
+      "ENDERECO_DESTINO",
   };
   if (comObservacao) l.push_back("      , COUNT(*) OVER (PARTITION BY NOTAS) QTDE_ITEM_NOTA");
   const std::vector<std::string> corpo = {
       " FROM (",
       "       SELECT",
-      "DECODE(C.DESCRICAO,NULL,NVL(PROD.DESCRICAO_CERTIFICADO,PROD.DESCRICAO_FATURAMENTO), C.DESCRICAO) DESCRICAO",
+      "DECODE(C.DESCRICAO,NULL,NVL(PROD.DESCRICAO_CERTIFICADO,PROD.DESCRICAO_FATURAMENTO), C.DESCRICAO) "
+      "DESCRICAO",
       "            , PROD.ESPECIE_VOLUME NATUREZA_VOLUME",
       "            , EMPRESA.CIDADE||' - '||EMPRESA.UF PONTO_EMBARQUE",
       "            , EMPRESA.CIDADE",
@@ -50,10 +52,12 @@ std::vector<std::string> LinhasPorNota(bool comObservacao) {
       "            , NOTA.NOTA_SAIDA NOTAS",
       "            , DECODE(NVL(C.QUANTIDADE,0), 0, SUM(ITEM.QUANTIDADE), SUM(ITEM.QUANTIDADE) * "
       "NVL(C.QUANTIDADE,0)) QUANTIDADE",
-      "            , DECODE(SUM(ITEM.PESO),0,0,DECODE(NVL(C.PERCENTUAL,0),0, SUM(ITEM.PESO), (SUM(ITEM.PESO) * "
+      "            , DECODE(SUM(ITEM.PESO),0,0,DECODE(NVL(C.PERCENTUAL,0),0, SUM(ITEM.PESO), (SUM(ITEM.PESO) "
+      "* "
       "NVL(C.PERCENTUAL,0))/100)) PESO",
       "            , COUNT(*) OVER() QUANTIDADE_TOTAL",
-      "            , SUM(DECODE(SUM(ITEM.PESO),0,0,DECODE(NVL(C.PERCENTUAL,0),0, SUM(ITEM.PESO), (SUM(ITEM.PESO) * "
+      "            , SUM(DECODE(SUM(ITEM.PESO),0,0,DECODE(NVL(C.PERCENTUAL,0),0, SUM(ITEM.PESO), "
+      "(SUM(ITEM.PESO) * "
       "NVL(C.PERCENTUAL,0))/100))) OVER() PESO_TOTAL",
       "            , NOTA.DATA_EMISSAO",
       "            , PROD.SIF",
@@ -114,14 +118,20 @@ std::vector<std::string> LinhasPorNota(bool comObservacao) {
 
 // --- Contexto -----------------------------------------------------------------------
 
-TF_CertificadoInspecao& Contexto::Form() const { return impressao.Form(); }
-std::string Contexto::Coluna(const char* nome) const { return impressao.Coluna(nome); }
+TF_CertificadoInspecao& Contexto::Form() const {
+  return impressao.Form();
+}
+std::string Contexto::Coluna(const char* nome) const {
+  return impressao.Coluna(nome);
+}
 
 // --- Impressao ----------------------------------------------------------------------
 
 Impressao::Impressao(TF_CertificadoInspecao*& form, const Membro& membro) : form_(form), membro_(membro) {}
 
-std::string Impressao::Coluna(const char* nome) const { return Relatorio().FieldByName(nome).AsString(); }
+std::string Impressao::Coluna(const char* nome) const {
+  return Relatorio().FieldByName(nome).AsString();
+}
 
 print::CharPrinter& Impressao::Componente(int componente) const {
   if (componente == 0) componente = membro_.componente;
@@ -241,7 +251,9 @@ void Impressao::ImprimeBloco(Local local) {
       Imp(item.linha, item.coluna, *texto, item.fonte, item.componente);
 }
 
-void Imprime(TF_CertificadoInspecao*& form, const Membro& membro) { Impressao(form, membro).Executa(); }
+void Imprime(TF_CertificadoInspecao*& form, const Membro& membro) {
+  Impressao(form, membro).Executa();
+}
 
 // --- Shared rules ---------------------------------------------------------------------
 
@@ -252,14 +264,16 @@ std::optional<std::pair<std::string, std::string>> RegraVizudivor(TF_Certificado
   consulta.SQL().Add("  from kavro_fis.empresa");
   consulta.SQL().Add(" where codigo_empresa = 3");
   consulta.Open();
-  return std::make_pair(consulta.FieldByName("Razao_Social").AsString(), std::string("FRIGORIFICO ORLOSTA LTDA"));
+  return std::make_pair(consulta.FieldByName("Razao_Social").AsString(),
+                        std::string("FRIGORIFICO ORLOSTA LTDA"));
 }
 
 core::TDateTime DataFaturamento(TF_CertificadoInspecao& form) {
   // Whatever goes wrong here, the guide still prints with today's date.
   try {
     data::Query consulta(kBanco);
-    consulta.SQL().Add("SELECT Kavro_ven.pkg_nota_saida.data_faturamento(:CODIGO_EMPRESA) Data_Faturamento   FROM dual ");
+    consulta.SQL().Add(
+        "SELECT Kavro_ven.pkg_nota_saida.data_faturamento(:CODIGO_EMPRESA) Data_Faturamento   FROM dual ");
     consulta.ParamByName("CODIGO_EMPRESA").SetValue(form.Relatorio().FieldByName("CODIGO_EMPRESA").Value());
     consulta.Open();
     data::Field& data = consulta.FieldByName("Data_Faturamento");
@@ -305,7 +319,9 @@ void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>
   relatorio.Open();
 }
 
-std::vector<std::string> SqlPorNota(bool comObservacao) { return LinhasPorNota(comObservacao); }
+std::vector<std::string> SqlPorNota(bool comObservacao) {
+  return LinhasPorNota(comObservacao);
+}
 
 void ImprimeFatias(Impressao& imp, const std::string& texto, int largura, int coluna, int fonte) {
   const int tamanho = core::Length(core::Trim(texto));
@@ -320,9 +336,13 @@ void ImprimeFatias(Impressao& imp, const std::string& texto, int largura, int co
   }
 }
 
-bool MemoComLinhas(TF_CertificadoInspecao& form) { return form.Memo1->Lines().Count() > 0; }
+bool MemoComLinhas(TF_CertificadoInspecao& form) {
+  return form.Memo1->Lines().Count() > 0;
+}
 
-std::string TextoMemo(TF_CertificadoInspecao& form) { return completo::TextoMemo(*form.Memo1); }
+std::string TextoMemo(TF_CertificadoInspecao& form) {
+  return completo::TextoMemo(*form.Memo1);
+}
 
 void LinhaFechamento(Impressao& imp, bool comObservacao, int quantidade, int coluna, int fonte) {
   if (!comObservacao && imp.Usadas() >= imp.Definicao().itensPorPagina) return;
@@ -355,7 +375,8 @@ TextoItem Literal(std::string texto) {
 }
 
 TextoItem Quando(std::function<bool(Local)> quando, TextoItem texto) {
-  return [quando = std::move(quando), texto = std::move(texto)](const Contexto& c) -> std::optional<std::string> {
+  return [quando = std::move(quando),
+          texto = std::move(texto)](const Contexto& c) -> std::optional<std::string> {
     if (!quando(c.local)) return std::nullopt;
     return texto(c);
   };
@@ -477,7 +498,11 @@ TextoItem DataItem(ParteData parte, std::function<core::TDateTime(const Contexto
   };
 }
 
-core::TDateTime Emissao(const Contexto& c) { return c.impressao.referencia.emissao; }
-core::TDateTime DataHoje(const Contexto&) { return Hoje(); }
+core::TDateTime Emissao(const Contexto& c) {
+  return c.impressao.referencia.emissao;
+}
+core::TDateTime DataHoje(const Contexto&) {
+  return Hoje();
+}
 
 }  // namespace certificado::medio

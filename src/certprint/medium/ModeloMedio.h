@@ -81,8 +81,8 @@ struct LinhaProduto {
   int natureza = 1;
   int larguraPeso = 15;
   int larguraQuantidade = 10;
-  int fonte = 64;                //!< of weight, quantity and kind (kFontePadrao: Imp)
-  int larguraDescricao = 0;      //!< characters of the description printed; 0: all
+  int fonte = 64;            //!< of weight, quantity and kind (kFontePadrao: Imp)
+  int larguraDescricao = 0;  //!< characters of the description printed; 0: all
   const char* colunaQuantidade = "QUANTIDADE";
   const char* colunaNatureza = "NATUREZA_VOLUME";
 };
@@ -153,15 +153,15 @@ class Impressao {
   const std::string& MemoEntrada() const { return memoEntrada_; }
 
   // The running state the hooks share.
-  int linha = 0;                //!< current line
-  int ultimaLinhaItem = 0;      //!< line of the last product row printed
-  double somaQuantidade = 0;    //!< page totals
+  int linha = 0;              //!< current line
+  int ultimaLinhaItem = 0;    //!< line of the last product row printed
+  double somaQuantidade = 0;  //!< page totals
   double somaPeso = 0;
   ValoresReferencia referencia;  //!< consignee, sender, shipper and emission date
-  double notaPagina = 0;        //!< the invoice of the page (per-invoice members)
-  int itensNota = 0;            //!< product rows printed for the page's invoice
-  std::string observacao;       //!< the observation text a member works on
-  int reserva = 0;              //!< item lines reserved for the observation
+  double notaPagina = 0;         //!< the invoice of the page (per-invoice members)
+  int itensNota = 0;             //!< product rows printed for the page's invoice
+  std::string observacao;        //!< the observation text a member works on
+  int reserva = 0;               //!< item lines reserved for the observation
 
  private:
   void ImprimeLinhas();
