@@ -104,17 +104,6 @@ void MontaCabecalho(data::Query& q, Parte parte, const std::string& trace) {
 
 namespace {
 
-void MontaDuplicatas(data::Query& q, const LayoutNotaEntrada& l) {
-  auto& s = q.SQL();
-  s.Add("SELECT " + Trace(l.traceDuplicatas) + "TITULO_PAGAR.NUMERO_TITULO,");
-  s.Add("       TO_CHAR(TITULO_PAGAR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO,");
-  s.Add("       TITULO_PAGAR.VALOR");
-  s.Add("  FROM KAVRO_FIN.TITULO_PAGAR, KAVRO_MAT.NOTA_ENTRADA, KAVRO_FIN.ESPECIE_TITULO");
-  s.Add(" WHERE TITULO_PAGAR.SEQUENCIAL_NOTA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA");
-  s.Add("   AND ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO = TITULO_PAGAR.SEQUENCIAL_ESPECIE_TITULO");
-  s.Add("   AND ESPECIE_TITULO.CODIGO_ESPECIE = 'TIT'");
-  s.Add("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
-}
 
 std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
 double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsFloat(); }
@@ -222,6 +211,18 @@ void Pagina::Texto(Posicao p, const std::string& texto) const {
 
 void Pagina::Estilo(Posicao p, const std::string& texto, int estilo) const {
   if (p.linha > 0) rd_.ImpF(p.linha, p.coluna, texto, estilo);
+}
+
+void MontaDuplicatas(data::Query& q, const std::string& trace) {
+  auto& s = q.SQL();
+  s.Add("SELECT " + trace + "TITULO_PAGAR.NUMERO_TITULO,");
+  s.Add("       TO_CHAR(TITULO_PAGAR.DATA_VENCIMENTO, 'DD/MM/YYYY') DATA_VENCIMENTO,");
+  s.Add("       TITULO_PAGAR.VALOR");
+  s.Add("  FROM KAVRO_FIN.TITULO_PAGAR, KAVRO_MAT.NOTA_ENTRADA, KAVRO_FIN.ESPECIE_TITULO");
+  s.Add(" WHERE TITULO_PAGAR.SEQUENCIAL_NOTA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA");
+  s.Add("   AND ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO = TITULO_PAGAR.SEQUENCIAL_ESPECIE_TITULO");
+  s.Add("   AND ESPECIE_TITULO.CODIGO_ESPECIE = 'TIT'");
+  s.Add("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
 }
 
 void MontaItens(data::Query& q, const std::string& trace, bool classificacao, bool contagem) {
@@ -363,7 +364,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
   std::unique_ptr<data::Query> duplicatas;
   if (l.duplicatas.forma != FormaDuplicatas::Nenhuma) {
     duplicatas = NovaQuery();
-    MontaDuplicatas(*duplicatas, l);
+    MontaDuplicatas(*duplicatas, Trace(l.traceDuplicatas));
     AbreComNota(*duplicatas, "SEQUENCIAL_NOTA_ENTRADA", nota);
   }
 

@@ -210,6 +210,9 @@ std::string Trace(int numero);
 //! operation nature, and the tax functions, for :SEQUENCIAL_NOTA_ENTRADA.
 //! trace is written right after SELECT; HORA_ENTRADA is selected for a client party.
 void MontaCabecalho(data::Query& q, Parte parte, const std::string& trace);
+//! The duplicates query: the invoice's payable titles of kind 'TIT' (number,
+//! due date as 'DD/MM/YYYY', value), in the database's order.
+void MontaDuplicatas(data::Query& q, const std::string& trace);
 //! The items query: the item rows of :SEQUENCIAL_NOTA_ENTRADA ordered by the
 //! material's name; classificacao adds C.CODIGO_CLASSIFICACAO, contagem adds
 //! QTD_ITENS, the number of rows, on every row.

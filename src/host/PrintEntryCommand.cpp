@@ -12,13 +12,15 @@
 // The printer jobs go to the spool folder named by PATCHES_PRINTER_SPOOL, else
 // to <out>/spool with the printer "Matricial".
 //
-// --cancel-setup K: the printer dialog shows at call K (counted over the whole
-// run) and only there, and is cancelled: the component's Tag is made 1 before
-// the first call and 0 before call K, and the Interaction script of the run
-// (written to <out>/cancel-setup.script; not with --script, whose own printer
-// step says the same) holds that one cancelled printer step.
+// --cancel-setup K: the run's K-th printer dialog (counted over the whole run,
+// whichever call shows it) is cancelled and every other one accepted; when
+// the dialogs show is the layouts' own rule (the component's Tag is left to
+// them). The Interaction script of the run (written to
+// <out>/cancel-setup.script; not with --script, whose own printer steps say
+// the same) holds those printer steps.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +67,7 @@ struct Opcoes {
   std::vector<int64_t> notas;
   int chamadas = 1;
   std::string cliente, transportadora, propriedade;
-  int cancelaSetup = 0;  // the call (1-based, counted over the whole run) whose printer dialog is cancelled
+  int cancelaSetup = 0;  // the printer dialog (1-based, counted over the whole run) that is cancelled
 };
 
 // Keys and codes of the database are whole numbers of at most twelve digits.
@@ -160,8 +162,16 @@ void RunPrintEntry(host::CommandContext& ctx) {
   if (o.cancelaSetup > 0) {
     if (!ctx.Options().script.empty())
       throw host::UsageError("--cancel-setup goes without --script: give the script a printer step answered null");
+    // Dialogs K-1 and those after K accept what is offered; a print shows at
+    // most two dialogs (one after opening its report, one at its end).
+    const int dialogos = std::max(o.cancelaSetup, 2 * o.chamadas * static_cast<int>(o.notas.size()));
+    std::string passos;
+    for (int d = 1; d <= dialogos; ++d)
+      passos += d == o.cancelaSetup
+                    ? "{\"printer\": \"\", \"answer\": null, \"step\": \"printer dialog " + std::to_string(d) + ", cancelled\"}\n"
+                    : "{\"printer\": \"\", \"step\": \"printer dialog " + std::to_string(d) + "\"}\n";
     const std::string script = ctx.OutPath("cancel-setup.script");
-    Escreve(script, "{\"printer\": \"\", \"answer\": null, \"step\": \"cancel-setup\"}\n");
+    Escreve(script, passos);
     setenv("PATCHES_INTERACTION_SCRIPT", script.c_str(), 1);
   }
 
@@ -180,8 +190,6 @@ void RunPrintEntry(host::CommandContext& ctx) {
   {
     TF_Nota_Entrada_Lista lista;
     TF_Nota_Entrada form;
-    if (o.cancelaSetup > 1) lista.RDprint->SetTag(1);
-    int chamada = 0;
     for (const int64_t codigo : o.notas) {
       const double nota = static_cast<double>(codigo);
       form.AbreNota(nota, &banco);
@@ -194,10 +202,8 @@ void RunPrintEntry(host::CommandContext& ctx) {
       if (!o.propriedade.empty()) form.idPropriedadeRural = static_cast<double>(Codigo(o.propriedade, "--property"));
 
       for (int n = 1; n <= o.chamadas; ++n) {
-        ++chamada;
         const fs::path pasta = ctx.OutPath(core::FloatToStr(nota) + "-" + std::to_string(n));
         fs::create_directories(pasta);
-        if (chamada == o.cancelaSetup) lista.RDprint->SetTag(0);
         const auto antes = Tamanho(transcript);
         const auto serial = lista.RDprint->Sessao().Serial();
         std::string resultado = "ok";

@@ -79,3 +79,7 @@ PATCH_EXPORT void ex_imprime_nota_entrada_pradomi(ui::Component* owner, print::C
 PATCH_EXPORT void ex_imprime_nota_entrada_ternalux(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
   ImprimeNotaEntradaTernalux(owner, rdprint, nota);
 }
+
+PATCH_EXPORT void ex_imprime_nota_entrada_quibra(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaQuibra(owner, rdprint, nota);
+}

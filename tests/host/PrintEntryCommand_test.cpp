@@ -99,10 +99,27 @@ TEST_F(PrintEntryCommand, LumbravaIssuesTheNumberOnce) {
   EXPECT_EQ(tela, "nota_entrada=null\nupdates pending=no\n");
 }
 
+// --cancel-setup K counts the printer dialogs of the run: Quibra's first call
+// shows two (after opening its report and at its end), so K = 2 cancels that
+// call's end dialog (nothing printed); the second call shows one and prints.
+TEST_F(PrintEntryCommand, CancelSetupCountsTheDialogs) {
+  ASSERT_EQ(PrintEntry("ex_imprime_nota_entrada_quibra 123 --calls 2 --cancel-setup 2"), 0) << Read("../stdout.txt");
+  const std::string primeira = Read("123-1/messages.txt");
+  EXPECT_NE(primeira.find("\"printer dialog 1\"] printer setup"), std::string::npos) << primeira;
+  EXPECT_NE(primeira.find("\"printer dialog 2, cancelled\"] printer setup [Matricial] -> cancel"), std::string::npos)
+      << primeira;
+  EXPECT_EQ(Read("123-1/result.txt"), "ok\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out" / "123-1" / "page-001.txt"));
+  const std::string segunda = Read("123-2/messages.txt");
+  EXPECT_NE(segunda.find("\"printer dialog 3\"] printer setup"), std::string::npos) << segunda;
+  EXPECT_EQ(segunda.find("printer dialog 4"), std::string::npos) << segunda;
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "123-2" / "page-001.txt"));
+}
+
 TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {
   // An entry-invoice export this build does not hold.
-  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_quibra 123"), 1);
-  EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_quibra\n");
+  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_tavelmo 123"), 1);
+  EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_tavelmo\n");
   for (const char* linha : {"ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori 123 --calls x",
                             "ex_imprime_nota_entrada_vastori 123 --cancel-setup 0"})
     EXPECT_EQ(PrintEntry(linha), 2) << linha;
