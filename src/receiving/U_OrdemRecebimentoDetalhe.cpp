@@ -352,6 +352,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : T
   LigaTeclasF3();
   LigaItens();
   CriaRelatorio();
+  CriaEncerramento();
 
   OnCreate = [this](ui::Component* s) { FormCreate(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };

@@ -246,6 +246,9 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! The supplier file import on the order's batch (defined with the import
   //! forms, src/fileimport/U_OrdemRecebimentoDetalheImportacao.cpp).
   void btn_importarClick(ui::Component* sender);
+  //! Closing from the office or its undo, by the button's caption; each in one transaction
+  //! (U_OrdemRecebimentoDetalheEncerramento).
+  void B_EncerrarRecepcaoClick(ui::Component* sender);
   //! The pre-receiving sheet in a preview; any failure is one warning (U_OrdemRecebimentoDetalheRelatorio).
   void B_PreRecebimentoClick(ui::Component* sender);
   void RelatorioBeforePrint(print::Report& report);
@@ -291,6 +294,17 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void ValidarConsistenciaEntradaCompra();
   void ValidaArquivoImportado(double codigoFornecedor, double idRecepcaoProduto);
 
+  // Closing (U_OrdemRecebimentoDetalheEncerramento).
+  //! One row of the label-reading log, in the transaction open if any; errors propagate.
+  void GravaLogLeituraEtiqueta(const std::string& chave, const std::string& codbar, const std::string& processo,
+                               const std::string& terminal);
+  //! Reverses the stock of one received box and deletes it (on type 'D' the
+  //! devolution-lot item of that id), after making codigoEmpresa the
+  //! session's company. A null id touches nothing; errors propagate.
+  void EstornaItemRecepcao(const std::string& tipo, const core::Variant& idItemRecepcaoProduto, double codigoEmpresa);
+  //! Reads the header again on the same order and reopens the consistency view.
+  void AtualizaOrdemRecebimento();
+
   //! The header: the list's MainTable.
   data::Query& Cabecalho() const;
 
@@ -310,6 +324,18 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void LigaItens();
   //! Q_Relatorio's statement, the report's layout and the button's handler.
   void CriaRelatorio();
+  //! The closing's statements and the button's handler.
+  void CriaEncerramento();
+  void EncerraRecepcao();
+  void DesfazEncerramento();
+  //! One received box per expected box not yet received on the order.
+  void GravaItensRecebidos();
+  //! Stamps (encerra) or clears the release and closing, and writes the header as its cache.
+  void CarimbaEncerramento(bool encerra);
+  //! After a failed closing or undo: the header's cached changes are given up and
+  //! the header read again; a failure here gives way to the closing's own.
+  void DescartaCarimbos();
+  void RestauraEmpresa(const core::Variant& empresa);
   //! The header pre-save: Grava when the header is in edit or insert; then,
   //! when voltaEdicao, the header is put back into edit.
   void PreGravaCabecalho(bool voltaEdicao);

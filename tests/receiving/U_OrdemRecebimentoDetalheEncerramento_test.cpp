@@ -1,0 +1,319 @@
+// Closing a receiving order from the office and undoing it, through the
+// detail form's button as a person clicks it: the received boxes and their
+// values, the destination each box takes, the label-reading log, the one
+// transaction that a fault anywhere leaves untouched, and the undo with the
+// session's company.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FechamentoFixture.h"
+#include "platform/oradb/Session.h"
+#include "receiving/U_KAVRO_Recebimento.h"
+
+namespace {
+
+using recebimentoteste::CaixaEsperada;
+using recebimentoteste::FormaEntrada;
+using recebimentoteste::ItemProgramado;
+
+class Encerramento : public recebimentoteste::FechamentoTeste {
+ protected:
+  //! Order 1 with three expected boxes (products 1, 2 and 3) and items for each.
+  void OrdemComCaixas() {
+    Ordem(1);
+    CaixaEsperada(fx, 1, 1, "CX001", 20.5, 1);
+    CaixaEsperada(fx, 2, 2, "CX002", 18.25, 4);
+    CaixaEsperada(fx, 3, 3, "CX003", 30, 1);
+    ItemProgramado(fx, 1, 1, 1, 2, "L");
+    ItemProgramado(fx, 2, 1, 2, 1, "B");
+    ItemProgramado(fx, 3, 1, 3, 4, "L");
+    FormaEntrada(fx, 1, 1, 3, "L");
+  }
+  //! Clicks the closing button answering the confirmation with resposta.
+  void Clica(Detalhe& d, ui::MsgButton resposta = ui::MsgButton::Yes) {
+    ui_.Answer(resposta);
+    ui::user::Click(*d.B_EncerrarRecepcao);
+  }
+  void Encerra(int id = 1) {
+    NoDetalhe(id, [&](Detalhe& d) { Clica(d); });
+  }
+  int64_t Caixas() { return Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO"); }
+  int64_t Logs() { return Conta("SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA"); }
+  int64_t Empresa() { return Conta("SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL"); }
+};
+
+TEST_F(Encerramento, CadaCaixaEsperadaViraUmaCaixaRecebidaComOsValoresDaOrdem) {
+  OrdemComCaixas();
+  NoDetalhe(1, [&](Detalhe& d) {
+    EXPECT_TRUE(d.B_EncerrarRecepcao->Visible());
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+    Clica(d);
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Desfazer Encerramento");
+    EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Desativar Recepção");
+    // The header was read again: the stamps are the stored ones, nothing waits in its cache.
+    EXPECT_FALSE(d.Cabecalho().FieldByName("DATA_ENCERRAMENTO").IsNull());
+    EXPECT_FALSE(d.Cabecalho().UpdatesPending());
+    EXPECT_EQ(d.Cabecalho().FieldByName("SITUACAO").AsString(), "Encerrada");
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Confirma o Encerramento para da Recepção?"});
+  auto r = fx.Exec(
+      "SELECT NUMERO_CAIXA, ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, CODIGO_ALMOXARIFADO, QUANTIDADE, PESO, FORMA_ENTRADA, "
+      "USUARIO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), TO_CHAR(DATA_ABATE, 'DD/MM/YYYY'), "
+      "TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY'), TARA_TOTAL, TARA_EMBALAGEM, TARA_CAIXA, SIF, NUMERO_NOTA_ENTRADA, "
+      "NOME_TERMINAL, DATA_RECEPCIONADA - TRUNC(SYSDATE) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO ORDER BY NUMERO_CAIXA");
+  ASSERT_EQ(r.rows.size(), 3u);
+  const auto& l = r.rows[1];
+  EXPECT_EQ(l[0].AsString(), "CX002");
+  EXPECT_EQ(l[1].AsInt64(), 1);
+  EXPECT_EQ(l[2].AsInt64(), 2);
+  EXPECT_EQ(l[3].AsInt64(), 10);
+  EXPECT_EQ(l[4].AsFloat(), 4);
+  EXPECT_EQ(l[5].AsFloat(), 18.25);
+  EXPECT_EQ(l[6].AsString(), "L");
+  EXPECT_EQ(l[7].AsString(), "KAVRO_TESTE");
+  EXPECT_EQ(l[8].AsString(), "01/12/2026");
+  EXPECT_EQ(l[9].AsString(), "28/11/2026");
+  EXPECT_EQ(l[10].AsString(), "01/03/2027");
+  EXPECT_EQ(l[11].AsFloat(), 1.5);
+  EXPECT_EQ(l[12].AsFloat(), 0.5);
+  EXPECT_EQ(l[13].AsFloat(), 1);
+  EXPECT_EQ(l[14].AsString(), "77");
+  EXPECT_EQ(l[15].AsInt64(), 123);
+  EXPECT_EQ(l[16].AsString(), NomeEstacao());
+  EXPECT_EQ(l[17].AsFloat(), 0);
+
+  // The header is stamped released and closed by the database user.
+  auto h = fx.Exec("SELECT LIBERADA_RECEPCAO, USUARIO_LIBERACAO_RECEPCAO, USUARIO_ENCERRAMENTO, "
+                   "CASE WHEN DATA_LIBERACAO_RECEPCAO IS NOT NULL AND DATA_ENCERRAMENTO IS NOT NULL THEN 1 END "
+                   "FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1");
+  EXPECT_EQ(h.rows[0][0].AsInt64(), 1);
+  EXPECT_EQ(h.rows[0][1].AsString(), "KAVRO_TESTE");
+  EXPECT_EQ(h.rows[0][2].AsString(), "KAVRO_TESTE");
+  EXPECT_EQ(h.rows[0][3].AsInt64(), 1);
+  // Each box brought its entry lot and consumed its expected box.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO C INNER JOIN "
+                  "KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_ITEM_RECEPCAO_PRODUTO = C.ID_ITEM_RECEPCAO_PRODUTO "
+                  "AND I.NUMERO_CAIXA = C.NUMERO_CAIXA"),
+            3);
+
+  // Opened again, the order offers the undo.
+  NoDetalhe(1, [](Detalhe& d) { EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Desfazer Encerramento"); });
+}
+
+TEST_F(Encerramento, OLogDeLeituraTemUmaLinhaPorCaixaSoQuandoOParametroPede) {
+  struct Caso {
+    int parametro;
+    int64_t linhas;
+  };
+  for (const Caso c : {Caso{1, 3}, Caso{0, 0}}) {
+    SCOPED_TRACE(c.parametro);
+    fx.Exec("DELETE FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO.LOG_LEITURA_ETIQUETA");
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO");
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO");
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA");
+    fx.Exec("UPDATE KAVRO_VEN.PARAMETROS SET ATIVA_CONTROLE_LOG_ETIQUETA = :1", {{"1", core::Variant(c.parametro)}});
+    OrdemComCaixas();
+    Encerra();
+    EXPECT_EQ(Caixas(), 3);
+    EXPECT_EQ(Logs(), c.linhas);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA WHERE PROCESSO = 'RECEPCAO' AND CHAVE = '1' "
+                    "AND USUARIO = 'KAVRO_TESTE' AND CODBAR LIKE 'CX00_' AND DATA IS NOT NULL"),
+              c.linhas);
+  }
+}
+
+TEST_F(Encerramento, CadaCaixaTomaOPrimeiroDestinoPorDescricaoDoSeuProdutoEDasFormasDeEntrada) {
+  OrdemComCaixas();
+  // Product 1: its item's "Beta" before the entry mode's "Gama". Product 2: its
+  // item is of another entry mode, so "Gama". Product 3: its item's destination
+  // reads as its chamber, "Antecâmara".
+  ItemProgramado(fx, 4, 1, 1, 1, "L", "TRUNC(SYSDATE) - 1");  // "Alfa", but on another day
+  // Order 2 has no entry mode: a box without a programmed destination gets 0.
+  Ordem(2, "C", "NUMERO_NOTA_ENTRADA = 124");
+  CaixaEsperada(fx, 4, 2, "CX004", 10, 1, "NUMERO_DOCUMENTO = 124");
+  ItemProgramado(fx, 5, 2, 2, 1, "B");
+  Encerra(1);
+  Encerra(2);
+  struct Caso {
+    const char* caixa;
+    int64_t destino;
+  };
+  for (const Caso c : {Caso{"CX001", 2}, Caso{"CX002", 3}, Caso{"CX003", 4}, Caso{"CX004", 0}}) {
+    SCOPED_TRACE(c.caixa);
+    EXPECT_EQ(fx.Scalar("SELECT ID_DESTINO_RECEPCAO_PRODUTO FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE NUMERO_CAIXA = :1",
+                        {{"1", core::Variant(c.caixa)}})
+                  .AsInt64(),
+              c.destino);
+  }
+}
+
+TEST_F(Encerramento, SemArquivoImportadoAvisaENaoGravaNada) {
+  Ordem(1);
+  CaixaEsperada(fx, 1, 1, "CX001", 20, 1, "SERIE = '2'");  // another series of the invoice
+  NoDetalhe(1, [&](Detalhe& d) { ui::user::Click(*d.B_EncerrarRecepcao); });
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Não foi importado um arquivo!"});
+  EXPECT_EQ(Caixas(), 0);
+  EXPECT_TRUE(fx.Scalar("SELECT DATA_ENCERRAMENTO FROM KAVRO_VEN.RECEPCAO_PRODUTO").IsClear());
+}
+
+TEST_F(Encerramento, NaoNaConfirmacaoNaoFazNada) {
+  OrdemComCaixas();
+  NoDetalhe(1, [&](Detalhe& d) {
+    Clica(d, ui::MsgButton::No);
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+  });
+  EXPECT_EQ(Caixas(), 0);
+  EXPECT_EQ(Logs(), 0);
+}
+
+// A fault at the last box or at the header's write: nothing of the closing
+// stays, the header is unchanged in the table and in the form, a later save
+// records no closing, and the error reaches the error form.
+TEST_F(Encerramento, UmaFalhaNoMeioNaoDeixaNadaDoEncerramento) {
+  struct Caso {
+    const char* onde;
+    const char* alvo;
+    int ocorrencia;
+  };
+  const Caso casos[] = {{"a última caixa", "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO", 3},
+                        {"o cabeçalho", "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO", 1}};
+  OrdemComCaixas();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.onde);
+    ui_.ClearRecords();
+    int vistas = 0;
+    fx.Server().InjectFault([&](const oradb::StatementProbe& p) {
+      if (std::string(p.sql).find(c.alvo) == std::string::npos) return std::string();
+      return ++vistas == c.ocorrencia ? std::string("ORA-03113: end-of-file on communication channel") : std::string();
+    });
+    NoDetalhe(1, [&](Detalhe& d) {
+      Clica(d);
+      fx.Server().InjectFault(nullptr);
+      EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+      EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Liberar Recepção");
+      data::Query& h = d.Cabecalho();
+      EXPECT_TRUE(h.FieldByName("DATA_ENCERRAMENTO").IsNull());
+      EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger(), 0);
+      EXPECT_FALSE(h.UpdatesPending());
+      EXPECT_EQ(h.FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 1);
+      // The person saves the order afterwards: no closing is recorded.
+      ui::user::Click(*d.B_Grava);
+    });
+    fx.Server().InjectFault(nullptr);
+    EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Erro"}));
+    EXPECT_EQ(Caixas(), 0);
+    EXPECT_EQ(Logs(), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA"), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE ID_ITEM_RECEPCAO_PRODUTO IS NOT NULL"),
+              0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE DATA_ENCERRAMENTO IS NULL "
+                    "AND DATA_LIBERACAO_RECEPCAO IS NULL AND NVL(LIBERADA_RECEPCAO, 0) = 0"),
+              1);
+  }
+  // With the faults gone the same order closes.
+  Encerra();
+  EXPECT_EQ(Caixas(), 3);
+}
+
+TEST_F(Encerramento, DesfazerApagaAsCaixasReabreAOrdemEDevolveAEmpresaDaSessao) {
+  OrdemComCaixas();
+  Encerra();
+  NoDetalhe(1, [&](Detalhe& d) {
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Desfazer Encerramento");
+    fx.Exec("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(7); END;");
+    Clica(d);
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+    EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Liberar Recepção");
+    EXPECT_EQ(d.Cabecalho().FieldByName("SITUACAO").AsString(), "Aberta");
+  });
+  EXPECT_EQ(ui_.Messages().back().text, "Deseja \"desfazer\" o Encerramento da Recepção?");
+  EXPECT_EQ(Caixas(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA"), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE ID_ITEM_RECEPCAO_PRODUTO IS NULL"), 3);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE DATA_ENCERRAMENTO IS NULL "
+                  "AND USUARIO_ENCERRAMENTO IS NULL AND DATA_LIBERACAO_RECEPCAO IS NULL AND LIBERADA_RECEPCAO = 0"),
+            1);
+  EXPECT_EQ(Empresa(), 7);
+  // The log keeps what was read.
+  EXPECT_EQ(Logs(), 3);
+}
+
+TEST_F(Encerramento, UmaFalhaNoDesfazerNaoDesfazNadaEMantemAEmpresa) {
+  struct Caso {
+    const char* onde;
+    const char* alvo;
+    int ocorrencia;
+  };
+  const Caso casos[] = {{"a última caixa", "DELETE FROM KAVRO_VEN.ITEM_LOTE_DEVOLUCAO", 3},
+                        {"o cabeçalho", "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO", 1}};
+  OrdemComCaixas();
+  Encerra();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.onde);
+    ui_.ClearRecords();
+    fx.Exec("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;");
+    int vistas = 0;
+    fx.Server().InjectFault([&](const oradb::StatementProbe& p) {
+      if (std::string(p.sql).find(c.alvo) == std::string::npos) return std::string();
+      return ++vistas == c.ocorrencia ? std::string("ORA-03113: end-of-file on communication channel") : std::string();
+    });
+    NoDetalhe(1, [&](Detalhe& d) {
+      fx.Exec("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(7); END;");
+      Clica(d);
+      fx.Server().InjectFault(nullptr);
+      EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Desfazer Encerramento");
+      EXPECT_FALSE(d.Cabecalho().FieldByName("DATA_ENCERRAMENTO").IsNull());
+      EXPECT_FALSE(d.Cabecalho().UpdatesPending());
+      ui::user::Click(*d.B_Grava);
+    });
+    fx.Server().InjectFault(nullptr);
+    EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Erro"}));
+    EXPECT_EQ(Empresa(), 7);
+    EXPECT_EQ(Caixas(), 3);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA"), 3);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE DATA_ENCERRAMENTO IS NOT NULL "
+                    "AND LIBERADA_RECEPCAO = 1"),
+              1);
+  }
+}
+
+TEST_F(Encerramento, DesfazerUmaDevolucaoApagaOsItensDoLoteEDeixaAsCaixasRecebidas) {
+  OrdemComCaixas();
+  Encerra();
+  fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET TIPO_RECEPCAO = 'D'");
+  fx.Exec("INSERT INTO KAVRO_VEN.BOLETIM_OCORRENCIA_DEV (ID_BOLETIM_OCORRENCIA_DEV, CODIGO_EMPRESA, GERA_RECEPCAO_FISICA) "
+          "VALUES (5, 1, 1)");
+  fx.Exec("INSERT INTO KAVRO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, DATA, ID_BOLETIM_OCORRENCIA_DEV, "
+          "CODIGO_CLIENTE, ID_RECEPCAO_PRODUTO) VALUES (1, TRUNC(SYSDATE), 5, 100, 1)");
+  // The lot's items carry the keys the expected boxes point to.
+  fx.Exec("INSERT INTO KAVRO_VEN.ITEM_LOTE_DEVOLUCAO (ID_ITEM_LOTE_DEVOLUCAO, ID_LOTE_DEVOLUCAO, SEQUENCIAL_PRODUTO) "
+          "SELECT ID_ITEM_RECEPCAO_PRODUTO, 1, SEQUENCIAL_PRODUTO FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO");
+  fx.Exec("INSERT INTO KAVRO_VEN.ITEM_LOTE_DEVOLUCAO (ID_ITEM_LOTE_DEVOLUCAO, ID_LOTE_DEVOLUCAO, SEQUENCIAL_PRODUTO) "
+          "VALUES (99, 1, 1)");
+  NoDetalhe(1, [&](Detalhe& d) { Clica(d); });
+  EXPECT_EQ(Textos().back(), "Deseja \"desfazer\" o Encerramento da Recepção?");
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_LOTE_DEVOLUCAO"), 1);
+  EXPECT_EQ(Caixas(), 3);
+}
+
+TEST_F(Encerramento, EncerrarDeNovoNaoAcrescentaCaixas) {
+  OrdemComCaixas();
+  Encerra();
+  // The stock moved on and took the lots: the order offers the closing again.
+  fx.Exec("DELETE FROM KAVRO_PCP.LOTE_ENTRADA");
+  CaixaEsperada(fx, 9, 1, "CX009", 12, 1);
+  NoDetalhe(1, [&](Detalhe& d) {
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+    Clica(d);
+  });
+  EXPECT_EQ(Caixas(), 4) << "only the box not yet received";
+  EXPECT_EQ(Logs(), 4);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE NUMERO_CAIXA = 'CX001'"), 1);
+}
+
+}  // namespace
