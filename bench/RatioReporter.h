@@ -1,6 +1,9 @@
 // Benchmarks measured against a floor in the same run: a console reporter
 // that, once the runs are done, prints each stand-in time over its floor's
-// time with the target ratio and whether it is met. The times compared are
+// time with the target ratio and whether it is met, and each figure that has
+// a target of its own (a time not to exceed) with its target and whether it
+// is met. A benchmark that measures its floor itself reports the counters
+// "ratio" and "target": those are printed with met / not met as well. The times compared are
 // the process's CPU time (each run is single-threaded, so on a machine shared
 // with other work the wait for a processor does not count), the best of the
 // repetitions when --benchmark_repetitions asks for several.
@@ -23,6 +26,13 @@ struct RatioTarget {
   const char* definition = nullptr;  //!< what the floor does, printed under the ratios
 };
 
+//! A figure with a target of its own: its time (in the benchmark's unit) must not exceed limit.
+struct TimeTarget {
+  std::string measured;  //!< benchmark name
+  double limit;          //!< the most it may take, in the benchmark's time unit
+  const char* unit;      //!< that unit as printed ("ms")
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -30,6 +40,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
         auto [it, fresh] = seconds_.emplace(r.run_name.str(), r.GetAdjustedCPUTime());
         if (!fresh) it->second = std::min(it->second, r.GetAdjustedCPUTime());
+        auto ratio = r.counters.find("ratio"), target = r.counters.find("target");
+        if (ratio != r.counters.end() && target != r.counters.end()) {
+          auto [c, first] = counted_.emplace(r.run_name.str(), std::pair{ratio->second.value, target->second.value});
+          if (!first) c->second.first = std::min(c->second.first, ratio->second.value);
+        }
       }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -47,19 +62,41 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-44s %10.1f %10.1f %7.2f %7.2f %s\n", t.measured.c_str(), m->second, f->second, ratio, t.target,
                   ok ? "met" : "not met");
     }
+    for (const auto& [name, c] : counted_) {
+      bool ok = c.first <= c.second;
+      if (!ok) ++missed;
+      std::printf("%-44s %10s %10s %7.2f %7.2f %s\n", name.c_str(), "", "", c.first, c.second, ok ? "met" : "not met");
+    }
     for (const RatioTarget& t : targets)
       if (t.definition) std::printf("floor %s: %s\n", t.floor.c_str(), t.definition);
     return missed;
   }
 
+  //! Prints the figures with a target of their own; returns the number missed.
+  int PrintTimes(const std::vector<TimeTarget>& targets) const {
+    int missed = 0;
+    if (!targets.empty()) std::printf("\n%-44s %10s %10s\n", "figure", "time", "target");
+    for (const TimeTarget& t : targets) {
+      auto m = seconds_.find(t.measured);
+      if (m == seconds_.end()) continue;
+      bool ok = m->second <= t.limit;
+      if (!ok) ++missed;
+      std::printf("%-44s %8.1f%-2s %8.1f%-2s %s\n", t.measured.c_str(), m->second, t.unit, t.limit, t.unit,
+                  ok ? "met" : "not met");
+    }
+    return missed;
+  }
+
  private:
   std::map<std::string, double> seconds_;
+  std::map<std::string, std::pair<double, double>> counted_;  //!< a run's own ratio (best) and target
 };
 
 //! main() of a ratio benchmark program: runs the benchmarks selected on the
-//! command line and prints the ratios of those that ran.
+//! command line and prints the ratios and the figures with targets of those that ran.
 //! Three repetitions unless the command line asks for another number.
-inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets) {
+inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets,
+                         const std::vector<TimeTarget>& times = {}) {
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=3";
   if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
@@ -70,7 +107,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  int missed = reporter.PrintRatios(targets);
+  int missed = reporter.PrintRatios(targets) + reporter.PrintTimes(times);
   benchmark::Shutdown();
   return missed == 0 ? 0 : 1;
 }

@@ -5,18 +5,26 @@
 // VerificaDiversos with its configuration read after every row, the page
 // breaks with their data blocks, the filler lines and the last block.
 //
-// The floor, measured in the same run: the same report query opened and
-// walked, and its 1,000 stamp blocks and 1,000 configuration reads run
-// directly on the session. Counters: print_ms, floor_ms and ratio (target 1.5).
+// The floor, measured in the same run on the same database file: what a
+// capable programmer writes without the system, raw SQLite with prepared
+// statements and plain C++: the report's rows read once, each row's entry
+// lots stamped (the cursor's SELECT and one UPDATE per lot), the
+// configuration read once, and the same page lines (product lines, data
+// blocks, filler lines) written to a text buffer. Both sides are process CPU
+// time. Counters: print_ms, floor_ms, ratio and target (2.5), printed with
+// met / not met by bench/RatioReporter.h.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <memory>
 
 #include "certprint/ExportacoesCertificado.h"
 #include "certprint/U_CertificadoInspecao.h"
 #include "certprint/full/ModeloCompleto.h"
+#include "platform/core/Env.h"
 #include "platform/core/Text.h"
 #include "platform/data/Database.h"
 #include "platform/oradb/Session.h"
@@ -27,17 +35,25 @@ namespace {
 
 constexpr int kLinhas = 1000;
 constexpr int kProdutos = 50;
-constexpr double kAlvo = 1.5;
+constexpr double kAlvo = 2.5;
 constexpr const char* kSql =
     "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, "
     "EMBARCADOR, "
     "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, "
     "OBSERVACAO_CERTIFICADO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO FROM KAVRO_VEN.T_BENCH_CERT ORDER BY ID";
 
+double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 class Fixture {
  public:
-  Fixture() {
+  Fixture() : path_(core::CurrentEnv().TempFolder() + "/bench-certprint-" + std::to_string(getpid()) + ".db") {
+    Remove();
     oradb::ServerOptions options;
+    options.path = path_;  // a file the raw floor opens too
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
     server_ = oradb::Server::Open(options);
     session_ = server_->OpenSession("kavro");
@@ -111,53 +127,164 @@ class Fixture {
     form_->numeroDocumento = 9001;
   }
   ~Fixture() {
+    if (raw_) sqlite3_close(raw_);
     form_->Free();
     database_.reset();
     session_.reset();
     server_.reset();
+    Remove();
   }
   TF_CertificadoInspecao*& Form() { return form_; }
   oradb::Session& Session() { return *session_; }
   data::Database& Database() { return *database_; }
+  //! A plain SQLite connection to the same file.
+  sqlite3* Raw() {
+    if (!raw_) {
+      sqlite3_open(path_.c_str(), &raw_);
+      sqlite3_exec(raw_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    }
+    return raw_;
+  }
 
  private:
   void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
+  void Remove() {
+    for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
+      std::remove((path_ + sfx).c_str());
+  }
 
+  std::string path_;
+  sqlite3* raw_ = nullptr;
   std::unique_ptr<oradb::Server> server_;
   std::unique_ptr<oradb::Session> session_;
   std::unique_ptr<data::Database> database_;
   TF_CertificadoInspecao* form_ = nullptr;
 };
 
-double Segundos(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
+// ---- The raw floor ----
+
+//! A number with "." every three digits and "," before its decimals, as the print writes it.
+std::string Numero(double valor, int casas) {
+  char bruto[64];
+  std::snprintf(bruto, sizeof bruto, "%.*f", casas, valor);
+  std::string inteira = bruto, decimais;
+  if (casas > 0) {
+    decimais = "," + inteira.substr(inteira.size() - static_cast<size_t>(casas));
+    inteira.resize(inteira.size() - static_cast<size_t>(casas) - 1);
+  }
+  std::string r;
+  const size_t sinal = inteira[0] == '-' ? 1 : 0;
+  for (size_t i = sinal; i < inteira.size(); ++i) {
+    if (i > sinal && (inteira.size() - i) % 3 == 0) r += '.';
+    r += inteira[i];
+  }
+  return (sinal ? "-" : "") + r + decimais;
 }
 
-//! The report walked, and the print's stamp blocks and configuration reads run on the session.
-double Piso(Fixture& f) {
-  std::string bloco;
-  for (const std::string& linha :
-       certificado::completo::SqlMarcacao("FOR REG IN (SELECT /*PRG# 6111*/ LE.ID_LOTE_ENTRADA"))
-    bloco += linha + "\n";
-  f.Database().StartTransaction();
-  const auto inicio = std::chrono::steady_clock::now();
-  data::Query& q = f.Form()->Relatorio();
-  q.Close();
-  q.Open();
-  double soma = 0;
-  for (q.First(); !q.Eof(); q.Next()) {
-    soma += q.FieldByName("PESO").AsFloat() + q.FieldByName("QUANTIDADE").AsFloat() +
-            static_cast<double>(q.FieldByName("DESCRICAO").AsString().size());
-    f.Session().Execute(
-        bloco, {{"SEQUENCIAL_PEDIDO", core::Variant(q.FieldByName("SEQUENCIAL_PEDIDO").AsInteger())},
-                {"SEQUENCIAL_PRODUTO", core::Variant(q.FieldByName("SEQUENCIAL_PRODUTO").AsInteger())},
-                {"TIPO_DOCUMENTO", core::Variant("C")},
-                {"NUMERO_DOCUMENTO", core::Variant(9001)}});
-    f.Session().Execute("SELECT calculo_faturamento FROM KAVRO.CONFIG_KAVRO");
+std::string AlinhaDireita(const std::string& texto, size_t largura) {
+  return texto.size() >= largura ? texto : std::string(largura - texto.size(), ' ') + texto;
+}
+
+//! A page of 66 lines of 160 columns, written to the buffer when it closes.
+struct PaginaTexto {
+  std::vector<std::string> linhas = std::vector<std::string>(66, std::string(160, ' '));
+  void Imp(int linha, int coluna, const std::string& texto) {
+    std::string& l = linhas[static_cast<size_t>(linha - 1)];
+    const size_t de = static_cast<size_t>(coluna - 1);
+    if (de < l.size()) l.replace(de, std::min(texto.size(), l.size() - de), texto, 0, std::min(texto.size(), l.size() - de));
   }
-  benchmark::DoNotOptimize(soma);
-  const double segundos = Segundos(std::chrono::steady_clock::now() - inicio);
-  f.Database().Rollback();
+  void Fecha(std::string& saida) {
+    for (std::string& l : linhas) {
+      saida += l;
+      saida += '\n';
+      l.assign(160, ' ');
+    }
+    saida += '\f';
+  }
+};
+
+sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  return st;
+}
+
+std::string Texto(sqlite3_stmt* st, int coluna) {
+  const unsigned char* p = sqlite3_column_text(st, coluna);
+  return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, coluna))) : std::string();
+}
+
+//! The certificate's work on raw SQLite and plain C++; its CPU time in seconds.
+double Piso(Fixture& f) {
+  sqlite3* db = f.Raw();
+  const double inicio = SegundosCpu();
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* relatorio = Prepara(
+      db,
+      "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+      "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, OBSERVACAO_CERTIFICADO, "
+      "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO FROM \"KAVRO_VEN.T_BENCH_CERT\" ORDER BY ID");
+  sqlite3_stmt* lotes = Prepara(
+      db,
+      "SELECT LE.ID_LOTE_ENTRADA FROM \"KAVRO_FIS.EMPRESA\" E, \"KAVRO_VEN.PEDIDO\" P, \"KAVRO_VEN.ITEM_PEDIDO\" IP, "
+      "\"KAVRO_VEN.ITEM_PEDIDO_LOTE\" IPL, \"KAVRO_PCP.LOTE_ENTRADA\" LE WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
+      "AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO "
+      "AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE AND CAST(E.SIF AS TEXT) = LE.CODIGO_SIF "
+      "AND IP.SEQUENCIAL_PEDIDO = ?1 AND IP.SEQUENCIAL_PRODUTO = ?2");
+  sqlite3_stmt* marca = Prepara(
+      db, "UPDATE \"KAVRO_PCP.LOTE_ENTRADA\" SET TIPO_DOCUMENTO = ?1, NUMERO_DOCUMENTO = ?2 WHERE ID_LOTE_ENTRADA = ?3");
+  sqlite3_stmt* config = Prepara(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
+  while (sqlite3_step(config) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(config, 0));
+
+  constexpr int kPrimeira = 16, kPorPagina = 18;
+  std::string saida;
+  saida.reserve(60 * 67 * 161);
+  PaginaTexto pagina;
+  int linha = kPrimeira, marcados = 0;
+  double somaPeso = 0, somaQuantidade = 0;
+  // The data block of a page: the report row's texts at their places, and the page's totals.
+  auto bloco = [&](sqlite3_stmt* r) {
+    for (int c = 4; c <= 14; ++c) pagina.Imp(40 + c, 8 + (c % 2) * 70, Texto(r, c));
+    pagina.Imp(36, 80, AlinhaDireita(Numero(somaPeso, 3), 15));
+    pagina.Imp(36, 103, AlinhaDireita(Numero(somaQuantidade, 0), 10));
+    pagina.Fecha(saida);
+    somaPeso = somaQuantidade = 0;
+  };
+  int impressos = 0;
+  while (sqlite3_step(relatorio) == SQLITE_ROW) {
+    sqlite3_bind_int64(lotes, 1, sqlite3_column_int64(relatorio, 17));
+    sqlite3_bind_int64(lotes, 2, sqlite3_column_int64(relatorio, 18));
+    while (sqlite3_step(lotes) == SQLITE_ROW) {
+      sqlite3_bind_text(marca, 1, "C", 1, SQLITE_STATIC);
+      sqlite3_bind_int(marca, 2, 9001);
+      sqlite3_bind_int64(marca, 3, sqlite3_column_int64(lotes, 0));
+      if (sqlite3_step(marca) == SQLITE_DONE) ++marcados;
+      sqlite3_reset(marca);
+    }
+    sqlite3_reset(lotes);
+    if (impressos++ > 0 && linha - kPrimeira == kPorPagina) {
+      bloco(relatorio);
+      linha = kPrimeira;
+    }
+    const double peso = sqlite3_column_double(relatorio, 1), quantidade = sqlite3_column_double(relatorio, 2);
+    pagina.Imp(linha, 8, Texto(relatorio, 0));
+    pagina.Imp(linha, 80, AlinhaDireita(Numero(peso, 3), 15));
+    pagina.Imp(linha, 103, AlinhaDireita(Numero(quantidade, 0), 10));
+    pagina.Imp(linha, 122, Texto(relatorio, 3));
+    somaPeso += peso;
+    somaQuantidade += quantidade;
+    ++linha;
+  }
+  for (; linha - kPrimeira < kPorPagina; ++linha) pagina.Imp(linha, 8, std::string(120, 'x'));
+  sqlite3_reset(relatorio);
+  sqlite3_step(relatorio);
+  bloco(relatorio);
+  for (sqlite3_stmt* st : {relatorio, lotes, marca, config}) sqlite3_finalize(st);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  const double segundos = SegundosCpu() - inicio;
+  if (marcados != kLinhas || saida.size() < static_cast<size_t>(kLinhas) * 161 / kPorPagina * 66)
+    throw std::runtime_error("the floor did not stamp every row's lot or write the pages");
+  benchmark::DoNotOptimize(saida);
   return segundos;
 }
 
@@ -174,9 +301,9 @@ void BM_CertificadoCompletoMilLinhas(benchmark::State& state) {
     form.diversosVerificado = false;
     form.RDprint1->Abrir();
     f.Database().StartTransaction();
-    const auto inicio = std::chrono::steady_clock::now();
+    const double inicio = SegundosCpu();
     certificado::Executa(exportacao, &f.Form());
-    impressao += Segundos(std::chrono::steady_clock::now() - inicio);
+    impressao += SegundosCpu() - inicio;
     paginas = form.RDprint1->Sessao().Report()->PageCount();
     f.Database().Rollback();
     form.RDprint1->Abortar();
@@ -203,12 +330,6 @@ namespace {
 
 constexpr double kAlvoObservacao = 13;
 int paginasObservacao = 0;  //!< pages of the last print
-
-double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 //! One print of the one-row certificate with an observation of bytes
 //! characters in Memo1; its CPU time in seconds.

@@ -1,7 +1,8 @@
 // Benchmarks of the database stand-in: a parameterised statement run through
 // the stand-in against the same statement prepared directly on SQLite (the
 // target is at most 1.3 times the direct cost), and building a fresh database
-// from db/ (target: under 50 ms).
+// from db/ (target: under 50 ms of CPU time). Ratios and targets are printed
+// at the end by bench/RatioReporter.h.
 
 // GCC 12 reports a false "may be used uninitialized" inside std::variant's
 // move assignment once the benchmark loop is inlined; the value is set.
@@ -12,6 +13,7 @@
 
 #include <string>
 
+#include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
 
@@ -117,3 +119,11 @@ void BM_FreshDatabaseFromSchema(benchmark::State& state) {
 BENCHMARK(BM_FreshDatabaseFromSchema)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv,
+      {{"BM_StandInSelectByKey/iterations:100000", "BM_DirectSqliteSelectByKey/iterations:100000", 1.3,
+        "the same SELECT prepared once on SQLite over the same rows, bound and stepped per key"}},
+      {{"BM_FreshDatabaseFromSchema", 50, "ms"}});
+}

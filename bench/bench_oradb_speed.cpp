@@ -1,10 +1,11 @@
 // Speed of the database stand-in against raw SQLite in the same run, with the
-// ratios printed at the end (targets: a parameterised 17-column INSERT at most
-// 1.3 times the same insert prepared directly; 100,000 such rows in one
-// transaction at most 1.5 times; CONNECT BY over a four-table join of 10,000
-// items at most 1.5 times a hand-written recursive query over the same rows).
-// The floors run on a database file built by the stand-in, so both sides
-// write the same tables, indexes and pages.
+// ratios printed at the end (targets: a parameterised 17-column INSERT inside
+// one transaction at most 1.2 times the same insert prepared directly;
+// 100,000 such rows in one transaction, the commit included, at most 1.5
+// times; CONNECT BY over a four-table join of 10,000 items at most 1.5 times a
+// lean hand-written recursive query that joins once and carries the columns
+// it returns through the recursion). The floors run on a database file built
+// by the stand-in, so both sides write the same tables, indexes and pages.
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -106,10 +107,13 @@ void BM_Insert17_StandIn(benchmark::State& state) {
   s->Execute(kCreate17);
   Row17 row;
   int64_t i = 0;
+  // Inside one transaction: a commit per row would hide the statement's own cost.
+  s->StartTransaction();
   for (auto _ : state) {
     row.Set(i++);
     s->Execute(kInsert17, row.binds);
   }
+  s->Commit();
   s.reset();
   server.reset();
   RemoveDb(path);
@@ -127,12 +131,14 @@ void BM_Insert17_Raw(benchmark::State& state) {
   sqlite3_prepare_v2(db, kRawInsert17, -1, &st, nullptr);
   Row17 row;
   int64_t i = 0;
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (auto _ : state) {
     row.Set(i++);
     BindRaw(st, row);
     if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
     sqlite3_reset(st);
   }
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
   sqlite3_finalize(st);
   sqlite3_close(db);
   RemoveDb(path);
@@ -224,19 +230,20 @@ const char* kConnectBy =
     "KAVRO_PCP.T_UNIDADE U, KAVRO_PCP.T_GRUPO G WHERE P.ID = I.ID_PROD AND U.ID = P.ID_UNIDADE AND G.ID = P.ID_GRUPO "
     "START WITH I.ID_PAI IS NULL CONNECT BY PRIOR I.ID = I.ID_PAI ORDER SIBLINGS BY I.ID";
 
-// What a developer would write by hand on SQLite for the same rows and order.
+// What a capable developer would write by hand on SQLite for the same rows and
+// order: each level joins the four tables once and carries the columns it
+// returns, with the path of sibling keys that orders the result.
 const char* kRecursive =
-    "WITH RECURSIVE H(ID, NIVEL, CAMINHO) AS ("
-    " SELECT I.ID, 1, printf('%010d', I.ID) FROM \"KAVRO_PCP.T_ITEM\" I"
+    "WITH RECURSIVE H(NIVEL, ID, QTD, NOME, SIGLA, GRUPO, CAMINHO) AS ("
+    " SELECT 1, I.ID, I.QTD, P.NOME, U.SIGLA, G.NOME, printf('%010d', I.ID) FROM \"KAVRO_PCP.T_ITEM\" I"
     "  JOIN \"KAVRO_PCP.T_PROD\" P ON P.ID = I.ID_PROD JOIN \"KAVRO_PCP.T_UNIDADE\" U ON U.ID = P.ID_UNIDADE"
     "  JOIN \"KAVRO_PCP.T_GRUPO\" G ON G.ID = P.ID_GRUPO WHERE I.ID_PAI IS NULL"
     " UNION ALL"
-    " SELECT I.ID, H.NIVEL + 1, H.CAMINHO || '/' || printf('%010d', I.ID) FROM H JOIN \"KAVRO_PCP.T_ITEM\" I ON I.ID_PAI = H.ID"
+    " SELECT H.NIVEL + 1, I.ID, I.QTD, P.NOME, U.SIGLA, G.NOME, H.CAMINHO || '/' || printf('%010d', I.ID)"
+    "  FROM H JOIN \"KAVRO_PCP.T_ITEM\" I ON I.ID_PAI = H.ID"
     "  JOIN \"KAVRO_PCP.T_PROD\" P ON P.ID = I.ID_PROD JOIN \"KAVRO_PCP.T_UNIDADE\" U ON U.ID = P.ID_UNIDADE"
     "  JOIN \"KAVRO_PCP.T_GRUPO\" G ON G.ID = P.ID_GRUPO)"
-    " SELECT H.NIVEL, I.ID, I.QTD, P.NOME, U.SIGLA, G.NOME FROM H JOIN \"KAVRO_PCP.T_ITEM\" I ON I.ID = H.ID"
-    " JOIN \"KAVRO_PCP.T_PROD\" P ON P.ID = I.ID_PROD JOIN \"KAVRO_PCP.T_UNIDADE\" U ON U.ID = P.ID_UNIDADE"
-    " JOIN \"KAVRO_PCP.T_GRUPO\" G ON G.ID = P.ID_GRUPO ORDER BY H.CAMINHO";
+    " SELECT NIVEL, ID, QTD, NOME, SIGLA, GRUPO FROM H ORDER BY CAMINHO";
 
 void BM_ConnectBy_StandIn(benchmark::State& state) {
   std::string path = TempPath("bench-tree-standin.db");
@@ -296,7 +303,10 @@ BENCHMARK(BM_ConnectBy_Recursive)->Iterations(20)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv,
-                              {{"BM_Insert17_StandIn/iterations:20000", "BM_Insert17_Raw/iterations:20000", 1.3},
-                               {"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5},
-                               {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5}});
+                              {{"BM_Insert17_StandIn/iterations:20000", "BM_Insert17_Raw/iterations:20000", 1.2,
+                                "the same INSERT prepared once on SQLite, bound and stepped per row, inside one transaction"},
+                               {"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5,
+                                "100,000 rows by one prepared SQLite INSERT in one transaction, the commit included"},
+                               {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5,
+                                "a recursive query joining the four tables once per level, carrying the returned columns"}});
 }

@@ -187,7 +187,9 @@ class SessionImpl : public Session, public FunctionHost {
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
 
  private:
-  Result RunBlock(const ast::Stmt& block, const Binds& binds);
+  //! Runs a block; owner (when given) holds its tree, so the translations of
+  //! its statements are kept for the session and reused when it runs again.
+  Result RunBlock(const ast::Stmt& block, const Binds& binds, const CachedStatementP& owner = nullptr);
   Result RunTriggered(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup);
   sqlite3_stmt* Statement(const std::string& sql, bool* temporary);
   //! A prepared statement of the session for the time of one run: reset (or
@@ -242,6 +244,11 @@ class SessionImpl : public Session, public FunctionHost {
   unsigned lockedFiles_ = 0;  //!< write locks this engine transaction holds: 1 main, 2 side file    //!< blocks running (a block's writes commit when the outermost ends)  //!< triggered statements running (their savepoints are named by depth)
   //! Translations of the statements of trigger bodies, by syntax node.
   std::unordered_map<const void*, std::shared_ptr<const Translated>> triggerCache_;
+  //! Translations of the statements and expressions inside blocks, by their
+  //! node in the block's tree; blockOwners_ keeps those trees alive, so a node's
+  //! address names one node while its translation is kept.
+  std::unordered_map<const void*, std::shared_ptr<const Translated>> blockCache_;
+  std::unordered_map<const ast::Stmt*, CachedStatementP> blockOwners_;
   friend class BlockRunner;
 };
 

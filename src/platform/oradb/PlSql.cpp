@@ -634,12 +634,23 @@ void SessionImpl::FireTrigger(const TriggerInfo& trigger, const TableInfo& table
   runner.RunTrigger(trigger, table, event, newRow, oldRow);
 }
 
-Result SessionImpl::RunBlock(const ast::Stmt& block, const Binds& binds) {
+Result SessionImpl::RunBlock(const ast::Stmt& block, const Binds& binds, const CachedStatementP& owner) {
   // A block is one statement: it commits at once outside a transaction, and a
   // failure undoes what it did (after its last COMMIT, if it ran one). Its
   // reads before its first write or lock each see the latest commits; the
   // engine transaction starts there (BeginWrite).
   BlockRunner runner(*this, binds);
+  if (owner) {
+    // A block run again (a stamp per printed row, a package procedure per
+    // call) reuses the translations of its statements.
+    constexpr size_t kMaxBlocks = 500;
+    if (blockDepth_ == 0 && blockOwners_.size() >= kMaxBlocks && !blockOwners_.count(&block)) {
+      blockCache_.clear();
+      blockOwners_.clear();
+    }
+    blockOwners_.emplace(&block, owner);
+    runner.sharedCache = &blockCache_;
+  }
   if (sqliteTx()) {
     Exec("SAVEPOINT oradb_block");
     runner.savepoint = true;

@@ -671,7 +671,7 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
       return r;
     }
     case SK::Block:
-      return RunBlock(st, binds);
+      return RunBlock(st, binds, cached);
     case SK::Commit:
       CommitWork();
       return Result{};
@@ -692,9 +692,9 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
     case SK::Comment:
       return Result{};
     case SK::LockTable:
-      return RunBlock(st, binds);
+      return RunBlock(st, binds, cached);
     case SK::Call:
-      return RunBlock(st, binds);
+      return RunBlock(st, binds, cached);
     default: {
       // DDL commits the open work first, as Oracle does.
       if (scriptMode_) {

@@ -1276,6 +1276,62 @@ class Translator {
     return 1;
   }
 
+  // Adds the column names e refers to (its subqueries included), upper-cased,
+  // as "QUALIFIER.NAME" when qualified, else "NAME"; false when a subquery
+  // selects a star.
+  static bool NamesUsed(const Expr& e, std::set<std::string>& used) {
+    bool complete = true;
+    if (e.kind == EK::Name && !e.names.empty())
+      used.insert(e.names.size() >= 2 ? UpperAscii(e.names[e.names.size() - 2]) + "." + UpperAscii(e.names.back())
+                                      : UpperAscii(e.names.back()));
+    for (const auto& a : e.args)
+      if (a) complete = NamesUsed(*a, used) && complete;
+    if (e.sub) complete = NamesUsed(*e.sub, used) && complete;
+    if (e.over) {
+      for (const auto& p : e.over->partition)
+        if (p) complete = NamesUsed(*p, used) && complete;
+      for (const auto& o : e.over->order)
+        if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
+    }
+    for (const auto& o : e.withinGroup)
+      if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
+    return complete;
+  }
+
+  // The column names a query refers to anywhere, upper-cased; false when it
+  // selects a star, which needs every column.
+  static bool NamesUsed(const Select& s, std::set<std::string>& used) {
+    bool complete = true;
+    std::function<void(const TableRef&)> from = [&](const TableRef& t) {
+      if (t.sub) complete = NamesUsed(*t.sub, used) && complete;
+      if (t.left) from(*t.left);
+      if (t.right) from(*t.right);
+      if (t.on) complete = NamesUsed(*t.on, used) && complete;
+      for (const auto& u : t.usingCols) used.insert(UpperAscii(u));
+    };
+    for (const auto& t : s.from)
+      if (t) from(*t);
+    for (const ExprP* e : {&s.where, &s.startWith, &s.connectBy})
+      if (*e) complete = NamesUsed(**e, used) && complete;
+    return NamesAfterFrom(s, used) && complete;
+  }
+
+  // The names the select list, grouping and ordering of s refer to.
+  static bool NamesAfterFrom(const Select& s, std::set<std::string>& used) {
+    bool complete = true;
+    for (const SelectItem& it : s.items) {
+      if (it.star) complete = false;
+      if (it.expr) complete = NamesUsed(*it.expr, used) && complete;
+    }
+    for (const auto& g : s.groupBy)
+      if (g) complete = NamesUsed(*g, used) && complete;
+    if (s.having) complete = NamesUsed(*s.having, used) && complete;
+    for (const auto& o : s.orderBy)
+      if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
+    if (s.next) complete = NamesUsed(*s.next, used) && complete;
+    return complete;
+  }
+
   // CONNECT BY as a recursive common table expression. The FROM list and its
   // join conditions are first made one row source J (columns "ALIAS$COL");
   // the other WHERE conditions filter the hierarchy's rows afterwards.
@@ -1300,6 +1356,26 @@ class Translator {
     std::vector<std::string> jw;
     std::string jlimit;
     std::string from = BuildFrom(s, js, itemSql, joinConj, jw, &jlimit);
+    // The joined rows carry through the recursion only the columns read after
+    // the join (select list, hierarchy, other conditions, grouping, order).
+    std::set<std::string> used;
+    bool complete = NamesAfterFrom(s, used);
+    for (const ExprP* e : {&s.startWith, &s.connectBy})
+      if (*e) complete = NamesUsed(**e, used) && complete;
+    for (const ExprP& c : postConj) complete = NamesUsed(*c, used) && complete;
+    // Rows are told apart by their rowids; a source without them (DUAL, a
+    // derived table) is told by all its columns, so then nothing is left out.
+    complete = complete && std::all_of(js.sources.begin(), js.sources.end(), [](const Source& so) { return so.hasRowid; });
+    if (complete)
+      for (Source& so : js.sources) {
+        auto unused = [&](const Column& c) {
+          return !used.count(c.name) && !used.count(UpperAscii(so.alias) + "." + c.name) &&
+                 !(so.table && used.count(UpperAscii(so.name) + "." + c.name));
+        };
+        so.cols.erase(std::remove_if(so.cols.begin(), so.cols.end(), unused), so.cols.end());
+      }
+    const bool carryRowids =
+        !complete || std::none_of(js.sources.begin(), js.sources.end(), [](const Source& so) { return !so.cols.empty(); });
     std::string jcols, colList, baseCols, rowKeyArgs;
     std::vector<Source> mapped = MappedSources(js, "", &jcols);
     for (const Source& m : mapped) {
@@ -1309,9 +1385,13 @@ class Translator {
         baseCols += (baseCols.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
       }
       if (m.hasRowid) {
+        // The row key reads the rowids in the join; the recursion carries them
+        // only when it carries no column.
         std::string cn = m.colPrefix + "ORADB$ROWID";
-        colList += ", " + QuoteIdent(cn);
-        baseCols += ", " + QuoteIdent(J) + "." + QuoteIdent(cn);
+        if (carryRowids) {
+          colList += ", " + QuoteIdent(cn);
+          baseCols += ", " + QuoteIdent(J) + "." + QuoteIdent(cn);
+        }
         rowKeyArgs += (rowKeyArgs.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
       }
     }
