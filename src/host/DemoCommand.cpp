@@ -2,7 +2,10 @@
 // library, writes the host's session rows, hands the session over with
 // DBSync, reports what the library took from the database, and releases the
 // library with LibExit.
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "host/CommandFrame.h"
 
@@ -19,7 +22,9 @@ void RunLibrary(host::CommandContext& ctx, const std::string& path) {
   std::fprintf(out, "\n== %s\n", std::filesystem::path(path).filename().c_str());
   host::PatchLibrary lib(path);
   std::fprintf(out, "exports:");
-  for (const auto& name : lib.ExportedFunctions()) std::fprintf(out, " %s", name.c_str());
+  std::vector<std::string> exports = lib.ExportedFunctions();
+  std::sort(exports.begin(), exports.end());
+  for (const auto& name : exports) std::fprintf(out, " %s", name.c_str());
   std::fprintf(out, "\n");
 
   const char* pending = "SELECT COUNT(*) FROM KAVRO.KAVRO_SESSION WHERE NAME LIKE '*BDE*%'";

@@ -45,7 +45,8 @@ struct VerbEntry {
 constexpr VerbEntry kVerbs[] = {{"set", ScriptAction::Verb::Set},       {"type", ScriptAction::Verb::Type},
                                 {"click", ScriptAction::Verb::Click},   {"check", ScriptAction::Verb::Check},
                                 {"uncheck", ScriptAction::Verb::Uncheck}, {"choose", ScriptAction::Verb::Choose},
-                                {"row", ScriptAction::Verb::Row},       {"key", ScriptAction::Verb::Key},
+                                {"row", ScriptAction::Verb::Row},       {"read", ScriptAction::Verb::Read},
+                                {"key", ScriptAction::Verb::Key},
                                 {"close", ScriptAction::Verb::Close}};
 
 class LineError : public core::Exception {
@@ -72,7 +73,7 @@ ScriptAction ParseAction(const Json& a) {
       if (verb != nullptr) throw LineError(std::string("an action has both \"") + verb->key + "\" and \"" + v.key + "\"");
       verb = &v;
     }
-  if (verb == nullptr) throw LineError("an action names none of set, type, click, check, uncheck, choose, row, key, close");
+  if (verb == nullptr) throw LineError("an action names none of set, type, click, check, uncheck, choose, row, read, key, close");
   act.verb = verb->verb;
   for (const auto& [key, value] : a.items()) {
     if (key == verb->key || key == "text" || key == "item" || key == "index" || key == "on") continue;

@@ -15,7 +15,7 @@ namespace ui {
 
 //! One thing done on a form: {"set": "E_Nome", "text": "..."}, {"click": "B_OK"}...
 struct ScriptAction {
-  enum class Verb { Set, Type, Click, Check, Uncheck, Choose, Row, Key, Close };
+  enum class Verb { Set, Type, Click, Check, Uncheck, Choose, Row, Read, Key, Close };
   Verb verb = Verb::Click;
   std::string target;           //!< the component's name ("" for the form)
   std::string text;             //!< Set/Type text, Choose item text

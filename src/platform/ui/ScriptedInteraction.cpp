@@ -225,6 +225,44 @@ void ScriptedInteraction::RunAction(Form& form, const ScriptStep& step, const Sc
       }
       break;
     }
+    case Verb::Read: {
+      // What a person reads off a grid: its visible columns' titles and every
+      // row's cells as shown, tab-separated, one line each, into the transcript.
+      Control& c = control();
+      usable(c);
+      std::string texto = "  read " + a.target;
+      auto linha = [&texto](const std::vector<std::string>& celulas) {
+        texto += '\n';
+        for (size_t i = 0; i < celulas.size(); ++i) texto += (i ? "\t" : "") + celulas[i];
+      };
+      std::vector<std::string> celulas;
+      if (auto* grid = dynamic_cast<DBGrid*>(&c)) {
+        std::vector<int> colunas;
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+          if (grid->Columns(i)->Visible) colunas.push_back(i);
+        for (int i : colunas) celulas.push_back(grid->Columns(i)->Title.Caption);
+        linha(celulas);
+        for (int r = 1; r <= grid->RowCount(); ++r) {
+          celulas.clear();
+          for (int i : colunas) celulas.push_back(grid->CellText(r, i));
+          linha(celulas);
+        }
+      } else if (auto* view = dynamic_cast<GridView*>(&c)) {
+        const auto colunas = view->VisibleColumns();
+        for (const GridColumn* col : colunas) celulas.push_back(col->Caption);
+        linha(celulas);
+        for (int r = 0; r < view->RowCount(); ++r) {
+          celulas.clear();
+          for (const GridColumn* col : colunas) celulas.push_back(view->DisplayText(r, *col));
+          linha(celulas);
+        }
+      } else {
+        Log(texto);
+        Fail(where + ": " + a.target + " is not a grid");
+      }
+      Log(texto);
+      break;
+    }
     case Verb::Key: {
       const Word key = static_cast<Word>(a.shortCut & ~(scShift | scCtrl | scAlt));
       const ShiftState shift{(a.shortCut & scShift) != 0, (a.shortCut & scCtrl) != 0, (a.shortCut & scAlt) != 0};

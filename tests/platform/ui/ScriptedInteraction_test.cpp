@@ -11,8 +11,12 @@
 #include <sstream>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/data/MemTable.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/GridView.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/InteractionLog.h"
 #include "platform/ui/StdCtrls.h"
@@ -99,6 +103,40 @@ TEST_F(ScriptFile, FollowsTheFormAndItsMessagesAndWritesTheTranscript) {
             "[step 2] message [information] \"Information\" \"Gravado: Boi gordo\" buttons OK -> OK\n"
             "[step 3] message [confirmation] \"Confirm\" \"Deseja sair?\" buttons Yes, No -> Yes\n"
             "  -> OK\n");
+}
+
+// "read" writes what the grid shows: the visible columns' titles and each
+// row's cells as displayed, one line each.
+TEST_F(ScriptFile, ReadWritesTheGridAsShown) {
+  data::MemTable tabela;
+  tabela.AddFieldDef("PRODUTO", data::ftString, 20);
+  tabela.AddFieldDef("PESO", data::ftFloat);
+  tabela.AddFieldDef("OCULTO", data::ftInteger);
+  tabela.CreateDataSet();
+  for (auto [produto, peso] : {std::pair{"Picanha", 10.5}, std::pair{"Cupim", 1000.0}}) {
+    tabela.Append();
+    tabela.FieldByName("PRODUTO").SetAsString(produto);
+    tabela.FieldByName("PESO").SetAsFloat(peso);
+    tabela.Post();
+  }
+  tabela.FieldByName("PESO").SetDisplayFormat(",0.000");
+  auto* ds = ui::New<ui::DataSourceComponent>(form_, "DS", &tabela);
+  auto* view = ui::New<ui::GridView>(form_, "View");
+  view->SetParent(form_);
+  view->SetDataSource(ds);
+  for (const char* campo : {"PRODUTO", "PESO", "OCULTO"}) {
+    ui::GridColumn* col = view->CreateColumn(std::string("col") + campo);
+    col->FieldName = campo;
+    col->Caption = core::AnsiLowerCase(campo);
+    col->Visible = std::string(campo) != "OCULTO";
+  }
+  si_.SetScript(ui::ParseInteractionScript(R"({"form": "F_Cadastro", "do": [{"read": "View"}, {"read": "E_Nome"}]})"));
+  EXPECT_THROW(form_->ShowModal(), core::Exception);
+  EXPECT_EQ(ReadFile(log_),
+            "[step 1] form F_Cadastro (TF_Cadastro) \"Cadastro\", modal\n"
+            "  read View\n    produto\tpeso\n    Picanha\t10,500\n    Cupim\t1.000,000\n"
+            "  read E_Nome\n"
+            "SCRIPT ERROR: step 1 (line 1): E_Nome is not a grid\n");
 }
 
 TEST_F(ScriptFile, AStepThatDoesNotMatchStopsNamingTheStepAndWhatWasShown) {
