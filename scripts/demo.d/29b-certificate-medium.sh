@@ -17,6 +17,7 @@ echo "UPDATE KAVRO_VEN.PARAMETROS SET DATA_FATURAMENTO = TO_DATE('15/12/2026', '
 
 cat > "$out/orlosta.txt" <<'FORM'
 PelquinRadioGroup1=1
+numeroDocumento=9301
 edGrau1=-18
 edVias=2
 PelquinDateTimeEdit3=18:45
@@ -24,12 +25,14 @@ Memo1=Produtos mantidos congelados em toda a viagem.
 FORM
 cat > "$out/halvestro.txt" <<'FORM'
 PelquinRadioGroup1=0
+numeroDocumento=9302
 edVias=1
 Memo1=Lacre conferido na saída.\nTemperatura do baú: -18 graus.
 Memo1.largura=60
 FORM
 cat > "$out/calvindo.txt" <<'FORM'
 PelquinRadioGroup1=0
+numeroDocumento=9303
 edVias=3
 Memo1=Carga conferida pelo agente de inspeção.
 Memo1.largura=60
