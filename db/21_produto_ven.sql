@@ -50,6 +50,14 @@ CREATE TABLE KAVRO_VEN.LAYOUT_EXP (
   ID_LAYOUT_EXP  NUMBER(10) NOT NULL,
   DESCRICAO      VARCHAR2(100),
   ATIVO          NUMBER(1) DEFAULT 1,
+  -- A label layout: the query whose first parameter takes the pallet (or box)
+  -- id, its ZPL template with <<COLUMN>> placeholders (standard and 300 dpi),
+  -- and whether it is of the new kind that the pallet generation prints.
+  SQL                     CLOB,
+  LAYOUT_ETIQUETA         CLOB,
+  LAYOUT_ETIQUETA_300DPI  CLOB,
+  NOVO_LAYOUT             NUMBER(1) DEFAULT 0,
+  ID_IDIOMA               NUMBER(10),
   CONSTRAINT PK_LAYOUT_EXP PRIMARY KEY (ID_LAYOUT_EXP)
 );
 

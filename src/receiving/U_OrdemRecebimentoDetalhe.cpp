@@ -166,8 +166,8 @@ const char* const kSqlRastreabilidade =
     "       P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, P.PESO_LIQUIDO, P.CODIGO_UNIDADE_MEDIDA UNIDADE,\n"
     "       EG.DESCRICAO ESPECIE_GADO_DESCRICAO, EG.SEXO ESPECIE_GADO_SEXO,\n"
     "       DECODE(EG.SEXO, 'F', 'FEMEA', 'MACHO') SEXO_DESCRICAO,\n"
-    "       ID.CODIGO CODIGO_IDADE, ID.DESCRICAO IDADE_DESCRICAO,\n"
-    "       RA.CODIGO CODIGO_RACA, RA.DESCRICAO DESCRICAO_RACA,\n"
+    "       ID.CODIGO_IDADE, ID.DESCRICAO IDADE_DESCRICAO,\n"
+    "       RA.CODIGO_RACA, RA.DESCRICAO DESCRICAO_RACA,\n"
     "       MD.DESCRICAO DESCLASSIFICACAO_DESCRICAO,\n"
     "       (SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO X\n"
     "         INNER JOIN KAVRO_VEN.PRODUTO XP ON XP.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO\n"
@@ -351,6 +351,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : T
   CriaDevolucao();
   LigaTeclasF3();
   LigaItens();
+  LigaRastreabilidade();
   CriaRelatorio();
   CriaEncerramento();
 
@@ -438,11 +439,6 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
   Q_RastreabilidadeAbate->SetCachedUpdates(true);
   Q_RastreabilidadeAbate->SetUpdateObject(Upd_RastreabilidadeAbate.get());
   Q_RastreabilidadeAbate->BeforeOpen = idDoCabecalho;
-  Q_RastreabilidadeAbate->AfterOpen = [this](data::DataSet& d) {
-    HabilitaSequenciaBanda(d.IsEmpty());
-    for (const char* c : {"PESO_RECEBIDO", "PESO"}) d.FieldByName(c).SetDisplayFormat(",0.000");
-    for (const char* c : {"QUANTIDADE", "VOLUME_RECEBIDO"}) d.FieldByName(c).SetDisplayFormat("###,###,##0");
-  };
   DS_RastreabilidadeAbate =
       ui::New<ui::DataSourceComponent>(this, "DS_RastreabilidadeAbate", Q_RastreabilidadeAbate.get());
 

@@ -276,6 +276,29 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void MarcaRastreados(int modo, data::DataSet& dataSet);
   //! The traceability tab's enabling and visibility for the order.
   void ConfiguraRastreabilidade(bool Utiliza);
+  // Traceability rows (U_OrdemRecebimentoDetalheRastreabilidade).
+  //! NVL(MAX(SEQUENCIA_ABATE), 0) + 1 over the order's saved rows; 1 without a result row.
+  double RetornaUltimoSequenciaRastreabilidade(double P_Id_Recepcao_Produto);
+  void Btn_AdicionaRastreabilidadeClick(ui::Component* sender);
+  void Btn_ModificaRasteabilidadeClick(ui::Component* sender);
+  //! Deletes the marked rows through key set 99 in one statement; imported
+  //! rows go all together or not at all.
+  void Btn_ExcluirRastreabilidadeClick(ui::Component* sender);
+  void Q_RastreabilidadeAbateAfterOpen(data::DataSet& dataSet);
+  //! Refuses a slaughter row without Habilitação; else the new row's defaults.
+  void Q_RastreabilidadeAbateAfterInsert(data::DataSet& dataSet);
+  //! The row checks, in order, each refusing with its message.
+  void Q_RastreabilidadeAbateBeforePost(data::DataSet& dataSet);
+  //! Button states; outside a transaction the posted row is written at once.
+  void Q_RastreabilidadeAbateAfterPost(data::DataSet& dataSet);
+  void Q_RastreabilidadeAbateAfterDelete(data::DataSet& dataSet);
+  //! While the order is not released, an imported row's cells are read-only
+  //! except the mark and the disqualification reason.
+  void Q_RastreabilidadeAbateAfterScroll(data::DataSet& dataSet);
+  //! The shared lookup of a traceability grid column, by the column's name.
+  void PesquisaColunaRastreabilidade(const std::string& coluna);
+  void ViewRastreabilidadeCustomDrawCell(ui::GridView& view, const ui::GridCell& cell, ui::CellStyle& style);
+
   //! 'D' when a received box of the order already has entry lots, else 'E'.
   std::string RetornaSituacaoEncerramento(double idRecepcaoProduto);
 
@@ -322,6 +345,14 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void LigaTeclasF3();
   //! Hooks the item buttons, grids and dataset events.
   void LigaItens();
+  //! Hooks the traceability buttons, grid columns and dataset events.
+  void LigaRastreabilidade();
+  //! The release button still offers the release.
+  bool RecepcaoNaoLiberada() const;
+  //! The row dialog on Q_RastreabilidadeAbate (a new row or the current one);
+  //! afterwards, also after an error, the list is reopened when copies were
+  //! made, the dialog freed and the tab configured again.
+  void ExecutaDialogoRastreabilidade(bool novo);
   //! Q_Relatorio's statement, the report's layout and the button's handler.
   void CriaRelatorio();
   //! The closing's statements and the button's handler.

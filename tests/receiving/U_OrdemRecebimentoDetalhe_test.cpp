@@ -422,7 +422,8 @@ TEST_F(DetalheOrdem, MarcaRastreadosSeqBandaEAtualizar) {
   Ordem(2, "C", "UTILIZA_RASTREABILIDADE_ABATE = 1");
   for (int r = 1; r <= 3; ++r)
     fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
-            "SEQUENCIAL_PRODUTO, SEQUENCIA_ABATE, ORIGEM) VALUES (:1, 1, 1, :1, 'M')",
+            "SEQUENCIAL_PRODUTO, SEQUENCIA_ABATE, ORIGEM, BANDA, DATA_ABATE, ID_ESPECIE, SEXO) "
+            "VALUES (:1, 1, 1, :1, 'M', 1, TRUNC(SYSDATE), 1, 'M')",
             {{"1", core::Variant(r)}});
   NoDetalhe(1, [&](Detalhe& d) {
     data::Query& q = *d.Q_RastreabilidadeAbate;

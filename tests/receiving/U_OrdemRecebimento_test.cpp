@@ -911,7 +911,8 @@ TEST_F(OrdemRecebimento, FecharComLinhaRastreadaQueNaoGravaMostraOErroEMantemOFo
   fx.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 11, 'Costela')");
   Ordem(1, "C");
   fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
-          "SEQUENCIAL_PRODUTO, BANDA, ORIGEM) VALUES (1, 1, 1, 1, 'M')");
+          "SEQUENCIAL_PRODUTO, BANDA, ORIGEM, DATA_ABATE, ID_ESPECIE, SEXO) VALUES (1, 1, 1, 1, 'M', "
+          "TRUNC(SYSDATE), 1, 'M')");
   TF_OrdemRecebimento& lista = Lista();
   NoDetalhe([](Detalhe& d) {
     d.Q_RastreabilidadeAbate->Edit();

@@ -1,0 +1,515 @@
+// The traceability tab of a receiving order on the stand-in database: the row
+// checks, the next sequence, the delete of marked rows, the type switch, the
+// cells an imported row lets a person edit, the cell colours, and the row
+// dialog with its copies, driven through the list and its detail form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
+#include "platform/oradb/Session.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dispatch.h"
+#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
+#include "OrdemFixture.h"
+#include "support/LibraryFixture.h"
+#include "support/ScriptedInteraction.h"
+
+namespace {
+
+using Detalhe = TF_OrdemRecebimentoDetalhe;
+using Dialogo = TF_OrdemRecebimentoDetalheRastreabilidadeAbate;
+
+const char* const kSemeadura[] = {
+    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
+    "'11.111.111/0001-11')",
+    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
+    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SIF) "
+    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22', 77)",
+    // 1: a carcass side (CCO); 2: a boxed product.
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "TIPO_CLASSIFICACAO, CODIGO_UNIDADE_MEDIDA) VALUES (1, 11, 'Meia carcaça', 'Meia carcaça', 'CCO', 'KG')",
+    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
+    "CODIGO_UNIDADE_MEDIDA) VALUES (2, 12, 'Picanha', 'Picanha', 'CX')",
+    "INSERT INTO KAVRO_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (1, 'Boi', 'M')",
+    "INSERT INTO KAVRO_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (2, 'Vaca', 'F')",
+    "INSERT INTO KAVRO_PEC.IDADE (ID_IDADE, CODIGO_IDADE, DESCRICAO) VALUES (1, '01', 'Até 24 meses')",
+    "INSERT INTO KAVRO_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (1, '01', 'Nelore')",
+    "INSERT INTO KAVRO_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, DESCRICAO, ATIVO) VALUES ('HEM', 'Hematoma', 1)",
+};
+
+//! A slaughter order with traceability, Seq/Banda and a Habilitação.
+const char* const kAbate =
+    "UTILIZA_RASTREABILIDADE_ABATE = 1, TIPO_RASTREABILIDADE = 'A', UTILIZA_SEQUENCIA_PECA_BANDA = 1, "
+    "ID_DESTINO_ABATE = 1";
+
+class Rastreabilidade : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sql : kSemeadura) fx.Exec(sql);
+    ui::App().OnException = nullptr;
+  }
+  void TearDown() override {
+    fx.Server().InjectFault(nullptr);
+    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+  }
+
+  void Ordem(int id, const std::string& extra) { recebimentoteste::InsereOrdem(fx, id, "C", extra); }
+
+  //! A valid traced row of order 1 (product 1, species 1, sex M), keyed 1000 + id.
+  void Rastreado(int id, int sequencia, const char* origem, const std::string& extra = {}) {
+    fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, SEQUENCIA_ABATE, BANDA, ORIGEM, DATA_ABATE, ID_ESPECIE, SEXO) "
+            "VALUES (:1, 1, 1, :2, 1, :3, TRUNC(SYSDATE), 1, 'M')",
+            {{"1", core::Variant(1000 + id)}, {"2", core::Variant(sequencia)}, {"3", core::Variant(origem)}});
+    if (!extra.empty())
+      fx.Exec("UPDATE KAVRO_PCP.RECEPCAO_ITEM_RASTREADO SET " + extra + " WHERE ID_RECEPCAO_ITEM_RASTREADO = :1",
+              {{"1", core::Variant(1000 + id)}});
+  }
+
+  //! Opens the list, alters order id and runs passo inside its detail form on the traceability tab.
+  void NaOrdem(int id, std::function<void(Detalhe&)> passo) {
+    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    F_OrdemRecebimento->Show();
+    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      auto& d = static_cast<Detalhe&>(f);
+      d.PageControl1->SelectByUser(d.TbSRastreabilidade);
+      try {
+        passo(d);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "unexpected: " << e.what()
+                      << (ui_.Messages().empty() ? std::string() : " after \"" + ui_.Messages().back().text + "\"");
+      }
+      data::Query& q = *d.Q_RastreabilidadeAbate;
+      if (q.State() != data::dsBrowse && q.Active()) q.Cancel();
+      if (q.Active()) q.CancelUpdates();
+      if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
+      d.Cabecalho().CancelUpdates();
+    });
+    ui::user::Click(*F_OrdemRecebimento->B_Altera);
+    EXPECT_TRUE(visto);
+    F_OrdemRecebimento->Free();
+  }
+
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> t;
+    for (const auto& m : ui_.Messages()) t.push_back(m.text);
+    return t;
+  }
+  long long Conta(const std::string& condicao) {
+    return fx.Scalar("SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE " + condicao).AsInteger();
+  }
+  //! Marks the rows of the list whose sequence is in sequencias.
+  static void Marca(Detalhe& d, std::initializer_list<int> sequencias) {
+    data::Query& q = *d.Q_RastreabilidadeAbate;
+    for (int s : sequencias) {
+      ASSERT_TRUE(q.Locate("SEQUENCIA_ABATE", core::Variant(s)));
+      q.Edit();
+      q.FieldByName("SELECIONA").SetAsInteger(1);
+      q.Post();
+    }
+  }
+
+  testsupport::LibraryFixture fx;
+  testsupport::ScriptedInteraction ui_;
+};
+
+// --- Checks before a row is posted ------------------------------------------------------------------
+
+TEST_F(Rastreabilidade, CadaLinhaPassaPelasConferenciasEmOrdem) {
+  struct Caso {
+    const char* nome;
+    const char* cabecalho;                                   // extra header columns
+    std::function<void(data::DataSet&)> prepara;             // on a fresh valid row
+    const char* mensagem;                                    // "" : accepted
+  };
+  auto campo = [](const char* c, core::Variant v) {
+    return [c, v](data::DataSet& d) { d.FieldByName(c).SetValue(v); };
+  };
+  const char* const produtoAcabado =
+      "UTILIZA_RASTREABILIDADE_ABATE = 1, TIPO_RASTREABILIDADE = 'P', ID_DESTINO_ABATE = NULL";
+  auto acabado = [](double producao, double validade) {
+    return [producao, validade](data::DataSet& d) {
+      d.FieldByName("LOTE").SetAsString("L1");
+      d.FieldByName("SIF").SetAsFloat(77);
+      d.FieldByName("DATA_PRODUCAO").SetAsDateTime(producao);
+      d.FieldByName("DATA_VALIDADE").SetAsDateTime(validade);
+      d.FieldByName("PESO").SetAsFloat(10);
+      d.FieldByName("QUANTIDADE").SetAsFloat(2);
+    };
+  };
+  const double hoje = std::floor(core::CurrentEnv().Now());
+  const Caso casos[] = {
+      {"valid slaughter row", kAbate, [](data::DataSet&) {}, ""},
+      {"no product", kAbate, campo("SEQUENCIAL_PRODUTO", core::Variant()),
+       "O campo Produto é obrigatório. Por favor, verifique!"},
+      {"no slaughter date", kAbate, campo("DATA_ABATE", core::Variant()),
+       "O campo Data Abate é obrigatório. Por favor, verifique!"},
+      {"no species", kAbate, campo("ID_ESPECIE", core::Variant()),
+       "O campo Espécie é obrigatório. Por favor, verifique!"},
+      {"band 3", kAbate, campo("BANDA", core::Variant(3)),
+       "Valor inválido para campo Banda. Informar valor 1 ou 2. Por favor, verifique!"},
+      {"no sequence", kAbate, campo("SEQUENCIA_ABATE", core::Variant()),
+       "A Sequencia deve ser informada. Por favor, verifique!"},
+      {"sequence 0", kAbate, campo("SEQUENCIA_ABATE", core::Variant(0)),
+       "A Sequencia deve ser maior que zero. Por favor, verifique!"},
+      {"band 3 without Seq/Banda", "UTILIZA_RASTREABILIDADE_ABATE = 1, ID_DESTINO_ABATE = 1",
+       campo("BANDA", core::Variant(3)), ""},
+      {"empty sex", kAbate, campo("SEXO", core::Variant()),
+       "Valor inválido para campo Sexo. Informar valor M ou F. Por favor, verifique!"},
+      {"sex X", kAbate, campo("SEXO", core::Variant("X")),
+       "Valor inválido para campo Sexo. Informar valor M ou F. Por favor, verifique!"},
+      {"finished product valid", produtoAcabado, acabado(hoje - 2, hoje + 30), ""},
+      {"finished product without species nor sex", produtoAcabado,
+       [&](data::DataSet& d) {
+         acabado(hoje - 2, hoje + 30)(d);
+         d.FieldByName("ID_ESPECIE").Clear();
+         d.FieldByName("SEXO").Clear();
+       },
+       ""},
+      {"production after validity", produtoAcabado, acabado(hoje + 40, hoje + 30),
+       "Data de Validade não pode ser menor que a Data de Produção!"},
+      {"validity today", produtoAcabado, acabado(hoje - 2, hoje),
+       "Data de Validade não pode ser menor que a atual!"},
+      {"no lot", produtoAcabado,
+       [&](data::DataSet& d) {
+         acabado(hoje - 2, hoje + 30)(d);
+         d.FieldByName("LOTE").Clear();
+       },
+       "É Necessário informar o Lote!"},
+      {"no weight", produtoAcabado,
+       [&](data::DataSet& d) {
+         acabado(hoje - 2, hoje + 30)(d);
+         d.FieldByName("PESO").SetAsFloat(0);
+       },
+       "É Necessário informar o Peso!"},
+  };
+  int id = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    ++id;
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, c.cabecalho);
+    Rastreado(1, 1, "M");
+    ui_.ClearRecords();
+    NaOrdem(1, [&](Detalhe& d) {
+      data::Query& q = *d.Q_RastreabilidadeAbate;
+      ASSERT_EQ(q.RecordCount(), 1);
+      q.Edit();
+      c.prepara(q);
+      if (*c.mensagem == 0) {
+        q.Post();
+        EXPECT_FALSE(q.UpdatesPending());  // written at once
+      } else {
+        EXPECT_THROW(q.Post(), core::EAbort);
+        ASSERT_EQ(Textos().size(), 1u);
+        EXPECT_EQ(Textos()[0], c.mensagem);
+        EXPECT_EQ(ui_.Messages()[0].type, ui::MsgType::Error);
+        EXPECT_EQ(q.State(), data::dsEdit);
+      }
+    });
+  }
+}
+
+TEST_F(Rastreabilidade, UmaLinhaEditadaNaGradeEGravadaAoSerPostada) {
+  Ordem(1, kAbate);
+  Rastreado(1, 1, "M");
+  NaOrdem(1, [&](Detalhe& d) {
+    auto* ph = d.Find<ui::GridColumn>("ViewRastreabilidadePh");
+    ASSERT_TRUE(d.ViewRastreabilidade->EditCell(0, *ph, "5,8"));
+    d.Q_RastreabilidadeAbate->Post();
+  });
+  EXPECT_DOUBLE_EQ(fx.Scalar("SELECT VALOR_PH FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO").AsFloat(), 5.8);
+}
+
+// --- Next sequence -----------------------------------------------------------------------------------------
+
+TEST_F(Rastreabilidade, ProximaSequenciaContaSoAsLinhasGravadasDaOrdem) {
+  Ordem(1, kAbate);
+  Ordem(2, kAbate);
+  Rastreado(1, 1, "M");
+  Rastreado(2, 2, "I");
+  Rastreado(3, 5, "M");
+  fx.Exec("UPDATE KAVRO_PCP.RECEPCAO_ITEM_RASTREADO SET ID_RECEPCAO_PRODUTO = 2, SEQUENCIA_ABATE = 40 "
+          "WHERE ID_RECEPCAO_ITEM_RASTREADO = 1003");
+  Rastreado(4, 5, "M");
+  NaOrdem(1, [&](Detalhe& d) {
+    EXPECT_EQ(d.RetornaUltimoSequenciaRastreabilidade(1), 6);
+    EXPECT_EQ(d.RetornaUltimoSequenciaRastreabilidade(3), 1);
+    data::Query& q = *d.Q_RastreabilidadeAbate;
+    q.Insert();
+    q.FieldByName("SEQUENCIA_ABATE").SetAsInteger(9);  // not saved: not counted
+    EXPECT_EQ(d.RetornaUltimoSequenciaRastreabilidade(1), 6);
+    q.Cancel();
+  });
+}
+
+// --- Delete of marked rows -----------------------------------------------------------------------------------
+
+TEST_F(Rastreabilidade, ExclusaoPedeTodosOsImportadosMarcadosEApagaSoOsMarcados) {
+  struct Caso {
+    const char* nome;
+    std::initializer_list<int> marcadas;     // sequences marked
+    bool responde;                           // the question is asked and answered Yes
+    const char* mensagem;                    // "" : no refusal
+    long long restam;
+  };
+  // Imported 1, 2, 3; manual 4 and 5.
+  const Caso casos[] = {
+      {"two of three imported", {1, 2}, false,
+       "Atenção! Para os registros que foram importados, deve ser marcados todos para exclusão. Por Favor "
+       "Verifique.!",
+       5},
+      {"nothing marked", {}, false, "Por favor, selecione ao menos um registro para excluir!", 5},
+      {"all imported, manual unmarked", {1, 2, 3}, true, "", 2},
+      {"one manual", {5}, true, "", 4},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, kAbate);
+    for (int s = 1; s <= 5; ++s) Rastreado(s, s, s <= 3 ? "I" : "M");
+    ui_.ClearRecords();
+    NaOrdem(1, [&](Detalhe& d) {
+      Marca(d, c.marcadas);
+      if (c.responde) ui_.Answer(ui::mrYes);
+      if (*c.mensagem != 0) {
+        EXPECT_THROW(d.Btn_ExcluirRastreabilidadeClick(d.Btn_ExcluirRastreabilidade), core::EAbort);
+        EXPECT_EQ(Textos(), std::vector<std::string>{c.mensagem});
+      } else {
+        ui::user::Click(*d.Btn_ExcluirRastreabilidade);
+        EXPECT_EQ(Textos(), std::vector<std::string>{"Deseja remover o(s) registro(s) selecionado(s) ?"});
+        EXPECT_EQ(d.Q_RastreabilidadeAbate->RecordCount(), c.restam);
+      }
+    });
+    EXPECT_EQ(Conta("1 = 1"), c.restam);
+    for (int s : c.marcadas)
+      if (c.responde) EXPECT_EQ(Conta("SEQUENCIA_ABATE = " + std::to_string(s)), 0);
+    EXPECT_EQ(fx.Scalar("SELECT COUNT(*) FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 99").AsInteger(), 0);
+  }
+}
+
+// --- Type switch and frozen settings ---------------------------------------------------------------------------
+
+TEST_F(Rastreabilidade, TipoProdutoAcabadoLimpaHabilitacaoEComLinhasNadaMuda) {
+  Ordem(1, kAbate);
+  Ordem(2, kAbate);
+  Rastreado(1, 1, "M");
+  fx.Exec("UPDATE KAVRO_PCP.RECEPCAO_ITEM_RASTREADO SET ID_RECEPCAO_PRODUTO = 2");
+  NaOrdem(1, [&](Detalhe& d) {
+    data::Query& c = d.Cabecalho();
+    EXPECT_TRUE(d.cmbTipoRastreabilidade->Enabled());
+    EXPECT_TRUE(d.DBCkBIdentificaSeqBanda->Enabled());
+    ASSERT_TRUE(d.cmbTipoRastreabilidade->SelectKeyByUser(core::Variant("P")));
+    EXPECT_TRUE(c.FieldByName("ID_DESTINO_ABATE").IsNull());
+    EXPECT_EQ(c.FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").AsInteger(), 0);
+    EXPECT_FALSE(d.Find<ui::GridColumn>("ViewRastreabilidadeSeq")->Visible);
+    EXPECT_TRUE(d.grdRastreabProdutoAcabado->Visible());
+    EXPECT_FALSE(d.ViewRastreabilidade->Visible());
+    EXPECT_FALSE(d.Btn_ImportaExcel->Visible());
+  });
+  NaOrdem(2, [&](Detalhe& d) {
+    EXPECT_FALSE(d.cmbTipoRastreabilidade->Enabled());
+    EXPECT_FALSE(d.DBCkBIdentificaSeqBanda->Enabled());
+  });
+}
+
+TEST_F(Rastreabilidade, LinhaImportadaSoDeixaEditarAMarcaEADesclassificacao) {
+  Ordem(1, kAbate);
+  Rastreado(1, 1, "I");
+  Rastreado(2, 2, "M");
+  NaOrdem(1, [&](Detalhe& d) {
+    ui::GridView& v = *d.ViewRastreabilidade;
+    data::Query& q = *d.Q_RastreabilidadeAbate;
+    auto coluna = [&](const char* n) -> ui::GridColumn& { return *d.Find<ui::GridColumn>(n); };
+    ASSERT_TRUE(q.Locate("SEQUENCIA_ABATE", core::Variant(1)));
+    const int importada = v.FocusedRow();
+    for (const char* n : {"ViewRastreabilidadeSeq", "ViewRastreabilidadeSexo", "ViewRastreabilidadePh",
+                          "ViewRastreabilidadeProduto", "ViewRastreabilidadeOrigem"})
+      EXPECT_FALSE(v.EditCell(importada, coluna(n), "2")) << n;
+    EXPECT_TRUE(v.ToggleCheck(importada, coluna("ViewRastreabilidadeSeleciona")));
+    q.Post();
+    // The reason comes from its lookup; the choice is stored with the row.
+    ui_.OnModal("F_PesquisaGlobal5", [](ui::Form& f) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(f);
+      ui::user::Click(*p.B_OK);
+    });
+    EXPECT_TRUE(v.ClickButton(importada, coluna("ViewRastreabilidadeDesclassificacao")));
+    EXPECT_EQ(q.FieldByName("DESCLASSIFICACAO_DESCRICAO").AsString(), "Hematoma");
+    q.Post();
+    ASSERT_TRUE(q.Locate("SEQUENCIA_ABATE", core::Variant(2)));
+    EXPECT_TRUE(v.EditCell(v.FocusedRow(), coluna("ViewRastreabilidadePh"), "6"));
+    q.Post();
+  });
+  EXPECT_EQ(fx.Scalar("SELECT MOTIVO_DESCLASSIFICACAO FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE "
+                      "ID_RECEPCAO_ITEM_RASTREADO = 1001").AsString(),
+            "HEM");
+  EXPECT_EQ(fx.Scalar("SELECT VALOR_PH FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_ITEM_RASTREADO = 1002")
+                .AsInteger(),
+            6);
+}
+
+TEST_F(Rastreabilidade, ImportadasPintadasDeAmareloESelecionadaEmAzul) {
+  Ordem(1, kAbate);
+  Rastreado(1, 1, "I");
+  Rastreado(2, 2, "M");
+  NaOrdem(1, [&](Detalhe& d) {
+    ui::GridView& v = *d.ViewRastreabilidade;
+    auto coluna = [&](const char* n) -> ui::GridColumn& { return *d.Find<ui::GridColumn>(n); };
+    d.Q_RastreabilidadeAbate->Locate("SEQUENCIA_ABATE", core::Variant(2));
+    const int manual = v.FocusedRow();
+    const int importada = manual == 0 ? 1 : 0;
+    v.SelectRow(manual);
+    const ui::Color amarelo = 0xCEFFFF;
+    EXPECT_EQ(v.CellStyleAt(importada, coluna("ViewRastreabilidadeSexo")).Color, amarelo);
+    EXPECT_EQ(v.CellStyleAt(importada, coluna("ViewRastreabilidadeSexo")).Font.Color, ui::clBlack);
+    EXPECT_EQ(v.CellStyleAt(importada, coluna("ViewRastreabilidadeOrigem")).Color, amarelo);
+    EXPECT_NE(v.CellStyleAt(importada, coluna("ViewRastreabilidadeDesclassificacao")).Color, amarelo);
+    EXPECT_EQ(v.CellStyleAt(manual, coluna("ViewRastreabilidadeSexo")).Color, 0x6A240A);
+    EXPECT_EQ(v.CellStyleAt(manual, coluna("ViewRastreabilidadeSexo")).Font.Color, ui::clWhite);
+  });
+}
+
+// --- Row dialog and copies ------------------------------------------------------------------------------------
+
+TEST_F(Rastreabilidade, DialogoPropoeAProximaSequenciaEGeraCopiasSemDiaNemMotivo) {
+  Ordem(1, kAbate);
+  Rastreado(1, 1, "M");
+  Rastreado(2, 2, "M");
+  Rastreado(3, 5, "M");
+  NaOrdem(1, [&](Detalhe& d) {
+    int proposta = 0;
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      auto& dlg = static_cast<Dialogo&>(f);
+      data::Query& q = *d.Q_RastreabilidadeAbate;
+      proposta = static_cast<int>(q.FieldByName("SEQUENCIA_ABATE").AsInteger());
+      EXPECT_TRUE(dlg.Pnl_GeraCopias->Visible());
+      EXPECT_TRUE(dlg.pnlRastreabAbate->Visible());
+      EXPECT_FALSE(dlg.pnlRastreabProduto->Visible());
+      EXPECT_EQ(dlg.Height(), 592 - 201);
+      ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
+      ui::user::Enter(*dlg.DBEdt_Especie, "2");
+      ui::user::Enter(*dlg.DBEdt_Banda, "2");
+      EXPECT_EQ(q.FieldByName("SEXO").AsString(), "F");
+      EXPECT_EQ(q.FieldByName("SEXO_DESCRICAO").AsString(), "FEMEA");
+      ui::user::Enter(*dlg.DBEdt_Dia, "SEG");
+      q.FieldByName("MOTIVO_DESCLASSIFICACAO").SetAsString("HEM");
+      q.FieldByName("SEQUENCIA_ABATE").SetAsInteger(7);
+      dlg.DBEdt_GerarCopia->SetText("3");
+      ui::user::Click(*dlg.B_Grava);
+    });
+    ui::user::Click(*d.Btn_AdicionaRastreabilidade);
+    EXPECT_EQ(proposta, 6);
+    EXPECT_EQ(F_OrdemRecebimentoDetalheRastreabilidadeAbate, nullptr);
+    EXPECT_EQ(d.Q_RastreabilidadeAbate->RecordCount(), 7);  // reopened with the copies
+  });
+  EXPECT_EQ(Conta("SEQUENCIA_ABATE = 7 AND DIA = 'SEG' AND MOTIVO_DESCLASSIFICACAO = 'HEM' AND BANDA = 2"), 1);
+  EXPECT_EQ(Conta("SEQUENCIA_ABATE IN (8, 9, 10) AND DIA IS NULL AND MOTIVO_DESCLASSIFICACAO IS NULL AND BANDA = 2 "
+                  "AND SEXO = 'F' AND ID_ESPECIE = 2 AND SIF = 77 AND ORIGEM = 'M' AND SEQUENCIAL_PRODUTO = 1 "
+                  "AND DATA_ABATE IS NOT NULL"),
+        3);
+}
+
+TEST_F(Rastreabilidade, CopiasDeLinhaSemSequenciaFicamSemSequencia) {
+  Ordem(1, kAbate);
+  Rastreado(1, 4, "M", "SEQUENCIA_ABATE = NULL, DIA = 'TER'");
+  // Seq/Banda on so the copies panel shows; the row itself has no sequence
+  // because its order switched Seq/Banda on after it was written.
+  NaOrdem(1, [&](Detalhe& d) {
+    d.Cabecalho().Edit();
+    d.Cabecalho().FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").SetAsInteger(0);
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      auto& dlg = static_cast<Dialogo&>(f);
+      EXPECT_FALSE(dlg.Pnl_GeraCopias->Visible());
+      EXPECT_FALSE(dlg.DBEdt_Sequencial->Enabled());
+      EXPECT_FALSE(dlg.DBEdt_Dia->Enabled());
+      ui::user::Click(*dlg.B_Grava);
+    });
+    ui::user::Click(*d.Btn_ModificaRasteabilidade);
+    // A person cannot reach the copies edit here; the copies themselves still
+    // carry no sequence for a row without one.
+    data::Query& q = *d.Q_RastreabilidadeAbate;
+    auto* dlg = ui::CreateForm<Dialogo>(&d);
+    dlg->GeraCopiasRastreabilidade(2, q);
+    dlg->Free();
+  });
+  EXPECT_EQ(Conta("SEQUENCIA_ABATE IS NULL AND DIA IS NULL"), 2);
+  EXPECT_EQ(Conta("DIA = 'TER'"), 1);
+}
+
+TEST_F(Rastreabilidade, FalhaNaSegundaCopiaNaoDeixaCopiaEMantemALinhaGravada) {
+  Ordem(1, kAbate);
+  int insercoes = 0;
+  fx.Server().InjectFault([&](const oradb::StatementProbe& p) -> std::string {
+    const std::string sql(p.sql);
+    if (sql.find("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, SIF") ==
+        std::string::npos)
+      return {};
+    return ++insercoes == 2 ? "ORA-01653: falha injetada" : std::string();
+  });
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      auto& dlg = static_cast<Dialogo&>(f);
+      ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
+      ui::user::Enter(*dlg.DBEdt_Especie, "1");
+      ui::user::Enter(*dlg.DBEdt_Banda, "1");
+      dlg.DBEdt_GerarCopia->SetText("3");
+      EXPECT_THROW(dlg.B_GravaClick(dlg.B_Grava), core::Exception);
+    });
+    ui::user::Click(*d.Btn_AdicionaRastreabilidade);
+  });
+  EXPECT_EQ(insercoes, 2);
+  EXPECT_EQ(Conta("1 = 1"), 1);
+  EXPECT_EQ(Conta("SEQUENCIA_ABATE = 1 AND ORIGEM = 'M'"), 1);
+}
+
+TEST_F(Rastreabilidade, SemHabilitacaoNaoAbreODialogoNemDeixaLinha) {
+  Ordem(1, "UTILIZA_RASTREABILIDADE_ABATE = 1, TIPO_RASTREABILIDADE = 'A'");
+  NaOrdem(1, [&](Detalhe& d) {
+    EXPECT_THROW(d.Btn_AdicionaRastreabilidadeClick(d.Btn_AdicionaRastreabilidade), core::EAbort);
+    EXPECT_EQ(Textos(), std::vector<std::string>{"O campo Habilitação é obrigatório. Por favor, verifique!"});
+    EXPECT_EQ(d.Q_RastreabilidadeAbate->State(), data::dsBrowse);
+    EXPECT_TRUE(d.Q_RastreabilidadeAbate->IsEmpty());
+    EXPECT_EQ(F_OrdemRecebimentoDetalheRastreabilidadeAbate, nullptr);
+  });
+  EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_OrdemRecebimentoDetalhe"});
+}
+
+TEST_F(Rastreabilidade, ProdutoDesconhecidoAvisaELimpaEASalvaRecusa) {
+  Ordem(1, kAbate);
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      auto& dlg = static_cast<Dialogo&>(f);
+      ui::user::Enter(*dlg.DBEdt_CodigoProduto, "12");  // not a carcass side
+      ui::user::Enter(*dlg.DBEdt_Especie, "1");
+      ui::user::Click(*dlg.B_Grava);
+      EXPECT_EQ(d.Q_RastreabilidadeAbate->State(), data::dsInsert);
+      ui_.Answer(ui::mrNo);  // closing: the change is given up
+    });
+    ui::user::Click(*d.Btn_AdicionaRastreabilidade);
+  });
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Produto Não Localizado ou não Cadastrado!",
+                                                "O campo Produto é obrigatório. Por favor, verifique!",
+                                                "Dados alterados. Deseja gravar o registro?"}));
+  EXPECT_EQ(Conta("1 = 1"), 0);
+}
+
+}  // namespace
