@@ -1,5 +1,7 @@
 #include "platform/oradb/Catalog.h"
 
+#include "platform/core/Text.h"
+
 #include <cctype>
 
 namespace oradb {
@@ -12,10 +14,6 @@ std::string Joined(const std::vector<std::string>& chain) {
   return r;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 }  // namespace
 
@@ -81,7 +79,7 @@ int Catalog::FindRoutine(const std::vector<std::string>& chain) const {
 }
 
 int Catalog::AddRoutine(Routine r) {
-  r.name = UpperAscii(r.name);
+  r.name = core::UpperCase(r.name);
   int index;
   auto existing = routineIndex_.find(r.name);
   if (existing != routineIndex_.end()) {
@@ -135,7 +133,7 @@ Column ColumnFromType(const std::string& name, const std::string& typeName, int 
 }
 
 Column ColumnFromDecl(const std::string& name, const std::string& decl) {
-  std::string d = UpperAscii(decl);
+  std::string d = core::UpperCase(decl);
   std::string type = d;
   int precision = 0, scale = 0;
   bool hasPrecision = false;

@@ -14,6 +14,7 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/oradb/Parser.h"
 #include "platform/oradb/ProductPackages.h"
 #include "platform/oradb/ScriptReader.h"
@@ -22,11 +23,6 @@ namespace oradb {
 
 namespace {
 
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 //! Tables created in this tablespace live in the side file (see Engine.h).
 constexpr const char* kIndependentTablespace = "KAVRO_INTEGRACAO";
@@ -67,20 +63,20 @@ std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
 // declared as variables that take the call's arguments, so the procedure's
 // work is part of the caller's statement and transaction.
 void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st) {
-  std::string package = UpperAscii(st.name2);
+  std::string package = core::UpperCase(st.name2);
   if (package.find('.') == std::string::npos) package = "KAVRO." + package;
   for (const ast::ProcedureDef& p : st.procedures) {
     std::string block = "DECLARE\n";
     for (size_t i = 0; i < p.params.size(); ++i) {
       // A parameter's text type has no size: it takes any text, as a variable of the largest size does.
       std::string type = p.params[i].second;
-      const std::string upper = UpperAscii(type);
+      const std::string upper = core::UpperCase(type);
       if (upper == "VARCHAR2" || upper == "VARCHAR" || upper == "CHAR" || upper == "NVARCHAR2") type += "(32767)";
       block += "  " + p.params[i].first + " " + type + " := :ARG" + std::to_string(i + 1) + ";\n";
     }
     block += p.body + ";";
     const int count = static_cast<int>(p.params.size());
-    catalog.AddRoutine(Routine{package + "." + UpperAscii(p.name), false, ColumnType::Unknown, count, count,
+    catalog.AddRoutine(Routine{package + "." + core::UpperCase(p.name), false, ColumnType::Unknown, count, count,
                                [block, count](RoutineContext& ctx, const std::vector<core::Variant>& args) {
                                  Binds binds;
                                  for (int i = 0; i < count; ++i)
@@ -295,8 +291,8 @@ TriggerInfoP ServerImpl::MakeTrigger(const ast::Stmt& st) {
   TableInfoP t = catalog_.FindTable(st.table);
   if (!t || t->isView) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
   auto trg = std::make_shared<TriggerInfo>();
-  std::string schema = st.name2.find('.') == std::string::npos ? t->schema : UpperAscii(st.name2.substr(0, st.name2.find('.')));
-  trg->name = schema + "." + UpperAscii(st.name2.substr(st.name2.find('.') == std::string::npos ? 0 : st.name2.find('.') + 1));
+  std::string schema = st.name2.find('.') == std::string::npos ? t->schema : core::UpperCase(st.name2.substr(0, st.name2.find('.')));
+  trg->name = schema + "." + core::UpperCase(st.name2.substr(st.name2.find('.') == std::string::npos ? 0 : st.name2.find('.') + 1));
   trg->table = t->physical;
   trg->before = st.objectKind == "BEFORE";
   for (const std::string& e : st.events) {
@@ -305,8 +301,8 @@ TriggerInfoP ServerImpl::MakeTrigger(const ast::Stmt& st) {
     else if (e == "DELETE") trg->onDelete = true;
   }
   for (const std::string& c : st.columns) {
-    if (t->FindColumn(UpperAscii(c)) < 0) throw core::EDatabaseError("ORA-00904: \"" + UpperAscii(c) + "\": invalid identifier", 904);
-    trg->updateColumns.push_back(UpperAscii(c));
+    if (t->FindColumn(core::UpperCase(c)) < 0) throw core::EDatabaseError("ORA-00904: \"" + core::UpperCase(c) + "\": invalid identifier", 904);
+    trg->updateColumns.push_back(core::UpperCase(c));
   }
   trg->stmt = std::make_shared<ast::Stmt>(st);
   trg->text = st.text;
@@ -367,13 +363,13 @@ void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
 }
 
 std::unique_ptr<Session> ServerImpl::OpenSession(std::string_view user) {
-  return std::make_unique<SessionImpl>(*this, UpperAscii(user));
+  return std::make_unique<SessionImpl>(*this, core::UpperCase(user));
 }
 
 std::unique_ptr<Session> ServerImpl::Connect(std::string_view user, std::string_view password) {
   {
     std::lock_guard<std::mutex> lock(mu_);
-    auto it = users_.find(UpperAscii(user));
+    auto it = users_.find(core::UpperCase(user));
     bool ok = it != users_.end() && it->second.size() == password.size();
     if (ok) {
       unsigned diff = 0;
@@ -387,7 +383,7 @@ std::unique_ptr<Session> ServerImpl::Connect(std::string_view user, std::string_
 
 void ServerImpl::CreateUser(std::string_view user, std::string_view password) {
   std::lock_guard<std::mutex> lock(mu_);
-  users_[UpperAscii(user)] = std::string(password);
+  users_[core::UpperCase(user)] = std::string(password);
 }
 
 void ServerImpl::RunScript(std::string_view script) {
@@ -532,7 +528,7 @@ bool ServerImpl::FindRoutine(const std::string& name, Routine* out) {
 bool ServerImpl::FindRoutineChain(const std::vector<std::string>& chain, Routine* out) {
   std::lock_guard<std::mutex> lock(mu_);
   std::vector<std::string> upper;
-  for (const auto& c : chain) upper.push_back(UpperAscii(c));
+  for (const auto& c : chain) upper.push_back(core::UpperCase(c));
   int i = catalog_.FindRoutine(upper);
   if (i < 0) return false;
   *out = catalog_.GetRoutine(i);
@@ -556,8 +552,8 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
   using ast::SK;
   sqlite3* db = session.db();
   auto physical = [&](const std::vector<std::string>& chain) {
-    if (chain.size() == 2) return UpperAscii(chain[0]) + "." + UpperAscii(chain[1]);
-    return std::string("KAVRO.") + UpperAscii(chain.back());
+    if (chain.size() == 2) return core::UpperCase(chain[0]) + "." + core::UpperCase(chain[1]);
+    return std::string("KAVRO.") + core::UpperCase(chain.back());
   };
   auto record = [&](const std::string& kind, const std::string& name, const std::string& info, long long value) {
     sqlite3_stmt* s = nullptr;
@@ -585,7 +581,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
         std::lock_guard<std::mutex> lock(mu_);
         if (catalog_.Tables().count(phys)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
       }
-      bool independent = UpperAscii(st.tablespace) == kIndependentTablespace && !st.temporary;
+      bool independent = core::UpperCase(st.tablespace) == kIndependentTablespace && !st.temporary;
       auto t = std::make_shared<TableInfo>();
       t->physical = phys;
       t->schema = phys.substr(0, phys.find('.'));
@@ -597,16 +593,16 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       std::vector<std::string> pkCols;
       std::string pkName;
       for (const auto& c : st.columnDefs)
-        if (c.primaryKey) { pkCols.push_back(UpperAscii(c.name)); pkName = c.constraintName; }
+        if (c.primaryKey) { pkCols.push_back(core::UpperCase(c.name)); pkName = c.constraintName; }
       for (const auto& tc : st.constraints)
-        if (tc.kind == "PRIMARY") { for (auto& c : tc.columns) pkCols.push_back(UpperAscii(c)); pkName = tc.name; }
+        if (tc.kind == "PRIMARY") { for (auto& c : tc.columns) pkCols.push_back(core::UpperCase(c)); pkName = tc.name; }
       for (const auto& c : st.columnDefs) {
         std::string decl = DeclFor(c.type);
-        Column col = ColumnFromDecl(UpperAscii(c.name), decl);
-        bool notNull = c.notNull || std::find(pkCols.begin(), pkCols.end(), UpperAscii(c.name)) != pkCols.end();
+        Column col = ColumnFromDecl(core::UpperCase(c.name), decl);
+        bool notNull = c.notNull || std::find(pkCols.begin(), pkCols.end(), core::UpperCase(c.name)) != pkCols.end();
         col.nullable = !notNull;
         t->columns.push_back(col);
-        body += (body.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c.name)) + " " + decl;
+        body += (body.empty() ? "" : ", ") + QuoteIdent(core::UpperCase(c.name)) + " " + decl;
         if (notNull) body += " NOT NULL";
         t->defaults.emplace_back();
         if (c.defaultValue) {
@@ -615,23 +611,23 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
           body += " DEFAULT " + t->defaults.back();
         }
         if (c.unique) {
-          std::string cn = c.constraintName.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : UpperAscii(c.constraintName);
-          t->uniques.emplace_back(cn, std::vector<std::string>{UpperAscii(c.name)});
+          std::string cn = c.constraintName.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : core::UpperCase(c.constraintName);
+          t->uniques.emplace_back(cn, std::vector<std::string>{core::UpperCase(c.name)});
         }
       }
       if (!pkCols.empty()) {
         std::string cols;
         for (auto& c : pkCols) cols += (cols.empty() ? "" : ", ") + QuoteIdent(c);
         body += ", PRIMARY KEY (" + cols + ")";
-        t->uniques.insert(t->uniques.begin(), {pkName.empty() ? "PK_" + t->name : UpperAscii(pkName), pkCols});
+        t->uniques.insert(t->uniques.begin(), {pkName.empty() ? "PK_" + t->name : core::UpperCase(pkName), pkCols});
       }
       for (const auto& tc : st.constraints) {
         if (tc.kind != "UNIQUE") continue;
         std::string cols;
         std::vector<std::string> up;
-        for (auto& c : tc.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c)); up.push_back(UpperAscii(c)); }
+        for (auto& c : tc.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(core::UpperCase(c)); up.push_back(core::UpperCase(c)); }
         body += ", UNIQUE (" + cols + ")";
-        t->uniques.emplace_back(tc.name.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : UpperAscii(tc.name), up);
+        t->uniques.emplace_back(tc.name.empty() ? "SYS_C" + std::to_string(1000 + t->uniques.size()) : core::UpperCase(tc.name), up);
       }
       std::string createSql;
       if (st.select) {
@@ -666,7 +662,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       if (!st.viewColumns.empty()) {
         if (st.viewColumns.size() != cols.size()) throw core::EDatabaseError("ORA-01730: invalid number of column names specified", 1730);
         for (size_t i = 0; i < cols.size(); ++i) {
-          cols[i].name = UpperAscii(st.viewColumns[i]);
+          cols[i].name = core::UpperCase(st.viewColumns[i]);
           colList += (i ? ", " : "") + QuoteIdent(cols[i].name);
         }
         colList = "(" + colList + ")";
@@ -711,7 +707,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
     case SK::CreatePackage: {
       // A package header only declares; the body's procedures are what a call runs.
       if (st.objectKind != "BODY") return;
-      std::string name = UpperAscii(st.name2);
+      std::string name = core::UpperCase(st.name2);
       if (name.find('.') == std::string::npos) name = "KAVRO." + name;
       std::lock_guard<std::mutex> lock(mu_);
       record("PACKAGE BODY", name, st.text, 0);
@@ -728,8 +724,8 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
       std::string cols;
       std::vector<std::string> up;
-      for (const auto& c : st.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(UpperAscii(c)); up.push_back(UpperAscii(c)); }
-      std::string idx = st.name2.find('.') == std::string::npos ? t->schema + "." + UpperAscii(st.name2) : UpperAscii(st.name2);
+      for (const auto& c : st.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(core::UpperCase(c)); up.push_back(core::UpperCase(c)); }
+      std::string idx = st.name2.find('.') == std::string::npos ? t->schema + "." + core::UpperCase(st.name2) : core::UpperCase(st.name2);
       ExecOn(db, std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + (t->independent ? "aux." : "main.") +
                      QuoteIdent(idx) + " ON " + QuoteIdent(t->physical) + " (" + cols + ")");
       if (st.unique) {
@@ -742,7 +738,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       return;
     }
     case SK::Drop: {
-      std::string kind = UpperAscii(st.objectKind);
+      std::string kind = core::UpperCase(st.objectKind);
       std::string name = physical(st.table);
       if (kind == "SEQUENCE") {
         std::lock_guard<std::mutex> lock(mu_);
@@ -753,7 +749,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
         return;
       }
       if (kind == "TRIGGER") {
-        std::string tname = st.table.size() == 2 ? name : UpperAscii(st.table.back());
+        std::string tname = st.table.size() == 2 ? name : core::UpperCase(st.table.back());
         std::lock_guard<std::mutex> lock(mu_);
         auto it = catalog_.triggers.find(tname);
         if (it == catalog_.triggers.end() && st.table.size() == 1)
@@ -766,7 +762,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
         return;
       }
       if (kind == "INDEX") {
-        ExecOn(db, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : UpperAscii(st.table.back())));
+        ExecOn(db, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : core::UpperCase(st.table.back())));
         return;
       }
       TableInfoP t = FindTable(st.table);
@@ -844,7 +840,7 @@ bool ParseColumnItem(const std::string& item, ColumnItem* out) {
   if (e == std::string::npos) return false;
   out->name = item.substr(1, e - 1);
   std::string rest = item.substr(e + 1);
-  std::string upper = UpperAscii(rest);
+  std::string upper = core::UpperCase(rest);
   size_t def = upper.find(" DEFAULT ");
   size_t nn = upper.find(" NOT NULL");
   if (nn != std::string::npos && def != std::string::npos && nn > def) nn = std::string::npos;
@@ -916,7 +912,7 @@ void ServerImpl::AlterTable(SessionImpl& session, const ast::Stmt& st) {
   const std::string where = "\"" + t->schema + "\".\"" + t->name + "\"";
   for (size_t k = 0; k < st.columnDefs.size(); ++k) {
     const ast::ColumnDef& def = st.columnDefs[k];
-    const std::string name = UpperAscii(def.name);
+    const std::string name = core::UpperCase(def.name);
     int existing = t->FindColumn(name);
     std::string defaultSql;
     if (def.defaultValue) {
@@ -935,7 +931,7 @@ void ServerImpl::AlterTable(SessionImpl& session, const ast::Stmt& st) {
     const Column& old = t->columns[static_cast<size_t>(existing)];
     for (std::string& item : items) {
       ColumnItem c;
-      if (!ParseColumnItem(item, &c) || UpperAscii(c.name) != name) continue;
+      if (!ParseColumnItem(item, &c) || core::UpperCase(c.name) != name) continue;
       const std::string col = QuoteIdent(name);
       if (!def.type.name.empty()) {
         std::string decl = DeclFor(def.type);

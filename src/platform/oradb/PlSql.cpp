@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/oradb/Engine.h"
 #include "platform/oradb/OraFormat.h"
 
@@ -18,11 +19,6 @@ using namespace ast;
 
 namespace {
 
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 //! A user-declared exception raised with RAISE.
 class EUserException : public core::EDatabaseError {
@@ -142,7 +138,7 @@ class BlockRunner : public VarScope {
     if (!v) return false;
     if (chain.size() == 1 && !v->isRecord) { *type = v->type; return true; }
     if (chain.size() == 2 && v->isRecord) {
-      std::string f = UpperAscii(chain[1]);
+      std::string f = core::UpperCase(chain[1]);
       for (const Column& c : v->fields)
         if (c.name == f) { *type = c; return true; }
     }
@@ -170,7 +166,7 @@ class BlockRunner : public VarScope {
   bool inTrigger_ = false;
 
   Var* Find(const std::string& name) {
-    std::string n = UpperAscii(name);
+    std::string n = core::UpperCase(name);
     for (auto f = frames_.rbegin(); f != frames_.rend(); ++f)
       for (auto v = f->rbegin(); v != f->rend(); ++v)
         if (v->name == n) return &*v;
@@ -187,7 +183,7 @@ class BlockRunner : public VarScope {
     Var* v = Find(chain[0]);
     if (!v) throw core::EDatabaseError("PLS-00201: identifier '" + chain[0] + "' must be declared", 6550);
     if (chain.size() == 1) return v->value;
-    std::string f = UpperAscii(chain[1]);
+    std::string f = core::UpperCase(chain[1]);
     for (size_t i = 0; i < v->fields.size(); ++i)
       if (v->fields[i].name == f) return i < v->values.size() ? v->values[i] : core::Variant::Null();
     throw core::EDatabaseError("PLS-00302: component '" + f + "' must be declared", 6550);
@@ -197,7 +193,7 @@ class BlockRunner : public VarScope {
     auto o = outs_.find(name);
     if (o != outs_.end()) return o->second;
     for (const Bind& b : binds_)
-      if (UpperAscii(b.name) == name) return b.value;
+      if (core::UpperCase(b.name) == name) return b.value;
     throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
   }
 
@@ -301,7 +297,7 @@ class BlockRunner : public VarScope {
       v->value = Convert(value, v->type);
       return;
     }
-    std::string f = UpperAscii(target[1]);
+    std::string f = core::UpperCase(target[1]);
     for (size_t i = 0; i < v->fields.size(); ++i)
       if (v->fields[i].name == f) {
         if (v->values.size() < v->fields.size()) v->values.resize(v->fields.size(), core::Variant::Null());
@@ -319,7 +315,7 @@ class BlockRunner : public VarScope {
         v->values.assign(v->fields.size(), core::Variant::Null());
         for (size_t i = 0; i < cols.size(); ++i)
           for (size_t k = 0; k < v->fields.size(); ++k)
-            if (v->fields[k].name == UpperAscii(cols[i].name)) v->values[k] = row[i];
+            if (v->fields[k].name == core::UpperCase(cols[i].name)) v->values[k] = row[i];
         return;
       }
     }
@@ -335,7 +331,7 @@ class BlockRunner : public VarScope {
         std::vector<std::string> tab(t.refChain.begin(), t.refChain.end() - 1);
         TableInfoP info = s_.server().FindTable(tab);
         if (info) {
-          int i = info->FindColumn(UpperAscii(t.refChain.back()));
+          int i = info->FindColumn(core::UpperCase(t.refChain.back()));
           if (i >= 0) return info->columns[static_cast<size_t>(i)];
         }
       }
@@ -348,7 +344,7 @@ class BlockRunner : public VarScope {
 
   void Declare(const VarDecl& d) {
     Var v;
-    v.name = UpperAscii(d.name);
+    v.name = core::UpperCase(d.name);
     if (d.isException) {
       v.isException = true;
     } else if (d.cursor) {
@@ -414,7 +410,7 @@ class BlockRunner : public VarScope {
     const auto* user = dynamic_cast<const EUserException*>(&e);
     for (const Handler& h : b.handlers) {
       for (const std::string& n : h.names) {
-        std::string name = UpperAscii(n);
+        std::string name = core::UpperCase(n);
         if (name == "OTHERS") return &h;
         if (user && name == user->Name()) return &h;
         if (!user) {
@@ -471,7 +467,7 @@ class BlockRunner : public VarScope {
         long long hi = Int64Arg(Eval(*st.high).AsFloat());
         frames_.emplace_back();
         Var v;
-        v.name = UpperAscii(st.loopVar);
+        v.name = core::UpperCase(st.loopVar);
         v.type.type = ColumnType::Integer;
         frames_.back().push_back(v);
         Flow out = Flow::Normal;
@@ -495,10 +491,10 @@ class BlockRunner : public VarScope {
         Result rows = RunTr(*tr);
         frames_.emplace_back();
         Var rec;
-        rec.name = UpperAscii(st.loopVar);
+        rec.name = core::UpperCase(st.loopVar);
         rec.isRecord = true;
         rec.fields = tr->columns;
-        for (Column& c : rec.fields) c.name = UpperAscii(c.name);
+        for (Column& c : rec.fields) c.name = core::UpperCase(c.name);
         frames_.back().push_back(rec);
         Flow out = Flow::Normal;
         for (auto& row : rows.rows) {
@@ -534,7 +530,7 @@ class BlockRunner : public VarScope {
           if (current_) throw *current_;
           throw core::EDatabaseError("ORA-06510: PL/SQL: unhandled user-defined exception", 6510);
         }
-        RaiseNamed(UpperAscii(st.name2));
+        RaiseNamed(core::UpperCase(st.name2));
       case SK::RaiseAppError: {
         auto a = Args(st.values);
         long long code = a.empty() ? -20000 : Int64Arg(a[0].AsFloat());

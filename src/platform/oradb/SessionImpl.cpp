@@ -6,17 +6,13 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/oradb/Engine.h"
 
 namespace oradb {
 
 namespace {
 
-std::string UpperAscii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return r;
-}
 
 bool SameName(const std::string& a, const std::string& upperB) {
   if (a.size() != upperB.size()) return false;
@@ -197,7 +193,7 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
     std::string msg = sqlite3_errmsg(db_);
     if (msg.find("no such table") != std::string::npos) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
     if (msg.find("no such column") != std::string::npos)
-      throw core::EDatabaseError("ORA-00904: \"" + UpperAscii(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
+      throw core::EDatabaseError("ORA-00904: \"" + core::UpperCase(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
     throw core::EDatabaseError("ORA-00600: internal error: " + msg + " [" + sql.substr(0, 200) + "]", 600);
   }
   if (!*temporary) {
@@ -596,7 +592,7 @@ void SessionImpl::DoSetRole(const ast::Stmt& stmt) {
   std::vector<std::string> roles;
   size_t pw = 0;
   for (const std::string& role : stmt.columns) {
-    std::string r = UpperAscii(role);
+    std::string r = core::UpperCase(role);
     if (r == "KAVRO_USER") {
       std::optional<std::string> expected = core::CurrentEnv().GetEnv("KAVRO_ROLE_PASSWORD");
       bool ok = expected.has_value() && !expected->empty() && pw < stmt.values.size() && stmt.name2.size() == expected->size();
@@ -615,7 +611,7 @@ void SessionImpl::DoSetRole(const ast::Stmt& stmt) {
 
 void SessionImpl::ApplyAlterSession(const ast::Stmt& stmt) {
   for (size_t i = 0; i + 1 < stmt.columns.size(); i += 2) {
-    std::string name = UpperAscii(stmt.columns[i]);
+    std::string name = core::UpperCase(stmt.columns[i]);
     if (name == "NLS_DATE_FORMAT") state_.nlsDateFormat = stmt.columns[i + 1];
     else if (name == "NLS_NUMERIC_CHARACTERS") state_.nlsNumericCharacters = stmt.columns[i + 1];
   }

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 
 namespace oradb {
 
@@ -34,10 +35,6 @@ std::string Joined(const std::vector<std::string>& chain) {
   return r;
 }
 
-std::string UpperAscii(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string SqlString(const std::string& s) {
   std::string r = "'";
@@ -215,12 +212,12 @@ class Translator {
     for (Scope* s = scope; s; s = s->parent) {
       for (const Source& so : s->sources) {
         std::string colName;
-        if (chain.size() == 1) colName = UpperAscii(chain[0]);
-        else if (chain.size() == 2 && UpperAscii(chain[0]) == UpperAscii(so.alias)) colName = UpperAscii(chain[1]);
-        else if (chain.size() == 3 && so.table && chain[0] == so.schema && chain[1] == so.name) colName = UpperAscii(chain[2]);
+        if (chain.size() == 1) colName = core::UpperCase(chain[0]);
+        else if (chain.size() == 2 && core::UpperCase(chain[0]) == core::UpperCase(so.alias)) colName = core::UpperCase(chain[1]);
+        else if (chain.size() == 3 && so.table && chain[0] == so.schema && chain[1] == so.name) colName = core::UpperCase(chain[2]);
         else continue;
         for (size_t i = 0; i < so.cols.size(); ++i) {
-          if (UpperAscii(so.cols[i].name) == colName) {
+          if (core::UpperCase(so.cols[i].name) == colName) {
             *src = &so;
             *col = static_cast<int>(i);
             *owner = s;
@@ -238,7 +235,7 @@ class Translator {
     if (e.kind != EK::Name || !scope) return false;
     if (scope->orderByContext && e.names.size() == 1)
       for (const Column& c : scope->selectAliases)
-        if (UpperAscii(c.name) == UpperAscii(e.names[0])) return false;
+        if (core::UpperCase(c.name) == core::UpperCase(e.names[0])) return false;
     const Source* src = nullptr;
     int col = -1;
     Scope* owner = nullptr;
@@ -250,7 +247,7 @@ class Translator {
   bool IsSourceAlias(const std::string& name, Scope* scope) {
     for (Scope* s = scope; s; s = s->parent)
       for (const Source& so : s->sources)
-        if (UpperAscii(so.alias) == UpperAscii(name)) return true;
+        if (core::UpperCase(so.alias) == core::UpperCase(name)) return true;
     return false;
   }
 
@@ -262,13 +259,13 @@ class Translator {
   std::string Name(const Expr& e, Scope* scope, Column* type) {
     const auto& chain = e.names;
     // ROWID of a source
-    if (chain.size() == 2 && UpperAscii(chain[1]) == "ROWID" && IsSourceAlias(chain[0], scope)) {
+    if (chain.size() == 2 && core::UpperCase(chain[1]) == "ROWID" && IsSourceAlias(chain[0], scope)) {
       *type = Typed(ColumnType::RowId);
       return QuoteIdent(chain[0]) + ".rowid";
     }
     if (scope && scope->orderByContext && chain.size() == 1) {
       for (const Column& c : scope->selectAliases) {
-        if (UpperAscii(c.name) == UpperAscii(chain[0])) {
+        if (core::UpperCase(c.name) == core::UpperCase(chain[0])) {
           *type = c;
           return QuoteIdent(c.name);
         }
@@ -1012,7 +1009,7 @@ class Translator {
 
   std::string ItemName(const SelectItem& it) {
     if (!it.alias.empty()) return it.alias;
-    if (it.expr->kind == EK::Name) return UpperAscii(it.expr->names.back());
+    if (it.expr->kind == EK::Name) return core::UpperCase(it.expr->names.back());
     if (it.expr->kind == EK::Pseudo) return it.expr->text;
     if (it.expr->kind == EK::SeqRef) return it.expr->text;
     return ExprColumnName(it.source);
@@ -1031,7 +1028,7 @@ class Translator {
         for (const Source& so : scope->sources) {
           if (!it.starQualifier.empty()) {
             const std::string& q = it.starQualifier.back();
-            if (UpperAscii(so.alias) != UpperAscii(q) && !(so.table && so.name == q)) continue;
+            if (core::UpperCase(so.alias) != core::UpperCase(q) && !(so.table && so.name == q)) continue;
           }
           any = true;
           for (const Column& c : so.cols) {
@@ -1044,7 +1041,7 @@ class Translator {
       }
       Column t;
       std::string x;
-      if (it.expr->kind == EK::Name && it.expr->names.size() >= 1 && UpperAscii(it.expr->names.back()) == "ROWID" &&
+      if (it.expr->kind == EK::Name && it.expr->names.size() >= 1 && core::UpperCase(it.expr->names.back()) == "ROWID" &&
           (it.expr->names.size() == 1 || IsSourceAlias(it.expr->names[0], scope))) {
         x = "CAST(" + Ex(*it.expr, scope, &t) + " AS TEXT)";
         t = Typed(ColumnType::RowId);
@@ -1282,8 +1279,8 @@ class Translator {
   static bool NamesUsed(const Expr& e, std::set<std::string>& used) {
     bool complete = true;
     if (e.kind == EK::Name && !e.names.empty())
-      used.insert(e.names.size() >= 2 ? UpperAscii(e.names[e.names.size() - 2]) + "." + UpperAscii(e.names.back())
-                                      : UpperAscii(e.names.back()));
+      used.insert(e.names.size() >= 2 ? core::UpperCase(e.names[e.names.size() - 2]) + "." + core::UpperCase(e.names.back())
+                                      : core::UpperCase(e.names.back()));
     for (const auto& a : e.args)
       if (a) complete = NamesUsed(*a, used) && complete;
     if (e.sub) complete = NamesUsed(*e.sub, used) && complete;
@@ -1307,7 +1304,7 @@ class Translator {
       if (t.left) from(*t.left);
       if (t.right) from(*t.right);
       if (t.on) complete = NamesUsed(*t.on, used) && complete;
-      for (const auto& u : t.usingCols) used.insert(UpperAscii(u));
+      for (const auto& u : t.usingCols) used.insert(core::UpperCase(u));
     };
     for (const auto& t : s.from)
       if (t) from(*t);
@@ -1369,8 +1366,8 @@ class Translator {
     if (complete)
       for (Source& so : js.sources) {
         auto unused = [&](const Column& c) {
-          return !used.count(c.name) && !used.count(UpperAscii(so.alias) + "." + c.name) &&
-                 !(so.table && used.count(UpperAscii(so.name) + "." + c.name));
+          return !used.count(c.name) && !used.count(core::UpperCase(so.alias) + "." + c.name) &&
+                 !(so.table && used.count(core::UpperCase(so.name) + "." + c.name));
         };
         so.cols.erase(std::remove_if(so.cols.begin(), so.cols.end(), unused), so.cols.end());
       }
@@ -1542,8 +1539,8 @@ class Translator {
   }
 
   const Column& TargetColumn(const TableInfo& t, const std::string& name) {
-    int i = t.FindColumn(UpperAscii(name));
-    if (i < 0) Fail("ORA-00904: \"" + UpperAscii(name) + "\": invalid identifier", 904);
+    int i = t.FindColumn(core::UpperCase(name));
+    if (i < 0) Fail("ORA-00904: \"" + core::UpperCase(name) + "\": invalid identifier", 904);
     return t.columns[static_cast<size_t>(i)];
   }
 
@@ -1568,7 +1565,7 @@ class Translator {
     std::string sql = "INSERT INTO " + TableSql(t) + " (";
     for (size_t i = 0; i < colNames.size(); ++i) {
       TargetColumn(*t, colNames[i]);
-      sql += (i ? ", " : "") + QuoteIdent(UpperAscii(colNames[i]));
+      sql += (i ? ", " : "") + QuoteIdent(core::UpperCase(colNames[i]));
     }
     sql += ") ";
     Scope scope;
@@ -1611,7 +1608,7 @@ class Translator {
     // The new rows: each column's value, or its default when not listed.
     auto valueOf = [&](size_t i, const std::function<std::string(size_t)>& listed) {
       for (size_t k = 0; k < colNames.size(); ++k)
-        if (UpperAscii(colNames[k]) == t->columns[i].name) return listed(k);
+        if (core::UpperCase(colNames[k]) == t->columns[i].name) return listed(k);
       return i < t->defaults.size() && !t->defaults[i].empty() ? t->defaults[i] : std::string("NULL");
     };
     std::string rows = "SELECT ";
@@ -1707,12 +1704,12 @@ class Translator {
       const SetClause& c = st.sets[i];
       if (c.columns.size() == 1) {
         const Column& target = TargetColumn(*t, c.columns[0]);
-        sql += (i ? ", " : "") + QuoteIdent(UpperAscii(c.columns[0])) + " = " + FitValue(*c.value, target, *t, &scope);
+        sql += (i ? ", " : "") + QuoteIdent(core::UpperCase(c.columns[0])) + " = " + FitValue(*c.value, target, *t, &scope);
       } else {
         sql += std::string(i ? ", " : "") + "(";
         for (size_t k = 0; k < c.columns.size(); ++k) {
           TargetColumn(*t, c.columns[k]);
-          sql += (k ? ", " : "") + QuoteIdent(UpperAscii(c.columns[k]));
+          sql += (k ? ", " : "") + QuoteIdent(core::UpperCase(c.columns[k]));
         }
         sql += ") = " + Ex(*c.value, &scope, nullptr);
       }
@@ -1722,7 +1719,7 @@ class Translator {
     out.sql = sql;
     std::vector<std::string> setColumns;
     for (const SetClause& c : st.sets)
-      for (const std::string& col : c.columns) setColumns.push_back(UpperAscii(col));
+      for (const std::string& col : c.columns) setColumns.push_back(core::UpperCase(col));
     auto plan = PlanFor(*t, 'U', setColumns);
     if (!plan) return;
     // rowid, the old values, then the new ones
@@ -1734,7 +1731,7 @@ class Translator {
       for (const SetClause& sc : st.sets) {
         if (sc.columns.size() != 1)
           Fail("ORA-03001: unimplemented feature: SET (columns) = (query) on a table with triggers is not supported by the stand-in", 3001);
-        if (UpperAscii(sc.columns[0]) == c.name) v = ValueFor(*sc.value, c, &scope);
+        if (core::UpperCase(sc.columns[0]) == c.name) v = ValueFor(*sc.value, c, &scope);
       }
       news += ", " + v;
     }

@@ -74,7 +74,8 @@ Translated TranslateExpression(const ast::Expr& expr, Catalog& catalog, VarScope
 //! SQLite text of a DEFAULT expression (constant: no columns, no binds).
 std::string TranslateDefault(const ast::Expr& expr, Catalog& catalog);
 
-//! Static type of an expression when it can be told (used for %TYPE etc.).
+//! name as a quoted SQLite identifier ("A""B" for A"B): every name the
+//! translator emits is quoted, so schema-qualified names keep their dot.
 std::string QuoteIdent(const std::string& name);
 
 }  // namespace oradb
