@@ -83,3 +83,7 @@ PATCH_EXPORT void ex_imprime_nota_entrada_ternalux(ui::Component* owner, print::
 PATCH_EXPORT void ex_imprime_nota_entrada_quibra(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
   ImprimeNotaEntradaQuibra(owner, rdprint, nota);
 }
+
+PATCH_EXPORT void ex_imprime_nota_entrada_tavelmo(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
+  ImprimeNotaEntradaTavelmo(owner, rdprint, nota);
+}

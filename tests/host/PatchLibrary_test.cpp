@@ -31,7 +31,7 @@ TEST(SupplyPatch, ExportsOnlyItsEntryPoints) {
                                              "ex_imprime_nota_entrada_celvano", "ex_imprime_nota_entrada_dramenCP",
                                              "ex_imprime_nota_entrada_fenlora",
                                              "ex_imprime_nota_entrada_lumbrava", "ex_imprime_nota_entrada_pradomi",
-                                             "ex_imprime_nota_entrada_quibra",
+                                             "ex_imprime_nota_entrada_quibra", "ex_imprime_nota_entrada_tavelmo",
                                              "ex_imprime_nota_entrada_ternalux",
                                              "ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori_continuo",
                                              "ex_imprime_nota_entrada_vastori_duvore",

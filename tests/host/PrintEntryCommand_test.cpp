@@ -116,10 +116,18 @@ TEST_F(PrintEntryCommand, CancelSetupCountsTheDialogs) {
   EXPECT_TRUE(fs::exists(dir_ / "out" / "123-2" / "page-001.txt"));
 }
 
+// Tavelmo issues the number of its own invoice at the first print, with the
+// screen's carrier; the screen shows it, and the carrier typed on the screen
+// stays pending for the host's own save.
+TEST_F(PrintEntryCommand, TavelmoIssuesTheNumber) {
+  ASSERT_EQ(PrintEntry("ex_imprime_nota_entrada_tavelmo 133 --carrier 2"), 0) << Read("../stdout.txt");
+  EXPECT_EQ(Read("133-1/result.txt"), "ok\n");
+  EXPECT_EQ(Read("133-1/screen.txt"), "nota_entrada=4521\nupdates pending=yes\n");
+  EXPECT_TRUE(fs::exists(dir_ / "out" / "133-1" / "page-003.txt"));
+  EXPECT_NE(Read("133-1/page-003.txt").find("Transportes"), std::string::npos);
+}
+
 TEST_F(PrintEntryCommand, RefusesAnUnknownExportAndABadCommandLine) {
-  // An entry-invoice export this build does not hold.
-  EXPECT_EQ(PrintEntry("ex_imprime_nota_entrada_tavelmo 123"), 1);
-  EXPECT_EQ(Read("result.txt"), "error: supplypatch has no export ex_imprime_nota_entrada_tavelmo\n");
   for (const char* linha : {"ex_imprime_nota_entrada_vastori", "ex_imprime_nota_entrada_vastori 123 --calls x",
                             "ex_imprime_nota_entrada_vastori 123 --cancel-setup 0"})
     EXPECT_EQ(PrintEntry(linha), 2) << linha;
