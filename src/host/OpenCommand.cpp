@@ -11,6 +11,10 @@ void RunOpen(host::CommandContext& ctx) {
     throw host::UsageError("open needs an export name and, optionally, --modal");
   const std::string& name = args[0];
   const bool modal = args.size() == 2;
+  // Only a register export takes the (pointer, modal) call made here: any
+  // other symbol a library resolves (its other exports, C library functions)
+  // is never called.
+  if (name.rfind("Ex_F_", 0) != 0) throw core::Exception(name + " is not a register export (Ex_F_...)");
   for (const auto& path : {host::HostStandIn::SupplyPatchPath(), host::HostStandIn::SalesPatchPath()}) {
     host::PatchLibrary lib(path);
     if (lib.Symbol(name) == nullptr) continue;

@@ -184,6 +184,7 @@ class ExitRule : public ::testing::Test {
     std::ofstream(dir_ / "form.txt") << "numeroDocumento=9101\n";
     std::ofstream(dir_ / "sem-numero.txt") << "edVias=2\n";
     std::ofstream(dir_ / "entrega.txt") << "CX1\r\n";
+    std::ofstream(dir_ / "grande.sql") << std::string(2000000, ' ');
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
   static fs::path dir_;
@@ -215,6 +216,21 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
       {"import 2401 " + d + "/entrega.txt", 1,
        "error: batch 901 is processed (its receiving consistency was generated): it takes no more files"},
       {"--bogus sql", 2, ""},
+      // Arguments: only register exports are opened, numbers are whole and in range, files are
+      // regular files of bounded size.
+      {"open abort", 1, "error: abort is not a register export (Ex_F_...)"},
+      {"open LibExit --modal", 1, "error: LibExit is not a register export"},
+      {"print-entry ex_imprime_nota_entrada_vastori 1e300", 2, "error: an invoice takes a whole number from 1 to"},
+      {"print-entry ex_imprime_nota_entrada_vastori nan", 2, "error: an invoice takes a whole number"},
+      {"print-entry ex_imprime_nota_entrada_vastori 123 --calls 99999999999", 2, "error: --calls takes a whole number"},
+      {"print-entry ex_imprime_nota_entrada_vastori 123 --calls 2.5", 2, "error: --calls takes a whole number"},
+      {"import 1e3 " + d + "/entrega.txt", 2, "error: import's ORDER takes a whole number"},
+      {cert + "--orders 2801 --form " + d, 2, "error: --form " + d + " is not a regular file"},
+      {cert + "--orders 2801 --form " + d + "/form.txt --report-sql /dev/zero", 2,
+       "error: --report-sql /dev/zero is not a regular file"},
+      {cert + "--orders 2801 --form " + d + "/form.txt --report-sql " + d + "/grande.sql", 2,
+       "error: --report-sql " + d + "/grande.sql holds 2000000 bytes"},
+      {"import 2401 /dev/zero", 2, "error: the import file /dev/zero is not a regular file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
