@@ -25,8 +25,13 @@
 #include "platform/data/UpdateSQL.h"
 #include "platform/print/Report.h"
 #include "platform/ui/DBCtrls.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/StdCtrls.h"
+
+namespace planilha {
+class Planilha;
+}
 
 class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
  public:
@@ -299,6 +304,31 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void PesquisaColunaRastreabilidade(const std::string& coluna);
   void ViewRastreabilidadeCustomDrawCell(ui::GridView& view, const ui::GridCell& cell, ui::CellStyle& style);
 
+  // Traceability spreadsheet import (U_OrdemRecebimentoDetalheImportaRastreados).
+  ui::OpenDialog* Dlg_ImportaExcel;
+  //! The fixed-text report of the import's file layout.
+  std::unique_ptr<print::Report> ppLayout;
+  //! Imports a spreadsheet into the order's traced rows (all rows or none).
+  void Btn_ImportaExcelClick(ui::Component* sender);
+  void Btn_LayoutClick(ui::Component* sender);
+  //! "Excel" for an XLS or XLSX file (by its first bytes), else "NENHUM".
+  std::string DetectaPlanilha(const std::string& arquivo);
+  //! Reads, checks and inserts every data row in one transaction with the
+  //! deletion of the earlier import and the file's stamp; a refused header or
+  //! a failing row leaves the order as it was. A row failure raises
+  //! "Falha ao realizar a Importação dos Itens Rastreados." + CR + "Erro: " + cause.
+  void ImportaRastreadosExcel(const std::string& arquivo, double idRecepcaoProduto);
+  double BuscaSequencialProduto(const std::string& codigoProduto);
+  double BuscaIdEspecie(const std::string& descricao);
+  double BuscaIdIdade(const std::string& descricao);
+  double BuscaIdRaca(const std::string& descricao);
+  std::string BuscaSiglaDesclassificacao(const std::string& descricao);
+  bool SequenciaAbateImportada(double sequencia, double idRecepcaoProduto);
+  bool ExistemRastreadosImportados(double idRecepcaoProduto);
+  void ExcluiRastreadosImportados(double idRecepcaoProduto);
+  //! Stores the file's bytes on the order with the database user and the server time.
+  void GravaArquivoRastreados(const std::string& arquivo, double idRecepcaoProduto);
+
   //! 'D' when a received box of the order already has entry lots, else 'E'.
   std::string RetornaSituacaoEncerramento(double idRecepcaoProduto);
 
@@ -349,6 +379,13 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void LigaRastreabilidade();
   //! The release button still offers the release.
   bool RecepcaoNaoLiberada() const;
+  //! The import's lookup queries, kept while an import runs.
+  struct ConsultasImportacao;
+  std::shared_ptr<ConsultasImportacao> importacao_;
+  //! One data row of the sheet into Q_ImportaItens; estado carries the values
+  //! an empty cell leaves (the nearest earlier row's).
+  void ImportaLinhaRastreada(const planilha::Planilha& p, int linha, double idRecepcaoProduto, void* estado);
+  void CriaLayoutImportacao();
   //! The row dialog on Q_RastreabilidadeAbate (a new row or the current one);
   //! afterwards, also after an error, the list is reopened when copies were
   //! made, the dialog freed and the tab configured again.

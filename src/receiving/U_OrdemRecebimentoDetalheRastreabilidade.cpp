@@ -147,6 +147,11 @@ void TF_OrdemRecebimentoDetalhe::LigaRastreabilidade() {
   Btn_AdicionaRastreabilidade->OnClick = [this](ui::Component* s) { Btn_AdicionaRastreabilidadeClick(s); };
   Btn_ModificaRasteabilidade->OnClick = [this](ui::Component* s) { Btn_ModificaRasteabilidadeClick(s); };
   Btn_ExcluirRastreabilidade->OnClick = [this](ui::Component* s) { Btn_ExcluirRastreabilidadeClick(s); };
+  Btn_ImportaExcel->OnClick = [this](ui::Component* s) { Btn_ImportaExcelClick(s); };
+  Btn_Layout->OnClick = [this](ui::Component* s) { Btn_LayoutClick(s); };
+  Dlg_ImportaExcel = ui::New<ui::OpenDialog>(this, "Dlg_ImportaExcel");
+  Dlg_ImportaExcel->Filter = "Arquivos do Excel 97-2003|*.xls|Arquivos do Excel|*.xlsm";
+  CriaLayoutImportacao();
   grdRastreabProdutoAcabado->OnDblClick = [this](ui::Component*) {
     if (Btn_ModificaRasteabilidade->Enabled()) Btn_ModificaRasteabilidade->Click();
   };

@@ -3,6 +3,10 @@
 // cells an imported row lets a person edit, the cell colours, and the row
 // dialog with its copies, driven through the list and its detail form.
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <cmath>
 #include <functional>
@@ -10,11 +14,13 @@
 #include <vector>
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Preview.h"
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
+#include "receiving/LeitorPlanilha.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
@@ -510,6 +516,262 @@ TEST_F(Rastreabilidade, ProdutoDesconhecidoAvisaELimpaEASalvaRecusa) {
                                                 "O campo Produto é obrigatório. Por favor, verifique!",
                                                 "Dados alterados. Deseja gravar o registro?"}));
   EXPECT_EQ(Conta("1 = 1"), 0);
+}
+
+// --- Spreadsheet import -----------------------------------------------------------------------------------------
+
+const std::vector<std::string> kCabecalhos = {"SEQUENCIA", "BANDA", "PRODUTO", "SIF", "DATA ABATE", "Espécie",
+                                              "IDADE", "PH", "Raça", "SEXO", "DIA", "Maturação",
+                                              "Desclassificação Manual"};
+
+//! The sheet of tests/receiving/data/rastreados.xls, cell by cell: "" empty,
+//! "#x" a number, "@yyyy-mm-dd[ hh:mm]" a date, anything else a text.
+const std::vector<std::vector<std::string>> kLinhasFixture = {
+    {"#1", "#1", "#11", "", "@2026-12-14", "Boi", "Até 24 meses", "#5.8", "Nelore", "m", "SEG", "#3", "Hematoma"},
+    {"#2", "#2", "11", "#1234", "", "", "", "", "", "F", "", "", ""},
+    {"#3", "", "#11", "", "@2026-12-15 06:30", "vaca", "", "#6.25", "", "", "TER", "", ""},
+};
+
+//! The texts a spreadsheet program gives for kLinhasFixture.
+const std::vector<std::vector<std::string>> kTextosFixture = {
+    {"1", "1", "11", "", "14/12/2026", "Boi", "Até 24 meses", "5,8", "Nelore", "m", "SEG", "3", "Hematoma"},
+    {"2", "2", "11", "1234", "", "", "", "", "", "F", "", "", ""},
+    {"3", "", "11", "", "15/12/2026 06:30:00", "vaca", "", "6,25", "", "", "TER", "", ""},
+};
+
+std::string Pasta() {
+  const auto p = std::filesystem::temp_directory_path() /
+                 ("rastreados_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+
+//! Writes cabecalhos and linhas (coded as kLinhasFixture) as an XLSX file.
+void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cabecalhos,
+                 const std::vector<std::vector<std::string>>& linhas) {
+  lxw_workbook* livro = workbook_new(caminho.c_str());
+  lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
+  lxw_format* data = workbook_add_format(livro);
+  format_set_num_format(data, "dd/mm/yyyy");
+  lxw_format* dataHora = workbook_add_format(livro);
+  format_set_num_format(dataHora, "dd/mm/yyyy hh:mm");
+  for (size_t c = 0; c < cabecalhos.size(); ++c)
+    worksheet_write_string(folha, 0, static_cast<lxw_col_t>(c), cabecalhos[c].c_str(), nullptr);
+  for (size_t l = 0; l < linhas.size(); ++l) {
+    for (size_t c = 0; c < linhas[l].size(); ++c) {
+      const std::string& v = linhas[l][c];
+      const auto row = static_cast<lxw_row_t>(l + 1);
+      const auto col = static_cast<lxw_col_t>(c);
+      if (v.empty()) continue;
+      if (v[0] == '#') {
+        worksheet_write_number(folha, row, col, std::stod(v.substr(1)), nullptr);
+      } else if (v[0] == '@') {
+        lxw_datetime dt = {};
+        std::sscanf(v.c_str() + 1, "%d-%hhu-%hhu %hhu:%hhu", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min);
+        worksheet_write_datetime(folha, row, col, &dt, v.size() > 11 ? dataHora : data);
+      } else {
+        worksheet_write_string(folha, row, col, v.c_str(), nullptr);
+      }
+    }
+  }
+  ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+}
+
+std::string Fixture() { return std::string(PROJECT_SOURCE_DIR) + "/tests/receiving/data/rastreados.xls"; }
+
+class ImportaRastreados : public Rastreabilidade {
+ protected:
+  //! The button's import of arquivo, answering Yes to the import and, when sobrepoe, to the overwrite.
+  void Importa(Detalhe& d, const std::string& arquivo, bool sobrepoe) {
+    ui_.Answer(ui::mrYes);
+    ui_.File(arquivo);
+    if (sobrepoe) ui_.Answer(ui::mrYes);
+    d.Btn_ImportaExcelClick(d.Btn_ImportaExcel);
+  }
+  //! The order's traced rows, one line each, in sequence order.
+  std::vector<std::string> Linhas(int ordem) {
+    std::vector<std::string> r;
+    const oradb::Result res = fx.Exec(
+        "SELECT SEQUENCIA_ABATE || '|' || BANDA || '|' || SEQUENCIAL_PRODUTO || '|' || SIF || '|' || "
+        "TO_CHAR(DATA_ABATE, 'DD/MM/YYYY HH24:MI') || '|' || ID_ESPECIE || '|' || ID_IDADE || '|' || VALOR_PH || "
+        "'|' || ID_RACA || '|' || SEXO || '|' || DIA || '|' || MATURACAO_SANITARIA || '|' || "
+        "MOTIVO_DESCLASSIFICACAO || '|' || ORIGEM || '|' || RESULTADO_CLASSIFICACAO L "
+        "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = :1 ORDER BY SEQUENCIA_ABATE",
+        {{"1", core::Variant(ordem)}});
+    for (const auto& linha : res.rows) r.push_back(linha[0].AsString());
+    return r;
+  }
+};
+
+TEST_F(ImportaRastreados, XlsEXlsxDaoOsMesmosTextosDeCelula) {
+  const std::string xlsx = Pasta() + "/rastreados.xlsx";
+  EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture);
+  EXPECT_EQ(planilha::DetectaFormato(Fixture()), planilha::Formato::Xls);
+  EXPECT_EQ(planilha::DetectaFormato(xlsx), planilha::Formato::Xlsx);
+  for (const std::string& arquivo : {Fixture(), xlsx}) {
+    SCOPED_TRACE(arquivo);
+    const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+    ASSERT_EQ(p.UltimaLinha(), 4);
+    for (int c = 1; c <= 13; ++c) EXPECT_EQ(p.Celula(1, c), kCabecalhos[c - 1]);
+    for (int l = 2; l <= 4; ++l)
+      for (int c = 1; c <= 13; ++c)
+        EXPECT_EQ(p.Celula(l, c), kTextosFixture[l - 2][c - 1]) << "row " << l << " column " << c;
+  }
+}
+
+TEST_F(ImportaRastreados, ImportaTodasAsLinhasComOsValoresDaLinhaAnteriorECarimbaOArquivo) {
+  const std::string xlsx = Pasta() + "/rastreados.xlsx";
+  EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture);
+  const std::vector<std::string> esperado = {
+      "1|1|1|77|14/12/2026 00:00|1|1|5,8|1|M|SEG|3|HEM|I|",
+      "2|2|1|1234|14/12/2026 00:00|1|1||1|F|SEG||HEM|I|",
+      "3||1|77|15/12/2026 06:30|2|1|6,25|1|F|TER||HEM|I|",
+  };
+  int ordem = 0;
+  for (const std::string& arquivo : {Fixture(), xlsx}) {
+    SCOPED_TRACE(arquivo);
+    ++ordem;
+    Ordem(ordem, kAbate);
+    NaOrdem(ordem, [&](Detalhe& d) {
+      Importa(d, arquivo, false);
+      EXPECT_EQ(d.Q_RastreabilidadeAbate->RecordCount(), 3);
+      EXPECT_FALSE(d.Btn_AdicionaRastreabilidade->Enabled());  // an imported order takes no manual row
+    });
+    EXPECT_EQ(Linhas(ordem), esperado);
+    const oradb::Result carimbo = fx.Exec(
+        "SELECT ARQUIVO_RASTREADOS, USUARIO_IMPORTACAO_RASTREADOS, DATA_IMPORTACAO_RASTREADOS "
+        "FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :1",
+        {{"1", core::Variant(ordem)}});
+    std::ifstream f(arquivo, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(carimbo.rows[0][0].AsString(), bytes);
+    EXPECT_FALSE(carimbo.rows[0][1].AsString().empty());
+    EXPECT_FALSE(carimbo.rows[0][2].IsClear());
+  }
+}
+
+TEST_F(ImportaRastreados, CabecalhoForaDoPadraoRecusaSemTocarEmNada) {
+  struct Caso {
+    const char* nome;
+    std::string sexto;  // the sixth header
+    bool aceito;
+  };
+  const Caso casos[] = {
+      {"trailing blank", "Espécie ", false},
+      {"capital accented E", "ESPÉCIE", false},
+      {"other case of unaccented letters", "eSPéCIE", true},
+  };
+  const std::string xlsx = Pasta() + "/cabecalho.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, kAbate);
+    Rastreado(1, 50, "I");
+    std::vector<std::string> cabecalhos = kCabecalhos;
+    cabecalhos[5] = c.sexto;
+    EscreveXlsx(xlsx, cabecalhos, kLinhasFixture);
+    ui_.ClearRecords();
+    NaOrdem(1, [&](Detalhe& d) {
+      if (c.aceito) {
+        Importa(d, xlsx, true);
+      } else {
+        EXPECT_THROW(Importa(d, xlsx, true), core::EAbort);
+        EXPECT_EQ(ui_.Messages().back().text, "Arquivo \"" + xlsx + "\" está fora do padrão, verifique as colunas.");
+      }
+    });
+    EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50"), c.aceito ? 0 : 1);
+    EXPECT_EQ(Conta("1 = 1"), c.aceito ? 3 : 1);
+    EXPECT_EQ(fx.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ARQUIVO_RASTREADOS IS NOT NULL")
+                  .AsInteger(),
+              c.aceito ? 1 : 0);
+  }
+}
+
+TEST_F(ImportaRastreados, LinhaComFalhaNaoImportaNadaEMantemAImportacaoAnterior) {
+  struct Caso {
+    const char* nome;
+    int coluna;           // the cell of the third data row changed
+    std::string valor;
+    std::string causa;
+  };
+  const Caso casos[] = {
+      {"unknown product", 3, "999", "Produto 999 inválido ou não cadastrado no Vostrale"},
+      {"repeated sequence", 1, "#2", "Campo sequencial 2 não pode ser repetido, linha do arquivo número: 4"},
+      {"band 3", 2, "#3", "Banda inválida, linha do arquivo número: 4"},
+      {"unknown race", 9, "Angus", "Raça Angus inválida ou não cadastrada no Vostrale"},
+      {"sex X", 10, "x", "Sexo inválido, deve ser F ou M"},
+      {"no sequence", 1, "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 4"},
+      {"reason not found", 13, "Contusão", "Desclassificação Contusão inválida ou não cadastrada no Vostrale"},
+  };
+  const std::string xlsx = Pasta() + "/falha.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, kAbate);
+    Rastreado(1, 50, "I");
+    auto linhas = kLinhasFixture;
+    linhas[2][static_cast<size_t>(c.coluna - 1)] = c.valor;
+    EscreveXlsx(xlsx, kCabecalhos, linhas);
+    NaOrdem(1, [&](Detalhe& d) {
+      try {
+        Importa(d, xlsx, true);
+        ADD_FAILURE() << "imported";
+      } catch (const core::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Falha ao realizar a Importação dos Itens Rastreados.\rErro: " + c.causa);
+      }
+      EXPECT_EQ(d.Q_RastreabilidadeAbate->RecordCount(), 1);
+    });
+    EXPECT_EQ(Linhas(1).size(), 1u);
+    EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
+    EXPECT_EQ(fx.Scalar("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ARQUIVO_RASTREADOS IS NOT NULL")
+                  .AsInteger(),
+              0);
+  }
+}
+
+TEST_F(ImportaRastreados, CadaImportacaoComecaSemValoresAnteriores) {
+  const std::string primeira = Pasta() + "/primeira.xlsx", segunda = Pasta() + "/segunda.xlsx";
+  EscreveXlsx(primeira, kCabecalhos, kLinhasFixture);
+  EscreveXlsx(segunda, kCabecalhos, {{"#7", "#1", "#11", "", "", "", "", "", "", "", "", "", ""}});
+  Ordem(1, kAbate);
+  Ordem(2, kAbate);
+  NaOrdem(1, [&](Detalhe& d) { Importa(d, primeira, false); });
+  NaOrdem(2, [&](Detalhe& d) { Importa(d, segunda, false); });
+  EXPECT_EQ(Linhas(2), std::vector<std::string>{"7|1|1|77||||||||||I|"});
+}
+
+TEST_F(ImportaRastreados, ArquivoQueNaoEPlanilhaESemSeqBandaNaoImportam) {
+  const std::string texto = Pasta() + "/rastreados.xls";
+  std::ofstream(texto) << "SEQUENCIA;BANDA\n1;1\n";
+  Ordem(1, kAbate);
+  Ordem(2, "UTILIZA_RASTREABILIDADE_ABATE = 1, TIPO_RASTREABILIDADE = 'A', ID_DESTINO_ABATE = 1");
+  NaOrdem(1, [&](Detalhe& d) {
+    Importa(d, texto, false);
+    ASSERT_EQ(ui_.Messages().size(), 2u);
+    EXPECT_EQ(ui_.Messages()[1].text,
+              "Não existe nenhum Software necessário para importar a Planilha!\nVerifique a instalação do "
+              "Microsoft Office ou OpenOffice");
+    EXPECT_EQ(ui_.Messages()[1].caption, ".:: Advertência ::.");
+  });
+  NaOrdem(2, [&](Detalhe& d) {
+    EXPECT_THROW(d.Btn_ImportaExcelClick(d.Btn_ImportaExcel), core::EAbort);
+    EXPECT_EQ(ui_.Messages().back().text,
+              "O campo Identificar peça por Seq/Banda deve estar marcado. Por favor, verifique!");
+  });
+  EXPECT_EQ(Conta("1 = 1"), 0);
+}
+
+TEST_F(ImportaRastreados, LayoutMostraOsTextosFixos) {
+  Ordem(1, kAbate);
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_Preview", [](ui::Form&) {});
+    ui::user::Click(*d.Btn_Layout);
+    EXPECT_EQ(F_Preview, nullptr);
+  });
+  EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Preview"}));
 }
 
 }  // namespace
