@@ -19,6 +19,12 @@ oradb::Bind Valor(const char* nome, const Variant& v, oradb::ColumnType tipo) {
   return {nome, v.IsClear() ? Variant::Null() : v, tipo};
 }
 
+// The batch's status does not allow a generation: shown, and nothing changes.
+class StatusRecusado : public core::Exception {
+ public:
+  using Exception::Exception;
+};
+
 }  // namespace
 
 int GetDesmontarPalletEtiqueta(oradb::Session& sessao, int64_t empresa) {
@@ -31,13 +37,18 @@ int GetDesmontarPalletEtiqueta(oradb::Session& sessao, int64_t empresa) {
 bool GeraConsistenciaRecepcao(oradb::Session& sessao, int64_t idLote, const DocumentoRecepcao& doc) {
   try {
     sessao.StartTransaction();
+    // The batch row is written first, so a second generation of the batch
+    // (another session or process) waits here until this one has ended and
+    // then reads the status it left.
+    sessao.Execute("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = STATUS WHERE ID_IMPORTACAO_PRODUTO = :ID",
+                   {{"ID", Variant(idLote)}});
     oradb::Result lote = sessao.Execute(
         "SELECT STATUS, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO FROM KAVRO_VEN.IMPORTACAO_PRODUTO "
         " WHERE ID_IMPORTACAO_PRODUTO = :ID",
         {{"ID", Variant(idLote)}});
     const std::string status = lote.rows.empty() || lote.rows[0][0].IsClear() ? "" : lote.rows[0][0].AsString();
     if (status.empty() || (status[0] != 'D' && status[0] != 'P'))
-      throw core::Exception(
+      throw StatusRecusado(
           "ATENÇÃO! Para Gerar Consistencia Item Recepção a importação de produtos\r\ndeverá estar com a situação "
           "Pendente ou Divergente. Por favor verifique.");
     const int64_t empresa = Inteiro(lote.rows[0][1]);
@@ -70,7 +81,8 @@ bool GeraConsistenciaRecepcao(oradb::Session& sessao, int64_t idLote, const Docu
         "       IPI.TARA_RACK, IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, IPI.CODIGO_SIF "
         "  FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI, KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "
         " WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
-        "   AND IPA.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO",
+        "   AND IPA.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO "
+        "   AND IPI.ID_CONSISTENCIA_ITEM_RECEPCAO IS NULL",  // a linked box has its row already
         {{"ID_IMPORTACAO_PRODUTO", Variant(idLote)}});
     using T = oradb::ColumnType;
     for (const auto& c : caixas.rows) {
@@ -138,6 +150,10 @@ bool GeraConsistenciaRecepcao(oradb::Session& sessao, int64_t idLote, const Docu
         {{"ROMANEIO", Variant(romaneio)}, {"ID", Variant(idLote)}});
     sessao.Commit();
     return true;
+  } catch (const StatusRecusado& e) {
+    if (sessao.InTransaction()) sessao.Rollback();
+    MostraErro(e.what());
+    return false;
   } catch (const std::exception& e) {
     if (sessao.InTransaction()) sessao.Rollback();
     MostraErro(e.what());

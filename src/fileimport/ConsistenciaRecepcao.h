@@ -18,10 +18,15 @@ struct DocumentoRecepcao {
 //! The number in KAVRO_PCP.PARAMETROS.DESMONTAR_PALLET_LER_ETQ_EXP of the company (0 without a row).
 int GetDesmontarPalletEtiqueta(oradb::Session& sessao, int64_t empresa);
 
-//! Writes the romaneio (once per batch), the consistency rows, the box links
-//! and the batch row ("I", user, time, romaneio) in one transaction with one
-//! commit. On failure everything rolls back, the "Erro" box shows the message
-//! and the batch is saved as "D" on its own. Returns true on success.
+//! Writes the romaneio (once per batch), the consistency rows of the boxes
+//! not linked yet, the box links and the batch row ("I", user, time,
+//! romaneio) in one transaction with one commit. The batch row is written
+//! first, so generations of one batch by several sessions or processes run
+//! one after the other, and only one finds the batch pending. A batch that is
+//! not pending ("P") or divergent ("D") is refused with the "Erro" box and
+//! keeps its status; on any other failure everything rolls back, the "Erro"
+//! box shows the message and the batch is saved as "D" on its own. Returns
+//! true on success.
 bool GeraConsistenciaRecepcao(oradb::Session& sessao, int64_t idImportacaoProduto, const DocumentoRecepcao& doc);
 
 //! Removes the consistency rows and unlinks the boxes, batch back to "P", in

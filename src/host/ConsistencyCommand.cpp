@@ -2,7 +2,7 @@
 // order: generates the receiving consistency of the order's batch (romaneio,
 // one expected box per imported box) or undoes it. Prints the batch status,
 // the romaneio and the counts, then the messages shown. Exit 0 when done, 1
-// when refused.
+// when refused (result.txt holds the refusal's text).
 #include <cstdio>
 #include <string>
 
@@ -81,7 +81,14 @@ void RunConsistency(host::CommandContext& ctx) {
       if (c == '\r' || c == '\n') c = ' ';
     std::fprintf(out, "  %s%s\n", m.caption.empty() ? "" : ("[" + m.caption + "] ").c_str(), t.c_str());
   }
-  if (!ok) throw core::EAbort();
+  if (!ok) {
+    // The refusal's cause is the last box shown.
+    if (respostas.Messages().empty()) throw core::EAbort();
+    std::string causa = respostas.Messages().back().text;
+    for (char& c : causa)
+      if (c == '\r' || c == '\n') c = ' ';
+    throw core::Exception(causa);
+  }
 }
 
 }  // namespace

@@ -248,6 +248,9 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void btn_layoutExpClick(ui::Component* sender);
   //! Release to the floor or its undo, by the button's caption (U_OrdemRecebimentoDetalheLiberacao).
   void B_LiberarRecepcaoClick(ui::Component* sender);
+  //! The controls that follow the release state (editing, situation colour,
+  //! traceability buttons of a purchase order), after a release, its undo or a No.
+  void AtualizaTelaDaLiberacao();
   //! The supplier file import on the order's batch (defined with the import
   //! forms, src/fileimport/U_OrdemRecebimentoDetalheImportacao.cpp).
   void btn_importarClick(ui::Component* sender);

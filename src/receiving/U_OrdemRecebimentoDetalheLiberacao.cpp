@@ -15,18 +15,43 @@ using recebimento::EmEdicao;
 
 namespace {
 
-//! Posts the header, applies and commits its cache and puts it back into
-//! edit; a failure cancels the cache, is shown and raised again.
-void GravaCarimbos(data::Query& c) {
+//! Whether the order's row, read on its own, holds the release state wanted.
+bool LiberacaoGravada(const data::Query& c, bool liberada) {
+  data::Query q("Data_Base");
+  q.SQL().SetText("SELECT NVL(LIBERADA_RECEPCAO, 0) LIBERADA FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :ID");
+  q.ParamByName("ID").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  q.Open();
+  return !q.IsEmpty() && (q.FieldByName("LIBERADA").AsInteger() == 1) == liberada;
+}
+
+//! Posts the header, applies its cache (committed in a transaction of its
+//! own) and puts it back into edit. A failure before the stamps are stored
+//! cancels the cache, is shown and raised again. A failure after they are
+//! committed (the re-reads that follow) keeps them: its text is returned, ""
+//! when nothing failed.
+std::string GravaCarimbos(data::Query& c, bool liberada) {
   try {
     c.Post();
     c.ApplyUpdates();
     c.CommitUpdates();
     c.Edit();
+    return "";
   } catch (const std::exception& e) {
+    const std::string erro = e.what();
+    bool gravada = false;
+    try {
+      gravada = LiberacaoGravada(c, liberada);
+    } catch (const std::exception&) {
+      // Unknown: told as the failure it first was.
+    }
+    if (gravada) {
+      if (EmEdicao(c)) c.Post();
+      c.CommitUpdates();
+      return erro;
+    }
     if (EmEdicao(c)) c.Cancel();
     c.CancelUpdates();
-    recebimento::Erro(e.what());
+    recebimento::Erro(erro);
     throw;
   }
 }
@@ -38,6 +63,8 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
   // 1.
   if (EmEdicao(c)) Grava();
   const bool liberar = B_LiberarRecepcao->Caption() == "&Liberar Recepção";
+  std::string gravado;  // what was committed, once the stamps are stored
+  std::string falha;    // what failed after that
   if (liberar) {
     if (c.FieldByName("CODIGO_ENTIDADE").AsFloat() == 0)
       throw core::Exception("É Necessário preencher o fornecedor para poder liberar o recebimento");
@@ -68,9 +95,10 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
       c.FieldByName("DATA_LIBERACAO_RECEPCAO").SetAsDateTime(GetDataServidor());
       c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").SetAsString(GetUsuarioBanco());
       c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(1);
-      GravaCarimbos(c);
+      falha = GravaCarimbos(c, true);
       B_LiberarRecepcao->SetCaption("&Desativar Recepção");
       DBCkBPaletizar->SetEnabled(false);
+      gravado = "A liberação para a recepção foi gravada";
     }
   } else if (ui::MessageDlg("Confirma o cancelamento da Liberação para Recepção?", ui::MsgType::Confirmation,
                             ui::mbYesNo) == ui::mrYes) {
@@ -83,14 +111,30 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
     c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
     c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();
     c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(0);
-    GravaCarimbos(c);
+    falha = GravaCarimbos(c, false);
     B_LiberarRecepcao->SetCaption("&Liberar Recepção");
     DBCkBPaletizar->SetEnabled(true);
+    gravado = "O cancelamento da liberação para a recepção foi gravado";
   }
-  // 4. Also after a No.
+  if (gravado.empty()) {
+    AtualizaTelaDaLiberacao();
+    return;
+  }
+  // The stamps are committed: the button already tells so, and a failure of
+  // what follows (re-reading the row and the screen) is told as such.
+  try {
+    if (!falha.empty()) throw core::Exception(falha);
+    AtualizaTelaDaLiberacao();
+  } catch (const std::exception& e) {
+    recebimento::Erro(gravado + ", mas a tela não pôde ser atualizada: " + e.what());
+  }
+}
+
+void TF_OrdemRecebimentoDetalhe::AtualizaTelaDaLiberacao() {
+  data::Query& c = Cabecalho();
+  // Also after a No.
   HabilitaEdicao(c.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0);
   AtualizaCorSituacao();
-  // 5.
   if (c.FieldByName("TIPO_RECEPCAO").AsString() == "C") {
     Q_RastreabilidadeAbate->Close();
     Q_RastreabilidadeAbate->Open();

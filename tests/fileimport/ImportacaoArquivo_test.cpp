@@ -251,6 +251,26 @@ TEST_F(ConsistenciaRecepcaoTest, GenerationWritesRomaneioRowsAndLinksAndUndoReus
   EXPECT_NE(ui_.Messages().back().text.find("\"31\" - Data \"16/12/2026\""), std::string::npos) << ui_.Messages().back().text;
 }
 
+// A processed batch refused once stays processed, and a box already linked
+// is never given a second row: generate, generate again, and a batch put back
+// to divergent with its boxes linked, all give one set of rows.
+TEST_F(ConsistenciaRecepcaoTest, RefusedOrRepeatedGenerationsGiveOneSetOfRows) {
+  ASSERT_TRUE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE(vez);
+    ui_.ClearRecords();
+    EXPECT_FALSE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+    EXPECT_EQ(Status(), "I") << "the refusal leaves the status";
+    ASSERT_FALSE(ui_.Messages().empty());
+    EXPECT_EQ(ui_.Messages().back().text.rfind("ATENÇÃO! Para Gerar Consistencia Item Recepção", 0), 0u);
+    EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 3);
+  }
+  db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'D'");
+  ASSERT_TRUE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));
+  EXPECT_EQ(Status(), "I");
+  EXPECT_EQ(Conta("CONSISTENCIA_ITEM_RECEPCAO"), 3) << "linked boxes are not generated again";
+}
+
 TEST_F(ConsistenciaRecepcaoTest, WithoutTheMovementTypeNothingIsWrittenAndTheBatchIsDivergent) {
   db_.Exec("UPDATE KAVRO_PCP.PARAMETROS SET RECEPCAO_IMPORTACAO_PRODUTO = NULL");
   EXPECT_FALSE(fileimport::GeraConsistenciaRecepcao(db_.Session(), 7, doc_));

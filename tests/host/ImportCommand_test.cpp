@@ -111,4 +111,28 @@ TEST_F(ImportCommand, StoresThroughTheOrdersButtonAndRefusesWithoutLosingAnythin
   }
 }
 
+// Generate, two generations at once in two processes, and a refused one:
+// one set of consistency rows, the batch processed.
+TEST_F(ImportCommand, ConsistencyGenerationsGiveOneSetOfRows) {
+  using linhavostrale::Linha;
+  const fs::path arquivo = dir_ / "entrega.txt";
+  std::ofstream(arquivo, std::ios::binary) << Linha({.caixa = "CX91000001"}) << "\r\n"
+                                           << Linha({.caixa = "CX91000002"}) << "\r\n"
+                                           << Linha({.caixa = "CX91000003"}) << "\r\n";
+  ASSERT_EQ(Host("import 2401 " + arquivo.string(), ""), 0) << Saida();
+  const std::string base = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string();
+  const std::string duas = base + " --out " + (dir_ / "g1").string() + " consistency 2401 generate > /dev/null 2>&1 & " +
+                           base + " --out " + (dir_ / "g2").string() + " consistency 2401 generate > /dev/null 2>&1 & wait";
+  ASSERT_EQ(std::system(duas.c_str()), 0);
+  std::ifstream r1(dir_ / "g1" / "result.txt"), r2(dir_ / "g2" / "result.txt");
+  std::string a, b;
+  std::getline(r1, a);
+  std::getline(r2, b);
+  EXPECT_EQ((a == "ok") + (b == "ok"), 1) << a << " / " << b;
+  EXPECT_EQ(Host("consistency 2401 generate", ""), 1);
+  EXPECT_EQ(Le("result.txt").rfind("error: ATENÇÃO! Para Gerar Consistencia Item Recepção", 0), 0u) << Le("result.txt");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO"), "3");
+  EXPECT_EQ(Valor("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), "I");
+}
+
 }  // namespace
