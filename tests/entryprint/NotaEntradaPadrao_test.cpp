@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "entryprint/NotaEntradaFixture.h"
 #include "platform/print/CharPrintTypes.h"
@@ -434,6 +436,25 @@ TEST_F(NotaEntradaPadraoTest, CelvanoAndOlvesaPrintNoMarkWordsOrDuplicates) {
     EXPECT_EQ(r.paginas[0].find("TITULO"), std::string::npos);
     EXPECT_EQ(r.paginas[0].find("REAIS"), std::string::npos);
   }
+}
+
+// The styles of ImpF reach the printer: the invoice number expanded (on top
+// of the form's 20 cpi) and the plate at 12 cpi, each framed by the
+// commands that switch to its style and back; the rest in the default style.
+TEST_F(NotaEntradaPadraoTest, JobCarriesTheStylesOfNumberAndPlate) {
+  NotaExemplo(123);
+  Impressao r = Imprime(ImprimeNotaEntradaVastori, 123);
+  ASSERT_EQ(r.resultado, "ok");
+  ASSERT_TRUE(Rd().Sessao().LastJob().has_value());
+  std::ifstream f(Rd().Sessao().LastJob()->jobId, std::ios::binary);
+  const std::string job((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  using namespace std::string_literals;
+  const std::string padrao = "\x12\x1BM\x0F\x1BW\x00\x1B" "F\x1B" "5\x1B-\x00"s;
+  const std::string expandido = "\x12\x1BM\x0F\x1BW\x01\x1B" "F\x1B" "5\x1B-\x00"s;
+  const std::string doze = "\x12\x1BM\x1BW\x00\x1B" "F\x1B" "5\x1B-\x00"s;
+  EXPECT_NE(job.find(expandido + "000123" + padrao), std::string::npos);
+  EXPECT_NE(job.find(doze + "DVS" + padrao), std::string::npos);
+  EXPECT_NE(job.find("O Mesmo"), std::string::npos);
 }
 
 // The carrier prints by its company name (RAZAO_SOCIAL, whatever its short

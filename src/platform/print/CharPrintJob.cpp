@@ -1,7 +1,9 @@
 #include "platform/print/CharPrintJob.h"
 
 #include <algorithm>
+#include <vector>
 
+#include "platform/core/Format.h"
 #include "platform/core/Text.h"
 
 namespace print {
@@ -57,24 +59,86 @@ std::string PclSetup(const CharPrintGeometry& g) {
   return s;
 }
 
+//! The pitch bits a style prints at: its own, else those of the default pitch.
+int PitchBits(int style, int defaultCpi) {
+  if (style & kPitchBits) return style & kPitchBits;
+  switch (defaultCpi) {
+    case 12: return Comp12;
+    case 15: return Comp15;
+    case 17: return Comp17;
+    case 20: return Comp20;
+    default: return Comp10;
+  }
+}
+
+//! The commands that put a dot-matrix printer into style (pitch, expanded,
+//! bold, italic, underline), whatever it printed before.
+std::string EscPStyle(int style, int defaultCpi) {
+  std::string s{'\x12'};  // condensed off, then the pitch
+  switch (PitchBits(style, defaultCpi)) {
+    case Comp12: s += std::string{kEsc, 'M'}; break;
+    case Comp15: s += std::string{kEsc, 'g'}; break;
+    case Comp17: s += std::string{kEsc, 'P', '\x0F'}; break;
+    case Comp20: s += std::string{kEsc, 'M', '\x0F'}; break;
+    default: s += std::string{kEsc, 'P'}; break;
+  }
+  s += std::string{kEsc, 'W', (style & Expandido) ? '\x01' : '\x00'};
+  s += std::string{kEsc, (style & Negrito) ? 'E' : 'F'};
+  s += std::string{kEsc, (style & Italico) ? '4' : '5'};
+  s += std::string{kEsc, '-', (style & Sublinhado) ? '\x01' : '\x00'};
+  return s;
+}
+
+//! The same for a laser printer: pitch (halved when expanded), weight, slant, underline.
+std::string PclStyle(int style, int defaultCpi) {
+  const double cpi = StyleCharsPerInch(PitchBits(style, defaultCpi) | (style & Expandido), defaultCpi);
+  std::string s = std::string{kEsc} + "(s" + core::FormatFloat("0.##", cpi) + "H";
+  s += std::string{kEsc} + ((style & Negrito) ? "(s3B" : "(s0B");
+  s += std::string{kEsc} + ((style & Italico) ? "(s1S" : "(s0S");
+  s += std::string{kEsc} + ((style & Sublinhado) ? "&d0D" : "&d@");
+  return s;
+}
+
 }  // namespace
 
 std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora model) {
   const CharPrintGeometry& g = report.Geometry();
-  std::string text;
+  // Text in the default style goes as it is; a run written in another style
+  // (ImpF's pitch, expanded, bold, italic, underline) is framed by the
+  // commands that switch to it and back.
+  const int padrao = PitchBits(0, g.charsPerInch);
+  auto efetivo = [&](int style) { return style == 0 ? padrao : style; };
+  auto comando = [&](int style) { return model == HP ? PclStyle(style, g.charsPerInch) : EscPStyle(style, g.charsPerInch); };
+  std::string job = model == HP ? PclSetup(g) : EscPSetup(g);
+  int atual = padrao;
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);
     int last = page.LineCount();
     while (last > 0 && page.Line(last).empty()) --last;
     for (int l = 1; l <= last; ++l) {
-      text += core::FromCodePoints(page.Line(l));
-      text += "\r\n";
+      const std::u32string line = page.Line(l);
+      const std::vector<int>& styles = page.LineStyles(l);
+      size_t inicio = 0;
+      while (inicio < line.size()) {
+        const int estilo = efetivo(inicio < styles.size() ? styles[inicio] : 0);
+        size_t fim = inicio + 1;
+        while (fim < line.size() && efetivo(fim < styles.size() ? styles[fim] : 0) == estilo) ++fim;
+        if (estilo != atual) {
+          job += comando(estilo);
+          atual = estilo;
+        }
+        job += core::Utf8ToCp1252(core::FromCodePoints(line.substr(inicio, fim - inicio)), '?');
+        inicio = fim;
+      }
+      if (atual != padrao) {
+        job += comando(padrao);
+        atual = padrao;
+      }
+      job += "\r\n";
     }
-    text += '\f';
+    job += '\f';
   }
-  const std::string setup = model == HP ? PclSetup(g) : EscPSetup(g);
-  const std::string reset = model == HP ? std::string{kEsc, 'E'} : std::string{kEsc, '@'};
-  return setup + core::Utf8ToCp1252(text, '?') + reset;
+  return job + (model == HP ? std::string{kEsc, 'E'} : std::string{kEsc, '@'});
 }
 
 }  // namespace print

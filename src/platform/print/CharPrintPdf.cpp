@@ -51,20 +51,26 @@ Cells MeasureCells(cairo_t* cr, const CharPrintGeometry& g) {
   return c;
 }
 
-void SelectStyle(cairo_t* cr, const Cells& cells, int style) {
+//! How much wider than a default cell a glyph of style is (its pitch against the default).
+double Largura(int style, int defaultCpi) {
+  if (style == 0) return 1.0;
+  return defaultCpi / StyleCharsPerInch(style, defaultCpi);
+}
+
+void SelectStyle(cairo_t* cr, const Cells& cells, int style, double largura) {
   cairo_select_font_face(cr, kFontFamily,
                          (style & Italico) ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                          (style & Negrito) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_matrix_t m;
-  cairo_matrix_init_scale(&m, cells.fontX, cells.fontY);
+  cairo_matrix_init_scale(&m, cells.fontX * largura, cells.fontY);
   cairo_set_font_matrix(cr, &m);
 }
 
 //! Draws text (one run of one style) with its first cell at x, every glyph
 //! placed on its own cell so that columns line up whatever the font's hinting.
 void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const std::u32string& run,
-             int style) {
-  SelectStyle(cr, cells, style);
+             int style, double largura) {
+  SelectStyle(cr, cells, style, largura);
   const std::string utf8 = core::FromCodePoints(run);
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   cairo_glyph_t* glyphs = nullptr;
@@ -76,7 +82,7 @@ void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const s
                                        &count, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
     if (count == static_cast<int>(run.size())) {
       for (int i = 0; i < count; ++i) {
-        glyphs[i].x = x + i * cells.width;
+        glyphs[i].x = x + i * cells.width * largura;
         glyphs[i].y = baseline;
       }
     }
@@ -89,17 +95,21 @@ void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const s
   if (style & Sublinhado) {
     cairo_set_line_width(cr, 0.5);
     cairo_move_to(cr, x, baseline + cells.height * 0.12);
-    cairo_line_to(cr, x + run.size() * cells.width, baseline + cells.height * 0.12);
+    cairo_line_to(cr, x + run.size() * cells.width * largura, baseline + cells.height * 0.12);
     cairo_stroke(cr);
   }
 }
 
-//! Only the styles the PDF draws split a line into runs.
-int DrawnStyle(int style) {
-  return style & (Negrito | Italico | Sublinhado);
+//! The styles the PDF draws (weight, slant, underline, and the glyph width of
+//! the pitch and the expanded bit) split a line into runs; a cell never
+//! written (style 0) draws like the default style.
+int DrawnStyle(int style, int defaultCpi) {
+  if (style == 0) return 0;
+  const int drawn = style & (Negrito | Italico | Sublinhado);
+  return Largura(style, defaultCpi) == 1.0 ? drawn : drawn | (style & (kPitchBits | Expandido));
 }
 
-void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page) {
+void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page, int defaultCpi) {
   for (int l = 1; l <= page.LineCount(); ++l) {
     const std::u32string text = page.Line(l);
     if (text.empty()) continue;
@@ -107,10 +117,13 @@ void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page) {
     const double baseline = kMargin + (l - 1) * cells.height + cells.ascent;
     size_t start = 0;
     while (start < text.size()) {
-      const int style = DrawnStyle(styles[start]);
+      const int style = DrawnStyle(styles[start], defaultCpi);
       size_t end = start + 1;
-      while (end < text.size() && DrawnStyle(styles[end]) == style) ++end;
-      ShowRun(cr, cells, kMargin + start * cells.width, baseline, text.substr(start, end - start), style);
+      while (end < text.size() && DrawnStyle(styles[end], defaultCpi) == style) ++end;
+      // A run at another pitch starts at its cell and draws its glyphs at that
+      // pitch's width, as the printer does.
+      ShowRun(cr, cells, kMargin + start * cells.width, baseline, text.substr(start, end - start), style,
+              Largura(style, defaultCpi));
       start = end;
     }
   }
@@ -139,7 +152,7 @@ void SaveCharPrintPdf(const CharPrintReport& report, const std::string& path) {
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   const Cells cells = MeasureCells(cr.get(), g);
   for (int p = 0; p < report.PageCount(); ++p) {
-    DrawPage(cr.get(), cells, report.Page(p));
+    DrawPage(cr.get(), cells, report.Page(p), std::max(1, g.charsPerInch));
     cairo_show_page(cr.get());
   }
   if (report.PageCount() == 0) cairo_show_page(cr.get());

@@ -66,6 +66,19 @@ constexpr int PitchStyle(TFonteTamanhoPadrao f) {
   return Comp10;
 }
 
+//! Characters per inch of a write of style on a component whose default
+//! pitch is defaultCpi: its pitch bit, else the default; the expanded bit
+//! halves it.
+constexpr double StyleCharsPerInch(int style, int defaultCpi) {
+  double cpi = defaultCpi;
+  if (style & Comp10) cpi = 10;
+  else if (style & Comp12) cpi = 12;
+  else if (style & Comp15) cpi = 15;
+  else if (style & Comp17) cpi = 17;
+  else if (style & Comp20) cpi = 20;
+  return (style & Expandido) ? cpi / 2 : cpi;
+}
+
 constexpr int LinesPerInch(TTamanhoQteLPP l) {
   return l == Oito ? 8 : 6;
 }

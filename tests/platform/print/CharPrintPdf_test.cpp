@@ -167,3 +167,46 @@ TEST(CharPrintPdfTest, ReportWithoutPagesGivesOneBlankPage) {
 
 }  // namespace
 }  // namespace print
+
+namespace print {
+namespace {
+
+//! The width in points of each word of the PDF's first page, by pdftotext -bbox.
+std::vector<std::pair<std::string, double>> WordWidths(const CharPrintReport& report) {
+  std::string dir = (fs::path(::testing::TempDir()) / "charpdf-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) return {};
+  const fs::path pdf = fs::path(dir) / "relatorio.pdf";
+  const fs::path html = fs::path(dir) / "relatorio.html";
+  SaveCharPrintPdf(report, pdf.string());
+  const std::string command = "pdftotext -bbox -enc UTF-8 '" + pdf.string() + "' '" + html.string() + "'";
+  EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(html);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove_all(dir);
+  std::vector<std::pair<std::string, double>> words;
+  for (size_t at = text.find("<word"); at != std::string::npos; at = text.find("<word", at + 1)) {
+    const double xMin = std::stod(text.substr(text.find("xMin=\"", at) + 6));
+    const double xMax = std::stod(text.substr(text.find("xMax=\"", at) + 6));
+    const size_t start = text.find('>', at) + 1;
+    words.emplace_back(text.substr(start, text.find('<', start) - start), xMax - xMin);
+  }
+  return words;
+}
+
+// A text written expanded or at another pitch than the component's is
+// drawn at that pitch's width; the default text keeps its cells.
+TEST(CharPrintPdfTest, StylesAreDrawnAtTheirPitch) {
+  CharPrintReport report;
+  report.SetGeometry({.lines = 10, .columns = 80, .linesPerInch = 6, .charsPerInch = 20});
+  report.Put("RDprint", 1, 1, "000123", Expandido | Comp20);
+  report.Put("RDprint", 1, 30, "MKZ4521", Comp12);
+  report.Put("RDprint", 1, 60, "ABCDEF", Comp20);
+  const auto words = WordWidths(report);
+  ASSERT_EQ(words.size(), 3u);
+  const double padrao = words[2].second / 6;  // width of one default (20 cpi) glyph
+  EXPECT_NEAR(words[0].second / 6 / padrao, 2.0, 0.2) << words[0].first;
+  EXPECT_NEAR(words[1].second / 7 / padrao, 20.0 / 12, 0.15) << words[1].first;
+}
+
+}  // namespace
+}  // namespace print
