@@ -1,6 +1,7 @@
 // The receiving order's import button: opens the order's batch (a new one of
 // origin "R" when the order has none) in the batch detail form, through the
-// batch list used as a carrier, and records batch and layout in the order.
+// batch list used as a carrier, and records batch and layout in the order:
+// a new batch's link is saved with the order at once (or the batch removed).
 #include "fileimport/U_OrdemRecebimentoImportarProduto.h"
 #include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 #include "platform/core/Exceptions.h"
@@ -27,6 +28,25 @@ bool LoteGravado(double idLote) {
   oradb::Result r = db->Execute("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :ID",
                                 {{"ID", core::Variant(idLote)}});
   return !r.rows.empty() && r.rows[0][0].AsInt64() > 0;
+}
+
+// Deletes a batch just made, with its files and boxes, in one transaction.
+void RemoveLoteNovo(double idLote) {
+  data::Database* db = data::Database::Find("Data_Base");
+  const bool propria = !db->InTransaction();
+  if (propria) db->StartTransaction();
+  try {
+    const oradb::Binds chave{{"ID", core::Variant(idLote)}};
+    db->Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO IN (SELECT "
+                "ID_IMPORTACAO_PRODUTO_ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = :ID)",
+                chave);
+    db->Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = :ID", chave);
+    db->Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :ID", chave);
+    if (propria) db->Commit();
+  } catch (...) {
+    if (propria) db->Rollback();
+    throw;
+  }
 }
 
 }  // namespace
@@ -96,13 +116,23 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
     lista->Novo1->Click();
     // A batch dialog left without saving stores no batch: the order keeps none.
     if (dados.id_importacao_produto == 0 || !LoteGravado(dados.id_importacao_produto)) return;
-    if (!recebimento::EmEdicao(c)) c.Edit();
-    c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);
-    c.FieldByName("ID_IMPORTACAO_PRODUTO").SetAsFloat(dados.id_importacao_produto);
-    if (c.State() == data::dsInsert) {
+    // The new batch is stored: the order's link to it is saved at once, and a
+    // link that cannot be saved takes the batch away again, so no batch is
+    // left that no order points at.
+    try {
+      if (!recebimento::EmEdicao(c)) c.Edit();
+      c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);
+      c.FieldByName("ID_IMPORTACAO_PRODUTO").SetAsFloat(dados.id_importacao_produto);
       c.Post();
       c.ApplyUpdates();
       c.CommitUpdates();
+    } catch (const std::exception& e) {
+      const std::string erro = e.what();
+      if (recebimento::EmEdicao(c)) c.Cancel();
+      c.CancelUpdates();
+      RemoveLoteNovo(dados.id_importacao_produto);
+      recebimento::Erro("A importação não foi gravada: a Ordem de Recebimento não pôde ser gravada.\r" + erro);
+      recebimento::Aborta();
     }
   } else {
     // 9. The order's batch.

@@ -233,6 +233,14 @@ bool AbreOrdem(oradb::Session& sessao, int64_t idOrdem) {
   return true;
 }
 
+// The batch the order points at (0 for none).
+int64_t LoteDaOrdem(oradb::Session& sessao, int64_t idOrdem) {
+  const oradb::Result r = sessao.Execute(
+      "SELECT ID_IMPORTACAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :ID",
+      {{"ID", core::Variant(idOrdem)}});
+  return r.rows.empty() ? 0 : Inteiro(r.rows[0][0]);
+}
+
 // The file's lines, as a person counts them (a last line without a line break counts).
 int64_t LinhasDoArquivo(const std::string& caminho) {
   std::ifstream f(caminho, std::ios::binary);
@@ -325,6 +333,9 @@ void RunImport(host::CommandContext& ctx) {
     if (!pessoa.erros.empty()) throw core::Exception(Uma(pessoa.erros.back()));
     throw core::EAbort();
   }
+  // Stored means the order points at the batch that holds the file: a batch
+  // taken away again (its link could not be saved) is a refusal.
+  pessoa.resultado.gravado = res.gravado && LoteDaOrdem(sessao, idOrdem) == res.lote;
   const int64_t caixas = res.gravado ? GravaCaixas(sessao, res.lote, ctx.OutPath("boxes.txt")) : 0;
   GravaInconsistencias(res.linhas, ctx.OutPath("inconsistencies.txt"));
   oradb::Result st = sessao.Execute("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :L",

@@ -135,4 +135,25 @@ TEST_F(ImportCommand, ConsistencyGenerationsGiveOneSetOfRows) {
   EXPECT_EQ(Valor("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), "I");
 }
 
+// The order's link to a new batch cannot be saved: the batch, its file and
+// boxes are taken away again, and the command fails naming the cause.
+TEST_F(ImportCommand, ABatchWhoseOrderCannotBeSavedIsNotKept) {
+  using linhavostrale::Linha;
+  const fs::path arquivo = dir_ / "entrega.txt";
+  std::ofstream(arquivo, std::ios::binary) << Linha({.caixa = "CX92000001"}) << "\r\n";
+  ASSERT_EQ(Host("sql",
+                 "CREATE TRIGGER KAVRO_VEN.TBU_RECEPCAO_FALHA BEFORE UPDATE ON KAVRO_VEN.RECEPCAO_PRODUTO FOR EACH ROW\n"
+                 "BEGIN\n  IF :NEW.ID_IMPORTACAO_PRODUTO IS NOT NULL THEN\n"
+                 "    RAISE_APPLICATION_ERROR(-20001, 'Ordem bloqueada');\n  END IF;\nEND;\n/\n"),
+            0)
+      << Saida();
+  EXPECT_EQ(Host("import 2401 " + arquivo.string(), ""), 1) << Saida();
+  EXPECT_NE(Le("result.txt").find("Ordem bloqueada"), std::string::npos) << Le("result.txt");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "0");
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), "0");
+  EXPECT_EQ(Valor("SELECT NVL(ID_IMPORTACAO_PRODUTO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2401"),
+            "0");
+}
+
 }  // namespace
