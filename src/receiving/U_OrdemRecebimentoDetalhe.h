@@ -407,6 +407,8 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! the header read again; a failure here gives way to the closing's own.
   void DescartaCarimbos();
   void RestauraEmpresa(const core::Variant& empresa);
+  //! The label-reading log's insert, kept for the next row.
+  std::unique_ptr<data::Query> logLeitura_;
   //! The header pre-save: Grava when the header is in edit or insert; then,
   //! when voltaEdicao, the header is put back into edit.
   void PreGravaCabecalho(bool voltaEdicao);

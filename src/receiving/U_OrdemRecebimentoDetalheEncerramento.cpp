@@ -212,18 +212,24 @@ void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
   p.ParamByName("DATA_RECEPCIONADA").SetValue(c.FieldByName("DATA_RECEPCAO").Value());
 
   data::Query& caixas = *Q_Item_Recepcao;
+  Q_DestinoRecepcao->Close();
   for (caixas.First(); !caixas.Eof(); caixas.Next()) {
     // A box already received on this order stays as it is: closing again adds nothing.
     if (!caixas.FieldByName("ID_RECEPCAO_PRODUTO").IsNull()) continue;
     const std::string numeroCaixa = caixas.FieldByName("NUMERO_CAIXA").AsString();
     if (registraLeitura) GravaLogLeituraEtiqueta(chave, numeroCaixa, "RECEPCAO", terminal);
 
-    Q_DestinoRecepcao->Close();
-    Q_DestinoRecepcao->ParamByName("id_recepcao_produto").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
-    Q_DestinoRecepcao->ParamByName("forma_entrada").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
-    Q_DestinoRecepcao->ParamByName("data_recepcao").SetValue(c.FieldByName("DATA_RECEPCAO").Value());
-    Q_DestinoRecepcao->ParamByName("sequencial_produto").SetValue(caixas.FieldByName("SEQUENCIAL_PRODUTO").Value());
-    Q_DestinoRecepcao->Open();
+    // The boxes come by product: the destinations are read again when the
+    // product changes, the only value of the statement that moves here.
+    const core::Variant produto = caixas.FieldByName("SEQUENCIAL_PRODUTO").Value();
+    if (!Q_DestinoRecepcao->Active() || !(Q_DestinoRecepcao->ParamByName("sequencial_produto").Value() == produto)) {
+      Q_DestinoRecepcao->Close();
+      Q_DestinoRecepcao->ParamByName("id_recepcao_produto").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+      Q_DestinoRecepcao->ParamByName("forma_entrada").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
+      Q_DestinoRecepcao->ParamByName("data_recepcao").SetValue(c.FieldByName("DATA_RECEPCAO").Value());
+      Q_DestinoRecepcao->ParamByName("sequencial_produto").SetValue(produto);
+      Q_DestinoRecepcao->Open();
+    }
     const double destino =
         Q_DestinoRecepcao->IsEmpty() ? 0 : Q_DestinoRecepcao->FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").AsFloat();
 
@@ -322,8 +328,11 @@ void TF_OrdemRecebimentoDetalhe::DescartaCarimbos() {
 
 void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& chave, const std::string& codbar,
                                                           const std::string& processo, const std::string& terminal) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(kSqlLogLeitura);
+  if (!logLeitura_) {
+    logLeitura_ = std::make_unique<data::Query>("Data_Base");
+    logLeitura_->SQL().SetText(kSqlLogLeitura);
+  }
+  data::Query& q = *logLeitura_;
   q.ParamByName("TERMINAL").SetAsString(terminal);
   q.ParamByName("CODBAR").SetAsString(codbar);
   q.ParamByName("CHAVE").SetAsString(chave);

@@ -159,6 +159,9 @@ class SessionImpl : public Session, public FunctionHost {
   Result Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup,
              size_t maxRows = SIZE_MAX);
   void Exec(const char* sql);  //!< plain SQLite statement (transaction control)
+  //! The same for a text run over and over (a statement's own savepoint): its
+  //! prepared statement is kept with the session's others.
+  void ExecKept(const std::string& sql);
   //! The database file a write goes to: main, the side file of the
   //! integration tables, the connection's temporary tables, or all of them (DDL).
   enum class WriteTarget : unsigned char { Main, Side, Temp, All };

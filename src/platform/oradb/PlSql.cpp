@@ -192,8 +192,16 @@ class BlockRunner : public VarScope {
   core::Variant BindValue(const std::string& name) {
     auto o = outs_.find(name);
     if (o != outs_.end()) return o->second;
+    // name is upper case already; the binds' names are compared without
+    // copying them (a block of many binds looks each one up per row).
+    auto same = [&name](const std::string& bindName) {
+      if (bindName.size() != name.size()) return false;
+      for (size_t i = 0; i < name.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(bindName[i])) != static_cast<unsigned char>(name[i])) return false;
+      return true;
+    };
     for (const Bind& b : binds_)
-      if (core::UpperCase(b.name) == name) return b.value;
+      if (same(b.name)) return b.value;
     throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
   }
 
@@ -648,7 +656,7 @@ Result SessionImpl::RunBlock(const ast::Stmt& block, const Binds& binds, const C
     runner.sharedCache = &blockCache_;
   }
   if (sqliteTx()) {
-    Exec("SAVEPOINT oradb_block");
+    ExecKept("SAVEPOINT oradb_block");
     runner.savepoint = true;
   }
   ++blockDepth_;
@@ -668,7 +676,7 @@ Result SessionImpl::RunBlock(const ast::Stmt& block, const Binds& binds, const C
     throw;
   }
   --blockDepth_;
-  if (runner.savepoint && sqliteTx()) Exec("RELEASE oradb_block");
+  if (runner.savepoint && sqliteTx()) ExecKept("RELEASE oradb_block");
   if (!NeedsWriteTx()) CommitWork();
   return std::move(runner.result);
 }

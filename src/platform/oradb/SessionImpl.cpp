@@ -103,6 +103,18 @@ void SessionImpl::EnsureGtts() {
   gttGeneration_ = gen;
 }
 
+void SessionImpl::ExecKept(const std::string& sql) {
+  int rc = SQLITE_OK;
+  {
+    StatementUse use(*this, sql);
+    rc = sqlite3_step(use.st);
+  }
+  if (rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
+  throw core::EDatabaseError(std::string("ORA-00600: internal error: ") + sqlite3_errmsg(db_), 600);
+}
+
 void SessionImpl::Exec(const char* sql) {
   char* err = nullptr;
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -541,7 +553,7 @@ Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core:
   Result r;
   r.columns = tr.columns;
   try {
-    Exec(("SAVEPOINT " + savepoint).c_str());
+    ExecKept("SAVEPOINT " + savepoint);
     Result rows = Run(*plan.rows, lookup);
     const bool hasRowid = plan.event != 'I';
     for (auto& row : rows.rows) {
@@ -574,7 +586,7 @@ Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core:
       ++r.rowsAffected;
       fire(false);
     }
-    Exec(("RELEASE " + savepoint).c_str());
+    ExecKept("RELEASE " + savepoint);
   } catch (...) {
     --triggerDepth_;
     if (began) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
