@@ -167,7 +167,9 @@ TEST_F(CommandFrame, WithoutOutAPrivateFolderIsMadeAndPrinted) {
 // by a refused print.
 class ExitRule : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  // The demo database of the cases; set up in the test itself, so a setup
+  // that fails fails the test instead of skipping it.
+  static void Prepara() {
     dir_ = fs::temp_directory_path() / ("host_exit_rule_" + std::to_string(getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -186,12 +188,13 @@ class ExitRule : public ::testing::Test {
     std::ofstream(dir_ / "entrega.txt") << "CX1\r\n";
     std::ofstream(dir_ / "grande.sql") << std::string(2000000, ' ');
   }
-  static void TearDownTestSuite() { fs::remove_all(dir_); }
+  void TearDown() override { fs::remove_all(dir_); }
   static fs::path dir_;
 };
 fs::path ExitRule::dir_;
 
 TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
+  ASSERT_NO_FATAL_FAILURE(Prepara());
   const std::string d = dir_.string();
   const std::string cert = "print-cert ex_impressao_certificado_sanitario_vastori ";
   struct Case {
