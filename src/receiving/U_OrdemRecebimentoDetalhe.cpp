@@ -156,7 +156,9 @@ const char* const kSqlFormasEntrada =
     " WHERE FE.ID_RECEPCAO_PRODUTO = :id_recepcao_produto\n"
     " ORDER BY D.DESCRICAO";
 
-// Traced rows of the order with their product, classes and what was received against them.
+// Traced rows of the order with their product, classes and what was received
+// against them. The count of imported rows is the order's, not the row's, so
+// it is counted once (uncorrelated) however many rows the order has.
 const char* const kSqlRastreabilidade =
     "SELECT 0 SELECIONA, IR.ID_RECEPCAO_ITEM_RASTREADO, IR.ID_RECEPCAO_PRODUTO, IR.SEQUENCIA_ABATE, IR.BANDA,\n"
     "       IR.DIA, IR.SEQUENCIAL_PRODUTO, IR.SIF, TO_DATE(IR.DATA_ABATE, 'dd/mm/rrrr') DATA_ABATE, IR.ID_ESPECIE,\n"
@@ -171,7 +173,7 @@ const char* const kSqlRastreabilidade =
     "       MD.DESCRICAO DESCLASSIFICACAO_DESCRICAO,\n"
     "       (SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO X\n"
     "         INNER JOIN KAVRO_VEN.PRODUTO XP ON XP.SEQUENCIAL_PRODUTO = X.SEQUENCIAL_PRODUTO\n"
-    "         WHERE X.ID_RECEPCAO_PRODUTO = IR.ID_RECEPCAO_PRODUTO AND X.ORIGEM = 'I') QTD_IMPORTADO,\n"
+    "         WHERE X.ID_RECEPCAO_PRODUTO = :id_recepcao_produto AND X.ORIGEM = 'I') QTD_IMPORTADO,\n"
     "       (SELECT SUM(I.PESO) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I\n"
     "         WHERE I.ID_RECEPCAO_PRODUTO = IR.ID_RECEPCAO_PRODUTO\n"
     "           AND I.ID_RECEPCAO_ITEM_RASTREADO = IR.ID_RECEPCAO_ITEM_RASTREADO) PESO_RECEBIDO,\n"
