@@ -7,6 +7,7 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "products/FichaTecnicaArvore.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
@@ -83,6 +84,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaCamposFiscais();
   CriaCamposManuseio();
   CriaFotos();
+  CriaInsumos();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -765,36 +767,7 @@ void TF_ProdutosDetalhe::CriaOutrosDadosFilhos() {
 
   // The items of the product's sheet, from the items without a parent down.
   Filho(this, Item, "Q_Item", "DS_Item",
-        "SELECT /*PRG#7207*/ T.*,\n"
-        "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', NVL(M.NOME, M.DESCRICAO), T.DESCRICAO) DESCRICAO_ITEM,\n"
-        "       DECODE(T.TIPO, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') DESCRICAO_TIPO,\n"
-        "       C.DESCRICAO DESCRICAO_COR, PR.DESCRICAO DESCRICAO_PROCESSO,\n"
-        "       NVL(T.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
-        "       NVL(F.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA_FICHA_TEC, F.FATOR,\n"
-        "       CASE WHEN T.TIPO_CONSUMO_PREVISTO = 'U' THEN '1 KG'\n"
-        "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
-        "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_PREVISTO,\n"
-        "       CASE WHEN T.TIPO_CONSUMO_REAL = 'P' THEN '1 KG'\n"
-        "            WHEN T.TIPO_CONSUMO_REAL = 'U' THEN '1 PC'\n"
-        "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
-        "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_REAL\n"
-        "  FROM (SELECT I.ID_FICHA_TECNICA_ITEM, I.ID_FICHA_TECNICA, I.ID_FICHA_TECNICA_COMPONENTE, I.CODIGO_MATERIAL,\n"
-        "               I.CODIGO_UNIDADE_MEDIDA, I.ID_COR, I.ID_PROCESSO, I.ID_FICHA_TECNICA_ITEM_PAI, I.DESCRICAO,\n"
-        "               I.TIPO, I.QUANTIDADE, I.CONSUMO_REAL, I.TIPO_CONSUMO_REAL, I.TIPO_CONSUMO_PREVISTO,\n"
-        "               I.ESPECIE, I.FORMA_CONSUMO, I.ALTERACAO_PRODUCAO, I.SEQUENCIA, I.GERA_ITEM_SUB_OP,\n"
-        "               I.TIPO_EMBALAGEM, LEVEL NIVEL\n"
-        "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
-        "         WHERE I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
-        "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL\n"
-        "       CONNECT BY PRIOR I.ID_FICHA_TECNICA_ITEM = I.ID_FICHA_TECNICA_ITEM_PAI) T,\n"
-        "       KAVRO_PCP.FICHA_TECNICA F, KAVRO_PCP.FICHA_TECNICA FC, KAVRO_MAT.MATERIAL M, KAVRO_PCP.COR C,\n"
-        "       KAVRO_PCP.PROCESSO PR\n"
-        " WHERE F.ID_FICHA_TECNICA = T.ID_FICHA_TECNICA\n"
-        "   AND FC.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA_COMPONENTE\n"
-        "   AND M.CODIGO_MATERIAL(+) = T.CODIGO_MATERIAL\n"
-        "   AND C.ID_COR(+) = T.ID_COR\n"
-        "   AND PR.ID_PROCESSO(+) = T.ID_PROCESSO\n"
-        " ORDER BY T.NIVEL, T.TIPO, T.SEQUENCIA",
+        fichatecnica::SqlItens(),
         "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE,\n"
         "  CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, ID_COR, ID_PROCESSO, ID_FICHA_TECNICA_ITEM_PAI, DESCRICAO, TIPO,\n"
         "  QUANTIDADE, CONSUMO_REAL, TIPO_CONSUMO_REAL, TIPO_CONSUMO_PREVISTO, ESPECIE, FORMA_CONSUMO,\n"

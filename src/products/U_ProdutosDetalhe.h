@@ -26,6 +26,8 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeList.h"
+#include "products/FichaTecnicaArvore.h"
 
 class TF_ProdutosDetalheComposicaoProduto;
 class TF_ProdutosDetalheDescricao;
@@ -324,6 +326,24 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! The tabs' own steps of the show: formats, the exclusivity of
   //! compositions and similar products, the automatic-addressing state.
   void MostraAbasFilhas();
+
+  // Technical-sheet items on "Insumos" (U_ProdutosDetalheInsumos)
+  ui::Panel* pnlBotoesInsumos;
+  ui::TreeList* TreeList1;                //!< the product's sheet, components expanded
+  ui::TreeNode* CurrentNode = nullptr;    //!< the node a command works on
+  ui::SpeedButton* btnExcluiFichaTecnica;  //!< "Exclui Item"
+  std::unique_ptr<fichatecnica::TArvoreFichaTecnica> ArvoreFichaTecnica;
+  void CriaInsumos();
+  //! Clears the tree and builds it from Q_Item for the product's sheet.
+  void create_menu();
+  //! Reopens Q_Item on its current item and builds the tree again.
+  void RecarregaArvoreFichaTecnica();
+  //! Deletes node's item after the question, unless it is a group with
+  //! children or has substitutes; the rows of a component's sheet stay.
+  void DeleteOption(ui::TreeNode* no);
+  void btnExcluiFichaTecnicaClick(ui::Component* sender);
+  //! The delete button follows the lock and refuses nodes of another sheet.
+  void TreeList1Change(ui::TreeNode* no);
 
   // Compositions (U_ProdutosDetalheComposicao)
   ui::DBGrid* grdComposicao;

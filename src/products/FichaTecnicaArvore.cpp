@@ -1,0 +1,178 @@
+#include "products/FichaTecnicaArvore.h"
+
+#include <set>
+#include <vector>
+
+#include "platform/core/Format.h"
+#include "platform/data/Query.h"
+
+namespace fichatecnica {
+
+const std::string& SqlItens() {
+  static const std::string sql =
+      "SELECT /*PRG#7207*/ T.*,\n"
+      "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', NVL(M.NOME, M.DESCRICAO), T.DESCRICAO) DESCRICAO_ITEM,\n"
+      "       DECODE(T.TIPO, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') DESCRICAO_TIPO,\n"
+      "       C.DESCRICAO DESCRICAO_COR, PR.DESCRICAO DESCRICAO_PROCESSO,\n"
+      "       NVL(T.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
+      "       NVL(F.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA_FICHA_TEC, F.FATOR,\n"
+      "       CASE WHEN T.TIPO_CONSUMO_PREVISTO = 'U' THEN '1 KG'\n"
+      "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
+      "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_PREVISTO,\n"
+      "       CASE WHEN T.TIPO_CONSUMO_REAL = 'P' THEN '1 KG'\n"
+      "            WHEN T.TIPO_CONSUMO_REAL = 'U' THEN '1 PC'\n"
+      "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
+      "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_REAL\n"
+      "  FROM (SELECT I.ID_FICHA_TECNICA_ITEM, I.ID_FICHA_TECNICA, I.ID_FICHA_TECNICA_COMPONENTE, I.CODIGO_MATERIAL,\n"
+      "               I.CODIGO_UNIDADE_MEDIDA, I.ID_COR, I.ID_PROCESSO, I.ID_FICHA_TECNICA_ITEM_PAI, I.DESCRICAO,\n"
+      "               I.TIPO, I.QUANTIDADE, I.CONSUMO_REAL, I.TIPO_CONSUMO_REAL, I.TIPO_CONSUMO_PREVISTO,\n"
+      "               I.ESPECIE, I.FORMA_CONSUMO, I.ALTERACAO_PRODUCAO, I.SEQUENCIA, I.GERA_ITEM_SUB_OP,\n"
+      "               I.TIPO_EMBALAGEM, LEVEL NIVEL\n"
+      "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
+      "         WHERE I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
+      "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL\n"
+      "       CONNECT BY PRIOR I.ID_FICHA_TECNICA_ITEM = I.ID_FICHA_TECNICA_ITEM_PAI) T,\n"
+      "       KAVRO_PCP.FICHA_TECNICA F, KAVRO_PCP.FICHA_TECNICA FC, KAVRO_MAT.MATERIAL M, KAVRO_PCP.COR C,\n"
+      "       KAVRO_PCP.PROCESSO PR\n"
+      " WHERE F.ID_FICHA_TECNICA = T.ID_FICHA_TECNICA\n"
+      "   AND FC.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA_COMPONENTE\n"
+      "   AND M.CODIGO_MATERIAL(+) = T.CODIGO_MATERIAL\n"
+      "   AND C.ID_COR(+) = T.ID_COR\n"
+      "   AND PR.ID_PROCESSO(+) = T.ID_PROCESSO\n"
+      " ORDER BY T.NIVEL, T.TIPO, T.SEQUENCIA";
+  return sql;
+}
+
+std::string FormataQuantidade(double valor) { return valor == 0 ? " " : core::FloatToStr(valor); }
+
+std::string TextoDoNo(const TOption& o) {
+  std::string t;
+  for (const std::string& celula :
+       {o.descricao, FormataQuantidade(o.Quantidade), o.Und_Previsto, o.desc_consumo_previsto,
+        FormataQuantidade(o.ConsumoReal), o.Und_Real, o.desc_consumo_real}) {
+    t += celula;
+    t += ';';
+  }
+  t.pop_back();
+  return t;
+}
+
+int ImagemDoTipo(const std::string& tipo) {
+  if (tipo == "C") return 0;
+  if (tipo == "G") return 1;
+  return 2;
+}
+
+TOption OpcaoDaLinha(const data::DataSet& linha, double level) {
+  auto texto = [&](const char* c) { return linha.FieldByName(c).AsString(); };
+  auto numero = [&](const char* c) { return linha.FieldByName(c).AsFloat(); };
+  TOption o;
+  o.IdFichaTecnicaItem = numero("ID_FICHA_TECNICA_ITEM");
+  o.level = level;
+  o.descricao = texto("DESCRICAO_ITEM");
+  o.Tipo = texto("TIPO");
+  o.IdFichaTecnicaComponente = o.Tipo == "C" ? numero("ID_FICHA_TECNICA_COMPONENTE") : 0;
+  o.IdFichaTecnica = numero("ID_FICHA_TECNICA");
+  o.Quantidade = numero("QUANTIDADE");
+  o.Und_Previsto = o.Und_Real = texto("CODIGO_UNIDADE_MEDIDA");
+  o.desc_consumo_previsto = texto("DESC_CONSUMO_PREVISTO");
+  o.ConsumoReal = numero("CONSUMO_REAL");
+  o.desc_consumo_real = texto("DESC_CONSUMO_REAL");
+  o.Cor = texto("DESCRICAO_COR");
+  return o;
+}
+
+ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, const TOption& o) {
+  ui::TreeNode* no = arvore.AddChild(pai, TextoDoNo(o));
+  no->ImageIndex = no->SelectedIndex = ImagemDoTipo(o.Tipo);
+  no->SetData(o);
+  return no;
+}
+
+TOption* Opcao(ui::TreeNode* no) { return no == nullptr ? nullptr : no->Data<TOption>(); }
+
+void ColunasDaArvore(ui::TreeList& arvore) {
+  arvore.Columns.clear();
+  for (const char* titulo : {"Item", "Consumo Previsto", "Und", "A cada", "Consumo Teórico", "Und", "A cada"})
+    arvore.Columns.push_back(ui::TreeListColumn{titulo});
+}
+
+void TArvoreFichaTecnica::create_menu(data::DataSet& itens, double ficha) {
+  ficha_ = ficha;
+  lidas_.clear();
+  arvore_.BeginUpdate();
+  arvore_.Clear();
+  if (!itens.Active()) {
+    arvore_.EndUpdate();
+    return;
+  }
+  std::map<double, ui::TreeNode*> nos;
+  const data::Bookmark posicao = itens.GetBookmark();
+  for (itens.First(); !itens.Eof(); itens.Next()) {
+    const double pai = itens.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").AsFloat();
+    auto achado = nos.find(pai);
+    ui::TreeNode* no = nullptr;
+    if (pai == 0)
+      no = create_node(arvore_, nullptr, OpcaoDaLinha(itens, itens.FieldByName("NIVEL").AsFloat()));
+    else if (achado != nos.end())
+      no = create_node(arvore_, achado->second, OpcaoDaLinha(itens, itens.FieldByName("NIVEL").AsFloat()));
+    if (no != nullptr) nos.emplace(Opcao(no)->IdFichaTecnicaItem, no);
+  }
+  if (itens.BookmarkValid(posicao)) itens.GotoBookmark(posicao);
+  GeraSubComponentes();
+  arvore_.EndUpdate();
+}
+
+void TArvoreFichaTecnica::GeraSubComponentes() {
+  std::vector<ui::TreeNode*> componentes;
+  for (ui::TreeNode* no : arvore_.Nodes())
+    if (Opcao(no) != nullptr && Opcao(no)->Tipo == "C" && !no->HasChildren()) componentes.push_back(no);
+  for (ui::TreeNode* no : componentes) ExpandeComponente(no);
+}
+
+bool TArvoreFichaTecnica::NaCadeia(const ui::TreeNode* no, double ficha) const {
+  if (ficha == ficha_) return true;
+  for (ui::TreeNode* acima = no->Parent(); acima != nullptr; acima = acima->Parent()) {
+    const TOption* o = acima->Data<TOption>();
+    if (o != nullptr && o->Tipo == "C" && o->IdFichaTecnicaComponente == ficha) return true;
+  }
+  return false;
+}
+
+void TArvoreFichaTecnica::ExpandeComponente(ui::TreeNode* raiz) {
+  // Each expansion may open further ones; a work list keeps the stack flat.
+  std::vector<ui::TreeNode*> pendentes{raiz};
+  while (!pendentes.empty()) {
+    ui::TreeNode* componente = pendentes.back();
+    pendentes.pop_back();
+    const TOption& dono = *Opcao(componente);
+    if (dono.Tipo != "C" || componente->HasChildren() || NaCadeia(componente, dono.IdFichaTecnicaComponente))
+      continue;
+    std::map<double, ui::TreeNode*> nos;
+    const double nivel = dono.level;
+    for (const TLinha& linha : ItensDaFicha(dono.IdFichaTecnicaComponente)) {
+      auto achado = nos.find(linha.pai);
+      TOption o = linha.opcao;
+      o.level += nivel;
+      ui::TreeNode* no = create_node(arvore_, achado != nos.end() ? achado->second : componente, o);
+      nos.emplace(o.IdFichaTecnicaItem, no);
+      if (o.Tipo == "C") pendentes.push_back(no);
+    }
+  }
+}
+
+const std::vector<TArvoreFichaTecnica::TLinha>& TArvoreFichaTecnica::ItensDaFicha(double ficha) {
+  auto achada = lidas_.find(ficha);
+  if (achada != lidas_.end()) return achada->second;
+  std::vector<TLinha>& linhas = lidas_[ficha];
+  data::Query q("Data_Base");
+  q.SQL().SetText(SqlItens());
+  q.ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(ficha));
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    linhas.push_back(TLinha{OpcaoDaLinha(q, q.FieldByName("NIVEL").AsFloat()),
+                            q.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").AsFloat()});
+  return linhas;
+}
+
+}  // namespace fichatecnica

@@ -1,0 +1,217 @@
+// The technical-sheet item tree: levels through nested components, the
+// quantity cells, rows without parent, sheets that reach themselves, and the
+// product's "Insumos" page (tree at show, after a sheet code, delete rules,
+// the pending-approval lock).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/data/Query.h"
+#include "platform/ui/Dispatch.h"
+#include "products/FichaTecnicaArvore.h"
+#include "ProdutosFixture.h"
+
+namespace {
+
+using fichatecnica::Opcao;
+using fichatecnica::TArvoreFichaTecnica;
+
+class FichaTecnicaArvoreTest : public testsupport::ProdutosFixture {
+ protected:
+  FichaTecnicaArvoreTest() {
+    for (const char* sql : {
+             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, NOME) VALUES (5, 'FILME', 'FILME PVC')",
+             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, NOME) VALUES (6, 'ALHO', 'ALHO')",
+             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, DESCRICAO, NOME) VALUES (7, 'SAL', 'SAL GROSSO')",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, "
+             "CODIGO_UNIDADE_MEDIDA, FATOR) VALUES (10, 100, 'P', 'PICANHA TEMPERADA', 'KG', 1)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, "
+             "CODIGO_UNIDADE_MEDIDA, FATOR) VALUES (20, 200, 'C', 'TEMPERO', 'KG', 10)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, "
+             "CODIGO_UNIDADE_MEDIDA, FATOR) VALUES (30, 300, 'C', 'SALMOURA', 'KG', 1)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO) "
+             "VALUES (40, 400, 'C', 'CICLO A')",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO) "
+             "VALUES (50, 500, 'C', 'CICLO B')",
+             // The product's sheet: a group with a material, a component, an orphan.
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, DESCRICAO, "
+             "SEQUENCIA) VALUES (100, 10, 'G', 'EMBALAGEM', 1)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL, "
+             "CODIGO_UNIDADE_MEDIDA, ID_FICHA_TECNICA_ITEM_PAI, QUANTIDADE, CONSUMO_REAL, SEQUENCIA) "
+             "VALUES (101, 10, 'M', 5, 'KG', 100, 2.5, 0, 1)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+             "ID_FICHA_TECNICA_COMPONENTE, QUANTIDADE, SEQUENCIA) VALUES (102, 10, 'C', 20, 0, 2)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL, "
+             "ID_FICHA_TECNICA_ITEM_PAI, SEQUENCIA) VALUES (103, 10, 'M', 7, 999, 3)",
+             // The component uses a component.
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL, "
+             "QUANTIDADE, SEQUENCIA) VALUES (200, 20, 'M', 6, 1, 1)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+             "ID_FICHA_TECNICA_COMPONENTE, SEQUENCIA) VALUES (201, 20, 'C', 30, 2)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL, "
+             "QUANTIDADE, SEQUENCIA) VALUES (300, 30, 'M', 7, 0.125, 1)",
+             // A uses B and B uses A.
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+             "ID_FICHA_TECNICA_COMPONENTE, SEQUENCIA) VALUES (400, 40, 'C', 50, 1)",
+             "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+             "ID_FICHA_TECNICA_COMPONENTE, SEQUENCIA) VALUES (500, 50, 'C', 40, 1)",
+         })
+      lib.Exec(sql);
+  }
+
+  //! Each node as "level:description" in tree order, indented by depth.
+  static std::vector<std::string> Nos(ui::TreeList& arvore) {
+    std::vector<std::string> out;
+    for (ui::TreeNode* no : arvore.Nodes())
+      out.push_back(std::string(no->Level() * 2, ' ') + std::to_string(static_cast<int>(Opcao(no)->level)) + ":" +
+                    Opcao(no)->descricao);
+    return out;
+  }
+
+  //! Builds the tree of sheet ficha into arvore.
+  static void Monta(ui::TreeList& arvore, double ficha) {
+    data::Query itens("Data_Base");
+    itens.SQL().SetText(fichatecnica::SqlItens());
+    itens.ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(ficha));
+    itens.Open();
+    TArvoreFichaTecnica(arvore).create_menu(itens, ficha);
+  }
+};
+
+TEST_F(FichaTecnicaArvoreTest, NestedComponentsContinueTheLevelsAndOrphansAreLeftOut) {
+  ui::TreeList arvore;
+  Monta(arvore, 10);
+  EXPECT_EQ(Nos(arvore), (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO", "  2:ALHO",
+                                                   "1:EMBALAGEM", "  2:FILME PVC"}));
+  ui::TreeNode* filme = arvore.Nodes().back();
+  EXPECT_EQ(filme->Text(), "FILME PVC;2,5;KG;1 KG; ;KG;1 KG");
+  EXPECT_EQ(filme->ImageIndex, 2);
+  ui::TreeNode* tempero = arvore.GetFirstNode();
+  EXPECT_EQ(tempero->Cell(1), " ");
+  EXPECT_EQ(tempero->ImageIndex, 0);
+  EXPECT_EQ(Opcao(tempero)->IdFichaTecnicaComponente, 20);
+  // Exploded rows keep their own sheet and its consumption basis.
+  EXPECT_EQ(Opcao(tempero->Item(0))->IdFichaTecnica, 20);
+  EXPECT_EQ(tempero->Item(0)->Cell(3), "10 KG");
+  EXPECT_EQ(tempero->Item(0)->Item(0)->Cell(1), "0,125");
+}
+
+TEST_F(FichaTecnicaArvoreTest, QuantityCellsUseGeneralFormatAndBlankForZero) {
+  const std::pair<double, const char*> casos[] = {{0, " "}, {2.5, "2,5"}, {100, "100"}, {1.0 / 3, "0,333333333333333"}};
+  for (const auto& [valor, texto] : casos) EXPECT_EQ(fichatecnica::FormataQuantidade(valor), texto) << valor;
+}
+
+TEST_F(FichaTecnicaArvoreTest, SheetsThatReachThemselvesGiveAFiniteTree) {
+  ui::TreeList arvore;
+  Monta(arvore, 40);
+  // A -> B, and B's use of A stays childless.
+  EXPECT_EQ(Nos(arvore), (std::vector<std::string>{"1:CICLO B", "  2:CICLO A"}));
+  // B uses itself: the inner B stays childless.
+  lib.Exec("UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET ID_FICHA_TECNICA_COMPONENTE = 50 WHERE ID_FICHA_TECNICA_ITEM = 500");
+  Monta(arvore, 40);
+  EXPECT_EQ(Nos(arvore), (std::vector<std::string>{"1:CICLO B", "  2:CICLO B"}));
+}
+
+TEST_F(FichaTecnicaArvoreTest, AComponentUsedTwiceNestsEachExpansionUnderItsOwnNodes) {
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, DESCRICAO, "
+           "SEQUENCIA) VALUES (301, 30, 'G', 'MISTURA', 2)");
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL, "
+           "ID_FICHA_TECNICA_ITEM_PAI, SEQUENCIA) VALUES (302, 30, 'M', 6, 301, 1)");
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+           "ID_FICHA_TECNICA_COMPONENTE, ID_FICHA_TECNICA_ITEM_PAI, SEQUENCIA) VALUES (104, 10, 'C', 30, 100, 2)");
+  ui::TreeList arvore;
+  Monta(arvore, 10);
+  EXPECT_EQ(Nos(arvore),
+            (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:MISTURA", "      4:ALHO",
+                                      "    3:SAL GROSSO", "  2:ALHO", "1:EMBALAGEM", "  2:SALMOURA", "    3:MISTURA",
+                                      "      4:ALHO", "    3:SAL GROSSO", "  2:FILME PVC"}));
+}
+
+//! The product with its sheet, opened in the detail form on "Insumos".
+class InsumosTest : public FichaTecnicaArvoreTest {
+ protected:
+  InsumosTest() {
+    lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET ID_FICHA_TECNICA = 10 WHERE SEQUENCIAL_PRODUTO = 901");
+  }
+  static ui::TreeNode* No(TF_ProdutosDetalhe& d, const std::string& descricao) {
+    for (ui::TreeNode* no : d.TreeList1->Nodes())
+      if (Opcao(no)->descricao == descricao) return no;
+    return nullptr;
+  }
+};
+
+TEST_F(InsumosTest, TheTreeIsBuiltAtShowAndAgainWhenAnotherSheetCodeIsTyped) {
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    EXPECT_EQ(Nos(*d.TreeList1), (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO",
+                                                           "  2:ALHO", "1:EMBALAGEM", "  2:FILME PVC"}));
+    d.PageControl2->SetActivePage(d.TabFichaTecnica);
+    data::Query& p = d.Produto();
+    ASSERT_TRUE(ui::user::Focus(*d.edtFichaTecnica));
+    if (p.State() == data::dsBrowse) p.Edit();
+    p.FieldByName("CODIGO_FICHA_TECNICA").SetAsString("400");
+    ui::user::Focus(*d.DBEdit8);
+    EXPECT_EQ(p.FieldByName("ID_FICHA_TECNICA").AsInteger(), 40);
+    EXPECT_EQ(Nos(*d.TreeList1), (std::vector<std::string>{"1:CICLO B", "  2:CICLO A"}));
+    p.Cancel();
+  });
+}
+
+TEST_F(InsumosTest, DeleteRefusesGroupsWithChildrenAndItemsWithSubstitutesAndKeepsComponentRows) {
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM_SUB (ID_FICHA_TECNICA_ITEM_SUB, ID_FICHA_TECNICA_ITEM, "
+           "CODIGO_MATERIAL) VALUES (1, 101, 6)");
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    d.pgFichaTecnica->SetActivePage(d.tabInsumos);
+    script.ClearRecords();
+    ui::user::Click(*d.btnExcluiFichaTecnica);
+    EXPECT_EQ(script.LastMessage().text, "ATENÇÃO: Selecione o item que deseja excluir !");
+
+    const struct {
+      const char* no;
+      const char* mensagem;
+    } recusas[] = {{"EMBALAGEM", "Opção possui itens subordinados! Exclusão não permitida."},
+                   {"FILME PVC", "Atenção! Exclua os itens substitutos antes para proceder com a exclusão!"}};
+    for (const auto& r : recusas) {
+      SCOPED_TRACE(r.no);
+      d.TreeList1->SetSelected(No(d, r.no));
+      script.ClearRecords();
+      script.Answer(ui::mrYes);
+      ui::user::Click(*d.btnExcluiFichaTecnica);
+      EXPECT_EQ(script.LastMessage().text, r.mensagem);
+      EXPECT_NE(No(d, r.no), nullptr);
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 10").AsInteger(), 4);
+
+    // A row of the component's sheet is display only.
+    d.TreeList1->SetSelected(No(d, "ALHO"));
+    EXPECT_FALSE(d.btnExcluiFichaTecnica->Enabled());
+
+    d.TreeList1->SetSelected(No(d, "TEMPERO"));
+    EXPECT_TRUE(d.btnExcluiFichaTecnica->Enabled());
+    script.Answer(ui::mrYes);
+    ui::user::Click(*d.btnExcluiFichaTecnica);
+    EXPECT_EQ(Nos(*d.TreeList1), (std::vector<std::string>{"1:EMBALAGEM", "  2:FILME PVC"}));
+    EXPECT_TRUE(Scalar("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = 102").AsInteger() == 0);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 20").AsInteger(), 2);
+  });
+}
+
+TEST_F(InsumosTest, APendingProductLocksTheInsumosButtons) {
+  lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 1)");
+  lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES (7, 1, SYSDATE, 'AJUSTE', 'D', 'KAVRO_TESTE', "
+           "1, 'P', NULL, NULL, 'A', 1)");
+  TF_Produtos& lista = AbreLista();
+  lista.TabControl->SetTabIndex(1);
+  lista.TabControlChange(lista.TabControl);
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    d.BloqueiaEdicaoAprovacao();
+    EXPECT_FALSE(d.btnExcluiFichaTecnica->Enabled());
+    d.TreeList1->SetSelected(No(d, "TEMPERO"));
+    EXPECT_FALSE(d.btnExcluiFichaTecnica->Enabled());
+    EXPECT_EQ(d.TreeList1->Count(), 6);
+  });
+}
+
+}  // namespace
