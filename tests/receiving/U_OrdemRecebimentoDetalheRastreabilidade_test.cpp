@@ -283,6 +283,10 @@ TEST_F(Rastreabilidade, ExclusaoPedeTodosOsImportadosMarcadosEApagaSoOsMarcados)
        "Atenção! Para os registros que foram importados, deve ser marcados todos para exclusão. Por Favor "
        "Verifique.!",
        5},
+      {"one of three imported", {2}, false,
+       "Atenção! Para os registros que foram importados, deve ser marcados todos para exclusão. Por Favor "
+       "Verifique.!",
+       5},
       {"nothing marked", {}, false, "Por favor, selecione ao menos um registro para excluir!", 5},
       {"all imported, manual unmarked", {1, 2, 3}, true, "", 2},
       {"one manual", {5}, true, "", 4},
