@@ -170,7 +170,7 @@ void FieldDataLink::UpdateData(data::DataSource&) { UpdateRecord(); }
 
 // --- DBEdit ------------------------------------------------------------------------
 
-DBEdit::DBEdit(Component* owner) : CustomEdit(owner) {
+DBEdit::DBEdit(Component* owner) : TypingDataAware<CustomEdit>(owner) {
   link_.OnDataChange = [this] { ShowField(); };
   link_.OnUpdateData = [this] { link_.Field()->SetAsString(Text()); };
 }
@@ -190,23 +190,10 @@ void DBEdit::ShowField() {
   showing_ = false;
 }
 
-void DBEdit::SetReadOnly(bool on) {
-  CustomEdit::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
-bool DBEdit::CanType() const { return !ReadOnly() && link_.CanModify(); }
-bool DBEdit::BeforeTyping() { return link_.Edit(); }
-
 int DBEdit::TypingLimit() const {
   if (MaxLength() > 0) return MaxLength();
   data::Field* f = link_.Field();
   return f != nullptr && f->DataType() == data::FieldType::String ? f->Size() : 0;
-}
-
-void DBEdit::Change() {
-  if (!showing_) link_.SetModified();
-  CustomEdit::Change();
 }
 
 void DBEdit::DoEnter() {
@@ -249,7 +236,7 @@ bool DBEdit::DefaultKeyPress(char32_t ch) {
 
 // --- DBMemo ---------------------------------------------------------------------------
 
-DBMemo::DBMemo(Component* owner) : Memo(owner) {
+DBMemo::DBMemo(Component* owner) : TypingDataAware<Memo>(owner) {
   link_.OnDataChange = [this] {
     data::Field* f = link_.Field();
     showing_ = true;
@@ -262,19 +249,6 @@ DBMemo::DBMemo(Component* owner) : Memo(owner) {
     showing_ = false;
   };
   link_.OnUpdateData = [this] { link_.Field()->SetAsString(Text()); };
-}
-
-void DBMemo::SetReadOnly(bool on) {
-  Memo::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
-bool DBMemo::CanType() const { return !ReadOnly() && link_.CanModify(); }
-bool DBMemo::BeforeTyping() { return link_.Edit(); }
-
-void DBMemo::Change() {
-  if (!showing_) link_.SetModified();
-  Memo::Change();
 }
 
 void DBMemo::DoExit() {
@@ -293,7 +267,7 @@ DBText::DBText(Component* owner) : GraphicControl(owner) {
 
 // --- DBCheckBox ---------------------------------------------------------------------------
 
-DBCheckBox::DBCheckBox(Component* owner) : CheckBox(owner) {
+DBCheckBox::DBCheckBox(Component* owner) : ReadOnlyDataAware<CheckBox>(owner) {
   link_.OnDataChange = [this] {
     data::Field* f = link_.Field();
     CheckBoxState s = CheckBoxState::cbUnchecked;
@@ -338,11 +312,6 @@ void DBCheckBox::SetValueUnchecked(std::string v) {
   link_.Reset();
 }
 
-void DBCheckBox::SetReadOnly(bool on) {
-  CheckBox::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
 void DBCheckBox::ClickByUser() {
   if (ReadOnly() || !link_.Edit()) return;
   CheckBox::ClickByUser();
@@ -356,7 +325,7 @@ void DBCheckBox::DoExit() {
 
 // --- DBRadioGroup -------------------------------------------------------------------------
 
-DBRadioGroup::DBRadioGroup(Component* owner) : RadioGroup(owner) {
+DBRadioGroup::DBRadioGroup(Component* owner) : ReadOnlyDataAware<RadioGroup>(owner) {
   link_.OnDataChange = [this] {
     data::Field* f = link_.Field();
     std::string text = f != nullptr ? f->AsString() : std::string();
@@ -387,11 +356,6 @@ void DBRadioGroup::SetValues(const core::StringList& values) {
 
 std::string DBRadioGroup::Value() const { return ValueOf(ItemIndex()); }
 
-void DBRadioGroup::SetReadOnly(bool on) {
-  RadioGroup::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
 bool DBRadioGroup::SelectByUser(int index) {
   if (!Enabled() || ReadOnly() || index < 0 || index >= Items().Count() || !ItemEnabled(index)) return false;
   if (!link_.Edit()) return false;
@@ -409,7 +373,7 @@ void DBRadioGroup::DoExit() {
 
 // --- DBComboBox --------------------------------------------------------------------------------
 
-DBComboBox::DBComboBox(Component* owner) : ComboBox(owner) {
+DBComboBox::DBComboBox(Component* owner) : TypingDataAware<ComboBox>(owner) {
   link_.OnDataChange = [this] {
     data::Field* f = link_.Field();
     std::string text = f != nullptr ? f->AsString() : std::string();
@@ -421,19 +385,6 @@ DBComboBox::DBComboBox(Component* owner) : ComboBox(owner) {
     showing_ = false;
   };
   link_.OnUpdateData = [this] { link_.Field()->SetAsString(Text()); };
-}
-
-void DBComboBox::SetReadOnly(bool on) {
-  ComboBox::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
-bool DBComboBox::CanType() const { return !ReadOnly() && link_.CanModify(); }
-bool DBComboBox::BeforeTyping() { return link_.Edit(); }
-
-void DBComboBox::Change() {
-  if (!showing_) link_.SetModified();
-  ComboBox::Change();
 }
 
 bool DBComboBox::SelectByUser(int index) {
@@ -500,7 +451,7 @@ bool DBLookupComboBox::SelectKeyByUser(const core::Variant& key) {
 
 // --- DBDateEdit ----------------------------------------------------------------------------
 
-DBDateEdit::DBDateEdit(Component* owner) : DateEdit(owner) {
+DBDateEdit::DBDateEdit(Component* owner) : TypingDataAware<DateEdit>(owner) {
   link_.OnDataChange = [this] {
     data::Field* f = link_.Field();
     showing_ = true;
@@ -519,19 +470,6 @@ DBDateEdit::DBDateEdit(Component* owner) : DateEdit(owner) {
   };
 }
 
-void DBDateEdit::SetReadOnly(bool on) {
-  DateEdit::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
-bool DBDateEdit::CanType() const { return !ReadOnly() && link_.CanModify(); }
-bool DBDateEdit::BeforeTyping() { return link_.Edit(); }
-
-void DBDateEdit::Change() {
-  if (!showing_) link_.SetModified();
-  DateEdit::Change();
-}
-
 void DBDateEdit::DoExit() {
   ReadTypedText();
   link_.UpdateRecord();
@@ -540,7 +478,7 @@ void DBDateEdit::DoExit() {
 
 // --- DBSpinEdit ----------------------------------------------------------------------------
 
-DBSpinEdit::DBSpinEdit(Component* owner) : SpinEdit(owner) {
+DBSpinEdit::DBSpinEdit(Component* owner) : TypingDataAware<SpinEdit>(owner) {
   CustomEdit::SetText("");
   link_.OnDataChange = [this] {
     data::Field* f = link_.Field();
@@ -557,19 +495,6 @@ DBSpinEdit::DBSpinEdit(Component* owner) : SpinEdit(owner) {
     if (core::Trim(Text()).empty()) link_.Field()->Clear();
     else link_.Field()->SetAsInteger(Value());
   };
-}
-
-void DBSpinEdit::SetReadOnly(bool on) {
-  SpinEdit::SetReadOnly(on);
-  link_.ReadOnly = on;
-}
-
-bool DBSpinEdit::CanType() const { return !ReadOnly() && link_.CanModify(); }
-bool DBSpinEdit::BeforeTyping() { return link_.Edit(); }
-
-void DBSpinEdit::Change() {
-  if (!showing_) link_.SetModified();
-  SpinEdit::Change();
 }
 
 bool DBSpinEdit::DefaultKeyDown(Word key, ShiftState shift) {

@@ -104,12 +104,46 @@ class FieldDataLink : public data::DataLink {
   data::Field* Field() const { return link_.Field(); }                             \
   FieldDataLink& DataLink() { return link_; }
 
-class DBEdit : public CustomEdit {
+//! The wiring every data-aware control that can be set read-only repeats:
+//! its field link, and read-only passed on to the link (a read-only link
+//! never starts the dataset's edit).
+template <class Base>
+class ReadOnlyDataAware : public Base {
+ public:
+  using Base::Base;
+  UI_DATA_PROPERTIES
+  void SetReadOnly(bool on) override {
+    Base::SetReadOnly(on);
+    link_.ReadOnly = on;
+  }
+
+ protected:
+  FieldDataLink link_;
+  bool showing_ = false;  //!< the control is showing the field: its change is not the person's
+};
+
+//! The wiring of a data-aware control a person types into: typing needs a
+//! control that is not read-only over a field that can change, and starts
+//! the dataset's edit; a change that is not the control showing the field
+//! marks the link modified.
+template <class Base>
+class TypingDataAware : public ReadOnlyDataAware<Base> {
+ public:
+  using ReadOnlyDataAware<Base>::ReadOnlyDataAware;
+
+ protected:
+  bool CanType() const override { return !this->ReadOnly() && this->link_.CanModify(); }
+  bool BeforeTyping() override { return this->link_.Edit(); }
+  void Change() override {
+    if (!this->showing_) this->link_.SetModified();
+    Base::Change();
+  }
+};
+
+class DBEdit : public TypingDataAware<CustomEdit> {
  public:
   explicit DBEdit(Component* owner = nullptr);
   UI_CLASS_NAME("TDBEdit")
-  UI_DATA_PROPERTIES
-  void SetReadOnly(bool on) override;
   //! Writes the pending input into the field (an error keeps the focus), then OnExit.
   void DoExit() override;
   void DoEnter() override;
@@ -117,33 +151,17 @@ class DBEdit : public CustomEdit {
   bool DefaultKeyPress(char32_t ch) override;
 
  protected:
-  bool CanType() const override;
-  bool BeforeTyping() override;
   int TypingLimit() const override;
-  void Change() override;
 
  private:
   void ShowField();
-  FieldDataLink link_;
-  bool showing_ = false;
 };
 
-class DBMemo : public Memo {
+class DBMemo : public TypingDataAware<Memo> {
  public:
   explicit DBMemo(Component* owner = nullptr);
   UI_CLASS_NAME("TDBMemo")
-  UI_DATA_PROPERTIES
-  void SetReadOnly(bool on) override;
   void DoExit() override;
-
- protected:
-  bool CanType() const override;
-  bool BeforeTyping() override;
-  void Change() override;
-
- private:
-  FieldDataLink link_;
-  bool showing_ = false;
 };
 
 //! Shows a field's display text; never edited.
@@ -162,23 +180,20 @@ class DBText : public GraphicControl {
 //! unchecked for ValueUnchecked, grayed for Null or anything else. A Boolean
 //! field reads as itself. Showing the field sets the state, which runs
 //! OnClick as the class library does.
-class DBCheckBox : public CheckBox {
+class DBCheckBox : public ReadOnlyDataAware<CheckBox> {
  public:
   explicit DBCheckBox(Component* owner = nullptr);
   UI_CLASS_NAME("TDBCheckBox")
-  UI_DATA_PROPERTIES
   const std::string& ValueChecked() const { return value_checked_; }
   const std::string& ValueUnchecked() const { return value_unchecked_; }
   //! Set the values and show the field again.
   void SetValueChecked(std::string v);
   void SetValueUnchecked(std::string v);
-  void SetReadOnly(bool on) override;
   //! Starts the dataset's edit and toggles; nothing when it cannot edit.
   void ClickByUser() override;
   void DoExit() override;
 
  private:
-  FieldDataLink link_;
   std::string value_checked_ = "True";
   std::string value_unchecked_ = "False";
 };
@@ -187,46 +202,31 @@ class DBCheckBox : public CheckBox {
 //! Values is empty). Showing the field selects the item without OnClick and
 //! raises OnChange; a person's choice starts the edit, runs OnClick and
 //! OnChange, and is written on leaving or posting.
-class DBRadioGroup : public RadioGroup {
+class DBRadioGroup : public ReadOnlyDataAware<RadioGroup> {
  public:
   explicit DBRadioGroup(Component* owner = nullptr);
   UI_CLASS_NAME("TDBRadioGroup")
-  UI_DATA_PROPERTIES
   //! The stored values; after changing them in place call DataLink().Reset().
   core::StringList& Values() { return values_; }
   //! Sets the values and shows the field again.
   void SetValues(const core::StringList& values);
   //! The value of the selected item ("" for none).
   std::string Value() const;
-  void SetReadOnly(bool on) override;
   bool SelectByUser(int index) override;
   void DoExit() override;
 
  private:
   std::string ValueOf(int index) const;
-  FieldDataLink link_;
   core::StringList values_;
-  bool showing_ = false;
 };
 
 //! A combo box over a text field.
-class DBComboBox : public ComboBox {
+class DBComboBox : public TypingDataAware<ComboBox> {
  public:
   explicit DBComboBox(Component* owner = nullptr);
   UI_CLASS_NAME("TDBComboBox")
-  UI_DATA_PROPERTIES
-  void SetReadOnly(bool on) override;
   bool SelectByUser(int index) override;
   void DoExit() override;
-
- protected:
-  bool CanType() const override;
-  bool BeforeTyping() override;
-  void Change() override;
-
- private:
-  FieldDataLink link_;
-  bool showing_ = false;
 };
 
 //! A lookup combo box: the list comes from ListSource's dataset (ListField
@@ -262,44 +262,22 @@ class DBLookupComboBox : public Control {
 };
 
 //! A date edit over a date field: an empty edit writes Null.
-class DBDateEdit : public DateEdit {
+class DBDateEdit : public TypingDataAware<DateEdit> {
  public:
   explicit DBDateEdit(Component* owner = nullptr);
   UI_CLASS_NAME("TDBDateEdit")
-  UI_DATA_PROPERTIES
-  void SetReadOnly(bool on) override;
   void DoExit() override;
-
- protected:
-  bool CanType() const override;
-  bool BeforeTyping() override;
-  void Change() override;
-
- private:
-  FieldDataLink link_;
-  bool showing_ = false;
 };
 
 //! A spin edit over a whole-number field: a Null field shows an empty edit
 //! and an empty edit writes Null; Up and Down step the value and start the
 //! dataset's edit like typing does.
-class DBSpinEdit : public SpinEdit {
+class DBSpinEdit : public TypingDataAware<SpinEdit> {
  public:
   explicit DBSpinEdit(Component* owner = nullptr);
   UI_CLASS_NAME("TDBSpinEdit")
-  UI_DATA_PROPERTIES
-  void SetReadOnly(bool on) override;
   void DoExit() override;
   bool DefaultKeyDown(Word key, ShiftState shift) override;
-
- protected:
-  bool CanType() const override;
-  bool BeforeTyping() override;
-  void Change() override;
-
- private:
-  FieldDataLink link_;
-  bool showing_ = false;
 };
 
 enum class NavigateBtn { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh };
