@@ -85,6 +85,7 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
   CriaCamposManuseio();
   CriaFotos();
   CriaInsumos();
+  CriaTabelas();
   B_Novo->SetEnabled(false);
   B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
   Novo1->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
@@ -288,7 +289,6 @@ void TF_ProdutosDetalhe::CriaCampos() {
   B_AdicionaDescricao = ui::New<ui::SpeedButton>(this, "B_AdicionaDescricao");
   B_AdicionaDescricao->SetParent(pnlBotoesIdiomas);
   B_AdicionaDescricao->OnClick = [this](ui::Component* s) { B_AdicionaDescricaoClick(s); };
-  MenuDaGrade(grdIdiomas, {{"Adicionar", B_AdicionaDescricao}});
   btnAddGtin = ui::New<ui::SpeedButton>(this, "btnAddGtin");
   btnAddGtin->SetParent(pnlBotoesGtin);
   btnAddGtin->OnClick = [this](ui::Component* s) { btnAddGtinClick(s); };
@@ -1107,7 +1107,8 @@ void TF_ProdutosDetalhe::HabilitaAreas(bool habilita, bool fiscal) {
                                                                 pnlBotoesComposicaoCertificado})
     HabilitaControles(area, fiscal);
   for (ui::GridView* g : {grdFotos, grdEmbalensFoto, cxGridEmbalagemSecundaria}) g->Editing = habilita;
-  for (ui::DBGrid* g : {grdIdiomas, grdTabelaNutricional}) g->Options.Editing = habilita;
+  for (ui::DBGrid* g : {grdIdiomas, grdTabelaNutricional, grdPadraoMicrobiologico, grdCaracteristicasQualidade})
+    g->Options.Editing = habilita;
   grdRegistroRotulo->SetEnabled(habilita);
   edtRegistroRotulo->SetEnabled(habilita);
   for (ui::SpeedButton* b : {btnAbrirFotoProduto, btnAbrirFotoEmbalagemPrimaria, btnAbrirFotoEmbalagemSecundaria})

@@ -572,6 +572,47 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! Opens a copy of the document, or adds one when there is none.
   void lblNomeDocumentoClick(ui::Component* sender);
 
+  // Descriptions, nutrition, quality standards, label registrations (U_ProdutosDetalheTabelas)
+  ui::SpeedButton* B_ModificaDescricao;
+  ui::SpeedButton* B_ExcluiDescricao;
+  ui::SpeedButton* b_adiciona_tabela;
+  ui::SpeedButton* b_Modifica_tabela;
+  ui::SpeedButton* b_Exclui_tabela;
+  ui::SpeedButton* b_copiar;  //!< "Copiar Tabela"
+  ui::DBGrid* grdPadraoMicrobiologico;
+  ui::DBGrid* grdCaracteristicasQualidade;
+  ui::SpeedButton* btnAddMicrobiologico;
+  ui::SpeedButton* btnAlteraMicrobiologico;
+  ui::SpeedButton* btnExcluiMicrobiologico;
+  ui::SpeedButton* btnCopiaMicrobiologico;
+  ui::SpeedButton* btnAddCaracteristicasQualidade;
+  ui::SpeedButton* btnAlteraCaracteristicasQualidade;
+  ui::SpeedButton* btnExcluiCaracteristicasQualidade;
+  ui::SpeedButton* btnCopiaCaracteristicasQualidade;
+  ui::SpeedButton* pbtNovoRotulo;
+  ui::SpeedButton* sbtnAlteraRotulo;
+  ui::SpeedButton* sbtnExcluiRotulo;
+  //! Saves the product first (without the child-table check), then changes
+  //! the description in its dialog.
+  void B_ModificaDescricaoClick(ui::Component* sender);
+  //! Deletes the description in its dialog, without saving the product first.
+  void B_ExcluiDescricaoClick(ui::Component* sender);
+  void b_adiciona_tabelaClick(ui::Component* sender);
+  void b_Modifica_tabelaClick(ui::Component* sender);
+  void b_Exclui_tabelaClick(ui::Component* sender);
+  //! Copies another product's nutrition rows after this product's (no question).
+  void b_copiarClick(ui::Component* sender);
+  //! "Q" on "Características Qualidade", else "M".
+  std::string TipoPadraoAtivo() const;
+  void AdicionaPadraoClick(ui::Component* sender);
+  void ModificaPadraoClick(ui::Component* sender);
+  void ExcluiPadraoClick(ui::Component* sender);
+  //! Copies the rows of the active page's type from a product that has some, after asking.
+  void CopiaPadraoClick(ui::Component* sender);
+  //! A label-registration dialog made for this use runs the action ('N', 'A',
+  //! 'E'); then the technical sheet's revision is raised.
+  void RotuloClick(ui::SpeedButton* botao, char acao);
+
   //! The product row (F_Produtos->Q_Produto).
   data::Query& Produto() const;
   //! Closes each child dataset, binds it to the product row and opens it again.
@@ -640,6 +681,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void CriaCamposFiscais();
   void CriaCamposManuseio();
   void CriaFotos();
+  void CriaTabelas();
   void PreparaFoto();
   void ExigeFichaTecnica();
   void MostraDocumento(const std::string& caminho);

@@ -189,8 +189,8 @@ TEST_F(ExibicaoDetalhe, ClosingWithAChildRowNotYetWrittenAsksAndEachAnswerTreats
       q.Append();
       q.FieldByName("DESCRICAO").SetAsString("PH");
       q.FieldByName("REFERENCIA").SetAsString("5,4 A 5,8");
-      q.Post();
-      ASSERT_TRUE(q.UpdatesPending());
+      // A posted standard is written at once; the row still being typed is not.
+      ASSERT_EQ(q.State(), data::dsInsert);
       script.ClearRecords();
       script.Answer(c.respostas[0]);
       ui::user::Close(d);
@@ -198,7 +198,6 @@ TEST_F(ExibicaoDetalhe, ClosingWithAChildRowNotYetWrittenAsksAndEachAnswerTreats
       EXPECT_EQ(script.Messages()[0].text, "Dados alterados. Deseja gravar o registro?");
       if (c.respostas[0] == ui::mrCancel) {
         EXPECT_TRUE(d.Visible());
-        EXPECT_TRUE(q.UpdatesPending());
         EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "PH");
         script.Answer(c.respostas[1]);
       } else {
