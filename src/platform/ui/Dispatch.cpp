@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBCtrls.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/TreeList.h"
@@ -178,6 +179,8 @@ void Select(Control& c, int index) {
       rg->SelectByUser(index);
     } else if (auto* lb = dynamic_cast<ListBox*>(&c)) {
       lb->SelectByUser(index);
+    } else if (auto* lk = dynamic_cast<DBLookupComboBox*>(&c)) {
+      lk->SelectByUser(index);
     } else {
       throw core::Exception("Control '" + c.Name() + "' has no items to select");
     }
@@ -201,6 +204,10 @@ void Select(Control& c, const std::string& text) {
   } else if (auto* lb = dynamic_cast<ListBox*>(&c)) {
     for (int i = 0; i < lb->Items().Count() && index < 0; ++i)
       if (lb->Items()[i] == text) index = i;
+  } else if (auto* lk = dynamic_cast<DBLookupComboBox*>(&c)) {
+    const std::vector<std::string> itens = lk->ListItems();
+    for (size_t i = 0; i < itens.size() && index < 0; ++i)
+      if (itens[i] == text) index = static_cast<int>(i);
   }
   if (index < 0) throw core::Exception("Control '" + c.Name() + "' has no item \"" + text + "\"");
   Select(c, index);

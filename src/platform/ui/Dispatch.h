@@ -75,7 +75,7 @@ void Key(Control& c, Word key, ShiftState shift = ssNone);
 void Type(Control& c, const std::string& text);
 //! Focuses c, selects all its text and types text over it.
 void Enter(Control& c, const std::string& text);
-//! Picks item index of a combo box, list box or radio group as a person does.
+//! Picks item index of a combo box, list box, radio group or lookup combo box as a person does.
 void Select(Control& c, int index);
 //! Picks the item whose text is text (the first; none raises core::Exception).
 void Select(Control& c, const std::string& text);

@@ -46,7 +46,8 @@ constexpr VerbEntry kVerbs[] = {{"set", ScriptAction::Verb::Set},       {"type",
                                 {"click", ScriptAction::Verb::Click},   {"check", ScriptAction::Verb::Check},
                                 {"uncheck", ScriptAction::Verb::Uncheck}, {"choose", ScriptAction::Verb::Choose},
                                 {"row", ScriptAction::Verb::Row},       {"read", ScriptAction::Verb::Read},
-                                {"key", ScriptAction::Verb::Key},
+                                {"key", ScriptAction::Verb::Key},       {"cell", ScriptAction::Verb::Cell},
+                                {"button", ScriptAction::Verb::Button},
                                 {"close", ScriptAction::Verb::Close}};
 
 class LineError : public core::Exception {
@@ -73,10 +74,11 @@ ScriptAction ParseAction(const Json& a) {
       if (verb != nullptr) throw LineError(std::string("an action has both \"") + verb->key + "\" and \"" + v.key + "\"");
       verb = &v;
     }
-  if (verb == nullptr) throw LineError("an action names none of set, type, click, check, uncheck, choose, row, read, key, close");
+  if (verb == nullptr) throw LineError("an action names none of set, type, click, check, uncheck, choose, row, read, key, close, cell, button");
   act.verb = verb->verb;
   for (const auto& [key, value] : a.items()) {
-    if (key == verb->key || key == "text" || key == "item" || key == "index" || key == "on") continue;
+    if (key == verb->key || key == "text" || key == "item" || key == "index" || key == "on" || key == "column")
+      continue;
     throw LineError("unknown field \"" + key + "\" in a \"" + verb->key + "\" action");
   }
   const Json& subject = a.at(verb->key);
@@ -93,7 +95,12 @@ ScriptAction ParseAction(const Json& a) {
       act.target = Text(subject, verb->key);
       break;
   }
-  if (act.verb == ScriptAction::Verb::Set || act.verb == ScriptAction::Verb::Type) {
+  if (act.verb == ScriptAction::Verb::Cell || act.verb == ScriptAction::Verb::Button) {
+    if (!a.contains("column")) throw LineError(std::string("\"") + verb->key + "\" needs \"column\"");
+    act.column = Text(a["column"], "column");
+  }
+  if (act.verb == ScriptAction::Verb::Set || act.verb == ScriptAction::Verb::Type ||
+      act.verb == ScriptAction::Verb::Cell) {
     if (!a.contains("text")) throw LineError(std::string("\"") + verb->key + "\" needs \"text\"");
     act.text = Text(a["text"], "text");
   }

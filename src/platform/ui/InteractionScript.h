@@ -15,13 +15,14 @@ namespace ui {
 
 //! One thing done on a form: {"set": "E_Nome", "text": "..."}, {"click": "B_OK"}...
 struct ScriptAction {
-  enum class Verb { Set, Type, Click, Check, Uncheck, Choose, Row, Read, Key, Close };
+  enum class Verb { Set, Type, Click, Check, Uncheck, Choose, Row, Read, Key, Close, Cell, Button };
   Verb verb = Verb::Click;
   std::string target;           //!< the component's name ("" for the form)
   std::string text;             //!< Set/Type text, Choose item text
   int index = -1;               //!< Choose item index (0-based), Row number (1-based)
   uint16_t shortCut = 0;        //!< Key: key code with modifier bits (ui::ShortCut)
   std::string keyText;          //!< Key as written, for the transcript
+  std::string column;           //!< Cell/Button: the grid view column's caption
 };
 
 struct ScriptStep {

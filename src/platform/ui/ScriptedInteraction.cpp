@@ -211,6 +211,27 @@ void ScriptedInteraction::RunAction(Form& form, const ScriptStep& step, const Sc
       }
       break;
     }
+    case Verb::Cell:
+    case Verb::Button: {
+      // The focused row's cell of a grid view, found by its column's caption.
+      Control& c = control();
+      usable(c);
+      auto* view = dynamic_cast<GridView*>(&c);
+      if (view == nullptr) Fail(where + ": " + a.target + " is not a grid view");
+      GridColumn* coluna = nullptr;
+      for (GridColumn* col : view->VisibleColumns())
+        if (col->Caption == a.column) coluna = col;
+      if (coluna == nullptr) Fail(where + ": " + a.target + " has no column " + Quote(a.column));
+      const int row = view->FocusedRow();
+      if (a.verb == Verb::Cell) {
+        Log("  cell " + a.target + " " + Quote(a.column) + " " + Quote(a.text));
+        if (!user::EditCell(*view, row, *coluna, a.text)) Fail(where + ": the cell cannot be edited");
+      } else {
+        Log("  button " + a.target + " " + Quote(a.column));
+        if (!user::ClickButton(*view, row, *coluna)) Fail(where + ": the cell's button cannot be clicked");
+      }
+      break;
+    }
     case Verb::Row: {
       Control& c = control();
       usable(c);

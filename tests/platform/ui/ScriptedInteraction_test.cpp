@@ -139,6 +139,38 @@ TEST_F(ScriptFile, ReadWritesTheGridAsShown) {
             "SCRIPT ERROR: step 1 (line 1): E_Nome is not a grid\n");
 }
 
+// "cell" types into the focused row's cell and "button" clicks its cell's
+// button, the column found by its caption.
+TEST_F(ScriptFile, CellAndButtonActOnTheFocusedRowsCell) {
+  data::MemTable tabela;
+  tabela.AddFieldDef("PRODUTO", data::ftString, 20);
+  tabela.AddFieldDef("ARQUIVO", data::ftString, 20);
+  tabela.CreateDataSet();
+  tabela.Append();
+  tabela.FieldByName("PRODUTO").SetAsString("Picanha");
+  tabela.Post();
+  auto* ds = ui::New<ui::DataSourceComponent>(form_, "DS", &tabela);
+  auto* view = ui::New<ui::GridView>(form_, "View");
+  view->SetParent(form_);
+  view->SetDataSource(ds);
+  ui::GridColumn* produto = view->CreateColumn("colProduto");
+  produto->FieldName = "PRODUTO";
+  produto->Caption = "Produto";
+  ui::GridColumn* arquivo = view->CreateColumn("colArquivo");
+  arquivo->FieldName = "ARQUIVO";
+  arquivo->Caption = "Arquivo";
+  arquivo->Kind = ui::ColumnKind::Button;
+  int cliques = 0;
+  arquivo->OnButtonClick = [&](ui::Component*) { ++cliques; };
+  si_.SetScript(ui::ParseInteractionScript(
+      R"({"form": "F_Cadastro", "do": [{"cell": "View", "column": "Produto", "text": "Cupim"}, {"button": "View", "column": "Arquivo"}, {"button": "View", "column": "Nada"}]})"));
+  EXPECT_THROW(form_->ShowModal(), core::Exception);
+  EXPECT_EQ(tabela.FieldByName("PRODUTO").AsString(), "Cupim");
+  EXPECT_EQ(cliques, 1);
+  EXPECT_NE(ReadFile(log_).find("SCRIPT ERROR: step 1 (line 1): View has no column \"Nada\""), std::string::npos)
+      << ReadFile(log_);
+}
+
 TEST_F(ScriptFile, AStepThatDoesNotMatchStopsNamingTheStepAndWhatWasShown) {
   struct Case {
     const char* script;
@@ -189,6 +221,7 @@ TEST(InteractionScript, AMalformedLineIsRefusedNamingIt) {
       {"{\"form\": \"F\", \"do\": [{\"key\": \"Ctrl+Nada\"}]}", "line 1: unknown key \"Ctrl+Nada\""},
       {"{\"form\": \"F\", \"do\": [{\"row\": \"G\", \"index\": 0}]}", "line 1: \"index\" of \"row\" counts from 1"},
       {"{\"form\": \"F\", \"do\": [{\"set\": \"E\"}]}", "line 1: \"set\" needs \"text\""},
+      {"{\"form\": \"F\", \"do\": [{\"cell\": \"G\", \"text\": \"x\"}]}", "line 1: \"cell\" needs \"column\""},
       {"{\"form\": \"F\", \"result\": \"Talvez\"}", "line 1: unknown modal result \"Talvez\""},
       {"{\"form\": \"F\", \"copies\": 2}", "line 1: unknown field \"copies\" in a \"form\" step"},
   };
