@@ -123,6 +123,9 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
       if (!db.InTransaction()) db.StartTransaction();
       if (!EmEdicao(itens)) itens.Insert();
       if (n == 1) {
+        // What the person typed or ticked last is still in its control: it
+        // reaches the first row before the row's values are taken for the others.
+        itens.UpdateRecord();
         forma = itens.FieldByName("FORMA_ENTRADA").AsString();
         almoxarifado = Numero(itens, "CODIGO_ALMOXARIFADO");
         destino = Numero(itens, "CODIGO_DESTINO");

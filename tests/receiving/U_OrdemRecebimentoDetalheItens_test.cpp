@@ -710,6 +710,30 @@ TEST_F(GerarItens, UmItemPorProdutoDaNotaComOsValoresDoUsuario) {
   });
 }
 
+// "Imprime Etiqueta" ticked and "&Gerar" clicked at once: the tick is still in
+// the check box when the first row's values are taken for the others.
+TEST_F(GerarItens, UmaMarcaAindaNoControleValeParaTodosOsItens) {
+  fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET CODIGO_MATERIAL = 9005 WHERE SEQUENCIAL_PRODUTO = 5");
+  OrdemComNota("E", {9001, 9002, 9005});
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheGerarItens", [&](ui::Form& f) {
+      auto& g = static_cast<TF_OrdemRecebimentoDetalheGerarItens&>(f);
+      data::DataSet& i = g.Campos->Item();
+      i.FieldByName("FORMA_ENTRADA").SetAsString("M");
+      i.FieldByName("CODIGO_DESTINO").SetAsInteger(14);
+      g.Campos->DBEdt_DestinoExit(g.Campos->DBEdt_Destino);
+      i.FieldByName("PALETIZAR").SetAsInteger(0);
+      ASSERT_FALSE(g.Campos->DBCkBImprimeEtiqueta->Checked());
+      ui::user::Click(*g.Campos->DBCkBImprimeEtiqueta);
+      ui_.Answer(ui::mrYes);
+      ui::user::Click(*g.btnGerar);
+    });
+    d.btnImportarItensClick(d.btnImportarItens);
+  });
+  EXPECT_EQ(Itens(), 3);
+  EXPECT_EQ(Itens("IMPRIMIR_ETIQUETA = 1"), 3);
+}
+
 TEST_F(GerarItens, FalhaNoSegundoItemDesfazAGeracaoInteira) {
   // Purchase orders refuse an automatic-standard-weight product by reader; it is the
   // second product of the invoice (502 plain, then 501 automatic).

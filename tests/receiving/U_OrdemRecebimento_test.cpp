@@ -879,6 +879,8 @@ TEST_F(OrdemRecebimento, CorDaSituacaoVemDaBandaDaListaNaHora) {
   Ordem(2, "C", "DATA_ENCERRAMENTO = TRUNC(SYSDATE), IMPRESSO = 0");
   Ordem(3, "C", "DATA_ENCERRAMENTO = TRUNC(SYSDATE), IMPRESSO = 1");
   Ordem(4, "C", "LIBERADA_RECEPCAO = 1");
+  // Closed and never printed: only a closing printed as 0 is "Encerrada".
+  Ordem(5, "C", "DATA_ENCERRAMENTO = TRUNC(SYSDATE), IMPRESSO = NULL");
   struct Caso {
     int id;
     const char* situacao;
@@ -887,7 +889,8 @@ TEST_F(OrdemRecebimento, CorDaSituacaoVemDaBandaDaListaNaHora) {
   const Caso casos[] = {{1, "Aberta", ui::RGB(188, 188, 188)},
                         {2, "Encerrada", ui::RGB(43, 96, 222)},
                         {3, "Finalizada", ui::RGB(56, 124, 68)},
-                        {4, "Liberada", ui::RGB(188, 188, 188)}};
+                        {4, "Liberada", ui::RGB(188, 188, 188)},
+                        {5, "Finalizada", ui::RGB(56, 124, 68)}};
   TF_OrdemRecebimento& lista = Lista();
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.situacao);

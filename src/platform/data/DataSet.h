@@ -128,6 +128,10 @@ class DataSet {
   //! stores the record (in the cache, or through the update object at once
   //! when updates are not cached). On error the record stays in edit / insert state.
   void Post();
+  //! Asks the data links to write their pending input into the record now,
+  //! without posting it. Raises "Dataset not in edit or insert mode" outside
+  //! those states; an error of a control's input propagates.
+  void UpdateRecord();
   void Cancel();
   //! Deletes the current record (cancels a pending insert). Raises
   //! "Cannot perform this operation on an empty dataset" without a record.
@@ -339,7 +343,6 @@ class DataSet {
   bool missed_active_ = false;
   void DoScroll(const std::function<void()>& move);
   void AttachDataSource(DataSource* ds);
-  void UpdateRecord();
   //! A key value as the comparisons of a search read it, worked out at its
   //! first use and kept for the other rows.
   struct KeyForm {
