@@ -359,7 +359,7 @@ void TF_LayoutArquivoExpedicaoRecepcao::B_PrintClick(ui::Component* sender) {
 }
 
 void VisualizaRelatorioLayout(ui::Component* chamador, double idLayout) {
-  F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
+  F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(chamador);
   TF_LayoutArquivoExpedicaoRecepcao* lista = F_LayoutArquivoExpedicaoRecepcao;
   TF_Preview* preview = nullptr;
   auto libera = [&] {

@@ -86,7 +86,7 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
     }
   } fecha{*this, lista};
   // 5.
-  lista = ui::CreateForm<TF_OrdemRecebimentoImportarProduto>(&ui::App());
+  lista = ui::CreateForm<TF_OrdemRecebimentoImportarProduto>(this);
   F_OrdemRecebimentoImportarProduto = lista;
   // 6.
   auto& dados = lista->DadosImportacao;

@@ -563,7 +563,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::B_LayoutClick(ui::Component*) {
 }
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnImprimirClick(ui::Component*) {
-  lista::ImprimeGradeOuVisao(F_Listagem5, static_cast<ui::DBGrid*>(nullptr), cxGridItensDBTableView,
+  lista::ImprimeGradeOuVisao(this, F_Listagem5, static_cast<ui::DBGrid*>(nullptr), cxGridItensDBTableView,
                              static_cast<ui::GridBandedView*>(nullptr), Caption());
 }
 

@@ -139,7 +139,7 @@ void TF_EntryGrid2::B_ExcluiClick(ui::Component*) {}
 void TF_EntryGrid2::B_SairClick(ui::Component*) { Close(); }
 
 void TF_EntryGrid2::B_PrintClick(ui::Component*) {
-  lista::ImprimeGradeOuVisao(F_Listagem, Grid, cxGridTV, cxGridBandTV, "Listagem " + Caption());
+  lista::ImprimeGradeOuVisao(this, F_Listagem, Grid, cxGridTV, cxGridBandTV, "Listagem " + Caption());
 }
 
 void TF_EntryGrid2::B_FiltroClick(ui::Component*) { Filtra(ULTIMA_CONDICAO_EXTRA, false); }
@@ -154,7 +154,7 @@ void TF_EntryGrid2::Filtra(const std::string& condicaoExtra, bool oculto) {
   std::vector<TF_FiltroGlobal::ParameterValue> parametros;
   {
     std::unique_ptr<TF_FiltroGlobal, void (*)(TF_FiltroGlobal*)> dialogo(
-        ui::CreateForm<TF_FiltroGlobal>(&ui::App()), [](TF_FiltroGlobal* f) { f->Free(); });
+        ui::CreateForm<TF_FiltroGlobal>(this), [](TF_FiltroGlobal* f) { f->Free(); });
     dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
     dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
     dialogo->CONDICAO_EXTRA = condicaoExtra;

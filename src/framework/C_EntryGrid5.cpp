@@ -167,7 +167,8 @@ void TF_EntryGrid5::B_FiltroClick(ui::Component*) {
 }
 
 void TF_EntryGrid5::B_PrintClick(ui::Component*) {
-  lista::ImprimeGradeOuVisao(F_Listagem5, Grid, cxGridTV, cxGridBandTV, siLang_F_EntryGrid5->GetText("IDS_0") + Caption());
+  lista::ImprimeGradeOuVisao(this, F_Listagem5, Grid, cxGridTV, cxGridBandTV,
+                             siLang_F_EntryGrid5->GetText("IDS_0") + Caption());
 }
 
 // --- Title clicks ---------------------------------------------------------------------------

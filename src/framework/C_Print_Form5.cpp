@@ -187,7 +187,7 @@ void TF_Print_Form5::B_ConfiguraClick(ui::Component*) { PrintDialog1->Execute();
 // --- Preview and exports ------------------------------------------------------------------
 
 void TF_Print_Form5::Preview(ui::Component*, print::Report& Report) {
-  F_Preview = ui::CreateForm<TF_Preview>(&ui::App());
+  F_Preview = ui::CreateForm<TF_Preview>(this);
   try {
     F_Preview->Execute(Report);
   } catch (...) {
@@ -294,7 +294,7 @@ void TF_Print_Form5::exportar_pdf(print::Report& ppRelatorio, const std::string&
 
 void TF_Print_Form5::exportar_relatorio(data::DataSet* Q_Registro, print::Report* ppRelatorio,
                                         int NumeroTotalColunas) {
-  F_RelatorioExportar = ui::CreateForm<TF_RelatorioExportar>(&ui::App());
+  F_RelatorioExportar = ui::CreateForm<TF_RelatorioExportar>(this);
   try {
     F_RelatorioExportar->Q_Registro = Q_Registro;
     F_RelatorioExportar->ppRelatorio = ppRelatorio;

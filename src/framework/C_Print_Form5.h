@@ -54,7 +54,7 @@ class TF_Print_Form5 : public ui::Form {
   void ToolButton6Click(ui::Component* sender);
   void B_ConfiguraClick(ui::Component* sender);
 
-  //! Shows report in a TF_Preview owned by the application (in F_Preview),
+  //! Shows report in a TF_Preview owned by this form (in F_Preview),
   //! released afterwards, also when the report fails.
   void Preview(ui::Component* Sender, print::Report& Report);
   //! Writes the dataset to an XLSX file: the display labels in the first

@@ -6,7 +6,6 @@
 #include <type_traits>
 
 #include "framework/U_Listagem5.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/GridView.h"
 
@@ -15,14 +14,14 @@ namespace lista {
 //! Previews the listing of the first of Grid, cxGridTV and cxGridBandTV that
 //! is assigned (nothing without one), titled titulo: a data grid goes to a
 //! listing of class LGrade kept in globalGrade, a view to a TF_Listagem5 kept
-//! in F_Listagem5. The listing belongs to the application and is freed, its
-//! global cleared, also on error.
+//! in F_Listagem5. The listing belongs to dono (the form that prints) and is
+//! freed, its global cleared, also on error.
 template <class LGrade>
-void ImprimeGradeOuVisao(LGrade*& globalGrade, ui::DBGrid* Grid, ui::GridView* cxGridTV,
+void ImprimeGradeOuVisao(ui::Component* dono, LGrade*& globalGrade, ui::DBGrid* Grid, ui::GridView* cxGridTV,
                          ui::GridBandedView* cxGridBandTV, const std::string& titulo) {
-  auto imprime = [&titulo](auto*& global, auto* grade) {
+  auto imprime = [dono, &titulo](auto*& global, auto* grade) {
     using L = std::remove_reference_t<decltype(*global)>;
-    global = new L(&ui::App());
+    global = new L(dono);
     auto libera = [&global] {
       if (global != nullptr) global->Free();
       global = nullptr;

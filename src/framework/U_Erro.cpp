@@ -82,7 +82,7 @@ void TF_Erro::ProcessaInconsistenciaContabil() {
   ExecutaBloco("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
   TF_ProcessarContabilizacaoInconsistencia* lista = nullptr;
   try {
-    lista = ui::CreateForm<TF_ProcessarContabilizacaoInconsistencia>(&ui::App());
+    lista = ui::CreateForm<TF_ProcessarContabilizacaoInconsistencia>(this);
     lista->Q_Inconsistencia->Close();
     lista->Q_Inconsistencia->Open();
     if (!lista->Q_Inconsistencia->IsEmpty()) lista->ShowModal();

@@ -49,13 +49,13 @@ TF_RelatorioExportar::~TF_RelatorioExportar() {
 
 void TF_RelatorioExportar::FormCreate(ui::Component* sender) {
   TF_Single_Form5::FormCreate(sender);
-  F_Print_Form5 = ui::CreateForm<TF_Print_Form5>(&ui::App());
+  F_Print_Form5 = ui::CreateForm<TF_Print_Form5>(this);
 }
 
 void TF_RelatorioExportar::FormDestroy(ui::Component* sender) {
   TF_Single_Form5::FormDestroy(sender);
-  // The application may have freed the print base already (it goes first when
-  // the application frees its forms); its destructor then cleared the pointer.
+  // Owned by this form; its destructor clears the global, so a print base
+  // already freed is skipped.
   if (F_Print_Form5 != nullptr) {
     F_Print_Form5->Free();
     F_Print_Form5 = nullptr;

@@ -149,7 +149,7 @@ TF_Familia::~TF_Familia() {
 void TF_Familia::FormCreate(ui::Component* sender) {
   TF_EntryGrid2::FormCreate(sender);
   MainTable = Q_Familia.get();
-  F_Familia_Detalhe = ui::CreateForm<TF_Familia_Detalhe>(&ui::App());
+  F_Familia_Detalhe = ui::CreateForm<TF_Familia_Detalhe>(this);
 }
 
 void TF_Familia::FormDestroy(ui::Component* sender) {

@@ -503,7 +503,7 @@ void TF_Produtos::FormCreate(ui::Component* sender) {
   TB_Unidade_Medida->Open();
   MainTable = Q_Produto.get();
   SQLProduto = Q_Produto->SQL().Text();
-  F_ProdutosDetalhe = ui::CreateForm<TF_ProdutosDetalhe>(&ui::App());
+  F_ProdutosDetalhe = ui::CreateForm<TF_ProdutosDetalhe>(this);
 }
 
 void TF_Produtos::FormDestroy(ui::Component* sender) {

@@ -922,15 +922,16 @@ void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
 
 void TF_ProdutosDetalhe::FormCreate(ui::Component* sender) {
   TF_DetailGrid2::FormCreate(sender);
-  ui::Application& app = ui::App();
-  F_ComposicaoProduto = ui::CreateForm<TF_ProdutosDetalheComposicaoProduto>(&app);
-  F_Descricao = ui::CreateForm<TF_ProdutosDetalheDescricao>(&app);
-  F_ComposicaoCertificado = ui::CreateForm<TF_ProdutosDetalheComposicaoCertificado>(&app);
-  F_TabelaNutricional = ui::CreateForm<TF_ProdutosDetalheTabelaNutricional>(&app);
-  F_GuiaEan13 = ui::CreateForm<TF_ProdutosDetalheGuiaEan13>(&app);
-  F_Enderecamento = ui::CreateForm<TF_ProdutosDetalheEnderecamento>(&app);
-  F_ConversaoUnidade = ui::CreateForm<TF_ProdutosDetalheConversaoUnidade>(&app);
-  F_Fornecimento = ui::CreateForm<TF_ProdutosDetalheFornecimento>(&app);
+  // The row dialogs belong to this form: FormDestroy frees them before the
+  // form's own datasets go, whatever frees the form.
+  F_ComposicaoProduto = ui::CreateForm<TF_ProdutosDetalheComposicaoProduto>(this);
+  F_Descricao = ui::CreateForm<TF_ProdutosDetalheDescricao>(this);
+  F_ComposicaoCertificado = ui::CreateForm<TF_ProdutosDetalheComposicaoCertificado>(this);
+  F_TabelaNutricional = ui::CreateForm<TF_ProdutosDetalheTabelaNutricional>(this);
+  F_GuiaEan13 = ui::CreateForm<TF_ProdutosDetalheGuiaEan13>(this);
+  F_Enderecamento = ui::CreateForm<TF_ProdutosDetalheEnderecamento>(this);
+  F_ConversaoUnidade = ui::CreateForm<TF_ProdutosDetalheConversaoUnidade>(this);
+  F_Fornecimento = ui::CreateForm<TF_ProdutosDetalheFornecimento>(this);
 }
 
 void TF_ProdutosDetalhe::FormDestroy(ui::Component*) {

@@ -290,7 +290,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! The child datasets whose rows are kept in a cache until they are written.
   std::vector<data::Query*> DadosComCache() const;
 
-  // --- The one-row dialogs (owned by the application, released with this form) ------
+  // --- The one-row dialogs (owned by this form, freed in FormDestroy) -----------------
   TF_ProdutosDetalheComposicaoProduto* F_ComposicaoProduto = nullptr;
   TF_ProdutosDetalheDescricao* F_Descricao = nullptr;
   TF_ProdutosDetalheComposicaoCertificado* F_ComposicaoCertificado = nullptr;

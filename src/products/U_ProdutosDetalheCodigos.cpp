@@ -489,7 +489,7 @@ void TF_ProdutosDetalhe::edtFamiliaExit(ui::Component*) {
   // A family that lacks one of its defaults is completed first.
   if (F_Produtos->vPermissaoProdutoPD) {
     const bool propria = F_Familia == nullptr;
-    if (propria) ui::CreateForm<TF_Familia>(&ui::App());
+    if (propria) ui::CreateForm<TF_Familia>(this);
     try {
       F_Familia->ValidarAbrirModoEdicao(codigo.AsFloat());
     } catch (...) {

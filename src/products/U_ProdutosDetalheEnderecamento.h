@@ -1,7 +1,7 @@
-// U_ProdutosDetalheEnderecamento: TF_ProdutosDetalheEnderecamento, a one-row dialog of the product detail form ("Detalhes Endereçamento"). It edits
-// the current row of the detail form's dataset it is opened on and saves it
-// at once in its own transaction (TF_DetailGrid2). Created with the detail
-// form, owned by the application. UI thread only.
+// U_ProdutosDetalheEnderecamento: TF_ProdutosDetalheEnderecamento, a one-row dialog of the product detail
+// form ("Detalhes Endereçamento"). It edits the current row of the detail form's dataset it is opened on and
+// saves it at once in its own transaction (TF_DetailGrid2). Created with the detail form, owned by it and
+// freed with it. UI thread only.
 #pragma once
 
 #include "framework/C_DetailGrid2.h"
