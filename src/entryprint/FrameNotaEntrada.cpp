@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "entryprint/LayoutNotaEntrada.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -29,8 +30,6 @@ std::string PalavrasImpressas(const print::TExtenso& extenso) {
 }  // namespace
 
 std::string Trace(int numero) { return numero > 0 ? "/*PRG#" + std::to_string(numero) + "*/ " : ""; }
-
-std::unique_ptr<data::Query> NovaQuery() { return std::make_unique<data::Query>("Data_Base"); }
 
 void AbreComNota(data::Query& q, const std::string& parametro, double nota) {
   q.ParamByName(parametro).SetAsFloat(nota);
@@ -262,7 +261,7 @@ void ImprimeItem(const Pagina& p, int linha, const ColunasItem& c, const data::D
 }
 
 void MarcaImpressa(const std::string& trace, double nota) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add("BEGIN");
   s.Add(" UPDATE " + trace + "KAVRO_MAT.NOTA_ENTRADA ");
@@ -325,7 +324,7 @@ std::string ExtensoImpresso(double valor) {
 }
 
 double EmpresaDaNota(double nota, const std::string& trace) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   q->SQL().Add(" SELECT " + trace + "codigo_empresa");
   q->SQL().Add("   FROM kavro_mat.nota_entrada");
   q->SQL().Add("  WHERE sequencial_nota_entrada = :nota_entrada");
@@ -357,13 +356,13 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
   std::unique_ptr<print::TExtenso> extenso;
   if (l.extenso != FormaExtenso::Nenhum) extenso = std::make_unique<print::TExtenso>();
 
-  auto cabecalho = NovaQuery();
+  auto cabecalho = cadastro::Consulta("");
   MontaCabecalho(*cabecalho, l.parte, Trace(l.traceCabecalho));
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 
   std::unique_ptr<data::Query> duplicatas;
   if (l.duplicatas.forma != FormaDuplicatas::Nenhuma) {
-    duplicatas = NovaQuery();
+    duplicatas = cadastro::Consulta("");
     MontaDuplicatas(*duplicatas, Trace(l.traceDuplicatas));
     AbreComNota(*duplicatas, "SEQUENCIAL_NOTA_ENTRADA", nota);
   }
@@ -390,7 +389,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
     }
     if (duplicatas && !duplicatas->IsEmpty()) ImprimeDuplicatas(p, l.duplicatas, linhaExtenso, *duplicatas);
 
-    auto itens = NovaQuery();
+    auto itens = cadastro::Consulta("");
     MontaItens(*itens, Trace(l.traceItens), l.item.classificacao > 0);
     AbreComNota(*itens, "SEQUENCIAL_NOTA_ENTRADA", nota);
     int linha = l.primeiroItem - 1;

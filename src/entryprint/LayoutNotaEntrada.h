@@ -198,8 +198,6 @@ std::string MascaraDocumento(std::string_view documento);
 //! The amount in words of the prints: capital letters, accents replaced.
 std::string ExtensoImpresso(double valor);
 
-//! A query on "Data_Base" without owner; the caller frees it.
-std::unique_ptr<data::Query> NovaQuery();
 //! Binds nota as the float parameter parametro, opens q and moves to its first row.
 void AbreComNota(data::Query& q, const std::string& parametro, double nota);
 //! The trace comment of the standard family, "/*PRG#7783*/ " ("" for 0).

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "entryprint/NotaEntradaPadrao.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -228,7 +229,7 @@ void ImprimeContinuo(const LayoutContinuo& m, ui::Component* owner, print::CharP
   const double empresa = LeEmpresa(nota);
   if (m.despacha) DesviaEmpresa(kDesviosVastori.data(), kDesviosVastori.size(), empresa, owner, rdprint, nota);
 
-  auto cabecalho = NovaQuery();
+  auto cabecalho = cadastro::Consulta("");
   MontaCabecalho(*cabecalho, Parte::Cliente, kTrace);
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 
@@ -246,7 +247,7 @@ void ImprimeContinuo(const LayoutContinuo& m, ui::Component* owner, print::CharP
   bool impressa = false;
   for (bool primeira = true; !cabecalho->Eof(); cabecalho->Next(), primeira = false) {
     if (!primeira) rd.NovaPagina();
-    auto itens = NovaQuery();
+    auto itens = cadastro::Consulta("");
     MontaItens(*itens, kTrace, false, true);
     AbreComNota(*itens, "SEQUENCIAL_NOTA_ENTRADA", Valor(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA"));
     Continua(m, p, *cabecalho).Imprime(*itens);

@@ -6,6 +6,7 @@
 
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NotaEntradaCliente.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -50,7 +51,7 @@ constinit const LayoutNotaEntrada kDramenCP{
 //! parameter row's species and series when it controls the numbering); 0
 //! without a parameter row. Nothing is stored.
 double ProximoNumero(double empresa) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add(std::string(" SELECT ") + kTrace + "DECODE(p.controla_numeracao_nota, 1, b_nota_entrada, a_nota_entrada ) nota_entrada, ");
   s.Add("        a.a_nota_entrada, b.b_nota_entrada");
@@ -88,7 +89,7 @@ void ImprimeNotaEntradaDramenCP(ui::Component* /*owner*/, print::CharPrinter* rd
   using namespace entryprint;
   if (!rdprint) throw core::Exception("Componente de impressão não informado.");
   const LayoutNotaEntrada& l = kDramenCP;
-  auto cabecalho = NovaQuery();
+  auto cabecalho = cadastro::Consulta("");
   MontaCabecalho(*cabecalho, l.parte, kTrace);
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 
@@ -112,7 +113,7 @@ void ImprimeNotaEntradaDramenCP(ui::Component* /*owner*/, print::CharPrinter* rd
     ImprimeCabecalhoNota(p, l, cab);
     p.Estilo(kNumero, impresso, print::Comp12);
 
-    auto itens = NovaQuery();
+    auto itens = cadastro::Consulta("");
     MontaItens(*itens, kTrace);
     AbreComNota(*itens, "SEQUENCIAL_NOTA_ENTRADA", nota);
     int linha = l.primeiroItem;

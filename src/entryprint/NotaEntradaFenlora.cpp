@@ -7,6 +7,7 @@
 
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NumeraNotaEntrada.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -67,7 +68,7 @@ std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByNa
 double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsFloat(); }
 
 std::unique_ptr<data::Query> AbreItens(double sequencial, bool servicos) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   MontaItensFenlora(*q, servicos);
   AbreComNota(*q, "SEQUENCIAL_NOTA_ENTRADA", sequencial);
   return q;
@@ -75,7 +76,7 @@ std::unique_ptr<data::Query> AbreItens(double sequencial, bool servicos) {
 
 //! One figure of the invoice's services: their total, or the ISS credited (tax type 11).
 double TotalServicos(double sequencial, bool iss) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   if (iss) {
     s.Add(std::string("SELECT ") + kTrace + "SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS ");
@@ -266,7 +267,7 @@ void MontaItensFenlora(data::Query& q, bool servicos) {
 void ImprimeNotaEntradaFenlora(ui::Component* /*owner*/, print::CharPrinter* rdprint, double nota) {
   using namespace entryprint;
   if (!rdprint) throw core::Exception("Componente de impressão não informado.");
-  auto cabecalho = NovaQuery();
+  auto cabecalho = cadastro::Consulta("");
   MontaCabecalho(*cabecalho, Parte::Fornecedor, kTrace);
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 

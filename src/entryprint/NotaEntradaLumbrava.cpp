@@ -8,6 +8,7 @@
 
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NumeraNotaEntrada.h"
+#include "framework/Consulta.h"
 #include "host/U_Nota_Entrada.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -96,7 +97,7 @@ struct Propriedade {
 };
 
 Propriedade LePropriedade(double id) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add(std::string("SELECT ") + kTrace + "endereco,");
   s.Add("       NVL(bairro, 'null') bairro,");
@@ -126,7 +127,7 @@ Propriedade LePropriedade(double id) {
 // The header row: the invoice for the screen's client, the party's address
 // from the property (bound as text) or from the client.
 std::unique_ptr<data::Query> AbreCabecalho(double nota, double cliente, const Propriedade& pr) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add(std::string("SELECT ") + kTrace + "NE.SEQUENCIAL_NOTA_ENTRADA, NE.NOTA_ENTRADA, NE.CODIGO_EMPRESA, NE.USO_INTERNO,");
   s.Add("       NE.DATA_EMISSAO, NE.DATA_ENTRADA, NE.OBSERVACOES observacoes_corpo,");
@@ -174,7 +175,7 @@ std::unique_ptr<data::Query> AbreCabecalho(double nota, double cliente, const Pr
 }
 
 std::unique_ptr<data::Query> AbreItens(double sequencial) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add(std::string("SELECT ") + kTrace + "I.CODIGO_MATERIAL, M.NOME, I.CODIGO_SITUACAO_TRIBUTARIA, I.UNIDADE_ENTRADA,");
   s.Add("       I.QUANTIDADE_UND, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, I.ICMS ALIQUOTA_ICMS,");

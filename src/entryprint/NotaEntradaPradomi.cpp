@@ -8,6 +8,7 @@
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NotaEntradaCliente.h"
 #include "entryprint/NumeraNotaEntrada.h"
+#include "framework/Consulta.h"
 #include "host/U_Nota_Entrada.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -23,7 +24,7 @@ std::unique_ptr<data::Query> AbreCabecalhoTela(ui::Component* owner, double nota
   data::Query& tela = FormularioNota(owner).Q_Nota_Entrada;
   const double cliente = tela.FieldByName("codigo_cliente").AsFloat();
   const double transportadora = tela.FieldByName("sequencial_transportadora").AsFloat();
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   auto como = [](const char* nome) { return std::string(" ") + nome + ","; };
   s.Add("SELECT " + trace + "NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
@@ -202,7 +203,7 @@ void ImprimeTotais(const Pagina& p, const LayoutTela& l, const data::DataSet& ca
 
 //! The items with the fiscal classification reached through the product.
 std::unique_ptr<data::Query> AbreItens(double sequencial) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add(std::string("SELECT ") + kTrace + "I.QUANTIDADE_UND,");
   s.Add("       I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, I.CODIGO_MATERIAL,");

@@ -7,6 +7,7 @@
 
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NotaEntradaCliente.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -48,7 +49,7 @@ double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(no
 
 //! IMPRIME_TIPO_NOTA of the company's sales parameters (0 without a row).
 double TipoNota(double empresa) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   q->SQL().Add("SELECT * FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   AbreComNota(*q, "CODIGO_EMPRESA", empresa);
   return q->Eof() ? 0 : Valor(*q, "IMPRIME_TIPO_NOTA");
@@ -64,7 +65,7 @@ std::string TextoDuplicatas(data::Query& q) {
 
 //! The items with the item's own unit value, by material name.
 std::unique_ptr<data::Query> AbreItens(double nota) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add("SELECT I.QUANTIDADE_UND,");
   s.Add("       I.UNIDADE_ENTRADA, I.VALOR_UNITARIO, I.VALOR_TOTAL, I.CODIGO_MATERIAL,");
@@ -106,10 +107,10 @@ void ImprimeNotaEntradaQuibra(ui::Component* /*owner*/, print::CharPrinter* rdpr
   using namespace entryprint;
   if (!rdprint) throw core::Exception("Componente de impressão não informado.");
   const LayoutNotaEntrada& l = kQuibra;
-  auto cabecalho = NovaQuery();
+  auto cabecalho = cadastro::Consulta("");
   MontaCabecalho(*cabecalho, l.parte, "");
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
-  auto duplicatas = NovaQuery();
+  auto duplicatas = cadastro::Consulta("");
   MontaDuplicatas(*duplicatas, "");
   AbreComNota(*duplicatas, "SEQUENCIAL_NOTA_ENTRADA", nota);
   const double tipoNota = cabecalho->Eof() ? 0 : TipoNota(Valor(*cabecalho, "CODIGO_EMPRESA"));

@@ -11,6 +11,7 @@
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NotaEntradaCliente.h"
 #include "entryprint/NumeraNotaEntrada.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -48,7 +49,7 @@ double Valor(const data::DataSet& q, const char* nome) { return q.FieldByName(no
 
 //! The items by material name (the material's own name).
 std::unique_ptr<data::Query> AbreItens(const data::DataSet& cab) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add("SELECT I.QUANTIDADE_UND,");
   s.Add("       I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, I.CODIGO_MATERIAL, M.NOME,");

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Consulta.h"
 #include "host/U_Nota_Entrada.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
@@ -15,10 +16,8 @@ namespace {
 
 std::string Digitos(double numero) { return std::to_string(static_cast<int64_t>(std::llround(numero))); }
 
-std::unique_ptr<data::Query> NovaQuery() { return std::make_unique<data::Query>("Data_Base"); }
-
 void Trava() {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   q->SQL().Add("Begin ");
   q->SQL().Add("lock table kavro_mat.nota_saida_sequencia in exclusive mode; ");
   q->SQL().Add("End; ");
@@ -26,7 +25,7 @@ void Trava() {
 }
 
 double ProximoNumero(double empresa, bool trace) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   q->SQL().Add(std::string("SELECT ") + (trace ? "/*PRG# 1688*/ " : "") + "Max(sequencia_nota) + 1 proxima_nota");
   q->SQL().Add("  FROM kavro_mat.nota_saida_sequencia");
   q->SQL().Add(" WHERE codigo_empresa = :empresa");
@@ -44,7 +43,7 @@ double ProximoNumero(double empresa, bool trace) {
 }
 
 void Grava(double numero, double empresa, double sequencial, const OpcoesNumeracao& o) {
-  auto q = NovaQuery();
+  auto q = cadastro::Consulta("");
   auto& s = q->SQL();
   s.Add("BEGIN");
   s.Add(std::string("  UPDATE ") + (o.trace ? "/*PRG# 1688*/ " : "") + "KAVRO_MAT.NOTA_SAIDA_SEQUENCIA");
@@ -94,13 +93,13 @@ double NumeraNotaEntrada(const data::DataSet& cabecalho, ui::Component* owner, c
 
   // Changes the person made on the screen before the print are the host's to
   // save: they stay pending, and a failure puts back only the former number.
-  const bool editando = tela.State() == data::dsEdit || tela.State() == data::dsInsert;
+  const bool editando = tela.Editing();
   const bool outrasPendentes = tela.UpdatesPending() || (editando && tela.Modified());
   const core::Variant anterior = tela.FieldByName("nota_entrada").Value();
   try {
     Trava();
     const double numero = ProximoNumero(empresa, opcoes.trace);
-    if (tela.State() != data::dsEdit && tela.State() != data::dsInsert) tela.Edit();
+    if (!tela.Editing()) tela.Edit();
     tela.FieldByName("nota_entrada").SetAsFloat(numero);
     tela.Post();
     Grava(numero, empresa, sequencial, opcoes);
@@ -109,7 +108,7 @@ double NumeraNotaEntrada(const data::DataSet& cabecalho, ui::Component* owner, c
     return numero;
   } catch (...) {
     if (db->InTransaction()) db->Rollback();
-    if (tela.State() == data::dsEdit || tela.State() == data::dsInsert) {
+    if (tela.Editing()) {
       // Still editing: the person's own edit keeps its values with the former
       // number; an edit this step opened (its post failed) is cancelled.
       if (outrasPendentes && editando) tela.FieldByName("nota_entrada").SetValue(anterior);

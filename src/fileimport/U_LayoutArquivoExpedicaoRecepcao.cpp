@@ -5,7 +5,10 @@
 #include "fileimport/FormatosLayout.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcaoCopiar.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcaoDetalhe.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "framework/MarcasSQL.h"
+#include "framework/Recusa.h"
 #include "framework/U_Preview.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -19,20 +22,6 @@ namespace {
 using fileimport::SqlLegendaFormato;
 using fileimport::SqlLegendaTipo;
 using fileimport::SqlSimNao;
-
-[[noreturn]] void Informa(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgType::Information, ui::mbOK);
-  throw core::EAbort();
-}
-
-ui::GridColumn* Coluna(ui::GridView* view, const char* nome, const char* legenda, const char* campo, int largura) {
-  ui::GridColumn* c = view->CreateColumn(nome);
-  c->Caption = legenda;
-  c->FieldName = campo;
-  c->Width = largura;
-  c->Editable = false;
-  return c;
-}
 
 }  // namespace
 
@@ -110,12 +99,16 @@ void TF_LayoutArquivoExpedicaoRecepcao::CriaGrade() {
   cxGrid1DBTableView1->SetParent(cxGrid1);
   cxGrid1DBTableView1->SetDataSource(DS_MainTable);
   cxGrid1DBTableView1->Editing = false;
-  Coluna(cxGrid1DBTableView1, "cxGrid1DBTableView1ID_LAYOUT_ARQUIVO_EXP_REC", "ID", "ID_LAYOUT_ARQUIVO_EXP_REC", 50)
-      ->Alignment = ui::Alignment::RightJustify;
-  Coluna(cxGrid1DBTableView1, "cxGrid1DBTableView1DESCRICAO", "Descrição", "DESCRICAO", 300);
-  Coluna(cxGrid1DBTableView1, "cxGrid1DBTableView1DESC_TIPO", "Tipo", "DESC_TIPO", 120);
-  Coluna(cxGrid1DBTableView1, "cxGrid1DBTableView1DESC_FORMATO", "Formato", "DESC_FORMATO", 200);
-  Coluna(cxGrid1DBTableView1, "cxGrid1DBTableView1DESC_USO_INTERNO", "Uso Interno", "DESC_USO_INTERNO", 80);
+  const std::vector<ui::GridColumn*> colunas =
+      cadastro::CriaColunas(*cxGrid1DBTableView1, {
+                                                      {.legenda = "ID", .campo = "ID_LAYOUT_ARQUIVO_EXP_REC", .largura = 50},
+                                                      {.legenda = "Descrição", .campo = "DESCRICAO", .largura = 300},
+                                                      {.legenda = "Tipo", .campo = "DESC_TIPO", .largura = 120},
+                                                      {.legenda = "Formato", .campo = "DESC_FORMATO", .largura = 200},
+                                                      {.legenda = "Uso Interno", .campo = "DESC_USO_INTERNO", .largura = 80},
+                                                  });
+  for (ui::GridColumn* c : colunas) c->Editable = false;
+  colunas[0]->Alignment = ui::Alignment::RightJustify;
   cxGrid1DBTableView1->OnCellDblClick = [this](ui::GridView&, int, ui::GridColumn*) { cxGrid1DBTableView1DblClick(this); };
   cxGrid1DBTableView1->OnColumnHeaderClick = [this](ui::GridView& v, ui::GridColumn& c) { CliqueTituloCxGrid(v, c); };
   cxGridTV = cxGrid1DBTableView1;
@@ -125,8 +118,7 @@ void TF_LayoutArquivoExpedicaoRecepcao::CriaGrade() {
 // the column titles on each page, one line per field, the user and the page
 // count at the foot.
 void TF_LayoutArquivoExpedicaoRecepcao::CriaRelatorio() {
-  Q_ReatorioLayoutEtiqExpedRecp = std::make_unique<data::Query>("Data_Base");
-  Q_ReatorioLayoutEtiqExpedRecp->Name = "Q_ReatorioLayoutEtiqExpedRecp";
+  Q_ReatorioLayoutEtiqExpedRecp = cadastro::Consulta("Q_ReatorioLayoutEtiqExpedRecp");
   auto& sql = Q_ReatorioLayoutEtiqExpedRecp->SQL();
   sql.Add("SELECT LA.DESCRICAO DESCRICAO_LAYOUT,");
   sql.Add("       LA.EXPEDICAO TIPO_EXPEDICAO,");
@@ -294,8 +286,10 @@ void TF_LayoutArquivoExpedicaoRecepcao::MainTableAfterInsert(data::DataSet& d) {
 
 void TF_LayoutArquivoExpedicaoRecepcao::MainTableBeforePost(data::DataSet& d) {
   if (d.FieldByName("EXPEDICAO").AsInteger() == 0 && d.FieldByName("RECEPCAO").AsInteger() == 0)
-    Informa("Por Favor Informe a Expedição, Recepção ou Ambas Informações");
-  if (d.FieldByName("DESCRICAO").AsString().empty()) Informa("Por Favor Informe a Descrição");
+    cadastro::Recusa("Por Favor Informe a Expedição, Recepção ou Ambas Informações",
+                     ui::MsgType::Information);
+  if (d.FieldByName("DESCRICAO").AsString().empty())
+    cadastro::Recusa("Por Favor Informe a Descrição", ui::MsgType::Information);
 }
 
 void TF_LayoutArquivoExpedicaoRecepcao::MainTableBeforeDelete(data::DataSet&) { Detalhe->acaoExcluirCamposSelecionados(); }

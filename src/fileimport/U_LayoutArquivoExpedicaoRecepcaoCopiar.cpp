@@ -5,6 +5,7 @@
 #include "fileimport/FormatosLayout.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -13,8 +14,6 @@
 #include "services/U_KAVRO.h"
 
 namespace {
-
-void Informa(const std::string& texto) { ui::MessageDlg(texto, ui::MsgType::Information, ui::mbOK); }
 
 TF_LayoutArquivoExpedicaoRecepcao* ListaDoDono(ui::Component* owner) {
   auto* lista = dynamic_cast<TF_LayoutArquivoExpedicaoRecepcao*>(owner);
@@ -71,7 +70,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::ValidaOrigem() {
   const core::Variant descricao = BuscaValor("KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC", "DESCRICAO", "ID_LAYOUT_ARQUIVO_EXP_REC", "",
                                              core::Variant(edtLayoutOrigem->Value()));
   if (descricao.IsNull()) {
-    Informa("Layout Origem " + edtLayoutOrigem->Text() + " não existe!");
+    ui::MessageDlg("Layout Origem " + edtLayoutOrigem->Text() + " não existe!", ui::MsgType::Information,
+                   ui::mbOK);
     edtLayoutOrigem->SetValue(0);
     lblLayoutOrigem->SetCaption("");
     throw core::EAbort();
@@ -101,14 +101,11 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::b_AgenteClick(ui::Component* sende
 void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(ui::Component* sender) {
   // 1. and 2.
   if (edtLayoutOrigem->Value() == 0) {
-    Informa("Campo Layout Origem, obrigatório informar");
-    edtLayoutOrigem->SetFocus();
-    throw core::EAbort();
+    cadastro::Recusa("Campo Layout Origem, obrigatório informar", ui::MsgType::Information, edtLayoutOrigem);
   }
   if (core::Length(DBEDT_DESCRICAO->Text()) < 3) {
-    Informa("Campo Descrição Layout Destino, obrigatório ter no mínimo o tamanho de 3 caracteres.");
-    DBEDT_DESCRICAO->SetFocus();
-    throw core::EAbort();
+    cadastro::Recusa("Campo Descrição Layout Destino, obrigatório ter no mínimo o tamanho de 3 caracteres.",
+                     ui::MsgType::Information, DBEDT_DESCRICAO);
   }
   // 3. and 4.
   ValidaOrigem();
@@ -127,7 +124,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(ui::Component* sender
   q.ParamByName("p_formato").SetAsString(formato);
   q.ExecSQL();
   // 6.
-  Informa("Procedimento de cópia do Layout Arquivo Expedição/Recepção Nº " + std::to_string(origem) +
-          ", Concluído com sucesso!");
+  ui::MessageDlg("Procedimento de cópia do Layout Arquivo Expedição/Recepção Nº " + std::to_string(origem) +
+                     ", Concluído com sucesso!",
+                 ui::MsgType::Information, ui::mbOK);
   B_SairClick(sender);
 }

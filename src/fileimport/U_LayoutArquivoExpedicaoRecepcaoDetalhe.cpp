@@ -5,6 +5,9 @@
 
 #include "fileimport/FormatosLayout.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Database.h"
 #include "platform/ui/Dialogs.h"
@@ -27,11 +30,6 @@ const char* const TF_LayoutArquivoExpedicaoRecepcaoDetalhe::kAjudaFormato =
     "uso de dois pontos. (Ex: HHMISS, HH:MI:SS, HH24MISS, HH24:MI:SS)";
 
 namespace {
-
-[[noreturn]] void Informa(const std::string& texto) {
-  ui::MessageDlg(texto, ui::MsgType::Information, ui::mbOK);
-  throw core::EAbort();
-}
 
 TF_LayoutArquivoExpedicaoRecepcao* ListaDoDono(ui::Component* owner) {
   auto* lista = dynamic_cast<TF_LayoutArquivoExpedicaoRecepcao*>(owner);
@@ -65,15 +63,6 @@ ui::Button* Botao(ui::Component* dono, const char* nome, ui::Control* pai, const
   b->SetHint(dica);
   b->SetShowHint(true);
   return b;
-}
-
-ui::GridColumn* Coluna(ui::GridView* view, const char* nome, const char* legenda, const char* campo, bool visivel) {
-  ui::GridColumn* c = view->CreateColumn(nome);
-  c->Caption = legenda;
-  c->FieldName = campo;
-  c->Visible = visivel;
-  c->Editable = false;
-  return c;
 }
 
 }  // namespace
@@ -130,12 +119,11 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::CriaCabecalho() {
 }
 
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::CriaListas() {
-  Q_CamposDisponiveis = std::make_unique<data::Query>("Data_Base");
-  Q_CamposDisponiveis->Name = "Q_CamposDisponiveis";
-  Q_CamposDisponiveis->SQL().SetText(
-      "SELECT EC.CAMPO, EC.DESCRICAO, EC.FORMATO_PADRAO, EC.PERMITE_EDICAO\n"
-      "  FROM KAVRO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP EC\n"
-      " ORDER BY EC.DESCRICAO");
+  Q_CamposDisponiveis =
+      cadastro::Consulta("Q_CamposDisponiveis",
+                         "SELECT EC.CAMPO, EC.DESCRICAO, EC.FORMATO_PADRAO, EC.PERMITE_EDICAO\n"
+                         "  FROM KAVRO_VEN.V_EXP_EXPEDICAO_CAMPOS_DISP EC\n"
+                         " ORDER BY EC.DESCRICAO");
   DS_CamposDisponiveis = ui::New<ui::DataSourceComponent>(this, "DS_CamposDisponiveis", Q_CamposDisponiveis.get());
 
   // A mask shows only where it matters for the layout: always for fixed
@@ -148,9 +136,8 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::CriaListas() {
       "   SET FORMATO = CASE WHEN :OLD_FORMATO IS NULL AND :FORMATO IS NULL THEN FORMATO ELSE :FORMATO END,\n"
       "       ORDEM = :ORDEM\n"
       " WHERE ID_LAYOUT_EXP_REC_CAMPOS = :OLD_ID_LAYOUT_EXP_REC_CAMPOS");
-  Q_CamposSelecionados = std::make_unique<data::Query>("Data_Base");
-  Q_CamposSelecionados->Name = "Q_CamposSelecionados";
-  Q_CamposSelecionados->SQL().SetText(
+  Q_CamposSelecionados = cadastro::Consulta(
+      "Q_CamposSelecionados",
       "SELECT RC.ID_LAYOUT_EXP_REC_CAMPOS, RC.CAMPO,\n"
       "       CASE WHEN EC.PERMITE_EDICAO = 'S' OR LA.FORMATO = 'F' OR LA.USO_INTERNO = 1\n"
       "            THEN RC.FORMATO ELSE NULL END FORMATO,\n"
@@ -177,10 +164,25 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::CriaListas() {
   cxGrid_CampoDBTableView->SetDataSource(DS_CamposDisponiveis);
   cxGrid_CampoDBTableView->Editing = false;
   cxGrid_CampoDBTableView->MultiSelect = true;
-  cxGrid_CampoDBTableViewDESCRICAO = Coluna(cxGrid_CampoDBTableView, "cxGrid_CampoDBTableViewDESCRICAO", "Campo", "DESCRICAO", true);
-  cxGrid_CampoDBTableViewCAMPO = Coluna(cxGrid_CampoDBTableView, "cxGrid_CampoDBTableViewCAMPO", "CAMPO", "CAMPO", false);
-  cxGrid_CampoDBTableViewFORMATO_PADRAO =
-      Coluna(cxGrid_CampoDBTableView, "cxGrid_CampoDBTableViewFORMATO_PADRAO", "FORMATO_PADRAO", "FORMATO_PADRAO", false);
+  const std::vector<ui::GridColumn*> disponiveis =
+      cadastro::CriaColunas(*cxGrid_CampoDBTableView, {{.nome = "cxGrid_CampoDBTableViewDESCRICAO",
+                                                        .legenda = "Campo",
+                                                        .campo = "DESCRICAO",
+                                                        .editavel = false,
+                                                        .visivel = true},
+                                                       {.nome = "cxGrid_CampoDBTableViewCAMPO",
+                                                        .legenda = "CAMPO",
+                                                        .campo = "CAMPO",
+                                                        .editavel = false,
+                                                        .visivel = false},
+                                                       {.nome = "cxGrid_CampoDBTableViewFORMATO_PADRAO",
+                                                        .legenda = "FORMATO_PADRAO",
+                                                        .campo = "FORMATO_PADRAO",
+                                                        .editavel = false,
+                                                        .visivel = false}});
+  cxGrid_CampoDBTableViewDESCRICAO = disponiveis[0];
+  cxGrid_CampoDBTableViewCAMPO = disponiveis[1];
+  cxGrid_CampoDBTableViewFORMATO_PADRAO = disponiveis[2];
   cxGrid_CampoDBTableView->OnCellDblClick = [this](ui::GridView& v, int row, ui::GridColumn*) {
     cxGrid_CampoDBTableViewCellDblClick(v, row);
   };
@@ -192,14 +194,31 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::CriaListas() {
   cxGridDBTableViewSelecionado->MultiSelect = true;
   cxGridDBTableViewSelecionado->SetHint(kAjudaFormato);
   cxGridDBTableViewSelecionado->SetShowHint(true);
-  cxGridDBTableViewSelecionadoColumn1 =
-      Coluna(cxGridDBTableViewSelecionado, "cxGridDBTableViewSelecionadoColumn1", "Campo", "DESCRICAO", true);
-  cxGridDBTableViewSelecionadoColumn2 =
-      Coluna(cxGridDBTableViewSelecionado, "cxGridDBTableViewSelecionadoColumn2", "Formato", "FORMATO", true);
-  cxGridDBTableViewSelecionadoID_LAYOUT_EXP_REC_CAMPOS = Coluna(
-      cxGridDBTableViewSelecionado, "cxGridDBTableViewSelecionadoID_LAYOUT_EXP_REC_CAMPOS", "ID", "ID_LAYOUT_EXP_REC_CAMPOS", false);
-  cxGridDBTableViewSelecionadoORDEM =
-      Coluna(cxGridDBTableViewSelecionado, "cxGridDBTableViewSelecionadoORDEM", "Ordem", "ORDEM", false);
+  const std::vector<ui::GridColumn*> selecionados = cadastro::CriaColunas(
+      *cxGridDBTableViewSelecionado, {{.nome = "cxGridDBTableViewSelecionadoColumn1",
+                                       .legenda = "Campo",
+                                       .campo = "DESCRICAO",
+                                       .editavel = false,
+                                       .visivel = true},
+                                      {.nome = "cxGridDBTableViewSelecionadoColumn2",
+                                       .legenda = "Formato",
+                                       .campo = "FORMATO",
+                                       .editavel = false,
+                                       .visivel = true},
+                                      {.nome = "cxGridDBTableViewSelecionadoID_LAYOUT_EXP_REC_CAMPOS",
+                                       .legenda = "ID",
+                                       .campo = "ID_LAYOUT_EXP_REC_CAMPOS",
+                                       .editavel = false,
+                                       .visivel = false},
+                                      {.nome = "cxGridDBTableViewSelecionadoORDEM",
+                                       .legenda = "Ordem",
+                                       .campo = "ORDEM",
+                                       .editavel = false,
+                                       .visivel = false}});
+  cxGridDBTableViewSelecionadoColumn1 = selecionados[0];
+  cxGridDBTableViewSelecionadoColumn2 = selecionados[1];
+  cxGridDBTableViewSelecionadoID_LAYOUT_EXP_REC_CAMPOS = selecionados[2];
+  cxGridDBTableViewSelecionadoORDEM = selecionados[3];
   cxGridDBTableViewSelecionado->OnCellClick = [this](ui::GridView& v, int row, ui::GridColumn*) {
     cxGridDBTableViewSelecionadoCellClick(v, row);
   };
@@ -299,7 +318,7 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::DBCBX_TIPOChange(ui::Component*) 
   data::Query& layout = *Lista->MainTable;
   const int item = DBCBX_TIPO->ItemIndex();
   if (item >= 0 && item < 5) {
-    if (layout.State() != data::dsEdit && layout.State() != data::dsInsert) layout.Edit();
+    if (!layout.Editing()) layout.Edit();
     layout.FieldByName("FORMATO").SetAsString(fileimport::LetraDoFormato(item));
   }
   if (layout.State() == data::dsEdit) {
@@ -511,9 +530,9 @@ void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::cxGridDBTableViewSelecionadoColum
     const std::string& texto) {
   const std::string campo = Q_CamposSelecionados->FieldByName("CAMPO").AsString();
   if (campo == "BRANCOS" && texto.find('0') != std::string::npos)
-    Informa("Campo \"Brancos\" somente podem ser preenchidos com X.");
+    cadastro::Recusa("Campo \"Brancos\" somente podem ser preenchidos com X.", ui::MsgType::Information);
   if (campo == "ZEROS" && texto.find('X') != std::string::npos)
-    Informa("Campo \"Zeros\" somente podem ser preenchidos com 0.");
+    cadastro::Recusa("Campo \"Zeros\" somente podem ser preenchidos com 0.", ui::MsgType::Information);
 }
 
 void TF_LayoutArquivoExpedicaoRecepcaoDetalhe::cxGridDBTableViewSelecionadoColumn2PropertiesEditValueChanged(data::Field&) {

@@ -4,6 +4,7 @@
 // a new batch's link is saved with the order at once (or the batch removed).
 #include "fileimport/U_OrdemRecebimentoImportarProduto.h"
 #include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
@@ -55,15 +56,12 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
   data::Query& c = Cabecalho();
   // 1., 2.
   if (core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
-    recebimento::Erro("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe");
-    recebimento::Foca(DBEdt_ChaveAcessoNFe);
-    recebimento::Aborta();
+    cadastro::Recusa("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe", DBEdt_ChaveAcessoNFe);
   }
   if (core::Trim(c.FieldByName("CODIGO_ALMOXARIFADO").AsString()).empty()) {
-    recebimento::Erro(
+    cadastro::Recusa(
         "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique "
         "a aba \"Itens a Receber\".");
-    recebimento::Aborta();
   }
   // 3.
   VerificaFormaRecepcaoFornecedor();
@@ -105,8 +103,7 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
   detalhe->montaCabecalhoArquivo();
   // 7.
   if (idLayoutArquivo <= 0) {
-    recebimento::Erro("É Necessário configurar um layout de arquivo no cadastro do fornecedor!");
-    recebimento::Aborta();
+    cadastro::Recusa("É Necessário configurar um layout de arquivo no cadastro do fornecedor!");
   }
   if (c.FieldByName("ID_IMPORTACAO_PRODUTO").IsNull()) {
     // 8. A new batch.
@@ -120,7 +117,7 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
     // link that cannot be saved takes the batch away again, so no batch is
     // left that no order points at.
     try {
-      if (!recebimento::EmEdicao(c)) c.Edit();
+      if (!c.Editing()) c.Edit();
       c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);
       c.FieldByName("ID_IMPORTACAO_PRODUTO").SetAsFloat(dados.id_importacao_produto);
       c.Post();
@@ -128,18 +125,17 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
       c.CommitUpdates();
     } catch (const std::exception& e) {
       const std::string erro = e.what();
-      if (recebimento::EmEdicao(c)) c.Cancel();
+      if (c.Editing()) c.Cancel();
       c.CancelUpdates();
       RemoveLoteNovo(dados.id_importacao_produto);
-      recebimento::Erro("A importação não foi gravada: a Ordem de Recebimento não pôde ser gravada.\r" + erro);
-      recebimento::Aborta();
+      cadastro::Recusa("A importação não foi gravada: a Ordem de Recebimento não pôde ser gravada.\r" + erro);
     }
   } else {
     // 9. The order's batch.
     dados.id_importacao_produto = c.FieldByName("ID_IMPORTACAO_PRODUTO").AsFloat();
     lista->B_LocalizaClick(lista);
     lista->Altera1->Click();
-    if (!recebimento::EmEdicao(c)) c.Edit();
+    if (!c.Editing()) c.Edit();
     c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);
     c.Post();
     c.ApplyUpdates();

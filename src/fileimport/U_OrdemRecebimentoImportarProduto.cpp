@@ -2,6 +2,9 @@
 
 #include "fileimport/CancelamentoImportacao.h"
 #include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
+#include "framework/AtualizacaoTabela.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
@@ -47,21 +50,6 @@ const char* const kSqlLista =
     "     OR (:DIVERGENTES = 1 AND IP.STATUS = 'D')\n"
     "     OR (:CANCELADOS = 1 AND IP.STATUS = 'C'))";
 
-void MontaAtualizacoes(data::UpdateSQL& upd) {
-  std::string colunas, valores, atribuicoes;
-  for (const char* c : kColunas) {
-    const std::string coluna = c;
-    colunas += (colunas.empty() ? "" : ", ") + coluna;
-    valores += (valores.empty() ? ":" : ", :") + coluna;
-    atribuicoes += (atribuicoes.empty() ? "" : ",\n       ") + coluna + " = :" + coluna;
-  }
-  upd.InsertSQL().SetText("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (" + colunas + ")\nVALUES (" + valores + ")");
-  upd.ModifySQL().SetText("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO\n   SET " + atribuicoes +
-                          "\n WHERE ID_IMPORTACAO_PRODUTO = :OLD_ID_IMPORTACAO_PRODUTO");
-  upd.DeleteSQL().SetText(
-      "DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :OLD_ID_IMPORTACAO_PRODUTO");
-}
-
 ui::CheckBox* CaixaStatus(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda, int left,
                           bool marcada, ui::Color cor) {
   auto* c = ui::New<ui::CheckBox>(owner, nome);
@@ -90,9 +78,8 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(ui::Compo
   B_Print->SetVisible(false);
   Imprime1->SetVisible(false);
 
-  Q_Empresa = std::make_unique<data::Query>("Data_Base");
-  Q_Empresa->Name = "Q_Empresa";
-  Q_Empresa->SQL().SetText(
+  Q_Empresa = cadastro::Consulta(
+      "Q_Empresa",
       "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL FROM (\n"
       "SELECT CODIGO_EMPRESA, '(' || LPAD(CODIGO_EMPRESA, 2, '0') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL\n"
       "  FROM KAVRO_FIS.EMPRESA\n"
@@ -138,29 +125,20 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(ui::Compo
   cxGridPrincipalDBTableView->SetParent(pnlGrid);
   cxGridPrincipalDBTableView->SetDataSource(DS_MainTable);
   cxGridPrincipalDBTableView->Editing = false;
-  const struct {
-    const char* nome;
-    const char* legenda;
-    const char* campo;
-  } colunas[] = {
-      {"cxGridPrincipalDBTableViewID_IMPORTACAO_PRODUTO", "Código", "ID_IMPORTACAO_PRODUTO"},
-      {"cxGridPrincipalDBTableViewNUMERO_DOCUMENTO", "Documento", "NUMERO_DOCUMENTO"},
-      {"cxGridPrincipalDBTableViewSERIE", "Série", "SERIE"},
-      {"cxGridPrincipalDBTableViewCODIGO_EMPRESA", "Empresa", "CODIGO_EMPRESA"},
-      {"cxGridPrincipalDBTableViewRAZAO_SOCIAL_EMPRESA", "Descrição", "RAZAO_SOCIAL_EMPRESA"},
-      {"cxGridPrincipalDBTableViewCODIGO_FORNECEDOR", "Fornecedor", "CODIGO_FORNECEDOR"},
-      {"cxGridPrincipalDBTableViewRAZAO_SOCIAL_FORNECEDOR", "Descrição", "RAZAO_SOCIAL_FORNECEDOR"},
-      {"cxGridPrincipalDBTableViewDATA_CRIACAO", "Data Criação", "DATA_CRIACAO"},
-      {"cxGridPrincipalDBTableViewUSUARIO_CRIACAO", "Usuário Criação", "USUARIO_CRIACAO"},
-      {"cxGridPrincipalDBTableViewDATA_IMPORTACAO", "Data Importação", "DATA_IMPORTACAO"},
-      {"cxGridPrincipalDBTableViewUSUARIO_PROCESSAMENTO", "Usuário Processamento", "USUARIO_PROCESSAMENTO"},
-      {"cxGridPrincipalDBTableViewSTATUS", "Status", "STATUS"},
-  };
-  for (const auto& c : colunas) {
-    ui::GridColumn* col = cxGridPrincipalDBTableView->CreateColumn(c.nome);
-    col->Caption = c.legenda;
-    col->FieldName = c.campo;
-  }
+  cadastro::CriaColunas(*cxGridPrincipalDBTableView, {
+                                                      {.legenda = "Código", .campo = "ID_IMPORTACAO_PRODUTO"},
+                                                      {.legenda = "Documento", .campo = "NUMERO_DOCUMENTO"},
+                                                      {.legenda = "Série", .campo = "SERIE"},
+                                                      {.legenda = "Empresa", .campo = "CODIGO_EMPRESA"},
+                                                      {.legenda = "Descrição", .campo = "RAZAO_SOCIAL_EMPRESA"},
+                                                      {.legenda = "Fornecedor", .campo = "CODIGO_FORNECEDOR"},
+                                                      {.legenda = "Descrição", .campo = "RAZAO_SOCIAL_FORNECEDOR"},
+                                                      {.legenda = "Data Criação", .campo = "DATA_CRIACAO"},
+                                                      {.legenda = "Usuário Criação", .campo = "USUARIO_CRIACAO"},
+                                                      {.legenda = "Data Importação", .campo = "DATA_IMPORTACAO"},
+                                                      {.legenda = "Usuário Processamento", .campo = "USUARIO_PROCESSAMENTO"},
+                                                      {.legenda = "Status", .campo = "STATUS"},
+                                                  });
   cxGridPrincipalDBTableView->ColumnByFieldName("STATUS")->Visible = false;
   cxGridPrincipalDBTableView->OnCustomDrawCell = [this](ui::GridView& v, const ui::GridCell& c, ui::CellStyle& s) {
     cxGridPrincipalDBTableViewCustomDrawCell(v, c, s);
@@ -169,7 +147,9 @@ TF_OrdemRecebimentoImportarProduto::TF_OrdemRecebimentoImportarProduto(ui::Compo
   cxGridTV = cxGridPrincipalDBTableView;
 
   MainTable->SQL().SetText(kSqlLista);
-  MontaAtualizacoes(*UPD_MainTable);
+  cadastro::MontaAtualizacoes(*UPD_MainTable, {.nome = "KAVRO_VEN.IMPORTACAO_PRODUTO",
+                                               .chave = {"ID_IMPORTACAO_PRODUTO"},
+                                               .colunas = {std::begin(kColunas), std::end(kColunas)}});
   MainTable->AfterInsert = [this](data::DataSet& d) { MainTableAfterInsert(d); };
   MainTable->BeforePost = [this](data::DataSet& d) { MainTableBeforePost(d); };
   MainTable->BeforeDelete = [this](data::DataSet& d) { MainTableBeforeDelete(d); };

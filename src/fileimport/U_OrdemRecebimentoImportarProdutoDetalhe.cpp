@@ -8,6 +8,8 @@
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "framework/BarraDaLista.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "framework/ImpressaoDaLista.h"
 #include "framework/U_Preview.h"
 #include "platform/core/Exceptions.h"
@@ -98,14 +100,16 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
   ProgressBar->SetParent(pnlProcessoImportacao);
   lblStatusImportacao = Rotulo(this, "lblStatusImportacao", pnlProcessoImportacao, "", 8, 22, 600);
 
-  Q_ItensImportados = std::make_unique<data::Query>("Data_Base");
-  Q_ItensImportados->Name = "Q_ItensImportados";
-  Q_ItensImportados->SQL().SetText(
-      "SELECT IPI.ID_IMPORTACAO_PRODUTO_ITEM, IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO, IPI.ID_CONSISTENCIA_ITEM_RECEPCAO,\n"
+  Q_ItensImportados = cadastro::Consulta(
+      "Q_ItensImportados",
+      "SELECT IPI.ID_IMPORTACAO_PRODUTO_ITEM, IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+      "IPI.ID_CONSISTENCIA_ITEM_RECEPCAO,\n"
       "       IPI.NUMERO_CAIXA, IPI.CODIGO_PRODUTO_ARQUIVO, IPI.SEQUENCIAL_PRODUTO, IPI.SEQUENCIA_PESAGEM,\n"
       "       IPI.DATA_PRODUCAO, IPI.DATA_VALIDADE, IPI.QUANTIDADE, IPI.PESO_BRUTO, IPI.PESO_LIQUIDO,\n"
-      "       IPI.TARA_INTERNA, IPI.TARA_EXTERNA, IPI.TARA_TOTAL, IPI.SERIE, IPI.NUMERO_DOCUMENTO, IPI.CODIGO_SIF,\n"
-      "       IPI.ID_PALLET, IPI.TARA_PALLET, IPI.TARA_RACK, IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, IPI.BANDA,\n"
+      "       IPI.TARA_INTERNA, IPI.TARA_EXTERNA, IPI.TARA_TOTAL, IPI.SERIE, IPI.NUMERO_DOCUMENTO, "
+      "IPI.CODIGO_SIF,\n"
+      "       IPI.ID_PALLET, IPI.TARA_PALLET, IPI.TARA_RACK, IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, "
+      "IPI.BANDA,\n"
       "       IPI.SEQUENCIA_ABATE, IPI.DATA_ABATE, IPI.ID_ESPECIE, IPI.SEXO, IPI.ID_IDADE, IPI.DIA,\n"
       "       IPI.ID_REGISTRO_ABATE, IPI.CNPJ_FORNECEDOR,\n"
       "       IPA.NOME_ARQUIVO, PRO.CODIGO_PRODUTO, PRO.DESCRICAO DESCRICAO_PRODUTO\n"
@@ -126,23 +130,26 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
   cxGridItensDBTableView->SetDataSource(DS_ItensImportados);
   cxGridItensDBTableView->Editing = false;
   cxGridItensDBTableView->Footer = true;
-  const struct {
-    const char* legenda;
-    const char* campo;
-  } colunas[] = {{"Número Caixa", "NUMERO_CAIXA"},     {"Código Produto Arquivo", "CODIGO_PRODUTO_ARQUIVO"},
-                 {"Código Produto", "CODIGO_PRODUTO"},  {"Descrição", "DESCRICAO_PRODUTO"},
-                 {"Seq. Pesagem", "SEQUENCIA_PESAGEM"}, {"Data Produção", "DATA_PRODUCAO"},
-                 {"Data Validade", "DATA_VALIDADE"},    {"Quantidade", "QUANTIDADE"},
-                 {"Peso Bruto", "PESO_BRUTO"},          {"Peso Líquido", "PESO_LIQUIDO"},
-                 {"Tara Interna", "TARA_INTERNA"},      {"Tara Externa", "TARA_EXTERNA"},
-                 {"Tara Total", "TARA_TOTAL"},          {"Documento", "NUMERO_DOCUMENTO"},
-                 {"Série", "SERIE"},                    {"Arquivo", "NOME_ARQUIVO"}};
-  for (const auto& c : colunas) {
-    ui::GridColumn* col = cxGridItensDBTableView->CreateColumn(std::string("cxGridItensDBTableView") + c.campo);
-    col->Caption = c.legenda;
-    col->FieldName = c.campo;
-    if (std::string(c.campo) == "QUANTIDADE" || std::string(c.campo) == "PESO_BRUTO" ||
-        std::string(c.campo) == "PESO_LIQUIDO") {
+  for (ui::GridColumn* col : cadastro::CriaColunas(*cxGridItensDBTableView, {
+                                                  {.legenda = "Número Caixa", .campo = "NUMERO_CAIXA"},
+                                                  {.legenda = "Código Produto Arquivo", .campo = "CODIGO_PRODUTO_ARQUIVO"},
+                                                  {.legenda = "Código Produto", .campo = "CODIGO_PRODUTO"},
+                                                  {.legenda = "Descrição", .campo = "DESCRICAO_PRODUTO"},
+                                                  {.legenda = "Seq. Pesagem", .campo = "SEQUENCIA_PESAGEM"},
+                                                  {.legenda = "Data Produção", .campo = "DATA_PRODUCAO"},
+                                                  {.legenda = "Data Validade", .campo = "DATA_VALIDADE"},
+                                                  {.legenda = "Quantidade", .campo = "QUANTIDADE"},
+                                                  {.legenda = "Peso Bruto", .campo = "PESO_BRUTO"},
+                                                  {.legenda = "Peso Líquido", .campo = "PESO_LIQUIDO"},
+                                                  {.legenda = "Tara Interna", .campo = "TARA_INTERNA"},
+                                                  {.legenda = "Tara Externa", .campo = "TARA_EXTERNA"},
+                                                  {.legenda = "Tara Total", .campo = "TARA_TOTAL"},
+                                                  {.legenda = "Documento", .campo = "NUMERO_DOCUMENTO"},
+                                                  {.legenda = "Série", .campo = "SERIE"},
+                                                  {.legenda = "Arquivo", .campo = "NOME_ARQUIVO"},
+                                              })) {
+    if (col->FieldName == "QUANTIDADE" || col->FieldName == "PESO_BRUTO" ||
+        col->FieldName == "PESO_LIQUIDO") {
       col->FooterKind = ui::SummaryKind::skSum;
       col->FooterFormat = ",#0.000";
     }
@@ -158,13 +165,11 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
   Q_Inconsistencia->AddFieldDef("ERRO", data::FieldType::String, 500);
   DS_Inconsistencia = ui::New<ui::DataSourceComponent>(this, "DS_Inconsistencia", Q_Inconsistencia.get());
 
-  Q_AtualizaDadosRecepcao = std::make_unique<data::Query>("Data_Base");
-  Q_AtualizaDadosRecepcao->Name = "Q_AtualizaDadosRecepcao";
-  Q_AtualizaDadosRecepcao->SQL().SetText(
-      "UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO\n"
-      "   SET USUARIO_CRIACAO = :USUARIO_CRIACAO,\n"
-      "       DATA_CRIACAO = :DATA_CRIACAO\n"
-      " WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO");
+  Q_AtualizaDadosRecepcao = cadastro::Consulta("Q_AtualizaDadosRecepcao",
+                                               "UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO\n"
+                                               "   SET USUARIO_CRIACAO = :USUARIO_CRIACAO,\n"
+                                               "       DATA_CRIACAO = :DATA_CRIACAO\n"
+                                               " WHERE ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO");
 
   CriaRelatorio();
 

@@ -205,7 +205,7 @@ void TF_DetailGridBase::GravaNaTransacao(bool excluindo) {
 void TF_DetailGridBase::Altera() { MainTable->Edit(); }
 
 bool TF_DetailGridBase::Editando() const {
-  return MainTable != nullptr && (MainTable->State() == data::dsEdit || MainTable->State() == data::dsInsert);
+  return MainTable != nullptr && (MainTable->Editing());
 }
 
 void TF_DetailGridBase::Cancela() { MainTable->CancelUpdates(); }

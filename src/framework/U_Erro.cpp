@@ -1,5 +1,6 @@
 #include "framework/U_Erro.h"
 
+#include "framework/ColunasDaGrade.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clipboard.h"
@@ -146,22 +147,15 @@ void TF_ProcessarContabilizacaoInconsistencia::MontaGrade() {
   cxGrid1DBTableView1->SetParent(cxGrid1);
   cxGrid1DBTableView1->SetDataSource(DS_Inconsistencia.get());
   cxGrid1DBTableView1->Footer = true;
-  const struct {
-    const char* name;
-    const char* caption;
-    const char* field;
-  } colunas[] = {{"cxGrid1DBTableView1CODIGO_EMPRESA", "Empresa", "CODIGO_EMPRESA"},
-                 {"cxGrid1DBTableView1DATA", "Data", "DATA"},
-                 {"cxGrid1DBTableView1CHAVE", "Chave", "CHAVE"},
-                 {"cxGrid1DBTableView1ESPECIE", "Espécie", "ESPECIE"},
-                 {"cxGrid1DBTableView1DOCUMENTO", "Documento", "DOCUMENTO"},
-                 {"cxGrid1DBTableView1DESCRICAO", "Descrição", "DESCRICAO"}};
-  for (const auto& c : colunas) {
-    ui::GridColumn* coluna = cxGrid1DBTableView1->CreateColumn(c.name);
-    coluna->Caption = c.caption;
-    coluna->FieldName = c.field;
+  for (ui::GridColumn* coluna : cadastro::CriaColunas(*cxGrid1DBTableView1, {
+                                                           {.legenda = "Empresa", .campo = "CODIGO_EMPRESA"},
+                                                           {.legenda = "Data", .campo = "DATA"},
+                                                           {.legenda = "Chave", .campo = "CHAVE"},
+                                                           {.legenda = "Espécie", .campo = "ESPECIE"},
+                                                           {.legenda = "Documento", .campo = "DOCUMENTO"},
+                                                           {.legenda = "Descrição", .campo = "DESCRICAO"},
+                                                       }))
     coluna->HeaderAlignment = ui::Alignment::Center;
-  }
   ui::GridColumn* empresa = cxGrid1DBTableView1->Columns(0);
   empresa->FooterKind = ui::SummaryKind::skCount;
   empresa->FooterFormat = "Total:,0";

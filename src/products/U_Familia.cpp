@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "framework/C_PesquisaGlobal.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
@@ -111,9 +112,7 @@ TF_Familia::TF_Familia(ui::Component* owner) : TF_EntryGrid2(owner) {
   F_Familia = this;
   Upd_Familia = std::make_unique<data::UpdateSQL>();
   MontaUpdFamilia(*Upd_Familia);
-  Q_Familia = std::make_unique<data::Query>("Data_Base");
-  Q_Familia->Name = "Q_Familia";
-  Q_Familia->SQL().SetText(kSqlFamilia);
+  Q_Familia = cadastro::Consulta("Q_Familia", kSqlFamilia);
   Q_Familia->SetCachedUpdates(true);
   Q_Familia->SetUpdateObject(Upd_Familia.get());
   Q_Familia->AfterInsert = [this](data::DataSet& d) { Q_FamiliaAfterInsert(d); };
@@ -206,7 +205,7 @@ void TF_Familia::Q_FamiliaBeforePost(data::DataSet& ds) {
     for (const TObrigatorio& o : kObrigatorios) {
       if (!Nulo(ds, o.campo)) continue;
       ui::MessageDlg(o.mensagem, ui::MsgType::Information, ui::mbOK);
-      if (F_Familia_Detalhe != nullptr) FocaSePuder(F_Familia_Detalhe->Find<ui::Control>(o.controle));
+      if (F_Familia_Detalhe != nullptr) FocaSePossivel(F_Familia_Detalhe->Find<ui::Control>(o.controle));
       throw core::EAbort();
     }
   }
@@ -375,7 +374,7 @@ void TF_Familia_Detalhe::CriaControles() {
       b = ui::New<ui::SpeedButton>(this, c.botao);
       b->SetParent(e->Parent());
       b->OnClick = [this, e, sql](ui::Component*) {
-        FocaSePuder(e);
+        FocaSePossivel(e);
         const core::Variant escolhido = PesquisaGlobal(sql, 2, false);
         if (escolhido.IsClear()) return;
         e->SetText(escolhido.AsString());
@@ -411,7 +410,7 @@ void TF_Familia_Detalhe::SaiCampoCodigo(const std::string& nome) {
   const auto recusa = [&](const char* mensagem, std::initializer_list<const char*> limpa, ui::Control* foco) {
     for (const char* c : limpa) escreve(c, core::Variant::Null());
     ui::MessageDlg(mensagem, ui::MsgType::Information, ui::mbOK);
-    FocaSePuder(foco);
+    FocaSePossivel(foco);
     throw core::EAbort();
   };
 

@@ -2,12 +2,16 @@
 
 #include <utility>
 
+#include "framework/AtualizacaoTabela.h"
 #include "framework/BarraDaLista.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "framework/PesquisaMarcada.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
-#include "platform/data/Database.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
+#include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "products/U_ProdutosDetalhe.h"
@@ -106,33 +110,17 @@ std::string ValorDaColuna(const std::string& c, bool insercao) {
   return ":" + c;
 }
 
-void MontaUpdProduto(data::UpdateSQL& upd) {
-  std::string colunas, valores, sets;
-  for (const std::string& c : ColunasProduto()) {
-    if (!colunas.empty()) {
-      colunas += ", ";
-      valores += ", ";
-    }
-    colunas += c;
-    valores += ValorDaColuna(c, true);
-    if (c == "CODIGO_MATERIAL") continue;
-    if (!sets.empty()) sets += ",\n       ";
-    sets += c + " = " + ValorDaColuna(c, false);
-  }
-  upd.InsertSQL().Add("INSERT INTO KAVRO_VEN.PRODUTO (" + colunas + ")");
-  upd.InsertSQL().Add("VALUES (" + valores + ")");
-  upd.ModifySQL().Add("UPDATE KAVRO_VEN.PRODUTO");
-  upd.ModifySQL().Add("   SET " + sets);
-  upd.ModifySQL().Add(" WHERE SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO");
-  upd.DeleteSQL().Add("delete /*PRG# 1733*/ from KAVRO_VEN.PRODUTO");
-  upd.DeleteSQL().Add(" where SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO");
-}
-
-//! A query on "Data_Base" with its text, owned by the form.
-std::unique_ptr<data::Query> Consulta(const std::string& sql) {
-  auto q = std::make_unique<data::Query>("Data_Base");
-  q->SQL().SetText(sql);
-  return q;
+//! The product table as the list writes it: every column of ColunasProduto;
+//! the material is set once by the insert.
+cadastro::Tabela TabelaProduto() {
+  return {.nome = "KAVRO_VEN.PRODUTO",
+          .chave = {"SEQUENCIAL_PRODUTO"},
+          .colunas = ColunasProduto(),
+          .valor =
+              [](const std::string& c, bool novo) {
+                return c == "CODIGO_MATERIAL" && !novo ? std::string() : ValorDaColuna(c, novo);
+              },
+          .marca = "/*PRG# 1733*/"};
 }
 
 //! The caption of a control of the search line; its accelerator focuses the control.
@@ -362,9 +350,8 @@ TF_Produtos::~TF_Produtos() {
 
 void TF_Produtos::CriaConsultas() {
   Upd_Produto = std::make_unique<data::UpdateSQL>();
-  MontaUpdProduto(*Upd_Produto);
-  Q_Produto = Consulta(SqlDaLista());
-  Q_Produto->Name = "Q_Produto";
+  cadastro::MontaAtualizacoes(*Upd_Produto, TabelaProduto());
+  Q_Produto = cadastro::Consulta("Q_Produto", SqlDaLista());
   Q_Produto->SetCachedUpdates(true);
   Q_Produto->SetUpdateObject(Upd_Produto.get());
   Q_Produto->BeforeOpen = [this](data::DataSet& d) { Q_ProdutoBeforeOpen(d); };
@@ -374,14 +361,17 @@ void TF_Produtos::CriaConsultas() {
   Q_Produto->BeforePost = [this](data::DataSet& d) { Q_ProdutoBeforePost(d); };
   DSQ_Produto = ui::New<ui::DataSourceComponent>(this, "DSQ_Produto", Q_Produto.get());
 
-  Q_PermissaoProduto = Consulta(
+  Q_PermissaoProduto = cadastro::Consulta(
+      "Q_PermissaoProduto",
       "SELECT PESQUISA_DESENVOLVIMENTO, FISCAL FROM KAVRO_VEN.PERMISSAO_PRODUTO WHERE USUARIO = :USUARIO");
-  Q_ParametroMaterial = Consulta(
+  Q_ParametroMaterial = cadastro::Consulta(
+      "Q_ParametroMaterial",
       "SELECT NVL(UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS FROM KAVRO_MAT.PARAMETRO_MATERIAIS "
       "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   // The block-history insert; its dialog and statement are completed with the block and unblock.
-  Q_Bloquear = Consulta("SELECT 1 FROM DUAL");
-  TB_Unidade_Medida = Consulta("SELECT * FROM KAVRO_MAT.UNIDADE_MEDIDA ORDER BY CODIGO_UNIDADE_MEDIDA");
+  Q_Bloquear = cadastro::Consulta("Q_Bloquear", "SELECT 1 FROM DUAL");
+  TB_Unidade_Medida = cadastro::Consulta(
+      "TB_Unidade_Medida", "SELECT * FROM KAVRO_MAT.UNIDADE_MEDIDA ORDER BY CODIGO_UNIDADE_MEDIDA");
   DS_Unidade_Medida = ui::New<ui::DataSourceComponent>(this, "DS_Unidade_Medida", TB_Unidade_Medida.get());
 }
 
@@ -451,33 +441,30 @@ void TF_Produtos::CriaGrade() {
   v->Bands = {ui::GridBand(""), ui::GridBand("Aprovação")};
   v->Editing = false;
   v->ColumnSorting = false;
-  struct Coluna {
-    const char* caption;
-    const char* campo;
-    int banda;
-    int largura;
-  };
-  const Coluna colunas[] = {
-      {"Situação", "DESCRICAO_SITUACAO", 0, 80}, {"Solicitação", "DESCRICAO_SOLICITACAO_WORKFLOW", 0, 55},
-      {"Código", "CODIGO_PRODUTO", 0, 45}, {"Descrição", "DESCRICAO_PRODUTO", 0, 200},
-      {"Und.", "CODIGO_UNIDADE_MEDIDA", 0, 30}, {"Identificação", "DESCRICAO_IDENTIFICACAO", 0, 110},
-      {"Família", "FAMILIA", 0, 60}, {"Grupo", "GRUPO", 0, 105}, {"NCM", "CODIGO_NCM", 0, 65},
-      {"Depósito", "CODIGO_ALMOXARIFADO", 0, 55}, {"Almoxarifado", "DESCRICAO_ALMOXARIFADO", 0, 145},
-      {"Data Criação", "DATA_CRIACAO", 0, 115}, {"Usuário Criação", "USUARIO_CRIACAO", 0, 80},
-      {"Data Alteração", "DATA_ALTERACAO", 0, 115}, {"Usuário Alteração", "USUARIO_ALTERACAO", 0, 80},
-      {"", "ATIVO", 0, 0}, {"Situação", "DESCRICAO_SITUACAO_APROVACAO", 1, 70},
-      {"Usuário", "USUARIO_APROVACAO_HISTORICO", 1, 80}, {"Data", "DATA_APROVACAO_HISTORICO", 1, 115}};
-  int ordem[2] = {0, 0};
-  for (const Coluna& c : colunas) {
-    ui::GridColumn* col = v->CreateColumn(std::string("grdMaterialDBTableView1") + c.campo);
-    col->Caption = c.caption;
-    col->FieldName = c.campo;
-    col->Width = c.largura;
-    col->Editable = false;
-    col->BandIndex = c.banda;
-    col->ColIndex = ordem[c.banda]++;
-    if (std::string(c.campo) == "ATIVO") col->Visible = false;
-  }
+  // clang-format off
+  for (ui::GridColumn* c : cadastro::CriaColunas(*v, {
+           {.legenda = "Situação", .campo = "DESCRICAO_SITUACAO", .largura = 80},
+           {.legenda = "Solicitação", .campo = "DESCRICAO_SOLICITACAO_WORKFLOW", .largura = 55},
+           {.legenda = "Código", .campo = "CODIGO_PRODUTO", .largura = 45},
+           {.legenda = "Descrição", .campo = "DESCRICAO_PRODUTO", .largura = 200},
+           {.legenda = "Und.", .campo = "CODIGO_UNIDADE_MEDIDA", .largura = 30},
+           {.legenda = "Identificação", .campo = "DESCRICAO_IDENTIFICACAO", .largura = 110},
+           {.legenda = "Família", .campo = "FAMILIA", .largura = 60},
+           {.legenda = "Grupo", .campo = "GRUPO", .largura = 105},
+           {.legenda = "NCM", .campo = "CODIGO_NCM", .largura = 65},
+           {.legenda = "Depósito", .campo = "CODIGO_ALMOXARIFADO", .largura = 55},
+           {.legenda = "Almoxarifado", .campo = "DESCRICAO_ALMOXARIFADO", .largura = 145},
+           {.legenda = "Data Criação", .campo = "DATA_CRIACAO", .largura = 115},
+           {.legenda = "Usuário Criação", .campo = "USUARIO_CRIACAO", .largura = 80},
+           {.legenda = "Data Alteração", .campo = "DATA_ALTERACAO", .largura = 115},
+           {.legenda = "Usuário Alteração", .campo = "USUARIO_ALTERACAO", .largura = 80},
+           {.legenda = "", .campo = "ATIVO", .largura = 0, .visivel = false},
+           {.legenda = "Situação", .campo = "DESCRICAO_SITUACAO_APROVACAO", .banda = 1, .largura = 70},
+           {.legenda = "Usuário", .campo = "USUARIO_APROVACAO_HISTORICO", .banda = 1, .largura = 80},
+           {.legenda = "Data", .campo = "DATA_APROVACAO_HISTORICO", .banda = 1, .largura = 115},
+       }))
+    c->Editable = false;
+  // clang-format on
   v->SetDataSource(DSQ_Produto);
   v->OnCustomDrawCell = [this](ui::GridView&, const ui::GridCell& cell, ui::CellStyle& style) {
     grdMaterialDBTableView1CustomDrawCell(cell, style);
@@ -892,7 +879,7 @@ bool TF_Produtos::validaCodigoProduto(double ACodigoProduto, double ASequencialP
   ui::MessageDlg(mensagem, ui::MsgType::Error, ui::mbOK);
   TF_ProdutosDetalhe& d = Detalhe();
   Q_Produto->FieldByName("CODIGO_PRODUTO").SetAsFloat(d.v_codigo_produto_old);
-  FocaSePuder(d.DBEdit1);
+  FocaSePossivel(d.DBEdit1);
   throw core::EAbort();
 }
 
@@ -964,7 +951,7 @@ void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
       "SELECT NUMERO_REVISAO, DATA_REVISAO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
   revisao.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
   revisao.Open();
-  if (revisao.IsEmpty() || Q_Produto->State() == data::dsEdit || Q_Produto->State() == data::dsInsert) return;
+  if (revisao.IsEmpty() || Q_Produto->Editing()) return;
   Q_Produto->Edit();
   Q_Produto->FieldByName("NUMERO_REVISAO").SetValue(revisao.FieldByName("NUMERO_REVISAO").Value());
   Q_Produto->FieldByName("DATA_REVISAO").SetValue(revisao.FieldByName("DATA_REVISAO").Value());
@@ -985,13 +972,13 @@ void TF_Produtos::ValidaCamposDoProduto() {
                            &d);
   if (q.FieldByName("DIAS_VALIDADE").AsFloat() <= 0) {
     ui::MessageDlg("O Campo Dias Validade deve ser maior que 0 (zero)!", ui::MsgType::Warning, ui::mbOK);
-    FocaSePuder(d.cxDBSpinEdit1);
+    FocaSePossivel(d.cxDBSpinEdit1);
     throw core::EAbort();
   }
   if (q.FieldByName("PESO_PECA_MAXIMO").AsFloat() < q.FieldByName("PESO_PECA_MINIMO").AsFloat()) {
     ui::MessageDlg("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
                    ui::MsgType::Information, ui::mbOK);
-    FocaSePuder(d.DBEdit17);
+    FocaSePossivel(d.DBEdit17);
     throw core::EAbort();
   }
   if (!q.FieldByName("CODIGO_CAMARA").IsNull()) {
@@ -1004,7 +991,7 @@ void TF_Produtos::ValidaCamposDoProduto() {
       ui::MessageDlg("Câmara não localizada para o almoxarifado padrão!", ui::MsgType::Warning, ui::mbOK);
       q.FieldByName("ID_CAMARA").Clear();
       q.FieldByName("DESCRICAO_CAMARA").Clear();
-      FocaSePuder(d.edtCamara);
+      FocaSePossivel(d.edtCamara);
       throw core::EAbort();
     }
     q.FieldByName("ID_CAMARA").SetValue(camara);
@@ -1016,7 +1003,7 @@ void TF_Produtos::ValidaCamposDoProduto() {
     // The save goes on: the category only loses its description.
     q.FieldByName("DESCRICAO_CATEGORIA_SIF").Clear();
     ui::MessageDlg("Atenção! Categoria SIF não localizada. Por favor verifique.", ui::MsgType::Error, ui::mbOK);
-    FocaSePuder(d.edtCategoriaSIF);
+    FocaSePossivel(d.edtCategoriaSIF);
   }
   const std::string produto = q.FieldByName("CODIGO_PRODUTO").AsString();
   const std::string material = q.FieldByName("CODIGO_MATERIAL").AsString();
@@ -1032,7 +1019,7 @@ void TF_Produtos::ValidaCamposDoProduto() {
     ui::MessageDlg(
         "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ",
         ui::MsgType::Warning, ui::mbOK);
-    FocaSePuder(d.DBEdit2);
+    FocaSePossivel(d.DBEdit2);
     throw core::EAbort();
   }
   // The re-read of the stored state is a courtesy: a failure leaves the row as it is.
@@ -1084,18 +1071,23 @@ void TF_Produtos::Q_ProdutoBeforePost(data::DataSet&) {
   auto texto = [&](const char* c) { return q.FieldByName(c).AsString(); };
   if (inteiro("UTILIZA_ATUALIZACAO_ETQ_RECP") == 1 && texto("MOVIMENTACAO_PRODUCAO") == "A" &&
       texto("FORMA_MOVIMENTACAO") == "L")
-    RecusaComMensagem("Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática com "
-           "Código de Barra!",
-           ui::MsgType::Warning);
+    cadastro::Recusa(
+        "Só é permitido realizar Processo de Atualização Etiqueta nos Produtos com Movimentação Automática "
+        "com "
+        "Código de Barra!",
+        ui::MsgType::Warning);
   if (inteiro("UTILIZA_ETQ_PESO_PREFIXO2") == 1 &&
       (inteiro("PERMITE_PESO_PADRAO") == 1 || texto("FORMA_MOVIMENTACAO") != "L"))
-    RecusaComMensagem("Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o "
-           "produto não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
-           ui::MsgType::Warning);
+    cadastro::Recusa(
+        "Só é permitido marcar \"Utiliza etiqueta de peso (prefixo \"2\") para separar ou expedir\", caso o "
+        "produto não permita \"Peso Padrão\" e for \"Etiqueta por Lote\"!",
+        ui::MsgType::Warning);
   if (texto("REGRA_SAIDA") == "CB" && inteiro("ID_PRODUTO_EAN") == 0)
-    RecusaComMensagem("Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório informar "
-           "um padrão de código de barras.",
-           ui::MsgType::Warning);
+    cadastro::Recusa(
+        "Quando é marcado a forma de expedição por código de barras nas Regras de Saída, é obrigatório "
+        "informar "
+        "um padrão de código de barras.",
+        ui::MsgType::Warning);
   const data::Field& forma = q.FieldByName("FORMA_MOVIMENTACAO");
   if (!insercao && forma.AsString() == "M" && forma.OldValue().AsString() != "M" && validarEstoqueProduto()) {
     const std::string almoxarifado = core::FloatToStr(cod_almoxarifado);

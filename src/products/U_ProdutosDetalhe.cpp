@@ -1,7 +1,10 @@
 #include "products/U_ProdutosDetalhe.h"
 
+#include <algorithm>
 #include <typeinfo>
 
+#include "framework/Consulta.h"
+#include "framework/DadosFilho.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
@@ -40,20 +43,21 @@ ui::PageControl* Paginas(ui::Component* owner, const char* name, ui::Control* pa
   return p;
 }
 
-//! A child dataset: its select (bound by one parameter of the product row),
-//! its update statements and its data source.
-void Filho(ui::Component* owner, TDadosFilho& f, const char* query, const char* source, const std::string& select,
-           const std::string& insert, const std::string& modify, const std::string& remove) {
-  f.Query = std::make_unique<data::Query>("Data_Base");
-  f.Query->Name = query;
-  f.Query->SQL().SetText(select);
-  f.Update = std::make_unique<data::UpdateSQL>();
-  f.Update->InsertSQL().SetText(insert);
-  f.Update->ModifySQL().SetText(modify);
-  f.Update->DeleteSQL().SetText(remove);
-  f.Query->SetCachedUpdates(true);
-  f.Query->SetUpdateObject(f.Update.get());
-  f.Source = ui::New<ui::DataSourceComponent>(owner, source, f.Query.get());
+// How the product's children write some of their columns (cadastro::Tabela::valor).
+
+//! The columns named are written as 0 when empty.
+cadastro::ValorColuna ZeroQuandoNulo(std::vector<std::string> colunas) {
+  return [colunas = std::move(colunas)](const std::string& coluna, bool) {
+    const bool zero = std::find(colunas.begin(), colunas.end(), coluna) != colunas.end();
+    return zero ? "NVL(:" + coluna + ", 0)" : ":" + coluna;
+  };
+}
+
+//! The description texts: an insert writes the placeholder "(UNICODE)", which
+//! the description dialog replaces; an update leaves them to that dialog.
+std::string TextoPeloDialogo(const std::string& coluna, bool novo) {
+  if (coluna != "DESCRICAO" && coluna != "DESCRICAO_MINISTERIO") return ":" + coluna;
+  return novo ? "'(UNICODE)'" : std::string();
 }
 
 //! The next value of a sequence into a field of a new child row.
@@ -97,11 +101,29 @@ TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(ow
 }
 
 TF_ProdutosDetalhe::~TF_ProdutosDetalhe() {
-  for (TDadosFilho* f : {&Composicao, &Descricao, &ComposicaoCertificado, &TabelaNutricional, &EAN13,
-                         &RegistroRotulo, &Enderecamento, &ConversaoUnidade, &Fornecimento, &GrupoProduto,
-                         &ComposicaoRastreabilidade, &Item, &PadraoProduto, &ImagemFichaTecnica, &SimilarPallet,
-                         &Template, &PadraoCodBar, &TipoPeca, &TipoConservacao, &Movimentacao, &TipoLinha,
-                         &TipoEmbalagem, &SugestaoRegraSaidaManual})
+  for (cadastro::DadosFilho* f : {&Composicao,
+                                  &Descricao,
+                                  &ComposicaoCertificado,
+                                  &TabelaNutricional,
+                                  &EAN13,
+                                  &RegistroRotulo,
+                                  &Enderecamento,
+                                  &ConversaoUnidade,
+                                  &Fornecimento,
+                                  &GrupoProduto,
+                                  &ComposicaoRastreabilidade,
+                                  &Item,
+                                  &PadraoProduto,
+                                  &ImagemFichaTecnica,
+                                  &SimilarPallet,
+                                  &Template,
+                                  &PadraoCodBar,
+                                  &TipoPeca,
+                                  &TipoConservacao,
+                                  &Movimentacao,
+                                  &TipoLinha,
+                                  &TipoEmbalagem,
+                                  &SugestaoRegraSaidaManual})
     if (f->Source != nullptr) f->Source->SetDataSet(nullptr);
   if (DS_Bloqueio != nullptr) DS_Bloqueio->SetDataSet(nullptr);
   if (F_ProdutosDetalhe == this) F_ProdutosDetalhe = nullptr;
@@ -445,25 +467,22 @@ void TF_ProdutosDetalhe::MostraCamposRetencao() {
 }
 
 void TF_ProdutosDetalhe::CriaDadosFilhos() {
-  Filho(this, Composicao, "Q_Composicao", "DS_Composicao",
-        "SELECT C.SEQUENCIAL_COMPOSICAO, C.CODIGO_ALMOXARIFADO, C.SEQUENCIAL_PRODUTO, C.SEQUENCIAL_PRODUTO_FILHO,\n"
-        "       C.QUANTIDADE, C.BAIXA_ESTOQUE, C.BONIFICADO, C.PERCENTUAL_FINANCEIRO, C.PERCENTUAL_PESO,\n"
-        "       F.CODIGO_PRODUTO, F.DESCRICAO, A.NOME\n"
-        "  FROM KAVRO_VEN.COMPOSICAO C, KAVRO_VEN.PRODUTO F, KAVRO_MAT.ALMOXARIFADO A\n"
-        " WHERE F.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO\n"
-        "   AND A.CODIGO_ALMOXARIFADO = C.CODIGO_ALMOXARIFADO\n"
-        "   AND C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY C.SEQUENCIAL_COMPOSICAO",
-        "INSERT INTO KAVRO_VEN.COMPOSICAO (SEQUENCIAL_COMPOSICAO, CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO,\n"
-        "  SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, BAIXA_ESTOQUE, BONIFICADO, PERCENTUAL_FINANCEIRO, PERCENTUAL_PESO)\n"
-        "VALUES (:SEQUENCIAL_COMPOSICAO, :CODIGO_ALMOXARIFADO, :SEQUENCIAL_PRODUTO, :SEQUENCIAL_PRODUTO_FILHO,\n"
-        "  :QUANTIDADE, :BAIXA_ESTOQUE, :BONIFICADO, :PERCENTUAL_FINANCEIRO, :PERCENTUAL_PESO)",
-        "UPDATE KAVRO_VEN.COMPOSICAO SET CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO,\n"
-        "  SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, SEQUENCIAL_PRODUTO_FILHO = :SEQUENCIAL_PRODUTO_FILHO,\n"
-        "  QUANTIDADE = :QUANTIDADE, BAIXA_ESTOQUE = :BAIXA_ESTOQUE, BONIFICADO = :BONIFICADO,\n"
-        "  PERCENTUAL_FINANCEIRO = :PERCENTUAL_FINANCEIRO, PERCENTUAL_PESO = :PERCENTUAL_PESO\n"
-        " WHERE SEQUENCIAL_COMPOSICAO = :OLD_SEQUENCIAL_COMPOSICAO",
-        "DELETE FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_COMPOSICAO = :OLD_SEQUENCIAL_COMPOSICAO");
+  Composicao = cadastro::Filho(
+      this, "Q_Composicao", "DS_Composicao",
+      "SELECT C.SEQUENCIAL_COMPOSICAO, C.CODIGO_ALMOXARIFADO, C.SEQUENCIAL_PRODUTO, "
+      "C.SEQUENCIAL_PRODUTO_FILHO,\n"
+      "       C.QUANTIDADE, C.BAIXA_ESTOQUE, C.BONIFICADO, C.PERCENTUAL_FINANCEIRO, C.PERCENTUAL_PESO,\n"
+      "       F.CODIGO_PRODUTO, F.DESCRICAO, A.NOME\n"
+      "  FROM KAVRO_VEN.COMPOSICAO C, KAVRO_VEN.PRODUTO F, KAVRO_MAT.ALMOXARIFADO A\n"
+      " WHERE F.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO_FILHO\n"
+      "   AND A.CODIGO_ALMOXARIFADO = C.CODIGO_ALMOXARIFADO\n"
+      "   AND C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY C.SEQUENCIAL_COMPOSICAO",
+      cadastro::Tabela{
+          .nome = "KAVRO_VEN.COMPOSICAO",
+          .chave = {"SEQUENCIAL_COMPOSICAO"},
+          .colunas = {"CODIGO_ALMOXARIFADO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO_FILHO", "QUANTIDADE",
+                      "BAIXA_ESTOQUE", "BONIFICADO", "PERCENTUAL_FINANCEIRO", "PERCENTUAL_PESO"}});
   Composicao.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "SEQUENCIAL_COMPOSICAO", "KAVRO_VEN.SQ_COMPOSICAO");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
@@ -474,20 +493,21 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
 
   // The description texts are written by the description dialog: an insert
   // leaves the placeholder, which that dialog replaces in the same transaction.
-  Filho(this, Descricao, "Q_Descricao", "DS_Descricao",
-        "SELECT P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,\n"
-        "       DECODE(NVL(I.UNICODE, 0), 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,\n"
-        "       DECODE(NVL(I.UNICODE, 0), 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') DESCRICAO_MINISTERIO,\n"
-        "       I.DESCRICAO IDIOMA\n"
-        "  FROM KAVRO_VEN.PRODUTO_PCP P, KAVRO_PCP.IDIOMA I\n"
-        " WHERE I.ID_IDIOMA(+) = P.ID_IDIOMA\n"
-        "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY P.ID_PRODUTO_PCP",
-        "INSERT INTO KAVRO_VEN.PRODUTO_PCP (ID_PRODUTO_PCP, ID_IDIOMA, SEQUENCIAL_PRODUTO, DESCRICAO, DESCRICAO_MINISTERIO)\n"
-        "VALUES (:ID_PRODUTO_PCP, :ID_IDIOMA, :SEQUENCIAL_PRODUTO, '(UNICODE)', '(UNICODE)')",
-        "UPDATE KAVRO_VEN.PRODUTO_PCP SET ID_IDIOMA = :ID_IDIOMA, SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        " WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP",
-        "DELETE FROM KAVRO_VEN.PRODUTO_PCP WHERE ID_PRODUTO_PCP = :OLD_ID_PRODUTO_PCP");
+  Descricao = cadastro::Filho(
+      this, "Q_Descricao", "DS_Descricao",
+      "SELECT P.ID_PRODUTO_PCP, P.ID_IDIOMA, P.SEQUENCIAL_PRODUTO,\n"
+      "       DECODE(NVL(I.UNICODE, 0), 0, SUBSTR(P.DESCRICAO, 1, 255), '(UNICODE)') DESCRICAO,\n"
+      "       DECODE(NVL(I.UNICODE, 0), 0, SUBSTR(P.DESCRICAO_MINISTERIO, 1, 255), '(UNICODE)') "
+      "DESCRICAO_MINISTERIO,\n"
+      "       I.DESCRICAO IDIOMA\n"
+      "  FROM KAVRO_VEN.PRODUTO_PCP P, KAVRO_PCP.IDIOMA I\n"
+      " WHERE I.ID_IDIOMA(+) = P.ID_IDIOMA\n"
+      "   AND P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY P.ID_PRODUTO_PCP",
+      cadastro::Tabela{.nome = "KAVRO_VEN.PRODUTO_PCP",
+                       .chave = {"ID_PRODUTO_PCP"},
+                       .colunas = {"ID_IDIOMA", "SEQUENCIAL_PRODUTO", "DESCRICAO", "DESCRICAO_MINISTERIO"},
+                       .valor = TextoPeloDialogo});
   Descricao.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_PRODUTO_PCP", "KAVRO_VEN.SQ_PRODUTO_PCP");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
@@ -497,35 +517,30 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
       ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   };
 
-  Filho(this, ComposicaoCertificado, "Q_Composicao_Certificado", "DS_Composicao_Certificado",
-        "SELECT ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL\n"
-        "  FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO\n"
-        " WHERE sequencial_produto = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY ID_COMPOSICAO_CERTIFICADO",
-        "INSERT INTO KAVRO_VEN.COMPOSICAO_CERTIFICADO (ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO,\n"
-        "  QUANTIDADE, PERCENTUAL)\n"
-        "VALUES (:ID_COMPOSICAO_CERTIFICADO, :SEQUENCIAL_PRODUTO, :DESCRICAO, :QUANTIDADE, :PERCENTUAL)",
-        "UPDATE KAVRO_VEN.COMPOSICAO_CERTIFICADO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,\n"
-        "  DESCRICAO = :DESCRICAO, QUANTIDADE = :QUANTIDADE, PERCENTUAL = :PERCENTUAL\n"
-        " WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO",
-        "DELETE FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO WHERE ID_COMPOSICAO_CERTIFICADO = :OLD_ID_COMPOSICAO_CERTIFICADO");
+  ComposicaoCertificado = cadastro::Filho(
+      this, "Q_Composicao_Certificado", "DS_Composicao_Certificado",
+      "SELECT ID_COMPOSICAO_CERTIFICADO, SEQUENCIAL_PRODUTO, DESCRICAO, QUANTIDADE, PERCENTUAL\n"
+      "  FROM KAVRO_VEN.COMPOSICAO_CERTIFICADO\n"
+      " WHERE sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY ID_COMPOSICAO_CERTIFICADO",
+      cadastro::Tabela{.nome = "KAVRO_VEN.COMPOSICAO_CERTIFICADO",
+                       .chave = {"ID_COMPOSICAO_CERTIFICADO"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "DESCRICAO", "QUANTIDADE", "PERCENTUAL"}});
   ComposicaoCertificado.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_COMPOSICAO_CERTIFICADO", "KAVRO_VEN.SQ_COMPOSICAO_CERTIFICADO");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   };
 
-  Filho(this, TabelaNutricional, "Q_Tabela_Nutricional", "DS_Tabela_Nutricional",
-        "SELECT id_tabela_nutricional, sequencial_produto, codigo, descricao, quantidade, percentual_diario\n"
-        "  FROM KAVRO_VEN.TABELA_NUTRICIONAL\n"
-        " WHERE sequencial_produto = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY codigo",
-        "INSERT INTO KAVRO_VEN.TABELA_NUTRICIONAL (id_tabela_nutricional, sequencial_produto, codigo, descricao,\n"
-        "  quantidade, percentual_diario)\n"
-        "VALUES (:id_tabela_nutricional, :sequencial_produto, :codigo, :descricao, :quantidade, :percentual_diario)",
-        "UPDATE KAVRO_VEN.TABELA_NUTRICIONAL SET sequencial_produto = :sequencial_produto, codigo = :codigo,\n"
-        "  descricao = :descricao, quantidade = :quantidade, percentual_diario = :percentual_diario\n"
-        " WHERE id_tabela_nutricional = :OLD_id_tabela_nutricional",
-        "DELETE FROM KAVRO_VEN.TABELA_NUTRICIONAL WHERE id_tabela_nutricional = :OLD_id_tabela_nutricional");
+  TabelaNutricional = cadastro::Filho(
+      this, "Q_Tabela_Nutricional", "DS_Tabela_Nutricional",
+      "SELECT id_tabela_nutricional, sequencial_produto, codigo, descricao, quantidade, percentual_diario\n"
+      "  FROM KAVRO_VEN.TABELA_NUTRICIONAL\n"
+      " WHERE sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY codigo",
+      cadastro::Tabela{
+          .nome = "KAVRO_VEN.TABELA_NUTRICIONAL",
+          .chave = {"ID_TABELA_NUTRICIONAL"},
+          .colunas = {"SEQUENCIAL_PRODUTO", "CODIGO", "DESCRICAO", "QUANTIDADE", "PERCENTUAL_DIARIO"}});
   TabelaNutricional.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_TABELA_NUTRICIONAL", "KAVRO_VEN.SQ_TABELA_NUTRICIONAL");
     const core::Variant sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").Value();
@@ -537,39 +552,37 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
     ds.FieldByName("CODIGO").SetValue(q.Fields()[0].Value());
   };
 
-  Filho(this, EAN13, "Q_EAN13", "DS_EAN13",
-        "SELECT E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, EM.RAZAO_SOCIAL EMPRESA, E.CODIGO_EAN,\n"
-        "       NVL(E.PADRAO, 'UI') PADRAO,\n"
-        "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14', 'Uso Interno') DESCRICAO_PADRAO\n"
-        "  FROM KAVRO_VEN.PRODUTO_EAN E, KAVRO_FIS.EMPRESA EM\n"
-        " WHERE EM.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA\n"
-        "   AND E.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY E.ID_PRODUTO_EAN",
-        "INSERT INTO KAVRO_VEN.PRODUTO_EAN (ID_PRODUTO_EAN, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, CODIGO_EAN, PADRAO)\n"
-        "VALUES (:ID_PRODUTO_EAN, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :CODIGO_EAN, :PADRAO)",
-        "UPDATE KAVRO_VEN.PRODUTO_EAN SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, CODIGO_EMPRESA = :CODIGO_EMPRESA,\n"
-        "  CODIGO_EAN = :CODIGO_EAN, PADRAO = :PADRAO\n"
-        " WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN",
-        "DELETE FROM KAVRO_VEN.PRODUTO_EAN WHERE ID_PRODUTO_EAN = :OLD_ID_PRODUTO_EAN");
+  EAN13 = cadastro::Filho(
+      this, "Q_EAN13", "DS_EAN13",
+      "SELECT E.ID_PRODUTO_EAN, E.SEQUENCIAL_PRODUTO, E.CODIGO_EMPRESA, EM.RAZAO_SOCIAL EMPRESA, "
+      "E.CODIGO_EAN,\n"
+      "       NVL(E.PADRAO, 'UI') PADRAO,\n"
+      "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14', 'Uso "
+      "Interno') DESCRICAO_PADRAO\n"
+      "  FROM KAVRO_VEN.PRODUTO_EAN E, KAVRO_FIS.EMPRESA EM\n"
+      " WHERE EM.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA\n"
+      "   AND E.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY E.ID_PRODUTO_EAN",
+      cadastro::Tabela{.nome = "KAVRO_VEN.PRODUTO_EAN",
+                       .chave = {"ID_PRODUTO_EAN"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "CODIGO_EMPRESA", "CODIGO_EAN", "PADRAO"}});
   EAN13.Query->AfterInsert = [this](data::DataSet& ds) {
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
     Chave(ds, "ID_PRODUTO_EAN", "KAVRO_VEN.SQ_PRODUTO_EAN");
     ds.FieldByName("PADRAO").SetAsString("UI");
   };
 
-  Filho(this, RegistroRotulo, "Q_RegistroRotulo", "DS_Registro_Rotulo",
-        "SELECT R.ID_REGISTRO_ROTULO, R.SEQUENCIAL_PRODUTO, R.CODIGO_EMPRESA, R.REGISTRO_ROTULO, E.RAZAO_SOCIAL\n"
-        "  FROM KAVRO_VEN.PRODUTO_REGISTRO_ROTULO R, KAVRO_FIS.EMPRESA E\n"
-        " WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA\n"
-        "   AND R.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY R.CODIGO_EMPRESA",
-        "INSERT INTO KAVRO_VEN.PRODUTO_REGISTRO_ROTULO (ID_REGISTRO_ROTULO, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA,\n"
-        "  REGISTRO_ROTULO)\n"
-        "VALUES (:ID_REGISTRO_ROTULO, :SEQUENCIAL_PRODUTO, :CODIGO_EMPRESA, :REGISTRO_ROTULO)",
-        "UPDATE KAVRO_VEN.PRODUTO_REGISTRO_ROTULO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO,\n"
-        "  CODIGO_EMPRESA = :CODIGO_EMPRESA, REGISTRO_ROTULO = :REGISTRO_ROTULO\n"
-        " WHERE ID_REGISTRO_ROTULO = :OLD_ID_REGISTRO_ROTULO",
-        "DELETE FROM KAVRO_VEN.PRODUTO_REGISTRO_ROTULO WHERE ID_REGISTRO_ROTULO = :OLD_ID_REGISTRO_ROTULO");
+  RegistroRotulo = cadastro::Filho(
+      this, "Q_RegistroRotulo", "DS_Registro_Rotulo",
+      "SELECT R.ID_REGISTRO_ROTULO, R.SEQUENCIAL_PRODUTO, R.CODIGO_EMPRESA, R.REGISTRO_ROTULO, "
+      "E.RAZAO_SOCIAL\n"
+      "  FROM KAVRO_VEN.PRODUTO_REGISTRO_ROTULO R, KAVRO_FIS.EMPRESA E\n"
+      " WHERE E.CODIGO_EMPRESA(+) = R.CODIGO_EMPRESA\n"
+      "   AND R.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY R.CODIGO_EMPRESA",
+      cadastro::Tabela{.nome = "KAVRO_VEN.PRODUTO_REGISTRO_ROTULO",
+                       .chave = {"ID_REGISTRO_ROTULO"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "CODIGO_EMPRESA", "REGISTRO_ROTULO"}});
   RegistroRotulo.Query->BeforeOpen = [this](data::DataSet&) {
     RegistroRotulo.Query->ParamByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   };
@@ -578,31 +591,28 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   };
 
-  Filho(this, Enderecamento, "Q_Enderecamento", "DS_Enderecamento",
-        "SELECT S.CODIGO_ALMOXARIFADO, S.CODIGO_MATERIAL, S.ID_ENDERECO_ALMOXARIFADO, S.ATIVO, S.CODIGO_UNIDADE_MEDIDA,\n"
-        "       S.ESTOQUE_MINIMO, S.ESTOQUE_MAXIMO, S.CODIGO_IDENTIFICACAO, S.XYZ,\n"
-        "       DECODE(S.ATIVO, 1, 'Sim', 'Não') ATIVADO, A.NOME, A.CODIGO_EMPRESA, EA.DESCRICAO ENDERECAMENTO,\n"
-        "       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA, I.DESCRICAO DESCRICAO_IDENTIFICACAO,\n"
-        "       KAVRO.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA) PERMISSAO\n"
-        "  FROM KAVRO_MAT.ESTOQUE S, KAVRO_MAT.ALMOXARIFADO A, KAVRO_MAT.ENDERECO_ALMOXARIFADO EA,\n"
-        "       KAVRO_MAT.UNIDADE_MEDIDA U, KAVRO_MAT.IDENTIFICACAO I\n"
-        " WHERE A.CODIGO_ALMOXARIFADO(+) = S.CODIGO_ALMOXARIFADO\n"
-        "   AND EA.ID_ENDERECO_ALMOXARIFADO(+) = S.ID_ENDERECO_ALMOXARIFADO\n"
-        "   AND U.CODIGO_UNIDADE_MEDIDA(+) = S.CODIGO_UNIDADE_MEDIDA\n"
-        "   AND I.CODIGO_IDENTIFICACAO(+) = S.CODIGO_IDENTIFICACAO\n"
-        "   AND S.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
-        " ORDER BY S.CODIGO_ALMOXARIFADO",
-        "INSERT INTO KAVRO_MAT.ESTOQUE (CODIGO_ALMOXARIFADO, CODIGO_MATERIAL, ID_ENDERECO_ALMOXARIFADO, ATIVO,\n"
-        "  CODIGO_UNIDADE_MEDIDA, ESTOQUE_MINIMO, ESTOQUE_MAXIMO, CODIGO_IDENTIFICACAO, XYZ)\n"
-        "VALUES (:CODIGO_ALMOXARIFADO, :CODIGO_MATERIAL, :ID_ENDERECO_ALMOXARIFADO, :ATIVO, :CODIGO_UNIDADE_MEDIDA,\n"
-        "  :ESTOQUE_MINIMO, :ESTOQUE_MAXIMO, :CODIGO_IDENTIFICACAO, :XYZ)",
-        "UPDATE KAVRO_MAT.ESTOQUE SET CODIGO_ALMOXARIFADO = :CODIGO_ALMOXARIFADO, CODIGO_MATERIAL = :CODIGO_MATERIAL,\n"
-        "  ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO, ATIVO = :ATIVO,\n"
-        "  CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, ESTOQUE_MINIMO = :ESTOQUE_MINIMO,\n"
-        "  ESTOQUE_MAXIMO = :ESTOQUE_MAXIMO, CODIGO_IDENTIFICACAO = :CODIGO_IDENTIFICACAO, XYZ = :XYZ\n"
-        " WHERE CODIGO_ALMOXARIFADO = :OLD_CODIGO_ALMOXARIFADO AND CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL",
-        "DELETE FROM KAVRO_MAT.ESTOQUE\n"
-        " WHERE CODIGO_ALMOXARIFADO = :OLD_CODIGO_ALMOXARIFADO AND CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL");
+  Enderecamento = cadastro::Filho(
+      this, "Q_Enderecamento", "DS_Enderecamento",
+      "SELECT S.CODIGO_ALMOXARIFADO, S.CODIGO_MATERIAL, S.ID_ENDERECO_ALMOXARIFADO, S.ATIVO, "
+      "S.CODIGO_UNIDADE_MEDIDA,\n"
+      "       S.ESTOQUE_MINIMO, S.ESTOQUE_MAXIMO, S.CODIGO_IDENTIFICACAO, S.XYZ,\n"
+      "       DECODE(S.ATIVO, 1, 'Sim', 'Não') ATIVADO, A.NOME, A.CODIGO_EMPRESA, EA.DESCRICAO "
+      "ENDERECAMENTO,\n"
+      "       U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA, I.DESCRICAO DESCRICAO_IDENTIFICACAO,\n"
+      "       KAVRO.PERMISSAO_EMPRESA(A.CODIGO_EMPRESA) PERMISSAO\n"
+      "  FROM KAVRO_MAT.ESTOQUE S, KAVRO_MAT.ALMOXARIFADO A, KAVRO_MAT.ENDERECO_ALMOXARIFADO EA,\n"
+      "       KAVRO_MAT.UNIDADE_MEDIDA U, KAVRO_MAT.IDENTIFICACAO I\n"
+      " WHERE A.CODIGO_ALMOXARIFADO(+) = S.CODIGO_ALMOXARIFADO\n"
+      "   AND EA.ID_ENDERECO_ALMOXARIFADO(+) = S.ID_ENDERECO_ALMOXARIFADO\n"
+      "   AND U.CODIGO_UNIDADE_MEDIDA(+) = S.CODIGO_UNIDADE_MEDIDA\n"
+      "   AND I.CODIGO_IDENTIFICACAO(+) = S.CODIGO_IDENTIFICACAO\n"
+      "   AND S.CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+      " ORDER BY S.CODIGO_ALMOXARIFADO",
+      cadastro::Tabela{.nome = "KAVRO_MAT.ESTOQUE",
+                       .chave = {"CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL"},
+                       .colunas = {"CODIGO_ALMOXARIFADO", "CODIGO_MATERIAL", "ID_ENDERECO_ALMOXARIFADO",
+                                   "ATIVO", "CODIGO_UNIDADE_MEDIDA", "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO",
+                                   "CODIGO_IDENTIFICACAO", "XYZ"}});
   Enderecamento.Query->AfterInsert = [this](data::DataSet& ds) {
     ds.FieldByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
     ds.FieldByName("ESTOQUE_MINIMO").SetAsFloat(0);
@@ -613,43 +623,36 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
     ds.FieldByName("DESCRICAO_IDENTIFICACAO").SetValue(Produto().FieldByName("DESCRICAO_IDENTIFICACAO").Value());
   };
 
-  Filho(this, ConversaoUnidade, "Q_Conversao_Unidade", "DS_Conversao_Unidade",
-        "SELECT CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT, UNIDADE_MEDIDA,\n"
-        "       DESCRICAO_DEFAULT\n"
-        "  FROM KAVRO_MAT.V_CONVERSAO_UNIDADE\n"
-        " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
-        " ORDER BY UNIDADE_MEDIDA_CONVERSAO",
-        "INSERT INTO KAVRO_MAT.CONVERSAO_UNIDADE (CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO,\n"
-        "  UNIDADE_DEFAULT)\n"
-        "VALUES (:CODIGO_MATERIAL, :UNIDADE_MEDIDA_CONVERSAO, NVL(:FATOR_CONVERSAO, 0), NVL(:UNIDADE_DEFAULT, 0))",
-        "UPDATE KAVRO_MAT.CONVERSAO_UNIDADE SET CODIGO_MATERIAL = :CODIGO_MATERIAL,\n"
-        "  UNIDADE_MEDIDA_CONVERSAO = :UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO = NVL(:FATOR_CONVERSAO, 0),\n"
-        "  UNIDADE_DEFAULT = NVL(:UNIDADE_DEFAULT, 0)\n"
-        " WHERE CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL AND UNIDADE_MEDIDA_CONVERSAO = :OLD_UNIDADE_MEDIDA_CONVERSAO",
-        "DELETE FROM KAVRO_MAT.CONVERSAO_UNIDADE\n"
-        " WHERE CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL AND UNIDADE_MEDIDA_CONVERSAO = :OLD_UNIDADE_MEDIDA_CONVERSAO");
+  ConversaoUnidade = cadastro::Filho(
+      this, "Q_Conversao_Unidade", "DS_Conversao_Unidade",
+      "SELECT CODIGO_MATERIAL, UNIDADE_MEDIDA_CONVERSAO, FATOR_CONVERSAO, UNIDADE_DEFAULT, UNIDADE_MEDIDA,\n"
+      "       DESCRICAO_DEFAULT\n"
+      "  FROM KAVRO_MAT.V_CONVERSAO_UNIDADE\n"
+      " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+      " ORDER BY UNIDADE_MEDIDA_CONVERSAO",
+      cadastro::Tabela{
+          .nome = "KAVRO_MAT.CONVERSAO_UNIDADE",
+          .chave = {"CODIGO_MATERIAL", "UNIDADE_MEDIDA_CONVERSAO"},
+          .colunas = {"CODIGO_MATERIAL", "UNIDADE_MEDIDA_CONVERSAO", "FATOR_CONVERSAO", "UNIDADE_DEFAULT"},
+          .valor = ZeroQuandoNulo({"FATOR_CONVERSAO", "UNIDADE_DEFAULT"})});
   ConversaoUnidade.Query->AfterInsert = [this](data::DataSet& ds) {
     ds.FieldByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
     ds.FieldByName("UNIDADE_DEFAULT").SetAsInteger(0);
   };
 
-  Filho(this, Fornecimento, "Q_Fornecimento", "DS_Fornecimento",
-        "SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, CODIGO_UNIDADE_MEDIDA,\n"
-        "       CODIGO_MATERIAL_FORNECEDOR, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO, RAZAO_SOCIAL_FORNECEDOR\n"
-        "  FROM KAVRO_MAT.V_MATERIAL_FORNECEDOR\n"
-        " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
-        " ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
-        "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL,\n"
-        "  DESCRICAO, CODIGO_UNIDADE_MEDIDA, CODIGO_MATERIAL_FORNECEDOR, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO)\n"
-        "VALUES (:SEQUENCIAL_MATERIAL_FORNECEDOR, :CODIGO_FORNECEDOR, :CODIGO_MATERIAL, :DESCRICAO,\n"
-        "  :CODIGO_UNIDADE_MEDIDA, :CODIGO_MATERIAL_FORNECEDOR, :CATEGORIA, :SUBCATEGORIA, :GRUPO, :SUBGRUPO)",
-        "UPDATE KAVRO_MAT.MATERIAL_FORNECEDOR SET CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR,\n"
-        "  CODIGO_MATERIAL = :CODIGO_MATERIAL, DESCRICAO = :DESCRICAO, CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA,\n"
-        "  CODIGO_MATERIAL_FORNECEDOR = :CODIGO_MATERIAL_FORNECEDOR, CATEGORIA = :CATEGORIA,\n"
-        "  SUBCATEGORIA = :SUBCATEGORIA, GRUPO = :GRUPO, SUBGRUPO = :SUBGRUPO\n"
-        " WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :OLD_SEQUENCIAL_MATERIAL_FORNECEDOR",
-        "DELETE FROM KAVRO_MAT.MATERIAL_FORNECEDOR\n"
-        " WHERE SEQUENCIAL_MATERIAL_FORNECEDOR = :OLD_SEQUENCIAL_MATERIAL_FORNECEDOR");
+  Fornecimento = cadastro::Filho(
+      this, "Q_Fornecimento", "DS_Fornecimento",
+      "SELECT SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, DESCRICAO, "
+      "CODIGO_UNIDADE_MEDIDA,\n"
+      "       CODIGO_MATERIAL_FORNECEDOR, CATEGORIA, SUBCATEGORIA, GRUPO, SUBGRUPO, RAZAO_SOCIAL_FORNECEDOR\n"
+      "  FROM KAVRO_MAT.V_MATERIAL_FORNECEDOR\n"
+      " WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL\n"
+      " ORDER BY SEQUENCIAL_MATERIAL_FORNECEDOR",
+      cadastro::Tabela{
+          .nome = "KAVRO_MAT.MATERIAL_FORNECEDOR",
+          .chave = {"SEQUENCIAL_MATERIAL_FORNECEDOR"},
+          .colunas = {"CODIGO_FORNECEDOR", "CODIGO_MATERIAL", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA",
+                      "CODIGO_MATERIAL_FORNECEDOR", "CATEGORIA", "SUBCATEGORIA", "GRUPO", "SUBGRUPO"}});
   Fornecimento.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "SEQUENCIAL_MATERIAL_FORNECEDOR", "KAVRO_MAT.SQ_MATERIAL_FORNECEDOR");
     ds.FieldByName("CODIGO_MATERIAL").SetValue(Produto().FieldByName("CODIGO_MATERIAL").Value());
@@ -658,9 +661,8 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
 
   // The comments of a rejected request are joined into one text of at most
   // 512 characters.
-  Q_Bloqueio = std::make_unique<data::Query>("Data_Base");
-  Q_Bloqueio->Name = "Q_Bloqueio";
-  Q_Bloqueio->SQL().SetText(
+  Q_Bloqueio = cadastro::Consulta(
+      "Q_Bloqueio",
       "SELECT H.ID_HISTORICO_BLOQUEIO_MATERIAL, H.DATA, H.MOTIVO, H.TIPO,\n"
       "       DECODE(H.TIPO, 'B', 'Bloqueio', 'Desbloqueio') DESCRICAO_TIPO, H.USUARIO,\n"
       "       H.SITUACAO_APROVACAO, H.USUARIO_APROVACAO, H.DATA_APROVACAO,\n"
@@ -668,7 +670,8 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
       "              DECODE(NVL(H.SITUACAO_APROVACAO, 'A'), 'A', 'Aprovado', 'R', 'Reprovado',\n"
       "                     'Aguardando Aprovação')) DESCRICAO_SITUACAO,\n"
       "       DECODE(H.SITUACAO_APROVACAO, 'R',\n"
-      "              (SELECT SUBSTR(LISTAGG(W.COMENTARIO, '; ') WITHIN GROUP (ORDER BY W.DATA, W.ID_HISTORICO_WORKFLOW),\n"
+      "              (SELECT SUBSTR(LISTAGG(W.COMENTARIO, '; ') WITHIN GROUP (ORDER BY W.DATA, "
+      "W.ID_HISTORICO_WORKFLOW),\n"
       "                             1, 512)\n"
       "                 FROM KAVRO_GER.HISTORICO_WORKFLOW W\n"
       "                WHERE W.ID_TABELA_BASE IN (21, 22)\n"
@@ -692,112 +695,94 @@ void TF_ProdutosDetalhe::CriaDadosFilhos() {
                     grdBloqueio->AddColumn("DESCRICAO_OPS", "Comentários", 300)};
 }
 
-namespace {
-
-//! A list of fixed values or a read-only child: its select and data source.
-void Lista(ui::Component* owner, TDadosFilho& f, const char* query, const char* source, const std::string& select) {
-  f.Query = std::make_unique<data::Query>("Data_Base");
-  f.Query->Name = query;
-  f.Query->SQL().SetText(select);
-  f.Source = ui::New<ui::DataSourceComponent>(owner, source, f.Query.get());
-}
-
-}  // namespace
-
 void TF_ProdutosDetalhe::CriaOutrosDadosFilhos() {
-  Filho(this, GrupoProduto, "Q_Grupo_Produto", "DS_Grupo_Produto",
-        "SELECT G.ID_GRUPO_PRODUTO, G.SEQUENCIAL_PRODUTO, G.PRODUTO_SUBSTITUIDO, P.CODIGO_PRODUTO,\n"
-        "       P.DESCRICAO DESCRICAO_PRODUTO\n"
-        "  FROM KAVRO_VEN.GRUPO_PRODUTO G, KAVRO_VEN.PRODUTO P\n"
-        " WHERE P.SEQUENCIAL_PRODUTO(+) = G.PRODUTO_SUBSTITUIDO\n"
-        "   AND G.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY G.ID_GRUPO_PRODUTO",
-        "INSERT INTO KAVRO_VEN.GRUPO_PRODUTO (ID_GRUPO_PRODUTO, SEQUENCIAL_PRODUTO, PRODUTO_SUBSTITUIDO)\n"
-        "VALUES (:ID_GRUPO_PRODUTO, :SEQUENCIAL_PRODUTO, :PRODUTO_SUBSTITUIDO)",
-        "", "DELETE FROM KAVRO_VEN.GRUPO_PRODUTO WHERE ID_GRUPO_PRODUTO = :OLD_ID_GRUPO_PRODUTO");
+  GrupoProduto = cadastro::Filho(
+      this, "Q_Grupo_Produto", "DS_Grupo_Produto",
+      "SELECT G.ID_GRUPO_PRODUTO, G.SEQUENCIAL_PRODUTO, G.PRODUTO_SUBSTITUIDO, P.CODIGO_PRODUTO,\n"
+      "       P.DESCRICAO DESCRICAO_PRODUTO\n"
+      "  FROM KAVRO_VEN.GRUPO_PRODUTO G, KAVRO_VEN.PRODUTO P\n"
+      " WHERE P.SEQUENCIAL_PRODUTO(+) = G.PRODUTO_SUBSTITUIDO\n"
+      "   AND G.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY G.ID_GRUPO_PRODUTO",
+      cadastro::Tabela{.nome = "KAVRO_VEN.GRUPO_PRODUTO",
+                       .chave = {"ID_GRUPO_PRODUTO"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "PRODUTO_SUBSTITUIDO"},
+                       .valor = cadastro::SoNaInclusao({"SEQUENCIAL_PRODUTO", "PRODUTO_SUBSTITUIDO"})});
   GrupoProduto.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_GRUPO_PRODUTO", "KAVRO_VEN.SQ_GRUPO_PRODUTO");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   };
 
-  Filho(this, ComposicaoRastreabilidade, "Q_ComposicaoRastreabilidade", "DS_ComposicaoRastreabilidade",
-        "SELECT R.ID_COMPOSICAO_RASTREABILIDADE, R.SEQUENCIAL_PRODUTO, R.SEQUENCIAL_PRODUTO_FILHO, P.CODIGO_PRODUTO,\n"
-        "       P.DESCRICAO\n"
-        "  FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE R, KAVRO_VEN.PRODUTO P\n"
-        " WHERE P.SEQUENCIAL_PRODUTO(+) = R.SEQUENCIAL_PRODUTO_FILHO\n"
-        "   AND R.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY R.ID_COMPOSICAO_RASTREABILIDADE",
-        "INSERT INTO KAVRO_VEN.COMPOSICAO_RASTREABILIDADE (ID_COMPOSICAO_RASTREABILIDADE, SEQUENCIAL_PRODUTO,\n"
-        "  SEQUENCIAL_PRODUTO_FILHO)\n"
-        "VALUES (:ID_COMPOSICAO_RASTREABILIDADE, :SEQUENCIAL_PRODUTO, :SEQUENCIAL_PRODUTO_FILHO)",
-        "",
-        "DELETE FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE\n"
-        " WHERE ID_COMPOSICAO_RASTREABILIDADE = :OLD_ID_COMPOSICAO_RASTREABILIDADE");
+  ComposicaoRastreabilidade = cadastro::Filho(
+      this, "Q_ComposicaoRastreabilidade", "DS_ComposicaoRastreabilidade",
+      "SELECT R.ID_COMPOSICAO_RASTREABILIDADE, R.SEQUENCIAL_PRODUTO, R.SEQUENCIAL_PRODUTO_FILHO, "
+      "P.CODIGO_PRODUTO,\n"
+      "       P.DESCRICAO\n"
+      "  FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE R, KAVRO_VEN.PRODUTO P\n"
+      " WHERE P.SEQUENCIAL_PRODUTO(+) = R.SEQUENCIAL_PRODUTO_FILHO\n"
+      "   AND R.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY R.ID_COMPOSICAO_RASTREABILIDADE",
+      cadastro::Tabela{.nome = "KAVRO_VEN.COMPOSICAO_RASTREABILIDADE",
+                       .chave = {"ID_COMPOSICAO_RASTREABILIDADE"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO_FILHO"},
+                       .valor = cadastro::SoNaInclusao({"SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO_FILHO"})});
   ComposicaoRastreabilidade.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_COMPOSICAO_RASTREABILIDADE", "KAVRO_VEN.SQ_COMPOSICAO_RASTREABILIDADE");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   };
 
-  Lista(this, SimilarPallet, "Q_Similar_Pallet", "DS_Similar_Pallet",
-        "SELECT S.id_produto_similar_pallet, S.sequencial_produto, S.sequencial_produto_filho,\n"
-        "       P.descricao produto_filho, P.codigo_produto codigo_produto_filho\n"
-        "  FROM KAVRO_VEN.PRODUTO_SIMILAR_PALLET S, KAVRO_VEN.PRODUTO P\n"
-        " WHERE P.SEQUENCIAL_PRODUTO(+) = S.SEQUENCIAL_PRODUTO_FILHO\n"
-        "   AND S.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY S.id_produto_similar_pallet");
+  SimilarPallet = cadastro::Lista(
+      this, "Q_Similar_Pallet", "DS_Similar_Pallet",
+      "SELECT S.id_produto_similar_pallet, S.sequencial_produto, S.sequencial_produto_filho,\n"
+      "       P.descricao produto_filho, P.codigo_produto codigo_produto_filho\n"
+      "  FROM KAVRO_VEN.PRODUTO_SIMILAR_PALLET S, KAVRO_VEN.PRODUTO P\n"
+      " WHERE P.SEQUENCIAL_PRODUTO(+) = S.SEQUENCIAL_PRODUTO_FILHO\n"
+      "   AND S.sequencial_produto = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY S.id_produto_similar_pallet");
 
-  Lista(this, Template, "qryTemplate", "DS_Template",
-        "SELECT T.ID_PRODUTO_TEMPLATE_EXPORTACAO, T.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO,\n"
-        "       T.ID_FICHA_TECNICA, F.CODIGO_FICHA_TECNICA, F.DESCRICAO DESCRICAO_FICHA_TECNICA,\n"
-        "       T.ID_LAYOUT_EXP, L1.DESCRICAO DESCRICAO_LAYOUT, T.ID_LAYOUT_EXP_PALLET,\n"
-        "       L2.DESCRICAO DESCRICAO_LAYOUT_PALLET, T.ID_IMAGEM_ETIQUETA,\n"
-        "       NVL(IE.DESCRICAO, '<nenhum>') NOME_ARQUIVO_ETIQUETA, T.PESO_PADRAO, T.TARA\n"
-        "  FROM KAVRO_VEN.PRODUTO_TEMPLATE_EXPORTACAO T, KAVRO_VEN.PRODUTO P, KAVRO_PCP.FICHA_TECNICA F,\n"
-        "       KAVRO_VEN.LAYOUT_EXP L1, KAVRO_VEN.LAYOUT_EXP L2, KAVRO_VEN.IMAGEM_ETIQUETA IE\n"
-        " WHERE P.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO\n"
-        "   AND F.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA\n"
-        "   AND L1.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_EXP\n"
-        "   AND L2.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_EXP_PALLET\n"
-        "   AND IE.ID_IMAGEM_ETIQUETA(+) = T.ID_IMAGEM_ETIQUETA\n"
-        "   AND T.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        " ORDER BY T.ID_PRODUTO_TEMPLATE_EXPORTACAO");
+  Template = cadastro::Lista(
+      this, "qryTemplate", "DS_Template",
+      "SELECT T.ID_PRODUTO_TEMPLATE_EXPORTACAO, T.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO "
+      "DESCRICAO_PRODUTO,\n"
+      "       T.ID_FICHA_TECNICA, F.CODIGO_FICHA_TECNICA, F.DESCRICAO DESCRICAO_FICHA_TECNICA,\n"
+      "       T.ID_LAYOUT_EXP, L1.DESCRICAO DESCRICAO_LAYOUT, T.ID_LAYOUT_EXP_PALLET,\n"
+      "       L2.DESCRICAO DESCRICAO_LAYOUT_PALLET, T.ID_IMAGEM_ETIQUETA,\n"
+      "       NVL(IE.DESCRICAO, '<nenhum>') NOME_ARQUIVO_ETIQUETA, T.PESO_PADRAO, T.TARA\n"
+      "  FROM KAVRO_VEN.PRODUTO_TEMPLATE_EXPORTACAO T, KAVRO_VEN.PRODUTO P, KAVRO_PCP.FICHA_TECNICA F,\n"
+      "       KAVRO_VEN.LAYOUT_EXP L1, KAVRO_VEN.LAYOUT_EXP L2, KAVRO_VEN.IMAGEM_ETIQUETA IE\n"
+      " WHERE P.SEQUENCIAL_PRODUTO = T.SEQUENCIAL_PRODUTO\n"
+      "   AND F.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA\n"
+      "   AND L1.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_EXP\n"
+      "   AND L2.ID_LAYOUT_EXP(+) = T.ID_LAYOUT_EXP_PALLET\n"
+      "   AND IE.ID_IMAGEM_ETIQUETA(+) = T.ID_IMAGEM_ETIQUETA\n"
+      "   AND T.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+      " ORDER BY T.ID_PRODUTO_TEMPLATE_EXPORTACAO");
   Template.Query->AfterOpen = [](data::DataSet& ds) {
     for (const char* c : {"TARA", "PESO_PADRAO"}) ds.FieldByName(c).SetDisplayFormat(",0.000");
   };
 
   // The items of the product's sheet, from the items without a parent down.
-  Filho(this, Item, "Q_Item", "DS_Item",
-        fichatecnica::SqlItens(),
-        "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE,\n"
-        "  CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, ID_COR, ID_PROCESSO, ID_FICHA_TECNICA_ITEM_PAI, DESCRICAO, TIPO,\n"
-        "  QUANTIDADE, CONSUMO_REAL, TIPO_CONSUMO_REAL, TIPO_CONSUMO_PREVISTO, ESPECIE, FORMA_CONSUMO,\n"
-        "  ALTERACAO_PRODUCAO, SEQUENCIA, GERA_ITEM_SUB_OP, TIPO_EMBALAGEM)\n"
-        "VALUES (:ID_FICHA_TECNICA_ITEM, :ID_FICHA_TECNICA, :ID_FICHA_TECNICA_COMPONENTE, :CODIGO_MATERIAL,\n"
-        "  :CODIGO_UNIDADE_MEDIDA, :ID_COR, :ID_PROCESSO, :ID_FICHA_TECNICA_ITEM_PAI, :DESCRICAO, :TIPO, :QUANTIDADE,\n"
-        "  :CONSUMO_REAL, :TIPO_CONSUMO_REAL, :TIPO_CONSUMO_PREVISTO, :ESPECIE, :FORMA_CONSUMO, :ALTERACAO_PRODUCAO,\n"
-        "  :SEQUENCIA, :GERA_ITEM_SUB_OP, :TIPO_EMBALAGEM)",
-        "UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET ID_FICHA_TECNICA = :ID_FICHA_TECNICA,\n"
-        "  ID_FICHA_TECNICA_COMPONENTE = :ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL = :CODIGO_MATERIAL,\n"
-        "  CODIGO_UNIDADE_MEDIDA = :CODIGO_UNIDADE_MEDIDA, ID_COR = :ID_COR, ID_PROCESSO = :ID_PROCESSO,\n"
-        "  ID_FICHA_TECNICA_ITEM_PAI = :ID_FICHA_TECNICA_ITEM_PAI, DESCRICAO = :DESCRICAO, TIPO = :TIPO,\n"
-        "  QUANTIDADE = :QUANTIDADE, CONSUMO_REAL = :CONSUMO_REAL, TIPO_CONSUMO_REAL = :TIPO_CONSUMO_REAL,\n"
-        "  TIPO_CONSUMO_PREVISTO = :TIPO_CONSUMO_PREVISTO, ESPECIE = :ESPECIE, FORMA_CONSUMO = :FORMA_CONSUMO,\n"
-        "  ALTERACAO_PRODUCAO = :ALTERACAO_PRODUCAO, SEQUENCIA = :SEQUENCIA, GERA_ITEM_SUB_OP = :GERA_ITEM_SUB_OP,\n"
-        "  TIPO_EMBALAGEM = :TIPO_EMBALAGEM\n"
-        " WHERE ID_FICHA_TECNICA_ITEM = :OLD_ID_FICHA_TECNICA_ITEM",
-        "DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :OLD_ID_FICHA_TECNICA_ITEM");
+  Item = cadastro::Filho(
+      this, "Q_Item", "DS_Item",
+      fichatecnica::SqlItens(),
+       cadastro::Tabela{
+          .nome = "KAVRO_PCP.FICHA_TECNICA_ITEM",
+          .chave = {"ID_FICHA_TECNICA_ITEM"},
+          .colunas = {"ID_FICHA_TECNICA", "ID_FICHA_TECNICA_COMPONENTE", "CODIGO_MATERIAL",
+                      "CODIGO_UNIDADE_MEDIDA", "ID_COR", "ID_PROCESSO", "ID_FICHA_TECNICA_ITEM_PAI",
+                      "DESCRICAO", "TIPO", "QUANTIDADE", "CONSUMO_REAL", "TIPO_CONSUMO_REAL",
+                      "TIPO_CONSUMO_PREVISTO", "ESPECIE", "FORMA_CONSUMO", "ALTERACAO_PRODUCAO", "SEQUENCIA",
+                      "GERA_ITEM_SUB_OP", "TIPO_EMBALAGEM"}});
 
-  Filho(this, PadraoProduto, "Q_PadraoProduto", "DS_PadraoProduto",
-        "SELECT ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA\n"
-        "  FROM KAVRO_PCP.PADRAO_PRODUTO\n"
-        " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND TIPO_PADRAO = :TIPO_PADRAO\n"
-        " ORDER BY ID_PADRAO_PRODUTO",
-        "INSERT INTO KAVRO_PCP.PADRAO_PRODUTO (ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA)\n"
-        "VALUES (:ID_PADRAO_PRODUTO, :SEQUENCIAL_PRODUTO, :TIPO_PADRAO, :DESCRICAO, :REFERENCIA)",
-        "UPDATE KAVRO_PCP.PADRAO_PRODUTO SET SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO, TIPO_PADRAO = :TIPO_PADRAO,\n"
-        "  DESCRICAO = :DESCRICAO, REFERENCIA = :REFERENCIA\n"
-        " WHERE ID_PADRAO_PRODUTO = :OLD_ID_PADRAO_PRODUTO",
-        "DELETE FROM KAVRO_PCP.PADRAO_PRODUTO WHERE ID_PADRAO_PRODUTO = :OLD_ID_PADRAO_PRODUTO");
+  PadraoProduto = cadastro::Filho(
+      this, "Q_PadraoProduto", "DS_PadraoProduto",
+      "SELECT ID_PADRAO_PRODUTO, SEQUENCIAL_PRODUTO, TIPO_PADRAO, DESCRICAO, REFERENCIA\n"
+      "  FROM KAVRO_PCP.PADRAO_PRODUTO\n"
+      " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND TIPO_PADRAO = :TIPO_PADRAO\n"
+      " ORDER BY ID_PADRAO_PRODUTO",
+      cadastro::Tabela{.nome = "KAVRO_PCP.PADRAO_PRODUTO",
+                       .chave = {"ID_PADRAO_PRODUTO"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "TIPO_PADRAO", "DESCRICAO", "REFERENCIA"}});
   PadraoProduto.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_PADRAO_PRODUTO", "KAVRO_PCP.SQ_PADRAO_PRODUTO");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
@@ -805,58 +790,64 @@ void TF_ProdutosDetalhe::CriaOutrosDadosFilhos() {
   };
 
   // The file itself is written by a statement of its own, never through the grid.
-  Filho(this, ImagemFichaTecnica, "Q_ImagemFichaTecnica", "DS_ImagemFichaTecnica",
-        "SELECT ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, DESCRICAO, NOME_ARQUIVO\n"
-        "  FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA\n"
-        " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND TIPO_IMAGEM = :TIPO_IMAGEM\n"
-        " ORDER BY ID_IMAGENS_FICHA_TECNICA",
-        "INSERT INTO KAVRO_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM,\n"
-        "  DESCRICAO, NOME_ARQUIVO)\n"
-        "VALUES (:ID_IMAGENS_FICHA_TECNICA, :SEQUENCIAL_PRODUTO, :TIPO_IMAGEM, :DESCRICAO, :NOME_ARQUIVO)",
-        "UPDATE KAVRO_PCP.IMAGENS_FICHA_TECNICA SET DESCRICAO = :DESCRICAO, NOME_ARQUIVO = :NOME_ARQUIVO\n"
-        " WHERE ID_IMAGENS_FICHA_TECNICA = :OLD_ID_IMAGENS_FICHA_TECNICA",
-        "DELETE FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA WHERE ID_IMAGENS_FICHA_TECNICA = :OLD_ID_IMAGENS_FICHA_TECNICA");
+  ImagemFichaTecnica = cadastro::Filho(
+      this, "Q_ImagemFichaTecnica", "DS_ImagemFichaTecnica",
+      "SELECT ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, DESCRICAO, NOME_ARQUIVO\n"
+      "  FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA\n"
+      " WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND TIPO_IMAGEM = :TIPO_IMAGEM\n"
+      " ORDER BY ID_IMAGENS_FICHA_TECNICA",
+      cadastro::Tabela{.nome = "KAVRO_PCP.IMAGENS_FICHA_TECNICA",
+                       .chave = {"ID_IMAGENS_FICHA_TECNICA"},
+                       .colunas = {"SEQUENCIAL_PRODUTO", "TIPO_IMAGEM", "DESCRICAO", "NOME_ARQUIVO"},
+                       .valor = cadastro::SoNaInclusao({"SEQUENCIAL_PRODUTO", "TIPO_IMAGEM"})});
   ImagemFichaTecnica.Query->AfterInsert = [this](data::DataSet& ds) {
     Chave(ds, "ID_IMAGENS_FICHA_TECNICA", "KAVRO_PCP.SQ_IMAGENS_FICHA_TECNICA");
     ds.FieldByName("SEQUENCIAL_PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
     ds.FieldByName("TIPO_IMAGEM").SetValue(ImagemFichaTecnica.Query->ParamByName("TIPO_IMAGEM").Value());
   };
 
-  Lista(this, PadraoCodBar, "Q_PadraoCodBar", "DS_PadraoCodBar",
-        "SELECT E.id_produto_ean, E.codigo_ean,\n"
-        "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', '14', 'GTIN-14', 'Uso Interno') descricao_padrao,\n"
-        "       E.codigo_empresa, EM.RAZAO_SOCIAL empresa\n"
-        "  FROM KAVRO_VEN.PRODUTO_EAN E, KAVRO_FIS.EMPRESA EM\n"
-        " WHERE EM.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA\n"
-        "   AND E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
-        "   AND NVL(E.padrao, 'UI') <> 'UI'\n"
-        " ORDER BY E.id_produto_ean");
+  PadraoCodBar = cadastro::Lista(this, "Q_PadraoCodBar", "DS_PadraoCodBar",
+                                 "SELECT E.id_produto_ean, E.codigo_ean,\n"
+                                 "       DECODE(E.PADRAO, '8', 'GTIN-8', '12', 'GTIN-12', '13', 'GTIN-13', "
+                                 "'14', 'GTIN-14', 'Uso Interno') descricao_padrao,\n"
+                                 "       E.codigo_empresa, EM.RAZAO_SOCIAL empresa\n"
+                                 "  FROM KAVRO_VEN.PRODUTO_EAN E, KAVRO_FIS.EMPRESA EM\n"
+                                 " WHERE EM.CODIGO_EMPRESA(+) = E.CODIGO_EMPRESA\n"
+                                 "   AND E.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO\n"
+                                 "   AND NVL(E.padrao, 'UI') <> 'UI'\n"
+                                 " ORDER BY E.id_produto_ean");
 
-  Lista(this, TipoPeca, "Q_TipoPeca", "DS_TipoPeca",
-        "SELECT TO_NUMBER(NULL) TIPO_PECA, TO_CHAR(NULL) DESCRICAO FROM DUAL\n"
-        "UNION ALL SELECT 1, 'Traseiro' FROM DUAL UNION ALL SELECT 2, 'PA' FROM DUAL\n"
-        "UNION ALL SELECT 3, 'Dianteiro' FROM DUAL UNION ALL SELECT 4, 'TR+PA' FROM DUAL\n"
-        "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
-  Lista(this, TipoConservacao, "Q_Tipo_Conservacao", "DS_Tipo_Conservacao",
-        "SELECT ID_TIPO_CONSERVACAO, DESCRICAO FROM KAVRO_VEN.TIPO_CONSERVACAO ORDER BY DESCRICAO");
-  Lista(this, Movimentacao, "Q_movimentacao", "DS_movimentacao",
-        "SELECT 'M' MOVIMENTACAO_PRODUCAO, 'Manual' DESCRICAO FROM DUAL\n"
-        "UNION ALL SELECT 'A', 'Automático' FROM DUAL");
-  Lista(this, TipoLinha, "Q_Tipolinha", "DS_Tipolinha",
-        "SELECT 0 TIPO_LINHA, 'Automático' DESCRICAO FROM DUAL UNION ALL SELECT 1, 'Manual' FROM DUAL");
-  Lista(this, TipoEmbalagem, "Q_TipoEmbalagem", "DS_TipoEmbalagem",
-        "SELECT CODIGO_TIPO_EMBALAGEM, DESCRICAO FROM KAVRO_MAT.TIPO_EMBALAGEM ORDER BY DESCRICAO");
-  Lista(this, SugestaoRegraSaidaManual, "Q_SugestaoRegraSaidaManual", "DS_SugestaoRegraSaidaManual",
-        "SELECT 0 SUGESTAO_REGRA_SAIDA_MANUAL, 'Sugerir quantidade e permitir alterar' DESCRIAO FROM DUAL\n"
-        "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
-        "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
+  TipoPeca =
+      cadastro::Lista(this, "Q_TipoPeca", "DS_TipoPeca",
+                      "SELECT TO_NUMBER(NULL) TIPO_PECA, TO_CHAR(NULL) DESCRICAO FROM DUAL\n"
+                      "UNION ALL SELECT 1, 'Traseiro' FROM DUAL UNION ALL SELECT 2, 'PA' FROM DUAL\n"
+                      "UNION ALL SELECT 3, 'Dianteiro' FROM DUAL UNION ALL SELECT 4, 'TR+PA' FROM DUAL\n"
+                      "UNION ALL SELECT 5, 'Corte Menor' FROM DUAL UNION ALL SELECT 6, 'DI+TR+PA' FROM DUAL");
+  TipoConservacao = cadastro::Lista(
+      this, "Q_Tipo_Conservacao", "DS_Tipo_Conservacao",
+      "SELECT ID_TIPO_CONSERVACAO, DESCRICAO FROM KAVRO_VEN.TIPO_CONSERVACAO ORDER BY DESCRICAO");
+  Movimentacao = cadastro::Lista(this, "Q_movimentacao", "DS_movimentacao",
+                                 "SELECT 'M' MOVIMENTACAO_PRODUCAO, 'Manual' DESCRICAO FROM DUAL\n"
+                                 "UNION ALL SELECT 'A', 'Automático' FROM DUAL");
+  TipoLinha = cadastro::Lista(
+      this, "Q_Tipolinha", "DS_Tipolinha",
+      "SELECT 0 TIPO_LINHA, 'Automático' DESCRICAO FROM DUAL UNION ALL SELECT 1, 'Manual' FROM DUAL");
+  TipoEmbalagem = cadastro::Lista(
+      this, "Q_TipoEmbalagem", "DS_TipoEmbalagem",
+      "SELECT CODIGO_TIPO_EMBALAGEM, DESCRICAO FROM KAVRO_MAT.TIPO_EMBALAGEM ORDER BY DESCRICAO");
+  SugestaoRegraSaidaManual = cadastro::Lista(
+      this, "Q_SugestaoRegraSaidaManual", "DS_SugestaoRegraSaidaManual",
+      "SELECT 0 SUGESTAO_REGRA_SAIDA_MANUAL, 'Sugerir quantidade e permitir alterar' DESCRIAO FROM DUAL\n"
+      "UNION ALL SELECT 1, 'Sugerir quantidade e NÃO permitir alterar' FROM DUAL\n"
+      "UNION ALL SELECT 2, 'Não sugerir quantidade' FROM DUAL");
 }
 
 std::vector<data::Query*> TF_ProdutosDetalhe::DadosComCache() const {
   std::vector<data::Query*> out;
-  for (const TDadosFilho* f : {&Composicao, &GrupoProduto, &Descricao, &ComposicaoCertificado, &TabelaNutricional,
-                               &EAN13, &ComposicaoRastreabilidade, &Item, &RegistroRotulo, &Enderecamento,
-                               &ConversaoUnidade, &Fornecimento, &PadraoProduto, &ImagemFichaTecnica})
+  for (const cadastro::DadosFilho* f :
+       {&Composicao, &GrupoProduto, &Descricao, &ComposicaoCertificado, &TabelaNutricional, &EAN13,
+        &ComposicaoRastreabilidade, &Item, &RegistroRotulo, &Enderecamento, &ConversaoUnidade, &Fornecimento,
+        &PadraoProduto, &ImagemFichaTecnica})
     out.push_back(f->Query.get());
   return out;
 }
@@ -872,9 +863,8 @@ void TF_ProdutosDetalhe::CriaHistorico() {
   b_executa->SetCaption("Pesquisar");
   b_executa->OnClick = [this](ui::Component* s) { b_executaClick(s); };
   // The product is the row itself: its code may differ from its material's.
-  Q_Historico = std::make_unique<data::Query>("Data_Base");
-  Q_Historico->Name = "Q_Historico";
-  Q_Historico->SQL().SetText(
+  Q_Historico = cadastro::Consulta(
+      "Q_Historico",
       "SELECT L.DATA_ALTERACAO, L.USUARIO, 'PRODUTO' TABELA, L.CHAVE_TABELA, L.NOME_CAMPO, L.VALOR_ANTIGO,\n"
       "       L.VALOR_NOVO\n"
       "  FROM KAVRO.PARAMETRO_LOG L\n"
@@ -912,7 +902,7 @@ void TF_ProdutosDetalhe::AbreDadosFilhos() {
 
 void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
   data::Query& p = Produto();
-  if (p.State() != data::dsEdit && p.State() != data::dsInsert) return;
+  if (!p.Editing()) return;
   MainTable = &p;
   Grava();
   p.Edit();
@@ -1249,7 +1239,7 @@ void TF_ProdutosDetalhe::FormClose(ui::Component*, ui::CloseAction& action) {
         default:
           Cancela();
           for (data::Query* q : filhos) {
-            if (q->State() == data::dsEdit || q->State() == data::dsInsert) q->Cancel();
+            if (q->Editing()) q->Cancel();
             q->CancelUpdates();
           }
           break;
@@ -1302,7 +1292,7 @@ void TF_ProdutosDetalhe::DBEdit1Enter(ui::Component*) {
 
 void TF_ProdutosDetalhe::DBEdit1Exit(ui::Component*) {
   data::Query& p = Produto();
-  if (DBEdit1->CanFocus() && (p.State() == data::dsEdit || p.State() == data::dsInsert))
+  if (DBEdit1->CanFocus() && (p.Editing()))
     F_Produtos->validaCodigoProduto(p.FieldByName("CODIGO_PRODUTO").AsFloat(),
                                     p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
   GeraCodigoBarras();

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "framework/C_DetailGrid2.h"
+#include "framework/DadosFilho.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/ui/DBCtrls.h"
@@ -38,14 +39,6 @@ class TF_ProdutosDetalheEnderecamento;
 class TF_ProdutosDetalheConversaoUnidade;
 class TF_ProdutosDetalheFornecimento;
 struct TEfeitoMovimentacao;
-
-//! A child dataset of the product: the query with cached updates, its update
-//! object and the data source the grids and the one-row dialogs bind to.
-struct TDadosFilho {
-  std::unique_ptr<data::Query> Query;
-  std::unique_ptr<data::UpdateSQL> Update;
-  ui::DataSourceComponent* Source = nullptr;
-};
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
  public:
@@ -244,15 +237,15 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   } Ganchos;
 
   // --- Child datasets edited by the one-row dialogs --------------------------------
-  TDadosFilho Composicao;              //!< Q_Composicao / DS_Composicao
-  TDadosFilho Descricao;               //!< Q_Descricao / DS_Descricao
-  TDadosFilho ComposicaoCertificado;   //!< Q_Composicao_Certificado / DS_Composicao_Certificado
-  TDadosFilho TabelaNutricional;       //!< Q_Tabela_Nutricional / DS_Tabela_Nutricional
-  TDadosFilho EAN13;                   //!< Q_EAN13 / DS_EAN13
-  TDadosFilho RegistroRotulo;          //!< Q_RegistroRotulo / DS_Registro_Rotulo
-  TDadosFilho Enderecamento;           //!< Q_Enderecamento / DS_Enderecamento
-  TDadosFilho ConversaoUnidade;        //!< Q_Conversao_Unidade / DS_Conversao_Unidade
-  TDadosFilho Fornecimento;            //!< Q_Fornecimento / DS_Fornecimento
+  cadastro::DadosFilho Composicao;             //!< Q_Composicao / DS_Composicao
+  cadastro::DadosFilho Descricao;              //!< Q_Descricao / DS_Descricao
+  cadastro::DadosFilho ComposicaoCertificado;  //!< Q_Composicao_Certificado / DS_Composicao_Certificado
+  cadastro::DadosFilho TabelaNutricional;      //!< Q_Tabela_Nutricional / DS_Tabela_Nutricional
+  cadastro::DadosFilho EAN13;                  //!< Q_EAN13 / DS_EAN13
+  cadastro::DadosFilho RegistroRotulo;         //!< Q_RegistroRotulo / DS_Registro_Rotulo
+  cadastro::DadosFilho Enderecamento;          //!< Q_Enderecamento / DS_Enderecamento
+  cadastro::DadosFilho ConversaoUnidade;       //!< Q_Conversao_Unidade / DS_Conversao_Unidade
+  cadastro::DadosFilho Fornecimento;           //!< Q_Fornecimento / DS_Fornecimento
   data::Query* Q_Composicao() const { return Composicao.Query.get(); }
   data::Query* Q_Descricao() const { return Descricao.Query.get(); }
   data::Query* Q_Composicao_Certificado() const { return ComposicaoCertificado.Query.get(); }
@@ -270,15 +263,16 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   std::vector<ui::DBGridColumn*> BandaAprovacao;
 
   // --- Further child datasets and the fixed value lists -----------------------------
-  TDadosFilho GrupoProduto;               //!< Q_Grupo_Produto (insert, delete)
-  TDadosFilho ComposicaoRastreabilidade;  //!< Q_ComposicaoRastreabilidade (insert, delete)
-  TDadosFilho Item;                       //!< Q_Item: the items of the product's technical sheet
-  TDadosFilho PadraoProduto;              //!< Q_PadraoProduto, opened on its page by TIPO_PADRAO
-  TDadosFilho ImagemFichaTecnica;         //!< Q_ImagemFichaTecnica, opened on its page by TIPO_IMAGEM
-  TDadosFilho SimilarPallet;              //!< Q_Similar_Pallet, written by statements
-  TDadosFilho Template;                   //!< qryTemplate, read only
-  TDadosFilho PadraoCodBar;               //!< Q_PadraoCodBar, the barcode-pattern list
-  TDadosFilho TipoPeca, TipoConservacao, Movimentacao, TipoLinha, TipoEmbalagem, SugestaoRegraSaidaManual;
+  cadastro::DadosFilho GrupoProduto;               //!< Q_Grupo_Produto (insert, delete)
+  cadastro::DadosFilho ComposicaoRastreabilidade;  //!< Q_ComposicaoRastreabilidade (insert, delete)
+  cadastro::DadosFilho Item;                       //!< Q_Item: the items of the product's technical sheet
+  cadastro::DadosFilho PadraoProduto;              //!< Q_PadraoProduto, opened on its page by TIPO_PADRAO
+  cadastro::DadosFilho ImagemFichaTecnica;  //!< Q_ImagemFichaTecnica, opened on its page by TIPO_IMAGEM
+  cadastro::DadosFilho SimilarPallet;       //!< Q_Similar_Pallet, written by statements
+  cadastro::DadosFilho Template;            //!< qryTemplate, read only
+  cadastro::DadosFilho PadraoCodBar;        //!< Q_PadraoCodBar, the barcode-pattern list
+  cadastro::DadosFilho TipoPeca, TipoConservacao, Movimentacao, TipoLinha, TipoEmbalagem,
+      SugestaoRegraSaidaManual;
   data::Query* Q_Grupo_Produto() const { return GrupoProduto.Query.get(); }
   data::Query* Q_ComposicaoRastreabilidade() const { return ComposicaoRastreabilidade.Query.get(); }
   data::Query* Q_Item() const { return Item.Query.get(); }

@@ -9,6 +9,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
@@ -320,23 +321,23 @@ void TF_ProdutosDetalhe::ClicaBotaoCodigo(const std::string& nome) {
   ui::DBEdit* e = CampoCodigo(nome);
   switch (c->antes) {
     case Antes::Foca:
-      FocaSePuder(e);
+      FocaSePossivel(e);
       break;
     case Antes::SemFoco:
       SetActiveControl(nullptr);
       break;
     case Antes::Almoxarifado:
       if (Vazio(p.FieldByName("CODIGO_ALMOXARIFADO").Value()))
-        RecusaComMensagem("É necessário informar o Almoxarifado Padrâo!", ui::MsgType::Warning);
-      if (e->Enabled()) FocaSePuder(e);
+        cadastro::Recusa("É necessário informar o Almoxarifado Padrâo!", ui::MsgType::Warning);
+      if (e->Enabled()) FocaSePossivel(e);
       break;
     case Antes::Camara:
       if (Vazio(p.FieldByName("CODIGO_CAMARA").Value())) {
         ui::MessageDlg("Atenção! Informe uma Câmara!", ui::MsgType::Error, ui::mbOK);
-        FocaSePuder(edtCamara);
+        FocaSePossivel(edtCamara);
         return;
       }
-      FocaSePuder(e);
+      FocaSePossivel(e);
       break;
   }
   const std::string sql = c->pesquisa;
@@ -358,7 +359,7 @@ void TF_ProdutosDetalhe::ClicaBotaoCodigo(const std::string& nome) {
     p.FieldByName(c->campo).SetValue(escolhido);
     SaiCampoCodigo(nome);
   }
-  if (c->antes == Antes::SemFoco) FocaSePuder(DBEdit3);
+  if (c->antes == Antes::SemFoco) FocaSePossivel(DBEdit3);
 }
 
 void TF_ProdutosDetalhe::SaiCampoCodigo(const std::string& nome) {
@@ -401,8 +402,8 @@ void TF_ProdutosDetalhe::SaiCampoCodigo(const std::string& nome) {
     ui::MessageDlg(c->mensagem, c->tipo, ui::mbOK);
     return;
   }
-  FocaSePuder(CampoCodigo(nome));
-  RecusaComMensagem(c->mensagem, c->tipo);
+  FocaSePossivel(CampoCodigo(nome));
+  cadastro::Recusa(c->mensagem, c->tipo);
 }
 
 void TF_ProdutosDetalhe::RegraUnidadeVenda() {
@@ -421,7 +422,7 @@ void TF_ProdutosDetalhe::RegraTipoTributacao() {
                       {{"CODIGO", p.FieldByName("CODIGO_CLASSIFICACAO_FISCAL").Value()}});
   const bool certificado = !tipo.IsClear() && tipo.AsInteger() == 1;
   Panel4->SetVisible(certificado);
-  if (certificado || (p.State() != data::dsEdit && p.State() != data::dsInsert)) return;
+  if (certificado || (!p.Editing())) return;
   // An empty box reads as unticked already.
   data::Field& destaca = p.FieldByName("DESTACA_IPI_BASE_CALCULO_ICMS");
   if (!destaca.IsNull() && destaca.AsInteger() != 0) destaca.SetAsInteger(0);
@@ -449,7 +450,7 @@ void TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit(ui::Component*) {
     saindoDoEndereco_ = true;
     ui::MessageDlg("Atenção! É necessário informar a Câmara!", ui::MsgType::Error, ui::mbOK);
     try {
-      FocaSePuder(edtCamara);
+      FocaSePossivel(edtCamara);
     } catch (...) {
       saindoDoEndereco_ = false;
       throw;
@@ -477,7 +478,7 @@ void TF_ProdutosDetalhe::edtEnderecoAlmoxarifadoExit(ui::Component*) {
   ui::MessageDlg("Endereço não cadastrado no Sistema ou não pertence ao Almoxarifado cadastrado no Material, ou não "
                  "está ativo! Verifique!",
                  ui::MsgType::Error, ui::mbOK);
-  FocaSePuder(CampoCodigo("edtEnderecoAlmoxarifado"));
+  FocaSePossivel(CampoCodigo("edtEnderecoAlmoxarifado"));
   for (const char* coluna : {"ID_ENDERECO_ALMOXARIFADO", "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"})
     escreve(coluna, core::Variant::Null());
 }

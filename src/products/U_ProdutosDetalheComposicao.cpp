@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "framework/C_PesquisaGlobal2.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
@@ -210,7 +211,7 @@ void TF_ProdutosDetalhe::Q_ComposicaoBeforePost(data::DataSet& ds) {
         "ATENÇÃO: Almoxarifado inexistente ou não permitido ! É necessário informar o Almoxarifado Padrão "
         "ou algum pertencente aos Depósitos!",
         ui::MsgType::Error, ui::mbOK);
-    if (F_ComposicaoProduto != nullptr) FocaSePuder(F_ComposicaoProduto->FirstTabField);
+    if (F_ComposicaoProduto != nullptr) FocaSePossivel(F_ComposicaoProduto->FirstTabField);
     throw core::EAbort();
   }
 
@@ -223,9 +224,9 @@ void TF_ProdutosDetalhe::Q_ComposicaoBeforePost(data::DataSet& ds) {
            {"COMPOSICAO", ds.FieldByName("SEQUENCIAL_COMPOSICAO").Value()}})
           .AsFloat();
   if (TruncaDecimais(outros + ds.FieldByName("PERCENTUAL_PESO").AsFloat(), 2) > 100)
-    RecusaComMensagem("A soma dos Percentuais para este produto e almoxarifado " + almoxarifado.AsString() +
-                          " não pode ultrapassar 100%!",
-                      ui::MsgType::Error);
+    cadastro::Recusa("A soma dos Percentuais para este produto e almoxarifado " + almoxarifado.AsString() +
+                         " não pode ultrapassar 100%!",
+                     ui::MsgType::Error);
 
   const core::Variant filho =
       ValorDaConsulta("SELECT SEQUENCIAL_PRODUTO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO",
@@ -352,5 +353,5 @@ void TF_ProdutosDetalhe::Q_Composicao_CertificadoBeforePost(data::DataSet& ds) {
                               ? 0
                               : F_ComposicaoCertificado->porcentagem_anterior;
   if (TruncaDecimais(soma - anterior + novo, 2) > 100)
-    RecusaComMensagem("Porcentagem não deve ultrapassar a 100% !", ui::MsgType::Information);
+    cadastro::Recusa("Porcentagem não deve ultrapassar a 100% !", ui::MsgType::Information);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
+#include "services/U_KAVRO.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void TF_ProdutosDetalheConversaoUnidade::ValidaUnidadeDefault() {
        {"UNIDADE", MainTable->FieldByName("UNIDADE_MEDIDA_CONVERSAO").Value()}});
   if (outra.IsClear()) return;
   ui::MessageDlg("Já existe uma outra unidade conversão marcada como default !", ui::MsgType::Error, ui::mbOK);
-  FocaSePuder(DBCheckBox1);
+  FocaSePossivel(DBCheckBox1);
   throw core::EAbort();
 }
 

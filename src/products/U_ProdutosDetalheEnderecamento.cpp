@@ -157,7 +157,7 @@ void TF_ProdutosDetalheEnderecamento::DBEdit2Exit(ui::Component*) {
   if (q.FieldByName("ATIVO").AsInteger() == 0) {
     ui::MessageDlg("ATENÇÃO: Endereçamento " + texto + ", não está ativo no Sistema. Por favor verifique!",
                    ui::MsgType::Error, ui::mbOK);
-    FocaSePuder(DBEdit2);
+    FocaSePossivel(DBEdit2);
     throw core::EAbort();
   }
   ds.FieldByName("ID_ENDERECO_ALMOXARIFADO").SetValue(q.FieldByName("ID_ENDERECO_ALMOXARIFADO").Value());

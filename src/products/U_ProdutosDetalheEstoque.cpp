@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
@@ -39,7 +40,7 @@ void TF_ProdutosDetalhe::CriaAbaEstoque() {
   struct Pagina {
     ui::Panel* painel;
     ui::TabSheet* aba;
-    TDadosFilho* dados;
+    cadastro::DadosFilho* dados;
     TF_DetailGrid2** dialogo;
     std::array<const char*, 3> botoes;
     std::array<ui::SpeedButton**, 3> membros;
@@ -161,8 +162,8 @@ void TF_ProdutosDetalhe::Q_EnderecamentoBeforePost(data::DataSet& ds) {
                       "AND KAVRO.PERMISSAO_EMPRESA(codigo_empresa) = 1",
                       {{"ALMOXARIFADO", ds.FieldByName("CODIGO_ALMOXARIFADO").Value()}})
           .IsClear())
-    RecusaComMensagem("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !",
-                      ui::MsgType::Error);
+    cadastro::Recusa("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !",
+                     ui::MsgType::Error);
   const std::string endereco = F_Enderecamento != nullptr ? core::Trim(F_Enderecamento->DBEdit2->Text())
                                                           : ds.FieldByName("ENDERECAMENTO").AsString();
   data::Query q("Data_Base");
@@ -179,7 +180,7 @@ void TF_ProdutosDetalhe::Q_EnderecamentoBeforePost(data::DataSet& ds) {
   if (q.FieldByName("ATIVO").AsInteger() == 0) {
     ui::MessageDlg("ATENÇÃO: Endereçamento " + endereco + ", não está ativo no Sistema. Por favor verifique!",
                    ui::MsgType::Error, ui::mbOK);
-    if (F_Enderecamento != nullptr) FocaSePuder(F_Enderecamento->DBEdit2);
+    if (F_Enderecamento != nullptr) FocaSePossivel(F_Enderecamento->DBEdit2);
     throw core::EAbort();
   }
   ds.FieldByName("ID_ENDERECO_ALMOXARIFADO").SetValue(q.FieldByName("ID_ENDERECO_ALMOXARIFADO").Value());
@@ -205,15 +206,15 @@ void TF_ProdutosDetalhe::Q_FornecimentoBeforePost(data::DataSet& ds) {
                         {"ITEM", ds.FieldByName("CODIGO_MATERIAL_FORNECEDOR").Value()},
                         {"SEQUENCIAL", ds.FieldByName("SEQUENCIAL_MATERIAL_FORNECEDOR").Value()}})
            .IsClear())
-    RecusaComMensagem("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!",
-                      ui::MsgType::Error);
+    cadastro::Recusa("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!",
+                     ui::MsgType::Error);
 }
 
 // The radio also clicks when a row is merely shown; only a choice made on
 // the form (the row then being edited) is checked.
 void TF_ProdutosDetalhe::rgApuracaoExpedicaoClick(ui::Component*) {
   data::Query& p = Produto();
-  if (!Visible() || (p.State() != data::dsEdit && p.State() != data::dsInsert)) return;
+  if (!Visible() || (!p.Editing())) return;
   const core::Variant sequencial = p.FieldByName("SEQUENCIAL_PRODUTO").Value();
   const double composicoes =
       ValorDaConsulta(
@@ -238,7 +239,7 @@ void TF_ProdutosDetalhe::chkEnderecarClick(ui::Component*) {
     if (ui::SpeedButton* b = BotaoCodigo(nome)) b->SetEnabled(marcado);
   }
   data::Query& p = Produto();
-  if (marcado || (p.State() != data::dsEdit && p.State() != data::dsInsert)) return;
+  if (marcado || (!p.Editing())) return;
   // The row stores the chamber by its key: the key goes with its code.
   for (const char* c : {"CODIGO_CAMARA", "ID_CAMARA", "DESCRICAO_CAMARA", "ID_ENDERECO_ALMOXARIFADO",
                         "DESCRICAO_ENDERECO", "CODIGO_ENDERECO"})

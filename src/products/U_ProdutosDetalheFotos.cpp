@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -19,13 +20,12 @@
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/ArquivoTemporario.h"
+#include "services/U_KAVRO.h"
 
 namespace {
 
 constexpr const char* kFiltroPng = "All (*.png)|*.png;|Portable Network Graphics (*.png)|*.png";
 constexpr const char* kSemFichaTecnica = "É necessário existir uma ficha técnica relacionada ao produto!";
-
-bool EmEdicao(const data::DataSet& ds) { return ds.State() == data::dsEdit || ds.State() == data::dsInsert; }
 
 std::string PrimeirosBytes(const std::string& caminho, size_t n) {
   std::ifstream in(caminho, std::ios::binary);
@@ -118,7 +118,7 @@ void TF_ProdutosDetalhe::CriaFotos() {
     arquivo->Kind = ui::ColumnKind::Button;
     arquivo->OnButtonClick = [this](ui::Component* s) { SelecionaArquivoFoto(s); };
     g->OnExit = [this](ui::Component*) {
-      if (EmEdicao(*Q_ImagemFichaTecnica())) Q_ImagemFichaTecnica()->Post();
+      if (Q_ImagemFichaTecnica()->Editing()) Q_ImagemFichaTecnica()->Post();
     };
     *p.membroGrade = g;
     MenuDaGrade(g, {{"Adiciona", *p.membros[0]},
@@ -162,7 +162,7 @@ ui::GridView* TF_ProdutosDetalhe::GradeDeFotos() const {
 
 void TF_ProdutosDetalhe::PreparaFoto() {
   GravaProdutoAntesDoFilho();
-  if (EmEdicao(*Q_ImagemFichaTecnica())) Q_ImagemFichaTecnica()->Post();
+  if (Q_ImagemFichaTecnica()->Editing()) Q_ImagemFichaTecnica()->Post();
   alterouImagem = false;
   caminhoFisicoImagem.clear();
 }
@@ -170,7 +170,7 @@ void TF_ProdutosDetalhe::PreparaFoto() {
 void TF_ProdutosDetalhe::AdicionaFotoClick(ui::Component* sender) {
   if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
   PreparaFoto();
-  FocaSePuder(GradeDeFotos());
+  FocaSePossivel(GradeDeFotos());
   Q_ImagemFichaTecnica()->Append();
 }
 
@@ -214,16 +214,16 @@ void TF_ProdutosDetalhe::SelecionaArquivoFoto(ui::Component*) {
     return;
   }
   data::Query& q = *Q_ImagemFichaTecnica();
-  if (!EmEdicao(q)) q.Edit();
+  if (!q.Editing()) q.Edit();
   q.FieldByName("NOME_ARQUIVO").SetAsString(NomeDoArquivo(caminho));
 }
 
 void TF_ProdutosDetalhe::Q_ImagemFichaTecnicaBeforePost(data::DataSet& ds) {
   if (core::Trim(ds.FieldByName("DESCRICAO").AsString()).empty())
-    RecusaComMensagem("Atenção! É Obrigatório Informar a Descrição da Foto. Por favro verifique.",
+    cadastro::Recusa("Atenção! É Obrigatório Informar a Descrição da Foto. Por favro verifique.",
                       ui::MsgType::Warning);
   if (core::Trim(ds.FieldByName("NOME_ARQUIVO").AsString()).empty())
-    RecusaComMensagem("Atenção! É Obrigatório Informar a Foto do Produto. Por favro verifique.", ui::MsgType::Warning);
+    cadastro::Recusa("Atenção! É Obrigatório Informar a Foto do Produto. Por favro verifique.", ui::MsgType::Warning);
 }
 
 // The row and its picture are two statements: both run in one transaction,
@@ -257,7 +257,7 @@ void TF_ProdutosDetalhe::Q_ImagemFichaTecnicaAfterPost(data::DataSet& ds) {
 void TF_ProdutosDetalhe::AbreFotoClick(ui::Component* sender) {
   if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
   data::Query& q = *Q_ImagemFichaTecnica();
-  if (EmEdicao(q)) q.Post();
+  if (q.Editing()) q.Post();
   const core::Variant chave = q.Active() && !q.IsEmpty() ? q.FieldByName("ID_IMAGENS_FICHA_TECNICA").Value()
                                                           : core::Variant::Null();
   if (!chave.IsClear() && chave.AsFloat() > 0) {
@@ -281,14 +281,14 @@ void TF_ProdutosDetalhe::AbreFotoClick(ui::Component* sender) {
 
 void TF_ProdutosDetalhe::ExigeFichaTecnica() {
   if (!core::Trim(edtFichaTecnica->Text()).empty()) return;
-  FocaSePuder(edtFichaTecnica);
-  RecusaComMensagem(kSemFichaTecnica, ui::MsgType::Error);
+  FocaSePossivel(edtFichaTecnica);
+  cadastro::Recusa(kSemFichaTecnica, ui::MsgType::Error);
 }
 
 void TF_ProdutosDetalhe::MostraDocumento(const std::string& caminho) {
   data::Query& p = Produto();
   lblNomeDocumento->SetCaption(caminho.empty() ? "Nenhum" : NomeDoArquivo(caminho));
-  if (!EmEdicao(p)) return;
+  if (!p.Editing()) return;
   if (caminho.empty())
     p.FieldByName("CAMINHO_DOCUMENTO").Clear();
   else
@@ -302,7 +302,7 @@ void TF_ProdutosDetalhe::btnAdicDocumentoClick(ui::Component*) {
   if (!dialogo.Execute()) return;
   const std::string caminho = dialogo.FileName;
   std::error_code erro;
-  if (!std::filesystem::is_regular_file(caminho, erro)) RecusaComMensagem("O arquivo não foi encontrado!", ui::MsgType::Error);
+  if (!std::filesystem::is_regular_file(caminho, erro)) cadastro::Recusa("O arquivo não foi encontrado!", ui::MsgType::Error);
   lblNomeDocumento->SetCaption(NomeDoArquivo(caminho));
   try {
     data::Query q("Data_Base");

@@ -1,6 +1,7 @@
 // The main barcode and the GTIN codes of the product detail form: the
 // barcode of a new product built from the company's EAN contract, the GTIN
 // rows' checks by standard and the buttons of the GTIN grid.
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -123,7 +124,7 @@ void TF_ProdutosDetalhe::GeraCodigoBarras() {
   if (contrato.IsClear()) {
     ui::MessageDlg("Contrato EAN não encontrado para o código do produto!", ui::MsgType::Information,
                    ui::mbOK);
-    FocaSePuder(DBEdit1->Enabled() ? static_cast<ui::Control*>(DBEdit1) : DBEdit8);
+    FocaSePossivel(DBEdit1->Enabled() ? static_cast<ui::Control*>(DBEdit1) : DBEdit8);
     throw core::EAbort();
   }
   const std::string item = core::FormatFloat("000", codigo);
@@ -138,12 +139,12 @@ void TF_ProdutosDetalhe::Q_EAN13BeforePost(data::DataSet& ds) {
   for (const TPadraoGtin& g : kPadroes) {
     if (padrao != g.padrao) continue;
     if (core::Length(codigo) != g.tamanho)
-      RecusaComMensagem("É necessario que o código de Barras tenha " + std::to_string(g.tamanho) +
-                            " caracteres para o padrão " + g.nome + "!",
-                        ui::MsgType::Error);
+      cadastro::Recusa("É necessario que o código de Barras tenha " + std::to_string(g.tamanho) +
+                           " caracteres para o padrão " + g.nome + "!",
+                       ui::MsgType::Error);
     if (!SomenteDigitos(codigo))
-      RecusaComMensagem(std::string("Para padrão ") + g.nome + " é permitido somente números!",
-                        ui::MsgType::Error);
+      cadastro::Recusa(std::string("Para padrão ") + g.nome + " é permitido somente números!",
+                       ui::MsgType::Error);
   }
   // The grid shows the standard as the dialog's list names it.
   if (F_GuiaEan13 != nullptr && F_GuiaEan13->Q_padrao->Active() &&

@@ -1,7 +1,8 @@
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 
-#include "platform/core/Format.h"
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Format.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 
@@ -17,8 +18,8 @@ TF_ProdutosDetalheGuiaEan13::TF_ProdutosDetalheGuiaEan13(ui::Component* owner) :
   Label4->SetParent(this);
   DBEdit2 = CampoDaLinha(this, "DBEdit2", ds, "EMPRESA");
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "CODIGO_EAN");
-  Q_padrao = std::make_unique<data::Query>("Data_Base");
-  Q_padrao->SQL().SetText(
+  Q_padrao = cadastro::Consulta(
+      "",
       "SELECT '8' CODIGO, 'GTIN-08' DESCRICAO FROM dual UNION ALL SELECT '12', 'GTIN-12' FROM dual "
       "UNION ALL SELECT '13', 'GTIN-13' FROM dual UNION ALL SELECT '14', 'GTIN-14' FROM dual "
       "UNION ALL SELECT 'UI', 'Uso Interno' FROM dual ORDER BY 2");

@@ -4,6 +4,7 @@
 // delete of an item of the product's own sheet. The page is one of the
 // locked areas, so its buttons follow the pending-approval lock and the
 // rights; a node of a component's sheet is display only.
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -52,7 +53,7 @@ void TF_ProdutosDetalhe::TreeList1Change(ui::TreeNode* no) {
 
 void TF_ProdutosDetalhe::btnExcluiFichaTecnicaClick(ui::Component*) {
   ui::TreeNode* no = TreeList1->Selected();
-  if (no == nullptr) RecusaComMensagem("ATENÇÃO: Selecione o item que deseja excluir !", ui::MsgType::Error);
+  if (no == nullptr) cadastro::Recusa("ATENÇÃO: Selecione o item que deseja excluir !", ui::MsgType::Error);
   CurrentNode = no;
   DeleteOption(no);
   RecarregaArvoreFichaTecnica();
@@ -73,7 +74,7 @@ void TF_ProdutosDetalhe::DeleteOption(ui::TreeNode* no) {
   if (!ValorDaConsulta("SELECT 1 FROM KAVRO_PCP.FICHA_TECNICA_ITEM_SUB WHERE ID_FICHA_TECNICA_ITEM = :ITEM",
                        {{"ITEM", item}})
            .IsNull())
-    RecusaComMensagem("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!",
+    cadastro::Recusa("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!",
                       ui::MsgType::Warning);
   data::Query apaga("Data_Base");
   apaga.SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :ITEM");

@@ -10,10 +10,11 @@
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
+#include "services/U_KAVRO.h"
 
 namespace {
 
-bool EditandoProduto(const data::DataSet& p) { return p.State() == data::dsEdit || p.State() == data::dsInsert; }
+bool EditandoProduto(const data::DataSet& p) { return p.Editing(); }
 
 //! Clears a flag on every exit of the scope that set it, also on an error.
 class TMarcaEnquanto {
@@ -228,7 +229,7 @@ void TF_ProdutosDetalhe::edtPesoPecaMinimoExit(ui::Component*) {
   const data::Field& maximo = p.FieldByName("PESO_PECA_MAXIMO");
   if (!maximo.IsNull() && maximo.AsFloat() < p.FieldByName("PESO_PECA_MINIMO").AsFloat()) {
     ui::MessageDlg("O Peso mínimo deverá ser menor que o Peso máximo!", ui::MsgType::Information, ui::mbOK);
-    FocaSePuder(edtPesoPecaMinimo);
+    FocaSePossivel(edtPesoPecaMinimo);
     throw core::EAbort();
   }
 }
@@ -238,7 +239,7 @@ void TF_ProdutosDetalhe::DBEdit17Exit(ui::Component*) {
   const data::Field& maximo = p.FieldByName("PESO_PECA_MAXIMO");
   if (!maximo.IsNull() && maximo.AsFloat() < p.FieldByName("PESO_PECA_MINIMO").AsFloat()) {
     ui::MessageDlg("O Peso máximo deverá ser maior que o Peso mínino!", ui::MsgType::Information, ui::mbOK);
-    FocaSePuder(DBEdit17);
+    FocaSePossivel(DBEdit17);
     throw core::EAbort();
   }
 }

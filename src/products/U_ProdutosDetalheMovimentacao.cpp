@@ -8,6 +8,7 @@
 // which the approval lock and the rights also set.
 #include <string>
 
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -81,7 +82,7 @@ class TAplicandoRegras {
   bool antes_;
 };
 
-bool EditandoLinha(const data::DataSet& p) { return p.State() == data::dsEdit || p.State() == data::dsInsert; }
+bool EditandoLinha(const data::DataSet& p) { return p.Editing(); }
 
 }  // namespace
 
@@ -416,7 +417,7 @@ void TF_ProdutosDetalhe::DBLookupComboBoxmovimentCloseUp(ui::Component*) {
   if (!EditandoLinha(p)) return;
   if (p.FieldByName("MOVIMENTACAO_PRODUCAO").AsString() == "M" && F_Produtos->validarEstoqueProduto()) {
     p.FieldByName("MOVIMENTACAO_PRODUCAO").SetAsString("A");
-    RecusaComMensagem(
+    cadastro::Recusa(
         "Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas ativas "
         "no estoque(Almoxarifado " +
             core::FloatToStr(F_Produtos->cod_almoxarifado) +

@@ -3,6 +3,7 @@
 // by statements of their own). A product with a composition has no similar
 // products (see HabilitaComposicaoSimilares).
 #include "framework/C_PesquisaGlobal2.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Dialogs.h"
@@ -72,7 +73,7 @@ void TF_ProdutosDetalhe::b_add_grupoClick(ui::Component*) {
   GravaProdutoAntesDoFilho();
   if (TemComposicao()) {
     grdSimilares->Editing = false;
-    RecusaComMensagem(
+    cadastro::Recusa(
         "Atenção! Não é possivel cadastrar Produtos Similares para este produto pois o mesmo é um "
         "produto composto.",
         ui::MsgType::Error);
@@ -107,7 +108,7 @@ void TF_ProdutosDetalhe::cxGridDBColumn5PropertiesButtonClick(ui::Component*) {
 }
 
 void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(data::DataSet& ds) {
-  if (cxGridDBColumn5->Visible && (ds.State() == data::dsInsert || ds.State() == data::dsEdit)) {
+  if (cxGridDBColumn5->Visible && (ds.Editing())) {
     data::Field& substituido = ds.FieldByName("PRODUTO_SUBSTITUIDO");
     const std::string codigo = core::Trim(ds.FieldByName("CODIGO_PRODUTO").AsString());
     if (substituido.IsNull() && codigo.empty()) throw core::EAbort();
@@ -118,7 +119,7 @@ void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(data::DataSet& ds) {
       q.ParamByName("CODIGO").SetAsString(codigo);
       q.Open();
       // A code of no product would leave the row without its similar product.
-      if (q.IsEmpty()) RecusaComMensagem("Produto não encontrado!", ui::MsgType::Error);
+      if (q.IsEmpty()) cadastro::Recusa("Produto não encontrado!", ui::MsgType::Error);
       substituido.SetValue(q.FieldByName("SEQUENCIAL_PRODUTO").Value());
       ds.FieldByName("DESCRICAO_PRODUTO").SetValue(q.FieldByName("DESCRICAO").Value());
     }
@@ -127,12 +128,12 @@ void TF_ProdutosDetalhe::Q_Grupo_ProdutoBeforePost(data::DataSet& ds) {
         "SELECT codigo_produto, descricao FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto = :SEQUENCIAL");
     q.ParamByName("SEQUENCIAL").SetValue(substituido.Value());
     q.Open();
-    if (q.IsEmpty()) RecusaComMensagem("Produto não encontrado!", ui::MsgType::Error);
+    if (q.IsEmpty()) cadastro::Recusa("Produto não encontrado!", ui::MsgType::Error);
     ds.FieldByName("CODIGO_PRODUTO").SetValue(q.FieldByName("CODIGO_PRODUTO").Value());
     ds.FieldByName("DESCRICAO_PRODUTO").SetValue(q.FieldByName("DESCRICAO").Value());
   }
   if (TemComposicao())
-    RecusaComMensagem(
+    cadastro::Recusa(
         "Atneção! Ja existe composição cadastrada para este produto, não é possivel cadastrar produtos "
         "similares.",
         ui::MsgType::Error);

@@ -58,7 +58,7 @@ void TF_ProdutosDetalhe_Rotulo::edtEmpresaExit(ui::Component*) {
                       {{"CODIGO", ds.FieldByName("CODIGO_EMPRESA").Value()}});
   if (nome.IsClear()) {
     ui::MessageDlg("Código Empresa não encontrado!", ui::MsgType::Error, ui::mbOK);
-    FocaSePuder(edtEmpresa);
+    FocaSePossivel(edtEmpresa);
     ds.FieldByName("CODIGO_EMPRESA").Clear();
     throw core::EAbort();
   }
@@ -73,7 +73,7 @@ void TF_ProdutosDetalhe_Rotulo::ValidaEmpresaRotulo() {
           .IsClear())
     return;
   ui::MessageDlg("Já existe empresa cadastrada para esse produto. Por Favor, verifique!", ui::MsgType::Error, ui::mbOK);
-  FocaSePuder(edtEmpresa);
+  FocaSePossivel(edtEmpresa);
   throw core::EAbort();
 }
 
@@ -82,12 +82,12 @@ void TF_ProdutosDetalhe_Rotulo::Grava() {
   data::DataSet& ds = *MainTable;
   if (ds.FieldByName("CODIGO_EMPRESA").IsNull()) {
     ui::MessageDlg("Código Empresa não encontrado. Por favor, verifique!", ui::MsgType::Warning, ui::mbOK);
-    FocaSePuder(edtEmpresa);
+    FocaSePossivel(edtEmpresa);
     throw core::EAbort();
   }
   if (core::Trim(edtRotulo->Text()).empty()) {
     ui::MessageDlg("Registro Rótulo não encontrado. Por favor, verifique!", ui::MsgType::Warning, ui::mbOK);
-    FocaSePuder(edtRotulo);
+    FocaSePossivel(edtRotulo);
     throw core::EAbort();
   }
   const data::Field& empresa = ds.FieldByName("CODIGO_EMPRESA");

@@ -54,7 +54,7 @@ ui::SpeedButton* BotaoDoCampo(ui::Form* form, const char* name, ui::DBEdit* camp
 }
 
 void PesquisaNoCampo(ui::DBEdit* campo, const std::function<core::Variant()>& pesquisa) {
-  FocaSePuder(campo);
+  FocaSePossivel(campo);
   const core::Variant escolhido = pesquisa();
   if (escolhido.IsClear()) return;
   data::Field* f = campo->Field();
@@ -90,16 +90,4 @@ core::Variant PesquisaComChave(int chave, const core::Variant& valor, const std:
   LimpaClausulaIn(chave);
   GravaClausulaIn(chave, valor);
   return F_PesquisaGlobal2->Open(sql, resultado, campoPadrao, operadorPadrao, pgWordSearch);
-}
-
-void RecusaComMensagem(const std::string& texto, ui::MsgType tipo) {
-  ui::MessageDlg(texto, tipo, ui::mbOK);
-  throw core::EAbort();
-}
-
-void FocaSePuder(ui::Control* controle) {
-  try {
-    if (controle != nullptr && controle->CanFocus()) controle->SetFocus();
-  } catch (const std::exception&) {
-  }
 }

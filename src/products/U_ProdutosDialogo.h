@@ -53,7 +53,3 @@ core::Variant PesquisaGlobal(const std::string& sql, int resultado, bool palavra
 //! dialog runs with its result field, default field and default operator.
 core::Variant PesquisaComChave(int chave, const core::Variant& valor, const std::string& sql, int resultado,
                                int campoPadrao, int operadorPadrao);
-//! Shows texto in a message box of tipo and raises the silent abort.
-[[noreturn]] void RecusaComMensagem(const std::string& texto, ui::MsgType tipo);
-//! Focuses controle when it can take the focus; a failure is ignored.
-void FocaSePuder(ui::Control* controle);

@@ -1,17 +1,17 @@
 #include "products/Webhooks.API.Familia.h"
 
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "products/Webhooks.API.Produtos.h"
 #include "services/U_DataModule_Library.h"
 
 TFamilia::TFamilia(ui::Component* owner) : ui::Component(owner) {
   SetName("Familia");
-  TFamiliaQuery = std::make_unique<data::Query>("Data_Base");
-  TFamiliaQuery->Name = "TFamilia";
-  TFamiliaQuery->SQL().SetText(
-      "SELECT familia.codigo_familia \"codigo_familia\", familia.nome \"descricao\"\n"
-      "  FROM KAVRO_MAT.familia familia\n"
-      " WHERE familia.codigo_familia = :codigo_familia");
+  TFamiliaQuery =
+      cadastro::Consulta("TFamilia",
+                         "SELECT familia.codigo_familia \"codigo_familia\", familia.nome \"descricao\"\n"
+                         "  FROM KAVRO_MAT.familia familia\n"
+                         " WHERE familia.codigo_familia = :codigo_familia");
   TFamiliaQuery->BeforeOpen = [](data::DataSet&) {
     if (DataModule_Library == nullptr || !DataModule_Library->Database1->Connected())
       throw core::Exception("Data Base Não Conectado");

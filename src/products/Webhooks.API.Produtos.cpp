@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/net/Json.h"
@@ -76,12 +77,13 @@ void Posta(data::Query& consulta, const char* recurso, const char* documento, co
 
 TProdutos::TProdutos(ui::Component* owner) : ui::Component(owner) {
   SetName("Produtos");
-  TCadastroProduto = std::make_unique<data::Query>("Data_Base");
-  TCadastroProduto->SQL().SetText(
+  TCadastroProduto = cadastro::Consulta(
+      "",
       // Quoted names: the document's members are the columns' names as written here.
       "SELECT produto.codigo_produto \"codigo_produto\", produto.descricao \"nome\", 'P' \"tipo\",\n"
       "       produto.codigo_unidade_medida \"codigo_unidade_medida\",\n"
-      "       produto.codigo_almoxarifado \"codigo_almoxarifado\", produto.codigo_familia \"codigo_familia\",\n"
+      "       produto.codigo_almoxarifado \"codigo_almoxarifado\", produto.codigo_familia "
+      "\"codigo_familia\",\n"
       "       produto.codigo_grupo \"codigo_grupo\"\n"
       "  FROM KAVRO_VEN.produto produto\n"
       " WHERE produto.sequencial_produto = :sequencial_produto");

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/AtualizacaoTabela.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "framework/MarcasSQL.h"
+#include "framework/Recusa.h"
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -13,8 +17,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_KAVRO_Recebimento.h"
-#include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 #include "shell/U_Biblioteca.h"
 
@@ -24,11 +28,8 @@ const char* const kMascaraChaveAcesso = "99-9999-99.999.999/9999-99-99-999-99999
 
 namespace {
 
-using recebimento::Aborta;
 using recebimento::Aviso;
-using recebimento::EmEdicao;
 using recebimento::Erro;
-using recebimento::Foca;
 
 constexpr int kPaisMascaraDocumento = 5860;
 
@@ -156,39 +157,21 @@ std::string ValorGravado(const std::string& coluna, bool novo) {
   return ":" + coluna;
 }
 
-void MontaAtualizacoes(data::UpdateSQL& upd) {
-  auto& ins = upd.InsertSQL();
-  ins.Add("/*PRG #000*/");
-  ins.Add("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (");
-  std::string colunas, valores;
-  for (const char* c : kColunasGravadas) {
-    if (!colunas.empty()) {
-      colunas += ", ";
-      valores += ", ";
-    }
-    colunas += c;
-    valores += ValorGravado(c, true);
-  }
-  ins.Add("  " + colunas);
-  ins.Add(") VALUES (");
-  ins.Add("  " + valores);
-  ins.Add(")");
-
-  auto& mod = upd.ModifySQL();
-  mod.Add("/*PRG #000*/");
-  mod.Add("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET");
-  std::string atribuicoes;
-  for (const char* c : kColunasGravadas) {
-    const std::string coluna = c;
-    if (coluna == "HORA_INICIO" || coluna == "USUARIO_INICIO") continue;
-    atribuicoes += (atribuicoes.empty() ? "  " : ",\n  ") + coluna + " = " + ValorGravado(coluna, false);
-  }
-  atribuicoes += ",\n  IMPRESSO = :IMPRESSO";
-  mod.Add(atribuicoes);
-  mod.Add(" WHERE ID_RECEPCAO_PRODUTO = :OLD_ID_RECEPCAO_PRODUTO");
-
-  upd.DeleteSQL().Add("/*PRG #000*/");
-  upd.DeleteSQL().Add("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :OLD_ID_RECEPCAO_PRODUTO");
+//! The order table as the list writes it: the start of the work (its time and
+//! user) only by the insert, the printed flag only by the update.
+cadastro::Tabela TabelaOrdem() {
+  std::vector<std::string> colunas(std::begin(kColunasGravadas), std::end(kColunasGravadas));
+  colunas.push_back("IMPRESSO");
+  return {.nome = "KAVRO_VEN.RECEPCAO_PRODUTO",
+          .chave = {"ID_RECEPCAO_PRODUTO"},
+          .colunas = std::move(colunas),
+          .valor =
+              [](const std::string& coluna, bool novo) {
+                if (coluna == "IMPRESSO") return novo ? std::string() : ":IMPRESSO";
+                if (!novo && (coluna == "HORA_INICIO" || coluna == "USUARIO_INICIO")) return std::string();
+                return ValorGravado(coluna, novo);
+              },
+          .marca = "/*PRG #000*/"};
 }
 
 ui::CheckBox* CaixaSituacao(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda,
@@ -240,7 +223,7 @@ TF_OrdemRecebimento::TF_OrdemRecebimento(ui::Component* owner) : TF_EntryGrid5(o
   for (const char* linha : kSqlLista) MainTable->SQL().Add(linha);
   MainTable->SQL().Add(marcas::kWhere);
   MainTable->SQL().Add(marcas::kOrderBy);
-  MontaAtualizacoes(*UPD_MainTable);
+  cadastro::MontaAtualizacoes(*UPD_MainTable, TabelaOrdem());
   MainTable->BeforeOpen = [this](data::DataSet& d) { MainTableBeforeOpen(d); };
   MainTable->AfterOpen = [this](data::DataSet& d) { MainTableAfterOpen(d); };
   MainTable->BeforeClose = [this](data::DataSet& d) { MainTableBeforeClose(d); };
@@ -262,8 +245,7 @@ TF_OrdemRecebimento::~TF_OrdemRecebimento() {
 }
 
 void TF_OrdemRecebimento::CriaConsultas() {
-  Q_Empresa = std::make_unique<data::Query>("Data_Base");
-  Q_Empresa->Name = "Q_Empresa";
+  Q_Empresa = cadastro::Consulta("Q_Empresa");
   Q_Empresa->SQL().Add("SELECT CODIGO_EMPRESA,");
   Q_Empresa->SQL().Add("       '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL");
   Q_Empresa->SQL().Add("  FROM KAVRO_FIS.EMPRESA");
@@ -271,9 +253,8 @@ void TF_OrdemRecebimento::CriaConsultas() {
   Q_Empresa->SQL().Add(" ORDER BY 2");
   DS_Empresa = ui::New<ui::DataSourceComponent>(this, "DS_Empresa", Q_Empresa.get());
 
-  Q_Parametros = std::make_unique<data::Query>("Data_Base");
-  Q_Parametros->Name = "Q_Parametros";
-  Q_Parametros->SQL().SetText(
+  Q_Parametros = cadastro::Consulta(
+      "Q_Parametros",
       "SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCAO_PRODUTO,\n"
       "       ID_LAYOUT_TESTEIRA_RECEPCAO, ID_LAYOUT_TENDAL_RECEPCAO, UTILIZA_DATA_ABATE_RECEPCAO,\n"
       "       UTILIZA_DATA_VALIDADE_RECEPCAO, UTILIZA_NUMERO_LOTE_RECEPCAO, OBRIGA_DATA_VALIDADE_RECEPCAO,\n"
@@ -288,34 +269,32 @@ void TF_OrdemRecebimento::CriaConsultas() {
   Q_Parametros->BeforeOpen = [this](data::DataSet& d) { Q_ParametrosBeforeOpen(d); };
   DS_Parametros = ui::New<ui::DataSourceComponent>(this, "DS_Parametros", Q_Parametros.get());
 
-  Q_ParametroMateriais = std::make_unique<data::Query>("Data_Base");
-  Q_ParametroMateriais->Name = "Q_ParametroMateriais";
-  Q_ParametroMateriais->SQL().SetText(
-      "SELECT UTILIZA_NORMATIVA_BRC, ALMOXARIFADO_RECEP_MATERIAL\n"
-      "  FROM KAVRO_MAT.PARAMETRO_MATERIAIS\n"
-      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  Q_ParametroMateriais = cadastro::Consulta("Q_ParametroMateriais",
+                                            "SELECT UTILIZA_NORMATIVA_BRC, ALMOXARIFADO_RECEP_MATERIAL\n"
+                                            "  FROM KAVRO_MAT.PARAMETRO_MATERIAIS\n"
+                                            " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 
-  Q_NotaEntradaParametro = std::make_unique<data::Query>("Data_Base");
-  Q_NotaEntradaParametro->Name = "Q_NotaEntradaParametro";
-  Q_NotaEntradaParametro->SQL().SetText(
-      "SELECT MASCARA_NUMERO_DOCUMENTO\n"
-      "  FROM KAVRO_MAT.NOTA_ENTRADA_PARAMETROS\n"
-      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  Q_NotaEntradaParametro = cadastro::Consulta("Q_NotaEntradaParametro",
+                                              "SELECT MASCARA_NUMERO_DOCUMENTO\n"
+                                              "  FROM KAVRO_MAT.NOTA_ENTRADA_PARAMETROS\n"
+                                              " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   Q_NotaEntradaParametro->BeforeOpen = [this](data::DataSet& d) { Q_NotaEntradaParametroBeforeOpen(d); };
 }
 
 void TF_OrdemRecebimento::CriaDevolucao() {
   UPD_DevolucaoFisica = std::make_unique<data::UpdateSQL>();
   UPD_DevolucaoFisica->Name = "UPD_DevolucaoFisica";
-  recebimento::MontaAtualizacoes(
-      *UPD_DevolucaoFisica, "KAVRO_VEN.LOTE_DEVOLUCAO", "ID_LOTE_DEVOLUCAO",
-      {"DATA", "ID_BOLETIM_OCORRENCIA_DEV", "CODIGO_CLIENTE", "SEQUENCIAL_NOTA_ENTRADA", "CODIGO_MOTORISTA",
-       "SEQUENCIAL_TRANSPORTADORA", "CODIGO_VEICULO", "PLACA_VEICULO", "DATA_ENCERRAMENTO", "USUARIO_ENCERRAMENTO",
-       "DATA_DESFAZ_ENCERRAMENTO", "USUARIO_DESFAZ_ENCERRAMENTO", "ID_RECEPCAO_PRODUTO"});
+  cadastro::MontaAtualizacoes(
+      *UPD_DevolucaoFisica,
+      {.nome = "KAVRO_VEN.LOTE_DEVOLUCAO",
+       .chave = {"ID_LOTE_DEVOLUCAO"},
+       .colunas = {"DATA", "ID_BOLETIM_OCORRENCIA_DEV", "CODIGO_CLIENTE", "SEQUENCIAL_NOTA_ENTRADA",
+                   "CODIGO_MOTORISTA", "SEQUENCIAL_TRANSPORTADORA", "CODIGO_VEICULO", "PLACA_VEICULO",
+                   "DATA_ENCERRAMENTO", "USUARIO_ENCERRAMENTO", "DATA_DESFAZ_ENCERRAMENTO",
+                   "USUARIO_DESFAZ_ENCERRAMENTO", "ID_RECEPCAO_PRODUTO"}});
 
-  Q_DevolucaoFisica = std::make_unique<data::Query>("Data_Base");
-  Q_DevolucaoFisica->Name = "Q_DevolucaoFisica";
-  Q_DevolucaoFisica->SQL().SetText(
+  Q_DevolucaoFisica = cadastro::Consulta(
+      "Q_DevolucaoFisica",
       "/*PRG# 8351*/\n"
       "SELECT L.ID_LOTE_DEVOLUCAO, L.DATA, L.ID_BOLETIM_OCORRENCIA_DEV, L.CODIGO_CLIENTE,\n"
       "       L.SEQUENCIAL_NOTA_ENTRADA, L.CODIGO_MOTORISTA, L.SEQUENCIAL_TRANSPORTADORA, L.CODIGO_VEICULO,\n"
@@ -333,7 +312,8 @@ void TF_OrdemRecebimento::CriaDevolucao() {
       "       NVL(CP.REFATURAMENTO, 0) REFATURAMENTO,\n"
       "       SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(L.CODIGO_VEICULO), 1, 30) DESCRICAO_EQUIPAMENTO\n"
       "  FROM KAVRO_VEN.LOTE_DEVOLUCAO L\n"
-      " INNER JOIN KAVRO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA_DEV = L.ID_BOLETIM_OCORRENCIA_DEV\n"
+      " INNER JOIN KAVRO_VEN.BOLETIM_OCORRENCIA_DEV B ON B.ID_BOLETIM_OCORRENCIA_DEV = "
+      "L.ID_BOLETIM_OCORRENCIA_DEV\n"
       "  LEFT JOIN KAVRO_FIN.CLIENTE C ON C.CODIGO_CLIENTE = L.CODIGO_CLIENTE\n"
       "  LEFT JOIN KAVRO_MAT.NOTA_ENTRADA N ON N.SEQUENCIAL_NOTA_ENTRADA = L.SEQUENCIAL_NOTA_ENTRADA\n"
       "  LEFT JOIN KAVRO_RH.FUNCIONARIO F ON F.CODIGO_FUNCIONARIO = L.CODIGO_MOTORISTA\n"
@@ -413,38 +393,38 @@ void TF_OrdemRecebimento::CriaGrade() {
     banda.HeaderStyle.Font.Color = b.texto;
     View_OrdemRecebimento->Bands.push_back(banda);
   }
-  struct Coluna {
-    const char* nome;
-    int banda;
-    const char* legenda;
-    const char* campo;
-  };
-  const Coluna colunas[] = {
-      {"View_OrdemRecebimentoNumero", 0, "Número", "ID_RECEPCAO_PRODUTO"},
-      {"View_OrdemRecebimentoOrigem", 0, "Origem", "DESC_ORIGEM"},
-      {"View_OrdemRecebimentoData", 0, "Data", "DATA_RECEPCAO"},
-      {"View_OrdemRecebimentoEntidade", 0, "Entidade", "CODIGO_ENTIDADE"},
-      {"View_OrdemRecebimentoRazaoSocial", 0, "Razão Social", "NOME_ENTIDADE"},
-      {"View_OrdemRecebimentoDocumento", 0, "Documento", "DOCUMENTO"},
-      {"View_OrdemRecebimentoSerie", 0, "Série", "SERIE"},
-      {"View_OrdemRecebimentoTipo", 0, "Tipo", "DESCRICAO_TIPO_RECEPCAO"},
-      {"View_OrdemRecebimentoFormaEntrada", 0, "Forma Entrada", "DESCRICAO_FORMA_ENTRADA"},
-      {"View_OrdemRecebimentoTransportadora", 0, "Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"},
-      {"View_OrdemRecebimentoPlaca", 0, "Placa", "PLACA_VEICULO"},
-      {"View_OrdemRecebimentoSituacao", 0, "Situação", "SITUACAO"},
-      {"View_OrdemRecebimentoDataEncerramento", 1, "Data", "DATA_ENCERRAMENTO"},
-      {"View_OrdemRecebimentoUsuarioEncerramento", 1, "Usuário", "USUARIO_ENCERRAMENTO"},
-      {"View_OrdemRecebimentoDataFinalizacao", 2, "Data", "DATA_FECHAMENTO_NFE"},
-      {"View_OrdemRecebimentoUsuarioFinalizacao", 2, "Usuário", "USUARIO_FECHAMENTO_NFE"},
-  };
-  int ordem[3] = {0, 0, 0};
-  for (const Coluna& c : colunas) {
-    ui::GridColumn* col = View_OrdemRecebimento->CreateColumn(c.nome);
-    col->Caption = c.legenda;
-    col->FieldName = c.campo;
-    col->BandIndex = c.banda;
-    col->ColIndex = ordem[c.banda]++;
-  }
+  cadastro::CriaColunas(
+      *View_OrdemRecebimento,
+      {
+          {"View_OrdemRecebimentoNumero", "Número", "ID_RECEPCAO_PRODUTO"},
+          {"View_OrdemRecebimentoOrigem", "Origem", "DESC_ORIGEM"},
+          {"View_OrdemRecebimentoData", "Data", "DATA_RECEPCAO"},
+          {"View_OrdemRecebimentoEntidade", "Entidade", "CODIGO_ENTIDADE"},
+          {"View_OrdemRecebimentoRazaoSocial", "Razão Social", "NOME_ENTIDADE"},
+          {"View_OrdemRecebimentoDocumento", "Documento", "DOCUMENTO"},
+          {"View_OrdemRecebimentoSerie", "Série", "SERIE"},
+          {"View_OrdemRecebimentoTipo", "Tipo", "DESCRICAO_TIPO_RECEPCAO"},
+          {"View_OrdemRecebimentoFormaEntrada", "Forma Entrada", "DESCRICAO_FORMA_ENTRADA"},
+          {"View_OrdemRecebimentoTransportadora", "Transportadora", "RAZAO_SOCIAL_TRANSPORTADORA"},
+          {"View_OrdemRecebimentoPlaca", "Placa", "PLACA_VEICULO"},
+          {"View_OrdemRecebimentoSituacao", "Situação", "SITUACAO"},
+          {.nome = "View_OrdemRecebimentoDataEncerramento",
+           .legenda = "Data",
+           .campo = "DATA_ENCERRAMENTO",
+           .banda = 1},
+          {.nome = "View_OrdemRecebimentoUsuarioEncerramento",
+           .legenda = "Usuário",
+           .campo = "USUARIO_ENCERRAMENTO",
+           .banda = 1},
+          {.nome = "View_OrdemRecebimentoDataFinalizacao",
+           .legenda = "Data",
+           .campo = "DATA_FECHAMENTO_NFE",
+           .banda = 2},
+          {.nome = "View_OrdemRecebimentoUsuarioFinalizacao",
+           .legenda = "Usuário",
+           .campo = "USUARIO_FECHAMENTO_NFE",
+           .banda = 2},
+      });
   View_OrdemRecebimento->OnCellDblClick = [this](ui::GridView&, int, ui::GridColumn*) {
     View_OrdemRecebimentoDblClick(View_OrdemRecebimento);
   };
@@ -487,19 +467,16 @@ void TF_OrdemRecebimento::cbEmpresasCloseUp(ui::Component*) {
 void TF_OrdemRecebimento::B_LocalizaClick(ui::Component* sender) {
   TF_EntryGrid5::B_LocalizaClick(sender);
   if (EdtDataInicio->Empty()) {
-    Aviso("Data Início do Período deve ser informada. Por favor, verifique!");
-    Foca(EdtDataInicio);
-    Aborta();
+    cadastro::Recusa("Data Início do Período deve ser informada. Por favor, verifique!", ui::MsgType::Warning,
+                     EdtDataInicio);
   }
   if (EdtDataFinal->Empty()) {
-    Aviso("Data Final do Período deve ser informada. Por favor, verifique!");
-    Foca(EdtDataFinal);
-    Aborta();
+    cadastro::Recusa("Data Final do Período deve ser informada. Por favor, verifique!", ui::MsgType::Warning,
+                     EdtDataFinal);
   }
   if (EdtDataFinal->Date() < EdtDataInicio->Date()) {
-    Aviso("Data Início do Período deverá ser menor ou igual a Data Final. Por favor, verifique!");
-    Foca(EdtDataInicio);
-    Aborta();
+    cadastro::Recusa("Data Início do Período deverá ser menor ou igual a Data Final. Por favor, verifique!",
+                     ui::MsgType::Warning, EdtDataInicio);
   }
   ReabreLista();
 }
@@ -564,7 +541,7 @@ void TF_OrdemRecebimento::ExecutaDetalhe(const std::function<void()>& acao) {
     if (detalhe != nullptr) detalhe->Free();
   };
   try {
-    if (EmEdicao(*MainTable)) MainTable->Cancel();
+    if (MainTable->Editing()) MainTable->Cancel();
     acao();
   } catch (...) {
     libera();
@@ -676,7 +653,8 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
   if (tipo == "D") {
     auto lote = [this](const char* nome) {
       data::Query& l = *Q_DevolucaoFisica;
-      return l.Active() && (EmEdicao(l) || !l.IsEmpty()) ? l.FieldByName(nome).Value() : core::Variant::Null();
+      return l.Active() && (l.Editing() || !l.IsEmpty()) ? l.FieldByName(nome).Value()
+                                                         : core::Variant::Null();
     };
     campo("DATA_RECEPCAO").SetValue(lote("DATA"));
     campo("CODIGO_ENTIDADE").SetValue(lote("CODIGO_CLIENTE"));
@@ -687,22 +665,19 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
 
   // 3., 4.
   if (campo("DATA_RECEPCAO").IsNull()) {
-    Erro("O campo Data Recepção é obrigatório. Por favor, verifique!");
-    if (detalhe != nullptr) Foca(detalhe->DBEdt_DataRecepcao);
-    Aborta();
+    cadastro::Recusa("O campo Data Recepção é obrigatório. Por favor, verifique!",
+                     detalhe != nullptr ? detalhe->DBEdt_DataRecepcao : nullptr);
   }
   if (campo("CODIGO_ENTIDADE").IsNull()) {
-    Erro("O campo entidade é obrigatório. Por favor, verifique!");
-    if (detalhe != nullptr) Foca(detalhe->DBEdt_Entidade);
-    Aborta();
+    cadastro::Recusa("O campo entidade é obrigatório. Por favor, verifique!",
+                     detalhe != nullptr ? detalhe->DBEdt_Entidade : nullptr);
   }
 
   // 5. The invoice number comes from the access key.
   if (tipo != "D" && ParametroInteiro(*Q_Parametros, "PERMIT_LIBERAR_OR_SEM_CHAVE_NF") == 0) {
     if (core::Trim(campo("NUMERO_NOTA_ENTRADA").AsString()).empty()) {
-      Erro("É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!");
-      if (detalhe != nullptr) Foca(detalhe->DBEdt_ChaveAcessoNFe);
-      Aborta();
+      cadastro::Recusa("É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!",
+                       detalhe != nullptr ? detalhe->DBEdt_ChaveAcessoNFe : nullptr);
     }
     ValidarNotaEntrada();
   }
@@ -710,17 +685,16 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
   // 6.
   if (ParametroInteiro(*Q_Parametros, "OBRIGATORIO_ORDEM_COMPRA") == 1 && tipo.substr(0, 1) != "D" &&
       tipo.substr(0, 1) != "N" && campo("ANO_ORDEM_COMPRA").IsNull() && campo("NUMERO_ORDEM_COMPRA").IsNull()) {
-    Erro("A ordem de compra é campo obrigatório. Por favor, verifique!");
-    if (detalhe != nullptr) Foca(detalhe->DBEdt_OrdemCompra);
-    Aborta();
+    cadastro::Recusa("A ordem de compra é campo obrigatório. Por favor, verifique!",
+                     detalhe != nullptr ? detalhe->DBEdt_OrdemCompra : nullptr);
   }
 
   // 7.
   if (tipo != "M" && campo("CODIGO_ALMOXARIFADO").IsNull()) {
     Erro("O campo Almoxarifado é obrigatório. Por favor, verifique!");
     aba(&TF_OrdemRecebimentoDetalhe::TbS_ItensReceber);
-    if (detalhe != nullptr) Foca(detalhe->DBEdt_AlmoxarifadoPadrao);
-    Aborta();
+    if (detalhe != nullptr) FocaSePossivel(detalhe->DBEdt_AlmoxarifadoPadrao);
+    throw core::EAbort();
   }
 
   // 8.
@@ -738,8 +712,8 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
       Aviso(transportadora <= 0 ? "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!"
                                 : "ATENÇÃO! Transportadora inválida. Por favor, verifique!");
       aba(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
-      if (detalhe != nullptr) Foca(detalhe->DBEdt_Transportadora);
-      Aborta();
+      if (detalhe != nullptr) FocaSePossivel(detalhe->DBEdt_Transportadora);
+      throw core::EAbort();
     }
   }
 
@@ -748,7 +722,7 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
       core::Trim(campo("PLACA_VEICULO").AsString()).empty()) {
     Erro("É necessário informar a Placa Veículo. Por favor, verifique!");
     aba(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
-    Aborta();
+    throw core::EAbort();
   }
 
   // 11., 12. Active entity and carrier.
@@ -756,17 +730,18 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
     const core::Variant id =
         BuscaValor("KAVRO_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "", campo("CODIGO_ENTIDADE").Value());
     if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
-      Erro("Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
-      if (detalhe != nullptr) Foca(detalhe->DBEdt_Entidade);
-      Aborta();
+      cadastro::Recusa(
+          "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
+          detalhe != nullptr ? detalhe->DBEdt_Entidade : nullptr);
     }
   }
   if (!campo("SEQUENCIAL_TRANSPORTADORA").IsNull() && campo("SEQUENCIAL_TRANSPORTADORA").AsFloat() != 0) {
     const core::Variant id = BuscaValor("KAVRO_VEN.Transportadora", "id_entidade", "Sequencial_Transportadora", "",
                                         campo("SEQUENCIAL_TRANSPORTADORA").Value());
     if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
-      Erro("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
-      Aborta();
+      cadastro::Recusa(
+          "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
+          "Entidades! ");
     }
   }
 
@@ -791,12 +766,12 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
       Erro("Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu respectivo "
            "número (Ex. SIF)!");
       aba(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
-      Aborta();
+      throw core::EAbort();
     }
     if (campo("ID_DESTINO_ABATE").IsNull() && campo("TIPO_RASTREABILIDADE").AsString() == "A") {
       Erro("O campo Habilitação é obrigatório. Por favor, verifique!");
       aba(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
-      Aborta();
+      throw core::EAbort();
     }
   }
   if (detalhe != nullptr && campo("TIPO_RASTREABILIDADE").AsString() == "P") {
@@ -807,9 +782,10 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
 
   // 16., 17. Material reception under the BRC normative.
   if (tipo == "I" && ParametroInteiro(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") == 0) {
-    Erro("Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza Normativa "
-         "BRC!");
-    Aborta();
+    cadastro::Recusa(
+        "Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza "
+        "Normativa "
+        "BRC!");
   }
   if (tipo == "I") {
     campo("FORMA_ENTRADA").SetAsString("M");
@@ -825,12 +801,10 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
     brc.ParamByName("codigo_entidade").SetValue(campo("CODIGO_ENTIDADE").Value());
     brc.Open();
     if (brc.IsEmpty()) {
-      Aviso("Fornecedor não Homologado nas Normativas BRC!");
-      Aborta();
+      cadastro::Recusa("Fornecedor não Homologado nas Normativas BRC!", ui::MsgType::Warning);
     }
     if (campo("NUMERO_ORDEM_COMPRA").AsString().empty()) {
-      Aviso("É Necessário informar a Ordem de Compra!");
-      Aborta();
+      cadastro::Recusa("É Necessário informar a Ordem de Compra!", ui::MsgType::Warning);
     }
   }
 
@@ -841,8 +815,7 @@ void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
   } else if (campo("TIPO_PALLET").AsString() == "E") {
     campo("ID_MODELO_PALLET").Clear();
   } else if (campo("TIPO_PALLET").AsString() == "M" && campo("ID_MODELO_PALLET").AsString().empty()) {
-    Erro("É necessário informar o Modelo do Pallet!");
-    Aborta();
+    cadastro::Recusa("É necessário informar o Modelo do Pallet!");
   }
 }
 
@@ -865,7 +838,7 @@ void TF_OrdemRecebimento::MainTableAfterPost(data::DataSet& dataSet) {
     Q_DevolucaoFisica->Open();
     if (!Q_DevolucaoFisica->IsEmpty()) Q_DevolucaoFisica->Delete();
   } else if (Q_DevolucaoFisica->Active()) {
-    if (EmEdicao(*Q_DevolucaoFisica)) Q_DevolucaoFisica->Post();
+    if (Q_DevolucaoFisica->Editing()) Q_DevolucaoFisica->Post();
     Q_DevolucaoFisica->Edit();
   }
 }
@@ -874,7 +847,7 @@ void TF_OrdemRecebimento::MainTableBeforeDelete(data::DataSet&) {
   Q_DevolucaoFisica->Close();
   Q_DevolucaoFisica->ParamByName("id_recepcao_produto").SetValue(MainTable->FieldByName("ID_RECEPCAO_PRODUTO").Value());
   Q_DevolucaoFisica->Open();
-  if (EmEdicao(*Q_DevolucaoFisica)) Q_DevolucaoFisica->Cancel();
+  if (Q_DevolucaoFisica->Editing()) Q_DevolucaoFisica->Cancel();
   if (!Q_DevolucaoFisica->IsEmpty()) Q_DevolucaoFisica->Delete();
 }
 
@@ -906,8 +879,7 @@ void TF_OrdemRecebimento::Q_DevolucaoFisicaAfterPost(data::DataSet&) {
 
 void TF_OrdemRecebimento::Q_DevolucaoFisicaBeforeDelete(data::DataSet&) {
   if (!Q_DevolucaoFisica->FieldByName("DATA_ENCERRAMENTO").OldValue().IsClear()) {
-    Erro("Não é permitido excluir uma Entrada Física de Devolução já encerrada!");
-    Aborta();
+    cadastro::Recusa("Não é permitido excluir uma Entrada Física de Devolução já encerrada!");
   }
 }
 
@@ -923,9 +895,9 @@ void TF_OrdemRecebimento::ValidaChaveAcessoNFe(const std::string& chave) {
   if (aparada.empty()) return;
   const std::string linhas = ConfereChaveAcesso(aparada, 0, "", Hoje(), 55, 0, 0, "");
   if (linhas.empty()) return;
-  Erro("Atenção! " + linhas + ". Por favor, verifique!");
-  if (F_OrdemRecebimentoDetalhe != nullptr) Foca(F_OrdemRecebimentoDetalhe->DBEdt_ChaveAcessoNFe);
-  Aborta();
+  cadastro::Recusa(
+      "Atenção! " + linhas + ". Por favor, verifique!",
+      F_OrdemRecebimentoDetalhe != nullptr ? F_OrdemRecebimentoDetalhe->DBEdt_ChaveAcessoNFe : nullptr);
 }
 
 void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
@@ -944,9 +916,11 @@ void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
   q.ParamByName("codigo_entidade").SetValue(MainTable->FieldByName("CODIGO_ENTIDADE").Value());
   q.Open();
   if (q.IsEmpty()) {
-    Aviso("Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade Informada. "
-          "Por favor, verifique!");
-    Aborta();
+    cadastro::Recusa(
+        "Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade "
+        "Informada. "
+        "Por favor, verifique!",
+        ui::MsgType::Warning);
   }
 }
 
@@ -969,18 +943,19 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
   if (q.IsEmpty()) return;
   TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe;
   if (q.FieldByName("SITUACAO").AsString() == "F") {
-    Aviso("Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!");
-    if (detalhe != nullptr) Foca(detalhe->DBEdt_ChaveAcessoNFe);
-    Aborta();
+    cadastro::Recusa("Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!",
+                     ui::MsgType::Warning, detalhe != nullptr ? detalhe->DBEdt_ChaveAcessoNFe : nullptr);
   }
   if (MainTable->FieldByName("DATA_RECEPCAO").Value() != q.FieldByName("DATA_ENTRADA").Value()) {
-    Erro("Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das mercadorias! Nota Entrada "
-         "no. " +
-         MainTable->FieldByName("NUMERO_NOTA_ENTRADA").AsString() +
-         " com data de entrada: " + q.FieldByName("DATA_ENTRADA").AsString() +
-         "! A data de entrada da nota e a data da recepção física precisam ser as mesmas. Por favor, verifique!");
-    if (detalhe != nullptr) Foca(detalhe->DBEdt_DataRecepcao);
-    Aborta();
+    cadastro::Recusa(
+        "Atenção! A Data Entrada da Nota está diferente da Data da Recepção Física das mercadorias! Nota "
+        "Entrada "
+        "no. " +
+            MainTable->FieldByName("NUMERO_NOTA_ENTRADA").AsString() +
+            " com data de entrada: " + q.FieldByName("DATA_ENTRADA").AsString() +
+            "! A data de entrada da nota e a data da recepção física precisam ser as mesmas. Por favor, "
+            "verifique!",
+        detalhe != nullptr ? detalhe->DBEdt_DataRecepcao : nullptr);
   }
 }
 
@@ -1012,5 +987,5 @@ void TF_OrdemRecebimento::ValidarOrdemProducao() {
           : "Operação não permitida! É necessário primeiro encerrar a OP " + q.FieldByName("ID_TABELA_PCP").AsString() +
                 ". Por favor, verifique!";
   ui::App().MessageBox(texto, ".:: Advertência ::.", ui::MB_ICONWARNING);
-  Aborta();
+  throw core::EAbort();
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "framework/C_EntryGrid5.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Variant.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -2,6 +2,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/data/Query.h"
@@ -119,7 +120,7 @@ data::DataSet& TCamposItem::Item() const { return *ds_->GetDataSet(); }
 // --- Lookups ----------------------------------------------------------------------------------------
 
 void TCamposItem::Btn_AlmoxarifadoClick(ui::Component*) {
-  Foca(DBEdt_Almoxarifado);
+  FocaSePossivel(DBEdt_Almoxarifado);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\" FROM KAVRO_MAT.V_ALMOXARIFADO WHERE CODIGO_EMPRESA = " +
           Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
@@ -130,7 +131,7 @@ void TCamposItem::Btn_AlmoxarifadoClick(ui::Component*) {
 }
 
 void TCamposItem::Btn_DestinoClick(ui::Component*) {
-  Foca(DBEdt_Destino);
+  FocaSePossivel(DBEdt_Destino);
   const bool visao = variante_ == TVarianteItem::ItemProgramado && TipoCabecalho() == "I";
   const std::string tipo = TipoCabecalho().empty() ? "C" : TipoCabecalho();
   const core::Variant valor = F_PesquisaGlobal5->Open(
@@ -146,7 +147,7 @@ void TCamposItem::Btn_DestinoClick(ui::Component*) {
 }
 
 void TCamposItem::Btn_CategoriaPesagemClick(ui::Component*) {
-  Foca(DBEdt_CategoriaPesagem);
+  FocaSePossivel(DBEdt_CategoriaPesagem);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT CODIGO_CATEGORIA \"Código\", DESCRICAO \"Descrição\" FROM KAVRO_VEN.CATEGORIA_RECEPCAO_PRODUTO", 1, 2, 1,
       pgWordSearch, "");
@@ -156,7 +157,7 @@ void TCamposItem::Btn_CategoriaPesagemClick(ui::Component*) {
 }
 
 void TCamposItem::Btn_OrdemProducaoClick(ui::Component*) {
-  Foca(DBEdt_OrdemProducao);
+  FocaSePossivel(DBEdt_OrdemProducao);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT ID_TABELA_PCP \"Número\", DESCRICAO \"Descrição\" FROM KAVRO_PCP.TABELA_PCP\n WHERE CODIGO_EMPRESA = " +
           Inteiro(F_OrdemRecebimento->EmpresaDaLista()) + "\n   AND DATA_ENCERRAMENTO IS NULL",
@@ -170,7 +171,7 @@ void TCamposItem::Btn_OrdemProducaoClick(ui::Component*) {
 
 void TCamposItem::DBEdt_AlmoxarifadoExit(ui::Component*) {
   data::DataSet& d = Item();
-  if (!EmEdicao(d)) return;
+  if (!d.Editing()) return;
   if (core::Trim(DBEdt_Almoxarifado->Text()).empty() && d.FieldByName("CODIGO_ALMOXARIFADO").IsNull()) {
     d.FieldByName("NOME_ALMOXARIFADO").Clear();
     return;
@@ -182,7 +183,7 @@ void TCamposItem::DBEdt_AlmoxarifadoExit(ui::Component*) {
     Erro("Atenção! Almoxarifado não cadastrado ou inativo no sistema! ");
     d.FieldByName("CODIGO_ALMOXARIFADO").Clear();
     d.FieldByName("NOME_ALMOXARIFADO").Clear();
-    Aborta();
+    throw core::EAbort();
   }
   d.FieldByName("NOME_ALMOXARIFADO").SetValue(nome);
 }
@@ -197,7 +198,7 @@ void TCamposItem::LimpaDestino() {
 
 void TCamposItem::DBEdt_DestinoExit(ui::Component*) {
   data::DataSet& d = Item();
-  if (!EmEdicao(d)) {
+  if (!d.Editing()) {
     HabilitaOrdemProducao(d.FieldByName("TIPO_ESTOQUE").AsString() == "P");
     return;
   }
@@ -224,8 +225,8 @@ void TCamposItem::DBEdt_DestinoExit(ui::Component*) {
     if (q.IsEmpty()) {
       Erro("Destino Inválido !");
       LimpaDestino();
-      Foca(DBEdt_Destino);
-      Aborta();
+      FocaSePossivel(DBEdt_Destino);
+      throw core::EAbort();
     }
     d.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").SetValue(q.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").Value());
     d.FieldByName("TIPO_ESTOQUE").SetValue(q.FieldByName("TIPO_ESTOQUE").Value());
@@ -248,7 +249,7 @@ void TCamposItem::DBEdt_DestinoExit(ui::Component*) {
 
 void TCamposItem::DBEdt_CategoriaPesagemExit(ui::Component*) {
   data::DataSet& d = Item();
-  if (!EmEdicao(d)) return;
+  if (!d.Editing()) return;
   if (core::Trim(DBEdt_CategoriaPesagem->Text()).empty() && d.FieldByName("CODIGO_CATEGORIA").IsNull()) {
     for (const char* c : {"CODIGO_CATEGORIA", "ID_CATEGORIA_RECEPCAO_PRODUTO", "DESCRICAO_CATEGORIA"})
       d.FieldByName(c).Clear();
@@ -263,7 +264,7 @@ void TCamposItem::DBEdt_CategoriaPesagemExit(ui::Component*) {
                                                     : "Categoria não localizada ou não Cadastrado. Por favor, verifique!");
     d.FieldByName("CODIGO_CATEGORIA").Clear();
     d.FieldByName("DESCRICAO_CATEGORIA").Clear();
-    Foca(DBEdt_CategoriaPesagem);
+    FocaSePossivel(DBEdt_CategoriaPesagem);
     return;
   }
   d.FieldByName("ID_CATEGORIA_RECEPCAO_PRODUTO").SetValue(id);
@@ -273,7 +274,7 @@ void TCamposItem::DBEdt_CategoriaPesagemExit(ui::Component*) {
 
 void TCamposItem::DBEdt_OrdemProducaoExit(ui::Component*) {
   data::DataSet& d = Item();
-  if (!EmEdicao(d)) return;
+  if (!d.Editing()) return;
   auto limpa = [&d] {
     for (const char* c : {"ID_TABELA_PCP", "DESCRICAO_TABELA_PCP", "DESCRICAO_CAMARA_ENDERECO"}) d.FieldByName(c).Clear();
   };
@@ -289,7 +290,7 @@ void TCamposItem::DBEdt_OrdemProducaoExit(ui::Component*) {
               ? "Ordem Produção não localizada ou não Cadastrado!"
               : "Ordem Produção não localizada ou não Cadastrado. Por favor, verifique!");
     limpa();
-    Foca(DBEdt_OrdemProducao);
+    FocaSePossivel(DBEdt_OrdemProducao);
     return;
   }
   d.FieldByName("DESCRICAO_TABELA_PCP").SetValue(descricao);
@@ -301,7 +302,8 @@ void TCamposItem::DBEdt_OrdemProducaoExit(ui::Component*) {
 void TCamposItem::DBCkBGancheiraClick(ui::Component*) {
   HabilitaQuantidadeGancheira(DBCkBGancheira->Checked());
   data::DataSet& d = Item();
-  if (!DBCkBGancheira->Checked() && d.Active() && d.FieldByName("GANCHEIRA").AsInteger() == 1 && EmEdicao(d)) {
+  if (!DBCkBGancheira->Checked() && d.Active() && d.FieldByName("GANCHEIRA").AsInteger() == 1 &&
+      d.Editing()) {
     d.FieldByName("GANCHEIRA").SetAsInteger(0);
     d.FieldByName("QUANTIDADE_GANCHEIRA").Clear();
   }
@@ -310,8 +312,8 @@ void TCamposItem::DBCkBGancheiraClick(ui::Component*) {
 void TCamposItem::DBCkBQuantidadeProgramadaClick(ui::Component*) {
   HabilitaQuantidadeProgramada(DBCkBQuantidadeProgramada->Checked());
   data::DataSet& d = Item();
-  if (!DBCkBQuantidadeProgramada->Checked() && d.Active() && d.FieldByName("PROGRAMA_QUANTIDADE").AsInteger() == 1 &&
-      EmEdicao(d)) {
+  if (!DBCkBQuantidadeProgramada->Checked() && d.Active() &&
+      d.FieldByName("PROGRAMA_QUANTIDADE").AsInteger() == 1 && d.Editing()) {
     d.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(0);
     d.FieldByName("QUANTIDADE_PROGRAMADA").Clear();
   }
@@ -328,7 +330,7 @@ void TCamposItem::HabilitaOrdemProducao(bool flag) {
   DBEdt_QuantidadeProgramada->SetColor(CorEdicao(DBCkBQuantidadeProgramada->Checked()));
   data::DataSet& d = Item();
   if (!DBCkBQuantidadeProgramada->Enabled() && d.Active() && d.FieldByName("PROGRAMA_QUANTIDADE").AsInteger() == 1) {
-    if (!EmEdicao(d)) d.Edit();
+    if (!d.Editing()) d.Edit();
     d.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(0);
     d.FieldByName("QUANTIDADE_PROGRAMADA").Clear();
   }
@@ -344,10 +346,10 @@ void TCamposItem::AjustaFormaEntrada(const std::string& forma) {
   // In the entry mode the hook is never enabled by the mode.
   const bool gancheira = variante_ == TVarianteItem::FormaEntrada ? false : !entradaSemCategoria;
   DBCkBGancheira->SetEnabled(gancheira);
-  if (!gancheira && DBCkBGancheira->Checked() && EmEdicao(d)) DBCkBGancheira->SetChecked(false);
+  if (!gancheira && DBCkBGancheira->Checked() && d.Editing()) DBCkBGancheira->SetChecked(false);
   DBEdt_QuantidadeGancheira->SetEnabled(gancheira);
   DBEdt_QuantidadeGancheira->SetColor(CorEdicao(DBCkBGancheira->Checked()));
-  if (entradaSemCategoria && EmEdicao(d)) {
+  if (entradaSemCategoria && d.Editing()) {
     if (d.FieldByName("CODIGO_CATEGORIA").AsFloat() > 0) {
       for (const char* c : {"CODIGO_CATEGORIA", "ID_CATEGORIA_RECEPCAO_PRODUTO", "DESCRICAO_CATEGORIA"})
         d.FieldByName(c).Clear();
@@ -356,7 +358,7 @@ void TCamposItem::AjustaFormaEntrada(const std::string& forma) {
   }
   if (DBCkBPaletizar != nullptr) {
     DBCkBPaletizar->SetEnabled(forma != "P");
-    if (forma != "L" && forma != "P" && EmEdicao(d)) d.FieldByName("PALETIZAR").SetAsInteger(0);
+    if (forma != "L" && forma != "P" && d.Editing()) d.FieldByName("PALETIZAR").SetAsInteger(0);
   }
 }
 

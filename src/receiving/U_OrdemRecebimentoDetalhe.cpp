@@ -6,6 +6,10 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
+#include "framework/DadosFilho.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -13,25 +17,18 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "receiving/U_KAVRO_Recebimento.h"
-#include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
 TF_OrdemRecebimentoDetalhe* F_OrdemRecebimentoDetalhe = nullptr;
 
 namespace {
 
-using recebimento::Aborta;
 using recebimento::Aviso;
-using recebimento::EmEdicao;
-using recebimento::Erro;
-using recebimento::Foca;
-using recebimento::Inteiro;
 using recebimento::CorEdicao;
-
-
-
-
+using recebimento::Erro;
+using recebimento::Inteiro;
 
 template <class T>
 T* Cria(ui::Component* owner, const char* nome, ui::Control* parent) {
@@ -73,31 +70,6 @@ ui::TabSheet* Aba(ui::Component* owner, const char* nome, ui::PageControl* pc, c
   t->SetPageControl(pc);
   t->SetCaption(legenda);
   return t;
-}
-
-struct ColunaGrade {
-  const char* nome;
-  const char* legenda;
-  const char* campo;
-  int banda = 0;
-};
-
-void Colunas(ui::GridView* view, std::initializer_list<ColunaGrade> colunas) {
-  int ordem[8] = {};
-  for (const ColunaGrade& c : colunas) {
-    ui::GridColumn* col = view->CreateColumn(c.nome);
-    col->Caption = c.legenda;
-    col->FieldName = c.campo;
-    col->BandIndex = c.banda;
-    col->ColIndex = ordem[c.banda]++;
-  }
-}
-
-std::unique_ptr<data::Query> NovaConsulta(const char* nome, const std::string& sql = {}) {
-  auto q = std::make_unique<data::Query>("Data_Base");
-  q->Name = nome;
-  if (!sql.empty()) q->SQL().SetText(sql);
-  return q;
 }
 
 // Programmed items of the order with their storage, product, destination,
@@ -372,7 +344,9 @@ data::Query& TF_OrdemRecebimentoDetalhe::Cabecalho() const {
   return MainTable != nullptr ? *MainTable : *F_OrdemRecebimento->MainTable;
 }
 
-bool TF_OrdemRecebimentoDetalhe::CabecalhoEditando() const { return EmEdicao(Cabecalho()); }
+bool TF_OrdemRecebimentoDetalhe::CabecalhoEditando() const {
+  return Cabecalho().Editing();
+}
 
 bool TF_OrdemRecebimentoDetalhe::Editavel() const {
   const data::Query& c = Cabecalho();
@@ -380,8 +354,8 @@ bool TF_OrdemRecebimentoDetalhe::Editavel() const {
 }
 
 void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
-  Q_Tipo_Ordem_Recebimento =
-      NovaConsulta("Q_Tipo_Ordem_Recebimento", "SELECT CODIGO, DESCRICAO FROM KAVRO_VEN.V_TIPO_ORDEM_RECEBIMENTO");
+  Q_Tipo_Ordem_Recebimento = cadastro::Consulta(
+      "Q_Tipo_Ordem_Recebimento", "SELECT CODIGO, DESCRICAO FROM KAVRO_VEN.V_TIPO_ORDEM_RECEBIMENTO");
   DS_Tipo_Ordem_Recebimento =
       ui::New<ui::DataSourceComponent>(this, "DS_Tipo_Ordem_Recebimento", Q_Tipo_Ordem_Recebimento.get());
 
@@ -390,59 +364,67 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
         Cabecalho().FieldByName("ID_RECEPCAO_PRODUTO").Value());
   };
 
-  Upd_RecepcaoItemProgramado = std::make_unique<data::UpdateSQL>();
+  auto itens = cadastro::Filho(
+      this, "Q_RecepcaoItemProgramado", "DS_RecepcaoItemProgramado", kSqlItensProgramados,
+      {.nome = "KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO",
+       .chave = {"ID_RECEPCAO_ITEM_PROGRAMADO"},
+       .colunas = {"ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_ALMOXARIFADO",
+                   "ID_DESTINO_RECEPCAO_PRODUTO", "FORMA_ENTRADA", "ID_CATEGORIA_RECEPCAO_PRODUTO",
+                   "ID_TABELA_PCP", "PROGRAMA_QUANTIDADE", "QUANTIDADE_PROGRAMADA", "PALETIZAR",
+                   "IMPRIMIR_ETIQUETA", "GANCHEIRA", "QUANTIDADE_GANCHEIRA", "DATA_RECEPCAO", "TIPO_PALLET",
+                   "ID_MODELO_PALLET", "IGNORAR_PESO_PADRAO"}});
+  Q_RecepcaoItemProgramado = std::move(itens.Query);
+  Upd_RecepcaoItemProgramado = std::move(itens.Update);
   Upd_RecepcaoItemProgramado->Name = "Upd_RecepcaoItemProgramado";
-  recebimento::MontaAtualizacoes(*Upd_RecepcaoItemProgramado, "KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO", "ID_RECEPCAO_ITEM_PROGRAMADO",
-                    {"ID_RECEPCAO_PRODUTO", "SEQUENCIAL_PRODUTO", "CODIGO_ALMOXARIFADO", "ID_DESTINO_RECEPCAO_PRODUTO",
-                     "FORMA_ENTRADA", "ID_CATEGORIA_RECEPCAO_PRODUTO", "ID_TABELA_PCP", "PROGRAMA_QUANTIDADE",
-                     "QUANTIDADE_PROGRAMADA", "PALETIZAR", "IMPRIMIR_ETIQUETA", "GANCHEIRA", "QUANTIDADE_GANCHEIRA",
-                     "DATA_RECEPCAO", "TIPO_PALLET", "ID_MODELO_PALLET", "IGNORAR_PESO_PADRAO"});
-  Q_RecepcaoItemProgramado = NovaConsulta("Q_RecepcaoItemProgramado", kSqlItensProgramados);
-  Q_RecepcaoItemProgramado->SetCachedUpdates(true);
-  Q_RecepcaoItemProgramado->SetUpdateObject(Upd_RecepcaoItemProgramado.get());
-  DS_RecepcaoItemProgramado =
-      ui::New<ui::DataSourceComponent>(this, "DS_RecepcaoItemProgramado", Q_RecepcaoItemProgramado.get());
+  DS_RecepcaoItemProgramado = itens.Source;
 
-  Upd_RecepcaoFormaEntrada = std::make_unique<data::UpdateSQL>();
+  auto formas = cadastro::Filho(
+      this, "Q_RecepcaoFormaEntrada", "DS_RecepcaoFormaEntrada", kSqlFormasEntrada,
+      {.nome = "KAVRO_VEN.RECEPCAO_FORMA_ENTRADA",
+       .chave = {"ID_RECEPCAO_FORMA_ENTRADA"},
+       .colunas = {"ID_RECEPCAO_PRODUTO", "CODIGO_ALMOXARIFADO", "ID_DESTINO_RECEPCAO_PRODUTO",
+                   "FORMA_ENTRADA", "ID_CATEGORIA_RECEPCAO_PRODUTO", "ID_TABELA_PCP", "PROGRAMA_QUANTIDADE",
+                   "QUANTIDADE_PROGRAMADA", "PALETIZAR", "IMPRIMIR_ETIQUETA", "GANCHEIRA",
+                   "QUANTIDADE_GANCHEIRA"}});
+  Q_RecepcaoFormaEntrada = std::move(formas.Query);
+  Upd_RecepcaoFormaEntrada = std::move(formas.Update);
   Upd_RecepcaoFormaEntrada->Name = "Upd_RecepcaoFormaEntrada";
-  recebimento::MontaAtualizacoes(*Upd_RecepcaoFormaEntrada, "KAVRO_VEN.RECEPCAO_FORMA_ENTRADA", "ID_RECEPCAO_FORMA_ENTRADA",
-                    {"ID_RECEPCAO_PRODUTO", "CODIGO_ALMOXARIFADO", "ID_DESTINO_RECEPCAO_PRODUTO", "FORMA_ENTRADA",
-                     "ID_CATEGORIA_RECEPCAO_PRODUTO", "ID_TABELA_PCP", "PROGRAMA_QUANTIDADE", "QUANTIDADE_PROGRAMADA",
-                     "PALETIZAR", "IMPRIMIR_ETIQUETA", "GANCHEIRA", "QUANTIDADE_GANCHEIRA"});
-  Q_RecepcaoFormaEntrada = NovaConsulta("Q_RecepcaoFormaEntrada", kSqlFormasEntrada);
-  Q_RecepcaoFormaEntrada->SetCachedUpdates(true);
-  Q_RecepcaoFormaEntrada->SetUpdateObject(Upd_RecepcaoFormaEntrada.get());
-  DS_RecepcaoFormaEntrada =
-      ui::New<ui::DataSourceComponent>(this, "DS_RecepcaoFormaEntrada", Q_RecepcaoFormaEntrada.get());
+  DS_RecepcaoFormaEntrada = formas.Source;
 
-  Upd_RastreabilidadeAbate = std::make_unique<data::UpdateSQL>();
+  // The order and the origin of a traced row are written once, by its insert.
+  auto rastreados =
+      cadastro::Filho(this, "Q_RastreabilidadeAbate", "DS_RastreabilidadeAbate", kSqlRastreabilidade,
+                      {.nome = "KAVRO_PCP.RECEPCAO_ITEM_RASTREADO",
+                       .chave = {"ID_RECEPCAO_ITEM_RASTREADO"},
+                       .colunas = {"ID_RECEPCAO_PRODUTO",
+                                   "ORIGEM",
+                                   "SIF",
+                                   "DATA_ABATE",
+                                   "SEQUENCIA_ABATE",
+                                   "ID_ESPECIE",
+                                   "SEXO",
+                                   "ID_IDADE",
+                                   "RESULTADO_CLASSIFICACAO",
+                                   "MATURACAO_SANITARIA",
+                                   "SEQUENCIAL_PRODUTO",
+                                   "DIA",
+                                   "BANDA",
+                                   "ID_RACA",
+                                   "MOTIVO_DESCLASSIFICACAO",
+                                   "VALOR_PH",
+                                   "LOTE",
+                                   "DATA_PRODUCAO",
+                                   "DATA_VALIDADE",
+                                   "TIPO",
+                                   "DOCUMENTO",
+                                   "QUANTIDADE",
+                                   "PESO"},
+                       .valor = cadastro::SoNaInclusao({"ID_RECEPCAO_PRODUTO", "ORIGEM"})});
+  Q_RastreabilidadeAbate = std::move(rastreados.Query);
+  Upd_RastreabilidadeAbate = std::move(rastreados.Update);
   Upd_RastreabilidadeAbate->Name = "Upd_RastreabilidadeAbate";
-  const std::vector<std::string> rastreados = {
-      "SIF",  "DATA_ABATE",    "SEQUENCIA_ABATE", "ID_ESPECIE",    "SEXO",          "ID_IDADE",
-      "RESULTADO_CLASSIFICACAO", "MATURACAO_SANITARIA", "SEQUENCIAL_PRODUTO", "DIA", "BANDA", "ID_RACA",
-      "MOTIVO_DESCLASSIFICACAO", "VALOR_PH", "LOTE", "DATA_PRODUCAO", "DATA_VALIDADE", "TIPO", "DOCUMENTO",
-      "QUANTIDADE", "PESO"};
-  // The insert writes the key, the order, the origin and the columns; the
-  // modify only the columns.
-  recebimento::MontaAtualizacoes(*Upd_RastreabilidadeAbate, "KAVRO_PCP.RECEPCAO_ITEM_RASTREADO",
-                                 "ID_RECEPCAO_ITEM_RASTREADO", rastreados);
-  {
-    std::string nomes = "ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, ORIGEM";
-    std::string valores = ":ID_RECEPCAO_ITEM_RASTREADO, :ID_RECEPCAO_PRODUTO, :ORIGEM";
-    for (const std::string& c : rastreados) {
-      nomes += ", " + c;
-      valores += ", :" + c;
-    }
-    Upd_RastreabilidadeAbate->InsertSQL().Clear();
-    Upd_RastreabilidadeAbate->InsertSQL().Add("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (" + nomes +
-                                               ") VALUES (" + valores + ")");
-  }
-  Q_RastreabilidadeAbate = NovaConsulta("Q_RastreabilidadeAbate", kSqlRastreabilidade);
-  Q_RastreabilidadeAbate->SetCachedUpdates(true);
-  Q_RastreabilidadeAbate->SetUpdateObject(Upd_RastreabilidadeAbate.get());
+  DS_RastreabilidadeAbate = rastreados.Source;
   Q_RastreabilidadeAbate->BeforeOpen = idDoCabecalho;
-  DS_RastreabilidadeAbate =
-      ui::New<ui::DataSourceComponent>(this, "DS_RastreabilidadeAbate", Q_RastreabilidadeAbate.get());
 
   auto documentoDoCabecalho = [this](data::DataSet& d) {
     auto& q = static_cast<data::Query&>(d);
@@ -451,14 +433,14 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
     q.ParamByName("serie").SetValue(c.FieldByName("SERIE").Value());
     q.ParamByName("id_recepcao_produto").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
   };
-  Q_ConsistenciaLeitura = NovaConsulta("Q_ConsistenciaLeitura", kSqlConsistencia);
+  Q_ConsistenciaLeitura = cadastro::Consulta("Q_ConsistenciaLeitura", kSqlConsistencia);
   Q_ConsistenciaLeitura->BeforeOpen = documentoDoCabecalho;
   Q_ConsistenciaLeitura->AfterOpen = [](data::DataSet& d) {
     for (const char* c : {"PESO_CONS", "PESO_REC"}) d.FieldByName(c).SetDisplayFormat("###,###,##0.000");
     for (const char* c : {"QUANTIDADE_CONS", "QUANTIDADE_REC"}) d.FieldByName(c).SetDisplayFormat("###,###,##0");
   };
   DS_ConsistenciaLeitura = ui::New<ui::DataSourceComponent>(this, "DS_ConsistenciaLeitura", Q_ConsistenciaLeitura.get());
-  Q_ConferenciaFechamento = NovaConsulta("Q_ConferenciaFechamento", kSqlConferencia);
+  Q_ConferenciaFechamento = cadastro::Consulta("Q_ConferenciaFechamento", kSqlConferencia);
   Q_ConferenciaFechamento->BeforeOpen = documentoDoCabecalho;
   Q_ConferenciaFechamento->AfterOpen = [](data::DataSet& d) {
     for (const char* c : {"PESO_PROGRAMADO", "PESO", "PESO_ITEM"}) d.FieldByName(c).SetDisplayFormat("###,###,##0.000");
@@ -469,26 +451,27 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
 
   // The closing, the pre-receiving report and the occurrence-report check
   // give these their statements.
-  Q_Item_Recepcao = NovaConsulta("Q_Item_Recepcao");
-  Q_DestinoRecepcao = NovaConsulta("Q_DestinoRecepcao");
-  Q_Transacao = NovaConsulta("Q_Transacao");
-  Q_Relatorio = NovaConsulta("Q_Relatorio");
-  Q_Boletim = NovaConsulta("Q_Boletim");
-  Q_BuscaItens = NovaConsulta("Q_BuscaItens", kSqlBuscaItens);
+  Q_Item_Recepcao = cadastro::Consulta("Q_Item_Recepcao");
+  Q_DestinoRecepcao = cadastro::Consulta("Q_DestinoRecepcao");
+  Q_Transacao = cadastro::Consulta("Q_Transacao");
+  Q_Relatorio = cadastro::Consulta("Q_Relatorio");
+  Q_Boletim = cadastro::Consulta("Q_Boletim");
+  Q_BuscaItens = cadastro::Consulta("Q_BuscaItens", kSqlBuscaItens);
 
-  Q_TipoRastreabilidade = NovaConsulta(
+  Q_TipoRastreabilidade = cadastro::Consulta(
       "Q_TipoRastreabilidade",
       "SELECT 'A' CODIGO, 'Abate' DESCRICAO FROM DUAL UNION ALL SELECT 'P', 'Produto Acabado' FROM DUAL");
   DS_TipoRastreabilidade = ui::New<ui::DataSourceComponent>(this, "DS_TipoRastreabilidade", Q_TipoRastreabilidade.get());
-  Q_TipoPallet = NovaConsulta("Q_TipoPallet",
-                              "SELECT 'M' CODIGO, 'Gerar Pallet conforme Modelo' DESCRICAO FROM DUAL UNION ALL "
-                              "SELECT 'E', 'Exigir Leitura de Etiqueta Pallet' FROM DUAL");
+  Q_TipoPallet =
+      cadastro::Consulta("Q_TipoPallet",
+                         "SELECT 'M' CODIGO, 'Gerar Pallet conforme Modelo' DESCRICAO FROM DUAL UNION ALL "
+                         "SELECT 'E', 'Exigir Leitura de Etiqueta Pallet' FROM DUAL");
   DS_TipoPallet = ui::New<ui::DataSourceComponent>(this, "DS_TipoPallet", Q_TipoPallet.get());
-  Q_ModeloPallet =
-      NovaConsulta("Q_ModeloPallet", "SELECT ID_MODELO_PALLET, DESCRICAO FROM KAVRO_PCP.MODELO_PALLET ORDER BY DESCRICAO");
+  Q_ModeloPallet = cadastro::Consulta(
+      "Q_ModeloPallet", "SELECT ID_MODELO_PALLET, DESCRICAO FROM KAVRO_PCP.MODELO_PALLET ORDER BY DESCRICAO");
   DS_ModeloPallet = ui::New<ui::DataSourceComponent>(this, "DS_ModeloPallet", Q_ModeloPallet.get());
 
-  Q_DadosImportacao = NovaConsulta(
+  Q_DadosImportacao = cadastro::Consulta(
       "Q_DadosImportacao",
       "SELECT IP.ID_IMPORTACAO_PRODUTO, IP.STATUS, IP.USUARIO_CRIACAO, IP.DATA_CRIACAO, IP.DATA_IMPORTACAO\n"
       "  FROM KAVRO_VEN.RECEPCAO_PRODUTO R\n"
@@ -497,12 +480,14 @@ void TF_OrdemRecebimentoDetalhe::CriaConsultas() {
   Q_DadosImportacao->BeforeOpen = idDoCabecalho;
   DS_DadosImportacao = ui::New<ui::DataSourceComponent>(this, "DS_DadosImportacao", Q_DadosImportacao.get());
 
-  Q_ImportaItens = NovaConsulta(
+  Q_ImportaItens = cadastro::Consulta(
       "Q_ImportaItens",
       "INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, SIF,\n"
-      "       DATA_ABATE, SEQUENCIA_ABATE, ID_ESPECIE, SEXO, ID_IDADE, RESULTADO_CLASSIFICACAO, MATURACAO_SANITARIA,\n"
+      "       DATA_ABATE, SEQUENCIA_ABATE, ID_ESPECIE, SEXO, ID_IDADE, RESULTADO_CLASSIFICACAO, "
+      "MATURACAO_SANITARIA,\n"
       "       SEQUENCIAL_PRODUTO, DIA, BANDA, ID_RACA, MOTIVO_DESCLASSIFICACAO, VALOR_PH, ORIGEM)\n"
-      "VALUES (:ID_RECEPCAO_ITEM_RASTREADO, :ID_RECEPCAO_PRODUTO, :SIF, :DATA_ABATE, :SEQUENCIA_ABATE, :ID_ESPECIE,\n"
+      "VALUES (:ID_RECEPCAO_ITEM_RASTREADO, :ID_RECEPCAO_PRODUTO, :SIF, :DATA_ABATE, :SEQUENCIA_ABATE, "
+      ":ID_ESPECIE,\n"
       "        :SEXO, :ID_IDADE, NULL, :MATURACAO_SANITARIA, :SEQUENCIAL_PRODUTO, :DIA, :BANDA, :ID_RACA,\n"
       "        :MOTIVO_DESCLASSIFICACAO, :VALOR_PH, :ORIGEM)");
 }
@@ -598,14 +583,15 @@ void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
   View_ItensProgramados = Cria<ui::GridView>(this, "View_ItensProgramados", GB_ItensProgramados);
   View_ItensProgramados->SetDataSource(DS_RecepcaoItemProgramado);
   View_ItensProgramados->Editing = false;
-  Colunas(View_ItensProgramados, {{"View_ItensProgramadosData", "Data Recepção", "DATA_RECEPCAO"},
-                                  {"View_ItensProgramadosProduto", "Produto", "CODIGO_PRODUTO"},
-                                  {"View_ItensProgramadosDescricao", "Descrição", "DESCRICAO_PRODUTO"},
-                                  {"View_ItensProgramadosForma", "Forma", "DESCRICAO_FORMA_ENTRADA"},
-                                  {"View_ItensProgramadosDestino", "Destino", "DESCRICAO_DESTINO"},
-                                  {"View_ItensProgramadosEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO"},
-                                  {"View_ItensProgramadosCategoria", "Categoria Pesagem", "DESCRICAO_CATEGORIA"},
-                                  {"View_ItensProgramadosQtde", "Qtde Programada", "QUANTIDADE_PROGRAMADA"}});
+  cadastro::CriaColunas(*View_ItensProgramados,
+                        {{"View_ItensProgramadosData", "Data Recepção", "DATA_RECEPCAO"},
+                         {"View_ItensProgramadosProduto", "Produto", "CODIGO_PRODUTO"},
+                         {"View_ItensProgramadosDescricao", "Descrição", "DESCRICAO_PRODUTO"},
+                         {"View_ItensProgramadosForma", "Forma", "DESCRICAO_FORMA_ENTRADA"},
+                         {"View_ItensProgramadosDestino", "Destino", "DESCRICAO_DESTINO"},
+                         {"View_ItensProgramadosEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO"},
+                         {"View_ItensProgramadosCategoria", "Categoria Pesagem", "DESCRICAO_CATEGORIA"},
+                         {"View_ItensProgramadosQtde", "Qtde Programada", "QUANTIDADE_PROGRAMADA"}});
   Btn_AdicionaItensProgramados = Botao(this, "Btn_AdicionaItensProgramados", GB_ItensProgramados);
   Btn_ModificaItensProgramados = Botao(this, "Btn_ModificaItensProgramados", GB_ItensProgramados);
   Btn_ExcluirItensProgramados = Botao(this, "Btn_ExcluirItensProgramados", GB_ItensProgramados);
@@ -673,12 +659,13 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
   View_ConsistenciaLeitura->SetDataSource(DS_ConsistenciaLeitura);
   View_ConsistenciaLeitura->Editing = false;
   for (const char* b : {"", "Etiquetas Esperadas", "Leituras"}) View_ConsistenciaLeitura->Bands.emplace_back(b);
-  Colunas(View_ConsistenciaLeitura, {{"View_ConsistenciaLeituraProduto", "Produto", "CODIGO_PRODUTO", 0},
-                                     {"View_ConsistenciaLeituraDescricao", "Descriçao", "DESCRICAO_FATURAMENTO", 0},
-                                     {"View_ConsistenciaLeituraPesoCons", "Peso", "PESO_CONS", 1},
-                                     {"View_ConsistenciaLeituraVolumesCons", "Volumes", "QUANTIDADE_CONS", 1},
-                                     {"View_ConsistenciaLeituraPesoRec", "Peso", "PESO_REC", 2},
-                                     {"View_ConsistenciaLeituraVolumesRec", "Volumes", "QUANTIDADE_REC", 2}});
+  cadastro::CriaColunas(*View_ConsistenciaLeitura,
+                        {{"View_ConsistenciaLeituraProduto", "Produto", "CODIGO_PRODUTO", 0},
+                         {"View_ConsistenciaLeituraDescricao", "Descriçao", "DESCRICAO_FATURAMENTO", 0},
+                         {"View_ConsistenciaLeituraPesoCons", "Peso", "PESO_CONS", 1},
+                         {"View_ConsistenciaLeituraVolumesCons", "Volumes", "QUANTIDADE_CONS", 1},
+                         {"View_ConsistenciaLeituraPesoRec", "Peso", "PESO_REC", 2},
+                         {"View_ConsistenciaLeituraVolumesRec", "Volumes", "QUANTIDADE_REC", 2}});
   btn_importar = BotaoTexto(this, "btn_importar", TbSConsistenciaLeitura, "Importar");
   btn_importar->SetHint("Importar dados do arquivo");
   btn_importar->OnClick = [this](ui::Component* s) { btn_importarClick(s); };
@@ -690,17 +677,18 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
   ViewFechamento->SetDataSource(DS_ConferenciaFechamento);
   ViewFechamento->Editing = false;
   for (const char* b : {"", "Programado", "Recebido"}) ViewFechamento->Bands.emplace_back(b);
-  Colunas(ViewFechamento, {{"ViewFechamentoProduto", "Produto", "CODIGO_PRODUTO", 0},
-                           {"ViewFechamentoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
-                           {"ViewFechamentoForma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
-                           {"ViewFechamentoDestino", "Destino", "DESCRICAO_DESTINO", 0},
-                           {"ViewFechamentoEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
-                           {"ViewFechamentoPesoProgramado", "Quantidade", "PESO_PROGRAMADO", 1},
-                           {"ViewFechamentoUndProgramado", "Und.", "UNIDADE", 1},
-                           {"ViewFechamentoVolumesProgramado", "Volumes", "QUANTIDADE_PROGRAMADA", 1},
-                           {"ViewFechamentoPeso", "Quantidade", "PESO", 2},
-                           {"ViewFechamentoUnd", "Und.", "UNIDADE", 2},
-                           {"ViewFechamentoVolumes", "Volumes", "QUANTIDADE", 2}});
+  cadastro::CriaColunas(*ViewFechamento,
+                        {{"ViewFechamentoProduto", "Produto", "CODIGO_PRODUTO", 0},
+                         {"ViewFechamentoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
+                         {"ViewFechamentoForma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
+                         {"ViewFechamentoDestino", "Destino", "DESCRICAO_DESTINO", 0},
+                         {"ViewFechamentoEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
+                         {"ViewFechamentoPesoProgramado", "Quantidade", "PESO_PROGRAMADO", 1},
+                         {"ViewFechamentoUndProgramado", "Und.", "UNIDADE", 1},
+                         {"ViewFechamentoVolumesProgramado", "Volumes", "QUANTIDADE_PROGRAMADA", 1},
+                         {"ViewFechamentoPeso", "Quantidade", "PESO", 2},
+                         {"ViewFechamentoUnd", "Und.", "UNIDADE", 2},
+                         {"ViewFechamentoVolumes", "Volumes", "QUANTIDADE", 2}});
 }
 
 void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
@@ -745,44 +733,46 @@ void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
 
   ViewRastreabilidade = Cria<ui::GridView>(this, "ViewRastreabilidade", aba);
   ViewRastreabilidade->SetDataSource(DS_RastreabilidadeAbate);
-  Colunas(ViewRastreabilidade, {{"ViewRastreabilidadeSeleciona", "", "SELECIONA"},
-                                {"ViewRastreabilidadeSeq", "Seq", "SEQUENCIA_ABATE"},
-                                {"ViewRastreabilidadeBanda", "Banda", "BANDA"},
-                                {"ViewRastreabilidadeDia", "DIA", "DIA"},
-                                {"ViewRastreabilidadeProduto", "Produto", "CODIGO_PRODUTO"},
-                                {"ViewRastreabilidadeDescricao", "Decrição", "DESCRICAO_PRODUTO"},
-                                {"ViewRastreabilidadeSif", "SIF", "SIF"},
-                                {"ViewRastreabilidadeDataAbate", "Data Abate", "DATA_ABATE"},
-                                {"ViewRastreabilidadeEspecie", "Espécie", "ESPECIE_GADO_DESCRICAO"},
-                                {"ViewRastreabilidadeSexo", "Sexo", "SEXO"},
-                                {"ViewRastreabilidadeIdade", "Idade", "IDADE_DESCRICAO"},
-                                {"ViewRastreabilidadePh", "pH", "VALOR_PH"},
-                                {"ViewRastreabilidadeRaca", "Raça", "DESCRICAO_RACA"},
-                                {"ViewRastreabilidadeMaturacao", "Maturação", "MATURACAO_SANITARIA"},
-                                {"ViewRastreabilidadeDesclassificacao", "Desclassificação Manual",
-                                 "DESCLASSIFICACAO_DESCRICAO"},
-                                {"ViewRastreabilidadeOrigem", "Origem", "ORIGEM"}});
+  cadastro::CriaColunas(
+      *ViewRastreabilidade,
+      {{"ViewRastreabilidadeSeleciona", "", "SELECIONA"},
+       {"ViewRastreabilidadeSeq", "Seq", "SEQUENCIA_ABATE"},
+       {"ViewRastreabilidadeBanda", "Banda", "BANDA"},
+       {"ViewRastreabilidadeDia", "DIA", "DIA"},
+       {"ViewRastreabilidadeProduto", "Produto", "CODIGO_PRODUTO"},
+       {"ViewRastreabilidadeDescricao", "Decrição", "DESCRICAO_PRODUTO"},
+       {"ViewRastreabilidadeSif", "SIF", "SIF"},
+       {"ViewRastreabilidadeDataAbate", "Data Abate", "DATA_ABATE"},
+       {"ViewRastreabilidadeEspecie", "Espécie", "ESPECIE_GADO_DESCRICAO"},
+       {"ViewRastreabilidadeSexo", "Sexo", "SEXO"},
+       {"ViewRastreabilidadeIdade", "Idade", "IDADE_DESCRICAO"},
+       {"ViewRastreabilidadePh", "pH", "VALOR_PH"},
+       {"ViewRastreabilidadeRaca", "Raça", "DESCRICAO_RACA"},
+       {"ViewRastreabilidadeMaturacao", "Maturação", "MATURACAO_SANITARIA"},
+       {"ViewRastreabilidadeDesclassificacao", "Desclassificação Manual", "DESCLASSIFICACAO_DESCRICAO"},
+       {"ViewRastreabilidadeOrigem", "Origem", "ORIGEM"}});
   grdRastreabProdutoAcabado = Cria<ui::GridBandedView>(this, "grdRastreabProdutoAcabado", aba);
   grdRastreabProdutoAcabado->SetDataSource(DS_RastreabilidadeAbate);
   for (const char* b : {"", "Documento", "", "Programado", "Recebido", ""})
     grdRastreabProdutoAcabado->Bands.emplace_back(b);
-  Colunas(grdRastreabProdutoAcabado, {{"grdRastreabProdutoAcabadoSeleciona", "..", "SELECIONA", 0},
-                                      {"grdRastreabProdutoAcabadoProduto", "Produto", "CODIGO_PRODUTO", 0},
-                                      {"grdRastreabProdutoAcabadoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
-                                      {"grdRastreabProdutoAcabadoId", "ID Rastr.", "ID_RECEPCAO_ITEM_RASTREADO", 0},
-                                      {"grdRastreabProdutoAcabadoSif", "SIF", "SIF", 0},
-                                      {"grdRastreabProdutoAcabadoTipo", "Tipo", "TIPO", 1},
-                                      {"grdRastreabProdutoAcabadoNumero", "Número", "DOCUMENTO", 1},
-                                      {"grdRastreabProdutoAcabadoProducao", "Data Produção", "DATA_PRODUCAO", 2},
-                                      {"grdRastreabProdutoAcabadoValidade", "Data Validade", "DATA_VALIDADE", 2},
-                                      {"grdRastreabProdutoAcabadoLote", "Lote", "LOTE", 2},
-                                      {"grdRastreabProdutoAcabadoPeso", "Quantidade", "PESO", 3},
-                                      {"grdRastreabProdutoAcabadoUnd", "Und.", "UNIDADE", 3},
-                                      {"grdRastreabProdutoAcabadoVolumes", "Volumes", "QUANTIDADE", 3},
-                                      {"grdRastreabProdutoAcabadoPesoRec", "Quantidade", "PESO_RECEBIDO", 4},
-                                      {"grdRastreabProdutoAcabadoUndRec", "Und.", "UNIDADE", 4},
-                                      {"grdRastreabProdutoAcabadoVolumesRec", "Volumes", "VOLUME_RECEBIDO", 4},
-                                      {"grdRastreabProdutoAcabadoOrigem", "Origem", "ORIGEM", 5}});
+  cadastro::CriaColunas(*grdRastreabProdutoAcabado,
+                        {{"grdRastreabProdutoAcabadoSeleciona", "..", "SELECIONA", 0},
+                         {"grdRastreabProdutoAcabadoProduto", "Produto", "CODIGO_PRODUTO", 0},
+                         {"grdRastreabProdutoAcabadoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
+                         {"grdRastreabProdutoAcabadoId", "ID Rastr.", "ID_RECEPCAO_ITEM_RASTREADO", 0},
+                         {"grdRastreabProdutoAcabadoSif", "SIF", "SIF", 0},
+                         {"grdRastreabProdutoAcabadoTipo", "Tipo", "TIPO", 1},
+                         {"grdRastreabProdutoAcabadoNumero", "Número", "DOCUMENTO", 1},
+                         {"grdRastreabProdutoAcabadoProducao", "Data Produção", "DATA_PRODUCAO", 2},
+                         {"grdRastreabProdutoAcabadoValidade", "Data Validade", "DATA_VALIDADE", 2},
+                         {"grdRastreabProdutoAcabadoLote", "Lote", "LOTE", 2},
+                         {"grdRastreabProdutoAcabadoPeso", "Quantidade", "PESO", 3},
+                         {"grdRastreabProdutoAcabadoUnd", "Und.", "UNIDADE", 3},
+                         {"grdRastreabProdutoAcabadoVolumes", "Volumes", "QUANTIDADE", 3},
+                         {"grdRastreabProdutoAcabadoPesoRec", "Quantidade", "PESO_RECEBIDO", 4},
+                         {"grdRastreabProdutoAcabadoUndRec", "Und.", "UNIDADE", 4},
+                         {"grdRastreabProdutoAcabadoVolumesRec", "Volumes", "VOLUME_RECEBIDO", 4},
+                         {"grdRastreabProdutoAcabadoOrigem", "Origem", "ORIGEM", 5}});
   Btn_AdicionaRastreabilidade = Botao(this, "Btn_AdicionaRastreabilidade", aba);
   Btn_ModificaRasteabilidade = Botao(this, "Btn_ModificaRasteabilidade", aba);
   Btn_ExcluirRastreabilidade = Botao(this, "Btn_ExcluirRastreabilidade", aba);
@@ -847,14 +837,14 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
   cxGridDBBandedTableView1->SetDataSource(DS_ConferenciaFechamento);
   cxGridDBBandedTableView1->Editing = false;
   for (const char* b : {"", "Programado", "Recebido"}) cxGridDBBandedTableView1->Bands.emplace_back(b);
-  Colunas(cxGridDBBandedTableView1,
-          {{"cxGridDBBandedTableView1Produto", "Produto", "CODIGO_PRODUTO", 0},
-           {"cxGridDBBandedTableView1Descricao", "Descrição", "DESCRICAO_PRODUTO", 0},
-           {"cxGridDBBandedTableView1Forma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
-           {"cxGridDBBandedTableView1Destino", "Destino", "DESCRICAO_DESTINO", 0},
-           {"cxGridDBBandedTableView1Endereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
-           {"cxGridDBBandedTableView1PesoProgramado", "Peso", "PESO_PROGRAMADO", 1},
-           {"cxGridDBBandedTableView1Peso", "Peso", "PESO", 2}});
+  cadastro::CriaColunas(*cxGridDBBandedTableView1,
+                        {{"cxGridDBBandedTableView1Produto", "Produto", "CODIGO_PRODUTO", 0},
+                         {"cxGridDBBandedTableView1Descricao", "Descrição", "DESCRICAO_PRODUTO", 0},
+                         {"cxGridDBBandedTableView1Forma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
+                         {"cxGridDBBandedTableView1Destino", "Destino", "DESCRICAO_DESTINO", 0},
+                         {"cxGridDBBandedTableView1Endereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
+                         {"cxGridDBBandedTableView1PesoProgramado", "Peso", "PESO_PROGRAMADO", 1},
+                         {"cxGridDBBandedTableView1Peso", "Peso", "PESO", 2}});
 }
 
 void TF_OrdemRecebimentoDetalhe::LigaTeclasF3() {
@@ -973,7 +963,7 @@ void TF_OrdemRecebimentoDetalhe::FormClose(ui::Component* sender, ui::CloseActio
 
 void TF_OrdemRecebimentoDetalhe::B_GravaClick(ui::Component* sender) {
   data::Query& c = Cabecalho();
-  if (!EmEdicao(c)) c.Edit();
+  if (!c.Editing()) c.Edit();
   TF_DetailGrid5::B_GravaClick(sender);
 }
 
@@ -1238,7 +1228,7 @@ void TF_OrdemRecebimentoDetalhe::ConfiguraRastreabilidade(bool Utiliza) {
   ViewRastreabilidade->SetVisible(tipo == "A");
   grdRastreabProdutoAcabado->SetVisible(tipo == "P");
   if (tipo == "P") {
-    if (!EmEdicao(c)) c.Edit();
+    if (!c.Editing()) c.Edit();
     c.FieldByName("ID_DESTINO_ABATE").Clear();
     c.FieldByName("PROCEDENCIA").Clear();
     c.FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").SetAsInteger(0);
@@ -1260,7 +1250,7 @@ std::string TF_OrdemRecebimentoDetalhe::RetornaSituacaoEncerramento(double idRec
 // --- Lookups ---------------------------------------------------------------------------------------------
 
 void TF_OrdemRecebimentoDetalhe::Btn_EntidadeClick(ui::Component*) {
-  Foca(DBEdt_Entidade);
+  FocaSePossivel(DBEdt_Entidade);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT REPLACE(REPLACE(REPLACE(E.CPF_CNPJ, '.', ''), '/', ''), '-', '') \"CPF/CNPJ\",\n"
       "       E.CODIGO_ENTIDADE \"Código\", E.NOME \"Razão Social\", E.FANTASIA \"Fantasia\"\n"
@@ -1276,7 +1266,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_EntidadeClick(ui::Component*) {
 
 void TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick(ui::Component* sender) {
   ui::Control* edit = sender == SpeedButton1 ? static_cast<ui::Control*>(DBEdit1) : DBEdt_AlmoxarifadoPadrao;
-  Foca(edit);
+  FocaSePossivel(edit);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\" FROM KAVRO_MAT.V_ALMOXARIFADO WHERE CODIGO_EMPRESA = " +
           Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
@@ -1287,7 +1277,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick(ui::Component* send
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_HabilitacaoClick(ui::Component*) {
-  Foca(DBEdt_Habilitacao);
+  FocaSePossivel(DBEdt_Habilitacao);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT DESCRICAO \"Descrição\", ID_DESTINO_ABATE \"Código\" FROM KAVRO_PEC.DESTINO_ABATE\n"
       " WHERE TIPO_DESTINO = 'P' AND NVL(ATIVO, 1) = 1",
@@ -1298,7 +1288,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_HabilitacaoClick(ui::Component*) {
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick(ui::Component*) {
-  Foca(DBEdt_Transportadora);
+  FocaSePossivel(DBEdt_Transportadora);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT T.RAZAO_SOCIAL \"Razão Social\", T.SEQUENCIAL_TRANSPORTADORA \"Código\"\n"
       "  FROM KAVRO_VEN.TRANSPORTADORA T\n"
@@ -1310,7 +1300,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_TransportadoraClick(ui::Component*) {
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_OrdemCompraClick(ui::Component*) {
-  Foca(DBEdt_OrdemCompraAno);
+  FocaSePossivel(DBEdt_OrdemCompraAno);
   data::Query& c = Cabecalho();
   const std::string entidade = Inteiro(c.FieldByName("CODIGO_ENTIDADE").Value());
   const core::Variant rowid = F_PesquisaGlobal5->Open(
@@ -1348,8 +1338,8 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_EntidadeExit(ui::Component*) {
     const core::Variant id =
         BuscaValor("KAVRO_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "", c.FieldByName("CODIGO_ENTIDADE").Value());
     if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
-      Erro("Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
-      Aborta();
+      cadastro::Recusa(
+          "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
     }
   }
   AtualizaDadosSanitariosEntidade(c.FieldByName("CODIGO_ENTIDADE").AsFloat());
@@ -1438,7 +1428,7 @@ core::Variant EntidadeDaChave(TF_OrdemRecebimentoDetalhe& f, const std::string& 
   c.FieldByName("NUMERO_NOTA_ENTRADA").Clear();
   c.FieldByName("SERIE").Clear();
   c.FieldByName("CODIGO_ENTIDADE").Clear();
-  Aborta();
+  throw core::EAbort();
 }
 
 }  // namespace
@@ -1480,7 +1470,7 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveAcesso(const std::string& cha
     c.FieldByName("SERIE").Clear();
     c.FieldByName("CODIGO_ENTIDADE").Clear();
     DBEdt_EntidadeExit(DBEdt_Entidade);
-    Aborta();
+    throw core::EAbort();
   }
   c.FieldByName("SERIE").SetValue(q.FieldByName("SERIE").Value());
 }
@@ -1516,10 +1506,9 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveAcessoCancelamento(const std:
   q.ParamByName("codigo_entidade").SetValue(entidade);
   q.Open();
   if (q.IsEmpty()) {
-    Erro("Documento Fiscal " + notaSaida +
-         (exigeAutorizada ? ", não localizado. O Documento deverá estar Autorizado ou Denegado."
-                          : ", não localizado. O Documento deverá estar Cancelado."));
-    Aborta();
+    cadastro::Recusa("Documento Fiscal " + notaSaida +
+                     (exigeAutorizada ? ", não localizado. O Documento deverá estar Autorizado ou Denegado."
+                                      : ", não localizado. O Documento deverá estar Cancelado."));
   }
   if (!CabecalhoEditando()) return;
   c.FieldByName("SERIE_NOTA_SAIDA").SetValue(q.FieldByName("SERIE").Value());
@@ -1539,8 +1528,8 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_TransportadoraExit(ui::Component*) {
   const core::Variant id = BuscaValor("KAVRO_VEN.TRANSPORTADORA", "id_entidade", "Sequencial_Transportadora", "",
                                       c.FieldByName("SEQUENCIAL_TRANSPORTADORA").Value());
   if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
-    Erro("Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
-    Aborta();
+    cadastro::Recusa(
+        "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
   }
 }
 
@@ -1561,7 +1550,7 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit(ui::Component* sen
     Erro("Atenção! Almoxarifado não cadastrado ou inativo no sistema! ");
     c.FieldByName("CODIGO_ALMOXARIFADO").Clear();
     c.FieldByName("NOME_ALMOXARIFADO").Clear();
-    Aborta();
+    throw core::EAbort();
   }
   c.FieldByName("NOME_ALMOXARIFADO").SetValue(nome);
 }
@@ -1587,8 +1576,8 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_HabilitacaoExit(ui::Component*) {
       c.FieldByName("PROCEDENCIA").Clear();
       id.Clear();
     }
-    Foca(DBEdt_Habilitacao);
-    Aborta();
+    FocaSePossivel(DBEdt_Habilitacao);
+    throw core::EAbort();
   }
   if (CabecalhoEditando()) c.FieldByName("PROCEDENCIA").SetValue(q.FieldByName("DESCRICAO").Value());
 }
@@ -1697,9 +1686,11 @@ void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
     q.ParamByName("codigo_fornecedor").SetValue(c.FieldByName("CODIGO_ENTIDADE").Value());
     q.Open();
     if (q.IsEmpty()) {
-      Aviso("OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com forma de "
-            "entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!");
-      Aborta();
+      cadastro::Recusa(
+          "OPERAÇÃO NÃO PERMITIDA! Para Ordem de Recebimento de Compra de Produtos e que possuem itens com "
+          "forma de "
+          "entrada leitor, é obrigatório a importação do arquivo de etiquetas. Por favor, verifique!",
+          ui::MsgType::Warning);
     }
     return;
   }
@@ -1714,11 +1705,13 @@ void TF_OrdemRecebimentoDetalhe::ValidarConsistenciaEntradaCompra() {
   q.ParamByName("id_layout").SetAsFloat(idLayoutEtiqueta);
   q.Open();
   if (q.IsEmpty()) {
-    Aviso("O Fornecedor " + c.FieldByName("CODIGO_ENTIDADE").AsString() +
-          " está configurado para \"Recepcionar pela etiqueta do fornecedor usando dados do codbar\", e o Layout da "
-          "etiqueta não possui o campo Número Caixa parametrizado. Por favor, verifique o Cadastro de Layout de "
-          "Etiqueta de Terceiro!");
-    Aborta();
+    cadastro::Recusa("O Fornecedor " + c.FieldByName("CODIGO_ENTIDADE").AsString() +
+                         " está configurado para \"Recepcionar pela etiqueta do fornecedor usando dados do "
+                         "codbar\", e o Layout da "
+                         "etiqueta não possui o campo Número Caixa parametrizado. Por favor, verifique o "
+                         "Cadastro de Layout de "
+                         "Etiqueta de Terceiro!",
+                     ui::MsgType::Warning);
   }
 }
 
@@ -1732,9 +1725,9 @@ void TF_OrdemRecebimentoDetalhe::ValidaArquivoImportado(double codigoFornecedor,
   q.ParamByName("id_recepcao_produto").SetAsFloat(idRecepcaoProduto);
   q.Open();
   if (!q.IsEmpty() && q.FieldByName("STATUS").AsString() == "I") return;
-  Erro("O fornecedor " + core::FloatToStr(codigoFornecedor) +
-       " está configurado para Recepcionar Materiais/Produtos pela Etiqueta " +
-       " do Fornecedor usando dados do arquivo, e o arquivo não foi importado! Para prosseguir, realize a importação "
-       "do arquivo");
-  Aborta();
+  cadastro::Recusa("O fornecedor " + core::FloatToStr(codigoFornecedor) +
+                   " está configurado para Recepcionar Materiais/Produtos pela Etiqueta " +
+                   " do Fornecedor usando dados do arquivo, e o arquivo não foi importado! Para prosseguir, "
+                   "realize a importação "
+                   "do arquivo");
 }

@@ -15,6 +15,7 @@
 // had before is set back afterwards, also on a failure.
 #include <string>
 
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
@@ -25,7 +26,6 @@
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
-using recebimento::EmEdicao;
 
 namespace {
 
@@ -161,8 +161,7 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(ui::Component*) {
   Q_Item_Recepcao->ParamByName("numero_documento").SetValue(c.FieldByName("NUMERO_NOTA_ENTRADA").Value());
   Q_Item_Recepcao->Open();
   if (Q_Item_Recepcao->IsEmpty()) {
-    recebimento::Aviso("Não foi importado um arquivo!");
-    recebimento::Aborta();
+    cadastro::Recusa("Não foi importado um arquivo!", ui::MsgType::Warning);
   }
   if (B_EncerrarRecepcao->Caption() == kEncerrar)
     EncerraRecepcao();
@@ -248,7 +247,7 @@ void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
 
 void TF_OrdemRecebimentoDetalhe::CarimbaEncerramento(bool encerra) {
   data::Query& c = Cabecalho();
-  if (!EmEdicao(c)) c.Edit();
+  if (!c.Editing()) c.Edit();
   if (encerra) {
     const core::TDateTime agora = GetDataServidor();
     const std::string usuario = GetUsuarioBanco();
@@ -318,7 +317,7 @@ void TF_OrdemRecebimentoDetalhe::RestauraEmpresa(const core::Variant& empresa) {
 void TF_OrdemRecebimentoDetalhe::DescartaCarimbos() {
   data::Query& c = Cabecalho();
   try {
-    if (EmEdicao(c)) c.Cancel();
+    if (c.Editing()) c.Cancel();
     c.CancelUpdates();
     AtualizaOrdemRecebimento();
   } catch (...) {

@@ -40,6 +40,5 @@ void TF_OrdemRecebimentoDetalheFormaEntrada::FormShow(ui::Component* sender) {
 void TF_OrdemRecebimentoDetalheFormaEntrada::rgFormaEntradaClick(ui::Component*) {
   Campos->AjustaFormaEntrada(Campos->rgFormaEntrada->Value());
   data::DataSet& d = Campos->Item();
-  if (recebimento::EmEdicao(d))
-    d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
+  if (d.Editing()) d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
@@ -12,8 +13,6 @@
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 
 TF_OrdemRecebimentoDetalheGerarItens* F_OrdemRecebimentoDetalheGerarItens = nullptr;
-
-using recebimento::EmEdicao;
 
 namespace {
 
@@ -56,9 +55,7 @@ TF_OrdemRecebimentoDetalheGerarItens::TF_OrdemRecebimentoDetalheGerarItens(ui::C
   Campos = std::make_unique<recebimento::TCamposItem>(this, painel, F_OrdemRecebimentoDetalhe->DS_RecepcaoItemProgramado,
                                                       recebimento::TVarianteItem::GerarItens);
   Campos->rgFormaEntrada->OnClick = [this](ui::Component* s) { rgFormaEntradaClick(s); };
-  Q_Transacao = std::make_unique<data::Query>("Data_Base");
-  Q_Transacao->Name = "Q_Transacao";
-  Q_Transacao->SQL().SetText("select 1 from dual");
+  Q_Transacao = cadastro::Consulta("Q_Transacao", "select 1 from dual");
   OnCreate = [this](ui::Component* s) { FormCreate(s); };
   OnShow = [this](ui::Component* s) { FormShow(s); };
 }
@@ -81,7 +78,7 @@ void TF_OrdemRecebimentoDetalheGerarItens::FormCreate(ui::Component* sender) {
 void TF_OrdemRecebimentoDetalheGerarItens::FormShow(ui::Component* sender) {
   TF_Single_Form5::FormShow(sender);
   data::DataSet& d = Campos->Item();
-  if (EmEdicao(d)) d.Cancel();
+  if (d.Editing()) d.Cancel();
   d.Insert();
   Campos->RegraAlmoxarifadoPadrao();
   Campos->HabilitaOrdemProducao(d.FieldByName("TIPO_ESTOQUE").AsString() == "P");
@@ -91,7 +88,7 @@ void TF_OrdemRecebimentoDetalheGerarItens::FormShow(ui::Component* sender) {
 void TF_OrdemRecebimentoDetalheGerarItens::rgFormaEntradaClick(ui::Component*) {
   Campos->AjustaFormaEntrada(Campos->rgFormaEntrada->Value());
   data::DataSet& d = Campos->Item();
-  if (EmEdicao(d)) d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
+  if (d.Editing()) d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
 }
 
 void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
@@ -121,7 +118,7 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
   while (!busca.Eof()) {
     try {
       if (!db.InTransaction()) db.StartTransaction();
-      if (!EmEdicao(itens)) itens.Insert();
+      if (!itens.Editing()) itens.Insert();
       if (n == 1) {
         // What the person typed or ticked last is still in its control: it
         // reaches the first row before the row's values are taken for the others.
@@ -177,7 +174,7 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
       // A refused check's silent abort is reported too: the run stops there.
       ui::MessageDlg(std::string("Erro: ") + e.what(), ui::MsgType::Error, ui::mbOK);
       if (db.InTransaction()) db.Rollback();
-      if (EmEdicao(itens)) itens.Cancel();
+      if (itens.Editing()) itens.Cancel();
       itens.CancelUpdates();
       break;
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Recusa.h"
 #include "framework/U_Preview.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -26,8 +27,6 @@
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
-using recebimento::Aborta;
-using recebimento::EmEdicao;
 using recebimento::Erro;
 
 namespace {
@@ -157,8 +156,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_ImportaExcelClick(ui::Component*) {
   data::Query& c = Cabecalho();
   if (CabecalhoEditando()) PreGravaCabecalho(true);
   if (c.FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").AsInteger() != 1) {
-    Erro("O campo Identificar peça por Seq/Banda deve estar marcado. Por favor, verifique!");
-    Aborta();
+    cadastro::Recusa("O campo Identificar peça por Seq/Banda deve estar marcado. Por favor, verifique!");
   }
   struct Reabre {
     data::Query& q;
@@ -194,7 +192,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
   const bool sobrepoe = ExistemRastreadosImportados(idRecepcaoProduto);
   if (sobrepoe && ui::MessageDlg("Deseja sobrepor informações do Grid?", ui::MsgType::Confirmation, ui::mbYesNo) !=
                       ui::mrYes)
-    Aborta();
+    throw core::EAbort();
 
   data::Database& db = *data::Database::Find("Data_Base");
   Q_Transacao->SQL().SetText("select 1 from dual");
@@ -220,8 +218,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
     for (int col = 1; col <= 13; ++col) {
       // Only the letters a to z change case; accented letters and blanks count as they are.
       if (core::UpperCase(p.Celula(1, col)) != core::UpperCase(kCabecalhos[col - 1])) {
-        Erro("Arquivo \"" + arquivo + "\" está fora do padrão, verifique as colunas.");
-        Aborta();
+        cadastro::Recusa("Arquivo \"" + arquivo + "\" está fora do padrão, verifique as colunas.");
       }
     }
     if (!db.InTransaction()) db.StartTransaction();

@@ -2,6 +2,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/data/Query.h"
@@ -13,12 +14,9 @@
 
 TF_OrdemRecebimentoDetalheItemProgramado* F_OrdemRecebimentoDetalheItemProgramado = nullptr;
 
-using recebimento::Aborta;
 using recebimento::Aviso;
 using recebimento::CorEdicao;
-using recebimento::EmEdicao;
 using recebimento::Erro;
-using recebimento::Foca;
 using recebimento::Inteiro;
 
 namespace {
@@ -115,7 +113,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
   TF_DetailGrid5::FormShow(sender);
   // 2.
   if (TipoCabecalho() == "I") {
-    if (EmEdicao(d)) d.FieldByName("FORMA_ENTRADA").SetAsString("M");
+    if (d.Editing()) d.FieldByName("FORMA_ENTRADA").SetAsString("M");
     f.rgFormaEntrada->SetEnabled(false);
     f.DBEdt_CategoriaPesagem->SetEnabled(false);
     f.DBEdt_CategoriaPesagem->SetColor(CorEdicao(false));
@@ -171,19 +169,20 @@ void TF_OrdemRecebimentoDetalheItemProgramado::rgFormaEntradaClick(ui::Component
   const std::string forma = Campos->rgFormaEntrada->Value();
   Campos->AjustaFormaEntrada(forma);
   data::DataSet& d = Item();
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   d.FieldByName("FORMA_ENTRADA").SetAsString(forma);
 }
 
 void TF_OrdemRecebimentoDetalheItemProgramado::DBCkBImprimeEtiquetaClick(ui::Component*) {
   data::DataSet& d = Item();
-  if (EmEdicao(d)) d.FieldByName("IMPRIMIR_ETIQUETA").SetAsInteger(Campos->DBCkBImprimeEtiqueta->Checked() ? 1 : 0);
+  if (d.Editing())
+    d.FieldByName("IMPRIMIR_ETIQUETA").SetAsInteger(Campos->DBCkBImprimeEtiqueta->Checked() ? 1 : 0);
 }
 
 // --- Product ------------------------------------------------------------------------------------------
 
 void TF_OrdemRecebimentoDetalheItemProgramado::Btn_ProdutoClick(ui::Component*) {
-  Foca(DBEdt_CodigoProduto);
+  FocaSePossivel(DBEdt_CodigoProduto);
   const std::string tipo = TipoCabecalho();
   std::string sql;
   if (tipo == "I") {
@@ -237,7 +236,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::PreencheProduto(
 
 void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Component*) {
   data::DataSet& d = Item();
-  if (!EmEdicao(d)) return;
+  if (!d.Editing()) return;
   // 1.
   if (core::Trim(DBEdt_CodigoProduto->Text()).empty() && d.FieldByName("CODIGO_PRODUTO").IsNull()) {
     d.FieldByName("CODIGO_PRODUTO").Clear();
@@ -256,7 +255,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Compo
   if (forma != "P" && forma != "M" && tipo == "C" &&
       F_OrdemRecebimentoDetalhe->ValidaProdutoPesoPadraoAutomatico(codigo)) {
     Aviso(kProdutoPesoPadraoAutomatico);
-    Foca(DBEdt_CodigoProduto);
+    FocaSePossivel(DBEdt_CodigoProduto);
     vCodigoProdutoOLD.clear();
     LimpaDadosProduto();
     return;
@@ -267,7 +266,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Compo
       Aviso(kProdutoNaoPesoPadrao);
       vCodigoProdutoOLD.clear();
       LimpaDadosProduto();
-      Foca(DBEdt_CodigoProduto);
+      FocaSePossivel(DBEdt_CodigoProduto);
       return;
     }
     const std::string condicao =
@@ -288,7 +287,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Compo
       vCodigoProdutoOLD.clear();
       d.FieldByName("CODIGO_PRODUTO").Clear();
       LimpaDadosProduto();
-      Foca(DBEdt_CodigoProduto);
+      FocaSePossivel(DBEdt_CodigoProduto);
     }
     return;
   }
@@ -332,13 +331,13 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
   if (paletizacao == "1" && !detalhe.DBCkBPaletizar->Checked()) {
     Erro("Atenção! O produto selecionado está marcado como \"Paletização Obrigatória\" no cadastro. Por Favor "
          "Verifique!");
-    if (EmEdicao(d)) d.FieldByName(DBEdt_CodigoProduto->DataField()).Clear();
-    Foca(DBEdt_CodigoProduto);
-    Aborta();
+    if (d.Editing()) d.FieldByName(DBEdt_CodigoProduto->DataField()).Clear();
+    FocaSePossivel(DBEdt_CodigoProduto);
+    throw core::EAbort();
   }
   // Viewing (activation of a read-only dialog): the rules change neither the item nor
   // the order.
-  if (!EmEdicao(d)) return;
+  if (!d.Editing()) return;
   // 2.
   Campos->DBCkBImprimeEtiqueta->SetChecked(imprime == "1");
   // 3.
@@ -347,8 +346,8 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
     Campos->rgFormaEntrada->SetItemIndex(indice);
     detalhe.rgFormaEntrada->SetItemIndex(indice);
     const std::string valor = Campos->rgFormaEntrada->Value();
-    if (EmEdicao(d)) d.FieldByName("FORMA_ENTRADA").SetAsString(valor);
-    if (EmEdicao(c)) c.FieldByName("FORMA_ENTRADA").SetAsString(valor);
+    if (d.Editing()) d.FieldByName("FORMA_ENTRADA").SetAsString(valor);
+    if (c.Editing()) c.FieldByName("FORMA_ENTRADA").SetAsString(valor);
   };
   if (forma == "EI") {
     seleciona(0);
@@ -359,7 +358,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
     Campos->DBCkBImprimeEtiqueta->SetChecked(false);
     Campos->DBCkBImprimeEtiqueta->SetEnabled(false);
     detalhe.DBCkBPaletizar->SetChecked(false);
-    if (EmEdicao(c)) c.FieldByName("PALETIZAR").SetAsInteger(0);
+    if (c.Editing()) c.FieldByName("PALETIZAR").SetAsInteger(0);
   } else if (forma == "EL") {
     seleciona(2);
   } else if (forma == "EP") {
@@ -369,5 +368,5 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
            "na Ordem de Recebimento!");
   }
   // 4.
-  if (EmEdicao(d)) d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
+  if (d.Editing()) d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -20,11 +21,8 @@
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
-using recebimento::Aborta;
 using recebimento::Aviso;
-using recebimento::EmEdicao;
 using recebimento::Erro;
-using recebimento::Foca;
 
 namespace {
 
@@ -108,11 +106,6 @@ const RegraFormaRecebimento kRegrasFormaRecebimento[] = {
      "de Recebimento!"},
 };
 
-[[noreturn]] void RecusaErro(const std::string& texto) {
-  Erro(texto);
-  Aborta();
-}
-
 }  // namespace
 
 // --- Wiring -------------------------------------------------------------------------------------
@@ -162,8 +155,8 @@ void TF_OrdemRecebimentoDetalhe::LigaItens() {
 
 void TF_OrdemRecebimentoDetalhe::PreGravaCabecalho(bool voltaEdicao) {
   data::Query& c = Cabecalho();
-  if (EmEdicao(c)) Grava();
-  if (voltaEdicao && !EmEdicao(c)) c.Edit();
+  if (c.Editing()) Grava();
+  if (voltaEdicao && !c.Editing()) c.Edit();
 }
 
 void TF_OrdemRecebimentoDetalhe::ExecutaEPreGrava(const std::function<void()>& acao) {
@@ -184,9 +177,8 @@ void TF_OrdemRecebimentoDetalhe::ExecutaEPreGrava(const std::function<void()>& a
 
 void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component*) {
   if (core::Trim(DBEdt_AlmoxarifadoPadrao->Text()).empty()) {
-    Aviso("Atenção! Informe o Almoxarifado Padrão! ");
-    Foca(DBEdt_AlmoxarifadoPadrao);
-    Aborta();
+    cadastro::Recusa("Atenção! Informe o Almoxarifado Padrão! ", ui::MsgType::Warning,
+                     DBEdt_AlmoxarifadoPadrao);
   }
   PreGravaCabecalho(true);
   F_OrdemRecebimentoDetalheItemProgramado = ui::CreateForm<TF_OrdemRecebimentoDetalheItemProgramado>(this);
@@ -326,15 +318,13 @@ void TF_OrdemRecebimentoDetalhe::btnImportarItensClick(ui::Component*) {
   busca.Close();
   if (c.FieldByName("TIPO_RECEPCAO").AsString() != "D") {
     if (c.FieldByName("CHAVE_ACESSO_NFE").AsString().empty()) {
-      Aviso("Atenção! É Necessário informar a chave de acesso! ");
-      Aborta();
+      cadastro::Recusa("Atenção! É Necessário informar a chave de acesso! ", ui::MsgType::Warning);
     }
     busca.ParamByName("chave").SetValue(c.FieldByName("CHAVE_ACESSO_NFE").Value());
     busca.ParamByName("tipo").SetValue(core::Variant(std::string("N")));
     busca.Open();
     if (busca.IsEmpty()) {
-      Aviso("Atenção! Não foi encontrado a NF para essa chave de Acesso! ");
-      Aborta();
+      cadastro::Recusa("Atenção! Não foi encontrado a NF para essa chave de Acesso! ", ui::MsgType::Warning);
     }
   } else {
     data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
@@ -343,8 +333,8 @@ void TF_OrdemRecebimentoDetalhe::btnImportarItensClick(ui::Component*) {
     busca.ParamByName("tipo").SetValue(core::Variant(std::string("D")));
     busca.Open();
     if (busca.IsEmpty()) {
-      Aviso("Atenção! Não foi encontrado itens para o Boletim de Ocorrência informado! ");
-      Aborta();
+      cadastro::Recusa("Atenção! Não foi encontrado itens para o Boletim de Ocorrência informado! ",
+                       ui::MsgType::Warning);
     }
   }
   PreGravaCabecalho(true);
@@ -405,37 +395,39 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterInsert(data::DataS
 void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterPost(data::DataSet& d) {
   data::Query& c = Cabecalho();
   if (c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").IsNull()) {
-    if (!EmEdicao(c)) c.Edit();
+    if (!c.Editing()) c.Edit();
     c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").SetValue(d.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").Value());
   }
 }
 
 void TF_OrdemRecebimentoDetalhe::ConfereDadosRecepcao(data::DataSet& d) {
   if (d.FieldByName("CODIGO_ALMOXARIFADO").IsNull())
-    RecusaErro("O campo Almoxarifado é obrigatório. Por favor, verifique!");
-  if (d.FieldByName("CODIGO_DESTINO").IsNull()) RecusaErro("O campo Destino é obrigatório. Por favor, verifique!");
+    cadastro::Recusa("O campo Almoxarifado é obrigatório. Por favor, verifique!");
+  if (d.FieldByName("CODIGO_DESTINO").IsNull())
+    cadastro::Recusa("O campo Destino é obrigatório. Por favor, verifique!");
   const char* const ordemProducao = "O campo Ordem Produção deve ser informado. Por favor, verifique!";
   if (d.FieldByName("TIPO_ESTOQUE").AsString() == "P" && d.FieldByName("ID_TABELA_PCP").IsNull())
-    RecusaErro(ordemProducao);
+    cadastro::Recusa(ordemProducao);
   if (d.FieldByName("PROGRAMA_QUANTIDADE").AsFloat() > 0) {
     if (d.FieldByName("QUANTIDADE_PROGRAMADA").IsNull())
-      RecusaErro("O campo Quantidade Programada deve ser informado. Por favor, verifique!");
+      cadastro::Recusa("O campo Quantidade Programada deve ser informado. Por favor, verifique!");
     if (!(d.FieldByName("QUANTIDADE_PROGRAMADA").AsFloat() > 0))
-      RecusaErro("O campo Quantidade Programada deve ser maior que 0 (Zero). Por favor, verifique!");
-    if (d.FieldByName("ID_TABELA_PCP").IsNull()) RecusaErro(ordemProducao);
+      cadastro::Recusa("O campo Quantidade Programada deve ser maior que 0 (Zero). Por favor, verifique!");
+    if (d.FieldByName("ID_TABELA_PCP").IsNull()) cadastro::Recusa(ordemProducao);
   }
   if (d.FieldByName("GANCHEIRA").AsFloat() > 0) {
     if (d.FieldByName("QUANTIDADE_GANCHEIRA").IsNull())
-      RecusaErro("O campo Quantidade Gancheira deve ser informado. Por favor, verifique!");
+      cadastro::Recusa("O campo Quantidade Gancheira deve ser informado. Por favor, verifique!");
     if (!(d.FieldByName("QUANTIDADE_GANCHEIRA").AsFloat() > 0))
-      RecusaErro("O campo Quantidade Gancheira deve ser maior que 0 (Zero). Por favor, verifique!");
+      cadastro::Recusa("O campo Quantidade Gancheira deve ser maior que 0 (Zero). Por favor, verifique!");
   }
 }
 
 void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforePost(data::DataSet& d) {
   data::Query& c = Cabecalho();
   // 1.
-  if (d.FieldByName("SEQUENCIAL_PRODUTO").IsNull()) RecusaErro("O campo Produto é obrigatório. Por favor, verifique!");
+  if (d.FieldByName("SEQUENCIAL_PRODUTO").IsNull())
+    cadastro::Recusa("O campo Produto é obrigatório. Por favor, verifique!");
   // 2. Only for a new row or a change of product.
   const bool produtoMudou = d.State() == data::dsInsert ||
                             d.FieldByName("CODIGO_PRODUTO").Value().AsString() !=
@@ -450,19 +442,21 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforePost(data::DataSe
             "verifique!");
       d.FieldByName("SEQUENCIAL_PRODUTO").Clear();
       d.FieldByName("DESCRICAO_PRODUTO").Clear();
-      Aborta();
+      throw core::EAbort();
     }
     if (forma == "P" && VerificaFormaEntradaPesoPadrao(codigo)) {
-      Aviso("Este Produto não está marcado como Peso Padrão Automático! Verifique as Informações Complementares no "
-            "Cadastro do Produto. Por favor, verifique!");
-      Aborta();
+      cadastro::Recusa(
+          "Este Produto não está marcado como Peso Padrão Automático! Verifique as Informações "
+          "Complementares no "
+          "Cadastro do Produto. Por favor, verifique!",
+          ui::MsgType::Warning);
     }
   }
   // 3. - 7.
   ConfereDadosRecepcao(d);
   // 8.
   if (d.FieldByName("DATA_RECEPCAO").IsNull() || !(d.FieldByName("DATA_RECEPCAO").AsFloat() > 0))
-    RecusaErro("O campo Data Recepção é obrigatório. Por favor, verifique!");
+    cadastro::Recusa("O campo Data Recepção é obrigatório. Por favor, verifique!");
   // 9.
   const std::string imprimeProduto = core::Trim(
       BuscaValor("KAVRO_VEN.PRODUTO", "IMPRIMIR_ETIQUETA_PRODUTO", "SEQUENCIAL_PRODUTO", "",
@@ -471,18 +465,19 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforePost(data::DataSe
   const std::string formaRecebimento = d.FieldByName("FORMA_RECEBIMENTO").AsString();
   // 10.
   for (const RegraFormaRecebimento& r : kRegrasFormaRecebimento)
-    if (formaRecebimento == r.forma && r.recusa(d, c)) RecusaErro(r.mensagem);
+    if (formaRecebimento == r.forma && r.recusa(d, c)) cadastro::Recusa(r.mensagem);
   // 11.
   if (imprimeProduto == "1" && d.FieldByName("IMPRIMIR_ETIQUETA").AsInteger() != 1)
-    RecusaErro("O produto está marcado para \"Imprimir a Etiqueta\". É obrigatório marcar \"Imprimir Etiqueta do "
-               "Produto\"!");
+    cadastro::Recusa(
+        "O produto está marcado para \"Imprimir a Etiqueta\". É obrigatório marcar \"Imprimir Etiqueta do "
+        "Produto\"!");
   // 12.
   const double almoxarifado = c.FieldByName("CODIGO_ALMOXARIFADO").AsFloat();
   if (almoxarifado != 0) {
     const double doDestino =
         AlmoxarifadoDoDestino(d.FieldByName("CODIGO_DESTINO").Value(), c.FieldByName("TIPO_RECEPCAO").Value());
     if (doDestino != almoxarifado && doDestino != 0)
-      RecusaErro("Destino informado não confere com o Almoxarifado da Ordem de Recebimento!");
+      cadastro::Recusa("Destino informado não confere com o Almoxarifado da Ordem de Recebimento!");
   }
 }
 
@@ -512,7 +507,7 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterInsert(data::DataSet
 
 void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterPost(data::DataSet& d) {
   data::Query& c = Cabecalho();
-  if (EmEdicao(c) && c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").IsNull())
+  if (c.Editing() && c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").IsNull())
     c.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").SetValue(d.FieldByName("ID_DESTINO_RECEPCAO_PRODUTO").Value());
 }
 

@@ -4,6 +4,7 @@
 // error and raises it again, leaving the table as it was.
 #include <string>
 
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -11,7 +12,6 @@
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
-using recebimento::EmEdicao;
 
 namespace {
 
@@ -45,11 +45,11 @@ std::string GravaCarimbos(data::Query& c, bool liberada) {
       // Unknown: told as the failure it first was.
     }
     if (gravada) {
-      if (EmEdicao(c)) c.Post();
+      if (c.Editing()) c.Post();
       c.CommitUpdates();
       return erro;
     }
-    if (EmEdicao(c)) c.Cancel();
+    if (c.Editing()) c.Cancel();
     c.CancelUpdates();
     recebimento::Erro(erro);
     throw;
@@ -61,7 +61,7 @@ std::string GravaCarimbos(data::Query& c, bool liberada) {
 void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
   data::Query& c = Cabecalho();
   // 1.
-  if (EmEdicao(c)) Grava();
+  if (c.Editing()) Grava();
   const bool liberar = B_LiberarRecepcao->Caption() == "&Liberar Recepção";
   std::string gravado;  // what was committed, once the stamps are stored
   std::string falha;    // what failed after that
@@ -103,9 +103,8 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
   } else if (ui::MessageDlg("Confirma o cancelamento da Liberação para Recepção?", ui::MsgType::Confirmation,
                             ui::mbYesNo) == ui::mrYes) {
     if (!c.FieldByName("DATA_ENCERRAMENTO").IsNull()) {
-      recebimento::Erro(
+      cadastro::Recusa(
           "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
-      recebimento::Aborta();
     }
     c.Edit();
     c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();

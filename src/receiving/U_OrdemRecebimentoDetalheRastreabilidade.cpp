@@ -10,6 +10,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -22,8 +23,6 @@
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
-using recebimento::Aborta;
-using recebimento::EmEdicao;
 using recebimento::Erro;
 
 namespace {
@@ -58,8 +57,7 @@ bool Contem(const char* const* nomes, size_t n, const std::string& nome) {
 }
 
 [[noreturn]] void Recusa(const std::string& texto) {
-  Erro(texto);
-  Aborta();
+  cadastro::Recusa(texto);
 }
 
 //! One grid lookup: the statement of the shared lookup and what a choice fills.
@@ -365,7 +363,7 @@ void TF_OrdemRecebimentoDetalhe::PesquisaColunaRastreabilidade(const std::string
     const core::Variant escolha = F_PesquisaGlobal5->Open(p.sql(tipo), 2, 1, 1, pgWordSearch, "");
     if (escolha.IsClear()) return;
     data::DataSet& d = *Q_RastreabilidadeAbate;
-    if (!EmEdicao(d)) d.Edit();
+    if (!d.Editing()) d.Edit();
     p.aplica(d, escolha);
     return;
   }

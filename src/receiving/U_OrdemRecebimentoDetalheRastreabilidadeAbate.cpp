@@ -20,8 +20,6 @@ TF_OrdemRecebimentoDetalheRastreabilidadeAbate* F_OrdemRecebimentoDetalheRastrea
 
 using recebimento::Aviso;
 using recebimento::CorEdicao;
-using recebimento::EmEdicao;
-using recebimento::Foca;
 
 namespace {
 
@@ -188,7 +186,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::FormShow(ui::Component* sen
     c->SetEnabled(seqBanda);
   DBEdt_Sequencial->SetColor(CorEdicao(seqBanda));
   if (!seqBanda) {
-    Foca(DBEdt_CodigoProduto);
+    FocaSePossivel(DBEdt_CodigoProduto);
     DBEdt_GerarCopia->SetText("");
   } else {
     DBEdt_GerarCopia->SetValue(0);
@@ -217,11 +215,11 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::FormShow(ui::Component* sen
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Pesquisa(
     ui::DBEdit* edit, const std::string& sql, const char* campo,
     void (TF_OrdemRecebimentoDetalheRastreabilidadeAbate::*exit)(ui::Component*)) {
-  Foca(edit);
+  FocaSePossivel(edit);
   const core::Variant escolha = F_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch, "");
   if (escolha.IsClear()) return;
   data::DataSet& d = Linha();
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   d.FieldByName(campo).SetValue(escolha);
   (this->*exit)(edit);
 }
@@ -257,7 +255,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_RacaClick(ui::Component
 namespace {
 
 void Limpa(data::DataSet& d, std::initializer_list<const char*> campos) {
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   for (const char* c : campos) d.FieldByName(c).Clear();
 }
 
@@ -265,7 +263,7 @@ void Limpa(data::DataSet& d, std::initializer_list<const char*> campos) {
 void NaoLocalizado(data::DataSet& d, ui::Control* edit, const char* texto, std::initializer_list<const char*> campos) {
   Aviso(texto);
   Limpa(d, campos);
-  Foca(edit);
+  FocaSePossivel(edit);
 }
 
 }  // namespace
@@ -283,7 +281,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_CodigoProdutoExit(ui:
                   {"CODIGO_PRODUTO", "SEQUENCIAL_PRODUTO", "DESCRICAO_PRODUTO", "UNIDADE"});
     return;
   }
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   d.FieldByName("DESCRICAO_PRODUTO").SetValue(r->ParamByName("DESCRICAO").Value());
   d.FieldByName("SEQUENCIAL_PRODUTO").SetValue(r->ParamByName("SEQUENCIAL_PRODUTO").Value());
   d.FieldByName("UNIDADE").SetValue(r->ParamByName("CODIGO_UNIDADE_MEDIDA").Value());
@@ -303,7 +301,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_EspecieExit(ui::Compo
     return;
   }
   const std::string sexo = BuscaValor("KAVRO_PEC.ESPECIE_GADO", "SEXO", "ID_ESPECIE_GADO", "", id).AsString();
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   d.FieldByName("ESPECIE_GADO_DESCRICAO").SetValue(descricao);
   d.FieldByName("SEXO").SetAsString(sexo);
   d.FieldByName("SEXO_DESCRICAO").SetAsString(sexo == "F" ? "FEMEA" : "MACHO");
@@ -322,7 +320,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_IdadeExit(ui::Compone
     NaoLocalizado(d, DBEdt_Idade, "Idade Não Localizado ou não Cadastrado!", grupo);
     return;
   }
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   d.FieldByName("IDADE_DESCRICAO").SetValue(r->ParamByName("DESCRICAO").Value());
   d.FieldByName("ID_IDADE").SetValue(r->ParamByName("ID_IDADE").Value());
 }
@@ -339,7 +337,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaExit(ui::Componen
     NaoLocalizado(d, DBEdt_Raca, "Raça Não Localizado ou não Cadastrado!", grupo);
     return;
   }
-  if (!EmEdicao(d)) d.Edit();
+  if (!d.Editing()) d.Edit();
   d.FieldByName("DESCRICAO_RACA").SetValue(r->ParamByName("DESCRICAO").Value());
   d.FieldByName("ID_RACA").SetValue(r->ParamByName("ID_RACA").Value());
 }
@@ -349,7 +347,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaExit(ui::Componen
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::B_GravaClick(ui::Component* sender) {
   TF_DetailGrid5::B_GravaClick(sender);
   // A refused or failed save leaves the row in edit: no copy then.
-  if (EmEdicao(Linha())) return;
+  if (Linha().Editing()) return;
   const int copias = Copias();
   if (copias > 0) GeraCopiasRastreabilidade(copias, Linha());
 }

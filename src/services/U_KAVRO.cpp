@@ -10,9 +10,6 @@
 
 namespace {
 
-//! The query every routine runs on: the library's database, any case.
-std::unique_ptr<data::Query> NovaQuery() { return std::make_unique<data::Query>("Data_Base"); }
-
 core::Variant PrimeiraColuna(data::Query& q) {
   if (q.IsEmpty() || q.FieldCount() == 0) return core::Variant::Null();
   return q.Fields()[0].Value();
@@ -28,24 +25,24 @@ void MontaBusca(data::Query& q, const std::string& tabela, const std::string& co
 
 core::Variant BuscaValor(const std::string& tabela, const std::string& coluna, const std::string& campoChave,
                          const std::string& condicao, const core::Variant& valor) {
-  auto q = NovaQuery();
-  MontaBusca(*q, tabela, coluna, campoChave, condicao);
-  q->ParamByName("1").SetAsString(valor.AsString());
-  q->Open();
-  return PrimeiraColuna(*q);
+  data::Query q("Data_Base");
+  MontaBusca(q, tabela, coluna, campoChave, condicao);
+  q.ParamByName("1").SetAsString(valor.AsString());
+  q.Open();
+  return PrimeiraColuna(q);
 }
 
 std::unique_ptr<data::Params> BuscaRegistro(const std::string& tabela, const std::string& colunas,
                                             const std::string& campoChave, const std::string& condicao,
                                             const core::Variant& valor) {
-  auto q = NovaQuery();
-  MontaBusca(*q, tabela, colunas, campoChave, condicao);
-  q->ParamByName("1").SetValue(valor);
-  q->Open();
-  if (q->IsEmpty()) return nullptr;
+  data::Query q("Data_Base");
+  MontaBusca(q, tabela, colunas, campoChave, condicao);
+  q.ParamByName("1").SetValue(valor);
+  q.Open();
+  if (q.IsEmpty()) return nullptr;
   auto params = std::make_unique<data::Params>();
-  for (int i = 0; i < q->FieldCount(); ++i) {
-    const data::Field& f = q->Fields()[i];
+  for (int i = 0; i < q.FieldCount(); ++i) {
+    const data::Field& f = q.Fields()[i];
     data::Param& p = params->CreateParam(f.DataType(), f.FieldName(), data::ptInputOutput);
     p.SetValue(core::Variant(f.IsNull() ? std::string() : f.AsString()));
   }
@@ -53,34 +50,34 @@ std::unique_ptr<data::Params> BuscaRegistro(const std::string& tabela, const std
 }
 
 core::Variant GetConfiguracao(const std::string& coluna) {
-  auto q = NovaQuery();
-  q->SQL().Add("SELECT " + coluna + " FROM KAVRO.CONFIG_KAVRO");
-  q->Open();
-  if (q->IsEmpty()) return core::Variant::Null();
-  return q->FieldByName(coluna).Value();
+  data::Query q("Data_Base");
+  q.SQL().Add("SELECT " + coluna + " FROM KAVRO.CONFIG_KAVRO");
+  q.Open();
+  if (q.IsEmpty()) return core::Variant::Null();
+  return q.FieldByName(coluna).Value();
 }
 
 bool ExisteIntegracaoApi(const std::string& nomeApi, const std::string& nomeRecurso) {
-  auto q = NovaQuery();
-  q->SQL().Add("SELECT 1");
-  q->SQL().Add("  FROM KAVRO_MAT.integracao_api ia, KAVRO_MAT.integracao_recurso ir");
-  q->SQL().Add(" WHERE ia.id_integracao_api = ir.id_integracao_api");
-  q->SQL().Add("   AND UPPER(ir.nome_recurso) = UPPER(:NomeRecurso)");
-  q->SQL().Add("   AND UPPER(ia.nome) LIKE '%' || UPPER(:nomeApi) || '%'");
-  q->SQL().Add("   AND ia.url IS NOT NULL");
-  q->ParamByName("NomeRecurso").SetAsString(nomeRecurso);
-  q->ParamByName("nomeApi").SetAsString(nomeApi);
-  q->Open();
-  return !q->IsEmpty();
+  data::Query q("Data_Base");
+  q.SQL().Add("SELECT 1");
+  q.SQL().Add("  FROM KAVRO_MAT.integracao_api ia, KAVRO_MAT.integracao_recurso ir");
+  q.SQL().Add(" WHERE ia.id_integracao_api = ir.id_integracao_api");
+  q.SQL().Add("   AND UPPER(ir.nome_recurso) = UPPER(:NomeRecurso)");
+  q.SQL().Add("   AND UPPER(ia.nome) LIKE '%' || UPPER(:nomeApi) || '%'");
+  q.SQL().Add("   AND ia.url IS NOT NULL");
+  q.ParamByName("NomeRecurso").SetAsString(nomeRecurso);
+  q.ParamByName("nomeApi").SetAsString(nomeApi);
+  q.Open();
+  return !q.IsEmpty();
 }
 
 double GetSequencia(const std::string& nome) {
   const std::string nomeLimpo = core::Trim(nome);
   try {
-    auto q = NovaQuery();
-    q->SQL().Add("SELECT " + nomeLimpo + ".NEXTVAL SEQUENCIAL FROM DUAL");
-    q->Open();
-    return q->FieldByName("SEQUENCIAL").AsFloat();
+    data::Query q("Data_Base");
+    q.SQL().Add("SELECT " + nomeLimpo + ".NEXTVAL SEQUENCIAL FROM DUAL");
+    q.Open();
+    return q.FieldByName("SEQUENCIAL").AsFloat();
   } catch (const std::exception&) {
     // Whatever went wrong, the caller is told the sequence is missing: that
     // is the only failure a generated name can have in practice.
@@ -89,45 +86,45 @@ double GetSequencia(const std::string& nome) {
 }
 
 core::TDateTime GetDataServidor() {
-  auto q = NovaQuery();
-  q->SQL().Add("SELECT SYSDATE \"Data\" FROM DUAL");
-  q->Open();
-  return q->FieldByName("Data").AsDateTime();
+  data::Query q("Data_Base");
+  q.SQL().Add("SELECT SYSDATE \"Data\" FROM DUAL");
+  q.Open();
+  return q.FieldByName("Data").AsDateTime();
 }
 
 core::Variant GetEmpresaAtual() {
-  auto q = NovaQuery();
-  q->SQL().Add("select KAVRO.PKG_KAVRO.Get_Empresa EMPRESA from dual");
-  q->Open();
-  return core::Variant(q->FieldByName("EMPRESA").AsInteger());
+  data::Query q("Data_Base");
+  q.SQL().Add("select KAVRO.PKG_KAVRO.Get_Empresa EMPRESA from dual");
+  q.Open();
+  return core::Variant(q.FieldByName("EMPRESA").AsInteger());
 }
 
 std::string GetNomeEmpresa(double codigoEmpresa) {
   if (codigoEmpresa <= 0) return "<Todas>";
-  auto q = NovaQuery();
-  q->SQL().Add("select RAZAO_SOCIAL NOME from KAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
-  q->ParamByName("empresa").SetAsFloat(codigoEmpresa);
-  q->Open();
-  return core::AnsiUpperCase(q->FieldByName("NOME").AsString());
+  data::Query q("Data_Base");
+  q.SQL().Add("select RAZAO_SOCIAL NOME from KAVRO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa");
+  q.ParamByName("empresa").SetAsFloat(codigoEmpresa);
+  q.Open();
+  return core::AnsiUpperCase(q.FieldByName("NOME").AsString());
 }
 
 std::shared_ptr<const print::ReportPicture> GetLogotipoEmpresa() {
   try {
-    auto q = NovaQuery();
-    q->SQL().Add("SELECT LOGOTIPO FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = KAVRO.PKG_KAVRO.GET_EMPRESA");
-    q->Open();
-    if (q->IsEmpty() || q->FieldByName("LOGOTIPO").IsNull()) return nullptr;
-    return print::ReportPicture::FromBytes(q->FieldByName("LOGOTIPO").Value().AsBytes());
+    data::Query q("Data_Base");
+    q.SQL().Add("SELECT LOGOTIPO FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = KAVRO.PKG_KAVRO.GET_EMPRESA");
+    q.Open();
+    if (q.IsEmpty() || q.FieldByName("LOGOTIPO").IsNull()) return nullptr;
+    return print::ReportPicture::FromBytes(q.FieldByName("LOGOTIPO").Value().AsBytes());
   } catch (const std::exception&) {
     return nullptr;  // a missing or unreadable logo only leaves the report without it
   }
 }
 
 std::string GetUsuarioBanco() {
-  auto q = NovaQuery();
-  q->SQL().Add("select user \"USER\" from dual");
-  q->Open();
-  return q->FieldByName("USER").AsString();
+  data::Query q("Data_Base");
+  q.SQL().Add("select user \"USER\" from dual");
+  q.Open();
+  return q.FieldByName("USER").AsString();
 }
 
 std::string LeParametrosSessaoBDE() {
@@ -163,20 +160,20 @@ void GravaClausulaIn(int chave, const core::Variant& valor) {
     default:
       throw core::Exception("Tipo de dado inválido!");
   }
-  auto q = NovaQuery();
-  q->SQL().Add("INSERT INTO KAVRO.CLAUSULA_IN ( CHAVE , ");
-  q->SQL().Add(coluna);
-  q->SQL().Add("VALUES ( :CHAVE , :DADOS )");
-  q->ParamByName("CHAVE").SetAsInteger(chave);
-  q->ParamByName("DADOS").SetAsString(valor.AsString());
-  q->ExecSQL();
+  data::Query q("Data_Base");
+  q.SQL().Add("INSERT INTO KAVRO.CLAUSULA_IN ( CHAVE , ");
+  q.SQL().Add(coluna);
+  q.SQL().Add("VALUES ( :CHAVE , :DADOS )");
+  q.ParamByName("CHAVE").SetAsInteger(chave);
+  q.ParamByName("DADOS").SetAsString(valor.AsString());
+  q.ExecSQL();
 }
 
 void LimpaClausulaIn(int chave) {
-  auto q = NovaQuery();
-  q->SQL().Add("DELETE KAVRO.CLAUSULA_IN WHERE CHAVE = :Chave");
-  q->ParamByName("Chave").SetAsInteger(chave);
-  q->ExecSQL();
+  data::Query q("Data_Base");
+  q.SQL().Add("DELETE KAVRO.CLAUSULA_IN WHERE CHAVE = :Chave");
+  q.ParamByName("Chave").SetAsInteger(chave);
+  q.ExecSQL();
 }
 
 data::Query* AbreQuery(std::unique_ptr<data::Query>& query, const std::string& sql) {
@@ -365,6 +362,10 @@ void FocaControle(ui::Control* controle) {
       sheet->PageControl()->SetActivePage(sheet);
     if (c->CanFocus()) c->SetFocus();
   }
+}
+
+void FocaSePossivel(ui::Control* controle) {
+  if (controle != nullptr && controle->CanFocus()) controle->SetFocus();
 }
 
 void OrganizaToolBar(ui::ToolBar* toolBar) {

@@ -115,5 +115,9 @@ ui::Label* LocalizaLabelControle(ui::Control* parent, ui::Control* controle);
 //! Brings controle into view (activating its tab sheets) and focuses it and
 //! its focusable parents, outermost first.
 void FocaControle(ui::Control* controle);
+//! Focuses controle where it stands when it can take the focus (not null,
+//! visible, enabled, on the page shown); otherwise nothing happens and no tab
+//! sheet is switched. What a check does after its message.
+void FocaSePossivel(ui::Control* controle);
 //! Places the toolbar's visible controls left to right in order of their tags 0, 1, 2, ...
 void OrganizaToolBar(ui::ToolBar* toolBar);

@@ -107,6 +107,8 @@ class DataSet {
   // --- state ------------------------------------------------------------
   DataSetState State() const { return state_; }
   bool Active() const { return state_ != dsInactive; }
+  //! Whether a row is being edited or inserted (dsEdit or dsInsert).
+  bool Editing() const { return state_ == dsEdit || state_ == dsInsert; }
   //! Open() or Close().
   void SetActive(bool v);
   //! Runs BeforeOpen, opens (the descendant fetches its rows), AfterOpen and
