@@ -20,8 +20,6 @@
 
 namespace {
 
-bool EmEdicao(const data::DataSet& ds) { return ds.State() == data::dsEdit || ds.State() == data::dsInsert; }
-
 //! Runs a copy block. Its COMMIT would end a transaction still open (a save
 //! under way), so the block refuses to run inside one.
 void ExecutaCopia(const std::string& bloco, const TValoresLigados& valores) {
