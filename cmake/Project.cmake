@@ -11,6 +11,29 @@ function(project_library name)
   target_link_libraries(${name} PUBLIC ${PL_DEPS})
 endfunction()
 
+# project_test_flags(<target>)
+# What every test program is compiled with. The test code itself is built
+# with less optimisation than the libraries it runs (it is cheap to run and
+# costly to compile); the libraries under test keep the build's own level.
+function(project_test_flags name)
+  target_compile_definitions(${name} PRIVATE
+    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+endfunction()
+
+# project_test_pch()
+# One precompiled header for every test program (GoogleTest and the
+# platform headers nearly every test includes), built once and reused.
+function(project_test_pch)
+  # An executable, so the header is compiled as position-independent
+  # executable code like the test programs that reuse it.
+  add_executable(test_pch ${PROJECT_SOURCE_DIR}/tests/support/pch/TestPch.cpp)
+  target_include_directories(test_pch PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_pch PRIVATE test_support GTest::gtest GTest::gmock)
+  project_test_flags(test_pch)
+  target_precompile_headers(test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/TestPch.h)
+endfunction()
+
 # project_test(<name> [DEPS <targets>...])
 # One GoogleTest program from every .cpp of the current folder, its cases
 # registered one by one with ctest.
@@ -20,8 +43,8 @@ function(project_test name)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${PT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  project_test_flags(${name})
+  target_precompile_headers(${name} REUSE_FROM test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
