@@ -1,5 +1,5 @@
-// Number and date formatting and parsing, as the original class library does
-// it, under format settings with a Brazilian default.
+// Number and date formatting and parsing with the masks and rules the system's
+// screens and prints use, under format settings with a Brazilian default.
 //
 // One formatter serves the whole system. FormatFloat supports sections
 // ("pos;neg;zero"), "0" and "#" placeholders, "," grouping anywhere before the
