@@ -17,6 +17,9 @@ Control::~Control() {
     if (c->Owner() == nullptr) {
       delete c;  // removes itself from children_
     } else {
+      // A detached child can no longer find its form when it is freed later:
+      // the form forgets it now if it (or a control inside it) has the focus.
+      if (Form* f = GetParentForm(this); f != nullptr) f->ControlGone(c);
       c->parent_ = nullptr;
       children_.pop_back();
     }

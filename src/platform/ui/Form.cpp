@@ -16,6 +16,7 @@ Form::Form(Component* owner) : Control(owner) {
 }
 
 Form::~Form() {
+  active_control_ = nullptr;  // nothing keeps the focus while the controls go
   DestroyComponents();
   active_control_ = nullptr;
   App().FormGone(this);
