@@ -18,6 +18,7 @@
 #include "platform/ui/Keys.h"
 #include "receiving/U_KAVRO_Recebimento.h"
 #include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
@@ -29,48 +30,12 @@ using recebimento::Aviso;
 using recebimento::CorEdicao;
 using recebimento::Erro;
 using recebimento::Inteiro;
-
-template <class T>
-T* Cria(ui::Component* owner, const char* nome, ui::Control* parent) {
-  T* c = ui::New<T>(owner, nome);
-  c->SetParent(parent);
-  return c;
-}
-
-template <class T>
-T* CriaLigado(ui::Component* owner, const char* nome, ui::Control* parent, data::DataSource* ds, const char* campo) {
-  T* c = Cria<T>(owner, nome, parent);
-  c->SetDataSource(ds);
-  c->SetDataField(campo);
-  return c;
-}
-
-ui::SpeedButton* Botao(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda = "") {
-  auto* b = Cria<ui::SpeedButton>(owner, nome, parent);
-  b->SetCaption(legenda);
-  return b;
-}
-
-ui::Button* BotaoTexto(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda) {
-  auto* b = Cria<ui::Button>(owner, nome, parent);
-  b->SetCaption(legenda);
-  return b;
-}
-
-//! The caption in front of control, on the same parent; its accelerator focuses control.
-ui::Label* Rotulo(ui::Component* owner, const char* nome, const char* legenda, ui::Control* control) {
-  auto* l = Cria<ui::Label>(owner, nome, control->Parent());
-  l->SetCaption(legenda);
-  l->SetFocusControl(control);
-  return l;
-}
-
-ui::TabSheet* Aba(ui::Component* owner, const char* nome, ui::PageControl* pc, const char* legenda) {
-  auto* t = ui::New<ui::TabSheet>(owner, nome);
-  t->SetPageControl(pc);
-  t->SetCaption(legenda);
-  return t;
-}
+using detalhe::Aba;
+using detalhe::Botao;
+using detalhe::BotaoTexto;
+using detalhe::Cria;
+using detalhe::CriaLigado;
+using detalhe::Rotulo;
 
 // Programmed items of the order with their storage, product, destination,
 // chamber, address, weighing category and production order.
@@ -323,6 +288,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : T
   CriaTopo();
   CriaRecepcao();
   CriaDevolucao();
+  CriaConferencia();
   LigaTeclasF3();
   LigaItens();
   LigaRastreabilidade();
@@ -788,65 +754,6 @@ void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
   b_InverterSelecao->OnClick = [this](ui::Component* s) { b_InverterSelecaoClick(s); };
 }
 
-void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
-  data::DataSource* lote = F_OrdemRecebimento->DS_DevolucaoFisica;
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
-  ui::Control* p = pnlDevolucao;
-  edtDevolucaoData = CriaLigado<ui::DBEdit>(this, "edtDevolucaoData", p, lote, "DATA");
-  edtDevolucaoBO = CriaLigado<ui::DBEdit>(this, "edtDevolucaoBO", p, lote, "ID_BOLETIM_OCORRENCIA_DEV");
-  btnDevolucaoBO = Botao(this, "btnDevolucaoBO", p);
-  edtDevolucaoMotorista = CriaLigado<ui::DBEdit>(this, "edtDevolucaoMotorista", p, lote, "CODIGO_MOTORISTA");
-  btnDevolucaoMotorista = Botao(this, "btnDevolucaoMotorista", p);
-  edtDevolucaoTranspontadora =
-      CriaLigado<ui::DBEdit>(this, "edtDevolucaoTranspontadora", p, lote, "SEQUENCIAL_TRANSPORTADORA");
-  btnDevolucaoTransportadora = Botao(this, "btnDevolucaoTransportadora", p);
-  edtDevolucaoVeiculo = CriaLigado<ui::DBEdit>(this, "edtDevolucaoVeiculo", p, lote, "CODIGO_VEICULO");
-  btnDevolucaoVeiculo = Botao(this, "btnDevolucaoVeiculo", p);
-  edtDevolucaoPlaca = CriaLigado<ui::DBEdit>(this, "edtDevolucaoPlaca", p, lote, "PLACA_VEICULO");
-  DBEdit1 = CriaLigado<ui::DBEdit>(this, "DBEdit1", p, ds, "CODIGO_ALMOXARIFADO");
-  SpeedButton1 = Botao(this, "SpeedButton1", p);
-  DBEdit1->OnExit = [this](ui::Component* s) { DBEdt_AlmoxarifadoPadraoExit(s); };
-  SpeedButton1->OnClick = [this](ui::Component* s) { Btn_AlmoxarifadoPadraoClick(s); };
-
-  pgDevolucao = Cria<ui::PageControl>(this, "pgDevolucao", p);
-  tbItensDevolucao = Aba(this, "tbItensDevolucao", pgDevolucao, "Itens");
-  tbFechamentoDevolucao = Aba(this, "tbFechamentoDevolucao", pgDevolucao, "Fechamento");
-  pgDevolucao->OnChange = [this](ui::Component* s) { pgDevolucaoChange(s); };
-  View_ItensProgramadosDev = Cria<ui::GridView>(this, "View_ItensProgramadosDev", tbItensDevolucao);
-  View_ItensProgramadosDev->SetDataSource(DS_RecepcaoItemProgramado);
-  View_ItensProgramadosDev->Editing = false;
-  Btn_AdicionaItensProgramadosDev = Botao(this, "Btn_AdicionaItensProgramadosDev", tbItensDevolucao);
-  Btn_ModificaItensProgramadosDev = Botao(this, "Btn_ModificaItensProgramadosDev", tbItensDevolucao);
-  Btn_ExcluirItensProgramadosDev = Botao(this, "Btn_ExcluirItensProgramadosDev", tbItensDevolucao);
-  ChkRecepcaoFormaEntradaDev = CriaLigado<ui::DBCheckBox>(this, "ChkRecepcaoFormaEntradaDev", tbItensDevolucao, ds,
-                                                          "UTILIZA_RECEPCAO_FORMA_ENTRADA");
-  ChkRecepcaoFormaEntradaDev->SetCaption("Permitir receber produtos não programados");
-  ChkRecepcaoFormaEntradaDev->SetValueChecked("1");
-  ChkRecepcaoFormaEntradaDev->SetValueUnchecked("0");
-  ChkRecepcaoFormaEntradaDev->OnClick = [this](ui::Component*) {
-    HabilitaItensNaoProgramados(ChkRecepcaoFormaEntradaDev->Checked());
-  };
-  View_ItensNaoProgramadosDev = Cria<ui::GridView>(this, "View_ItensNaoProgramadosDev", tbItensDevolucao);
-  View_ItensNaoProgramadosDev->SetDataSource(DS_RecepcaoFormaEntrada);
-  View_ItensNaoProgramadosDev->Editing = false;
-  Btn_AdicionaItensNaoProgramadosDev = Botao(this, "Btn_AdicionaItensNaoProgramadosDev", tbItensDevolucao);
-  Btn_ModificaItensNaoProgramadosDev = Botao(this, "Btn_ModificaItensNaoProgramadosDev", tbItensDevolucao);
-  Btn_ExcluirItensNaoProgramadosDev = Botao(this, "Btn_ExcluirItensNaoProgramadosDev", tbItensDevolucao);
-  btnImportarItensDev = BotaoTexto(this, "btnImportarItensDev", tbItensDevolucao, "&Importar Itens");
-  cxGridDBBandedTableView1 = Cria<ui::GridBandedView>(this, "cxGridDBBandedTableView1", tbFechamentoDevolucao);
-  cxGridDBBandedTableView1->SetDataSource(DS_ConferenciaFechamento);
-  cxGridDBBandedTableView1->Editing = false;
-  for (const char* b : {"", "Programado", "Recebido"}) cxGridDBBandedTableView1->Bands.emplace_back(b);
-  cadastro::CriaColunas(*cxGridDBBandedTableView1,
-                        {{"cxGridDBBandedTableView1Produto", "Produto", "CODIGO_PRODUTO", 0},
-                         {"cxGridDBBandedTableView1Descricao", "Descrição", "DESCRICAO_PRODUTO", 0},
-                         {"cxGridDBBandedTableView1Forma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
-                         {"cxGridDBBandedTableView1Destino", "Destino", "DESCRICAO_DESTINO", 0},
-                         {"cxGridDBBandedTableView1Endereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
-                         {"cxGridDBBandedTableView1PesoProgramado", "Peso", "PESO_PROGRAMADO", 1},
-                         {"cxGridDBBandedTableView1Peso", "Peso", "PESO", 2}});
-}
-
 void TF_OrdemRecebimentoDetalhe::LigaTeclasF3() {
   struct Par {
     ui::Control* edit;
@@ -857,6 +764,8 @@ void TF_OrdemRecebimentoDetalhe::LigaTeclasF3() {
       {DBEdit1, Btn_AlmoxarifadoPadrao},    {DBEdt_Habilitacao, Btn_Habilitacao},
       {DBEdt_OrdemCompraAno, Btn_OrdemCompra}, {DBEdt_OrdemCompra, Btn_OrdemCompra},
       {DBEdt_Transportadora, Btn_Transportadora},
+      {edtDevolucaoBO, btnDevolucaoBO},     {edtDevolucaoMotorista, btnDevolucaoMotorista},
+      {edtDevolucaoTranspontadora, btnDevolucaoTransportadora}, {edtDevolucaoVeiculo, btnDevolucaoVeiculo},
   };
   for (const Par& par : pares) {
     ui::SpeedButton* botao = par.botao;
@@ -1021,6 +930,7 @@ void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool editavel) {
 
   const bool temItens = Q_RecepcaoItemProgramado->Active() && !Q_RecepcaoItemProgramado->IsEmpty();
   rgFormaEntrada->SetEnabled(editavel);
+  rgFormaEntradaDev->SetEnabled(editavel);
   Btn_AdicionaItensProgramados->SetEnabled(editavel);
   Btn_AdicionaItensProgramadosDev->SetEnabled(editavel);
   Btn_ExcluirItensProgramados->SetEnabled(editavel && temItens);

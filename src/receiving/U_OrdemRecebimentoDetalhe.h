@@ -113,7 +113,10 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   ui::GridBandedView* View_ConsistenciaLeitura;
   ui::Button* btn_importar;
   ui::Button* btn_layoutExp;
+  ui::SpeedButton* b_modifica;
+  ui::SpeedButton* btnDetalhesConsistenciaLeitura;
   ui::GridBandedView* ViewFechamento;
+  ui::SpeedButton* Btn_DetalheRecepcao;
 
   // "Rastreabilidade".
   ui::DBCheckBox* ChkUtilizaRastreabilidade;
@@ -139,10 +142,13 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   ui::Button* b_DesmarcarTodos;
   ui::Button* b_InverterSelecao;
 
-  // Devolution components.
+  // Devolution components (U_OrdemRecebimentoDetalheDevolucao).
   ui::DBEdit* edtDevolucaoData;
   ui::DBEdit* edtDevolucaoBO;
   ui::SpeedButton* btnDevolucaoBO;
+  //! Both always disabled: the client comes from the occurrence report.
+  ui::DBEdit* edtDevolucaoCliente;
+  ui::SpeedButton* btnDevolucaoCliente;
   ui::DBEdit* edtDevolucaoMotorista;
   ui::SpeedButton* btnDevolucaoMotorista;
   ui::DBEdit* edtDevolucaoTranspontadora;
@@ -153,7 +159,8 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   ui::DBEdit* DBEdit1;
   ui::SpeedButton* SpeedButton1;
   ui::PageControl* pgDevolucao;
-  ui::TabSheet* tbItensDevolucao;
+  ui::TabSheet* tabItensDevolucao;
+  ui::TabSheet* tabOutrasInformacaoesDevolucao;
   ui::TabSheet* tbFechamentoDevolucao;
   ui::GridView* View_ItensProgramadosDev;
   ui::SpeedButton* Btn_AdicionaItensProgramadosDev;
@@ -164,8 +171,12 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   ui::SpeedButton* Btn_AdicionaItensNaoProgramadosDev;
   ui::SpeedButton* Btn_ModificaItensNaoProgramadosDev;
   ui::SpeedButton* Btn_ExcluirItensNaoProgramadosDev;
+  //! The header's entry mode, reader or scale only.
+  ui::DBRadioGroup* rgFormaEntradaDev;
   ui::Button* btnImportarItensDev;
   ui::GridBandedView* cxGridDBBandedTableView1;
+  //! The devolution tab's twin of Btn_DetalheRecepcao.
+  ui::SpeedButton* SpeedButton2;
 
   // --- Datasets -------------------------------------------------------------------------------
   std::unique_ptr<data::Query> Q_Tipo_Ordem_Recebimento;
@@ -257,6 +268,29 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! Closing from the office or its undo, by the button's caption; each in one transaction
   //! (U_OrdemRecebimentoDetalheEncerramento).
   void B_EncerrarRecepcaoClick(ui::Component* sender);
+  // Devolution lookups and exit checks (U_OrdemRecebimentoDetalheDevolucao). Each
+  // lookup focuses its edit, writes the chosen code into the lot and runs the exit.
+  void btnDevolucaoBOClick(ui::Component* sender);
+  void btnDevolucaoMotoristaClick(ui::Component* sender);
+  void btnDevolucaoTransportadoraClick(ui::Component* sender);
+  void btnDevolucaoVeiculoClick(ui::Component* sender);
+  //! Checks the occurrence report (of the order's company, marked for physical
+  //! reception, not another lot's) and takes its client, order and invoice.
+  void edtDevolucaoBOExit(ui::Component* sender);
+  void edtDevolucaoMotoristaExit(ui::Component* sender);
+  void edtDevolucaoTranspontadoraExit(ui::Component* sender);
+  //! An empty vehicle clears its description and plate; an unknown one is
+  //! refused with a warning, an inactive one with an information box.
+  void edtDevolucaoVeiculoExit(ui::Component* sender);
+
+  // Consistency and closing views (U_OrdemRecebimentoDetalheConferencia).
+  //! Reopens the consistency view.
+  void b_modificaClick(ui::Component* sender);
+  //! The consistency window on the current product of the consistency view.
+  void btnDetalhesConsistenciaLeituraClick(ui::Component* sender);
+  //! The received-boxes window on the current line of the closing view, with
+  //! the parameters of the list's company.
+  void Btn_DetalheRecepcaoClick(ui::Component* sender);
   //! The pre-receiving sheet in a preview; any failure is one warning (U_OrdemRecebimentoDetalheRelatorio).
   void B_PreRecebimentoClick(ui::Component* sender);
   void RelatorioBeforePrint(print::Report& report);
@@ -374,6 +408,14 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void CriaConsistenciaFechamento();
   void CriaRastreabilidade();
   void CriaDevolucao();
+  //! The views' buttons and band colours.
+  void CriaConferencia();
+  //! The devolution lookups' common steps over the statement offered.
+  void PesquisaDevolucao(ui::DBEdit* edit, const std::string& sql, int resultado, int campo, int operador);
+  void ValidaBoletimDevolucao();
+  void PreencheDadosBoletim();
+  //! The return's entry invoice, only while the lot is being edited and shows none.
+  void PreencheNotaDevolucao();
   void CriaConsultas();
   void LigaTeclasF3();
   //! Hooks the item buttons, grids and dataset events.

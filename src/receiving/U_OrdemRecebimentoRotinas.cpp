@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
 
@@ -20,6 +21,21 @@ std::string Inteiro(const core::Variant& valor) {
   } catch (const core::Exception&) {
     return "NULL";
   }
+}
+
+std::unique_ptr<data::Query> ParametrosDaOrdem() {
+  return cadastro::Consulta(
+      "Q_Parametros",
+      "SELECT SOLICITA_PLACA_RECEPCAO, PALLETIZA_AUTOMATICO_RECEPCAO, ID_PALLET_RECEPCAO_PRODUTO,\n"
+      "       ID_LAYOUT_TESTEIRA_RECEPCAO, ID_LAYOUT_TENDAL_RECEPCAO, UTILIZA_DATA_ABATE_RECEPCAO,\n"
+      "       UTILIZA_DATA_VALIDADE_RECEPCAO, UTILIZA_NUMERO_LOTE_RECEPCAO, OBRIGA_DATA_VALIDADE_RECEPCAO,\n"
+      "       OBRIGA_NUMERO_LOTE_RECEPCAO, OBRIGA_SIF_COMPRA_PRODUTOS, SOLICITA_SIF_COMPRA_PRODUTOS,\n"
+      "       UTILIZA_LEITURA_ETQ_FORNECEDOR, TARA_RECEPCAO, ARREDONDA_PESO_GANCHEIRA,\n"
+      "       CONFIRMAR_PESO_TRANSFERENCIA, OBRIG_INF_TRANSP_RECEPCAO, UTILIZA_ALMOX_PADRAO_RECEPCAO,\n"
+      "       ALMOXARIFADO_PADRAO_RECEPCAO, VALIDA_DOC_REC_TRANSF_PRODUTO, UTILIZA_TRANSF_PROD_RASTREADO,\n"
+      "       NVL(:TIPO_RECEPCAO, 'C') TIPO_RECEPCAO\n"
+      "  FROM KAVRO_VEN.PARAMETROS\n"
+      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
 }
 
 }  // namespace recebimento

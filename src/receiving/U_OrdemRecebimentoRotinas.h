@@ -1,13 +1,16 @@
 // U_OrdemRecebimentoRotinas: the small steps the receiving-order list and
 // its detail form share: the message boxes of their rules (a refusal goes
-// through cadastro::Recusa), the colour of an edit and a header value
-// written into a statement. UI thread only.
+// through cadastro::Recusa), the colour of an edit, a header value written
+// into a statement and the parameters query of the windows of one order's
+// boxes. UI thread only.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/Recusa.h"
 #include "platform/core/Variant.h"
+#include "platform/data/Query.h"
 #include "platform/ui/Graphics.h"
 
 namespace recebimento {
@@ -21,5 +24,10 @@ ui::Color CorEdicao(bool habilitado);
 //! A header value written into a statement: the integer, or NULL when empty
 //! or not a number, so the statement stays valid and finds nothing.
 std::string Inteiro(const core::Variant& valor);
+//! "Q_Parametros" of the windows of one order's boxes: the first 21 receiving
+//! parameters of the list's (SOLICITA_PLACA_RECEPCAO to
+//! UTILIZA_TRANSF_PROD_RASTREADO) of company :CODIGO_EMPRESA, and
+//! TIPO_RECEPCAO = :TIPO_RECEPCAO, 'C' when null. Not opened.
+std::unique_ptr<data::Query> ParametrosDaOrdem();
 
 }  // namespace recebimento
