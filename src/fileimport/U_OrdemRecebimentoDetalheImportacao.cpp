@@ -50,22 +50,37 @@ void RemoveLoteNovo(double idLote) {
   }
 }
 
-}  // namespace
-
-void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
-  data::Query& c = Cabecalho();
-  // 1., 2.
+//! The import's checks before anything is created: the NF-e access key, the
+//! default storage, and a series that reads as a number (the import stamps
+//! the expected boxes with the series as a number, and the order finds them
+//! by it: a series such as "A1" would give boxes no view of the order finds).
+void ValidaImportacao(TF_OrdemRecebimentoDetalhe& f) {
+  const data::Query& c = f.Cabecalho();
   if (core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
-    cadastro::Recusa("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe", DBEdt_ChaveAcessoNFe);
+    cadastro::Recusa("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe",
+                     f.DBEdt_ChaveAcessoNFe);
   }
   if (core::Trim(c.FieldByName("CODIGO_ALMOXARIFADO").AsString()).empty()) {
     cadastro::Recusa(
         "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique "
         "a aba \"Itens a Receber\".");
   }
-  // 3.
+  const std::string serie = core::Trim(c.FieldByName("SERIE").AsString());
+  double numero = 0;
+  if (!serie.empty() && !core::TryStrToFloat(serie, numero)) {
+    cadastro::Recusa("A Série \"" + serie +
+                     "\" da Nota Fiscal não é numérica: o arquivo do fornecedor não pode ser importado para esta "
+                     "Ordem de Recebimento. Por favor, verifique!");
+  }
+}
+
+}  // namespace
+
+void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
+  data::Query& c = Cabecalho();
+  ValidaImportacao(*this);
   VerificaFormaRecepcaoFornecedor();
-  // 4. From here on the closing steps run in every case.
+  // From here on Q_DadosImportacao is reopened and the batch forms released in every case.
   TF_OrdemRecebimentoImportarProduto* lista = nullptr;
   struct Fecha {
     TF_OrdemRecebimentoDetalhe& ordem;
@@ -83,10 +98,9 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
       }
     }
   } fecha{*this, lista};
-  // 5.
   lista = ui::CreateForm<TF_OrdemRecebimentoImportarProduto>(this);
   F_OrdemRecebimentoImportarProduto = lista;
-  // 6.
+  // The batch list's and the batch detail's records, and the detail's header texts.
   auto& dados = lista->DadosImportacao;
   dados.empresa = Numero(c, "CODIGO_EMPRESA");
   dados.fornecedor = Numero(c, "CODIGO_ENTIDADE");
@@ -101,12 +115,11 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
   detalhe->DadosArquivoHeader.serie = dados.serie;
   detalhe->DadosArquivoHeader.id_layout_arquivo_exp_rec = idLayoutArquivo;
   detalhe->montaCabecalhoArquivo();
-  // 7.
   if (idLayoutArquivo <= 0) {
     cadastro::Recusa("É Necessário configurar um layout de arquivo no cadastro do fornecedor!");
   }
   if (c.FieldByName("ID_IMPORTACAO_PRODUTO").IsNull()) {
-    // 8. A new batch.
+    // A new batch of origin "R".
     dados.origem = 'R';  // a char: g++ 12 warns falsely (-Wrestrict) on a one-letter literal here
     dados.id_importacao_produto = 0;
     lista->B_LocalizaClick(lista);
@@ -131,9 +144,16 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
       cadastro::Recusa("A importação não foi gravada: a Ordem de Recebimento não pôde ser gravada.\r" + erro);
     }
   } else {
-    // 9. The order's batch.
+    // The order's batch, in change mode. A batch the list no longer holds
+    // (deleted, or of a company the user may not see) opens nothing and
+    // leaves the order as it is.
     dados.id_importacao_produto = c.FieldByName("ID_IMPORTACAO_PRODUTO").AsFloat();
     lista->B_LocalizaClick(lista);
+    data::Query& lotes = *lista->MainTable;
+    if (lotes.IsEmpty() || lotes.FieldByName("ID_IMPORTACAO_PRODUTO").AsFloat() != dados.id_importacao_produto) {
+      cadastro::Recusa("O Lote de Importação " + core::FormatFloat("0", dados.id_importacao_produto) +
+                       " desta Ordem de Recebimento não foi encontrado. Por favor, verifique!");
+    }
     lista->Altera1->Click();
     if (!c.Editing()) c.Edit();
     c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").SetAsFloat(idLayoutArquivo);

@@ -790,14 +790,13 @@ void TF_OrdemRecebimentoDetalhe::FormCreate(ui::Component* sender) {
 
 void TF_OrdemRecebimentoDetalhe::FormShow(ui::Component* sender) {
   data::Query& c = Cabecalho();
-  // 1.
   TF_DetailGrid5::FormShow(sender);
-  // 2., 3.
+  // The situation label and the order types.
   DBText_SituacaoRecebimento->FontRef().Color = ui::clWhite;
   Q_Tipo_Ordem_Recebimento->Close();
   Q_Tipo_Ordem_Recebimento->Open();
   AtualizaCorSituacao();
-  // 4., 5.
+  // The items, entry modes and, but for type N, the consistency view and the traced rows.
   Q_RecepcaoItemProgramado->Close();
   Q_RecepcaoItemProgramado->Open();
   Q_RecepcaoFormaEntrada->Close();
@@ -809,33 +808,30 @@ void TF_OrdemRecebimentoDetalhe::FormShow(ui::Component* sender) {
     Q_RastreabilidadeAbate->Close();
     Q_RastreabilidadeAbate->Open();
   }
-  // 6.
+  // The default storage is the company's when the parameters impose it.
   data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
   const bool padrao = parametros.Active() && !parametros.IsEmpty() &&
                       parametros.FieldByName("UTILIZA_ALMOX_PADRAO_RECEPCAO").AsInteger() == 1;
   DBEdt_AlmoxarifadoPadrao->SetEnabled(!padrao);
   Btn_AlmoxarifadoPadrao->SetEnabled(!padrao);
   DBEdt_AlmoxarifadoPadrao->SetColor(CorEdicao(!padrao));
-  // 7. - 10.
   ConfiguraAbasTipo(tipo);
   ConfiguraRastreabilidade(c.FieldByName("UTILIZA_RASTREABILIDADE_ABATE").AsInteger() == 1);
   ExibeColunasSequenciaBanda(c.FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").AsInteger() == 1);
   HabilitaItensNaoProgramados(c.FieldByName("UTILIZA_RECEPCAO_FORMA_ENTRADA").AsInteger() == 1);
-  // 11.
   const bool liberada = c.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0;
   B_LiberarRecepcao->SetCaption(liberada ? "&Desativar Recepção" : "&Liberar Recepção");
   DBCkBPaletizar->SetEnabled(!liberada);
-  // 12.
+  // The supplier's receiving rule and the order's import batch.
   if (!c.FieldByName("CODIGO_ENTIDADE").IsNull()) {
     VerificaFormaRecepcaoFornecedor();
     Q_DadosImportacao->Close();
     Q_DadosImportacao->Open();
   }
-  // 13., 14.
   HabilitaEdicao(Editavel());
   btnImportarItens->SetEnabled(Q_RecepcaoItemProgramado->IsEmpty());
   btnGerarPallets->SetEnabled(!Q_RecepcaoItemProgramado->IsEmpty());
-  // 15. - 18.
+  // The type's component set and the pallet lists.
   Q_TipoRastreabilidade->Open();
   ExibeComponentesTipo(tipo);
   Q_ModeloPallet->Close();
@@ -1147,14 +1143,14 @@ void TF_OrdemRecebimentoDetalhe::ConfiguraRastreabilidade(bool Utiliza) {
 }
 
 std::string TF_OrdemRecebimentoDetalhe::RetornaSituacaoEncerramento(double idRecepcaoProduto) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(
+  auto q = cadastro::Consulta(
+      "Q_SituacaoEncerramento",
       "SELECT 1 FROM KAVRO_PCP.LOTE_ENTRADA L\n"
       " INNER JOIN KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I ON I.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO\n"
       " WHERE I.ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
-  q.ParamByName("id_recepcao_produto").SetAsFloat(idRecepcaoProduto);
-  q.Open();
-  return q.IsEmpty() ? "E" : "D";
+  q->ParamByName("id_recepcao_produto").SetAsFloat(idRecepcaoProduto);
+  q->Open();
+  return q->IsEmpty() ? "E" : "D";
 }
 
 // --- Lookups ---------------------------------------------------------------------------------------------

@@ -458,7 +458,7 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! The pre-save runs also when acao raised; its own failure then gives way
   //! to acao's.
   void ExecutaEPreGrava(const std::function<void()>& acao);
-  //! Steps 3 to 7 of the item checks, shared by both kinds of item.
+  //! The reception-data checks both kinds of item share (storage, destination, category, hooks).
   void ConfereDadosRecepcao(data::DataSet& item);
   bool CabecalhoEditando() const;
   bool Editavel() const;

@@ -15,6 +15,7 @@
 // had before is set back afterwards, also on a failure.
 #include <string>
 
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -199,9 +200,8 @@ void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
   const std::string chave = c.FieldByName("ID_RECEPCAO_PRODUTO").AsString();
   const std::string usuario = GetUsuarioBanco();
 
-  data::Query grava("Data_Base");
-  grava.SQL().SetText(kSqlGravaItem);
-  data::Params& p = grava.GetParams();
+  auto grava = cadastro::Consulta("Q_GravaItemRecepcao", kSqlGravaItem);
+  data::Params& p = grava->GetParams();
   p.ParamByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
   p.ParamByName("CODIGO_ALMOXARIFADO").SetValue(c.FieldByName("CODIGO_ALMOXARIFADO").Value());
   p.ParamByName("FORMA_ENTRADA").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
@@ -240,7 +240,7 @@ void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
       p.ParamByName(col).SetAsString(TextoData(caixas.FieldByName(col)));
     p.ParamByName("ID_DESTINO_RECEPCAO_PRODUTO").SetAsFloat(destino);
     p.ParamByName("SIF").SetAsString(caixas.FieldByName("CODIGO_SIF").AsString());
-    grava.ExecSQL();
+    grava->ExecSQL();
   }
   Q_DestinoRecepcao->Close();
 }
@@ -308,10 +308,9 @@ void TF_OrdemRecebimentoDetalhe::DesfazEncerramento() {
 }
 
 void TF_OrdemRecebimentoDetalhe::RestauraEmpresa(const core::Variant& empresa) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(kSqlDefineEmpresa);
-  q.ParamByName("CODIGO_EMPRESA").SetValue(empresa);
-  q.ExecSQL();
+  auto q = cadastro::Consulta("Q_DefineEmpresa", kSqlDefineEmpresa);
+  q->ParamByName("CODIGO_EMPRESA").SetValue(empresa);
+  q->ExecSQL();
 }
 
 void TF_OrdemRecebimentoDetalhe::DescartaCarimbos() {
@@ -327,10 +326,7 @@ void TF_OrdemRecebimentoDetalhe::DescartaCarimbos() {
 
 void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& chave, const std::string& codbar,
                                                           const std::string& processo, const std::string& terminal) {
-  if (!logLeitura_) {
-    logLeitura_ = std::make_unique<data::Query>("Data_Base");
-    logLeitura_->SQL().SetText(kSqlLogLeitura);
-  }
+  if (!logLeitura_) logLeitura_ = cadastro::Consulta("Q_LogLeituraEtiqueta", kSqlLogLeitura);
   data::Query& q = *logLeitura_;
   q.ParamByName("TERMINAL").SetAsString(terminal);
   q.ParamByName("CODBAR").SetAsString(codbar);
@@ -341,17 +337,15 @@ void TF_OrdemRecebimentoDetalhe::GravaLogLeituraEtiqueta(const std::string& chav
 
 void TF_OrdemRecebimentoDetalhe::EstornaItemRecepcao(const std::string& tipo, const core::Variant& idItemRecepcaoProduto,
                                                       double codigoEmpresa) {
-  data::Query estorno("Data_Base");
-  estorno.SQL().SetText(kSqlEstornaConsumo);
-  estorno.ParamByName("ID_ITEM_RECEPCAO_PRODUTO").SetValue(idItemRecepcaoProduto);
-  estorno.ExecSQL();
+  auto estorno = cadastro::Consulta("Q_EstornaConsumo", kSqlEstornaConsumo);
+  estorno->ParamByName("ID_ITEM_RECEPCAO_PRODUTO").SetValue(idItemRecepcaoProduto);
+  estorno->ExecSQL();
 
-  data::Query exclusao("Data_Base");
-  exclusao.SQL().SetText(kSqlEstornaItem);
-  exclusao.ParamByName("CODIGO_EMPRESA").SetAsFloat(codigoEmpresa);
-  exclusao.ParamByName("TIPO_RECEPCAO").SetAsString(tipo);
-  exclusao.ParamByName("ID_ITEM_RECEPCAO_PRODUTO").SetValue(idItemRecepcaoProduto);
-  exclusao.ExecSQL();
+  auto exclusao = cadastro::Consulta("Q_EstornaItem", kSqlEstornaItem);
+  exclusao->ParamByName("CODIGO_EMPRESA").SetAsFloat(codigoEmpresa);
+  exclusao->ParamByName("TIPO_RECEPCAO").SetAsString(tipo);
+  exclusao->ParamByName("ID_ITEM_RECEPCAO_PRODUTO").SetValue(idItemRecepcaoProduto);
+  exclusao->ExecSQL();
 }
 
 void TF_OrdemRecebimentoDetalhe::AtualizaOrdemRecebimento() {

@@ -97,16 +97,14 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
   data::Query& itens = *detalhe.Q_RecepcaoItemProgramado;
   data::Query& busca = *detalhe.Q_BuscaItens;
   data::Query& c = Cabecalho();
-  // 1.
   Q_Transacao->Close();
   Q_Transacao->Open();
   data::Database& db = *Q_Transacao->GetDatabase();
-  // 2.
   const std::string pergunta = c.FieldByName("TIPO_RECEPCAO").AsString() == "D"
                                    ? "Deseja gerar os itens programados conforme o Boletim de Ocorrência?"
                                    : "Deseja gerar os itens programados conforme a Nota?";
   if (ui::MessageDlg(pergunta, ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
-  // 3.
+  // The first row holds the settings the person filled; the others copy them.
   busca.First();
   int n = 1;
   std::string forma;
@@ -114,7 +112,6 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
          etiqueta = 0, gancheira = 0, quantidadeGancheira = 0, paletizar = 0;
   std::string tipoPallet;
   core::Variant modeloPallet;
-  // 4.
   while (!busca.Eof()) {
     try {
       if (!db.InTransaction()) db.StartTransaction();
@@ -179,7 +176,7 @@ void TF_OrdemRecebimentoDetalheGerarItens::btnGerarClick(ui::Component*) {
       break;
     }
   }
-  // 5.
+  // The run is written together: committed only when no row failed.
   if (db.InTransaction()) {
     db.Commit();
     itens.CommitUpdates();

@@ -109,9 +109,8 @@ std::string TF_OrdemRecebimentoDetalheItemProgramado::CondicaoOrdemCompra() cons
 void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
   recebimento::TCamposItem& f = *Campos;
   data::DataSet& d = Item();
-  // 1.
   TF_DetailGrid5::FormShow(sender);
-  // 2.
+  // A transfer (type I) is entered by hand, without weighing category or hooks.
   if (TipoCabecalho() == "I") {
     if (d.Editing()) d.FieldByName("FORMA_ENTRADA").SetAsString("M");
     f.rgFormaEntrada->SetEnabled(false);
@@ -122,9 +121,8 @@ void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
     f.DBCkBGancheira->SetEnabled(false);
     f.DBEdt_QuantidadeGancheira->SetEnabled(false);
   }
-  // 3.
   f.RegraAlmoxarifadoPadrao();
-  // 4.
+  // Viewing disables every field; editing adapts them to the stock type and entry mode.
   if (d.State() == data::dsBrowse) {
     DBEdt_CodigoProduto->SetEnabled(false);
     DBEdt_CodigoProduto->SetColor(CorEdicao(false));
@@ -138,15 +136,14 @@ void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
     f.HabilitaOrdemProducao(d.FieldByName("TIPO_ESTOQUE").AsString() == "P");
     f.AjustaFormaEntrada(d.FieldByName("FORMA_ENTRADA").AsString());
   }
-  // 5.
   vCodigoProdutoOLD = d.FieldByName("CODIGO_PRODUTO").AsString();
-  // 6.
+  // "Ignorar peso padrão" only for a product of standard weight, shown when the company allows it.
   chkIgnorarPesoPadrao->SetEnabled(d.FieldByName("PERMITE_PESO_PADRAO").AsInteger() == 1 &&
                                    DBEdt_CodigoProduto->Enabled());
   data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
   chkIgnorarPesoPadrao->SetVisible(parametros.Active() && !parametros.IsEmpty() &&
                                    parametros.FieldByName("PERMITE_REC_PROD_PESO_PADRAO").AsInteger() == 1);
-  // 7. Viewing keeps the entry mode as stored and the group disabled: selecting in it
+  // A supplier read by the reader fixes the entry mode. Viewing keeps the entry mode as stored and the group disabled: selecting in it
   // would put the item of a released or closed order into edit.
   const bool leitor = F_OrdemRecebimentoDetalhe->VerificaFormaRecepcaoFornecedor();
   if (d.State() == data::dsBrowse) return;
@@ -237,19 +234,19 @@ void TF_OrdemRecebimentoDetalheItemProgramado::PreencheProduto(
 void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Component*) {
   data::DataSet& d = Item();
   if (!d.Editing()) return;
-  // 1.
+  // An emptied code clears the product's data.
   if (core::Trim(DBEdt_CodigoProduto->Text()).empty() && d.FieldByName("CODIGO_PRODUTO").IsNull()) {
     d.FieldByName("CODIGO_PRODUTO").Clear();
     LimpaDadosProduto();
   }
-  // 2. - 4.
+  // The product's rules; the rest only when the code changed.
   const std::string codigo = d.FieldByName("CODIGO_PRODUTO").AsString();
   AplicaRegrasProduto(codigo);
   if (codigo == vCodigoProdutoOLD) return;
   vCodigoProdutoOLD = codigo;
   chkIgnorarPesoPadrao->SetEnabled(false);
   if (d.FieldByName("CODIGO_PRODUTO").IsNull()) return;
-  // 5.
+  // A purchase by reader or scale refuses a product of automatic standard weight.
   const std::string forma = d.FieldByName("FORMA_ENTRADA").AsString();
   const std::string tipo = TipoCabecalho();
   if (forma != "P" && forma != "M" && tipo == "C" &&
@@ -261,7 +258,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Compo
     return;
   }
   if (tipo != "N") {
-    // 6.
+    // Standard weight needs a product of standard weight; then the product is read.
     if (forma == "P" && F_OrdemRecebimentoDetalhe->VerificaFormaEntradaPesoPadrao(codigo)) {
       Aviso(kProdutoNaoPesoPadrao);
       vCodigoProdutoOLD.clear();
@@ -291,7 +288,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::DBEdt_CodigoProdutoExit(ui::Compo
     }
     return;
   }
-  // 7.
+  // Type N: the product must have been dispatched on the order's outgoing document.
   const data::Query& c = Cabecalho();
   if (c.FieldByName("NOTA_SAIDA").IsNull() || c.FieldByName("NOTA_SAIDA").AsString().empty()) {
     Aviso("ATENÇÃO! É necessário informar o Número do Documento. Por favor, verifique!");
@@ -327,7 +324,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
   const std::string forma = core::Trim(q.FieldByName("FORMA_RECEBIMENTO").AsString());
   TF_OrdemRecebimentoDetalhe& detalhe = *F_OrdemRecebimentoDetalhe;
   data::DataSet& d = Item();
-  // 1.
+  // Mandatory palletizing needs the order's "Paletizar".
   if (paletizacao == "1" && !detalhe.DBCkBPaletizar->Checked()) {
     Erro("Atenção! O produto selecionado está marcado como \"Paletização Obrigatória\" no cadastro. Por Favor "
          "Verifique!");
@@ -338,9 +335,8 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
   // Viewing (activation of a read-only dialog): the rules change neither the item nor
   // the order.
   if (!d.Editing()) return;
-  // 2.
   Campos->DBCkBImprimeEtiqueta->SetChecked(imprime == "1");
-  // 3.
+  // The product's reception form picks the entry mode of the item and of the order.
   data::Query& c = Cabecalho();
   auto seleciona = [&](int indice) {
     Campos->rgFormaEntrada->SetItemIndex(indice);
@@ -367,6 +363,5 @@ void TF_OrdemRecebimentoDetalheItemProgramado::AplicaRegrasProduto(const std::st
       Erro("O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório selecionar \"Paletizar\" "
            "na Ordem de Recebimento!");
   }
-  // 4.
   if (d.Editing()) d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetAsString(Campos->LegendaFormaSelecionada());
 }

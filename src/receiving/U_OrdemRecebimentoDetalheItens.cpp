@@ -425,10 +425,9 @@ void TF_OrdemRecebimentoDetalhe::ConfereDadosRecepcao(data::DataSet& d) {
 
 void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforePost(data::DataSet& d) {
   data::Query& c = Cabecalho();
-  // 1.
   if (d.FieldByName("SEQUENCIAL_PRODUTO").IsNull())
     cadastro::Recusa("O campo Produto é obrigatório. Por favor, verifique!");
-  // 2. Only for a new row or a change of product.
+  // The standard-weight rules, only for a new row or a change of product.
   const bool produtoMudou = d.State() == data::dsInsert ||
                             d.FieldByName("CODIGO_PRODUTO").Value().AsString() !=
                                 d.FieldByName("CODIGO_PRODUTO").OldValue().AsString();
@@ -452,26 +451,22 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoBeforePost(data::DataSe
           ui::MsgType::Warning);
     }
   }
-  // 3. - 7.
   ConfereDadosRecepcao(d);
-  // 8.
   if (d.FieldByName("DATA_RECEPCAO").IsNull() || !(d.FieldByName("DATA_RECEPCAO").AsFloat() > 0))
     cadastro::Recusa("O campo Data Recepção é obrigatório. Por favor, verifique!");
-  // 9.
+  // The product's label and reception-form rules.
   const std::string imprimeProduto = core::Trim(
       BuscaValor("KAVRO_VEN.PRODUTO", "IMPRIMIR_ETIQUETA_PRODUTO", "SEQUENCIAL_PRODUTO", "",
                  d.FieldByName("SEQUENCIAL_PRODUTO").Value())
           .AsString());
   const std::string formaRecebimento = d.FieldByName("FORMA_RECEBIMENTO").AsString();
-  // 10.
   for (const RegraFormaRecebimento& r : kRegrasFormaRecebimento)
     if (formaRecebimento == r.forma && r.recusa(d, c)) cadastro::Recusa(r.mensagem);
-  // 11.
   if (imprimeProduto == "1" && d.FieldByName("IMPRIMIR_ETIQUETA").AsInteger() != 1)
     cadastro::Recusa(
         "O produto está marcado para \"Imprimir a Etiqueta\". É obrigatório marcar \"Imprimir Etiqueta do "
         "Produto\"!");
-  // 12.
+  // The destination's storage must be the order's.
   const double almoxarifado = c.FieldByName("CODIGO_ALMOXARIFADO").AsFloat();
   if (almoxarifado != 0) {
     const double doDestino =

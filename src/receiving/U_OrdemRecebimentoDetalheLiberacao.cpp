@@ -60,7 +60,7 @@ std::string GravaCarimbos(data::Query& c, bool liberada) {
 
 void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
   data::Query& c = Cabecalho();
-  // 1.
+  // An order still in edit is saved first.
   if (c.Editing()) Grava();
   const bool liberar = B_LiberarRecepcao->Caption() == "&Liberar Recepção";
   std::string gravado;  // what was committed, once the stamps are stored

@@ -355,3 +355,159 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
 }
 
 }  // namespace
+
+// The order's import button, checked as a person meets it: the refusals
+// before anything is created, the refusal after the list is made, the order
+// left without a batch when the new batch's dialog is cancelled, and the
+// order's batch gone from the list.
+class ImportacaoDaOrdem : public LoteImportacao {
+ protected:
+  //! Order 31 of supplier 2401 with an access key, storage 10, invoice 5501
+  //! series '1'; extra is "COLUMN = value, ..." set afterwards.
+  void Ordem(const std::string& extra = {}) {
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
+            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, NUMERO_NOTA_ENTRADA, SERIE, CHAVE_ACESSO_NFE) "
+            "VALUES (31, 1, 1, TRUNC(SYSDATE), 'C', 'L', 10, 5501, '1', "
+            "'42261224010203000104550010000055011000055019')");
+    if (!extra.empty()) fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET " + extra);
+  }
+  //! Opens order 31 in its detail form and runs passo there; the header's
+  //! pending changes are given up afterwards.
+  void NaOrdem(const std::function<void(TF_OrdemRecebimentoDetalhe&)>& passo) {
+    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    F_OrdemRecebimento->Show();
+    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(31)));
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      auto& ordem = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
+      ordem.PageControl1->SetActivePage(ordem.TbSConsistenciaLeitura);
+      passo(ordem);
+      data::Query& c = ordem.Cabecalho();
+      if (c.State() != data::dsBrowse) c.Cancel();
+      c.CancelUpdates();
+    });
+    ui::user::Click(*F_OrdemRecebimento->B_Altera);
+    EXPECT_TRUE(visto);
+    F_OrdemRecebimento->Free();
+  }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> t;
+    for (const auto& m : ui_.Messages()) t.push_back(m.text);
+    return t;
+  }
+  core::Variant Coluna(const std::string& coluna) {
+    return fx.Scalar("SELECT " + coluna + " FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 31");
+  }
+};
+
+TEST_F(ImportacaoDaOrdem, RecusasAntesDeCriarQualquerFormulario) {
+  struct Caso {
+    const char* ordem;
+    std::string mensagem;
+    const char* foco;
+  };
+  const Caso casos[] = {
+      {"CHAVE_ACESSO_NFE = '   '", "Para Prosseguir a importação é necessário informar a Chave de Acesso NFe",
+       "DBEdt_ChaveAcessoNFe"},
+      {"CODIGO_ALMOXARIFADO = NULL",
+       "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique a "
+       "aba \"Itens a Receber\".",
+       nullptr},
+      {"SERIE = 'A1'",
+       "A Série \"A1\" da Nota Fiscal não é numérica: o arquivo do fornecedor não pode ser importado para esta Ordem "
+       "de Recebimento. Por favor, verifique!",
+       nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.ordem);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    Ordem(c.ordem);
+    ui_.ClearRecords();
+    NaOrdem([&](TF_OrdemRecebimentoDetalhe& ordem) {
+      ui::user::Click(*ordem.btn_importar);
+      EXPECT_EQ(F_OrdemRecebimentoImportarProduto, nullptr);
+      if (c.foco != nullptr) {
+        ASSERT_NE(ordem.ActiveControl(), nullptr);
+        EXPECT_EQ(ordem.ActiveControl()->Name(), c.foco);
+      }
+    });
+    EXPECT_EQ(Textos(), std::vector<std::string>{c.mensagem});
+    EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_OrdemRecebimentoDetalhe"});
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), 0);
+    EXPECT_TRUE(Coluna("ID_IMPORTACAO_PRODUTO").IsClear());
+  }
+}
+
+TEST_F(ImportacaoDaOrdem, SemLayoutRecusaEMostraOEstadoDoLote) {
+  fx.Exec("UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = NULL");
+  Ordem();
+  NaOrdem([&](TF_OrdemRecebimentoDetalhe& ordem) {
+    ordem.Q_DadosImportacao->Close();
+    ui::user::Click(*ordem.btn_importar);
+    EXPECT_TRUE(ordem.Q_DadosImportacao->Active());
+    EXPECT_EQ(F_OrdemRecebimentoImportarProduto, nullptr);
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{"É Necessário configurar um layout de arquivo no cadastro do fornecedor!"});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), 0);
+}
+
+TEST_F(ImportacaoDaOrdem, LoteNovoCanceladoDeixaAOrdemSemLote) {
+  Ordem();
+  // The person closes the new batch's window and answers No to saving it.
+  ui_.OnModal("F_OrdemRecebimentoImportarProdutoDetalhe", [&](ui::Form&) { ui_.Answer(ui::MsgButton::No); });
+  NaOrdem([&](TF_OrdemRecebimentoDetalhe& ordem) {
+    ui::user::Click(*ordem.btn_importar);
+    EXPECT_TRUE(ordem.Cabecalho().FieldByName("ID_IMPORTACAO_PRODUTO").IsNull());
+    EXPECT_TRUE(ordem.Q_DadosImportacao->IsEmpty());
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Dados alterados. Deseja gravar o registro?"});
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), 0);
+  EXPECT_TRUE(Coluna("ID_IMPORTACAO_PRODUTO").IsClear());
+}
+
+TEST_F(ImportacaoDaOrdem, LoteNovoGravadoFicaNaOrdemComOLayout) {
+  Ordem();
+  const std::string arquivo = Arquivo("entrega.txt", {Linha({.caixa = "CX1"})});
+  ui_.OnModal("F_OrdemRecebimentoImportarProdutoDetalhe", [&](ui::Form& g) { Adiciona(static_cast<Detalhe&>(g), ui_, arquivo); });
+  NaOrdem([&](TF_OrdemRecebimentoDetalhe& ordem) {
+    ui::user::Click(*ordem.btn_importar);
+    EXPECT_EQ(ordem.Q_DadosImportacao->FieldByName("STATUS").AsString(), "P");
+  });
+  const int64_t lote = Conta("SELECT ID_IMPORTACAO_PRODUTO FROM KAVRO_VEN.IMPORTACAO_PRODUTO");
+  EXPECT_EQ(Coluna("ID_IMPORTACAO_PRODUTO").AsInt64(), lote);
+  EXPECT_EQ(Coluna("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
+}
+
+// The order's batch opens in change mode and the layout is written at once,
+// also from a header in browse state; a batch the list no longer holds opens
+// nothing and changes nothing.
+TEST_F(ImportacaoDaOrdem, LoteDaOrdemAbreEmAlteracaoOuERecusadoQuandoSumiu) {
+  Lote(5, "P");
+  Ordem("ID_IMPORTACAO_PRODUTO = 5, ID_LAYOUT_ARQUIVO_EXP_REC = 2");
+  bool aberto = false;
+  ui_.OnModal("F_OrdemRecebimentoImportarProdutoDetalhe", [&](ui::Form& g) {
+    aberto = true;
+    EXPECT_EQ(static_cast<Detalhe&>(g).MainTable->FieldByName("ID_IMPORTACAO_PRODUTO").AsInt64(), 5);
+  });
+  NaOrdem([&](TF_OrdemRecebimentoDetalhe& ordem) {
+    ordem.Cabecalho().Cancel();
+    ui::user::Click(*ordem.btn_importar);
+  });
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(Textos(), std::vector<std::string>{});
+  EXPECT_EQ(Coluna("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
+
+  fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = 77, ID_LAYOUT_ARQUIVO_EXP_REC = 2");
+  ui_.ClearRecords();
+  NaOrdem([&](TF_OrdemRecebimentoDetalhe& ordem) {
+    ui::user::Click(*ordem.btn_importar);
+    EXPECT_EQ(ordem.Cabecalho().FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 2);
+  });
+  EXPECT_EQ(Textos(), std::vector<std::string>{
+                          "O Lote de Importação 77 desta Ordem de Recebimento não foi encontrado. Por favor, verifique!"});
+  EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_OrdemRecebimentoDetalhe"});
+  EXPECT_EQ(Coluna("ID_IMPORTACAO_PRODUTO").AsInt64(), 77);
+  EXPECT_EQ(Coluna("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 2);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), 1);
+}
