@@ -292,6 +292,7 @@ TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : T
   LigaTeclasF3();
   LigaItens();
   LigaRastreabilidade();
+  LigaPallets();
   CriaRelatorio();
   CriaEncerramento();
 

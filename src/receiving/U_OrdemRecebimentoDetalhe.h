@@ -293,6 +293,11 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void Btn_DetalheRecepcaoClick(ui::Component* sender);
   //! The pre-receiving sheet in a preview; any failure is one warning (U_OrdemRecebimentoDetalheRelatorio).
   void B_PreRecebimentoClick(ui::Component* sender);
+  //! Saves a header in edit, puts it into edit and runs the pallet dialog
+  //! (U_OrdemRecebimentoDetalhePallet), freed afterwards also after an error.
+  void btnGerarPalletsClick(ui::Component* sender);
+  //! The header's model combo is shown only while the type list stands on 'M'.
+  void Q_TipoPalletAfterScroll(data::DataSet& dataSet);
   void RelatorioBeforePrint(print::Report& report);
   void Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& dataSet);
   void Q_RecepcaoItemProgramadoAfterOpen(data::DataSet& dataSet);
@@ -422,6 +427,8 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void LigaItens();
   //! Hooks the traceability buttons, grid columns and dataset events.
   void LigaRastreabilidade();
+  //! Hooks the pallet button and the pallet-type list (U_OrdemRecebimentoDetalhePallet).
+  void LigaPallets();
   //! The release button still offers the release.
   bool RecepcaoNaoLiberada() const;
   //! The import's lookup queries, kept while an import runs.

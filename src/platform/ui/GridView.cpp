@@ -447,6 +447,7 @@ bool GridView::EditCell(int row, GridColumn& column, const std::string& text) {
   data::DataSet* ds = DataSet();
   if (ds->State() != data::dsEdit && ds->State() != data::dsInsert) return false;
   column.Field()->SetAsString(text);
+  if (column.Kind == ColumnKind::CheckBox && column.ImmediatePost) ds->Post();
   return true;
 }
 
@@ -459,6 +460,7 @@ bool GridView::ToggleCheck(int row, GridColumn& column) {
   data::Field* f = column.Field();
   bool checked = f->Value() == column.ValueChecked;
   f->SetValue(checked ? column.ValueUnchecked : column.ValueChecked);
+  if (column.ImmediatePost) ds->Post();
   return true;
 }
 

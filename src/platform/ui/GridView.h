@@ -59,6 +59,8 @@ class GridColumn : public Component {
   //! Check-box column values.
   core::Variant ValueChecked = core::Variant(true);
   core::Variant ValueUnchecked = core::Variant(false);
+  //! Check-box column: a person's toggle posts the record at once.
+  bool ImmediatePost = false;
   //! Drop-down column items.
   core::StringList Items;
   //! Button column: a person clicked the cell's button.
@@ -218,7 +220,8 @@ class GridView : public Control {
   void ClickCell(int row, GridColumn* column, ShiftState shift = ssNone);
   void DblClickCell(int row, GridColumn* column);
   //! Types text into the cell: false when the view, column or field cannot be
-  //! edited or OnEditing refuses; else the record goes into edit and the field takes the text.
+  //! edited or OnEditing refuses; else the record goes into edit and the field takes the text
+  //! (posted at once in a check-box column with ImmediatePost).
   bool EditCell(int row, GridColumn& column, const std::string& text);
   bool ToggleCheck(int row, GridColumn& column);
   bool ClickButton(int row, GridColumn& column);

@@ -199,6 +199,19 @@ TEST_F(GridViewTest, MultiSelectionCheckBoxAndEditingRules) {
   EXPECT_EQ(table.FieldByName("EMPRESA").AsInteger(), 7);
 }
 
+// A check-box column that posts at once leaves the record in browse, whether
+// the cell is clicked or typed into; other columns keep the edit open.
+TEST_F(GridViewTest, ImmediatePostCheckBoxPostsTheToggle) {
+  colSel->ImmediatePost = true;
+  ui::user::ClickCell(*view, 1, colSel);
+  EXPECT_EQ(table.State(), data::dsBrowse);
+  EXPECT_EQ(table.FieldByName("SEL").AsInteger(), 1);
+  EXPECT_TRUE(ui::user::EditCell(*view, 2, *colSel, "1"));
+  EXPECT_EQ(table.State(), data::dsBrowse);
+  EXPECT_TRUE(ui::user::EditCell(*view, 2, *colEmpresa, "9"));
+  EXPECT_EQ(table.State(), data::dsEdit);
+}
+
 // A row still being added is shown and takes typing in both grids, as a row
 // in edit does: appended, inserted before the current one, or the first.
 TEST_F(GridViewTest, TypingIntoTheRowBeingAdded) {
