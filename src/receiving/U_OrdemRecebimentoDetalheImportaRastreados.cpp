@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "framework/U_Preview.h"
 #include "platform/core/Exceptions.h"
@@ -38,20 +39,20 @@ const char* const kCabecalhos[13] = {"SEQUENCIA", "BANDA", "PRODUTO", "SIF",  "D
 //! A lookup statement run once per row; the query is kept for the whole import.
 class Consulta {
  public:
-  explicit Consulta(const char* sql) : q_("Data_Base") { q_.SQL().SetText(sql); }
+  explicit Consulta(const char* sql) : q_(cadastro::Consulta("", sql)) {}
   //! The first column of the first row for the bound value; Null without a row.
   core::Variant Valor(const char* parametro, const core::Variant& valor) {
-    q_.Close();
-    q_.ParamByName(parametro).SetValue(valor);
-    q_.Open();
-    const core::Variant v = q_.IsEmpty() ? core::Variant() : q_.Fields()[0].Value();
-    q_.Close();
+    q_->Close();
+    q_->ParamByName(parametro).SetValue(valor);
+    q_->Open();
+    const core::Variant v = q_->IsEmpty() ? core::Variant() : q_->Fields()[0].Value();
+    q_->Close();
     return v;
   }
-  data::Query& Query() { return q_; }
+  data::Query& Query() { return *q_; }
 
  private:
-  data::Query q_;
+  std::unique_ptr<data::Query> q_;
 };
 
 //! The values an empty cell leaves as they were: the nearest earlier row's.
@@ -114,36 +115,33 @@ bool TF_OrdemRecebimentoDetalhe::SequenciaAbateImportada(double sequencia, doubl
 }
 
 bool TF_OrdemRecebimentoDetalhe::ExistemRastreadosImportados(double idRecepcaoProduto) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(
-      "SELECT COUNT(RI.ORIGEM) QTD_IMPORTADOS FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO RI\n"
-      " WHERE RI.ORIGEM = 'I' AND RI.ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO");
-  q.ParamByName("ID_RECEPCAO_PRODUTO").SetAsFloat(idRecepcaoProduto);
-  q.Open();
-  return q.FieldByName("QTD_IMPORTADOS").AsFloat() > 0;
+  auto q = cadastro::Consulta("",
+                              "SELECT COUNT(RI.ORIGEM) QTD_IMPORTADOS FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO RI\n"
+                              " WHERE RI.ORIGEM = 'I' AND RI.ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO");
+  q->ParamByName("ID_RECEPCAO_PRODUTO").SetAsFloat(idRecepcaoProduto);
+  q->Open();
+  return q->FieldByName("QTD_IMPORTADOS").AsFloat() > 0;
 }
 
 void TF_OrdemRecebimentoDetalhe::ExcluiRastreadosImportados(double idRecepcaoProduto) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(
-      "DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
-      " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO AND ORIGEM = 'I'");
-  q.ParamByName("ID_RECEPCAO_PRODUTO").SetAsFloat(idRecepcaoProduto);
-  q.ExecSQL();
+  auto q = cadastro::Consulta("",
+                              "DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
+                              " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO AND ORIGEM = 'I'");
+  q->ParamByName("ID_RECEPCAO_PRODUTO").SetAsFloat(idRecepcaoProduto);
+  q->ExecSQL();
 }
 
 void TF_OrdemRecebimentoDetalhe::GravaArquivoRastreados(const std::string& arquivo, double idRecepcaoProduto) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(
-      "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO\n"
-      "   SET ARQUIVO_RASTREADOS = :ARQUIVO, USUARIO_IMPORTACAO_RASTREADOS = :USUARIO,\n"
-      "       DATA_IMPORTACAO_RASTREADOS = :DATA\n"
-      " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO");
-  q.ParamByName("ARQUIVO").LoadFromFile(arquivo, data::FieldType::Blob);
-  q.ParamByName("USUARIO").SetAsString(GetUsuarioBanco());
-  q.ParamByName("DATA").SetAsDateTime(GetDataServidor());
-  q.ParamByName("ID_RECEPCAO_PRODUTO").SetAsFloat(idRecepcaoProduto);
-  q.ExecSQL();
+  auto q = cadastro::Consulta("",
+                              "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO\n"
+                              "   SET ARQUIVO_RASTREADOS = :ARQUIVO, USUARIO_IMPORTACAO_RASTREADOS = :USUARIO,\n"
+                              "       DATA_IMPORTACAO_RASTREADOS = :DATA\n"
+                              " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO");
+  q->ParamByName("ARQUIVO").LoadFromFile(arquivo, data::FieldType::Blob);
+  q->ParamByName("USUARIO").SetAsString(GetUsuarioBanco());
+  q->ParamByName("DATA").SetAsDateTime(GetDataServidor());
+  q->ParamByName("ID_RECEPCAO_PRODUTO").SetAsFloat(idRecepcaoProduto);
+  q->ExecSQL();
 }
 
 // --- The import ------------------------------------------------------------------------------------------

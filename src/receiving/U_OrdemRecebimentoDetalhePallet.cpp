@@ -14,6 +14,7 @@
 #include "receiving/U_KAVRO_Recebimento.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "services/ConsultaArmazenada.h"
 #include "services/U_KAVRO.h"
 
@@ -121,36 +122,24 @@ void TF_OrdemRecebimentoDetalhePallet::CriaConsultas() {
 }
 
 void TF_OrdemRecebimentoDetalhePallet::CriaComponentes() {
-  btnGerar = ui::New<ui::SpeedButton>(this, "btnGerar");
-  btnGerar->SetParent(ToolBar1);
-  btnGerar->SetCaption("&Gerar");
+  btnGerar = detalhe::Botao(this, "btnGerar", ToolBar1, "&Gerar");
   btnGerar->SetHint("Gerar Pallets");
   btnGerar->OnClick = [this](ui::Component* s) { btnGerarClick(s); };
 
-  auto* topo = ui::New<ui::Panel>(this, "pnlTopo");
-  topo->SetParent(this);
+  auto* topo = detalhe::Cria<ui::Panel>(this, "pnlTopo", this);
   topo->SetAlign(ui::Align::Top);
-  auto* lblImpressora = ui::New<ui::Label>(this, "lblImpressora");
-  lblImpressora->SetParent(topo);
-  lblImpressora->SetCaption("Impressora");
-  cmbImpressora = ui::New<ui::ComboBox>(this, "cmbImpressora");
-  cmbImpressora->SetParent(topo);
+  cmbImpressora = detalhe::Cria<ui::ComboBox>(this, "cmbImpressora", topo);
   cmbImpressora->Style = ui::ComboBoxStyle::csDropDownList;
-  lblImpressora->SetFocusControl(cmbImpressora);
-  auto* lblModelo = ui::New<ui::Label>(this, "lblModeloPallet");
-  lblModelo->SetParent(topo);
-  lblModelo->SetCaption("Modelo Pallet");
-  cmbModeloPallet = ui::New<ui::DBLookupComboBox>(this, "cmbModeloPallet");
-  cmbModeloPallet->SetParent(topo);
+  detalhe::Rotulo(this, "lblImpressora", "Impressora", cmbImpressora);
+  cmbModeloPallet = detalhe::Cria<ui::DBLookupComboBox>(this, "cmbModeloPallet", topo);
   cmbModeloPallet->ListSource = dsModelo;
   cmbModeloPallet->KeyField = "ID_MODELO_PALLET";
   cmbModeloPallet->ListField = "DESCRICAO";
   cmbModeloPallet->OnCloseUp = [this](ui::Component* s) { cmbModeloPalletCloseUp(s); };
   cmbModeloPallet->OnExit = [this](ui::Component* s) { cmbModeloPalletExit(s); };
-  lblModelo->SetFocusControl(cmbModeloPallet);
+  detalhe::Rotulo(this, "lblModeloPallet", "Modelo Pallet", cmbModeloPallet);
 
-  grdProdutosPallet = ui::New<ui::GridView>(this, "grdProdutosPallet");
-  grdProdutosPallet->SetParent(this);
+  grdProdutosPallet = detalhe::Cria<ui::GridView>(this, "grdProdutosPallet", this);
   grdProdutosPallet->SetAlign(ui::Align::Client);
   grdProdutosPallet->SetDataSource(dsProdutosPallet);
   const std::vector<ui::GridColumn*> colunas = cadastro::CriaColunas(
@@ -180,16 +169,11 @@ void TF_OrdemRecebimentoDetalhePallet::CriaComponentes() {
   impressao->Style = grdProdutosPallet->ContentStyle;
   impressao->Style.Color = ui::clInfoBk;
 
-  auto* rodape = ui::New<ui::Panel>(this, "pnlRodape");
-  rodape->SetParent(this);
+  auto* rodape = detalhe::Cria<ui::Panel>(this, "pnlRodape", this);
   rodape->SetAlign(ui::Align::Bottom);
-  b_SelecionarTodos = ui::New<ui::Button>(this, "b_SelecionarTodos");
-  b_SelecionarTodos->SetParent(rodape);
-  b_SelecionarTodos->SetCaption("Selecionar Todos");
+  b_SelecionarTodos = detalhe::BotaoTexto(this, "b_SelecionarTodos", rodape, "Selecionar Todos");
   b_SelecionarTodos->OnClick = [this](ui::Component* s) { b_SelecionarTodosClick(s); };
-  b_DesmarcarTodos = ui::New<ui::Button>(this, "b_DesmarcarTodos");
-  b_DesmarcarTodos->SetParent(rodape);
-  b_DesmarcarTodos->SetCaption("Desmarcar Todos");
+  b_DesmarcarTodos = detalhe::BotaoTexto(this, "b_DesmarcarTodos", rodape, "Desmarcar Todos");
   b_DesmarcarTodos->OnClick = [this](ui::Component* s) { b_DesmarcarTodosClick(s); };
 }
 

@@ -10,6 +10,7 @@
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -56,9 +57,7 @@ bool Contem(const char* const* nomes, size_t n, const std::string& nome) {
   return false;
 }
 
-[[noreturn]] void Recusa(const std::string& texto) {
-  cadastro::Recusa(texto);
-}
+using cadastro::Recusa;
 
 //! One grid lookup: the statement of the shared lookup and what a choice fills.
 struct PesquisaGrade {
@@ -188,13 +187,12 @@ void TF_OrdemRecebimentoDetalhe::LigaRastreabilidade() {
 // --- Sequence -------------------------------------------------------------------------------------
 
 double TF_OrdemRecebimentoDetalhe::RetornaUltimoSequenciaRastreabilidade(double P_Id_Recepcao_Produto) {
-  data::Query q("Data_Base");
-  q.SQL().SetText(
-      "SELECT NVL(MAX(SEQUENCIA_ABATE), 0) + 1 SEQUENCIA FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
-      " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
-  q.ParamByName("id_recepcao_produto").SetAsFloat(P_Id_Recepcao_Produto);
-  q.Open();
-  return q.IsEmpty() ? 1 : q.FieldByName("SEQUENCIA").AsFloat();
+  auto q = cadastro::Consulta("",
+                              "SELECT NVL(MAX(SEQUENCIA_ABATE), 0) + 1 SEQUENCIA FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
+                              " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
+  q->ParamByName("id_recepcao_produto").SetAsFloat(P_Id_Recepcao_Produto);
+  q->Open();
+  return q->IsEmpty() ? 1 : q->FieldByName("SEQUENCIA").AsFloat();
 }
 
 // --- Dataset events ---------------------------------------------------------------------------------
@@ -340,12 +338,11 @@ void TF_OrdemRecebimentoDetalhe::Btn_ExcluirRastreabilidadeClick(ui::Component*)
     }
     if (ui::MessageDlg("Deseja remover o(s) registro(s) selecionado(s) ?", ui::MsgType::Confirmation,
                        ui::mbYesNo) == ui::mrYes) {
-      data::Query exclui("Data_Base");
-      exclui.SQL().SetText(
-          "DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
-          " WHERE ID_RECEPCAO_ITEM_RASTREADO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = :chave)");
-      exclui.ParamByName("chave").SetAsInteger(kChaveExclusao);
-      exclui.ExecSQL();
+      auto exclui = cadastro::Consulta(
+          "", "DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
+              " WHERE ID_RECEPCAO_ITEM_RASTREADO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = :chave)");
+      exclui->ParamByName("chave").SetAsInteger(kChaveExclusao);
+      exclui->ExecSQL();
     }
   }
   q.Close();

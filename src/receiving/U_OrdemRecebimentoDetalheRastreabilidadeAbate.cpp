@@ -13,6 +13,7 @@
 #include "platform/ui/Keys.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
@@ -28,26 +29,13 @@ data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
 //! Height the window has before one of the two type panels is taken away.
 constexpr int kAlturaCheia = 592;
 
-template <class T>
-T* Cria(ui::Component* owner, const char* nome, ui::Control* parent) {
-  T* c = ui::New<T>(owner, nome);
-  c->SetParent(parent);
-  return c;
-}
+using detalhe::Cria;
+using detalhe::Rotulo;
 
+//! A control bound to a field of the traced row the dialog edits.
 template <class T>
 T* Ligado(ui::Component* owner, const char* nome, ui::Control* parent, const char* campo) {
-  T* c = Cria<T>(owner, nome, parent);
-  c->SetDataSource(F_OrdemRecebimentoDetalhe->DS_RastreabilidadeAbate);
-  c->SetDataField(campo);
-  return c;
-}
-
-ui::Label* Rotulo(ui::Component* owner, const char* nome, const char* legenda, ui::Control* control) {
-  auto* l = Cria<ui::Label>(owner, nome, control->Parent());
-  l->SetCaption(legenda);
-  l->SetFocusControl(control);
-  return l;
+  return detalhe::CriaLigado<T>(owner, nome, parent, F_OrdemRecebimentoDetalhe->DS_RastreabilidadeAbate, campo);
 }
 
 //! A value of the saved row, Null when it is not above 0.

@@ -15,6 +15,23 @@ inline std::string Chave(const std::string& cnpj, const std::string& serie, cons
   return base + Modulo11(base, 9, false);
 }
 
+//! Company 1 as the session's company, its receiving and material parameters
+//! (orders may be released without an access key), storage 10 and the
+//! active entity 1 (code 100, "Fornecedor Um"), which the orders below use.
+inline void InsereEmpresa(testsupport::LibraryFixture& fx) {
+  for (const char* sql : {
+           "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
+           "'11.111.111/0001-11')",
+           "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
+           "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
+           "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
+           "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
+           "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
+           "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+           "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)"})
+    fx.Exec(sql);
+}
+
 //! An order of company 1, entity 1, received today, of type tipo; extra is
 //! "COLUMN = value, ..." set afterwards.
 inline void InsereOrdem(testsupport::LibraryFixture& fx, int id, const std::string& tipo,

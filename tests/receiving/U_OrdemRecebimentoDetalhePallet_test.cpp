@@ -35,15 +35,6 @@ namespace fs = std::filesystem;
 const std::string kChave(44, '7');
 
 const char* const kSemeadura[] = {
-    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
-    "'11.111.111/0001-11')",
-    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
-    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
-    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
-    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
-    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
-    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
-    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
     "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
     "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22')",
     // 601 sold by weight (30 kg a box), 602 by the box, 603 not on the invoice.
@@ -78,6 +69,7 @@ class Pallets : public ::testing::Test {
     fs::create_directories(spool_ / "Zebra");
     backend_ = print::MakeSpoolBackend(spool_.string());
     print::SetPrinterBackend(backend_.get());
+    recebimentoteste::InsereEmpresa(fx);
     for (const char* sql : kSemeadura) fx.Exec(sql);
     ui::App().OnException = nullptr;
     recebimentoteste::InsereOrdem(fx, 1, "E",
