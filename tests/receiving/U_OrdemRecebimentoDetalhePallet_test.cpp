@@ -208,6 +208,21 @@ TEST_F(Pallets, ListaOsProdutosComAsQuantidadesDaNotaEOsPalletsSugeridos) {
   });
 }
 
+// A divisor of 0 leaves the figure empty instead of failing the list: a KG
+// product without net weight, a model without standard quantity.
+TEST_F(Pallets, DivisorZeroDeixaASugestaoVazia) {
+  fx.Exec("UPDATE KAVRO_PCP.MODELO_PALLET SET QUANTIDADE_PADRAO = 0 WHERE ID_MODELO_PALLET = 1");
+  fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET PESO_LIQUIDO = 0 WHERE SEQUENCIAL_PRODUTO = 1");
+  NoDialogo([&](Dialogo& g) {
+    ui::GridView& v = *g.grdProdutosPallet;
+    ASSERT_EQ(v.RowCount(), 3);
+    EXPECT_EQ(v.DisplayText(0, *v.Columns(5)), "");
+    EXPECT_EQ(v.DisplayText(1, *v.Columns(5)), "20");
+    EXPECT_EQ(v.DisplayText(1, *v.Columns(6)), "");
+  });
+  EXPECT_TRUE(Textos().empty());
+}
+
 TEST_F(Pallets, SelecionarTodosMarcaCadaLinhaMesmoDoMesmoProduto) {
   Programado(4, 1);  // a second item of 601
   NoDialogo([&](Dialogo& g) {
@@ -286,10 +301,12 @@ TEST_F(Pallets, LayoutQueNaoEDoNovoTipoCriaPalletsSemImprimir) {
   fx.Exec("UPDATE KAVRO_VEN.LAYOUT_EXP SET NOVO_LAYOUT = 0 WHERE ID_LAYOUT_EXP = 10");
   NoDialogo([&](Dialogo& g) {
     Pede(g, 0, 2);
+    Pede(g, 2, 1);  // no invoice item: counted by hand
     Gera(g);
   });
   EXPECT_EQ(ui_.Messages().back().text, "Pallets gerado com Sucesso!");
-  EXPECT_EQ(Pallets_(), 2);
+  EXPECT_EQ(Pallets_("SEQUENCIAL_PRODUTO = 1"), 2);
+  EXPECT_EQ(Pallets_("SEQUENCIAL_PRODUTO = 3"), 1);
   EXPECT_TRUE(Trabalhos("Laser").empty());
 }
 
