@@ -1,4 +1,5 @@
 #include "products/U_ProdutosDetalhe.h"
+#include "products/U_RFichaTecnica.h"
 
 #include <algorithm>
 #include <typeinfo>
@@ -140,6 +141,7 @@ void TF_ProdutosDetalhe::CriaPaginas() {
   B_ImprimirFichaTecnica->SetParent(ToolBar1);
   B_ImprimirFichaTecnica->SetCaption("&Imprimir");
   B_ImprimirFichaTecnica->SetHint("Imprimir Ficha Técnica do Produto");
+  B_ImprimirFichaTecnica->OnClick = [this](ui::Component* s) { B_ImprimirFichaTecnicaClick(s); };
 
   PageControl2 = Paginas(this, "PageControl2", this);
   TabInformacoesBasica = Aba(this, "TabInformacoesBasica", "Informações Básicas", PageControl2);
@@ -1267,6 +1269,22 @@ void TF_ProdutosDetalhe::GravaComFilhos(const std::vector<data::Query*>& filhos)
 }
 
 void TF_ProdutosDetalhe::B_NovoClick(ui::Component*) {}
+
+void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick(ui::Component*) {
+  GravaProdutoAntesDoFilho();
+  data::Query& p = Produto();
+  const core::Variant sequencial = p.FieldByName("SEQUENCIAL_PRODUTO").Value();
+  F_RFichaTecnica = ui::CreateForm<TF_RFichaTecnica>(this);
+  struct Libera {
+    ~Libera() { LiberaGlobal(F_RFichaTecnica); }
+  } libera;
+  F_RFichaTecnica->SetCaption("Impressão - " + p.FieldByName("CODIGO_PRODUTO").AsString() + " - " +
+                              p.FieldByName("DESCRICAO_PRODUTO").AsString());
+  F_RFichaTecnica->setSequencialProduto(sequencial);
+  F_RFichaTecnica->habilitaPesquisaProduto(false);
+  F_Produtos->atualizaNumeroRevisaoFichaTecnica(sequencial.AsFloat());
+  F_RFichaTecnica->ShowModal();
+}
 
 void TF_ProdutosDetalhe::B_GravaClick(ui::Component* sender) {
   data::Query& p = Produto();

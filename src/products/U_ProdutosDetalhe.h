@@ -624,6 +624,11 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void B_GravaClick(ui::Component* sender);
   //! No new product can be started from this form.
   void B_NovoClick(ui::Component* sender);
+  //! The technical-sheet report of this product: a row being edited is
+  //! saved first and put back into edit; the report form (owned by this
+  //! form, product search hidden) shows modally and is released afterwards,
+  //! also when it fails.
+  void B_ImprimirFichaTecnicaClick(ui::Component* sender);
   void DBEdit1Enter(ui::Component* sender);
   void DBEdit1Exit(ui::Component* sender);
   void Q_BloqueioAfterOpen(data::DataSet& dataSet);

@@ -266,6 +266,7 @@ class ReportEngine {
       return;
     }
     if (data->IsEmpty() || data->Eof()) return;
+    if (section.Columns > 1 && groups == 0) return PrintColumns(section, *data, detail, x);
     std::vector<std::string> keys(groups);
     int from = 0;
     for (;;) {
@@ -294,6 +295,31 @@ class ReportEngine {
         data->Next();
       }
       from = changed;
+    }
+  }
+
+  // Rows side by side: the first column of a row of columns may break the
+  // page; the others start where it started and never break.
+  void PrintColumns(ReportSection& section, ReportData& data, Band* detail, double x) {
+    const int n = section.Columns;
+    const double width = ((r_.PageMargins.Left + r_.PrintableWidth()) * k_ - x) / n;
+    for (int col = 0; !data.Eof(); data.Next()) {
+      if (detail) {
+        if (col == 0) {
+          row_top_ = -1;
+          PrintBand(*detail, x);
+          if (row_top_ < 0) row_top_ = cursor_;
+          row_bottom_ = cursor_;
+        } else if (row_top_ >= 0) {
+          cursor_ = row_top_;
+          no_break_ = true;
+          PrintBand(*detail, x + col * width);
+          no_break_ = false;
+          row_bottom_ = std::max(row_bottom_, cursor_);
+        }
+        cursor_ = row_bottom_;
+      }
+      col = (col + 1) % n;
     }
   }
 
@@ -598,7 +624,9 @@ class ReportEngine {
 
   // Places a laid-out slice at the cursor, on a new page when it does not fit.
   void Emit(Unit& unit) {
-    if (!in_frame_ && body_started_ && unit.height > 0 && cursor_ + unit.height > body_bottom_ + 0.01) NewPage();
+    if (!in_frame_ && !no_break_ && body_started_ && unit.height > 0 && cursor_ + unit.height > body_bottom_ + 0.01)
+      NewPage();
+    if (row_top_ < 0) row_top_ = cursor_;
     for (Pending& p : unit.items) {
       PageItem& item = p.item;
       item.y += cursor_;
@@ -627,6 +655,11 @@ class ReportEngine {
   bool in_frame_ = false;    // printing a page header or footer: no page breaks
   bool body_started_ = false;  // something below the page header is on the page
   bool rows_on_page_ = false;  // a group or detail band is on the page
+  // Rows side by side (PrintColumns): where the row's first column began
+  // (-1 until its first slice is placed) and the lowest bottom of its columns.
+  double row_top_ = 0;
+  double row_bottom_ = 0;
+  bool no_break_ = false;  // a later column of a row: stays on the row's page
 };
 
 std::shared_ptr<ReportDocument> Report::Generate() {

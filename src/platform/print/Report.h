@@ -205,6 +205,14 @@ class ReportSection {
   //! Every band of the section in printing order (group headers and footers included).
   std::vector<Band*> AllBands() const;
 
+  //! Detail rows side by side: with n columns the detail band of rows 1..n
+  //! prints across the section's width (each column a 1/n part, the band's
+  //! components placed from the column's left edge), the next n rows below
+  //! the tallest of them. A row that does not fit starts a new page with its
+  //! first column. Used without groups; sub-reports in such a band print in
+  //! their column too. 1 (the default) prints one row under the other.
+  int Columns = 1;
+
  private:
   std::vector<std::unique_ptr<Band>> bands_;
   std::vector<std::unique_ptr<Group>> groups_;

@@ -591,5 +591,43 @@ TEST_F(ReportTest, ColumnarReportTurnsToLandscapeAndLeavesOutWhatStillDoesNotFit
   EXPECT_DOUBLE_EQ(detail.Components()[1]->Left, 111);
 }
 
+TEST_F(ReportTest, DetailInColumnsPrintsRowsSideBySideAndBreaksPagesPerRowOfColumns) {
+  std::vector<std::vector<std::string>> rows{{"N"}};
+  for (int i = 1; i <= 25; ++i) rows.push_back({"item " + std::to_string(i)});
+  auto table = Table(rows);
+  Report r;
+  r.PageMargins = {10, 10, 10, 10};  // 190 mm wide, 277 mm high
+  Band& detail = r.GetBand(BandType::Detail);
+  detail.Height = 100;
+  SubReport& sub = detail.Add<SubReport>("Sub");
+  sub.SetBounds(0, 0, 190, 1);
+  sub.SetDataSet(*table);
+  sub.Columns = 2;
+  sub.ReopenPerRow = false;
+  Band& cell = sub.GetBand(BandType::Detail);
+  cell.Height = 20;
+  DBText& n = cell.Add<DBText>("N");
+  n.DataField = "N";
+  n.SetBounds(5, 0, 80, 5);
+  // Rows of unequal height: every third cell is taller; the next row goes below the taller one.
+  cell.OnBeforePrint = [&](Band& b, bool&) { b.Height = table->RecNo() % 3 == 0 ? 30 : 20; };
+
+  auto doc = r.Generate();
+  std::vector<const PageItem*> items;
+  for (int p = 0; p < doc->PageCount(); ++p)
+    for (const PageItem* i : doc->Page(p).ItemsOf("N")) items.push_back(i);
+  ASSERT_EQ(items.size(), 25u);  // no row lost
+  EXPECT_EQ(doc->Page(0).Text().rfind("item 1 item 2\nitem 3 item 4\n", 0), 0u) << doc->Page(0).Text();
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_NEAR(items[i]->x, Pt(10 + 5 + (i % 2) * 95), 0.01) << i;
+    if (i % 2 == 1) EXPECT_DOUBLE_EQ(items[i]->y, items[i - 1]->y) << i;  // same row, same page
+  }
+  // Row 2 (items 3 and 4) starts below item 3's taller cell.
+  EXPECT_NEAR(items[4]->y - items[2]->y, Pt(30), 0.01);
+  EXPECT_GE(doc->PageCount(), 2);
+  for (int p = 0; p < doc->PageCount(); ++p)
+    for (const PageItem* i : doc->Page(p).ItemsOf("N")) EXPECT_LE(i->y + i->height, Pt(287) + 0.01);
+}
+
 }  // namespace
 }  // namespace print
