@@ -159,13 +159,14 @@ void TF_OrdemRecebimentoDetalhe::LigaRastreabilidade() {
   cmbTipoRastreabilidade->OnCloseUp = tipoEscolhido;
   cmbTipoRastreabilidade->OnExit = tipoEscolhido;
 
-  auto* marca = Find<ui::GridColumn>("ViewRastreabilidadeSeleciona");
-  marca->Kind = ui::ColumnKind::CheckBox;
-  marca->ValueChecked = core::Variant(1);
-  marca->ValueUnchecked = core::Variant(0);
-  Find<ui::GridColumn>("grdRastreabProdutoAcabadoSeleciona")->Kind = ui::ColumnKind::CheckBox;
-  Find<ui::GridColumn>("grdRastreabProdutoAcabadoSeleciona")->ValueChecked = core::Variant(1);
-  Find<ui::GridColumn>("grdRastreabProdutoAcabadoSeleciona")->ValueUnchecked = core::Variant(0);
+  // The selection mark of both grids is posted as soon as it is clicked.
+  for (const char* nome : {"ViewRastreabilidadeSeleciona", "grdRastreabProdutoAcabadoSeleciona"}) {
+    auto* marca = Find<ui::GridColumn>(nome);
+    marca->Kind = ui::ColumnKind::CheckBox;
+    marca->ValueChecked = core::Variant(1);
+    marca->ValueUnchecked = core::Variant(0);
+    marca->ImmediatePost = true;
+  }
   for (int i = 1; i < grdRastreabProdutoAcabado->ColumnCount(); ++i)
     grdRastreabProdutoAcabado->Columns(i)->Editable = false;
   auto* sexo = Find<ui::GridColumn>("ViewRastreabilidadeSexo");

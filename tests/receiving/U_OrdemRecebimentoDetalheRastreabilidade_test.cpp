@@ -348,7 +348,8 @@ TEST_F(Rastreabilidade, LinhaImportadaSoDeixaEditarAMarcaEADesclassificacao) {
                           "ViewRastreabilidadeProduto", "ViewRastreabilidadeOrigem"})
       EXPECT_FALSE(v.EditCell(importada, coluna(n), "2")) << n;
     EXPECT_TRUE(v.ToggleCheck(importada, coluna("ViewRastreabilidadeSeleciona")));
-    q.Post();
+    EXPECT_EQ(q.State(), data::dsBrowse);  // the mark is posted at once
+    EXPECT_EQ(q.FieldByName("SELECIONA").AsInteger(), 1);
     // The reason comes from its lookup; the choice is stored with the row.
     ui_.OnModal("F_PesquisaGlobal5", [](ui::Form& f) {
       auto& p = static_cast<TF_PesquisaGlobal5&>(f);
