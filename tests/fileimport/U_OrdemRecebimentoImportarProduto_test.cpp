@@ -17,6 +17,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
+#include "receiving/Rotinas_Recebimento.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/LibraryFixture.h"
@@ -362,6 +363,11 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
 // order's batch gone from the list.
 class ImportacaoDaOrdem : public LoteImportacao {
  protected:
+  //! A failure inside a form reaches the error form, not the test: none is expected here.
+  void TearDown() override {
+    for (const std::string& f : ui_.ModalForms()) EXPECT_NE(f, "F_Erro");
+    LoteImportacao::TearDown();
+  }
   //! Order 31 of supplier 2401 with an access key, storage 10, invoice 5501
   //! series '1'; extra is "COLUMN = value, ..." set afterwards.
   void Ordem(const std::string& extra = {}) {
@@ -510,4 +516,36 @@ TEST_F(ImportacaoDaOrdem, LoteDaOrdemAbreEmAlteracaoOuERecusadoQuandoSumiu) {
   EXPECT_EQ(Coluna("ID_IMPORTACAO_PRODUTO").AsInt64(), 77);
   EXPECT_EQ(Coluna("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 2);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), 1);
+}
+
+// A new order (the header still being inserted) that opens the import is
+// posted with the new batch and the layout once the batch is stored.
+TEST_F(ImportacaoDaOrdem, OrdemNovaEGravadaComOLoteEOLayout) {
+  const std::string base = "42" "2612" "24010203000104" "55" "001" "000005502" "1" "12345678";
+  const std::string chave = base + Modulo11(base, 9, false);
+  const std::string arquivo = Arquivo("entrega.txt", {Linha({.caixa = "CX1"})});
+  F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+  F_OrdemRecebimento->Show();
+  ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+    auto& ordem = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
+    data::Query& c = ordem.Cabecalho();
+    ASSERT_EQ(c.State(), data::dsInsert);
+    ui::user::Enter(*ordem.DBEdt_ChaveAcessoNFe, chave);
+    ui::user::Focus(*ordem.DBEdt_DataRecepcao);
+    c.FieldByName("CODIGO_ALMOXARIFADO").SetAsInteger(10);
+    ui_.OnModal("F_OrdemRecebimentoImportarProdutoDetalhe",
+                [&](ui::Form& g) { Adiciona(static_cast<Detalhe&>(g), ui_, arquivo); });
+    ordem.PageControl1->SetActivePage(ordem.TbSConsistenciaLeitura);
+    ui::user::Click(*ordem.btn_importar);
+    EXPECT_EQ(c.State(), data::dsBrowse);
+    EXPECT_FALSE(c.UpdatesPending());
+  });
+  ui::user::Click(*F_OrdemRecebimento->B_Novo);
+  EXPECT_EQ(Textos(), std::vector<std::string>{"Deseja importar o arquivo?"});
+  auto r = fx.Exec("SELECT R.NUMERO_NOTA_ENTRADA, R.ID_LAYOUT_ARQUIVO_EXP_REC, I.ORIGEM FROM KAVRO_VEN.RECEPCAO_PRODUTO R "
+                   "INNER JOIN KAVRO_VEN.IMPORTACAO_PRODUTO I ON I.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(r.rows[0][0].AsInt64(), 5502);
+  EXPECT_EQ(r.rows[0][1].AsInt64(), 1);
+  EXPECT_EQ(r.rows[0][2].AsString(), "R");
 }

@@ -39,6 +39,11 @@ void CaixaRecebida(testsupport::LibraryFixture& fx, int id, int ordem, int produ
 
 class Conferencia : public recebimentoteste::FechamentoTeste {
  protected:
+  //! A failure inside a form reaches the error form, not the test: none is expected here.
+  void TearDown() override {
+    for (const std::string& f : ui_.ModalForms()) EXPECT_NE(f, "F_Erro");
+    FechamentoTeste::TearDown();
+  }
   //! The view's rows as "code|expected weight|expected volumes|read weight|read volumes".
   static std::vector<std::string> Linhas(data::Query& q, const std::vector<const char*>& campos) {
     std::vector<std::string> linhas;
@@ -70,7 +75,7 @@ TEST_F(Conferencia, ConsistenciaSomaEsperadasEContaSoLeiturasDoLeitor) {
               (std::vector<std::string>{"11|30,500|2|0,000|0", "22|18,250|4|18,300|4"}));
     // A box read meanwhile shows after the refresh button.
     CaixaRecebida(fx, 3, 1, 2, "CX005", 1.2, 2, 1);
-    d.PageControl1->SetActivePage(d.TbSConsistenciaLeitura);
+    d.PageControl1->SelectByUser(d.TbSConsistenciaLeitura);
     ui::user::Click(*d.b_modifica);
     EXPECT_EQ(Linhas(*d.Q_ConsistenciaLeitura, {"CODIGO_PRODUTO", "PESO_REC", "QUANTIDADE_REC"}),
               (std::vector<std::string>{"11|0,000|0", "22|19,500|6"}));
@@ -97,7 +102,7 @@ TEST_F(Conferencia, JanelaDeConsistenciaMostraCadaCaixaEsperadaComSuaLeitura) {
   CaixaRecebida(fx, 1, 1, 2, "CX002", 10.25, 2, 1);
   CaixaRecebida(fx, 2, 1, 2, "CX777", 4, 1, 1);  // read, not expected: not listed
   NoDetalhe(1, [&](Detalhe& d) {
-    d.PageControl1->SetActivePage(d.TbSConsistenciaLeitura);
+    d.PageControl1->SelectByUser(d.TbSConsistenciaLeitura);
     ASSERT_TRUE(d.Q_ConsistenciaLeitura->Locate("CODIGO_PRODUTO", core::Variant(22)));
     bool vista = false;
     ui_.OnModal("F_OrdemRecebimentoDetalheConsistenciaItem", [&](ui::Form& f) {
@@ -133,7 +138,7 @@ TEST_F(Conferencia, FechamentoMostraOProgramadoComOrdemDeProducaoEORecebido) {
   CaixaRecebida(fx, 1, 1, 1, "CX101", 12.5, 5, 1);
   CaixaRecebida(fx, 2, 1, 1, "CX102", 7.5, 2, 1);
   NoDetalhe(1, [&](Detalhe& d) {
-    d.PageControl1->SetActivePage(d.TbSConsultaFechamento);
+    d.PageControl1->SelectByUser(d.TbSConsultaFechamento);
     std::vector<std::string> linhas =
         Linhas(*d.Q_ConferenciaFechamento, {"CODIGO_PRODUTO", "DESCRICAO_FORMA_ENTRADA", "DESCRICAO_DESTINO",
                                             "DESCRICAO_CAMARA_ENDERECO", "PESO_PROGRAMADO", "QUANTIDADE_PROGRAMADA",
@@ -177,7 +182,7 @@ class JanelaRecebidos : public Conferencia {
   //! Opens the received-boxes window on the closing line of destination and runs passo in it.
   void NaJanela(int destino, const std::function<void(TF_OrdemRecebimentoDetalheFechamentoItem&)>& passo) {
     NoDetalhe(1, [&](Detalhe& d) {
-      d.PageControl1->SetActivePage(d.TbSConsultaFechamento);
+      d.PageControl1->SelectByUser(d.TbSConsultaFechamento);
       ASSERT_TRUE(d.Q_ConferenciaFechamento->Locate("ID_DESTINO_RECEPCAO_PRODUTO", core::Variant(destino)));
       bool vista = false;
       ui_.OnModal("F_OrdemRecebimentoDetalheFechamentoItem", [&](ui::Form& f) {
