@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ class PastaTemporaria : public core::EnvWrapper {
   std::string TempFolder() override {
     if (indisponivel) throw core::Exception("Cannot create the temporary folder");
     return pasta_.string();
+  }
+  //! The printers: the subfolders of "spool" in the test's folder.
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    if (name == "PATCHES_PRINTER_SPOOL") return (pasta_ / "spool").string();
+    return EnvWrapper::GetEnv(name);
   }
   std::string operator/(const std::string& nome) const { return (pasta_ / nome).string(); }
   //! The files of the folder, by name.
@@ -192,9 +198,9 @@ TEST_F(RFichaTecnica, SoOLayoutPDImprimeARevisaoComSuaInclusao) {
 TEST_F(RFichaTecnica, RevisoesAgrupadasPorNumeroComDescricoesJuntas) {
   for (const char* sql : {
            "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, NUMERO_REVISAO, "
-           "DATA_REVISAO, DESCRICAO) VALUES (1, 184, 1, TO_DATE('10/03/2024', 'DD/MM/YYYY'), 'PESO, ALTERADO')",
+           "DATA_REVISAO, DESCRICAO) VALUES (1, 184, 1, TO_DATE('10/03/2024', 'DD/MM/YYYY'), 'PESO, ALTERADO;')",
            "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, NUMERO_REVISAO, "
-           "DATA_REVISAO, DESCRICAO) VALUES (2, 184, 1, TO_DATE('11/03/2024', 'DD/MM/YYYY'), 'FOTO;')",
+           "DATA_REVISAO, DESCRICAO) VALUES (2, 184, 1, TO_DATE('11/03/2024', 'DD/MM/YYYY'), 'FOTO')",
            "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, NUMERO_REVISAO, "
            "DATA_REVISAO, DESCRICAO) VALUES (3, 184, 12, TO_DATE('12/04/2024', 'DD/MM/YYYY'), 'VALIDADE')",
            "INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, NUMERO_REVISAO, "
@@ -203,7 +209,7 @@ TEST_F(RFichaTecnica, RevisoesAgrupadasPorNumeroComDescricoesJuntas) {
     lib.Exec(sql);
   const std::string pd = Gera(ltPD);
   EXPECT_EQ(Linhas(*Form().Q_Revisao, {"NUMERO_REVISAO", "DESCRITIVO"}),
-            (std::vector<std::string>{"000|INCLUSÃO", "001|PESO; ALTERADO;FOTO;", "012|VALIDADE"}));
+            (std::vector<std::string>{"000|INCLUSÃO", "001|PESO; ALTERADO;FOTO", "012|VALIDADE"}));
   EXPECT_TRUE(Contem(pd, "NÚMERO DA REVISÃO  012")) << pd;
   EXPECT_TRUE(Contem(pd, "DATA DA REVISÃO 12/04/2024")) << pd;
   EXPECT_EQ(Form().Q_Produto->FieldByName("NUMERO_REVISAO").AsString(), " 012");  // the mask's sign blank
@@ -231,6 +237,29 @@ TEST_F(RFichaTecnica, CamposDoProdutoEPadroes) {
         "SALMONELLA AUSENTE", "CORTE SEM OSSO", "VOSTRALE Software Usuário: KAVRO_TESTE", "Pag.: 1",
         "PÁGINAS 1 de 1"})
     EXPECT_TRUE(Contem(c, esperado)) << esperado << " in\n" << c;
+}
+
+TEST_F(RFichaTecnica, AprovadoPorSoQuandoOUltimoHistoricoEUmDesbloqueioAprovado) {
+  const struct {
+    const char* tipo;
+    const char* situacao;
+    const char* esperado;
+  } casos[] = {
+      {.tipo = "D", .situacao = "A", .esperado = "Aprovado por: ANA PESQUISA\n"},
+      {.tipo = "D", .situacao = "P", .esperado = "Aprovado por:\n"},
+      {.tipo = "B", .situacao = "A", .esperado = "Aprovado por:\n"},
+  };
+  for (const auto& c : casos) {
+    lib.Exec("DELETE FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL WHERE CODIGO_MATERIAL = 184");
+    // An older approved unblock, then the latest row of the case.
+    lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES (10, 184, SYSDATE - 5, 'A', 'D', 'X', 1, 'A', "
+             "'ana', SYSDATE - 5, 'A', 1)");
+    lib.Exec("INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL VALUES (11, 184, SYSDATE, 'B', :T, 'X', 1, :S, "
+             "'ANA', SYSDATE, 'A', 1)",
+             {{"T", core::Variant(c.tipo)}, {"S", core::Variant(c.situacao)}});
+    const std::string texto = Gera(ltComercial);
+    EXPECT_TRUE(Contem(texto, std::string("Elaboração: ANA PESQUISA ") + c.esperado)) << c.tipo << c.situacao << texto;
+  }
 }
 
 TEST_F(RFichaTecnica, FiscalImprimeOProdutoESuasAlteracoesPendentes) {
@@ -412,6 +441,25 @@ TEST_F(RFichaTecnicaNaTela, ComercialEFiscalDaoDuasVisualizacoesComercialPrimeir
   EXPECT_TRUE(Contem(paginas[1], "Produtos - Fiscal")) << paginas[1];
   EXPECT_EQ(form->tipoRelatorio, "I");
   EXPECT_EQ(F_Preview, nullptr);
+}
+
+TEST_F(RFichaTecnicaNaTela, ImprimeMandaUmTrabalhoPorLayoutAposODialogoDeImpressao) {
+  std::filesystem::create_directories(pasta / "spool/Laser");
+  script.Printer("Laser");
+  script.Printer(std::nullopt);  // the fiscal layout's dialog cancelled: nothing printed for it
+  Form().setSequencialProduto(core::Variant(184));
+  Form().habilitaPesquisaProduto(false);  // as the detail form opens it
+  NaTela([&](TF_RFichaTecnica& f) {
+    ui::user::Click(*f.ckbLayoutFiscal);
+    ui::user::Click(*f.B_Imprime);
+  });
+  EXPECT_EQ(script.PrinterSetups().size(), 2u);
+  std::vector<std::string> trabalhos;
+  for (const auto& e : std::filesystem::directory_iterator(pasta / "spool/Laser"))
+    trabalhos.push_back(e.path().filename().string());
+  ASSERT_EQ(trabalhos.size(), 1u);
+  EXPECT_NE(trabalhos[0].find("Ficha"), std::string::npos) << trabalhos[0];
+  EXPECT_TRUE(script.ModalForms() == std::vector<std::string>{"F_RFichaTecnica"});  // no preview
 }
 
 TEST_F(RFichaTecnicaNaTela, CodigoDesconhecidoERecusado) {
