@@ -5,7 +5,8 @@
 # sheets down, a pending fiscal change), then host_standin technical-sheet
 # writes its PDF in the five layouts through the report's gerarPDF and
 # prints each file's path and size; the text of each layout's first lines
-# follows.
+# follows. Last, a person prints it from the product's detail form
+# ("&Imprimir"): the commercial and fiscal layouts, one preview each.
 set -euo pipefail
 out="$DEMO_OUT/21d_technical_sheet"
 mkdir -p "$out"
@@ -47,4 +48,18 @@ for layout in comercial exportacao fabrica pd fiscal; do
   echo "-- $layout: $(ls "$out/pdf"/Produto*-$layout.pdf | sed "s|$out|<out>|")"
   sed -n '2,200p' "$out/pdf"/Produto*-$layout.txt | grep -E 'FICHA|Fiscal|NÚMERO|Descrição|Código Produto|GTIN|INFORMAÇÃO|CÓDIGO|9101|9102|REVISÃO|^0|ALTERAÇÕES|CRÉDITO|Elaboração' || true
 done
+
+echo
+echo "-- host_standin open Ex_F_Produtos --modal: the detail form's \"&Imprimir\", commercial and fiscal ticked"
+cat >"$out/imprimir.script" <<'SCRIPT'
+{"step": "lista", "form": "F_Produtos", "do": [{"set": "Word_Search", "text": "PICANHA BOVINA"}, {"click": "btnLocalizar"}, {"click": "B_Altera"}], "result": "Cancel"}
+{"step": "detalhe", "form": "F_ProdutosDetalhe", "do": [{"click": "B_ImprimirFichaTecnica"}]}
+{"step": "ficha técnica", "form": "F_RFichaTecnica", "do": [{"check": "ckbLayoutFiscal"}, {"click": "B_Visualiza"}]}
+{"step": "layout comercial", "form": "F_Preview", "do": []}
+{"step": "layout fiscal", "form": "F_Preview", "do": []}
+SCRIPT
+"$HOST_STANDIN" --db "$DEMO_DB" --out "$out/open" --script "$out/imprimir.script" open Ex_F_Produtos --modal >/dev/null ||
+  status=$?
+cat "$out/open/transcript.txt"
+echo "exit $status, result: $(cat "$out/open/result.txt")"
 [[ $status == 0 ]]

@@ -18,6 +18,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/print/ReportPages.h"
 #include "platform/ui/Dispatch.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Preview.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_RFichaTecnica.h"
@@ -460,6 +461,24 @@ TEST_F(RFichaTecnicaNaTela, ImprimeMandaUmTrabalhoPorLayoutAposODialogoDeImpress
   ASSERT_EQ(trabalhos.size(), 1u);
   EXPECT_NE(trabalhos[0].find("Ficha"), std::string::npos) << trabalhos[0];
   EXPECT_TRUE(script.ModalForms() == std::vector<std::string>{"F_RFichaTecnica"});  // no preview
+}
+
+TEST_F(RFichaTecnicaNaTela, F3PesquisaOProdutoPelaDescricao) {
+  NaTela([&](TF_RFichaTecnica& f) {
+    script.OnModal("F_PesquisaGlobal5", [&](ui::Form& g) {
+      auto& p = static_cast<TF_PesquisaGlobal5&>(g);
+      EXPECT_EQ(p.ComboBox1->Text(), "Descrição");
+      EXPECT_EQ(p.Query->RecordCount(), 3);
+      ui::user::Enter(*p.Word_Search, "ALCATRA");
+      ui::user::Click(*p.B_Localiza);
+    });
+    ui::user::Focus(*f.edtProduto);
+    ui::user::Key(*f.edtProduto, 114);
+    EXPECT_EQ(f.edtProduto->Value(), 184);
+    EXPECT_EQ(f.txtProduto->Caption(), "ALCATRA COMPLETA");
+    EXPECT_EQ(f.vSequencialProduto.AsInteger(), 184);
+  });
+  EXPECT_EQ(script.ModalForms(), (std::vector<std::string>{"F_RFichaTecnica", "F_PesquisaGlobal5"}));
 }
 
 TEST_F(RFichaTecnicaNaTela, CodigoDesconhecidoERecusado) {
