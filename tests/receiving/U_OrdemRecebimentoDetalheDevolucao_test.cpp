@@ -9,6 +9,7 @@
 
 #include "FechamentoFixture.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "receiving/U_OrdemRecebimentoDetalheFechamentoItem.h"
 #include "platform/ui/Keys.h"
 
 namespace {
@@ -214,6 +215,33 @@ TEST_F(Devolucao, PesquisasEF3) {
       }
   });
   EXPECT_EQ(abertas, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The devolution tab "Fechamento" shows the closing view by weight, and its
+// detail button opens the lot's items of the current line's product.
+TEST_F(Devolucao, FechamentoDaDevolucaoAbreOsItensDoLote) {
+  fx.Exec("INSERT INTO KAVRO_VEN.LOTE_DEVOLUCAO (ID_LOTE_DEVOLUCAO, ID_BOLETIM_OCORRENCIA_DEV, ID_RECEPCAO_PRODUTO) "
+          "VALUES (1, 10, 1)");
+  fx.Exec("INSERT INTO KAVRO_VEN.ITEM_LOTE_DEVOLUCAO (ID_ITEM_LOTE_DEVOLUCAO, ID_LOTE_DEVOLUCAO, SEQUENCIAL_PRODUTO, "
+          "NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (50, 1, 1, 'DV1', 7.5, 1)");
+  recebimentoteste::ItemProgramado(fx, 1, 1, 1, 1, "L");
+  std::vector<std::string> caixas;
+  ui_.OnModal("F_OrdemRecebimentoDetalheFechamentoItem", [&](ui::Form& f) {
+    data::Query& q = *static_cast<TF_OrdemRecebimentoDetalheFechamentoItem&>(f).Q_Item_Recepcao;
+    for (q.First(); !q.Eof(); q.Next()) caixas.push_back(q.FieldByName("NUMERO_CAIXA").AsString());
+  });
+  NoDetalhe(1, [&](Detalhe& d) {
+    d.pgDevolucao->SelectByUser(d.tbFechamentoDevolucao);
+    data::Query& v = *d.Q_ConferenciaFechamento;
+    ASSERT_TRUE(v.Active());
+    EXPECT_EQ(v.FieldByName("PESO").DisplayText(), "7,500");
+    EXPECT_TRUE(ui::user::Click(*d.SpeedButton2));
+  });
+  EXPECT_EQ(caixas, std::vector<std::string>{"DV1"});
 }
 
 }  // namespace
