@@ -194,6 +194,14 @@ TEST_F(RFichaTecnica, SoOLayoutPDImprimeARevisaoComSuaInclusao) {
   const std::string comercial = Gera(ltComercial);
   EXPECT_FALSE(Contem(comercial, "INCLUSÃO")) << comercial;
   EXPECT_TRUE(Contem(comercial, "NÚMERO DA REVISÃO  000")) << comercial;
+  // Without a creation date, the change date.
+  lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET DATA_CRIACAO = NULL, DATA_ALTERACAO = TO_DATE('09/09/2025', 'DD/MM/YYYY') "
+           "WHERE SEQUENCIAL_PRODUTO = 184");
+  const std::string alteracao =
+      Scalar("SELECT TO_CHAR(DATA_ALTERACAO, 'DD/MM/YYYY') FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 184")
+          .AsString();
+  ASSERT_TRUE(Scalar("SELECT DATA_CRIACAO FROM KAVRO_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 184").IsNull());
+  EXPECT_TRUE(Contem(Gera(ltComercial), "DATA DA REVISÃO " + alteracao));
 }
 
 TEST_F(RFichaTecnica, RevisoesAgrupadasPorNumeroComDescricoesJuntas) {
