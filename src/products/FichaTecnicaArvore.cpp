@@ -3,47 +3,138 @@
 #include <set>
 #include <vector>
 
+#include "framework/Recusa.h"
 #include "platform/core/Format.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "services/U_KAVRO.h"
 
 namespace fichatecnica {
 
+namespace {
+
+// The derived columns of an item over the rows T (the item's columns and its
+// level as NIVEL): descriptions, units and the basis of each consumption,
+// from the sheet that owns the row.
+std::string SqlColunasDoItem(const std::string& linhas, const std::string& ordem) {
+  return "SELECT /*PRG#7207*/ T.*,\n"
+         "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', NVL(M.NOME, M.DESCRICAO), T.DESCRICAO) "
+         "DESCRICAO_ITEM,\n"
+         "       DECODE(T.TIPO, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') DESCRICAO_TIPO,\n"
+         "       FC.DESCRICAO DESCRICAO_FICHA_COMPONENTE, NVL(M.NOME, M.DESCRICAO) DESCRICAO_MATERIAL,\n"
+         "       C.DESCRICAO DESCRICAO_COR, PR.DESCRICAO DESCRICAO_PROCESSO,\n"
+         "       NVL(T.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
+         "       NVL(F.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA_FICHA_TEC, F.FATOR,\n"
+         "       CASE WHEN T.TIPO_CONSUMO_PREVISTO = 'U' THEN '1 KG'\n"
+         "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
+         "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_PREVISTO,\n"
+         "       CASE WHEN T.TIPO_CONSUMO_REAL = 'P' THEN '1 KG'\n"
+         "            WHEN T.TIPO_CONSUMO_REAL = 'U' THEN '1 PC'\n"
+         "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
+         "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_REAL\n"
+         "  FROM (" +
+         linhas +
+         ") T,\n"
+         "       KAVRO_PCP.FICHA_TECNICA F, KAVRO_PCP.FICHA_TECNICA FC, KAVRO_MAT.MATERIAL M, KAVRO_PCP.COR "
+         "C,\n"
+         "       KAVRO_PCP.PROCESSO PR\n"
+         " WHERE F.ID_FICHA_TECNICA = T.ID_FICHA_TECNICA\n"
+         "   AND FC.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA_COMPONENTE\n"
+         "   AND M.CODIGO_MATERIAL(+) = T.CODIGO_MATERIAL\n"
+         "   AND C.ID_COR(+) = T.ID_COR\n"
+         "   AND PR.ID_PROCESSO(+) = T.ID_PROCESSO\n" +
+         ordem;
+}
+
+const char* const kColunasDaLinha =
+    "SELECT I.ID_FICHA_TECNICA_ITEM, I.ID_FICHA_TECNICA, I.ID_FICHA_TECNICA_COMPONENTE, I.CODIGO_MATERIAL,\n"
+    "               I.CODIGO_UNIDADE_MEDIDA, I.ID_COR, I.ID_PROCESSO, I.ID_FICHA_TECNICA_ITEM_PAI, "
+    "I.DESCRICAO,\n"
+    "               I.TIPO, I.QUANTIDADE, I.CONSUMO_REAL, I.TIPO_CONSUMO_REAL, I.TIPO_CONSUMO_PREVISTO,\n"
+    "               I.ESPECIE, I.FORMA_CONSUMO, I.ALTERACAO_PRODUCAO, I.SEQUENCIA, I.GERA_ITEM_SUB_OP,\n"
+    "               I.TIPO_EMBALAGEM, ";
+
+}  // namespace
+
 const std::string& SqlItens() {
   static const std::string sql =
-      "SELECT /*PRG#7207*/ T.*,\n"
-      "       DECODE(T.TIPO, 'C', FC.DESCRICAO, 'M', NVL(M.NOME, M.DESCRICAO), T.DESCRICAO) DESCRICAO_ITEM,\n"
-      "       DECODE(T.TIPO, 'C', 'Componente', 'M', 'Matéria-Prima', 'Grupo') DESCRICAO_TIPO,\n"
-      "       C.DESCRICAO DESCRICAO_COR, PR.DESCRICAO DESCRICAO_PROCESSO,\n"
-      "       NVL(T.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA,\n"
-      "       NVL(F.CODIGO_UNIDADE_MEDIDA, '?') DESC_UNIDADE_MEDIDA_FICHA_TEC, F.FATOR,\n"
-      "       CASE WHEN T.TIPO_CONSUMO_PREVISTO = 'U' THEN '1 KG'\n"
-      "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
-      "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_PREVISTO,\n"
-      "       CASE WHEN T.TIPO_CONSUMO_REAL = 'P' THEN '1 KG'\n"
-      "            WHEN T.TIPO_CONSUMO_REAL = 'U' THEN '1 PC'\n"
-      "            WHEN F.FATOR IS NULL OR F.CODIGO_UNIDADE_MEDIDA IS NULL THEN '?'\n"
-      "            ELSE TO_CHAR(F.FATOR) || ' ' || F.CODIGO_UNIDADE_MEDIDA END DESC_CONSUMO_REAL\n"
-      "  FROM (SELECT I.ID_FICHA_TECNICA_ITEM, I.ID_FICHA_TECNICA, I.ID_FICHA_TECNICA_COMPONENTE, I.CODIGO_MATERIAL,\n"
-      "               I.CODIGO_UNIDADE_MEDIDA, I.ID_COR, I.ID_PROCESSO, I.ID_FICHA_TECNICA_ITEM_PAI, I.DESCRICAO,\n"
-      "               I.TIPO, I.QUANTIDADE, I.CONSUMO_REAL, I.TIPO_CONSUMO_REAL, I.TIPO_CONSUMO_PREVISTO,\n"
-      "               I.ESPECIE, I.FORMA_CONSUMO, I.ALTERACAO_PRODUCAO, I.SEQUENCIA, I.GERA_ITEM_SUB_OP,\n"
-      "               I.TIPO_EMBALAGEM, LEVEL NIVEL\n"
-      "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
-      "         WHERE I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
-      "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL\n"
-      "       CONNECT BY PRIOR I.ID_FICHA_TECNICA_ITEM = I.ID_FICHA_TECNICA_ITEM_PAI) T,\n"
-      "       KAVRO_PCP.FICHA_TECNICA F, KAVRO_PCP.FICHA_TECNICA FC, KAVRO_MAT.MATERIAL M, KAVRO_PCP.COR C,\n"
-      "       KAVRO_PCP.PROCESSO PR\n"
-      " WHERE F.ID_FICHA_TECNICA = T.ID_FICHA_TECNICA\n"
-      "   AND FC.ID_FICHA_TECNICA(+) = T.ID_FICHA_TECNICA_COMPONENTE\n"
-      "   AND M.CODIGO_MATERIAL(+) = T.CODIGO_MATERIAL\n"
-      "   AND C.ID_COR(+) = T.ID_COR\n"
-      "   AND PR.ID_PROCESSO(+) = T.ID_PROCESSO\n"
-      " ORDER BY T.NIVEL, T.TIPO, T.SEQUENCIA";
+      SqlColunasDoItem(std::string(kColunasDaLinha) +
+                           "LEVEL NIVEL\n"
+                           "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
+                           "         WHERE I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
+                           "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL\n"
+                           "       CONNECT BY PRIOR I.ID_FICHA_TECNICA_ITEM = I.ID_FICHA_TECNICA_ITEM_PAI",
+                       " ORDER BY T.NIVEL, T.TIPO, T.SEQUENCIA");
   return sql;
 }
 
-std::string FormataQuantidade(double valor) { return valor == 0 ? " " : core::FloatToStr(valor); }
+cadastro::Tabela TabelaDoItem() {
+  return {.nome = "KAVRO_PCP.FICHA_TECNICA_ITEM",
+          .chave = {"ID_FICHA_TECNICA_ITEM"},
+          .colunas = {"ID_FICHA_TECNICA", "ID_FICHA_TECNICA_COMPONENTE", "CODIGO_MATERIAL",
+                      "CODIGO_UNIDADE_MEDIDA", "ID_COR", "ID_PROCESSO", "ID_FICHA_TECNICA_ITEM_PAI",
+                      "DESCRICAO", "TIPO", "QUANTIDADE", "CONSUMO_REAL", "TIPO_CONSUMO_REAL",
+                      "TIPO_CONSUMO_PREVISTO", "ESPECIE", "FORMA_CONSUMO", "ALTERACAO_PRODUCAO", "SEQUENCIA",
+                      "GERA_ITEM_SUB_OP", "TIPO_EMBALAGEM"},
+          .marca = "/*PRG#7207*/"};
+}
+
+bool ExcluiItem(ui::TreeList& arvore, ui::TreeNode* no, double ficha) {
+  const TOption* o = Opcao(no);
+  if (o == nullptr || o->IdFichaTecnica != ficha) return false;
+  if (ui::MessageDlg("Deseja excluir a opção selecionada?", ui::MsgType::Confirmation, ui::mbYesNo) !=
+      ui::mrYes)
+    return false;
+  if (o->Tipo == "G" && no->HasChildren()) {
+    ui::MessageDlg("Opção possui itens subordinados! Exclusão não permitida.", ui::MsgType::Warning,
+                   ui::mbOK);
+    return false;
+  }
+  const double item = o->IdFichaTecnicaItem;
+  data::Query subs("Data_Base");
+  subs.SQL().SetText(
+      "SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM_SUB WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
+  subs.ParamByName("ITEM").SetAsFloat(item);
+  subs.Open();
+  if (subs.Fields()[0].AsInteger() > 0)
+    cadastro::Recusa("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!",
+                     ui::MsgType::Warning);
+  data::Query apaga("Data_Base");
+  apaga.SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
+  apaga.ParamByName("ITEM").SetAsFloat(item);
+  apaga.ExecSQL();
+  arvore.Delete(no);
+  return true;
+}
+
+const std::string& SqlItem() {
+  static const std::string sql =
+      SqlColunasDoItem(std::string(kColunasDaLinha) +
+                           "1 NIVEL\n"
+                           "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
+                           "         WHERE I.ID_FICHA_TECNICA_ITEM = :ID_FICHA_TECNICA_ITEM",
+                       "");
+  return sql;
+}
+
+bool ComponenteAlcancaFicha(double componente, double ficha) {
+  if (componente == ficha) return true;
+  data::Query q("Data_Base");
+  q.SQL().SetText(
+      "SELECT COUNT(*) FROM (\n"
+      "  SELECT I.ID_FICHA_TECNICA_COMPONENTE FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
+      "   START WITH I.ID_FICHA_TECNICA = :COMPONENTE AND I.TIPO = 'C'\n"
+      " CONNECT BY NOCYCLE PRIOR I.ID_FICHA_TECNICA_COMPONENTE = I.ID_FICHA_TECNICA AND I.TIPO = 'C')\n"
+      " WHERE ID_FICHA_TECNICA_COMPONENTE = :FICHA");
+  q.ParamByName("COMPONENTE").SetAsFloat(componente);
+  q.ParamByName("FICHA").SetAsFloat(ficha);
+  q.Open();
+  return q.Fields()[0].AsInteger() > 0;
+}
+
+std::string FormataQuantidade(double valor) {
+  return valor == 0 ? " " : core::FloatToStr(valor);
+}
 
 std::string TextoDoNo(const TOption& o) {
   std::string t;
@@ -89,7 +180,9 @@ ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, const TOption
   return no;
 }
 
-TOption* Opcao(ui::TreeNode* no) { return no == nullptr ? nullptr : no->Data<TOption>(); }
+TOption* Opcao(ui::TreeNode* no) {
+  return no == nullptr ? nullptr : no->Data<TOption>();
+}
 
 void ColunasDaArvore(ui::TreeList& arvore) {
   arvore.Columns.clear();
@@ -173,6 +266,57 @@ const std::vector<TArvoreFichaTecnica::TLinha>& TArvoreFichaTecnica::ItensDaFich
     linhas.push_back(TLinha{OpcaoDaLinha(q, q.FieldByName("NIVEL").AsFloat()),
                             q.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").AsFloat()});
   return linhas;
+}
+
+ui::TreeNode* TArvoreFichaTecnica::IncluiItemTreeView(const data::DataSet& itens, ui::TreeNode* pai) {
+  // A parent of another tree (the product's, whose page reloads its own) means the top level here.
+  if (pai != nullptr && &pai->Owner() != &arvore_) pai = nullptr;
+  data::Query q("Data_Base");
+  q.SQL().SetText(SqlItem());
+  q.ParamByName("ID_FICHA_TECNICA_ITEM").SetValue(itens.FieldByName("ID_FICHA_TECNICA_ITEM").Value());
+  q.Open();
+  if (q.IsEmpty()) return nullptr;
+  const TOption* dono = Opcao(pai);
+  ui::TreeNode* no = create_node(arvore_, dono != nullptr ? pai : nullptr,
+                                 OpcaoDaLinha(q, dono != nullptr ? dono->level + 1 : 1));
+  if (Opcao(no)->Tipo == "C") ExpandeComponente(no);
+  return no;
+}
+
+void TArvoreFichaTecnica::AlteraItemTreeView(ui::TreeNode* no, const data::DataSet& itens) {
+  TOption* o = Opcao(no);
+  if (o == nullptr || &no->Owner() != &arvore_) return;
+  const TOption nova = OpcaoDaLinha(itens, o->level);
+  if (o->Tipo == "C" && (nova.Tipo != "C" || nova.IdFichaTecnicaComponente != o->IdFichaTecnicaComponente))
+    while (no->HasChildren()) arvore_.Delete(no->GetLastChild());
+  o->descricao = nova.descricao;
+  o->IdFichaTecnicaItem = nova.IdFichaTecnicaItem;
+  o->Tipo = nova.Tipo;
+  o->IdFichaTecnicaComponente = nova.IdFichaTecnicaComponente;
+  o->Und_Previsto = nova.Und_Previsto;
+  o->Und_Real = nova.Und_Real;
+  o->desc_consumo_previsto = nova.desc_consumo_previsto;
+  o->desc_consumo_real = nova.desc_consumo_real;
+  // The text is the row's, as the node would be built now.
+  no->SetText(TextoDoNo(nova));
+  no->ImageIndex = no->SelectedIndex = ImagemDoTipo(nova.Tipo);
+  if (o->Tipo == "C") ExpandeComponente(no);
+}
+
+void GravaOrdemDosNos(const ui::TreeList& arvore, int chave) {
+  LimpaClausulaIn(chave);
+  data::Query grava("Data_Base");
+  grava.SQL().SetText(
+      "INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :NUMERO, :CARACTER)");
+  grava.ParamByName("CHAVE").SetAsInteger(chave);
+  int posicao = 0;
+  for (ui::TreeNode* no : arvore.Nodes()) {
+    const TOption* o = no->Data<TOption>();
+    grava.ParamByName("NUMERO").SetAsFloat(o != nullptr ? o->IdFichaTecnicaItem : 0);
+    grava.ParamByName("CARACTER")
+        .SetAsString(core::FormatFloat("0000", o != nullptr ? o->level : 0) + std::to_string(posicao++));
+    grava.ExecSQL();
+  }
 }
 
 }  // namespace fichatecnica

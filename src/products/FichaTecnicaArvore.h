@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/AtualizacaoTabela.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/TreeList.h"
 
@@ -42,6 +43,18 @@ struct TOption {
 //! from the items without parent, with its level as NIVEL and the derived
 //! descriptions, ordered by level, type and sequence.
 const std::string& SqlItens();
+//! KAVRO_PCP.FICHA_TECNICA_ITEM as the item dataset writes it (Upd_Item).
+cadastro::Tabela TabelaDoItem();
+//! The same columns for one item (parameter ID_FICHA_TECNICA_ITEM) at level 1.
+const std::string& SqlItem();
+//! Whether sheet componente is sheet ficha or reaches it through the
+//! components of its items, to any depth (a recursive NOCYCLE query, so data
+//! that already holds a cycle still ends). Errors propagate.
+bool ComponenteAlcancaFicha(double componente, double ficha);
+//! Key set chave of KAVRO.CLAUSULA_IN emptied and filled with one row per
+//! node of arvore in tree order: NUMERO the node's item key, CARACTER its
+//! level with four digits followed by its position (0, 1, 2 ...).
+void GravaOrdemDosNos(const ui::TreeList& arvore, int chave);
 
 //! A quantity as the tree shows it: general format, one blank for zero.
 std::string FormataQuantidade(double valor);
@@ -58,6 +71,14 @@ TOption* Opcao(ui::TreeNode* no);
 //! The seven column headings of the tree.
 void ColunasDaArvore(ui::TreeList& arvore);
 
+//! Deletes the item of node no of sheet ficha after "Deseja excluir a opção
+//! selecionada?" answered Yes: a group with children is refused (warning,
+//! nothing deleted, false), an item with substitutes is refused (warning and
+//! the silent abort); otherwise the row is deleted at once by its key and the
+//! node removed with its children (true). A component's rows are display
+//! only and stay. A node of another sheet does nothing (false).
+bool ExcluiItem(ui::TreeList& arvore, ui::TreeNode* no, double ficha);
+
 class TArvoreFichaTecnica {
  public:
   explicit TArvoreFichaTecnica(ui::TreeList& arvore) : arvore_(arvore) {}
@@ -71,6 +92,17 @@ class TArvoreFichaTecnica {
   void ExpandeComponente(ui::TreeNode* no);
   //! Expands every component node without children.
   void GeraSubComponentes();
+  //! The node of the item just saved (its key read from the current row of
+  //! itens and the row read again from the database): a last child of pai
+  //! one level deeper, or a top-level node at level 1; a component is
+  //! expanded. nullptr when the item is no longer in the database.
+  ui::TreeNode* IncluiItemTreeView(const data::DataSet& itens, ui::TreeNode* pai);
+  //! no takes the changed item of the current row of itens: description,
+  //! key, type, component, units and bases, text and image (level, colour
+  //! and quantities of the record stay). A component node that is no longer
+  //! one, or now uses another sheet, loses its children; a component is
+  //! expanded again.
+  void AlteraItemTreeView(ui::TreeNode* no, const data::DataSet& itens);
   //! The sheet the tree was built for.
   double Ficha() const { return ficha_; }
 

@@ -1159,16 +1159,9 @@ void TF_ProdutosDetalhe::pgMovimentacaoChange(ui::Component*) {
 
 ui::PopupMenu* TF_ProdutosDetalhe::MenuDaGrade(ui::Control* grade,
                                                const std::vector<std::pair<const char*, ui::SpeedButton*>>& itens) {
-  auto* menu = ui::New<ui::PopupMenu>(this, ("pm" + grade->Name()).c_str());
-  int n = 0;
-  for (const auto& [texto, botao] : itens) {
-    ui::SpeedButton* b = botao;
-    menu->AddItem(grade->Name() + "Item" + std::to_string(++n), texto, ui::scNone, [b](ui::Component*) {
-      if (b->Enabled()) b->Click();
-    });
-  }
-  grade->SetPopupMenu(menu);
-  return menu;
+  std::vector<TEntradaMenu> entradas;
+  for (const auto& [texto, botao] : itens) entradas.push_back({texto, ui::scNone, botao});
+  return MenuDeBotoes(this, grade, entradas);
 }
 
 void TF_ProdutosDetalhe::b_executaClick(ui::Component*) {

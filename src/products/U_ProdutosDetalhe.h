@@ -30,6 +30,8 @@
 #include "platform/ui/TreeList.h"
 #include "products/FichaTecnicaArvore.h"
 
+class TF_FichaTecnicaDetalhe;
+
 class TF_ProdutosDetalheComposicaoProduto;
 class TF_ProdutosDetalheDescricao;
 class TF_ProdutosDetalheComposicaoCertificado;
@@ -325,8 +327,24 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   ui::Panel* pnlBotoesInsumos;
   ui::TreeList* TreeList1;                //!< the product's sheet, components expanded
   ui::TreeNode* CurrentNode = nullptr;    //!< the node a command works on
+  ui::SpeedButton* btnAddFichaTecnica;     //!< "Inclui Item"
+  ui::SpeedButton* btnAlteraFichaTecnica;  //!< "Altera Item"
   ui::SpeedButton* btnExcluiFichaTecnica;  //!< "Exclui Item"
   std::unique_ptr<fichatecnica::TArvoreFichaTecnica> ArvoreFichaTecnica;
+  //! A new sheet for the product (key from KAVRO_PCP.SQ_FICHA_TECNICA, code
+  //! = the product's code), committed at once and given to the product row
+  //! by its key; then the sheet's description, document and tree.
+  void CriaFichaTecnica();
+  //! Adds an item to the product's sheet through the technical-sheet forms
+  //! (a sheet is created first when the product has none and OK is answered).
+  void btnAddFichaTecnicaClick(ui::Component* sender);
+  //! Changes the selected item (the first when none is selected) through the
+  //! technical-sheet forms; nothing without items.
+  void btnAlteraFichaTecnicaClick(ui::Component* sender);
+  //! Creates the sheet list hidden (owned by this form), restricted to the
+  //! product's sheet, runs usa with its detail form, and releases it, also
+  //! on failure.
+  void ComFormsDaFicha(const std::function<void(TF_FichaTecnicaDetalhe&)>& usa);
   void CriaInsumos();
   //! Clears the tree and builds it from Q_Item for the product's sheet.
   void create_menu();

@@ -1,21 +1,31 @@
 // The "Insumos" page of the product detail form: the product's technical
 // sheet as an item tree (components expanded into their own sheets' items),
-// built at show and again whenever another sheet code is typed, and the
-// delete of an item of the product's own sheet. The page is one of the
+// built at show and again whenever another sheet code is typed; adding and
+// changing items through the technical-sheet forms (created hidden for the
+// moment), creating the product's sheet on the spot, and the delete of an
+// item of the product's own sheet. The page is one of the
 // locked areas, so its buttons follow the pending-approval lock and the
 // rights; a node of a component's sheet is display only.
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "products/U_FichaTecnica.h"
+#include "products/U_FichaTecnicaDetalhe.h"
+#include "products/U_FichaTecnicaDetalheItem.h"
 #include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
+#include "services/U_KAVRO.h"
 
 void TF_ProdutosDetalhe::CriaInsumos() {
   pnlBotoesInsumos = ui::New<ui::Panel>(this, "pnlBotoesInsumos");
   pnlBotoesInsumos->SetParent(tabInsumos);
   pnlBotoesInsumos->SetAlign(ui::Align::Top);
+  btnAddFichaTecnica = BotaoDaAba("btnAddFichaTecnica", "Inclui Item", pnlBotoesInsumos,
+                                  [this](ui::Component* s) { btnAddFichaTecnicaClick(s); });
+  btnAlteraFichaTecnica = BotaoDaAba("btnAlteraFichaTecnica", "Altera Item", pnlBotoesInsumos,
+                                     [this](ui::Component* s) { btnAlteraFichaTecnicaClick(s); });
   btnExcluiFichaTecnica = BotaoDaAba("btnExcluiFichaTecnica", "Exclui Item", pnlBotoesInsumos,
                                      [this](ui::Component* s) { btnExcluiFichaTecnicaClick(s); });
   TreeList1 = ui::New<ui::TreeList>(this, "TreeList1");
@@ -35,8 +45,8 @@ void TF_ProdutosDetalhe::create_menu() {
 
 void TF_ProdutosDetalhe::RecarregaArvoreFichaTecnica() {
   data::Query& q = *Q_Item();
-  const core::Variant atual = q.Active() && !q.IsEmpty() ? q.FieldByName("ID_FICHA_TECNICA_ITEM").Value()
-                                                           : core::Variant::Null();
+  const core::Variant atual =
+      q.Active() && !q.IsEmpty() ? q.FieldByName("ID_FICHA_TECNICA_ITEM").Value() : core::Variant::Null();
   q.Close();
   q.ParamByName("ID_FICHA_TECNICA").SetValue(Produto().FieldByName("ID_FICHA_TECNICA").Value());
   q.Open();
@@ -49,6 +59,7 @@ void TF_ProdutosDetalhe::TreeList1Change(ui::TreeNode* no) {
   if (o == nullptr) return;  // no node: the button stays as it was
   const bool liberado = vSituacaoAprovacao != "P" && F_Produtos != nullptr && F_Produtos->vPermissaoProdutoPD;
   btnExcluiFichaTecnica->SetEnabled(liberado && o->IdFichaTecnica == ArvoreFichaTecnica->Ficha());
+  btnAlteraFichaTecnica->SetEnabled(liberado && o->IdFichaTecnica == ArvoreFichaTecnica->Ficha());
 }
 
 void TF_ProdutosDetalhe::btnExcluiFichaTecnicaClick(ui::Component*) {
@@ -61,25 +72,95 @@ void TF_ProdutosDetalhe::btnExcluiFichaTecnicaClick(ui::Component*) {
 
 void TF_ProdutosDetalhe::DeleteOption(ui::TreeNode* no) {
   if (!btnExcluiFichaTecnica->Enabled()) return;
-  const fichatecnica::TOption* o = fichatecnica::Opcao(no);
-  // Rows of a component's sheet are shown here, never deleted from here.
-  if (o == nullptr || o->IdFichaTecnica != ArvoreFichaTecnica->Ficha()) return;
-  if (ui::MessageDlg("Deseja excluir a opção selecionada?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
-    return;
-  if (o->Tipo == "G" && no->HasChildren()) {
-    ui::MessageDlg("Opção possui itens subordinados! Exclusão não permitida.", ui::MsgType::Warning, ui::mbOK);
-    return;
+  if (fichatecnica::ExcluiItem(*TreeList1, no, ArvoreFichaTecnica->Ficha()) && CurrentNode == no)
+    CurrentNode = nullptr;
+}
+
+// --- Adding and changing items ----------------------------------------------------------------
+
+void TF_ProdutosDetalhe::CriaFichaTecnica() {
+  data::Query& p = Produto();
+  const double chave = GetSequencia("KAVRO_PCP.SQ_FICHA_TECNICA");
+  data::Query cria("Data_Base");
+  cria.SQL().SetText(
+      "BEGIN\n"
+      "  INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, TIPO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
+      "FATOR,\n"
+      "                                       CODIGO_FICHA_TECNICA)\n"
+      "  VALUES (:ID_FICHA_TECNICA, 'P', :DESCRICAO, :CODIGO_UNIDADE_MEDIDA, 1, :CODIGO_FICHA_TECNICA);\n"
+      "  COMMIT;\n"
+      "END;");
+  cria.ParamByName("ID_FICHA_TECNICA").SetAsFloat(chave);
+  cria.ParamByName("DESCRICAO").SetValue(p.FieldByName("DESCRICAO").Value());
+  cria.ParamByName("CODIGO_UNIDADE_MEDIDA").SetValue(p.FieldByName("CODIGO_UNIDADE_MEDIDA").Value());
+  cria.ParamByName("CODIGO_FICHA_TECNICA").SetValue(p.FieldByName("CODIGO_PRODUTO").Value());
+  cria.ExecSQL();
+  if (!p.Editing()) p.Edit();
+  // The sheet goes to the product by its key: another sheet may carry the same code.
+  p.FieldByName("CODIGO_FICHA_TECNICA").SetValue(p.FieldByName("CODIGO_PRODUTO").Value());
+  p.FieldByName("ID_FICHA_TECNICA").SetAsFloat(chave);
+  p.FieldByName("DESCRICAO_FICHA_TECNICA").SetValue(p.FieldByName("DESCRICAO").Value());
+  p.FieldByName("CAMINHO_DOCUMENTO").Clear();
+  RecarregaItensFichaTecnica();
+}
+
+void TF_ProdutosDetalhe::ComFormsDaFicha(const std::function<void(TF_FichaTecnicaDetalhe&)>& usa) {
+  auto* lista = ui::CreateForm<TF_FichaTecnica>(this);
+  F_FichaTecnica = lista;
+  try {
+    const double ficha = Produto().FieldByName("ID_FICHA_TECNICA").AsFloat();
+    lista->AbreSomenteFicha(ficha);
+    TF_FichaTecnicaDetalhe& detalhe = *lista->Detalhe;
+    detalhe.MainTable = lista->MainTable.get();
+    detalhe.AbreItens(ficha);
+    usa(detalhe);
+  } catch (...) {
+    lista->Free();
+    RecarregaArvoreFichaTecnica();
+    throw;
   }
-  const core::Variant item(o->IdFichaTecnicaItem);
-  if (!ValorDaConsulta("SELECT 1 FROM KAVRO_PCP.FICHA_TECNICA_ITEM_SUB WHERE ID_FICHA_TECNICA_ITEM = :ITEM",
-                       {{"ITEM", item}})
-           .IsNull())
-    cadastro::Recusa("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!",
-                      ui::MsgType::Warning);
-  data::Query apaga("Data_Base");
-  apaga.SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
-  apaga.ParamByName("ITEM").SetValue(item);
-  apaga.ExecSQL();
-  if (CurrentNode == no) CurrentNode = nullptr;
-  TreeList1->Delete(no);
+  lista->Free();
+  RecarregaArvoreFichaTecnica();
+}
+
+void TF_ProdutosDetalhe::btnAddFichaTecnicaClick(ui::Component*) {
+  if (Produto().FieldByName("ID_FICHA_TECNICA").IsNull()) {
+    if (ui::MessageDlg("Atenção! Não foi informado a Ficha Técnica, Deseja criar uma nova Ficha Técnica?",
+                       ui::MsgType::Warning, ui::mbOKCancel) != ui::mrOk)
+      return;
+    CriaFichaTecnica();
+  }
+  GravaProdutoAntesDoFilho();
+  ComFormsDaFicha([this](TF_FichaTecnicaDetalhe& detalhe) {
+    CurrentNode = TreeList1->Selected();
+    const fichatecnica::TOption* o = fichatecnica::Opcao(CurrentNode);
+    const bool noGrupo = o != nullptr && o->Tipo == "G" && o->IdFichaTecnica == ArvoreFichaTecnica->Ficha();
+    novo_subgrupo = noGrupo ? 1 : 0;
+    detalhe.novo_subgrupo = novo_subgrupo;
+    TF_FichaTecnicaDetalheItem& dialogo = *F_FichaTecnicaDetalheItem;
+    dialogo.PelquinDBRadioGroup1->SetReadOnly(false);
+    dialogo.operacao = "N";
+    dialogo.CurrentNode = noGrupo ? CurrentNode : nullptr;
+    dialogo.NovoRegistro(*detalhe.Q_Item());
+  });
+}
+
+void TF_ProdutosDetalhe::btnAlteraFichaTecnicaClick(ui::Component*) {
+  if (!Q_Item()->Active() || Q_Item()->IsEmpty()) return;
+  GravaProdutoAntesDoFilho();
+  ComFormsDaFicha([this](TF_FichaTecnicaDetalhe& detalhe) {
+    CurrentNode = TreeList1->Selected() != nullptr ? TreeList1->Selected() : TreeList1->GetFirstNode();
+    const fichatecnica::TOption* o = fichatecnica::Opcao(CurrentNode);
+    if (o == nullptr || o->IdFichaTecnica != ArvoreFichaTecnica->Ficha()) return;
+    novo_subgrupo = 0;
+    detalhe.novo_subgrupo = 0;
+    const core::Variant item(o->IdFichaTecnicaItem);
+    Q_Item()->Locate("ID_FICHA_TECNICA_ITEM", item);
+    if (!detalhe.Q_Item()->Locate("ID_FICHA_TECNICA_ITEM", item)) return;
+    TF_FichaTecnicaDetalheItem& dialogo = *F_FichaTecnicaDetalheItem;
+    dialogo.PelquinDBRadioGroup1->SetReadOnly(o->Tipo == "G" && CurrentNode->HasChildren());
+    dialogo.operacao = "A";
+    dialogo.CurrentNode = CurrentNode;
+    dialogo.AlteraRegistro(*detalhe.Q_Item());
+  });
 }

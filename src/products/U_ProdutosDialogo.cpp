@@ -91,3 +91,64 @@ core::Variant PesquisaComChave(int chave, const core::Variant& valor, const std:
   GravaClausulaIn(chave, valor);
   return F_PesquisaGlobal2->Open(sql, resultado, campoPadrao, operadorPadrao, pgWordSearch);
 }
+
+ui::PopupMenu* MenuDeBotoes(ui::Form* form, ui::Control* controle, const std::vector<TEntradaMenu>& itens) {
+  auto* menu = ui::New<ui::PopupMenu>(form, ("pm" + controle->Name()).c_str());
+  int n = 0;
+  for (const TEntradaMenu& e : itens) {
+    ui::SpeedButton* b = e.botao;
+    menu->AddItem(controle->Name() + "Item" + std::to_string(++n), e.legenda, e.atalho, [b](ui::Component*) {
+      if (b->Enabled()) b->Click();
+    });
+  }
+  controle->SetPopupMenu(menu);
+  return menu;
+}
+
+ui::DBCheckBox* CaixaDaLinha(ui::Form* form, const char* name, ui::Control* parent, ui::DataSourceComponent* source,
+                             const char* field, const char* caption) {
+  auto* c = ui::New<ui::DBCheckBox>(form, name);
+  c->SetParent(parent);
+  c->SetCaption(caption);
+  c->SetValueChecked("1");
+  c->SetValueUnchecked("0");
+  c->SetDataSource(source);
+  c->SetDataField(field);
+  return c;
+}
+
+void MarcaLinhas(data::DataSet& linhas, const std::string& campo, ui::ProgressBar& barra,
+                 const std::function<int(const data::DataSet& linha, std::string& ultimo)>& valor) {
+  if (!linhas.Active() || linhas.IsEmpty()) return;
+  barra.Min = 0;
+  barra.Max = linhas.RecordCount() - 1;
+  barra.SetPosition(0);
+  std::string ultimo = "0";
+  int indice = 0;
+  linhas.DisableControls();
+  try {
+    for (linhas.First(); !linhas.Eof(); linhas.Next()) {
+      const int novo = valor(linhas, ultimo);
+      if (novo != linhas.FieldByName(campo).AsInteger()) {
+        linhas.Edit();
+        linhas.FieldByName(campo).SetAsInteger(novo);
+        linhas.Post();
+      }
+      barra.SetPosition(indice++);
+    }
+  } catch (...) {
+    linhas.EnableControls();
+    throw;
+  }
+  linhas.EnableControls();
+}
+
+void InverteMarcas(data::DataSet& linhas, const std::string& campo, const std::string& chave, ui::ProgressBar& barra) {
+  MarcaLinhas(linhas, campo, barra, [&](const data::DataSet& d, std::string& ultimo) {
+    const int atual = d.FieldByName(campo).AsInteger();
+    const std::string valor = d.FieldByName(chave).AsString();
+    if (valor == ultimo) return atual;
+    ultimo = valor;
+    return atual == 1 ? 0 : 1;
+  });
+}

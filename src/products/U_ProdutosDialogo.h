@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/core/Variant.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
 
 using TValoresLigados = std::vector<std::pair<std::string, core::Variant>>;
@@ -24,6 +26,19 @@ core::Variant ValorDaConsulta(const std::string& sql, const TValoresLigados& val
 //! A data-aware edit of form on field of source, under parent (the form when null).
 ui::DBEdit* CampoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field,
                          ui::Control* parent = nullptr);
+//! A data-aware check box of form on field of source under parent, checked
+//! for '1' and unchecked for '0'.
+ui::DBCheckBox* CaixaDaLinha(ui::Form* form, const char* name, ui::Control* parent, ui::DataSourceComponent* source,
+                             const char* field, const char* caption);
+//! Sets campo of every row of linhas to valor(row, ultimo) in order, moving
+//! barra from 0 to the last row's index; a row whose value does not change
+//! is not touched. ultimo starts at "0" and is the valor's to keep (the key
+//! of the last row it toggled). Nothing happens without rows.
+void MarcaLinhas(data::DataSet& linhas, const std::string& campo, ui::ProgressBar& barra,
+                 const std::function<int(const data::DataSet& linha, std::string& ultimo)>& valor);
+//! Invert of a selection: toggles campo (1 to 0, anything else to 1) of each
+//! row whose chave differs from that of the last toggled row.
+void InverteMarcas(data::DataSet& linhas, const std::string& campo, const std::string& chave, ui::ProgressBar& barra);
 //! A label showing a field of source.
 ui::DBText* TextoDaLinha(ui::Form* form, const char* name, ui::DataSourceComponent* source, const char* field);
 //! The caption of controle: a label beside it whose focus control it is,
@@ -53,3 +68,14 @@ core::Variant PesquisaGlobal(const std::string& sql, int resultado, bool palavra
 //! dialog runs with its result field, default field and default operator.
 core::Variant PesquisaComChave(int chave, const core::Variant& valor, const std::string& sql, int resultado,
                                int campoPadrao, int operadorPadrao);
+
+//! One entry of a context menu that stands for a button.
+struct TEntradaMenu {
+  const char* legenda;
+  ui::ShortCutValue atalho;
+  ui::SpeedButton* botao;
+};
+//! The context menu of controle (a grid or a tree), owned by form and named
+//! "pm" + the control's name: each entry clicks its button, and does nothing
+//! while that button is disabled.
+ui::PopupMenu* MenuDeBotoes(ui::Form* form, ui::Control* controle, const std::vector<TEntradaMenu>& itens);
