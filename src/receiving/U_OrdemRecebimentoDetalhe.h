@@ -344,6 +344,13 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void Q_RastreabilidadeAbateAfterScroll(data::DataSet& dataSet);
   //! The shared lookup of a traceability grid column, by the column's name.
   void PesquisaColunaRastreabilidade(const std::string& coluna);
+  //! The traced rows' lookup statements, shared by the grid and the row
+  //! dialog: products (only carcass sides, 'CCO', for type 'A'), species,
+  //! ages and races.
+  static std::string SqlPesquisaProduto(const std::string& tipoRastreabilidade);
+  static std::string SqlPesquisaEspecie();
+  static std::string SqlPesquisaIdade();
+  static std::string SqlPesquisaRaca();
   void ViewRastreabilidadeCustomDrawCell(ui::GridView& view, const ui::GridCell& cell, ui::CellStyle& style);
 
   // Traceability spreadsheet import (U_OrdemRecebimentoDetalheImportaRastreados).

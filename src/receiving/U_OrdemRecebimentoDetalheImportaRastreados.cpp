@@ -399,7 +399,8 @@ void TF_OrdemRecebimentoDetalhe::CriaLayoutImportacao() {
   y += 4;
   Texto(topo, "lblEstrutura", "Estrutura", 0, y, largura, true);
   y += 7;
-  const double x[] = {0, 35, 70, 160};
+  // The description column holds the longest description on one line.
+  const double x[] = {0, 32, 62, 165};
   const char* const titulos[] = {"Coluna", "Tipo", "Descrição", "Restrição"};
   for (int c = 0; c < 4; ++c)
     Texto(topo, std::string("lblTitulo") + titulos[c], titulos[c], x[c], y, (c < 3 ? x[c + 1] : largura) - x[c], true);

@@ -66,20 +66,10 @@ struct PesquisaGrade {
   void (*aplica)(data::DataSet& d, const core::Variant& escolha);
 };
 
-std::string SqlProduto(const std::string& tipo) {
-  return std::string("SELECT descricao_faturamento \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO") +
-         (tipo == "A" ? " WHERE tipo_classificacao = 'CCO'" : "") + " ORDER BY descricao_faturamento";
-}
-std::string SqlEspecie(const std::string&) {
-  return "SELECT descricao \"Descrição\", id_especie_gado \"Código\", "
-         "DECODE(sexo, 'F', 'FEMEA', 'MACHO') \"Sexo     \" FROM KAVRO_PEC.ESPECIE_GADO ORDER BY descricao";
-}
-std::string SqlIdade(const std::string&) {
-  return "SELECT descricao \"Descrição\", codigo_idade \"Código\" FROM KAVRO_PEC.IDADE ORDER BY descricao";
-}
-std::string SqlRaca(const std::string&) {
-  return "SELECT descricao \"Descrição\", codigo_raca \"Código\" FROM KAVRO_PEC.RACA ORDER BY descricao";
-}
+std::string SqlProduto(const std::string& tipo) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaProduto(tipo); }
+std::string SqlEspecie(const std::string&) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaEspecie(); }
+std::string SqlIdade(const std::string&) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaIdade(); }
+std::string SqlRaca(const std::string&) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaRaca(); }
 std::string SqlDesclassificacao(const std::string&) {
   return "SELECT sigla || '-' || descricao \"Descrição            \", sigla \"Código            \" "
          "FROM KAVRO_PEC.MOTIVO_DESCLASSIFICACAO WHERE NVL(ativo, 1) = 1";
@@ -183,6 +173,26 @@ void TF_OrdemRecebimentoDetalhe::LigaRastreabilidade() {
   ViewRastreabilidade->OnCustomDrawCell = [this](ui::GridView& v, const ui::GridCell& c, ui::CellStyle& s) {
     ViewRastreabilidadeCustomDrawCell(v, c, s);
   };
+}
+
+// --- Lookup statements ------------------------------------------------------------------------------
+
+std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaProduto(const std::string& tipoRastreabilidade) {
+  return std::string("SELECT descricao_faturamento \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO") +
+         (tipoRastreabilidade == "A" ? " WHERE tipo_classificacao = 'CCO'" : "") + " ORDER BY descricao_faturamento";
+}
+
+std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaEspecie() {
+  return "SELECT descricao \"Descrição\", id_especie_gado \"Código\", "
+         "DECODE(sexo, 'F', 'FEMEA', 'MACHO') \"Sexo     \" FROM KAVRO_PEC.ESPECIE_GADO ORDER BY descricao";
+}
+
+std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaIdade() {
+  return "SELECT descricao \"Descrição\", codigo_idade \"Código\" FROM KAVRO_PEC.IDADE ORDER BY descricao";
+}
+
+std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaRaca() {
+  return "SELECT descricao \"Descrição\", codigo_raca \"Código\" FROM KAVRO_PEC.RACA ORDER BY descricao";
 }
 
 // --- Sequence -------------------------------------------------------------------------------------
@@ -373,14 +383,18 @@ void TF_OrdemRecebimentoDetalhe::ViewRastreabilidadeCustomDrawCell(ui::GridView&
   const bool importado = view.Value(cell.Row, "ORIGEM").AsString() == "I";
   const bool pintada = Contem(kColunasPintadas, std::size(kColunasPintadas), nome);
   if (nome == "ViewRastreabilidadeOrigem") style.Color = kCorImportado;
-  if (importado && pintada) {
-    style.Color = kCorImportado;
-    style.Font.Color = ui::clBlack;
-  } else if (cell.Selected) {
+  if (importado) {
+    // The mark and the reason of an imported row keep the view's own look.
+    if (pintada) {
+      style.Color = kCorImportado;
+      style.Font.Color = ui::clBlack;
+    }
+    return;
+  }
+  style.Font.Color = ui::clBlack;
+  if (cell.Selected) {
     style.Color = kCorSelecao;
     style.Font.Color = ui::clWhite;
-  } else {
-    style.Font.Color = ui::clBlack;
   }
 }
 

@@ -213,29 +213,23 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Pesquisa(
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_ProdutoClick(ui::Component*) {
-  Pesquisa(DBEdt_CodigoProduto,
-           std::string("SELECT descricao_faturamento \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO") +
-               (TipoRastreabilidade() == "A" ? " WHERE tipo_classificacao = 'CCO'" : "") +
-               " ORDER BY descricao_faturamento",
-           "CODIGO_PRODUTO", &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_CodigoProdutoExit);
+  Pesquisa(DBEdt_CodigoProduto, TF_OrdemRecebimentoDetalhe::SqlPesquisaProduto(TipoRastreabilidade()), "CODIGO_PRODUTO",
+           &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_CodigoProdutoExit);
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_EspecieClick(ui::Component*) {
-  Pesquisa(DBEdt_Especie,
-           "SELECT descricao \"Descrição\", id_especie_gado \"Código\", DECODE(sexo, 'F', 'FEMEA', 'MACHO') "
-           "\"Sexo     \" FROM KAVRO_PEC.ESPECIE_GADO ORDER BY descricao",
-           "ID_ESPECIE", &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_EspecieExit);
+  Pesquisa(DBEdt_Especie, TF_OrdemRecebimentoDetalhe::SqlPesquisaEspecie(), "ID_ESPECIE",
+           &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_EspecieExit);
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_IdadeClick(ui::Component*) {
-  Pesquisa(DBEdt_Idade,
-           "SELECT descricao \"Descrição\", codigo_idade \"Código\" FROM KAVRO_PEC.IDADE ORDER BY descricao",
-           "CODIGO_IDADE", &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_IdadeExit);
+  Pesquisa(DBEdt_Idade, TF_OrdemRecebimentoDetalhe::SqlPesquisaIdade(), "CODIGO_IDADE",
+           &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_IdadeExit);
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_RacaClick(ui::Component*) {
-  Pesquisa(DBEdt_Raca, "SELECT descricao \"Descrição\", codigo_raca \"Código\" FROM KAVRO_PEC.RACA ORDER BY descricao",
-           "CODIGO_RACA", &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaExit);
+  Pesquisa(DBEdt_Raca, TF_OrdemRecebimentoDetalhe::SqlPesquisaRaca(), "CODIGO_RACA",
+           &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaExit);
 }
 
 // --- Exit checks -----------------------------------------------------------------------------------------

@@ -388,6 +388,12 @@ TEST_F(Rastreabilidade, ImportadasPintadasDeAmareloESelecionadaEmAzul) {
     EXPECT_NE(v.CellStyleAt(importada, coluna("ViewRastreabilidadeDesclassificacao")).Color, amarelo);
     EXPECT_EQ(v.CellStyleAt(manual, coluna("ViewRastreabilidadeSexo")).Color, 0x6A240A);
     EXPECT_EQ(v.CellStyleAt(manual, coluna("ViewRastreabilidadeSexo")).Font.Color, ui::clWhite);
+    // A selected imported row stays yellow; its mark and reason keep the view's own selection look.
+    v.SelectRow(importada, true);
+    EXPECT_EQ(v.CellStyleAt(importada, coluna("ViewRastreabilidadeSexo")).Color, amarelo);
+    EXPECT_EQ(v.CellStyleAt(importada, coluna("ViewRastreabilidadeDesclassificacao")).Color, v.SelectionStyle.Color);
+    EXPECT_EQ(v.CellStyleAt(importada, coluna("ViewRastreabilidadeSeleciona")).Font.Color,
+              v.SelectionStyle.Font.Color);
   });
 }
 
@@ -456,6 +462,26 @@ TEST_F(Rastreabilidade, CopiasDeLinhaSemSequenciaFicamSemSequencia) {
   });
   EXPECT_EQ(Conta("SEQUENCIA_ABATE IS NULL AND DIA IS NULL"), 2);
   EXPECT_EQ(Conta("DIA = 'TER'"), 1);
+}
+
+TEST_F(Rastreabilidade, DialogoDeProdutoAcabadoMostraSoODocumentoEAsDatas) {
+  Ordem(1, "UTILIZA_RASTREABILIDADE_ABATE = 1, TIPO_RASTREABILIDADE = 'P'");
+  Rastreado(1, 1, "M", "SEQUENCIA_ABATE = NULL, LOTE = 'L1'");
+  bool visto = false;
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      visto = true;
+      auto& dlg = static_cast<Dialogo&>(f);
+      EXPECT_TRUE(dlg.pnlRastreabProduto->Visible());
+      EXPECT_FALSE(dlg.pnlRastreabAbate->Visible());
+      EXPECT_FALSE(dlg.pnlTop->Visible());
+      EXPECT_FALSE(dlg.Pnl_GeraCopias->Visible());
+      EXPECT_EQ(dlg.Height(), 592 - 189);  // 12 pixels taller than for slaughter
+      EXPECT_EQ(dlg.lblDataAbate->Caption(), "Data Produção");
+    });
+    ui::user::Click(*d.Btn_ModificaRasteabilidade);
+  });
+  EXPECT_TRUE(visto);
 }
 
 TEST_F(Rastreabilidade, FalhaNaSegundaCopiaNaoDeixaCopiaEMantemALinhaGravada) {
@@ -764,8 +790,23 @@ TEST_F(ImportaRastreados, ArquivoQueNaoEPlanilhaESemSeqBandaNaoImportam) {
 TEST_F(ImportaRastreados, LayoutMostraOsTextosFixos) {
   Ordem(1, kAbate);
   NaOrdem(1, [&](Detalhe& d) {
-    ui_.OnModal("F_Preview", [](ui::Form&) {});
+    std::string pagina;
+    int paginas = 0;
+    ui_.OnModal("F_Preview", [&](ui::Form& f) {
+      auto& p = static_cast<TF_Preview&>(f);
+      paginas = p.ppViewer1->PageCount();
+      pagina = p.ppViewer1->PageText();
+    });
     ui::user::Click(*d.Btn_Layout);
+    EXPECT_EQ(paginas, 1);
+    for (const char* texto :
+         {"Layout Importação Itens Rastreados", "Informações gerais sobre o arquivo",
+          "O arquivo deverá ser uma Planinha Excel e possuir Dados dos Itens Rastreados",
+          "também será utilizado como chave de busca.", "Estrutura", "Restrição", "Deverá iniciar do 1, sequencial e não",
+          "poderá ser repetido", "Obrigatório", "Data do Abate (dd/mm/yyyy)", "Alfa-Numérico(1)",
+          "Descrição da Raça (mesmo existente no Cadastro de Raça)", "Desclassificação",
+          "Descrição do Motivo Desclassificação", "(mesmo existente no Cadastro)"})
+      EXPECT_NE(pagina.find(texto), std::string::npos) << texto << "\n" << pagina;
     EXPECT_EQ(F_Preview, nullptr);
   });
   EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Preview"}));
