@@ -262,6 +262,9 @@ data::DataSet& TF_FichaTecnicaDetalheItem::Ficha() const {
 }
 
 int TF_FichaTecnicaDetalheItem::IndiceDoTipo() const {
+  // The radio shows the row's type, and a person's choice before it is written.
+  const int indice = PelquinDBRadioGroup1->ItemIndex();
+  if (indice >= 0 && indice <= 2) return indice;
   const std::string tipo = Itens().Active() ? Itens().FieldByName("TIPO").AsString() : "";
   return tipo == "G" ? 1 : tipo == "C" ? 2 : 0;
 }

@@ -107,7 +107,8 @@ class TF_FichaTecnicaDetalheItem : public TF_DetailGrid5 {
   void AplicaDerivados(data::DataSet& d);
   //! Editable (window colour) or read-only (menu colour).
   static void Editavel(ui::DBEdit* campo, bool sim);
-  //! The index of TIPO in the type radio (0 item, 1 group, 2 component).
+  //! The type the radio shows (0 item, 1 group, 2 component): the row's
+  //! TIPO, or a person's choice not yet written into it.
   int IndiceDoTipo() const;
   data::Query& Itens() const;
   //! The edited sheet's row (the list's current row).

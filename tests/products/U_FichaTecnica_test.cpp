@@ -609,4 +609,28 @@ TEST_F(FichaTecnicaTest, OnTheProductANewItemGoesToTheRootWhenAMaterialIsSelecte
   EXPECT_EQ(F_FichaTecnica, nullptr);
 }
 
+TEST_F(FichaTecnicaTest, OnTheProductAComponentChosenByAPersonThatLeadsBackIsRefused) {
+  // The product uses the seasoning's sheet; the sheet 10 uses the seasoning.
+  lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET ID_FICHA_TECNICA = 20 WHERE SEQUENCIAL_PRODUTO = 901");
+  lib.Exec("UPDATE KAVRO_PCP.FICHA_TECNICA SET TIPO = 'C' WHERE ID_FICHA_TECNICA = 10");
+  AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    d.PageControl2->SetActivePage(d.TabFichaTecnica);
+    d.pgFichaTecnica->SetActivePage(d.tabInsumos);
+    NoDialogo([&](Item& dlg, data::Query& q) {
+      ui::user::Select(*dlg.PelquinDBRadioGroup1, 2);
+      EXPECT_EQ(dlg.lbTipo->Caption(), "Componente");
+      ui::user::Enter(*dlg.DBEdit1, "10");
+      ui::user::Enter(*dlg.DBEdit5, "1");
+      ui::user::Enter(*dlg.DBEdit6, "1");
+      EXPECT_EQ(q.FieldByName("DESCRICAO_FICHA_COMPONENTE").AsString(), "PICANHA TEMPERADA");
+      ui::user::Click(*dlg.B_Grava);
+      dlg.Cancela();
+    });
+    ui::user::Click(*d.btnAddFichaTecnica);
+  });
+  EXPECT_EQ(script.LastMessage().text, kComponenteIgual);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 20"), 2);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/InteractionLog.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/TreeList.h"
 
 namespace ui {
 
@@ -241,6 +242,12 @@ void ScriptedInteraction::RunAction(Form& form, const ScriptStep& step, const Sc
       } else if (auto* view = dynamic_cast<GridView*>(&c)) {
         if (a.index > view->RowCount()) Fail(where + ": " + a.target + " has only " + std::to_string(view->RowCount()) + " rows");
         user::ClickCell(*view, a.index - 1, nullptr);
+      } else if (auto* tree = dynamic_cast<TreeList*>(&c)) {
+        // A tree's rows are its shown nodes, top to bottom.
+        const std::vector<TreeNode*> nos = tree->ShownNodes();
+        if (a.index < 1 || a.index > static_cast<int>(nos.size()))
+          Fail(where + ": " + a.target + " has only " + std::to_string(nos.size()) + " rows");
+        user::ClickNode(*tree, nos[a.index - 1]);
       } else {
         Fail(where + ": " + a.target + " is not a grid");
       }
@@ -275,6 +282,17 @@ void ScriptedInteraction::RunAction(Form& form, const ScriptStep& step, const Sc
         for (int r = 0; r < view->RowCount(); ++r) {
           celulas.clear();
           for (const GridColumn* col : colunas) celulas.push_back(view->DisplayText(r, *col));
+          linha(celulas);
+        }
+      } else if (auto* tree = dynamic_cast<TreeList*>(&c)) {
+        // A tree: its column titles, then each shown node's cells, the first
+        // indented by two blanks per level.
+        for (const TreeListColumn& col : tree->Columns) celulas.push_back(col.Caption);
+        linha(celulas);
+        for (const TreeNode* no : tree->ShownNodes()) {
+          celulas.clear();
+          for (size_t i = 0; i < tree->Columns.size(); ++i)
+            celulas.push_back((i == 0 ? std::string(2 * no->Level(), ' ') : std::string()) + no->Cell(static_cast<int>(i)));
           linha(celulas);
         }
       } else {
