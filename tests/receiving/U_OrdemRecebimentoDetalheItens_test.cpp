@@ -25,16 +25,7 @@ namespace {
 using Detalhe = TF_OrdemRecebimentoDetalhe;
 
 const char* const kSemeadura[] = {
-    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
-    "'11.111.111/0001-11')",
-    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
-    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
-    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
-    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
-    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (20, 1, 'Materiais')",
-    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
-    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
     "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
     "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22')",
     // Products: 501 automatic standard weight, 502 plain, 503 "SE", 504 "EP", 505 prints its label.
@@ -74,6 +65,7 @@ const char* const kPaletizada = "PALETIZAR = 1, TIPO_PALLET = 'M', ID_MODELO_PAL
 class ItensOrdem : public ::testing::Test {
  protected:
   void SetUp() override {
+    recebimentoteste::InsereEmpresa(fx);
     for (const char* sql : kSemeadura) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }

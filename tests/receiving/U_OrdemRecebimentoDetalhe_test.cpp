@@ -24,17 +24,8 @@ namespace {
 using Detalhe = TF_OrdemRecebimentoDetalhe;
 
 const char* const kSemeadura[] = {
-    "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
-    "'11.111.111/0001-11')",
-    "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
-    "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
-    "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
-    "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
     "INSERT INTO KAVRO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')",
-    "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
-    // 100: supplier with SIF and no sanitary organ; 200: client only; 600: inactive.
-    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
-    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
+    // 100 (the fixture's entity 1): supplier with SIF and no sanitary organ; 200: client only; 600: inactive.
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
     "VALUES (2, 200, 'Cliente Dois', '66.666.666/0001-66', 1)",
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
@@ -53,6 +44,7 @@ using recebimentoteste::Chave;
 class DetalheOrdem : public ::testing::Test {
  protected:
   void SetUp() override {
+    recebimentoteste::InsereEmpresa(fx);
     for (const char* sql : kSemeadura) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }
