@@ -69,6 +69,8 @@ class Pallets : public ::testing::Test {
     fs::create_directories(spool_ / "Zebra");
     backend_ = print::MakeSpoolBackend(spool_.string());
     print::SetPrinterBackend(backend_.get());
+    // The current printer outlives a test (a generation leaves its printer current).
+    print::SetCurrentPrinter(print::DefaultPrinter());
     recebimentoteste::InsereEmpresa(fx);
     for (const char* sql : kSemeadura) fx.Exec(sql);
     ui::App().OnException = nullptr;
