@@ -2,8 +2,10 @@
 // that, once the runs are done, prints each stand-in time over its floor's
 // time with the target ratio and whether it is met, and each figure that has
 // a target of its own (a time not to exceed) with its target and whether it
-// is met. A benchmark that measures its floor itself reports the counters
-// "ratio" and "target": those are printed with met / not met as well. The times compared are
+// is met, and each counter that has a target of its own (a memory figure)
+// with the worst of its repetitions. A benchmark that measures its floor
+// itself reports the counters "ratio" and "target": those are printed with
+// met / not met as well. The times compared are
 // the process's CPU time (each run is single-threaded, so on a machine shared
 // with other work the wait for a processor does not count), the best of the
 // repetitions when --benchmark_repetitions asks for several.
@@ -33,6 +35,14 @@ struct TimeTarget {
   const char* unit;      //!< that unit as printed ("ms")
 };
 
+//! A counter with a target of its own (a memory figure, say): its value must
+//! not exceed limit in any repetition, so the worst repetition is compared.
+struct CounterTarget {
+  std::string measured;  //!< benchmark name
+  std::string counter;   //!< the counter's name
+  double limit;          //!< the most it may be
+};
+
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -44,6 +54,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (ratio != r.counters.end() && target != r.counters.end()) {
           auto [c, first] = counted_.emplace(r.run_name.str(), std::pair{ratio->second.value, target->second.value});
           if (!first) c->second.first = std::min(c->second.first, ratio->second.value);
+        }
+        for (const auto& [name, counter] : r.counters) {
+          auto [w, fresh] = worst_.emplace(std::pair{r.run_name.str(), name}, counter.value);
+          if (!fresh) w->second = std::max(w->second, counter.value);
         }
       }
     ConsoleReporter::ReportRuns(runs);
@@ -87,16 +101,32 @@ class RatioReporter : public benchmark::ConsoleReporter {
     return missed;
   }
 
+  //! Prints the counters with a target of their own (worst repetition); returns the number missed.
+  int PrintCounters(const std::vector<CounterTarget>& targets) const {
+    int missed = 0;
+    if (!targets.empty()) std::printf("\n%-44s %-20s %8s %8s\n", "figure", "counter", "worst", "target");
+    for (const CounterTarget& t : targets) {
+      auto w = worst_.find({t.measured, t.counter});
+      if (w == worst_.end()) continue;
+      bool ok = w->second <= t.limit;
+      if (!ok) ++missed;
+      std::printf("%-44s %-20s %8.2f %8.2f %s\n", t.measured.c_str(), t.counter.c_str(), w->second, t.limit,
+                  ok ? "met" : "not met");
+    }
+    return missed;
+  }
+
  private:
   std::map<std::string, double> seconds_;
   std::map<std::string, std::pair<double, double>> counted_;  //!< a run's own ratio (best) and target
+  std::map<std::pair<std::string, std::string>, double> worst_;  //!< each run's counters, the largest value
 };
 
 //! main() of a ratio benchmark program: runs the benchmarks selected on the
 //! command line and prints the ratios and the figures with targets of those that ran.
 //! Three repetitions unless the command line asks for another number.
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets,
-                         const std::vector<TimeTarget>& times = {}) {
+                         const std::vector<TimeTarget>& times = {}, const std::vector<CounterTarget>& counters = {}) {
   std::vector<char*> args(argv, argv + argc);
   std::string repetitions = "--benchmark_repetitions=3";
   if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
@@ -107,7 +137,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& 
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  int missed = reporter.PrintRatios(targets) + reporter.PrintTimes(times);
+  int missed = reporter.PrintRatios(targets) + reporter.PrintTimes(times) + reporter.PrintCounters(counters);
   benchmark::Shutdown();
   return missed == 0 ? 0 : 1;
 }

@@ -11,8 +11,10 @@
 // few distinct values, two "REAL" weights, one dropped field), read, checked
 // and stored by the layout reader, against the same kind of floor. And a
 // 100,000-object JSON file of the same boxes, imported with one parse: its
-// counter rss_per_file_byte is the growth of the peak resident memory over the
-// file's size (meaningful when it runs alone: --benchmark_filter=Json).
+// counter rss_per_file_byte is the growth of the peak resident memory during
+// the import over the file's size (the peak is reset before each import, with
+// the memory freed before given back), the worst repetition held against a
+// target of 3 bytes per file byte.
 //
 // Each file also has a complete floor: what a capable programmer writes
 // without the system, in plain C++ straight on SQLite over a file with the same
@@ -27,12 +29,14 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
+#include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -209,10 +213,22 @@ void BM_ImportLayout100k_StandIn(benchmark::State& state) {
   RemoveDb(path);
 }
 
-long PicoKb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
+//! A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKb(const char* nome) {
+  std::ifstream f("/proc/self/status");
+  std::string linha;
+  while (std::getline(f, linha))
+    if (linha.rfind(nome, 0) == 0 && linha.size() > std::strlen(nome) && linha[std::strlen(nome)] == ':')
+      return std::atol(linha.c_str() + std::strlen(nome) + 1);
+  return 0;
+}
+
+//! The resident size now, with memory freed earlier given back and the peak
+//! reset to it, so that each repetition measures its own peak from here.
+long ResidenteAntes() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+  return StatusKb("VmRSS");
 }
 
 void BM_ImportJson100k(benchmark::State& state) {
@@ -220,17 +236,19 @@ void BM_ImportJson100k(benchmark::State& state) {
   auto server = Base(path);
   auto s = server->OpenSession("kavro");
   const std::string& arquivo = ArquivoLayout(true);
-  const long antes = PicoKb();
+  long crescimento = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Limpa(*s);
+    const long antes = ResidenteAntes();
     state.ResumeTiming();
     std::string falha;
     if (!Importa(*s, falha, arquivo, 10)) state.SkipWithError(falha.c_str());
+    crescimento = std::max(crescimento, StatusKb("VmHWM") - antes);
   }
   const double bytes = static_cast<double>(std::ifstream(arquivo, std::ios::binary | std::ios::ate).tellg());
   state.counters["file_mb"] = bytes / 1e6;
-  state.counters["rss_per_file_byte"] = static_cast<double>(PicoKb() - antes) * 1024 / bytes;
+  state.counters["rss_per_file_byte"] = static_cast<double>(crescimento) * 1024 / bytes;
   s.reset();
   server.reset();
   RemoveDb(path);
@@ -625,7 +643,8 @@ int main(int argc, char** argv) {
         "plain C++ on SQLite: read the file, cut and convert the fields, check each box and product, store the file "
         "row and every box with prepared statements in one transaction"},
        {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Complete/iterations:3", 1.5,
-        "the same for the \";\" file"}});
+        "the same for the \";\" file"}},
+      {}, {{"BM_ImportJson100k/iterations:1", "rss_per_file_byte", 3.0}});
   for (const char* nome : {"bench-fileimport.txt", "bench-fileimport-pv.txt", "bench-fileimport.json"})
     std::remove(TempPath(nome).c_str());
   return falhas;

@@ -15,8 +15,9 @@ void LeitorLayout::Prepara(ImportacaoArquivo& imp) {
 
 void LeitorLayout::Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
   CriaTabela();
-  linhas_.reserve(linhas.size() * colunas_.size());
+  tamanhos_celulas_.reserve(linhas.size() * colunas_.size());
   LeitorArquivo::Conteudo(imp, linhas);
+  textos_linhas_.shrink_to_fit();  // held until the insert: no room to grow is kept
 }
 
 void LeitorLayout::CriaTabela() {
@@ -29,17 +30,24 @@ void LeitorLayout::CriaTabela() {
     colunas_.push_back(&c);
   }
   tabela_.CreateDataSet();
-  linhas_.clear();
+  textos_linhas_.clear();
+  tamanhos_celulas_.clear();
   quantidade_linhas_ = 0;
+  linha_atual_.assign(colunas_.size(), std::string());
   textos_data_.clear();
 }
 
 void LeitorLayout::NovaLinha(int) {
-  linhas_.resize(linhas_.size() + colunas_.size());
-  ++quantidade_linhas_;
+  for (std::string& celula : linha_atual_) celula.clear();
 }
 
-void LeitorLayout::SalvaLinha() {}
+void LeitorLayout::SalvaLinha() {
+  for (const std::string& celula : linha_atual_) {
+    textos_linhas_ += celula;
+    tamanhos_celulas_.push_back(static_cast<uint16_t>(celula.size()));
+  }
+  ++quantidade_linhas_;
+}
 
 void LeitorLayout::FalhaLinha(ImportacaoArquivo& imp, const std::string& erro) {
   imp.Avisos().status("");
@@ -79,7 +87,7 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
     imp.FalhaConversao(LinhaArquivo{linha, {}}, campo.CAMPO_LAYOUT,
                        "'" + texto + "' tem mais de " + std::to_string(largura_) + " caracteres");
   for (size_t i = 0; i < colunas_.size(); ++i)
-    if (colunas_[i] == &campo) linhas_[linhas_.size() - colunas_.size() + i] = texto;
+    if (colunas_[i] == &campo) linha_atual_[i] = texto;
   ValidaLinhaLayout(imp, linha, campo.CAMPO_TABELA, texto, lido, zero);
 }
 
@@ -92,8 +100,14 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
   fs.ShortDateFormat = "dd/mm/yyyy";
   std::unordered_map<std::string, core::TDateTime> datas;  // each stored date text read once
   std::vector<std::pair<const char*, core::Variant>> valores;
+  std::vector<std::string> linha(colunas_.size());
+  size_t inicio = 0;
+  const uint16_t* tamanho = tamanhos_celulas_.data();
   for (size_t l = 0; l < quantidade_linhas_; ++l) {
-    const std::string* linha = linhas_.data() + l * colunas_.size();
+    for (std::string& celula : linha) {
+      celula.assign(textos_linhas_, inicio, *tamanho);
+      inicio += *tamanho++;
+    }
     valores.clear();
     for (size_t i = 0; i < colunas_.size(); ++i) {
       const TCampoLayout& c = *colunas_[i];

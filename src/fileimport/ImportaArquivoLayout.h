@@ -31,6 +31,7 @@ class LeitorLayout : public LeitorArquivo {
   //! One box per row of the row table.
   void Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas, int64_t idArquivo) override;
   void InsereItem(ImportacaoArquivo&, const LinhaArquivo&, int64_t) override {}
+  bool InsereDasLinhas() const override { return false; }
   std::string TextoInconsistencias() const override {
     return "Existem inconsistências no arquivo.\rProcessamento Cancelado !";
   }
@@ -50,7 +51,7 @@ class LeitorLayout : public LeitorArquivo {
   //! naming the line and the field.
   void GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLayout& campo, const std::string& lido,
                   const std::string& valor, bool convertido = false);
-  //! Posts the current row.
+  //! Posts the current row: its texts join the row table.
   void SalvaLinha();
   //! The per-line guard of the line readers: any error while a line is read,
   //! converted or checked ends the import with the hint about a header line.
@@ -72,9 +73,15 @@ class LeitorLayout : public LeitorArquivo {
   std::unique_ptr<ConversorCampos> conversor_;
   data::MemTable tabela_;                     // the row table's columns
   std::vector<const TCampoLayout*> colunas_;  // the descriptor of each column
-  // Its rows, one after another: the stored text of each column (one block for all rows).
-  std::vector<std::string> linhas_;
+  // Its rows, kept compact (a file of many boxes holds them all until the
+  // insert): every stored text one after another, row by row and column by
+  // column, and the length in bytes of each. A text holds at most largura_
+  // characters, so its length fits in 16 bits.
+  std::string textos_linhas_;
+  std::vector<uint16_t> tamanhos_celulas_;
   size_t quantidade_linhas_ = 0;
+  // The row being read: one stored text per column, moved into the rows by SalvaLinha.
+  std::vector<std::string> linha_atual_;
   // A date field's stored text per (mask, text read): files carry few distinct dates.
   std::unordered_map<std::string, std::string> textos_data_;
 };

@@ -1,5 +1,7 @@
 #include "fileimport/ImportacaoArquivo.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -130,7 +132,7 @@ void LeitorArquivo::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquiv
 
 std::string LeitorArquivo::StatusConteudo() const { return "Verificando integridade do conteúdo do arquivo..."; }
 
-std::optional<std::string> LeitorArquivo::TextoArquivo(const ImportacaoArquivo& imp) const {
+std::optional<std::string> LeitorArquivo::TextoArquivo(ImportacaoArquivo& imp) const {
   const std::string_view bytes = imp.Bytes();
   bool ascii = true;
   for (char c : bytes)
@@ -235,7 +237,10 @@ void ImportacaoArquivo::LeArquivo() {
   const std::streamoff tamanho = f.tellg();
   f.seekg(0, std::ios::beg);
   bytes_.clear();
-  bytes_.reserve(tamanho > 0 ? static_cast<size_t>(tamanho) : 0);
+  // Room for a CR per line of eight bytes or more (see EntregaBytes); the
+  // part not written is never touched, so it costs no memory.
+  const size_t n = tamanho > 0 ? static_cast<size_t>(tamanho) : 0;
+  bytes_.reserve(n + n / 8 + 2);
   char bloco[1 << 16];
   while (f.read(bloco, sizeof bloco) || f.gcount() > 0) bytes_.append(bloco, static_cast<size_t>(f.gcount()));
   if (f.bad()) throw core::Exception("ATENÇÃO! Aquivo informado não existe. Por favor verifique.");
@@ -252,6 +257,13 @@ void ImportacaoArquivo::LeArquivo() {
     linhas_.push_back({++numero, tudo.substr(inicio, corte - inicio)});
     inicio = proximo;
   }
+}
+
+std::string ImportacaoArquivo::EntregaBytes() {
+  std::vector<LinhaArquivo>().swap(linhas_);
+  std::string bytes;
+  bytes.swap(bytes_);
+  return bytes;
 }
 
 bool ImportacaoArquivo::Executa(LeitorArquivo& leitor) {
@@ -304,12 +316,22 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
     avisos_.status("");
     throw core::Exception(leitor.TextoInconsistencias());
   }
+  // The boxes seen in the file only serve the content pass.
+  std::unordered_set<std::string>().swap(caixas_do_arquivo_);
   avisos_.status("Importando Arquivo...");
   int64_t idArquivo = 0;
   try {
     oradb::Result r = sessao_.Execute("SELECT KAVRO_VEN.SQ_IMPORTACAO_PRODUTO_ARQUIVO.NEXTVAL FROM DUAL");
     idArquivo = r.rows.at(0).at(0).AsInt64();
     std::optional<std::string> texto = leitor.TextoArquivo(*this);
+    if (texto && !leitor.InsereDasLinhas()) {  // the file's text now lives in the file row's bind
+      std::vector<LinhaArquivo>().swap(linhas_);
+      std::string().swap(bytes_);
+    }
+    // What the passes freed goes back to the system before the file row is
+    // written, which holds the whole text once more: freed memory would
+    // otherwise stay with the process, beside that copy.
+    malloc_trim(0);
     // The binds are moved into place: the file's text is not copied again.
     // When the bytes are the text, they move into the bind itself (a string
     // long enough to live on the heap keeps its buffer when moved, so the
@@ -340,6 +362,8 @@ void ImportacaoArquivo::Passos(LeitorArquivo& leitor) {
         "VALUES (:ID_IMPORTACAO_PRODUTO_ARQUIVO, :ID_IMPORTACAO_PRODUTO, :NOME_ARQUIVO, :ID_LAYOUT_ARQUIVO_EXP_REC, "
         ":ARQUIVO)",
         binds);
+    // The insert pass needs the text no more, unless it is also the file's bytes.
+    if (!movidos) oradb::Binds().swap(bind_arquivo_);
   } catch (const core::Exception& e) {
     avisos_.status("");
     throw core::Exception("Falha ao gravar o arquivo.\rErro: " + std::string(e.what()) + "\rProcessamento Cancelado !");

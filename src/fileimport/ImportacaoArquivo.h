@@ -102,8 +102,14 @@ class LeitorArquivo {
   virtual std::string StatusConteudo() const;
   //! The file's text as the file row stores it: by default its lines read as
   //! Windows-1252, each followed by CR LF. std::nullopt: the file's bytes are
-  //! that text as they stand (plain ASCII, every line ending in CR LF).
-  virtual std::optional<std::string> TextoArquivo(const ImportacaoArquivo& imp) const;
+  //! that text as they stand (plain ASCII, every line ending in CR LF). A
+  //! reader that does not insert from the lines may take the bytes over
+  //! (imp.EntregaBytes) to make the text from them.
+  virtual std::optional<std::string> TextoArquivo(ImportacaoArquivo& imp) const;
+  //! Whether the insert pass reads the file's lines. A reader that inserts
+  //! from what its content pass kept says no: the frame then lets the file's
+  //! bytes go once the file row's text is built.
+  virtual bool InsereDasLinhas() const { return true; }
 };
 
 using FabricaLeitor = std::function<std::unique_ptr<LeitorArquivo>(int64_t idLayout)>;
@@ -156,9 +162,15 @@ class ImportacaoArquivo {
   const LoteImportacao& Lote() const { return lote_; }
   //! The file name without folder.
   const std::string& NomeArquivo() const { return nome_arquivo_; }
-  //! The file's bytes and its lines (read once by the frame).
+  //! The file's bytes and its lines (read once by the frame; empty during the
+  //! insert pass of a reader that does not insert from the lines).
   const std::string& Bytes() const { return bytes_no_bind_ ? bind_arquivo_.back().value.AsBytes() : bytes_; }
   const std::vector<LinhaArquivo>& Linhas() const { return linhas_; }
+  //! Hands the file's bytes over, leaving the frame without bytes nor lines:
+  //! only for the file row's text of a reader that does not insert from the
+  //! lines. The buffer has room for a CR per line beyond the bytes (untouched
+  //! until used), so the text can be made in place.
+  std::string EntregaBytes();
   //! Appends one row to the inconsistency grid.
   void GravaInconsistencia(int64_t idArquivo, int linha, std::string_view arquivo, std::string_view posicao,
                            std::string_view conteudo, std::string_view erro);

@@ -426,6 +426,38 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
       << "the file row keeps the decoded text";
 }
 
+// The file row keeps a JSON file's text decoded, every line ending in CR LF,
+// however the file ended its lines.
+TEST_F(LeitoresArquivoTest, JsonFileRowKeepsTheTextWithCrLfLines) {
+  const int64_t json = Layout("J", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}, {"DESCRICAO", "X"}});
+  // The first line with "á" as the file writes it: escaped, in UTF-8 or in Windows-1252.
+  auto a = [](const std::string& aAgudo) { return R"([{"a": "CX1", "b": "941", "c": "P)" + aAgudo + R"("},)"; };
+  const std::string b = R"( {"a": "CX2", "b": "941", "c": "x"}])";
+  const std::string e = a("\\u00e1"), u = a("\xC3\xA1");
+  struct Caso {
+    const char* nome;
+    std::string bytes, texto;
+  } casos[] = {
+      {"lf", e + "\n" + b + "\n", e + "\r\n" + b + "\r\n"},
+      {"crlf", e + "\r\n" + b + "\r\n", e + "\r\n" + b + "\r\n"},
+      {"semfim", e + "\n" + b, e + "\r\n" + b + "\r\n"},
+      {"cr", e + "\n" + b + "\r", e + "\r\n" + b + "\r\n"},
+      {"crcr", e + "\r\r\n\n" + b, e + "\r\r\n\r\n" + b + "\r\n"},
+      {"bom", "\xEF\xBB\xBF" + u + "\n" + b, u + "\r\n" + b + "\r\n"},
+      {"1252", a("\xE1") + "\n" + b + "\n", u + "\r\n" + b + "\r\n"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Limpa();
+    ASSERT_TRUE(Importa(json, Bytes(std::string(c.nome) + ".json", c.bytes))) << imp_->Falha();
+    EXPECT_EQ(db_.Scalar("SELECT ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString(), c.texto);
+    const auto r = Caixas("NUMERO_CAIXA, CODIGO_PRODUTO_ARQUIVO");
+    ASSERT_EQ(r.rows.size(), 2u);
+    EXPECT_EQ(r.rows[0][1].AsString(), "941");
+    EXPECT_EQ(r.rows[1][0].AsString(), "CX2");
+  }
+}
+
 TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
   const int64_t pv = Layout("P", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},
                                   {"PESO", "9999,99"}, {"PESO_BRUTO", "999999"}});
@@ -492,6 +524,11 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
       {"real.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 20.01}])", "'20.01' is not a valid floating", {}},
       {"membros.json", json, R"([{"a": "CX1", "b": "25/02/2022", "c": 1}, {}, {"a": 1}])", "Operation aborted",
        {"2|Padrão|| Layout fora do Padrão. Quantidade de Campos Fora do Layout "}},
+      // The whole file's shape is checked before any content: a count of members after a bad date,
+      // and a fault of syntax after a count of members, are what refuse the file.
+      {"ordem.json", json, R"([{"a": "CX1", "b": "", "c": 1}, {"a": 1}])", "Operation aborted",
+       {"2|Padrão|| Layout fora do Padrão. Quantidade de Campos Fora do Layout "}},
+      {"ordem2.json", json, R"([{"a": 1}, {"a": "CX1", "b": "25/02/2022", "c": 1)", "O arquivo não é um JSON válido: linha 1", {}},
       {"nulo.json", json, R"([{"a": null, "b": "25/02/2022", "c": 1}])", "Objeto 1, membro \"a\": o valor (null)", {}},
       // A member the layout drops refuses such a value as a stored member does.
       {"largado.json", jsonLargado, R"([{"a": "CX1", "b": true}])", "Objeto 1, membro \"b\": o valor (true)", {}},
