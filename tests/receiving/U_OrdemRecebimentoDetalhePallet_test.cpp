@@ -225,6 +225,27 @@ TEST_F(Pallets, DivisorZeroDeixaASugestaoVazia) {
   EXPECT_TRUE(Textos().empty());
 }
 
+// Adding 0.499 before rounding: a fraction of 0.001 or more counts as a whole
+// volume or pallet, a smaller one is dropped, an exact multiple stays.
+TEST_F(Pallets, SugestaoArredondaAFracaoDeUmMilesimoParaCima) {
+  struct Caso {
+    double quilos;  // invoice quantity of 601, 30 kg a box, 10 boxes a pallet
+    const char *volumes, *pallets;
+  };
+  const Caso casos[] = {{900, "30", "3"}, {900.01, "30", "3"}, {900.03, "31", "4"}, {870, "29", "3"}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.quilos);
+    fx.Exec("UPDATE KAVRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = :1 WHERE SEQUENCIAL_ITEM_ENTRADA = 1",
+            {{"1", core::Variant(c.quilos)}});
+    NoDialogo([&](Dialogo& g) {
+      ui::GridView& v = *g.grdProdutosPallet;
+      EXPECT_EQ(v.DisplayText(0, *v.Columns(5)), c.volumes);
+      EXPECT_EQ(v.DisplayText(0, *v.Columns(6)), c.pallets);
+    });
+    F_OrdemRecebimento->Free();
+  }
+}
+
 TEST_F(Pallets, SelecionarTodosMarcaCadaLinhaMesmoDoMesmoProduto) {
   Programado(4, 1);  // a second item of 601
   NoDialogo([&](Dialogo& g) {

@@ -419,6 +419,10 @@ TEST_F(Rastreabilidade, DialogoPropoeAProximaSequenciaEGeraCopiasSemDiaNemMotivo
       ui::user::Enter(*dlg.DBEdt_Banda, "2");
       EXPECT_EQ(q.FieldByName("SEXO").AsString(), "F");
       EXPECT_EQ(q.FieldByName("SEXO_DESCRICAO").AsString(), "FEMEA");
+      ui::user::Enter(*dlg.DBEdt_Idade, "01");
+      ui::user::Enter(*dlg.DBEdt_Raca, "01");
+      ui::user::Enter(*dlg.DBEdt_PH, "5,9");
+      ui::user::Enter(*dlg.DBEdt_Maturacao, "0");  // not above 0: the copies leave it empty
       ui::user::Enter(*dlg.DBEdt_Dia, "SEG");
       q.FieldByName("MOTIVO_DESCLASSIFICACAO").SetAsString("HEM");
       q.FieldByName("SEQUENCIA_ABATE").SetAsInteger(7);
@@ -433,7 +437,8 @@ TEST_F(Rastreabilidade, DialogoPropoeAProximaSequenciaEGeraCopiasSemDiaNemMotivo
   EXPECT_EQ(Conta("SEQUENCIA_ABATE = 7 AND DIA = 'SEG' AND MOTIVO_DESCLASSIFICACAO = 'HEM' AND BANDA = 2"), 1);
   EXPECT_EQ(Conta("SEQUENCIA_ABATE IN (8, 9, 10) AND DIA IS NULL AND MOTIVO_DESCLASSIFICACAO IS NULL AND BANDA = 2 "
                   "AND SEXO = 'F' AND ID_ESPECIE = 2 AND SIF = 77 AND ORIGEM = 'M' AND SEQUENCIAL_PRODUTO = 1 "
-                  "AND DATA_ABATE IS NOT NULL"),
+                  "AND DATA_ABATE IS NOT NULL AND ID_IDADE = 1 AND ID_RACA = 1 AND VALOR_PH = 5.9 "
+                  "AND MATURACAO_SANITARIA IS NULL"),
         3);
 }
 
@@ -761,8 +766,11 @@ TEST_F(ImportaRastreados, CadaImportacaoComecaSemValoresAnteriores) {
   EscreveXlsx(segunda, kCabecalhos, {{"#7", "#1", "#11", "", "", "", "", "", "", "", "", "", ""}});
   Ordem(1, kAbate);
   Ordem(2, kAbate);
+  // A manual row with a sequence of the file does not block it: only imported sequences repeat.
+  Rastreado(9, 2, "M");
   NaOrdem(1, [&](Detalhe& d) { Importa(d, primeira, false); });
   NaOrdem(2, [&](Detalhe& d) { Importa(d, segunda, false); });
+  EXPECT_EQ(Conta("ID_RECEPCAO_PRODUTO = 1 AND SEQUENCIA_ABATE = 2"), 2);
   EXPECT_EQ(Linhas(2), std::vector<std::string>{"7|1|1|77||||||||||I|"});
 }
 
