@@ -523,6 +523,7 @@ TEST_F(RFichaTecnica, ImprimirDoDetalheGravaOProdutoEmEdicaoEAbreORelatorioSoDel
   EXPECT_EQ(caption, "Impressão - 1 - PICANHA NOVA");
   EXPECT_TRUE(Contem(paginas, "Descrição Industrial PICANHA NOVA")) << paginas;
   EXPECT_FALSE(Contem(paginas, "ALCATRA")) << paginas;  // that product only
+  EXPECT_TRUE(Contem(paginas, "NÚMERO DA REVISÃO  001")) << paginas;  // the revision raised before the report
 }
 
 TEST_F(RFichaTecnica, SemPesquisaDeProdutoOFormularioFicaMenor) {

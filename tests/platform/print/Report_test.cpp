@@ -620,7 +620,9 @@ TEST_F(ReportTest, DetailInColumnsPrintsRowsSideBySideAndBreaksPagesPerRowOfColu
   EXPECT_EQ(doc->Page(0).Text().rfind("item 1 item 2\nitem 3 item 4\n", 0), 0u) << doc->Page(0).Text();
   for (size_t i = 0; i < items.size(); ++i) {
     EXPECT_NEAR(items[i]->x, Pt(10 + 5 + (i % 2) * 95), 0.01) << i;
-    if (i % 2 == 1) EXPECT_DOUBLE_EQ(items[i]->y, items[i - 1]->y) << i;  // same row, same page
+    if (i % 2 == 1) {
+      EXPECT_DOUBLE_EQ(items[i]->y, items[i - 1]->y) << i;  // same row, same page
+    }
   }
   // Row 2 (items 3 and 4) starts below item 3's taller cell.
   EXPECT_NEAR(items[4]->y - items[2]->y, Pt(30), 0.01);
