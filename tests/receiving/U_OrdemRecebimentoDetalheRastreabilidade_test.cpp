@@ -20,6 +20,7 @@
 #include "platform/oradb/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
+#include "platform/ui/Keys.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
@@ -303,8 +304,11 @@ TEST_F(Rastreabilidade, ExclusaoPedeTodosOsImportadosMarcadosEApagaSoOsMarcados)
       }
     });
     EXPECT_EQ(Conta("1 = 1"), c.restam);
-    for (int s : c.marcadas)
-      if (c.responde) EXPECT_EQ(Conta("SEQUENCIA_ABATE = " + std::to_string(s)), 0);
+    for (int s : c.marcadas) {
+      if (c.responde) {
+        EXPECT_EQ(Conta("SEQUENCIA_ABATE = " + std::to_string(s)), 0);
+      }
+    }
     EXPECT_EQ(fx.Scalar("SELECT COUNT(*) FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 99").AsInteger(), 0);
   }
 }
@@ -527,6 +531,47 @@ TEST_F(Rastreabilidade, SemHabilitacaoNaoAbreODialogoNemDeixaLinha) {
   EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_OrdemRecebimentoDetalhe"});
 }
 
+TEST_F(Rastreabilidade, F3NoDialogoPesquisaEPreencheOGrupoDoCampo) {
+  Ordem(1, kAbate);
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      auto& dlg = static_cast<Dialogo&>(f);
+      data::Query& q = *d.Q_RastreabilidadeAbate;
+      std::vector<std::string> oferecidos;
+      // F3 in edit; the lookup lists its rows and, when escolhe, takes the first.
+      auto f3 = [&](ui::Control& edit, bool escolhe) {
+        oferecidos.clear();
+        ui_.OnModal("F_PesquisaGlobal5", [&oferecidos, escolhe](ui::Form& g) {
+          auto& p = static_cast<TF_PesquisaGlobal5&>(g);
+          for (p.Query->First(); !p.Query->Eof(); p.Query->Next())
+            oferecidos.push_back(p.Query->Fields()[0].AsString());
+          p.Query->First();
+          if (escolhe) ui::user::Click(*p.B_OK);
+        });
+        ui::user::Key(edit, ui::VK_F3);
+      };
+      f3(*dlg.DBEdt_CodigoProduto, true);
+      EXPECT_EQ(oferecidos, std::vector<std::string>{"Meia carcaça"});  // slaughter: carcass sides only
+      EXPECT_EQ(q.FieldByName("CODIGO_PRODUTO").AsString(), "11");
+      EXPECT_EQ(q.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 1);
+      EXPECT_EQ(q.FieldByName("UNIDADE").AsString(), "KG");
+      f3(*dlg.DBEdt_Especie, true);  // the first by description: "Boi"
+      EXPECT_EQ(q.FieldByName("ID_ESPECIE").AsInteger(), 1);
+      EXPECT_EQ(q.FieldByName("SEXO").AsString(), "M");
+      EXPECT_EQ(q.FieldByName("SEXO_DESCRICAO").AsString(), "MACHO");
+      f3(*dlg.DBEdt_Raca, true);
+      EXPECT_EQ(q.FieldByName("DESCRICAO_RACA").AsString(), "Nelore");
+      EXPECT_EQ(q.FieldByName("ID_RACA").AsInteger(), 1);
+      f3(*dlg.DBEdt_Idade, false);  // cancelled: nothing changes
+      EXPECT_EQ(oferecidos, std::vector<std::string>{"Até 24 meses"});
+      EXPECT_TRUE(q.FieldByName("ID_IDADE").IsNull());
+      ui_.Answer(ui::mrNo);  // closing: the new row is given up
+    });
+    ui::user::Click(*d.Btn_AdicionaRastreabilidade);
+  });
+  EXPECT_EQ(Conta("1 = 1"), 0);
+}
+
 TEST_F(Rastreabilidade, ProdutoDesconhecidoAvisaELimpaEASalvaRecusa) {
   Ordem(1, kAbate);
   NaOrdem(1, [&](Detalhe& d) {
@@ -596,7 +641,7 @@ void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cab
         worksheet_write_number(folha, row, col, std::stod(v.substr(1)), nullptr);
       } else if (v[0] == '@') {
         lxw_datetime dt = {};
-        std::sscanf(v.c_str() + 1, "%d-%hhu-%hhu %hhu:%hhu", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min);
+        std::sscanf(v.c_str() + 1, "%d-%d-%d %d:%d", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min);
         worksheet_write_datetime(folha, row, col, &dt, v.size() > 11 ? dataHora : data);
       } else {
         worksheet_write_string(folha, row, col, v.c_str(), nullptr);
