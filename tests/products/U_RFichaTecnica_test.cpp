@@ -20,6 +20,7 @@
 #include "platform/ui/Dispatch.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Preview.h"
+#include "products/U_FichaTecnica.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_RFichaTecnica.h"
 #include "ProdutosFixture.h"
@@ -382,6 +383,28 @@ TEST_F(RFichaTecnica, ChaveUmDaClausulaInAcrescentaProdutosAteSerEsvaziada) {
   EXPECT_LT(texto.find("Código Produto: 1 "), texto.find("Código Produto: 184"));  // by code
   lib.Exec("DELETE FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 1");
   texto = Gera(ltComercial);
+  EXPECT_EQ(Form().Relatorio->LastDocument()->PageCount(), 1);
+  EXPECT_FALSE(Contem(texto, "PICANHA")) << texto;
+}
+
+TEST_F(RFichaTecnica, DepoisDaImpressaoDaListaDeFichasORelatorioListaSoOProduto) {
+  // A sheet whose key is also a product's key: the list's print keeps it under key 1.
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO) "
+           "VALUES (901, 901, 'P', 'FICHA COM A CHAVE DE UM PRODUTO')");
+  F_FichaTecnica = ui::CreateForm<TF_FichaTecnica>(&ui::App());
+  struct Libera {
+    ~Libera() {
+      if (F_FichaTecnica != nullptr) F_FichaTecnica->Free();
+    }
+  } libera;
+  F_FichaTecnica->Show();
+  ASSERT_TRUE(F_FichaTecnica->MainTable->Locate("ID_FICHA_TECNICA", core::Variant(901)));
+  F_FichaTecnica->DBTVFichaTecnicaIMPRIMIRClick(0);
+  script.OnModal("F_Preview", [](ui::Form&) {});
+  ui::user::Click(*F_FichaTecnica->B_Print);
+  EXPECT_EQ(script.ModalForms(), std::vector<std::string>{"F_Preview"});
+
+  const std::string texto = Gera(ltComercial);
   EXPECT_EQ(Form().Relatorio->LastDocument()->PageCount(), 1);
   EXPECT_FALSE(Contem(texto, "PICANHA")) << texto;
 }
