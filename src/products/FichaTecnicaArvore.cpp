@@ -1,10 +1,12 @@
 #include "products/FichaTecnicaArvore.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
 #include "framework/Recusa.h"
 #include "platform/core/Format.h"
+#include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "services/U_KAVRO.h"
@@ -62,7 +64,8 @@ const std::string& SqlItens() {
                            "LEVEL NIVEL\n"
                            "          FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
                            "         WHERE I.ID_FICHA_TECNICA = :ID_FICHA_TECNICA\n"
-                           "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL\n"
+                           "         START WITH I.ID_FICHA_TECNICA_ITEM_PAI IS NULL AND I.ID_FICHA_TECNICA = "
+                           ":ID_FICHA_TECNICA\n"
                            "       CONNECT BY PRIOR I.ID_FICHA_TECNICA_ITEM = I.ID_FICHA_TECNICA_ITEM_PAI",
                        " ORDER BY T.NIVEL, T.TIPO, T.SEQUENCIA");
   return sql;
@@ -154,29 +157,57 @@ int ImagemDoTipo(const std::string& tipo) {
   return 2;
 }
 
+namespace {
+
+//! The fields of an item row, found once per dataset: a tree of thousands
+//! of rows reads them by position, not by name.
+struct CamposDoItem {
+  explicit CamposDoItem(const data::DataSet& d)
+      : item(d.FieldByName("ID_FICHA_TECNICA_ITEM")),
+        descricao(d.FieldByName("DESCRICAO_ITEM")),
+        tipo(d.FieldByName("TIPO")),
+        componente(d.FieldByName("ID_FICHA_TECNICA_COMPONENTE")),
+        ficha(d.FieldByName("ID_FICHA_TECNICA")),
+        quantidade(d.FieldByName("QUANTIDADE")),
+        unidade(d.FieldByName("CODIGO_UNIDADE_MEDIDA")),
+        previsto(d.FieldByName("DESC_CONSUMO_PREVISTO")),
+        real(d.FieldByName("CONSUMO_REAL")),
+        descReal(d.FieldByName("DESC_CONSUMO_REAL")),
+        cor(d.FieldByName("DESCRICAO_COR")),
+        nivel(d.FieldByName("NIVEL")),
+        pai(d.FieldByName("ID_FICHA_TECNICA_ITEM_PAI")) {}
+
+  TOption Opcao(double level) const {
+    TOption o;
+    o.IdFichaTecnicaItem = item.AsFloat();
+    o.level = level;
+    o.descricao = descricao.AsString();
+    o.Tipo = tipo.AsString();
+    o.IdFichaTecnicaComponente = o.Tipo == "C" ? componente.AsFloat() : 0;
+    o.IdFichaTecnica = ficha.AsFloat();
+    o.Quantidade = quantidade.AsFloat();
+    o.Und_Previsto = o.Und_Real = unidade.AsString();
+    o.desc_consumo_previsto = previsto.AsString();
+    o.ConsumoReal = real.AsFloat();
+    o.desc_consumo_real = descReal.AsString();
+    o.Cor = cor.AsString();
+    return o;
+  }
+
+  const data::Field &item, &descricao, &tipo, &componente, &ficha, &quantidade, &unidade, &previsto, &real,
+      &descReal, &cor, &nivel, &pai;
+};
+
+}  // namespace
+
 TOption OpcaoDaLinha(const data::DataSet& linha, double level) {
-  auto texto = [&](const char* c) { return linha.FieldByName(c).AsString(); };
-  auto numero = [&](const char* c) { return linha.FieldByName(c).AsFloat(); };
-  TOption o;
-  o.IdFichaTecnicaItem = numero("ID_FICHA_TECNICA_ITEM");
-  o.level = level;
-  o.descricao = texto("DESCRICAO_ITEM");
-  o.Tipo = texto("TIPO");
-  o.IdFichaTecnicaComponente = o.Tipo == "C" ? numero("ID_FICHA_TECNICA_COMPONENTE") : 0;
-  o.IdFichaTecnica = numero("ID_FICHA_TECNICA");
-  o.Quantidade = numero("QUANTIDADE");
-  o.Und_Previsto = o.Und_Real = texto("CODIGO_UNIDADE_MEDIDA");
-  o.desc_consumo_previsto = texto("DESC_CONSUMO_PREVISTO");
-  o.ConsumoReal = numero("CONSUMO_REAL");
-  o.desc_consumo_real = texto("DESC_CONSUMO_REAL");
-  o.Cor = texto("DESCRICAO_COR");
-  return o;
+  return CamposDoItem(linha).Opcao(level);
 }
 
-ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, const TOption& o) {
+ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, TOption o) {
   ui::TreeNode* no = arvore.AddChild(pai, TextoDoNo(o));
   no->ImageIndex = no->SelectedIndex = ImagemDoTipo(o.Tipo);
-  no->SetData(o);
+  no->SetData(std::move(o));
   return no;
 }
 
@@ -201,14 +232,15 @@ void TArvoreFichaTecnica::create_menu(data::DataSet& itens, double ficha) {
   }
   std::map<double, ui::TreeNode*> nos;
   const data::Bookmark posicao = itens.GetBookmark();
+  const CamposDoItem campos(itens);
   for (itens.First(); !itens.Eof(); itens.Next()) {
-    const double pai = itens.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").AsFloat();
+    const double pai = campos.pai.AsFloat();
     auto achado = nos.find(pai);
     ui::TreeNode* no = nullptr;
     if (pai == 0)
-      no = create_node(arvore_, nullptr, OpcaoDaLinha(itens, itens.FieldByName("NIVEL").AsFloat()));
+      no = create_node(arvore_, nullptr, campos.Opcao(campos.nivel.AsFloat()));
     else if (achado != nos.end())
-      no = create_node(arvore_, achado->second, OpcaoDaLinha(itens, itens.FieldByName("NIVEL").AsFloat()));
+      no = create_node(arvore_, achado->second, campos.Opcao(campos.nivel.AsFloat()));
     if (no != nullptr) nos.emplace(Opcao(no)->IdFichaTecnicaItem, no);
   }
   if (itens.BookmarkValid(posicao)) itens.GotoBookmark(posicao);
@@ -262,9 +294,9 @@ const std::vector<TArvoreFichaTecnica::TLinha>& TArvoreFichaTecnica::ItensDaFich
   q.SQL().SetText(SqlItens());
   q.ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(ficha));
   q.Open();
+  const CamposDoItem campos(q);
   for (; !q.Eof(); q.Next())
-    linhas.push_back(TLinha{OpcaoDaLinha(q, q.FieldByName("NIVEL").AsFloat()),
-                            q.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").AsFloat()});
+    linhas.push_back(TLinha{campos.Opcao(campos.nivel.AsFloat()), campos.pai.AsFloat()});
   return linhas;
 }
 
@@ -304,18 +336,31 @@ void TArvoreFichaTecnica::AlteraItemTreeView(ui::TreeNode* no, const data::DataS
 }
 
 void GravaOrdemDosNos(const ui::TreeList& arvore, int chave) {
-  LimpaClausulaIn(chave);
   data::Query grava("Data_Base");
   grava.SQL().SetText(
       "INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :NUMERO, :CARACTER)");
   grava.ParamByName("CHAVE").SetAsInteger(chave);
-  int posicao = 0;
-  for (ui::TreeNode* no : arvore.Nodes()) {
-    const TOption* o = no->Data<TOption>();
-    grava.ParamByName("NUMERO").SetAsFloat(o != nullptr ? o->IdFichaTecnicaItem : 0);
-    grava.ParamByName("CARACTER")
-        .SetAsString(core::FormatFloat("0000", o != nullptr ? o->level : 0) + std::to_string(posicao++));
-    grava.ExecSQL();
+  data::Param& numero = grava.ParamByName("NUMERO");
+  data::Param& caracter = grava.ParamByName("CARACTER");
+  // The rows of a large tree go in one transaction of their own, not one
+  // commit per row; inside the caller's transaction they join it.
+  data::Database& db = *grava.GetDatabase();
+  const bool propria = !db.InTransaction();
+  if (propria) db.StartTransaction();
+  try {
+    LimpaClausulaIn(chave);
+    int posicao = 0;
+    for (ui::TreeNode* no : arvore.Nodes()) {
+      const TOption* o = no->Data<TOption>();
+      numero.SetAsFloat(o != nullptr ? o->IdFichaTecnicaItem : 0);
+      caracter.SetAsString(core::FormatFloat("0000", o != nullptr ? o->level : 0) +
+                           std::to_string(posicao++));
+      grava.ExecSQL();
+    }
+    if (propria) db.Commit();
+  } catch (...) {
+    if (propria && db.InTransaction()) db.Rollback();
+    throw;
   }
 }
 

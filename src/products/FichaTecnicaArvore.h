@@ -53,7 +53,9 @@ const std::string& SqlItem();
 bool ComponenteAlcancaFicha(double componente, double ficha);
 //! Key set chave of KAVRO.CLAUSULA_IN emptied and filled with one row per
 //! node of arvore in tree order: NUMERO the node's item key, CARACTER its
-//! level with four digits followed by its position (0, 1, 2 ...).
+//! level with four digits followed by its position (0, 1, 2 ...). Runs in a
+//! transaction of its own when none is open (a failure leaves the key set
+//! as it was); inside an open one it joins it.
 void GravaOrdemDosNos(const ui::TreeList& arvore, int chave);
 
 //! A quantity as the tree shows it: general format, one blank for zero.
@@ -65,7 +67,7 @@ int ImagemDoTipo(const std::string& tipo);
 //! The record of the current row of an item dataset (columns of SqlItens) at level.
 TOption OpcaoDaLinha(const data::DataSet& linha, double level);
 //! A new last child of parent (top level when nullptr) with o's text, record and image.
-ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, const TOption& o);
+ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, TOption o);
 //! The record of node; nullptr for none.
 TOption* Opcao(ui::TreeNode* no);
 //! The seven column headings of the tree.

@@ -12,6 +12,7 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
+#include "platform/print/ReportPages.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
@@ -406,12 +407,17 @@ TEST_F(ManutencaoTest, ASheetListedTwiceAndTickedOnceIsReplacedOnceWithBothItems
   lib.Exec(
       "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
       "ID_FICHA_TECNICA_COMPONENTE, ID_FICHA_TECNICA_ITEM_PAI, SEQUENCIA) VALUES (104, 10, 'C', 20, 100, 9)");
+  // A sheet that is not ticked keeps its component.
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO) "
+           "VALUES (70, 700, 'C', 'OUTRA')");
+  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+           "ID_FICHA_TECNICA_COMPONENTE, SEQUENCIA) VALUES (700, 70, 'C', 20, 1)");
   NaManutencao([&](TF_FichaTecnicaManutencao& m) {
     m.edtMaterialOrigem->SetValue(20);
     m.edtMaterialOrigemExit(m.edtMaterialOrigem);
     EXPECT_EQ(m.txtMaterial->Caption(), "TEMPERO");
     data::Query& f = *m.Q_Fichas();
-    ASSERT_EQ(f.RecordCount(), 2);
+    ASSERT_EQ(f.RecordCount(), 3);
     f.First();
     f.Edit();
     f.FieldByName("SELECIONADO").SetAsInteger(1);
@@ -421,11 +427,13 @@ TEST_F(ManutencaoTest, ASheetListedTwiceAndTickedOnceIsReplacedOnceWithBothItems
     script.Answer(ui::mrYes);
     ui::user::Click(*m.Button1);
     // The search that follows no longer finds the changed sheet.
-    EXPECT_EQ(f.RecordCount(), 0);
+    EXPECT_EQ(f.RecordCount(), 1);
   });
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 10 AND "
                   "ID_FICHA_TECNICA_COMPONENTE = 30"),
             2);
+  EXPECT_EQ(Conta("SELECT ID_FICHA_TECNICA_COMPONENTE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = 700"),
+            20);
 }
 
 TEST_F(ManutencaoTest, ACycleIsRefusedAndAFailureMidwayRollsEverythingBack) {
@@ -511,7 +519,9 @@ TEST_F(FichaTecnicaTest, ThePrintListsItemsInTreeOrderAndEmptiesItsKeysAfterward
     posicoes.push_back(p.find(linha));
   for (size_t i = 0; i < posicoes.size(); ++i) {
     ASSERT_NE(posicoes[i], std::string::npos) << i << "\n" << p;
-    if (i > 0) EXPECT_LT(posicoes[i - 1], posicoes[i]) << i;
+    if (i > 0) {
+      EXPECT_LT(posicoes[i - 1], posicoes[i]) << i;
+    }
   }
   // The sheets that reach each other print a finite tree.
   EXPECT_NE(paginas[1].find("500 - CICLO B"), std::string::npos);
