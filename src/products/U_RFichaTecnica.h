@@ -116,6 +116,13 @@ class TF_RFichaTecnica : public TF_Print_Form5 {
   void CriaControles();
   void CriaConsultas();
   void CriaRelatorio();
+  void CriaGrupoProduto(print::Report& relatorio);
+  print::ReportData* CriaBlocoProduto(print::Band& detalhe);
+  void CriaBlocoPadroes(print::Band& detalhe);
+  void CriaBlocoNutricao(print::Band& detalhe);
+  void CriaBlocoCaracteristicas(print::Band& detalhe, print::ReportData* produto);
+  void CriaBlocosEmbalagem(print::Band& detalhe, print::ReportData* produto);
+  void CriaBlocoRevisao(print::Band& detalhe);
   void CriaRelatorioFiscal();
   void ValidaProdutoInformado();
   void ValidaLayoutSelecionado();

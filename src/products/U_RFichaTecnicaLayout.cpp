@@ -519,7 +519,20 @@ void TF_RFichaTecnica::CriaRelatorio() {
   r.SetDataSet(*Q_ProdutoPrincipal);
   r.OnBeforePrint = [this](print::Report& rel) { InicioRelatorio(rel, "imgLogo", "lblUsuario"); };
 
-  // One group per product, each on a new page, laid out for the layout being printed.
+  CriaGrupoProduto(r);
+  print::Band& det = r.GetBand(print::BandType::Detail);
+  det.Height = 0.7;
+  print::ReportData* dadosProduto = CriaBlocoProduto(det);
+  CriaBlocoPadroes(det);
+  CriaBlocoNutricao(det);
+  CriaBlocoCaracteristicas(det, dadosProduto);
+  CriaBlocosEmbalagem(det, dadosProduto);
+  CriaBlocoRevisao(det);
+  RodapeDePagina(r, "");
+}
+
+// One group per product, each on a new page, laid out for the layout being printed.
+void TF_RFichaTecnica::CriaGrupoProduto(print::Report& r) {
   print::Group& grupo = r.AddGroup("CODIGO_PRODUTO", true);
   print::Band& cab = grupo.Header();
   cab.Height = 1.0;
@@ -557,11 +570,11 @@ void TF_RFichaTecnica::CriaRelatorio() {
        .larguraCampo = 2.8},
   };
   CamposRotulados(rodapeGrupo, assinaturas, nullptr);
+}
 
-  print::Band& det = r.GetBand(print::BandType::Detail);
-  det.Height = 0.7;
-
-  // 1. Product block: the product region or the descriptions by language, then the fields.
+// The product block: the product region or the descriptions by language, then
+// the labelled fields. Returns the product's rows, which later blocks read.
+print::ReportData* TF_RFichaTecnica::CriaBlocoProduto(print::Band& det) {
   print::SubReport& produto = Bloco(det, "ppSubReportProduto", kTopoProduto, Q_Produto.get());
   print::ReportData* dadosProduto = produto.Data();
   print::Band& detProduto = produto.GetBand(print::BandType::Detail);
@@ -612,8 +625,11 @@ void TF_RFichaTecnica::CriaRelatorio() {
                        .top = t + 5 * kLinha},
                   },
                   dadosProduto);
+  return dadosProduto;
+}
 
-  // 2. Standards: quality and microbiological, each a list of description and reference.
+// The standards: quality and microbiological, each a list of description and reference.
+void TF_RFichaTecnica::CriaBlocoPadroes(print::Band& det) {
   print::SubReport& padrao = Bloco(det, kPadrao, kTopoPadrao);
   print::Band& detPadrao = padrao.GetBand(print::BandType::Detail);
   detPadrao.Height = 0.6;
@@ -640,8 +656,10 @@ void TF_RFichaTecnica::CriaRelatorio() {
     referencia.Font.size = 8;
     referencia.SetBounds(3.95, 0.01, kLargura - 3.95, 0.18);
   }
+}
 
-  // 3. Nutrition, two halves per line.
+// The nutrition table, two halves per line.
+void TF_RFichaTecnica::CriaBlocoNutricao(print::Band& det) {
   print::SubReport& nutricao = Bloco(det, kNutricional, kTopoNutricional, Q_InformacaoNutricional.get());
   print::Band& tituloNutricao = nutricao.GetBand(print::BandType::ColumnHeader);
   tituloNutricao.Height = 0.45;
@@ -670,8 +688,10 @@ void TF_RFichaTecnica::CriaRelatorio() {
       "maiores ou menores dependendo de suas necessidades energéticas.\n** Não estabelecidos";
   nota.Font.size = 7;
   nota.SetBounds(0.05, 0.05, kLargura - 0.1, 0.4);
+}
 
-  // 4. Characteristics and the product photos.
+// The product's characteristics and its photos.
+void TF_RFichaTecnica::CriaBlocoCaracteristicas(print::Band& det, print::ReportData* dadosProduto) {
   print::SubReport& caracteristicas = Bloco(det, kCaracteristicas, kTopoCaracteristicas);
   print::Band& detCaract = Descritivo(caracteristicas, "Caracteristicas", "CARACTERÍSTICAS PRODUTO",
                                       "CARACTERISTICA_PRODUTO", dadosProduto);
@@ -680,8 +700,10 @@ void TF_RFichaTecnica::CriaRelatorio() {
     AntesDoDescritivo(b, "CARACTERISTICA_PRODUTO", "memoCaracteristicas", "shpCaracteristicas", "",
                       "ppSubReportFotosProduto");
   };
+}
 
-  // 5 and 6. Primary and secondary packaging: text, material list, photos.
+// Primary and secondary packaging: text, material list, photos.
+void TF_RFichaTecnica::CriaBlocosEmbalagem(print::Band& det, print::ReportData* dadosProduto) {
   const struct {
     const char* bloco;
     const char* prefixo;
@@ -723,8 +745,10 @@ void TF_RFichaTecnica::CriaRelatorio() {
       AntesDoDescritivo(b, campo, memo, moldura, nomeLista, fotos);
     };
   }
+}
 
-  // 7. Revision history.
+// The revision history.
+void TF_RFichaTecnica::CriaBlocoRevisao(print::Band& det) {
   print::SubReport& revisao = Bloco(det, kRevisao, kTopoRevisao, Q_Revisao.get());
   revisao.Visible = false;
   print::Band& cabRevisao = revisao.GetBand(print::BandType::ColumnHeader);
@@ -759,8 +783,6 @@ void TF_RFichaTecnica::CriaRelatorio() {
   base.Type = print::ShapeType::BottomLine;
   base.SetBounds(0, 0.2, kLargura, 0.02);
   linhaRevisao.OnBeforePrint = [this](print::Band& b, bool&) { AntesDaRevisao(b); };
-
-  RodapeDePagina(r, "");
 }
 
 // ---- Fiscal report --------------------------------------------------------------------------------
