@@ -186,18 +186,7 @@ void TF_Print_Form5::B_ConfiguraClick(ui::Component*) { PrintDialog1->Execute();
 
 // --- Preview and exports ------------------------------------------------------------------
 
-void TF_Print_Form5::Preview(ui::Component*, print::Report& Report) {
-  F_Preview = ui::CreateForm<TF_Preview>(this);
-  try {
-    F_Preview->Execute(Report);
-  } catch (...) {
-    F_Preview->Free();
-    F_Preview = nullptr;
-    throw;
-  }
-  F_Preview->Free();
-  F_Preview = nullptr;
-}
+void TF_Print_Form5::Preview(ui::Component*, print::Report& Report) { MostraRelatorio(this, Report); }
 
 // Nulls stay empty cells: a zero or a date of day 0 would tell something the
 // record does not hold. The workbook holds the data sheet "Relatório" and the

@@ -258,6 +258,18 @@ void TF_Preview::Execute(print::Report& Report) {
   ShowModal();
 }
 
+void MostraRelatorio(ui::Component* owner, print::Report& report) {
+  F_Preview = ui::CreateForm<TF_Preview>(owner);
+  struct Libera {
+    ~Libera() {
+      TF_Preview* f = F_Preview;
+      F_Preview = nullptr;
+      if (f != nullptr) f->Free();
+    }
+  } libera;
+  F_Preview->Execute(report);
+}
+
 void TF_Preview::FormShow(ui::Component*) {
   Executed = false;
   PelquinComboBox1->SetItemIndex(0);  // the viewer starts at page width

@@ -184,3 +184,8 @@ class TF_Preview : public ui::Form {
 
 //! The preview being shown by the code that created it; nullptr otherwise.
 extern TF_Preview* F_Preview;
+
+//! Shows report in a new TF_Preview owned by owner, reached through F_Preview
+//! while it shows, and frees the form afterwards, also when the report
+//! fails; the failure propagates.
+void MostraRelatorio(ui::Component* owner, print::Report& report);

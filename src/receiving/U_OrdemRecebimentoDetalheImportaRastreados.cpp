@@ -422,13 +422,5 @@ void TF_OrdemRecebimentoDetalhe::CriaLayoutImportacao() {
 
 void TF_OrdemRecebimentoDetalhe::Btn_LayoutClick(ui::Component*) {
   ppLayout->Device = print::DeviceType::Screen;
-  F_Preview = ui::CreateForm<TF_Preview>(this);
-  struct Libera {
-    ~Libera() {
-      TF_Preview* f = F_Preview;
-      F_Preview = nullptr;
-      if (f != nullptr) f->Free();
-    }
-  } libera;
-  F_Preview->Execute(*ppLayout);
+  MostraRelatorio(this, *ppLayout);
 }

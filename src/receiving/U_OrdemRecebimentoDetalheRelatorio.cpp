@@ -146,15 +146,7 @@ void TF_OrdemRecebimentoDetalhe::B_PreRecebimentoClick(ui::Component*) {
     Q_Relatorio->ParamByName("ID_RECEPCAO_PRODUTO").SetValue(Cabecalho().FieldByName("ID_RECEPCAO_PRODUTO").Value());
     Q_Relatorio->Open();
     Relatorio->Device = print::DeviceType::Screen;
-    F_Preview = ui::CreateForm<TF_Preview>(this);
-    struct Libera {
-      ~Libera() {
-        TF_Preview* f = F_Preview;
-        F_Preview = nullptr;
-        if (f != nullptr) f->Free();
-      }
-    } libera;
-    F_Preview->Execute(*Relatorio);
+    MostraRelatorio(this, *Relatorio);
   } catch (const std::exception& e) {
     ui::MessageDlg(std::string("Falha na geração do Relatório. (") + e.what() + ").", ui::MsgType::Warning, ui::mbOK);
   }
