@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
@@ -94,18 +95,18 @@ bool ExcluiItem(ui::TreeList& arvore, ui::TreeNode* no, double ficha) {
     return false;
   }
   const double item = o->IdFichaTecnicaItem;
-  data::Query subs("Data_Base");
-  subs.SQL().SetText(
+  const auto subs = cadastro::Consulta("subs");
+  subs->SQL().SetText(
       "SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM_SUB WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
-  subs.ParamByName("ITEM").SetAsFloat(item);
-  subs.Open();
-  if (subs.Fields()[0].AsInteger() > 0)
+  subs->ParamByName("ITEM").SetAsFloat(item);
+  subs->Open();
+  if (subs->Fields()[0].AsInteger() > 0)
     cadastro::Recusa("Atenção! Exclua os itens substitutos antes para proceder com a exclusão!",
                      ui::MsgType::Warning);
-  data::Query apaga("Data_Base");
-  apaga.SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
-  apaga.ParamByName("ITEM").SetAsFloat(item);
-  apaga.ExecSQL();
+  const auto apaga = cadastro::Consulta("apaga");
+  apaga->SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
+  apaga->ParamByName("ITEM").SetAsFloat(item);
+  apaga->ExecSQL();
   arvore.Delete(no);
   return true;
 }
@@ -122,17 +123,17 @@ const std::string& SqlItem() {
 
 bool ComponenteAlcancaFicha(double componente, double ficha) {
   if (componente == ficha) return true;
-  data::Query q("Data_Base");
-  q.SQL().SetText(
+  const auto q = cadastro::Consulta("q");
+  q->SQL().SetText(
       "SELECT COUNT(*) FROM (\n"
       "  SELECT I.ID_FICHA_TECNICA_COMPONENTE FROM KAVRO_PCP.FICHA_TECNICA_ITEM I\n"
       "   START WITH I.ID_FICHA_TECNICA = :COMPONENTE AND I.TIPO = 'C'\n"
       " CONNECT BY NOCYCLE PRIOR I.ID_FICHA_TECNICA_COMPONENTE = I.ID_FICHA_TECNICA AND I.TIPO = 'C')\n"
       " WHERE ID_FICHA_TECNICA_COMPONENTE = :FICHA");
-  q.ParamByName("COMPONENTE").SetAsFloat(componente);
-  q.ParamByName("FICHA").SetAsFloat(ficha);
-  q.Open();
-  return q.Fields()[0].AsInteger() > 0;
+  q->ParamByName("COMPONENTE").SetAsFloat(componente);
+  q->ParamByName("FICHA").SetAsFloat(ficha);
+  q->Open();
+  return q->Fields()[0].AsInteger() > 0;
 }
 
 std::string FormataQuantidade(double valor) {
@@ -290,12 +291,12 @@ const std::vector<TArvoreFichaTecnica::TLinha>& TArvoreFichaTecnica::ItensDaFich
   auto achada = lidas_.find(ficha);
   if (achada != lidas_.end()) return achada->second;
   std::vector<TLinha>& linhas = lidas_[ficha];
-  data::Query q("Data_Base");
-  q.SQL().SetText(SqlItens());
-  q.ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(ficha));
-  q.Open();
-  const CamposDoItem campos(q);
-  for (; !q.Eof(); q.Next())
+  const auto q = cadastro::Consulta("q");
+  q->SQL().SetText(SqlItens());
+  q->ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(ficha));
+  q->Open();
+  const CamposDoItem campos(*q);
+  for (; !q->Eof(); q->Next())
     linhas.push_back(TLinha{campos.Opcao(campos.nivel.AsFloat()), campos.pai.AsFloat()});
   return linhas;
 }
@@ -303,14 +304,14 @@ const std::vector<TArvoreFichaTecnica::TLinha>& TArvoreFichaTecnica::ItensDaFich
 ui::TreeNode* TArvoreFichaTecnica::IncluiItemTreeView(const data::DataSet& itens, ui::TreeNode* pai) {
   // A parent of another tree (the product's, whose page reloads its own) means the top level here.
   if (pai != nullptr && &pai->Owner() != &arvore_) pai = nullptr;
-  data::Query q("Data_Base");
-  q.SQL().SetText(SqlItem());
-  q.ParamByName("ID_FICHA_TECNICA_ITEM").SetValue(itens.FieldByName("ID_FICHA_TECNICA_ITEM").Value());
-  q.Open();
-  if (q.IsEmpty()) return nullptr;
+  const auto q = cadastro::Consulta("q");
+  q->SQL().SetText(SqlItem());
+  q->ParamByName("ID_FICHA_TECNICA_ITEM").SetValue(itens.FieldByName("ID_FICHA_TECNICA_ITEM").Value());
+  q->Open();
+  if (q->IsEmpty()) return nullptr;
   const TOption* dono = Opcao(pai);
   ui::TreeNode* no = create_node(arvore_, dono != nullptr ? pai : nullptr,
-                                 OpcaoDaLinha(q, dono != nullptr ? dono->level + 1 : 1));
+                                 OpcaoDaLinha(*q, dono != nullptr ? dono->level + 1 : 1));
   if (Opcao(no)->Tipo == "C") ExpandeComponente(no);
   return no;
 }
@@ -336,15 +337,15 @@ void TArvoreFichaTecnica::AlteraItemTreeView(ui::TreeNode* no, const data::DataS
 }
 
 void GravaOrdemDosNos(const ui::TreeList& arvore, int chave) {
-  data::Query grava("Data_Base");
-  grava.SQL().SetText(
+  const auto grava = cadastro::Consulta("grava");
+  grava->SQL().SetText(
       "INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :NUMERO, :CARACTER)");
-  grava.ParamByName("CHAVE").SetAsInteger(chave);
-  data::Param& numero = grava.ParamByName("NUMERO");
-  data::Param& caracter = grava.ParamByName("CARACTER");
+  grava->ParamByName("CHAVE").SetAsInteger(chave);
+  data::Param& numero = grava->ParamByName("NUMERO");
+  data::Param& caracter = grava->ParamByName("CARACTER");
   // The rows of a large tree go in one transaction of their own, not one
   // commit per row; inside the caller's transaction they join it.
-  data::Database& db = *grava.GetDatabase();
+  data::Database& db = *grava->GetDatabase();
   const bool propria = !db.InTransaction();
   if (propria) db.StartTransaction();
   try {
@@ -355,7 +356,7 @@ void GravaOrdemDosNos(const ui::TreeList& arvore, int chave) {
       numero.SetAsFloat(o != nullptr ? o->IdFichaTecnicaItem : 0);
       caracter.SetAsString(core::FormatFloat("0000", o != nullptr ? o->level : 0) +
                            std::to_string(posicao++));
-      grava.ExecSQL();
+      grava->ExecSQL();
     }
     if (propria) db.Commit();
   } catch (...) {

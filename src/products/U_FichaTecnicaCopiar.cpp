@@ -1,6 +1,7 @@
 #include "products/U_FichaTecnicaCopiar.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -64,13 +65,13 @@ void TF_FichaTecnicaCopiar::SpeedButton2Click(ui::Component* sender) {
   if (origem.IsNull()) cadastro::Recusa("Ficha técnica inválida !", EdFichaOrigem);
   if (core::Trim(EdDescricaoNovaFicha->Text()).empty())
     cadastro::Recusa("Informe a descrição da nova ficha técnica !", EdDescricaoNovaFicha);
-  data::Query copia("Data_Base");
-  copia.SQL().SetText(
+  const auto copia = cadastro::Consulta("copia");
+  copia->SQL().SetText(
       "BEGIN\n"
       "  kavro_pcp.pkg_ficha_tecnica.copiar(:p_id_ficha_tecnica_origem, :p_descricao_nova_ficha);\n"
       "END;");
-  copia.ParamByName("p_id_ficha_tecnica_origem").SetAsFloat(origem.AsFloat());
-  copia.ParamByName("p_descricao_nova_ficha").SetAsString(EdDescricaoNovaFicha->Text());
-  copia.ExecSQL();
+  copia->ParamByName("p_id_ficha_tecnica_origem").SetAsFloat(origem.AsFloat());
+  copia->ParamByName("p_descricao_nova_ficha").SetAsString(EdDescricaoNovaFicha->Text());
+  copia->ExecSQL();
   TFilter5::SpeedButton2Click(sender);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -303,10 +304,10 @@ void TF_FichaTecnicaDetalheItem::PelquinDBRadioGrup1Click(ui::Component*) {
     Escreve(q.FieldByName("QUANTIDADE"), core::Variant(0.0));
     Escreve(q.FieldByName("CONSUMO_REAL"), core::Variant(0.0));
     // The group's colours go at once, outside the save.
-    data::Query apaga("Data_Base");
-    apaga.SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM_COR WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
-    apaga.ParamByName("ITEM").SetValue(q.FieldByName("ID_FICHA_TECNICA_ITEM").Value());
-    apaga.ExecSQL();
+    const auto apaga = cadastro::Consulta("apaga");
+    apaga->SQL().SetText("DELETE FROM KAVRO_PCP.FICHA_TECNICA_ITEM_COR WHERE ID_FICHA_TECNICA_ITEM = :ITEM");
+    apaga->ParamByName("ITEM").SetValue(q.FieldByName("ID_FICHA_TECNICA_ITEM").Value());
+    apaga->ExecSQL();
   }
 }
 

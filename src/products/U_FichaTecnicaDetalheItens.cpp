@@ -5,6 +5,7 @@
 // changed, deleted or moved from here.
 #include <string>
 
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Database.h"
@@ -193,13 +194,13 @@ void TF_FichaTecnicaDetalhe::MoveItem(ui::TreeNode* no, ui::TreeNode* destino) {
   data::Database& db = *itens.GetDatabase();
   db.StartTransaction();
   try {
-    data::Query move("Data_Base");
-    move.SQL().SetText(
+    const auto move = cadastro::Consulta("move");
+    move->SQL().SetText(
         "UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET ID_FICHA_TECNICA_ITEM_PAI = :DESTINO\n"
         " WHERE ID_FICHA_TECNICA_ITEM = :ORIGEM");
-    move.ParamByName("DESTINO").SetAsFloat(Opcao(destino)->IdFichaTecnicaItem);
-    move.ParamByName("ORIGEM").SetAsFloat(Opcao(no)->IdFichaTecnicaItem);
-    move.ExecSQL();
+    move->ParamByName("DESTINO").SetAsFloat(Opcao(destino)->IdFichaTecnicaItem);
+    move->ParamByName("ORIGEM").SetAsFloat(Opcao(no)->IdFichaTecnicaItem);
+    move->ExecSQL();
     db.Commit();
   } catch (...) {
     // The move is the only work of this transaction: nothing else is lost.

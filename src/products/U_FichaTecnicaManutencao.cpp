@@ -5,6 +5,7 @@
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/ColunasDaGrade.h"
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Database.h"
@@ -285,19 +286,19 @@ void TF_FichaTecnicaManutencao::Substitui() {
   data::Database& db = *q.GetDatabase();
   if (!db.InTransaction()) db.StartTransaction();
   try {
-    data::Query executa("Data_Base");
-    executa.SQL().SetText(kExecutaFicha);
+    const auto executa = cadastro::Consulta("executa");
+    executa->SQL().SetText(kExecutaFicha);
     ProgressBarSelecao->Min = 0;
     ProgressBarSelecao->Max = q.RecordCount() - 1;
     int indice = 0;
     for (q.First(); !q.Eof(); q.Next()) {
       ProgressBarSelecao->SetPosition(indice++);
       if (q.FieldByName("SELECIONADO").AsInteger() != 1) continue;
-      executa.ParamByName("ATUALIZAR_COMPONENTE").SetAsInteger(Componente() ? 1 : 0);
-      executa.ParamByName("CODIGO_DESTINO").SetAsFloat(edtMaterialDestino->Value());
-      executa.ParamByName("CODIGO_ORIGEM").SetAsFloat(edtMaterialOrigem->Value());
-      executa.ParamByName("ID_FICHA_TECNICA").SetValue(q.FieldByName("ID_FICHA_TECNICA").Value());
-      executa.ExecSQL();
+      executa->ParamByName("ATUALIZAR_COMPONENTE").SetAsInteger(Componente() ? 1 : 0);
+      executa->ParamByName("CODIGO_DESTINO").SetAsFloat(edtMaterialDestino->Value());
+      executa->ParamByName("CODIGO_ORIGEM").SetAsFloat(edtMaterialOrigem->Value());
+      executa->ParamByName("ID_FICHA_TECNICA").SetValue(q.FieldByName("ID_FICHA_TECNICA").Value());
+      executa->ExecSQL();
     }
     db.Commit();
   } catch (const core::EAbort&) {

@@ -6,6 +6,7 @@
 // item of the product's own sheet. The page is one of the
 // locked areas, so its buttons follow the pending-approval lock and the
 // rights; a node of a component's sheet is display only.
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
@@ -81,8 +82,8 @@ void TF_ProdutosDetalhe::DeleteOption(ui::TreeNode* no) {
 void TF_ProdutosDetalhe::CriaFichaTecnica() {
   data::Query& p = Produto();
   const double chave = GetSequencia("KAVRO_PCP.SQ_FICHA_TECNICA");
-  data::Query cria("Data_Base");
-  cria.SQL().SetText(
+  const auto cria = cadastro::Consulta("cria");
+  cria->SQL().SetText(
       "BEGIN\n"
       "  INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, TIPO, DESCRICAO, CODIGO_UNIDADE_MEDIDA, "
       "FATOR,\n"
@@ -90,11 +91,11 @@ void TF_ProdutosDetalhe::CriaFichaTecnica() {
       "  VALUES (:ID_FICHA_TECNICA, 'P', :DESCRICAO, :CODIGO_UNIDADE_MEDIDA, 1, :CODIGO_FICHA_TECNICA);\n"
       "  COMMIT;\n"
       "END;");
-  cria.ParamByName("ID_FICHA_TECNICA").SetAsFloat(chave);
-  cria.ParamByName("DESCRICAO").SetValue(p.FieldByName("DESCRICAO").Value());
-  cria.ParamByName("CODIGO_UNIDADE_MEDIDA").SetValue(p.FieldByName("CODIGO_UNIDADE_MEDIDA").Value());
-  cria.ParamByName("CODIGO_FICHA_TECNICA").SetValue(p.FieldByName("CODIGO_PRODUTO").Value());
-  cria.ExecSQL();
+  cria->ParamByName("ID_FICHA_TECNICA").SetAsFloat(chave);
+  cria->ParamByName("DESCRICAO").SetValue(p.FieldByName("DESCRICAO").Value());
+  cria->ParamByName("CODIGO_UNIDADE_MEDIDA").SetValue(p.FieldByName("CODIGO_UNIDADE_MEDIDA").Value());
+  cria->ParamByName("CODIGO_FICHA_TECNICA").SetValue(p.FieldByName("CODIGO_PRODUTO").Value());
+  cria->ExecSQL();
   if (!p.Editing()) p.Edit();
   // The sheet goes to the product by its key: another sheet may carry the same code.
   p.FieldByName("CODIGO_FICHA_TECNICA").SetValue(p.FieldByName("CODIGO_PRODUTO").Value());
