@@ -428,6 +428,25 @@ TEST_F(RFichaTecnica, FotosDuasPorLinhaEUmaIlegivelNaoImprimeNada) {
   EXPECT_LT(fotos[0]->y + fotos[0]->height, fotos[1]->y);  // photo 3 on the second row
 }
 
+TEST_F(RFichaTecnica, OLogotipoDaEmpresaECarregadoUmaVezPorFormulario) {
+  lib.Exec("UPDATE KAVRO_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1",
+           {{"L", core::Variant::FromBlob(kPng)}});
+  auto logos = [&](print::Report& r, const std::string& nome) {
+    return r.LastDocument()->Page(0).ItemsOf(nome).size();
+  };
+  Gera(ltComercial);
+  EXPECT_EQ(logos(*Form().Relatorio, "imgLogo"), 1u);
+  Gera(ltFiscal);
+  EXPECT_EQ(logos(*Form().ppReportFiscal, "imgLogoFiscal"), 1u);
+  lib.Exec("UPDATE KAVRO_FIS.EMPRESA SET LOGOTIPO = NULL WHERE CODIGO_EMPRESA = 1");
+  Gera(ltComercial);
+  EXPECT_EQ(logos(*Form().Relatorio, "imgLogo"), 1u);  // kept from the first run of this form
+  form->Free();
+  form = nullptr;
+  Gera(ltComercial);
+  EXPECT_EQ(logos(*Form().Relatorio, "imgLogo"), 0u);  // a new form reads it again: none now
+}
+
 // --- Interactive print ------------------------------------------------------------------------------
 
 class RFichaTecnicaNaTela : public RFichaTecnica {
