@@ -12,9 +12,9 @@
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
-#include "platform/print/ReportPages.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
+#include "platform/print/ReportPages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
 #include "products/U_FichaTecnica.h"
@@ -214,6 +214,28 @@ TEST_F(FichaTecnicaTest, ANewItemUnderAGroupAppearsAtOnceOneLevelDeeper) {
             "100/PE");
 }
 
+TEST_F(FichaTecnicaTest, SaveAndNewPutsTheNextItemUnderTheSameGroup) {
+  NaFicha(10, [&](Detalhe& d) {
+    ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, "EMBALAGEM"));
+    NoDialogo([&](Item& dlg, data::Query& q) {
+      for (const char* material : {"6", "7"}) {
+        ui::user::Enter(*dlg.DBEdit1, material);
+        ui::user::Enter(*dlg.DBEdit5, "1");
+        ui::user::Enter(*dlg.DBEdit6, "1");
+        ui::user::Click(*dlg.B_Novo);
+      }
+      EXPECT_EQ(q.State(), data::dsInsert);
+      dlg.Cancela();
+    });
+    ui::user::Click(*d.b_AdicionaItem);
+    EXPECT_EQ(Nos(*d.TreeList1),
+              (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO", "  2:ALHO",
+                                        "1:EMBALAGEM", "  2:FILME PVC", "  2:ALHO", "  2:SAL GROSSO"}));
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM_PAI = 100"),
+            3);
+}
+
 TEST_F(FichaTecnicaTest, ChangingAComponentToAnotherSheetRebuildsItsBranch) {
   NaFicha(10, [&](Detalhe& d) {
     ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, "TEMPERO"));
@@ -408,10 +430,12 @@ TEST_F(ManutencaoTest, ASheetListedTwiceAndTickedOnceIsReplacedOnceWithBothItems
       "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
       "ID_FICHA_TECNICA_COMPONENTE, ID_FICHA_TECNICA_ITEM_PAI, SEQUENCIA) VALUES (104, 10, 'C', 20, 100, 9)");
   // A sheet that is not ticked keeps its component.
-  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO) "
-           "VALUES (70, 700, 'C', 'OUTRA')");
-  lib.Exec("INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
-           "ID_FICHA_TECNICA_COMPONENTE, SEQUENCIA) VALUES (700, 70, 'C', 20, 1)");
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO) "
+      "VALUES (70, 700, 'C', 'OUTRA')");
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, "
+      "ID_FICHA_TECNICA_COMPONENTE, SEQUENCIA) VALUES (700, 70, 'C', 20, 1)");
   NaManutencao([&](TF_FichaTecnicaManutencao& m) {
     m.edtMaterialOrigem->SetValue(20);
     m.edtMaterialOrigemExit(m.edtMaterialOrigem);
@@ -432,7 +456,8 @@ TEST_F(ManutencaoTest, ASheetListedTwiceAndTickedOnceIsReplacedOnceWithBothItems
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 10 AND "
                   "ID_FICHA_TECNICA_COMPONENTE = 30"),
             2);
-  EXPECT_EQ(Conta("SELECT ID_FICHA_TECNICA_COMPONENTE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_ITEM = 700"),
+  EXPECT_EQ(Conta("SELECT ID_FICHA_TECNICA_COMPONENTE FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE "
+                  "ID_FICHA_TECNICA_ITEM = 700"),
             20);
 }
 
