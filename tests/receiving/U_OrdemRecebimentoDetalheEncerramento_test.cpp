@@ -171,6 +171,34 @@ TEST_F(Encerramento, NaoNaConfirmacaoNaoFazNada) {
   EXPECT_EQ(Logs(), 0);
 }
 
+// The expected boxes carry their traceability code: without a company mask
+// the SIF in four digits, the slaughter date (else the production date) as
+// DDMMYY and "ØØØØ"; with a mask, the code the mask formats.
+TEST_F(Encerramento, CaixasEsperadasTrazemOCodigoDeRastreabilidade) {
+  struct Caso {
+    const char* mascara;
+    const char* caixa;
+    const char* codigo;
+  };
+  for (const Caso c : {Caso{nullptr, "CX001", "0077281126ØØØØ"}, Caso{nullptr, "CX002", "0077011226ØØØØ"},
+                       Caso{"SSSSS-DDMMAAAA", "CX001", "00077-28112026"}}) {
+    SCOPED_TRACE(c.caixa);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO");
+    fx.Exec("UPDATE KAVRO_PCP.PARAMETROS SET MASCARA_CODIGO_RASTREABILIDADE = :1",
+            {{"1", c.mascara ? core::Variant(std::string(c.mascara)) : core::Variant()}});
+    Ordem(1);
+    CaixaEsperada(fx, 1, 1, "CX001", 20, 1);
+    CaixaEsperada(fx, 2, 1, "CX002", 20, 1, "DATA_ABATE = NULL");
+    NoDetalhe(1, [&](Detalhe& d) {
+      Clica(d, ui::MsgButton::No);
+      ASSERT_TRUE(d.Q_Item_Recepcao->Locate("NUMERO_CAIXA", core::Variant(std::string(c.caixa))));
+      EXPECT_EQ(d.Q_Item_Recepcao->FieldByName("RASTREABILIDADE").AsString(), c.codigo);
+      EXPECT_EQ(d.Q_Item_Recepcao->FieldByName("DESCRICAO_PRODUTO").AsString(), "11 - COSTELA");
+    });
+  }
+}
+
 // A fault at the last box or at the header's write: nothing of the closing
 // stays, the header is unchanged in the table and in the form, a later save
 // records no closing, and the error reaches the error form.
