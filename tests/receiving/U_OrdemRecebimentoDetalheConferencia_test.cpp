@@ -82,6 +82,20 @@ TEST_F(Conferencia, ConsistenciaSomaEsperadasEContaSoLeiturasDoLeitor) {
   });
 }
 
+// A box without weight weighs 0 and a box without quantity is one volume,
+// on the expected side and on the read side alike.
+TEST_F(Conferencia, CaixaSemPesoPesaZeroESemQuantidadeEUmVolume) {
+  Ordem(1);
+  CaixaEsperada(fx, 1, 2, "CX001", 10, 3, "PESO = NULL, QUANTIDADE = NULL");
+  ItemProgramado(fx, 1, 1, 2, 1, "L");
+  CaixaRecebida(fx, 1, 1, 2, "CX001", 10, 3, 1, "PESO = NULL, QUANTIDADE = NULL");
+  NoDetalhe(1, [&](Detalhe& d) {
+    EXPECT_EQ(Linhas(*d.Q_ConsistenciaLeitura,
+                     {"CODIGO_PRODUTO", "PESO_CONS", "QUANTIDADE_CONS", "PESO_REC", "QUANTIDADE_REC"}),
+              std::vector<std::string>{"22|0,000|1|0,000|1"});
+  });
+}
+
 TEST_F(Conferencia, ConsistenciaDeUmaDevolucaoNaoTemLeituras) {
   Ordem(1, "D");
   CaixaEsperada(fx, 1, 2, "CX001", 10, 3);
@@ -213,6 +227,18 @@ TEST_F(JanelaRecebidos, ListaAsCaixasDoDestinoComPalletEmMontagemPrimeiro) {
     EXPECT_EQ(j.DBText_QuantidadeCaixaTotal->Caption(), "3");
     EXPECT_EQ(j.DBText_PesoMedioPeca->Caption(), "3,200");
     EXPECT_EQ(j.DBText_PesoMedioCaixa->Caption(), "10,667");
+  });
+}
+
+// A product whose quantities are not summed counts one piece per box,
+// whatever quantity the box carries.
+TEST_F(JanelaRecebidos, ProdutoSemQuantidadeSomadaContaUmaPecaPorCaixa) {
+  fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET APURACAO_QUANTIDADE_EXPEDIDA = 0 WHERE SEQUENCIAL_PRODUTO = 2");
+  NaJanela(1, [&](TF_OrdemRecebimentoDetalheFechamentoItem& j) {
+    EXPECT_EQ(Linhas(*j.Q_Item_Recepcao, {"NUMERO_CAIXA", "QUANTIDADE_PC"}),
+              (std::vector<std::string>{"CX002|1", "CX003|1", "CX001|1"}));
+    EXPECT_EQ(j.DBText_QuantidadePcTotal->Caption(), "3");
+    EXPECT_EQ(j.DBText_PesoMedioPeca->Caption(), "10,667");
   });
 }
 
