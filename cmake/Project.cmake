@@ -13,12 +13,13 @@ endfunction()
 
 # project_test_flags(<target>)
 # What every test program is compiled with. The test code itself is built
-# with less optimisation than the libraries it runs (it is cheap to run and
-# costly to compile); the libraries under test keep the build's own level.
+# without optimisation in every build, the sanitizer build included (it is
+# cheap to run and costly to compile: unoptimised, a test unit compiles in
+# about half the time); the libraries under test keep the build's own level.
 function(project_test_flags name)
   target_compile_definitions(${name} PRIVATE
     PROJECT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" PROJECT_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+  target_compile_options(${name} PRIVATE -O0)
 endfunction()
 
 # project_test_pch()
