@@ -152,6 +152,19 @@ TEST_F(Encerramento, CadaCaixaTomaOPrimeiroDestinoPorDescricaoDoSeuProdutoEDasFo
   }
 }
 
+// A destination of a production order sorts by "OP " and the order's number,
+// not by its own description: the entry mode's "Gama" comes before "OP 9".
+TEST_F(Encerramento, DestinoDeOrdemDeProducaoOrdenaPeloNumeroDaOrdem) {
+  fx.Exec("INSERT INTO KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO, CODIGO_DESTINO, DESCRICAO, "
+          "TIPO_ESTOQUE) VALUES (5, 5, 'Aaa', 'P')");
+  Ordem(1);
+  CaixaEsperada(fx, 1, 1, "CX001", 20, 1);
+  ItemProgramado(fx, 1, 1, 1, 5, "L", "NULL", "ID_TABELA_PCP = 9");
+  FormaEntrada(fx, 1, 1, 3, "L");
+  Encerra();
+  EXPECT_EQ(Conta("SELECT ID_DESTINO_RECEPCAO_PRODUTO FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO"), 3);
+}
+
 TEST_F(Encerramento, SemArquivoImportadoAvisaENaoGravaNada) {
   Ordem(1);
   CaixaEsperada(fx, 1, 1, "CX001", 20, 1, "SERIE = '2'");  // another series of the invoice
