@@ -29,6 +29,7 @@
 #include "platform/data/Database.h"
 #include "platform/oradb/Session.h"
 #include "platform/print/CharPrintReport.h"
+#include "schema/Esquema.h"
 #include "RatioReporter.h"
 
 namespace {
@@ -55,7 +56,7 @@ class Fixture {
     oradb::ServerOptions options;
     options.path = path_;  // a file the raw floor opens too
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server_ = oradb::Server::Open(options);
+    server_ = schema::AbreServidor(options);
     session_ = server_->OpenSession("kavro");
     database_ = std::make_unique<data::Database>("Data_Base");
     database_->AdoptSession(session_.get());
@@ -409,7 +410,7 @@ class Fixture {
   Fixture() {
     oradb::ServerOptions options;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server_ = oradb::Server::Open(options);
+    server_ = schema::AbreServidor(options);
     session_ = server_->OpenSession("kavro");
     database_ = std::make_unique<data::Database>("Data_Base");
     database_->AdoptSession(session_.get());
@@ -573,7 +574,7 @@ class Fixture {
   Fixture() {
     oradb::ServerOptions options;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server_ = oradb::Server::Open(options);
+    server_ = schema::AbreServidor(options);
     session_ = server_->OpenSession("kavro");
     database_ = std::make_unique<data::Database>("Data_Base");
     database_->AdoptSession(session_.get());

@@ -21,6 +21,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ class Fixture {
   Fixture() {
     oradb::ServerOptions options;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server_ = oradb::Server::Open(options);
+    server_ = schema::AbreServidor(options);
     session_ = server_->OpenSession("kavro");
     database_ = std::make_unique<data::Database>("Data_Base");
     database_->DriverName = "ORACLE";

@@ -51,6 +51,7 @@
 #include "fileimport/LinhaVostrale.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::unique_ptr<oradb::Server> Base(const std::string& path) {
   oradb::ServerOptions options;
   options.path = path;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  auto server = oradb::Server::Open(options);
+  auto server = schema::AbreServidor(options);
   auto s = server->OpenSession("kavro");
   s->Execute("INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) "
              "VALUES (1, 'Vostrale ERP', 'X', 1)");

@@ -16,6 +16,7 @@
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr int kRows = 1000;
 std::unique_ptr<oradb::Server> MakeServer() {
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  return oradb::Server::Open(options);
+  return schema::AbreServidor(options);
 }
 
 void FillStandIn(oradb::Session& s) {

@@ -17,6 +17,7 @@
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::unique_ptr<oradb::Server> FileServer(const std::string& path) {
   oradb::ServerOptions options;
   options.path = path;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  return oradb::Server::Open(options);
+  return schema::AbreServidor(options);
 }
 
 sqlite3* OpenRaw(const std::string& path) {

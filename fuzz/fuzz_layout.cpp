@@ -20,6 +20,7 @@
 #include "fileimport/ImportacaoArquivo.h"
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ struct Banco {
   Banco() {
     oradb::ServerOptions opcoes;
     opcoes.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    servidor = oradb::Server::Open(opcoes);
+    servidor = schema::AbreServidor(opcoes);
     sessao = servidor->OpenSession("KAVRO_FUZZ");
     for (const char* sql : {
              "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (2401, 'Rio Claro')",

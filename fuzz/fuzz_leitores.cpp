@@ -16,6 +16,7 @@
 #include "fileimport/ImportacaoArquivo.h"
 #include "platform/oradb/Session.h"
 #include "platform/ui/ScriptedInteraction.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Banco {
   Banco() {
     oradb::ServerOptions opcoes;
     opcoes.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    servidor = oradb::Server::Open(opcoes);
+    servidor = schema::AbreServidor(opcoes);
     sessao = servidor->OpenSession("KAVRO_FUZZ");
     for (const char* sql : {
              "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) "

@@ -13,6 +13,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Display.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ struct Database {
 
   void Reset() {
     session.reset();
-    server = oradb::Server::Open(oradb::ServerOptions{});
+    server = schema::AbreServidor(oradb::ServerOptions{});
     session = server->OpenSession("KAVRO");
     for (const char* sql : kSchema) session->Execute(sql);
     session->Commit();

@@ -10,6 +10,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "schema/Esquema.h"
 
 namespace host {
 
@@ -109,7 +110,7 @@ HostStandIn::HostStandIn(const HostOptions& options) {
   so.path = options.databasePath;
   so.schemaFolder = options.schemaFolder.empty() ? DefaultSchemaFolder() : options.schemaFolder;
   const bool fresh = so.path.empty() || !std::filesystem::exists(so.path);
-  server_ = oradb::Server::Open(so);
+  server_ = schema::AbreServidor(so);
   if (fresh && options.demoData) {
     std::vector<std::filesystem::path> scripts;
     const auto demo = std::filesystem::path(so.schemaFolder) / "demo";

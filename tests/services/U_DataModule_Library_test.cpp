@@ -8,6 +8,7 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class DataModuleTest : public ::testing::Test {
   void SetUp() override {
     oradb::ServerOptions options;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server = oradb::Server::Open(options);
+    server = schema::AbreServidor(options);
     server->CreateUser("KAVRO_APP", "app-secret");
     data::Database::RegisterServer("KAVRO", server.get());
   }

@@ -2,6 +2,7 @@
 
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "platform/ui/Application.h"
+#include "schema/Esquema.h"
 #include "shell/U_Biblioteca.h"
 #include "shell/U_SupplyPatch.h"
 #include "services/U_DataModule_Library.h"
@@ -13,7 +14,7 @@ LibraryFixture::LibraryFixture(const Parameters& hostParameters, std::string_vie
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
   options.path = std::string(databaseFile);
-  server_ = oradb::Server::Open(options);
+  server_ = schema::AbreServidor(options);
   session_ = server_->OpenSession(user);
   int n = 0;
   for (const auto& [name, value] : hostParameters) {

@@ -1,11 +1,12 @@
 #include "support/StandInDb.h"
+#include "schema/Esquema.h"
 
 namespace testsupport {
 
 StandInDb::StandInDb(std::string_view user) {
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  server_ = oradb::Server::Open(options);
+  server_ = schema::AbreServidor(options);
   session_ = server_->OpenSession(user);
   database_ = std::make_unique<data::Database>("Data_Base");
   database_->DriverName = "ORACLE";

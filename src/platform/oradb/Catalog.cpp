@@ -28,7 +28,7 @@ TableInfoP Catalog::FindTable(const std::vector<std::string>& chain) const {
   for (auto it = range.first; it != range.second; ++it) {
     auto t = tables_.find(it->second);
     if (t == tables_.end()) continue;
-    if (!found || t->second->schema == "KAVRO") found = t->second;
+    if (!found || t->second->schema == defaultSchema) found = t->second;
   }
   return found;
 }

@@ -36,7 +36,7 @@ struct TableInfo {
   bool isView = false;
   bool isGtt = false;
   bool gttDeleteOnCommit = false;
-  bool independent = false;  //!< lives in the side file (tablespace KAVRO_INTEGRACAO)
+  bool independent = false;  //!< lives in the side file (the schema's side tablespace)
   std::string gttDdl;        //!< CREATE TEMP TABLE text for a session's copy
   std::vector<Column> columns;
   //! SQLite text of each column's DEFAULT (empty: none), by column.
@@ -67,7 +67,7 @@ struct SequenceInfo {
 class Catalog {
  public:
   //! Table or view by chain ([schema, ]name); unqualified names are looked up
-  //! in every schema (the product's public synonyms), KAVRO first. Null when absent.
+  //! in every schema (the database's public synonyms), defaultSchema first. Null when absent.
   TableInfoP FindTable(const std::vector<std::string>& chain) const;
   void AddTable(TableInfoP t);
   void RemoveTable(const std::string& physical);
@@ -85,6 +85,9 @@ class Catalog {
 
   //! Triggers by SCHEMA.NAME (each also listed on its table).
   std::map<std::string, TriggerInfoP> triggers;
+
+  //! The schema searched first for an unqualified name (SchemaSetup::defaultSchema).
+  std::string defaultSchema;
 
   //! Bumped by every DDL: cached translations of an older generation are stale.
   int generation = 0;

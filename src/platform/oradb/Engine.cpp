@@ -16,16 +16,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/oradb/Parser.h"
-#include "platform/oradb/ProductPackages.h"
 #include "platform/oradb/ScriptReader.h"
 
 namespace oradb {
 
 namespace {
-
-
-//! Tables created in this tablespace live in the side file (see Engine.h).
-constexpr const char* kIndependentTablespace = "KAVRO_INTEGRACAO";
 
 void ExecOn(sqlite3* db, const std::string& sql) {
   char* err = nullptr;
@@ -58,13 +53,13 @@ class AdminHost : public FunctionHost {
 std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
 
 // The procedures of a package body become routines named
-// SCHEMA.PACKAGE.PROCEDURE (KAVRO when the name has no schema). A call runs
+// SCHEMA.PACKAGE.PROCEDURE (the default schema when the name has none). A call runs
 // the procedure as an anonymous block in the calling session, its parameters
 // declared as variables that take the call's arguments, so the procedure's
 // work is part of the caller's statement and transaction.
-void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st) {
+void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st, const std::string& defaultSchema) {
   std::string package = core::UpperCase(st.name2);
-  if (package.find('.') == std::string::npos) package = "KAVRO." + package;
+  if (package.find('.') == std::string::npos) package = defaultSchema + "." + package;
   for (const ast::ProcedureDef& p : st.procedures) {
     std::string block = "DECLARE\n";
     for (size_t i = 0; i < p.params.size(); ++i) {
@@ -110,6 +105,10 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
     }
   }
   lockTimeoutMs_ = options_.busyTimeoutMs;
+  options_.schema.defaultSchema = core::UpperCase(options_.schema.defaultSchema);
+  options_.schema.sideTablespace = core::UpperCase(options_.schema.sideTablespace);
+  for (ProtectedRole& r : options_.schema.protectedRoles) r.role = core::UpperCase(r.role);
+  catalog_.defaultSchema = options_.schema.defaultSchema;
   if (options.path.empty()) {
     temporary_ = true;
     std::string folder = core::CurrentEnv().TempFolder();
@@ -142,8 +141,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
   LoadCatalog(admin_);
   if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs);
-  RegisterProductRoutines(catalog_);
-  RegisterAreaRoutines(catalog_);
+  if (options_.schema.registerRoutines) options_.schema.registerRoutines(*this);
   generation_ = ++catalog_.generation;
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);
 }
@@ -283,7 +281,7 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
     ast::StmtP stmt = ParseStatement(text);
     AddTrigger(MakeTrigger(*stmt));
   }
-  for (const std::string& text : packageTexts) AddPackageProcedures(catalog_, *ParseStatement(text));
+  for (const std::string& text : packageTexts) AddPackageProcedures(catalog_, *ParseStatement(text), options_.schema.defaultSchema);
 }
 
 // Called under mu_ (or before the server is shared).
@@ -553,7 +551,7 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
   sqlite3* db = session.db();
   auto physical = [&](const std::vector<std::string>& chain) {
     if (chain.size() == 2) return core::UpperCase(chain[0]) + "." + core::UpperCase(chain[1]);
-    return std::string("KAVRO.") + core::UpperCase(chain.back());
+    return options_.schema.defaultSchema + "." + core::UpperCase(chain.back());
   };
   auto record = [&](const std::string& kind, const std::string& name, const std::string& info, long long value) {
     sqlite3_stmt* s = nullptr;
@@ -581,7 +579,8 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
         std::lock_guard<std::mutex> lock(mu_);
         if (catalog_.Tables().count(phys)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
       }
-      bool independent = core::UpperCase(st.tablespace) == kIndependentTablespace && !st.temporary;
+      bool independent = !options_.schema.sideTablespace.empty() &&
+                         core::UpperCase(st.tablespace) == options_.schema.sideTablespace && !st.temporary;
       auto t = std::make_shared<TableInfo>();
       t->physical = phys;
       t->schema = phys.substr(0, phys.find('.'));
@@ -708,10 +707,10 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       // A package header only declares; the body's procedures are what a call runs.
       if (st.objectKind != "BODY") return;
       std::string name = core::UpperCase(st.name2);
-      if (name.find('.') == std::string::npos) name = "KAVRO." + name;
+      if (name.find('.') == std::string::npos) name = options_.schema.defaultSchema + "." + name;
       std::lock_guard<std::mutex> lock(mu_);
       record("PACKAGE BODY", name, st.text, 0);
-      AddPackageProcedures(catalog_, st);
+      AddPackageProcedures(catalog_, st, options_.schema.defaultSchema);
       bump();
       return;
     }

@@ -1,7 +1,8 @@
 // Implementation of Server and Session on SQLite (internal to oradb).
 //
-// One database file holds every schema; tables created in the tablespace
-// KAVRO_INTEGRACAO live in a side file attached to every connection as "aux",
+// One database file holds every schema; tables created in the schema's side
+// tablespace (SchemaSetup::sideTablespace) live in a side file attached to
+// every connection as "aux",
 // so a session that writes only those tables never waits for another
 // session's open transaction on the main file. Each session owns one SQLite
 // connection (WAL mode); global temporary tables are TEMP tables of that
@@ -86,6 +87,8 @@ class ServerImpl : public Server {
   //! Opens a connection to the database files with the Oracle functions registered.
   sqlite3* OpenConnection(FunctionHost* host);
   const std::string& AuxSchema() const { return auxSchema_; }
+  //! The schema's names (default schema, side tablespace, protected roles), upper case.
+  const SchemaSetup& Schema() const { return options_.schema; }
 
  private:
   void LoadCatalog(sqlite3* db);

@@ -1,6 +1,7 @@
-// Routines of the product database (packages, functions, procedures) as the
-// stand-in provides them: native C++ code registered with a Server under the
-// Oracle name ("KAVRO.PKG_KAVRO.GET_EMPRESA").
+// Routines of the database (packages' functions and procedures, stand-alone
+// functions) as the stand-in runs them: native C++ code registered with a
+// Server under the Oracle name ("SCHEMA.PACKAGE.NAME"), by the caller that
+// opens the server (SchemaSetup::registerRoutines).
 //
 // A routine runs on the calling session's thread with that session's state;
 // it may run further statements through ctx.session. Errors are raised as
@@ -29,9 +30,5 @@ struct Routine {
   int minArgs = 0, maxArgs = 0;
   RoutineFn fn;
 };
-
-//! Registers the product database's stand-in routines (Packages.cpp).
-class Catalog;
-void RegisterProductRoutines(Catalog& catalog);
 
 }  // namespace oradb

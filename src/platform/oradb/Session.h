@@ -6,7 +6,12 @@
 // program and each shared library. Session is therefore an abstract interface
 // whose implementation lives with whoever created it, and it carries no
 // dependency on process globals: the translation cache, the registry of the
-// product's packages and the sequences all hang off the Server.
+// database's routines and the sequences all hang off the Server.
+//
+// The stand-in knows no schema of its own: the names it must give a meaning
+// (the schema of unqualified names, the side file's tablespace, the roles
+// behind a password) and the routines of the database it serves come from
+// its caller through ServerOptions::schema.
 //
 // A session is used from one thread at a time. Sessions of one server may be
 // used from different threads; LOCK TABLE serialises them.
@@ -127,20 +132,20 @@ struct Result {
   Binds outBinds;
 };
 
-//! Per-session state of the product's session package and the NLS settings.
+//! Per-session state: what the database's session routines keep for the
+//! session (its company, its rights, queued rows) and the NLS settings.
 struct SessionState {
   std::string user;        //!< USER (upper case)
   std::string sessionName = "Default";  //!< the data layer's session a handle belongs to
-  double company = 1;      //!< PKG_KAVRO.Get_Empresa
+  double company = 1;      //!< the company the session works for
   std::vector<std::string> roles;  //!< enabled with SET ROLE
-  int noInsert = 0;        //!< PKG_KAVRO.get_NO_INSERT (1 = denied)
-  int noUpdate = 0;        //!< PKG_KAVRO.get_NO_UPDATE
-  int noDelete = 0;        //!< PKG_KAVRO.get_NO_DELETE
+  int noInsert = 0;        //!< 1: the session may not insert
+  int noUpdate = 0;        //!< 1: the session may not update
+  int noDelete = 0;        //!< 1: the session may not delete
   std::string nlsDateFormat = "DD/MM/RRRR";
   std::string nlsNumericCharacters = ",.";
-  //! Accounting inconsistencies queued in the session for
-  //! KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL (empresa, data, chave, especie,
-  //! documento, descricao_erro per row).
+  //! Accounting inconsistencies queued in the session until a routine writes
+  //! them (company, date, key, kind, document, description per row).
   std::vector<std::vector<core::Variant>> pendingInconsistencies;
 };
 
@@ -190,6 +195,32 @@ class Session {
   virtual bool IsOpen() const = 0;
 };
 
+//! A role that SET ROLE enables only with its password. The password is the
+//! value of a setting (environment, through core::Env), never kept by the
+//! stand-in; without the setting the role cannot be enabled.
+struct ProtectedRole {
+  std::string role;             //!< upper case
+  std::string passwordSetting;  //!< name of the setting holding the password
+};
+
+//! What a server takes from the schema it serves. The stand-in gives these
+//! names no meaning of its own; a server opened without them serves a bare
+//! database (objects without a schema go to PUBLIC, no side file, no
+//! protected role, no routine).
+struct SchemaSetup {
+  //! Schema of the objects created without one, and the first one searched
+  //! for an unqualified name (the database's public synonyms).
+  std::string defaultSchema = "PUBLIC";
+  //! Tables created in this tablespace live in the side file (see Engine.h):
+  //! their writes commit apart from the main file's open transactions.
+  std::string sideTablespace;
+  std::vector<ProtectedRole> protectedRoles;
+  //! Registers the database's routines (Server::RegisterRoutine). Runs each
+  //! time the server opens, before the schema scripts build a new database,
+  //! so that views and blocks of the scripts can call them.
+  std::function<void(Server&)> registerRoutines;
+};
+
 struct ServerOptions {
   //! Database file; empty for a private temporary database removed with the server.
   std::string path;
@@ -201,6 +232,8 @@ struct ServerOptions {
   //! it fails with ORA-00054. -1: the setting PATCHES_DB_LOCK_TIMEOUT (whole
   //! seconds), 60 s without it.
   int busyTimeoutMs = -1;
+  //! The schema's names and routines.
+  SchemaSetup schema;
 };
 
 class Server {
@@ -227,7 +260,7 @@ class Server {
   //! the default.
   virtual void SetClock(std::function<core::TDateTime()> clock) = 0;
   virtual core::TDateTime Now() = 0;
-  //! Adds or replaces a stand-in routine of the product database (Routines.h).
+  //! Adds or replaces a routine of the database (Routines.h).
   virtual void RegisterRoutine(Routine routine) = 0;
   //! How long LOCK TABLE waits for another session's lock before raising
   //! ORA-00054 (default: ServerOptions::busyTimeoutMs).

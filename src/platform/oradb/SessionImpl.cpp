@@ -264,7 +264,7 @@ void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
         if (ucols.size() == cols.size() && std::is_permutation(ucols.begin(), ucols.end(), cols.begin())) { constraint = name; break; }
       }
     }
-    if (constraint.empty()) constraint = (t ? t->schema : std::string("KAVRO")) + ".SYS_C0010001";
+    if (constraint.empty()) constraint = (t ? t->schema : server_.Schema().defaultSchema) + ".SYS_C0010001";
     throw core::EDatabaseError("ORA-00001: unique constraint (" + constraint + ") violated", 1);
   }
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
@@ -599,21 +599,23 @@ Result SessionImpl::RunTriggered(const Translated& tr, const std::function<core:
 }
 
 void SessionImpl::DoSetRole(const ast::Stmt& stmt) {
-  // The KAVRO_USER role is protected by a password held in the deployment's
-  // setting KAVRO_ROLE_PASSWORD; without the setting the role cannot be enabled.
+  // A protected role is enabled only with the password its setting holds;
+  // without the setting it cannot be enabled. The password is compared in
+  // constant time and never kept.
   std::vector<std::string> roles;
   size_t pw = 0;
   for (const std::string& role : stmt.columns) {
     std::string r = core::UpperCase(role);
-    if (r == "KAVRO_USER") {
-      std::optional<std::string> expected = core::CurrentEnv().GetEnv("KAVRO_ROLE_PASSWORD");
+    for (const ProtectedRole& prot : server_.Schema().protectedRoles) {
+      if (prot.role != r) continue;
+      std::optional<std::string> expected = core::CurrentEnv().GetEnv(prot.passwordSetting);
       bool ok = expected.has_value() && !expected->empty() && pw < stmt.values.size() && stmt.name2.size() == expected->size();
       if (ok) {
         unsigned diff = 0;
         for (size_t i = 0; i < expected->size(); ++i) diff |= static_cast<unsigned char>((*expected)[i] ^ stmt.name2[i]);
         ok = diff == 0;
       }
-      if (!ok) throw core::EDatabaseError("ORA-01979: missing or invalid password for role 'KAVRO_USER'", 1979);
+      if (!ok) throw core::EDatabaseError("ORA-01979: missing or invalid password for role '" + r + "'", 1979);
       ++pw;
     }
     roles.push_back(r);

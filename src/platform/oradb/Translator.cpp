@@ -200,8 +200,8 @@ class Translator {
   }
 
   bool IsDual(const std::vector<std::string>& chain) {
-    // DUAL is reachable as SYS.DUAL and through each schema (KAVRO.DUAL, as the
-    // product's statements write it), unless a schema holds a table of that name.
+    // DUAL is reachable as SYS.DUAL and through each schema (SCHEMA.DUAL, as
+    // some statements write it), unless a schema holds a table of that name.
     if (chain.size() == 1) return chain[0] == "DUAL";
     return chain.size() == 2 && chain[1] == "DUAL" && (chain[0] == "SYS" || !cat_.FindTable(chain));
   }

@@ -17,6 +17,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Routines.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class SessionTest : public ::testing::Test {
     oradb::ServerOptions options;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
     options.busyTimeoutMs = 200;
-    server = oradb::Server::Open(options);
+    server = schema::AbreServidor(options);
     host = server->OpenSession("kavro");
     host->Execute("CREATE TABLE KAVRO_MAT.T_NOTA (SEQUENCIA NUMBER(10) NOT NULL, EMPRESA NUMBER(5), EMISSAO DATE, OBS VARCHAR2(40))");
   }
@@ -182,7 +183,7 @@ TEST_F(SessionTest, ReadsInATransactionSeeLaterCommitsUntilItWritesOrLocks) {
 TEST(SessionThreads, NumbersIssuedUnderLockTableHaveNoDuplicateAndNoGap) {
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  auto server = oradb::Server::Open(options);
+  auto server = schema::AbreServidor(options);
   server->OpenSession("kavro")->Execute("CREATE TABLE KAVRO_MAT.T_NUMERO (NUMERO NUMBER(10) PRIMARY KEY, SESSAO NUMBER(1))");
   constexpr int kEach = 500;
   std::atomic<int> failures{0};
@@ -380,17 +381,6 @@ TEST_F(SessionTest, BlocksAssignOutBindsAndCallRegisteredRoutines) {
   EXPECT_DOUBLE_EQ(host->Execute("SELECT dobro(4) FROM dual").rows[0][0].AsFloat(), 8);
 }
 
-TEST_F(SessionTest, AccountingInconsistenciesAreWrittenAndCleared) {
-  host->Execute("BEGIN KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, SYSDATE, 10, 'NF', '123', 'Conta sem vínculo'); END;");
-  host->Execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-  auto r = host->Execute("SELECT i.*, substr(i.descricao_erro, 1, 250) descricao FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO i ORDER BY i.data, i.especie");
-  ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_EQ(r.rows[0].back().AsString(), "Conta sem vínculo");
-  host->Execute("BEGIN  KAVRO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
-  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_FIS.INCONSISTENCIA_CONTABILIZACAO"), 0);
-  EXPECT_TRUE(host->State().pendingInconsistencies.empty());
-}
-
 TEST_F(SessionTest, InjectedFaultsStrikeTheChosenStatementAndLeaveNothingOfIt) {
   const std::string lost = "ORA-03113: end-of-file on communication channel";
   std::vector<std::string> seen;
@@ -458,10 +448,55 @@ TEST_F(SessionTest, InjectedFaultsStrikeTheChosenStatementAndLeaveNothingOfIt) {
   EXPECT_EQ(seen.size(), asked);
 }
 
+// A server opened without a schema's setup knows none of its names: objects
+// without a schema go to PUBLIC, no tablespace has a file of its own, every
+// role is enabled without a password and no routine is there. With a setup,
+// each of these follows it.
+TEST(SchemaSetup, TheStandInTakesItsNamesFromTheSetup) {
+  {
+    auto bare = oradb::Server::Open(oradb::ServerOptions{});
+    auto s = bare->OpenSession("qualquer");
+    s->Execute("CREATE TABLE T_BARE (A NUMBER(5)) TABLESPACE LADO");
+    s->Execute("INSERT INTO PUBLIC.T_BARE (A) VALUES (1)");
+    EXPECT_EQ(s->Execute("SELECT COUNT(*) FROM T_BARE").rows[0][0].AsInt64(), 1);
+    s->Execute("SET ROLE PAPEL_X");
+    EXPECT_THROW(s->Execute("SELECT SO_NUMERO('1a') FROM DUAL"), core::EDatabaseError);
+  }
+  oradb::ServerOptions options;
+  options.busyTimeoutMs = 200;
+  options.schema.defaultSchema = "loja";
+  options.schema.sideTablespace = "lado";
+  options.schema.protectedRoles = {oradb::ProtectedRole{.role = "papel_x", .passwordSetting = "SETTING_QUE_NAO_EXISTE_42"}};
+  options.schema.registerRoutines = [](oradb::Server& server) {
+    server.RegisterRoutine(oradb::Routine{.name = "LOJA.UM", .resultType = ColumnType::Integer,
+                                          .fn = [](oradb::RoutineContext&, const std::vector<core::Variant>&) { return core::Variant(1); }});
+  };
+  auto server = oradb::Server::Open(options);
+  auto host = server->OpenSession("loja");
+  auto other = server->OpenSession("loja");
+  host->Execute("CREATE TABLE T_LOJA (A NUMBER(5))");
+  host->Execute("CREATE TABLE T_LADO (A NUMBER(5)) TABLESPACE LADO");
+  EXPECT_EQ(host->Execute("SELECT COUNT(*) FROM LOJA.T_LOJA").rows[0][0].AsInt64(), 0);
+  EXPECT_EQ(host->Execute("SELECT UM FROM DUAL").rows[0][0].AsInt64(), 1);
+  // The side tablespace's table commits while the main file's transaction stays open.
+  host->StartTransaction();
+  host->Execute("INSERT INTO T_LOJA (A) VALUES (1)");
+  other->Execute("INSERT INTO T_LADO (A) VALUES (2)");
+  host->Rollback();
+  EXPECT_EQ(other->Execute("SELECT COUNT(*) FROM T_LADO").rows[0][0].AsInt64(), 1);
+  try {
+    host->Execute("SET ROLE PAPEL_X IDENTIFIED BY nada");
+    FAIL() << "expected ORA-01979";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 1979);
+    EXPECT_NE(std::string(e.what()).find("'PAPEL_X'"), std::string::npos) << e.what();
+  }
+}
+
 TEST(ServerClose, ClosesTheSessionsStillOpen) {
   oradb::ServerOptions options;
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  auto server = oradb::Server::Open(options);
+  auto server = schema::AbreServidor(options);
   auto s = server->OpenSession("kavro");
   s->StartTransaction();
   server.reset();
@@ -476,7 +511,7 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
     oradb::ServerOptions options;
     options.path = path;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    auto server = oradb::Server::Open(options);
+    auto server = schema::AbreServidor(options);
     auto s = server->OpenSession("kavro");
     EXPECT_EQ(s->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64(), 1);
     s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um')");
@@ -484,7 +519,7 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
   {
     oradb::ServerOptions options;
     options.path = path;
-    auto server = oradb::Server::Open(options);
+    auto server = schema::AbreServidor(options);
     auto s = server->OpenSession("kavro");
     EXPECT_EQ(s->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64(), 2);
     EXPECT_EQ(s->Execute("SELECT RAZAO_SOCIAL FROM KAVRO_FIS.EMPRESA").rows.at(0).at(0).AsString(), "Um");
@@ -513,7 +548,7 @@ TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
     if (child == 0) {
       int taken = 0;
       try {
-        auto server = oradb::Server::Open(options);
+        auto server = schema::AbreServidor(options);
         auto s = server->OpenSession("kavro");
         for (int i = 1; i <= 3; ++i) taken += s->Execute(next).rows[0][0].AsInt64() == i;
         (void)s.release();
@@ -528,14 +563,14 @@ TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
   }
   long long after = 0;
   {
-    auto server = oradb::Server::Open(options);
+    auto server = schema::AbreServidor(options);
     auto s = server->OpenSession("kavro");
     after = s->Execute(next).rows[0][0].AsInt64();
     EXPECT_GT(after, 3);
   }
   {
     // A clean close keeps the exact value: no further gap.
-    auto server = oradb::Server::Open(options);
+    auto server = schema::AbreServidor(options);
     EXPECT_EQ(server->OpenSession("kavro")->Execute(next).rows[0][0].AsInt64(), after + 1);
   }
   for (const char* sfx : suffixes) std::remove((path + sfx).c_str());
@@ -551,7 +586,7 @@ void DrawInChild(const oradb::ServerOptions& options, int first, int total, int 
   try {
     std::vector<long long> numbers;
     {
-      auto server = oradb::Server::Open(options);
+      auto server = schema::AbreServidor(options);
       auto s = server->OpenSession("kavro");
       const std::string next = "SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL";
       while (static_cast<int>(numbers.size()) < first) numbers.push_back(s->Execute(next).rows[0][0].AsInt64());
@@ -575,7 +610,7 @@ class SharedSequence : public testing::Test {
     Remove();
     options_.path = path_;
     options_.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    oradb::Server::Open(options_);  // the database and its sequences, closed again
+    schema::AbreServidor(options_);  // the database and its sequences, closed again
     ASSERT_EQ(pipe(ready_), 0);
     ASSERT_EQ(pipe(go_), 0);
   }
@@ -630,7 +665,7 @@ class SharedSequence : public testing::Test {
   void ExpectNoNumberTwice(const std::vector<long long>& all, size_t expected) {
     EXPECT_EQ(all.size(), expected);
     EXPECT_EQ(std::set<long long>(all.begin(), all.end()).size(), all.size()) << "a number was handed out twice";
-    auto server = oradb::Server::Open(options_);
+    auto server = schema::AbreServidor(options_);
     const long long after =
         server->OpenSession("kavro")->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64();
     EXPECT_GT(after, *std::max_element(all.begin(), all.end()));

@@ -1,4 +1,5 @@
-// oradb-sql: runs Oracle-dialect statements against the database stand-in.
+// oradb-sql: runs Oracle-dialect statements against a database of the
+// system's schema on the stand-in.
 //
 //   oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]
 //
@@ -23,6 +24,7 @@
 #include "platform/oradb/Display.h"
 #include "platform/oradb/ScriptReader.h"
 #include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
 
 namespace {
 
@@ -82,12 +84,12 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<oradb::Server> server;
   try {
-    server = oradb::Server::Open(options);
+    server = schema::AbreServidor(options);
   } catch (const core::Exception& e) {
     std::cerr << "ERROR: " << e.what() << "\n";
     return 1;
   }
-  auto session = server->OpenSession("KAVRO");
+  auto session = server->OpenSession(schema::kEsquemaPadrao);
   oradb::ScriptReader reader;
   std::string line;
   while (std::getline(std::cin, line))

@@ -23,7 +23,7 @@ std::string RunTool(const std::string& input, const std::string& args = "") {
     std::ofstream f(in);
     f << input;
   }
-  std::string cmd = std::string(PROJECT_BINARY_DIR "/src/platform/oradb/oradb-sql ") + args + " < " + in;
+  std::string cmd = std::string(PROJECT_BINARY_DIR "/src/schema/oradb-sql ") + args + " < " + in;
   std::string out;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return "popen failed";

@@ -1,15 +1,19 @@
-// Stand-ins of the product database's own routines. Each one gives the
-// behaviour its callers rely on; the product's real packages do much more.
+// The product database's session routines as the system relies on them: the
+// session package, the NLS call, the error text, the company permission, the
+// digit filters and the accounting inconsistencies. The product's real
+// packages do much more.
 
 #include <cctype>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
-#include "platform/oradb/Catalog.h"
 #include "platform/oradb/Routines.h"
+#include "schema/Rotinas.h"
 
-namespace oradb {
+namespace schema {
+
+using namespace oradb;
 
 namespace {
 
@@ -51,13 +55,13 @@ std::string MensagemErro(const std::string& raw) {
 
 }  // namespace
 
-void RegisterProductRoutines(Catalog& c) {
+void RegistraRotinasSessao(Server& c) {
   using V = std::vector<core::Variant>;
   auto fn = [&](const char* name, ColumnType rt, int minA, int maxA, RoutineFn f) {
-    c.AddRoutine(Routine{name, true, rt, minA, maxA, std::move(f)});
+    c.RegisterRoutine(Routine{name, true, rt, minA, maxA, std::move(f)});
   };
   auto proc = [&](const char* name, int minA, int maxA, RoutineFn f) {
-    c.AddRoutine(Routine{name, false, ColumnType::Unknown, minA, maxA, std::move(f)});
+    c.RegisterRoutine(Routine{name, false, ColumnType::Unknown, minA, maxA, std::move(f)});
   };
 
   // KAVRO.PKG_KAVRO: the session package. SET_EMPRESA makes a company the
@@ -148,4 +152,4 @@ void RegisterProductRoutines(Catalog& c) {
   (void)Num;
 }
 
-}  // namespace oradb
+}  // namespace schema

@@ -8,18 +8,19 @@
 // with the block when it fails. Errors of the data they are given are raised
 // as application errors (ORA-20001) with a sentence for the user.
 
-#include "platform/oradb/ProductPackages.h"
+#include "schema/Rotinas.h"
 
 #include <cctype>
 #include <map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "platform/oradb/Catalog.h"
 #include "platform/oradb/OraFormat.h"
 #include "platform/oradb/Routines.h"
 
-namespace oradb {
+namespace schema {
+
+using namespace oradb;
 
 namespace {
 
@@ -359,12 +360,12 @@ core::Variant DataFaturamento(Session& s, const Args& a) {
 
 }  // namespace
 
-void RegisterAreaRoutines(Catalog& c) {
+void RegistraRotinasAreas(Server& c) {
   auto fn = [&](const char* name, ColumnType rt, int minA, int maxA, RoutineFn f) {
-    c.AddRoutine(Routine{name, true, rt, minA, maxA, std::move(f)});
+    c.RegisterRoutine(Routine{name, true, rt, minA, maxA, std::move(f)});
   };
   auto proc = [&](const char* name, int minA, int maxA, RoutineFn f) {
-    c.AddRoutine(Routine{name, false, ColumnType::Unknown, minA, maxA, std::move(f)});
+    c.RegisterRoutine(Routine{name, false, ColumnType::Unknown, minA, maxA, std::move(f)});
   };
 
   proc("KAVRO_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT", 1, 1, [](RoutineContext& ctx, const Args& a) {
@@ -388,7 +389,6 @@ void RegisterAreaRoutines(Catalog& c) {
      [](RoutineContext& ctx, const Args& a) { return DescricaoEquipamento(ctx.session, a); });
   fn("KAVRO_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO", ColumnType::Date, 1, 1,
      [](RoutineContext& ctx, const Args& a) { return DataFaturamento(ctx.session, a); });
-  RegisterEntryInvoiceRoutines(c);
 }
 
-}  // namespace oradb
+}  // namespace schema

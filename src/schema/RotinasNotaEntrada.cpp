@@ -12,11 +12,12 @@
 // The amounts are 0 for an invoice without items.
 
 #include "platform/core/Format.h"
-#include "platform/oradb/Catalog.h"
-#include "platform/oradb/ProductPackages.h"
 #include "platform/oradb/Routines.h"
+#include "schema/Rotinas.h"
 
-namespace oradb {
+namespace schema {
+
+using namespace oradb;
 
 namespace {
 
@@ -53,8 +54,8 @@ core::Variant NaturezaOperacao(RoutineContext& ctx, const Args& a) {
 
 }  // namespace
 
-void RegisterEntryInvoiceRoutines(Catalog& c) {
-  auto fn = [&](const char* name, ColumnType rt, RoutineFn f) { c.AddRoutine(Routine{name, true, rt, 1, 1, std::move(f)}); };
+void RegistraRotinasNotaEntrada(Server& c) {
+  auto fn = [&](const char* name, ColumnType rt, RoutineFn f) { c.RegisterRoutine(Routine{name, true, rt, 1, 1, std::move(f)}); };
   fn("KAVRO_MAT.F_NATUREZA_OPERACAO", ColumnType::String, NaturezaOperacao);
   fn("KAVRO_MAT.NATUREZA_DEVOLUCAO", ColumnType::String, NaturezaOperacao);
   fn("KAVRO_MAT.F_BASE_ICMS", ColumnType::Number, [](RoutineContext& ctx, const Args& a) {
@@ -69,4 +70,4 @@ void RegisterEntryInvoiceRoutines(Catalog& c) {
      [](RoutineContext& ctx, const Args& a) { return Valor(ctx.session, "MAX(ICMS)", a); });
 }
 
-}  // namespace oradb
+}  // namespace schema
