@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -620,252 +621,109 @@ class Translator {
     return r + ")";
   }
 
-  std::string Func(const Expr& e, Scope* scope, Column* type) {
-    const std::string& f = e.text;
-    auto simple = [&](const char* name, ColumnType t) {
-      *type = Typed(t);
-      return std::string(name) + "(" + Args(e, scope) + ")";
+  // ---- built-in functions ----
+  // Each built-in function is a row of BuiltIns(): the handler that writes
+  // its SQLite form and types its result, the argument counts checked before
+  // the handler runs (ORA-00909), and the SQLite function and result type of
+  // the handlers that several names share. A name that is no built-in is a
+  // registered routine or an invalid identifier.
+  struct BuiltIn;
+  using BuiltInFn = std::string (Translator::*)(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type);
+  struct BuiltIn {
+    BuiltInFn translate = nullptr;
+    size_t minArgs = 0;
+    size_t maxArgs = SIZE_MAX;
+    const char* sqlName = "";                //!< the SQLite function the call becomes
+    ColumnType type = ColumnType::Unknown;   //!< the result type, where the name fixes it
+  };
+
+  static const std::unordered_map<std::string, BuiltIn>& BuiltIns() {
+    using T = Translator;
+    using CT = ColumnType;
+    static const std::unordered_map<std::string, BuiltIn> table = {
+        // aggregates and analytic functions
+        {"COUNT", {.translate = &T::FnAggregate, .sqlName = "COUNT"}},
+        {"SUM", {.translate = &T::FnAggregate, .sqlName = "SUM"}},
+        {"AVG", {.translate = &T::FnAggregate, .sqlName = "AVG"}},
+        {"MIN", {.translate = &T::FnAggregate, .sqlName = "MIN"}},
+        {"MAX", {.translate = &T::FnAggregate, .sqlName = "MAX"}},
+        {"ROW_NUMBER", {.translate = &T::FnAggregate, .sqlName = "ROW_NUMBER"}},
+        {"RANK", {.translate = &T::FnAggregate, .sqlName = "RANK"}},
+        {"DENSE_RANK", {.translate = &T::FnAggregate, .sqlName = "DENSE_RANK"}},
+        {"LAG", {.translate = &T::FnAggregate, .sqlName = "LAG"}},
+        {"LEAD", {.translate = &T::FnAggregate, .sqlName = "LEAD"}},
+        {"FIRST_VALUE", {.translate = &T::FnAggregate, .sqlName = "FIRST_VALUE"}},
+        {"LAST_VALUE", {.translate = &T::FnAggregate, .sqlName = "LAST_VALUE"}},
+        {"NTILE", {.translate = &T::FnAggregate, .sqlName = "NTILE"}},
+        {"STDDEV", {.translate = &T::FnAggregate, .sqlName = "ora_stddev"}},
+        {"VARIANCE", {.translate = &T::FnAggregate, .sqlName = "ora_variance"}},
+        {"LISTAGG", {.translate = &T::FnListagg, .minArgs = 1, .maxArgs = 2}},
+        // rowids
+        {"ROWIDTOCHAR", {.translate = &T::FnRowidToChar, .minArgs = 1, .maxArgs = 1}},
+        {"CHARTOROWID", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_chartorowid", .type = CT::RowId}},
+        // choices among values
+        {"NVL", {.translate = &T::FnNvl, .minArgs = 2, .maxArgs = 2}},
+        {"NVL2", {.translate = &T::FnNvl2, .minArgs = 3, .maxArgs = 3}},
+        {"COALESCE", {.translate = &T::FnCoalesce}},
+        {"DECODE", {.translate = &T::FnDecode}},
+        {"GREATEST", {.translate = &T::FnGreatestLeast, .sqlName = "max"}},
+        {"LEAST", {.translate = &T::FnGreatestLeast, .sqlName = "min"}},
+        {"NULLIF", {.translate = &T::FnNullIf, .minArgs = 2, .maxArgs = 2}},
+        // conversions
+        {"TO_CHAR", {.translate = &T::FnToChar, .minArgs = 1, .maxArgs = 3}},
+        {"TO_DATE", {.translate = &T::FnToDate, .minArgs = 1, .maxArgs = 3}},
+        {"TO_NUMBER", {.translate = &T::FnToNumber, .minArgs = 1, .maxArgs = 3}},
+        {"TO_CLOB", {.translate = &T::FnSimple, .sqlName = "", .type = CT::Clob}},
+        {"EMPTY_BLOB", {.translate = &T::FnEmptyLob, .type = CT::Blob}},
+        {"EMPTY_CLOB", {.translate = &T::FnEmptyLob, .type = CT::Clob}},
+        // numbers and dates
+        {"TRUNC", {.translate = &T::FnTruncRound, .minArgs = 1, .maxArgs = 2, .sqlName = "trunc"}},
+        {"ROUND", {.translate = &T::FnTruncRound, .minArgs = 1, .maxArgs = 2, .sqlName = "round"}},
+        {"ADD_MONTHS", {.translate = &T::FnDateFirst, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_add_months", .type = CT::Date}},
+        {"LAST_DAY", {.translate = &T::FnDateFirst, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_last_day", .type = CT::Date}},
+        {"NEXT_DAY", {.translate = &T::FnDateFirst, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_next_day", .type = CT::Date}},
+        {"MONTHS_BETWEEN", {.translate = &T::FnMonthsBetween, .minArgs = 2, .maxArgs = 2}},
+        {"EXTRACT", {.translate = &T::FnExtract}},
+        {"ABS", {.translate = &T::FnAbs, .minArgs = 1, .maxArgs = 1}},
+        {"SIGN", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_sign", .type = CT::Integer}},
+        {"MOD", {.translate = &T::FnSimple, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_mod", .type = CT::Number}},
+        {"FLOOR", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_floor", .type = CT::Integer}},
+        {"CEIL", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_ceil", .type = CT::Integer}},
+        {"POWER", {.translate = &T::FnSimple, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_power", .type = CT::Number}},
+        {"SQRT", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_sqrt", .type = CT::Number}},
+        // texts
+        {"SUBSTR", {.translate = &T::FnSubstr, .minArgs = 2, .maxArgs = 3}},
+        {"INSTR", {.translate = &T::FnTextFunction, .minArgs = 2, .maxArgs = 4, .sqlName = "ora_instr", .type = CT::Integer}},
+        {"LENGTH", {.translate = &T::FnTextFunction, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_length", .type = CT::Integer}},
+        {"TRANSLATE", {.translate = &T::FnTextFunction, .minArgs = 3, .maxArgs = 3, .sqlName = "ora_translate", .type = CT::String}},
+        {"UPPER", {.translate = &T::FnCaseOf, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_upper"}},
+        {"LOWER", {.translate = &T::FnCaseOf, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_lower"}},
+        {"INITCAP", {.translate = &T::FnCaseOf, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_initcap"}},
+        {"LPAD", {.translate = &T::FnPad, .minArgs = 2, .maxArgs = 3, .sqlName = "ora_lpad"}},
+        {"RPAD", {.translate = &T::FnPad, .minArgs = 2, .maxArgs = 3, .sqlName = "ora_rpad"}},
+        {"REPLACE", {.translate = &T::FnReplace, .minArgs = 2, .maxArgs = 3}},
+        {"TRIM", {.translate = &T::FnTrim, .minArgs = 1, .maxArgs = 2, .sqlName = "ora_trim"}},
+        {"LTRIM", {.translate = &T::FnTrim, .minArgs = 1, .maxArgs = 2, .sqlName = "ora_ltrim"}},
+        {"RTRIM", {.translate = &T::FnTrim, .minArgs = 1, .maxArgs = 2, .sqlName = "ora_rtrim"}},
+        {"CHR", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_chr", .type = CT::String}},
+        {"ASCII", {.translate = &T::FnSimple, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_ascii", .type = CT::Integer}},
+        // the session
+        {"USERENV", {.translate = &T::FnSimple, .sqlName = "ora_userenv", .type = CT::String}},
+        {"SYS_CONTEXT", {.translate = &T::FnSimple, .sqlName = "ora_userenv", .type = CT::String}},
+        {"SYS_GUID", {.translate = &T::FnSimple, .sqlName = "ora_sys_guid", .type = CT::String}},
     };
+    return table;
+  }
+
+  std::string Func(const Expr& e, Scope* scope, Column* type) {
     if (e.names.size() == 1) {
-      if (Aggregates().count(f) || f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK" || f == "LAG" ||
-          f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE" || f == "NTILE" || f == "STDDEV" || f == "VARIANCE") {
-        std::string r;
-        std::string name = f == "STDDEV" ? "ora_stddev" : f == "VARIANCE" ? "ora_variance" : f;
-        if (e.star) r = name + "(*)";
-        else {
-          Column at;
-          std::string a0 = e.args.empty() ? "" : Ex(*e.args[0], scope, &at);
-          r = name + "(" + std::string(e.distinct ? "DISTINCT " : "") + a0;
-          for (size_t i = 1; i < e.args.size(); ++i) r += ", " + Ex(*e.args[i], scope, nullptr);
-          r += ")";
-          // An aggregate of numbers is NUMBER; MIN and MAX of a text or a date keep its type.
-          if (f == "LAG" || f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE") *type = at;
-          else if (f == "MIN" || f == "MAX") *type = IsNumeric(at.type) ? Typed(ColumnType::Number) : at;
-          else if (f == "SUM" || f == "AVG" || f == "STDDEV" || f == "VARIANCE") *type = Typed(ColumnType::Number);
-        }
-        if (f == "COUNT" || f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK" || f == "NTILE") *type = Typed(ColumnType::Integer);
-        type->name.clear();
-        if (e.over) r += OverClause(*e.over, scope);
-        return r;
+      const auto& table = BuiltIns();
+      auto it = table.find(e.text);
+      if (it != table.end()) {
+        const BuiltIn& fn = it->second;
+        ArgCount(e, fn.minArgs, fn.maxArgs);
+        return (this->*fn.translate)(fn, e, scope, type);
       }
-      if (f == "LISTAGG") {
-        ArgCount(e, 1, 2);
-        Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
-        if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
-        else if (a.type == ColumnType::Number || a.type == ColumnType::Integer) x = "ora_to_char(" + x + ", NULL, 'N')";
-        std::string r = "ora_listagg(" + x + ", " + (e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL");
-        for (const OrderItem& o : e.withinGroup) {
-          if (o.nulls) Fail("ORA-03001: unimplemented feature: NULLS FIRST/LAST in LISTAGG is not supported by the stand-in", 3001);
-          r += ", " + Ex(*o.expr, scope, nullptr) + (o.desc ? ", 1" : ", 0");
-        }
-        r += ")";
-        if (e.over) {
-          if (!e.over->order.empty() || !e.over->frame.empty()) Fail("ORA-30487: ORDER BY not allowed here", 30487);
-          r += OverClause(*e.over, scope);
-        }
-        *type = Typed(ColumnType::String);
-        type->size = 4000;
-        return r;
-      }
-      if (f == "ROWIDTOCHAR") {
-        ArgCount(e, 1, 1);
-        *type = Typed(ColumnType::String);
-        type->size = 18;
-        return "CAST(" + Ex(*e.args[0], scope, nullptr) + " AS TEXT)";
-      }
-      if (f == "CHARTOROWID") {
-        ArgCount(e, 1, 1);
-        *type = Typed(ColumnType::RowId);
-        return "ora_chartorowid(" + Ex(*e.args[0], scope, nullptr) + ")";
-      }
-      if (f == "NVL") {
-        ArgCount(e, 2, 2);
-        Column a, b;
-        std::string x = Ex(*e.args[0], scope, &a), y = Ex(*e.args[1], scope, &b);
-        if (a.type == ColumnType::String && b.type == ColumnType::Date) y = "ora_to_char(" + y + ", NULL, 'D')";  // NVL(text, date) is text
-        ResultBranches result;
-        result.Add(a, e.args[0]->kind == EK::Null);
-        result.Add(b, e.args[1]->kind == EK::Null);
-        *type = result.Result();
-        return "coalesce(" + x + ", " + y + ")";
-      }
-      if (f == "NVL2") {
-        ArgCount(e, 3, 3);
-        Column b, c;
-        std::string x = Ex(*e.args[0], scope, nullptr), y = Ex(*e.args[1], scope, &b), z = Ex(*e.args[2], scope, &c);
-        ResultBranches result;
-        result.Add(b, e.args[1]->kind == EK::Null);
-        result.Add(c, e.args[2]->kind == EK::Null);
-        *type = result.Result();
-        return "(CASE WHEN " + x + " IS NOT NULL THEN " + y + " ELSE " + z + " END)";
-      }
-      if (f == "COALESCE") {
-        ResultBranches result;
-        std::string r = "coalesce(";
-        for (size_t i = 0; i < e.args.size(); ++i) {
-          Column t;
-          r += (i ? ", " : "") + Ex(*e.args[i], scope, &t);
-          result.Add(t, e.args[i]->kind == EK::Null);
-        }
-        if (e.args.size() == 1) r += ", NULL";
-        *type = result.Result();
-        return r + ")";
-      }
-      if (f == "DECODE") {
-        if (e.args.size() < 3) Fail("ORA-00938: not enough arguments for function", 938);
-        Column xt;
-        std::string x = Ex(*e.args[0], scope, &xt);
-        std::string r = "(CASE";
-        size_t i = 1;
-        ResultBranches result;
-        for (; i + 1 < e.args.size(); i += 2) {
-          Column rt;
-          std::string s = Operand(*e.args[i], scope, xt);
-          r += " WHEN (" + x + ") IS (" + s + ") THEN " + DecodeResult(*e.args[i + 1], scope, result, &rt);
-          result.Add(rt, e.args[i + 1]->kind == EK::Null);
-        }
-        if (i < e.args.size()) {
-          Column rt;
-          r += " ELSE " + DecodeResult(*e.args[i], scope, result, &rt);
-          result.Add(rt, e.args[i]->kind == EK::Null);
-        }
-        *type = result.Result();
-        return r + " END)";
-      }
-      if (f == "GREATEST" || f == "LEAST") {
-        if (e.args.size() < 2) Fail("ORA-00938: not enough arguments for function", 938);
-        Column a;
-        ResultBranches result;
-        std::string r = f == "GREATEST" ? "max(" : "min(";
-        for (size_t i = 0; i < e.args.size(); ++i) {
-          Column t;
-          r += (i ? ", " : "") + (i == 0 ? Ex(*e.args[i], scope, &t) : Operand(*e.args[i], scope, a));
-          if (i == 0) {
-            a = t;
-            result.Add(t, e.args[i]->kind == EK::Null);
-          } else if (e.args[i]->kind != EK::Bind) {
-            Column bt;
-            Ex(*e.args[i], scope, &bt);
-            result.Add(bt, e.args[i]->kind == EK::Null);
-          }
-        }
-        *type = result.Result();
-        return r + ")";
-      }
-      if (f == "TO_CHAR") {
-        ArgCount(e, 1, 3);
-        Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
-        std::string fmt = e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL";
-        const char* kind = a.type == ColumnType::Date ? "'D'"
-                           : (a.type == ColumnType::Number || a.type == ColumnType::Integer) ? "'N'"
-                           : a.type == ColumnType::String ? "'S'" : "NULL";
-        *type = Typed(ColumnType::String);
-        if (e.args.size() > 1 && e.args[1]->kind == EK::String) type->size = static_cast<int>(e.args[1]->text.size()) + 2;
-        else type->size = a.type == ColumnType::String && a.size > 0 ? a.size : 40;
-        return "ora_to_char(" + x + ", " + fmt + ", " + kind + ")";
-      }
-      if (f == "TO_DATE") {
-        ArgCount(e, 1, 3);
-        *type = Typed(ColumnType::Date);
-        // A DATE given to TO_DATE is first written as text in the session's
-        // date format, then read with the mask, as Oracle does.
-        Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
-        if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
-        return "ora_to_date(" + x + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
-      }
-      if (f == "TO_NUMBER") {
-        ArgCount(e, 1, 3);
-        // A table's or view's NUMBER column holds numbers only (writes
-        // convert or refuse text), and TO_NUMBER gives a number back as it
-        // is: the column itself then lets the engine order and search it by
-        // its indexes.
-        if (e.args.size() == 1 && IsStoredNumber(*e.args[0], scope)) {
-          std::string x = Ex(*e.args[0], scope, nullptr);
-          *type = Typed(ColumnType::Number);
-          return x;
-        }
-        *type = Typed(ColumnType::Number);
-        return "ora_to_number(" + Ex(*e.args[0], scope, nullptr) + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
-      }
-      if (f == "TRUNC" || f == "ROUND") {
-        ArgCount(e, 1, 2);
-        Column a;
-        std::string x = Ex(*e.args[0], scope, &a);
-        std::string second = e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL";
-        bool isDate = a.type == ColumnType::Date;
-        if (!isDate && a.type == ColumnType::Unknown && e.args.size() > 1 && e.args[1]->kind == EK::String) isDate = true;
-        if (isDate) {
-          *type = Typed(ColumnType::Date);
-          return std::string(f == "TRUNC" ? "ora_trunc_date(" : "ora_round_date(") + x + ", " + second + ")";
-        }
-        *type = Typed(e.args.size() == 1 || (e.args[1]->kind == EK::Number && e.args[1]->text == "0") ? ColumnType::Integer : ColumnType::Number);
-        if (a.type == ColumnType::Unknown) type->type = ColumnType::Number;
-        return std::string(f == "TRUNC" ? "ora_trunc(" : "ora_round(") + x + ", " + second + ")";
-      }
-      if (f == "ADD_MONTHS") { ArgCount(e, 2, 2); *type = Typed(ColumnType::Date); return "ora_add_months(" + AsDate(*e.args[0], scope) + ", " + Ex(*e.args[1], scope, nullptr) + ")"; }
-      if (f == "LAST_DAY") { ArgCount(e, 1, 1); *type = Typed(ColumnType::Date); return "ora_last_day(" + AsDate(*e.args[0], scope) + ")"; }
-      if (f == "MONTHS_BETWEEN") { ArgCount(e, 2, 2); *type = Typed(ColumnType::Number); return "ora_months_between(" + AsDate(*e.args[0], scope) + ", " + AsDate(*e.args[1], scope) + ")"; }
-      if (f == "NEXT_DAY") { ArgCount(e, 2, 2); *type = Typed(ColumnType::Date); return "ora_next_day(" + AsDate(*e.args[0], scope) + ", " + Ex(*e.args[1], scope, nullptr) + ")"; }
-      if (f == "EXTRACT") { *type = Typed(ColumnType::Integer); return "ora_extract(" + Ex(*e.args[0], scope, nullptr) + ", " + AsDate(*e.args[1], scope) + ")"; }
-      if (f == "SUBSTR") {
-        ArgCount(e, 2, 3);
-        Column a;
-        std::string x = AsText(*e.args[0], scope, &a);
-        *type = Typed(ColumnType::String);
-        type->size = a.size;
-        if (e.args.size() == 3 && e.args[2]->kind == EK::Number) type->size = std::atoi(e.args[2]->text.c_str());
-        return "ora_substr(" + x + ", " + Args(e, scope, 1) + ")";
-      }
-      if (f == "INSTR") { ArgCount(e, 2, 4); *type = Typed(ColumnType::Integer); return "ora_instr(" + TextArgs(e, scope) + ")"; }
-      if (f == "LENGTH") { ArgCount(e, 1, 1); *type = Typed(ColumnType::Integer); return "ora_length(" + TextArgs(e, scope) + ")"; }
-      if (f == "UPPER" || f == "LOWER" || f == "INITCAP") {
-        ArgCount(e, 1, 1);
-        Column a;
-        std::string x = AsText(*e.args[0], scope, &a);
-        *type = Typed(ColumnType::String);
-        type->size = a.size;
-        return (f == "UPPER" ? "ora_upper(" : f == "LOWER" ? "ora_lower(" : "ora_initcap(") + x + ")";
-      }
-      if (f == "LPAD" || f == "RPAD") {
-        ArgCount(e, 2, 3);
-        *type = Typed(ColumnType::String);
-        if (e.args[1]->kind == EK::Number) type->size = std::atoi(e.args[1]->text.c_str());
-        return (f == "LPAD" ? "ora_lpad(" : "ora_rpad(") + TextArgs(e, scope) + ")";
-      }
-      if (f == "REPLACE") {
-        ArgCount(e, 2, 3);
-        Column a;
-        std::string x = AsText(*e.args[0], scope, &a);
-        *type = Typed(ColumnType::String);
-        type->size = a.size;
-        return "ora_replace(" + x + ", " + Args(e, scope, 1) + ")";
-      }
-      if (f == "TRANSLATE") { ArgCount(e, 3, 3); *type = Typed(ColumnType::String); return "ora_translate(" + TextArgs(e, scope) + ")"; }
-      if (f == "TRIM" || f == "LTRIM" || f == "RTRIM") {
-        ArgCount(e, 1, 2);
-        Column a;
-        std::string x = AsText(*e.args[0], scope, &a);
-        *type = Typed(ColumnType::String);
-        type->size = a.size;
-        std::string name = f == "TRIM" ? "ora_trim(" : f == "LTRIM" ? "ora_ltrim(" : "ora_rtrim(";
-        return name + x + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
-      }
-      if (f == "ABS") { ArgCount(e, 1, 1); Column a; std::string x = Ex(*e.args[0], scope, &a); *type = a; type->name.clear(); return "abs(" + x + ")"; }
-      if (f == "SIGN") { ArgCount(e, 1, 1); return simple("ora_sign", ColumnType::Integer); }
-      if (f == "MOD") { ArgCount(e, 2, 2); return simple("ora_mod", ColumnType::Number); }
-      if (f == "FLOOR" || f == "CEIL") { ArgCount(e, 1, 1); return simple(f == "FLOOR" ? "ora_floor" : "ora_ceil", ColumnType::Integer); }
-      if (f == "POWER") { ArgCount(e, 2, 2); return simple("ora_power", ColumnType::Number); }
-      if (f == "SQRT") { ArgCount(e, 1, 1); return simple("ora_sqrt", ColumnType::Number); }
-      if (f == "CHR") { ArgCount(e, 1, 1); return simple("ora_chr", ColumnType::String); }
-      if (f == "ASCII") { ArgCount(e, 1, 1); return simple("ora_ascii", ColumnType::Integer); }
-      if (f == "USERENV" || f == "SYS_CONTEXT") { return simple("ora_userenv", ColumnType::String); }
-      if (f == "SYS_GUID") { return simple("ora_sys_guid", ColumnType::String); }
-      if (f == "NULLIF") { ArgCount(e, 2, 2); Column a; std::string x = Ex(*e.args[0], scope, &a); *type = a; type->name.clear(); return "nullif(" + x + ", " + Ex(*e.args[1], scope, nullptr) + ")"; }
-      if (f == "EMPTY_BLOB" || f == "EMPTY_CLOB") { *type = Typed(f == "EMPTY_BLOB" ? ColumnType::Blob : ColumnType::Clob); return "NULL"; }
-      if (f == "TO_CLOB") { return simple("", ColumnType::Clob); }
     }
     int r = cat_.FindRoutine(e.names);
     if (r >= 0) {
@@ -876,7 +734,273 @@ class Translator {
       *type = Typed(rt.resultType);
       return "ora_call(" + SqlString(rt.name) + (e.args.empty() ? "" : ", " + Args(e, scope)) + ")";
     }
-    Fail("ORA-00904: \"" + (e.names.empty() ? f : e.names.back()) + "\": invalid identifier", 904);
+    Fail("ORA-00904: \"" + (e.names.empty() ? e.text : e.names.back()) + "\": invalid identifier", 904);
+  }
+
+  // The SQLite function of the row with the arguments as they are.
+  std::string FnSimple(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(fn.type);
+    return std::string(fn.sqlName) + "(" + Args(e, scope) + ")";
+  }
+
+  // The SQLite function of the row with the arguments read as texts.
+  std::string FnTextFunction(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(fn.type);
+    return std::string(fn.sqlName) + "(" + TextArgs(e, scope) + ")";
+  }
+
+  // An aggregate or analytic function. An aggregate of numbers is NUMBER;
+  // MIN and MAX of a text or a date keep its type; counts and ranks are
+  // whole numbers.
+  std::string FnAggregate(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    const std::string& f = e.text;
+    std::string r;
+    if (e.star) r = std::string(fn.sqlName) + "(*)";
+    else {
+      Column at;
+      std::string a0 = e.args.empty() ? "" : Ex(*e.args[0], scope, &at);
+      r = std::string(fn.sqlName) + "(" + std::string(e.distinct ? "DISTINCT " : "") + a0;
+      for (size_t i = 1; i < e.args.size(); ++i) r += ", " + Ex(*e.args[i], scope, nullptr);
+      r += ")";
+      if (f == "LAG" || f == "LEAD" || f == "FIRST_VALUE" || f == "LAST_VALUE") *type = at;
+      else if (f == "MIN" || f == "MAX") *type = IsNumeric(at.type) ? Typed(ColumnType::Number) : at;
+      else if (f == "SUM" || f == "AVG" || f == "STDDEV" || f == "VARIANCE") *type = Typed(ColumnType::Number);
+    }
+    if (f == "COUNT" || f == "ROW_NUMBER" || f == "RANK" || f == "DENSE_RANK" || f == "NTILE") *type = Typed(ColumnType::Integer);
+    type->name.clear();
+    if (e.over) r += OverClause(*e.over, scope);
+    return r;
+  }
+
+  std::string FnListagg(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = Ex(*e.args[0], scope, &a);
+    if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
+    else if (a.type == ColumnType::Number || a.type == ColumnType::Integer) x = "ora_to_char(" + x + ", NULL, 'N')";
+    std::string r = "ora_listagg(" + x + ", " + (e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL");
+    for (const OrderItem& o : e.withinGroup) {
+      if (o.nulls) Fail("ORA-03001: unimplemented feature: NULLS FIRST/LAST in LISTAGG is not supported by the stand-in", 3001);
+      r += ", " + Ex(*o.expr, scope, nullptr) + (o.desc ? ", 1" : ", 0");
+    }
+    r += ")";
+    if (e.over) {
+      if (!e.over->order.empty() || !e.over->frame.empty()) Fail("ORA-30487: ORDER BY not allowed here", 30487);
+      r += OverClause(*e.over, scope);
+    }
+    *type = Typed(ColumnType::String);
+    type->size = 4000;
+    return r;
+  }
+
+  std::string FnRowidToChar(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(ColumnType::String);
+    type->size = 18;
+    return "CAST(" + Ex(*e.args[0], scope, nullptr) + " AS TEXT)";
+  }
+
+  std::string FnNvl(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a, b;
+    std::string x = Ex(*e.args[0], scope, &a), y = Ex(*e.args[1], scope, &b);
+    if (a.type == ColumnType::String && b.type == ColumnType::Date) y = "ora_to_char(" + y + ", NULL, 'D')";  // NVL(text, date) is text
+    ResultBranches result;
+    result.Add(a, e.args[0]->kind == EK::Null);
+    result.Add(b, e.args[1]->kind == EK::Null);
+    *type = result.Result();
+    return "coalesce(" + x + ", " + y + ")";
+  }
+
+  std::string FnNvl2(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column b, c;
+    std::string x = Ex(*e.args[0], scope, nullptr), y = Ex(*e.args[1], scope, &b), z = Ex(*e.args[2], scope, &c);
+    ResultBranches result;
+    result.Add(b, e.args[1]->kind == EK::Null);
+    result.Add(c, e.args[2]->kind == EK::Null);
+    *type = result.Result();
+    return "(CASE WHEN " + x + " IS NOT NULL THEN " + y + " ELSE " + z + " END)";
+  }
+
+  std::string FnCoalesce(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    ResultBranches result;
+    std::string r = "coalesce(";
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      Column t;
+      r += (i ? ", " : "") + Ex(*e.args[i], scope, &t);
+      result.Add(t, e.args[i]->kind == EK::Null);
+    }
+    if (e.args.size() == 1) r += ", NULL";
+    *type = result.Result();
+    return r + ")";
+  }
+
+  std::string FnDecode(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    if (e.args.size() < 3) Fail("ORA-00938: not enough arguments for function", 938);
+    Column xt;
+    std::string x = Ex(*e.args[0], scope, &xt);
+    std::string r = "(CASE";
+    size_t i = 1;
+    ResultBranches result;
+    for (; i + 1 < e.args.size(); i += 2) {
+      Column rt;
+      std::string s = Operand(*e.args[i], scope, xt);
+      r += " WHEN (" + x + ") IS (" + s + ") THEN " + DecodeResult(*e.args[i + 1], scope, result, &rt);
+      result.Add(rt, e.args[i + 1]->kind == EK::Null);
+    }
+    if (i < e.args.size()) {
+      Column rt;
+      r += " ELSE " + DecodeResult(*e.args[i], scope, result, &rt);
+      result.Add(rt, e.args[i]->kind == EK::Null);
+    }
+    *type = result.Result();
+    return r + " END)";
+  }
+
+  std::string FnGreatestLeast(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    if (e.args.size() < 2) Fail("ORA-00938: not enough arguments for function", 938);
+    Column a;
+    ResultBranches result;
+    std::string r = std::string(fn.sqlName) + "(";
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      Column t;
+      r += (i ? ", " : "") + (i == 0 ? Ex(*e.args[i], scope, &t) : Operand(*e.args[i], scope, a));
+      if (i == 0) {
+        a = t;
+        result.Add(t, e.args[i]->kind == EK::Null);
+      } else if (e.args[i]->kind != EK::Bind) {
+        Column bt;
+        Ex(*e.args[i], scope, &bt);
+        result.Add(bt, e.args[i]->kind == EK::Null);
+      }
+    }
+    *type = result.Result();
+    return r + ")";
+  }
+
+  std::string FnNullIf(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = Ex(*e.args[0], scope, &a);
+    *type = a;
+    type->name.clear();
+    return "nullif(" + x + ", " + Ex(*e.args[1], scope, nullptr) + ")";
+  }
+
+  std::string FnToChar(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = Ex(*e.args[0], scope, &a);
+    std::string fmt = e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL";
+    const char* kind = a.type == ColumnType::Date                                               ? "'D'"
+                       : (a.type == ColumnType::Number || a.type == ColumnType::Integer) ? "'N'"
+                       : a.type == ColumnType::String                                      ? "'S'"
+                                                                                           : "NULL";
+    *type = Typed(ColumnType::String);
+    if (e.args.size() > 1 && e.args[1]->kind == EK::String) type->size = static_cast<int>(e.args[1]->text.size()) + 2;
+    else type->size = a.type == ColumnType::String && a.size > 0 ? a.size : 40;
+    return "ora_to_char(" + x + ", " + fmt + ", " + kind + ")";
+  }
+
+  // A DATE given to TO_DATE is first written as text in the session's date
+  // format, then read with the mask, as Oracle does.
+  std::string FnToDate(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(ColumnType::Date);
+    Column a;
+    std::string x = Ex(*e.args[0], scope, &a);
+    if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
+    return "ora_to_date(" + x + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
+  }
+
+  // A table's or view's NUMBER column holds numbers only (writes convert or
+  // refuse text), and TO_NUMBER gives a number back as it is: the column
+  // itself then lets the engine order and search it by its indexes.
+  std::string FnToNumber(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(ColumnType::Number);
+    if (e.args.size() == 1 && IsStoredNumber(*e.args[0], scope)) return Ex(*e.args[0], scope, nullptr);
+    return "ora_to_number(" + Ex(*e.args[0], scope, nullptr) + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
+  }
+
+  std::string FnEmptyLob(const BuiltIn& fn, const Expr&, Scope*, Column* type) {
+    *type = Typed(fn.type);
+    return "NULL";
+  }
+
+  // TRUNC and ROUND of a date (or of an untyped value with a text format)
+  // work on days; of a number, on its decimal places.
+  std::string FnTruncRound(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = Ex(*e.args[0], scope, &a);
+    std::string second = e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL";
+    bool isDate = a.type == ColumnType::Date;
+    if (!isDate && a.type == ColumnType::Unknown && e.args.size() > 1 && e.args[1]->kind == EK::String) isDate = true;
+    if (isDate) {
+      *type = Typed(ColumnType::Date);
+      return "ora_" + std::string(fn.sqlName) + "_date(" + x + ", " + second + ")";
+    }
+    *type = Typed(e.args.size() == 1 || (e.args[1]->kind == EK::Number && e.args[1]->text == "0") ? ColumnType::Integer : ColumnType::Number);
+    if (a.type == ColumnType::Unknown) type->type = ColumnType::Number;
+    return "ora_" + std::string(fn.sqlName) + "(" + x + ", " + second + ")";
+  }
+
+  // A date function: the first argument read as a date, the others as they are.
+  std::string FnDateFirst(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(fn.type);
+    return std::string(fn.sqlName) + "(" + AsDate(*e.args[0], scope) + (e.args.size() > 1 ? ", " + Args(e, scope, 1) : "") + ")";
+  }
+
+  std::string FnMonthsBetween(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(ColumnType::Number);
+    return "ora_months_between(" + AsDate(*e.args[0], scope) + ", " + AsDate(*e.args[1], scope) + ")";
+  }
+
+  std::string FnExtract(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(ColumnType::Integer);
+    return "ora_extract(" + Ex(*e.args[0], scope, nullptr) + ", " + AsDate(*e.args[1], scope) + ")";
+  }
+
+  std::string FnAbs(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = Ex(*e.args[0], scope, &a);
+    *type = a;
+    type->name.clear();
+    return "abs(" + x + ")";
+  }
+
+  std::string FnSubstr(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = AsText(*e.args[0], scope, &a);
+    *type = Typed(ColumnType::String);
+    type->size = a.size;
+    if (e.args.size() == 3 && e.args[2]->kind == EK::Number) type->size = std::atoi(e.args[2]->text.c_str());
+    return "ora_substr(" + x + ", " + Args(e, scope, 1) + ")";
+  }
+
+  // UPPER, LOWER and INITCAP keep the text's size.
+  std::string FnCaseOf(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = AsText(*e.args[0], scope, &a);
+    *type = Typed(ColumnType::String);
+    type->size = a.size;
+    return std::string(fn.sqlName) + "(" + x + ")";
+  }
+
+  // LPAD and RPAD to a literal width are that wide.
+  std::string FnPad(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    *type = Typed(ColumnType::String);
+    if (e.args[1]->kind == EK::Number) type->size = std::atoi(e.args[1]->text.c_str());
+    return std::string(fn.sqlName) + "(" + TextArgs(e, scope) + ")";
+  }
+
+  std::string FnReplace(const BuiltIn&, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = AsText(*e.args[0], scope, &a);
+    *type = Typed(ColumnType::String);
+    type->size = a.size;
+    return "ora_replace(" + x + ", " + Args(e, scope, 1) + ")";
+  }
+
+  std::string FnTrim(const BuiltIn& fn, const Expr& e, Scope* scope, Column* type) {
+    Column a;
+    std::string x = AsText(*e.args[0], scope, &a);
+    *type = Typed(ColumnType::String);
+    type->size = a.size;
+    return std::string(fn.sqlName) + "(" + x + (e.args.size() > 1 ? ", " + Ex(*e.args[1], scope, nullptr) : "") + ")";
   }
 
   std::string OrderList(const std::vector<OrderItem>& items, Scope* scope) {
