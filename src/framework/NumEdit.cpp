@@ -96,9 +96,21 @@ void TNumEdit::SetTextKeepCaret(const std::string& text, int caret) {
 void TNumEdit::KeyPress(char32_t& key) {
   ui::CustomEdit::KeyPress(key);
   if (key == 0) return;
-  const char32_t sep = DecimalSeparator();
+  RefuseWhatFormsNoNumber(key);
+  if (key == 0) return;
+  // A read-only edit keeps its text: the edit itself refuses the key.
+  if (ReadOnly()) return;
+  if (key == U'-') return ToggleSign(key);
+  if (key == DecimalSeparator()) return PlaceSeparator(key);
+  KeepDecimalsFull(key);
+}
 
-  // 1. Only what can form a number.
+// Only what can form a number: digits, the sign, the separator (either
+// separator key types the edit's own), Backspace and the clipboard keys;
+// nothing before the sign of a negative number, and no separator without
+// decimals.
+void TNumEdit::RefuseWhatFormsNoNumber(char32_t& key) {
+  const char32_t sep = DecimalSeparator();
   if (key == U',' || key == U'.') key = sep;
   bool accepted = (key >= U'0' && key <= U'9') || key == U'-' || key == sep || key == kBackspace ||
                   key == kCtrlC || key == kCtrlV || key == kCtrlX;
@@ -107,44 +119,45 @@ void TNumEdit::KeyPress(char32_t& key) {
   if (!accepted) {
     Beep();
     key = 0;
-    return;
   }
+}
 
-  // A read-only edit keeps its text: the edit itself refuses the key.
-  if (ReadOnly()) return;
+// The minus sign toggles the sign unless it replaces the whole text.
+void TNumEdit::ToggleSign(char32_t& key) {
+  if (AllSelected()) return;
+  std::u32string t = core::ToCodePoints(Text());
+  const int caret = SelStart();
+  double v = ReadValue();
+  if (v > 0) SetTextKeepCaret("-" + Text(), caret + 1);
+  else if (v < 0) SetTextKeepCaret(core::FromCodePoints(t.substr(1)), std::max(caret - 1, 0));
+  key = 0;
+}
 
+// One separator, with at most Decimals characters after it: a second one
+// moves the caret past the first.
+void TNumEdit::PlaceSeparator(char32_t& key) {
+  if (AllSelected()) return;
   std::u32string t = core::ToCodePoints(Text());
   const int len = static_cast<int>(t.size());
   const int caret = SelStart();
-
-  // 2. The minus sign toggles the sign unless it replaces the whole text.
-  if (key == U'-') {
-    if (AllSelected()) return;
-    double v = ReadValue();
-    if (v > 0) SetTextKeepCaret("-" + Text(), caret + 1);
-    else if (v < 0) SetTextKeepCaret(core::FromCodePoints(t.substr(1)), std::max(caret - 1, 0));
+  size_t sepPos = t.find(DecimalSeparator());
+  if (sepPos != std::u32string::npos) {
+    SetSelStart(static_cast<int>(sepPos) + 1);
     key = 0;
     return;
   }
+  if (len - caret > decimals_) SetTextKeepCaret(core::FromCodePoints(t.substr(0, caret + decimals_)), caret);
+}
 
-  size_t sepPos = t.find(sep);
-
-  // 3. One separator, with at most Decimals characters after it.
-  if (key == sep) {
-    if (AllSelected()) return;
-    if (sepPos != std::u32string::npos) {
-      SetSelStart(static_cast<int>(sepPos) + 1);
-      key = 0;
-      return;
-    }
-    if (len - caret > decimals_) SetTextKeepCaret(core::FromCodePoints(t.substr(0, caret + decimals_)), caret);
-    return;
-  }
-
-  // 4. Decimals full: a digit typed among them replaces the last one; at the
-  // end every key but Backspace is refused. Among them Backspace and the
-  // clipboard keys keep the last decimal: dropping it first would make
-  // Backspace take two characters and a copy change the text.
+// Decimals full: a digit typed among them replaces the last one; at the end
+// every key but Backspace is refused. Among them Backspace and the clipboard
+// keys keep the last decimal: dropping it first would make Backspace take two
+// characters and a copy change the text.
+void TNumEdit::KeepDecimalsFull(char32_t& key) {
+  std::u32string t = core::ToCodePoints(Text());
+  const int len = static_cast<int>(t.size());
+  const int caret = SelStart();
+  size_t sepPos = t.find(DecimalSeparator());
   if (sepPos != std::u32string::npos && caret > static_cast<int>(sepPos) &&
       len - static_cast<int>(sepPos) - 1 >= decimals_ && SelLength() == 0) {
     if (caret < len) {

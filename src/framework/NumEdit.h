@@ -70,6 +70,12 @@ class TNumEdit : public ui::CustomEdit {
   std::string FixedText(double v) const;
   bool AllSelected() const;
   void SetTextKeepCaret(const std::string& text, int caret);
+  // The typing rules KeyPress applies in order; each clears key when it has
+  // dealt with it.
+  void RefuseWhatFormsNoNumber(char32_t& key);
+  void ToggleSign(char32_t& key);
+  void PlaceSeparator(char32_t& key);
+  void KeepDecimalsFull(char32_t& key);
 
   ui::Alignment alignment_ = ui::Alignment::RightJustify;
   int decimals_ = 2;

@@ -78,12 +78,12 @@ class Query : public DataSet {
   //! Rows touched by the last ExecSQL (or fetched by the last Open).
   int64_t RowsAffected() const { return rows_affected_; }
 
-  //! Open raises "No SQL statement available" without SQL, and "Error creating
-  //! cursor handle" when the statement returns no rows set.
   //! Whether Post / Delete may change this query: cached updates or an update object.
   bool CanModify() const override;
 
  protected:
+  //! Open's work: raises "No SQL statement available" without SQL, and "Error
+  //! creating cursor handle" when the statement returns no rows set.
   void InternalOpen() override;
   void InternalClose() override;
   void ForgetDatabase(const Database& db) override;
