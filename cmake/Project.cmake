@@ -35,11 +35,19 @@ function(project_test_pch)
   target_precompile_headers(test_pch PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/pch/TestPch.h)
 endfunction()
 
-# project_test(<name> [DEPS <targets>...])
+# project_test(<name> [TIMEOUT <seconds>] [DEPS <targets>...])
 # One GoogleTest program from every .cpp of the current folder, its cases
-# registered one by one with ctest.
+# registered one by one with ctest. Every case has a time limit: a runaway
+# loop fails that case instead of the whole run. PROJECT_TEST_TIMEOUT is the
+# default; a folder whose cases start programs or open libraries may ask for
+# more with TIMEOUT.
+set(PROJECT_TEST_TIMEOUT 120 CACHE STRING "Seconds each ctest case may run")
+
 function(project_test name)
-  cmake_parse_arguments(PT "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(PT "" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT PT_TIMEOUT)
+    set(PT_TIMEOUT ${PROJECT_TEST_TIMEOUT})
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
@@ -48,7 +56,8 @@ function(project_test name)
   target_precompile_headers(${name} REUSE_FROM test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES TIMEOUT ${PT_TIMEOUT}
+      ENVIRONMENT "PROJECT_SOURCE_DIR=${PROJECT_SOURCE_DIR};PROJECT_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 
 # patch_library(<name> SOURCES <files>... DEPS <targets>...)
