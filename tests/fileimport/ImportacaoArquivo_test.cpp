@@ -96,19 +96,19 @@ TEST_F(ImportacaoArquivoTest, PassingFileStoresOneBoxPerLineAndKeepsTheStatus) {
   EXPECT_TRUE(ui_.Messages().empty());
   auto r = db_.Exec(
       "SELECT NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, TARA_INTERNA, TARA_PALLET, ID_PALLET, "
-      "TO_CHAR(DATA_ABATE, 'DD/MM/YYYY'), BANDA, CODIGO_SIF FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY NUMERO_CAIXA");
+      "TO_CHAR(DATA_ABATE, 'DD/MM/YYYY') DATA_ABATE, BANDA, CODIGO_SIF FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM ORDER BY NUMERO_CAIXA");
   ASSERT_EQ(r.rows.size(), 3u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "CX1");
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
-  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 25.0);
-  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 0.15) << "a packaging tare is scaled";
-  EXPECT_DOUBLE_EQ(r.rows[0][4].AsFloat(), 150) << "a pallet tare is not";
-  EXPECT_EQ(r.rows[0][5].AsInt64(), 777);
-  EXPECT_EQ(r.rows[0][6].AsString(), "14/12/2026");
-  EXPECT_EQ(r.rows[1][6].AsString(), "15/03/2023") << "the slaughter date of a 376-character line";
-  EXPECT_TRUE(r.rows[1][5].IsClear()) << "an all-zero pallet number is no pallet";
-  EXPECT_TRUE(r.rows[2][8].IsClear() || r.rows[2][8].AsString().empty()) << "a 200-character line has no SIF";
-  EXPECT_TRUE(r.rows[2][7].IsClear());
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "CX1");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 2401);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 25.0);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_INTERNA").AsFloat(), 0.15) << "a packaging tare is scaled";
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_PALLET").AsFloat(), 150) << "a pallet tare is not";
+  EXPECT_EQ(testsupport::Coluna(r, 0, "ID_PALLET").AsInt64(), 777);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "DATA_ABATE").AsString(), "14/12/2026");
+  EXPECT_EQ(testsupport::Coluna(r, 1, "DATA_ABATE").AsString(), "15/03/2023") << "the slaughter date of a 376-character line";
+  EXPECT_TRUE(testsupport::Coluna(r, 1, "ID_PALLET").IsClear()) << "an all-zero pallet number is no pallet";
+  EXPECT_TRUE(testsupport::Coluna(r, 2, "CODIGO_SIF").IsClear() || testsupport::Coluna(r, 2, "CODIGO_SIF").AsString().empty()) << "a 200-character line has no SIF";
+  EXPECT_TRUE(testsupport::Coluna(r, 2, "BANDA").IsClear());
 }
 
 TEST_F(ImportacaoArquivoTest, RefusedFilesStoreNothingAndMarkTheBatchDivergent) {
@@ -223,14 +223,14 @@ TEST_F(ConsistenciaRecepcaoTest, GenerationWritesRomaneioRowsAndLinksAndUndoReus
   auto r = db_.Exec("SELECT NUMERO_CAIXA, ID_PALLET, DESTINO_PALLET, TIPO_PALLET, SEQUENCIAL_PRODUTO_PALLET, TARA_PALLET, "
                     "DESMONTAR_AUTOMATICO_PALLET, NUMERO_DOCUMENTO, TIPO_MOVIMENTO "
                     "FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY NUMERO_CAIXA");
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 77);
-  EXPECT_EQ(r.rows[0][2].AsString(), "PRD");
-  EXPECT_EQ(r.rows[0][3].AsString(), "N");
-  EXPECT_EQ(r.rows[0][4].AsInt64(), 2401);
-  EXPECT_DOUBLE_EQ(r.rows[0][5].AsFloat(), 150);
-  EXPECT_EQ(r.rows[0][6].AsInt64(), 1);
-  EXPECT_EQ(r.rows[0][7].AsInt64(), 456) << "the order's invoice, not the file's";
-  EXPECT_EQ(r.rows[0][8].AsInt64(), 61);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "ID_PALLET").AsInt64(), 77);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "DESTINO_PALLET").AsString(), "PRD");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "TIPO_PALLET").AsString(), "N");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO_PALLET").AsInt64(), 2401);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_PALLET").AsFloat(), 150);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "DESMONTAR_AUTOMATICO_PALLET").AsInt64(), 1);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_DOCUMENTO").AsInt64(), 456) << "the order's invoice, not the file's";
+  EXPECT_EQ(testsupport::Coluna(r, 0, "TIPO_MOVIMENTO").AsInt64(), 61);
   for (int i : {1, 2})
     for (int col : {1, 2, 3, 4, 5, 6}) EXPECT_TRUE(r.rows[i][col].IsClear()) << i << "," << col;
 

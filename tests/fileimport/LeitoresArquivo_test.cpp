@@ -254,17 +254,17 @@ TEST_F(LeitoresArquivoTest, BuiltInFilesStoreTheirColumns) {
   auto r = Caixas("NUMERO_CAIXA, PESO_LIQUIDO, PESO_BRUTO, TARA_EXTERNA, TARA_TOTAL, TARA_INTERNA, QUANTIDADE, "
                   "SEQUENCIA_PESAGEM, SERIE, NUMERO_DOCUMENTO, SEQUENCIAL_PRODUTO");
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "CX218A");
-  EXPECT_DOUBLE_EQ(r.rows[0][1].AsFloat(), 21.0);
-  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 21.358);
-  EXPECT_NEAR(r.rows[0][3].AsFloat(), 0.358, 1e-9);
-  EXPECT_NEAR(r.rows[0][4].AsFloat(), 0.358, 1e-9);
-  EXPECT_DOUBLE_EQ(r.rows[0][5].AsFloat(), 0);
-  EXPECT_DOUBLE_EQ(r.rows[0][6].AsFloat(), 1);
-  EXPECT_EQ(r.rows[1][7].AsInt64(), 2) << "the line number";
-  EXPECT_EQ(r.rows[0][8].AsInt64(), 1);
-  EXPECT_EQ(r.rows[0][9].AsInt64(), 5501);
-  EXPECT_EQ(r.rows[0][10].AsInt64(), 2401);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "CX218A");
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 21.0);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_BRUTO").AsFloat(), 21.358);
+  EXPECT_NEAR(testsupport::Coluna(r, 0, "TARA_EXTERNA").AsFloat(), 0.358, 1e-9);
+  EXPECT_NEAR(testsupport::Coluna(r, 0, "TARA_TOTAL").AsFloat(), 0.358, 1e-9);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_INTERNA").AsFloat(), 0);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "QUANTIDADE").AsFloat(), 1);
+  EXPECT_EQ(testsupport::Coluna(r, 1, "SEQUENCIA_PESAGEM").AsInt64(), 2) << "the line number";
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SERIE").AsInt64(), 1);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_DOCUMENTO").AsInt64(), 5501);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 2401);
   Limpa();
 
   // TXT 251: leading zeros leave the box; thirteen zeros are a box.
@@ -272,12 +272,12 @@ TEST_F(LeitoresArquivoTest, BuiltInFilesStoreTheirColumns) {
       << imp_->Falha();
   r = Caixas("NUMERO_CAIXA, QUANTIDADE, TARA_TOTAL, PESO_LIQUIDO, SERIE, NUMERO_DOCUMENTO");
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "123456");
-  EXPECT_EQ(r.rows[1][0].AsString(), "0000000000000");
-  EXPECT_DOUBLE_EQ(r.rows[0][1].AsFloat(), 0.005);
-  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 1.0);
-  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 53.5);
-  EXPECT_EQ(r.rows[0][5].AsInt64(), 5501);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "123456");
+  EXPECT_EQ(testsupport::Coluna(r, 1, "NUMERO_CAIXA").AsString(), "0000000000000");
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "QUANTIDADE").AsFloat(), 0.005);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_TOTAL").AsFloat(), 1.0);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 53.5);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_DOCUMENTO").AsInt64(), 5501);
   Limpa();
 
   // CSV under "," settings: numbers as written, unscaled; zero tares with equal weights pass.
@@ -285,18 +285,18 @@ TEST_F(LeitoresArquivoTest, BuiltInFilesStoreTheirColumns) {
                                            "902;941;01122026;01032027;20,000;0;0;20,000;1;123"})))
       << imp_->Falha();
   r = Caixas("NUMERO_CAIXA, PESO_LIQUIDO, TARA_INTERNA, TARA_EXTERNA, TARA_TOTAL, PESO_BRUTO, QUANTIDADE, CODIGO_SIF, "
-             "SERIE, NUMERO_DOCUMENTO, SEQUENCIA_PESAGEM, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY')");
+             "SERIE, NUMERO_DOCUMENTO, SEQUENCIA_PESAGEM, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY') DATA_PRODUCAO");
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "901");
-  EXPECT_DOUBLE_EQ(r.rows[0][1].AsFloat(), 20.01);
-  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 0.01);
-  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 0.5);
-  EXPECT_DOUBLE_EQ(r.rows[0][4].AsFloat(), 0.51);
-  EXPECT_DOUBLE_EQ(r.rows[0][5].AsFloat(), 20.52);
-  EXPECT_DOUBLE_EQ(r.rows[0][6].AsFloat(), 2);
-  EXPECT_EQ(r.rows[0][7].AsString(), "123");
-  EXPECT_TRUE(r.rows[0][8].IsClear() && r.rows[0][9].IsClear() && r.rows[0][10].IsClear());
-  EXPECT_EQ(r.rows[0][11].AsString(), "01/12/2026");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "901");
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 20.01);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_INTERNA").AsFloat(), 0.01);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_EXTERNA").AsFloat(), 0.5);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "TARA_TOTAL").AsFloat(), 0.51);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_BRUTO").AsFloat(), 20.52);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "QUANTIDADE").AsFloat(), 2);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "CODIGO_SIF").AsString(), "123");
+  EXPECT_TRUE(testsupport::Coluna(r, 0, "SERIE").IsClear() && testsupport::Coluna(r, 0, "NUMERO_DOCUMENTO").IsClear() && testsupport::Coluna(r, 0, "SEQUENCIA_PESAGEM").IsClear());
+  EXPECT_EQ(testsupport::Coluna(r, 0, "DATA_PRODUCAO").AsString(), "01/12/2026");
 }
 
 // What the structure pass of the built-in files shows, and which refusals
@@ -361,15 +361,15 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
   EXPECT_FALSE(Importa(pv, Arquivo("p.TXT", {"CX1;x;01122026;2001;20,52;1"}))) << "format E wants .csv";
   ASSERT_TRUE(Importa(pv, Arquivo("p.csv", {"CX1;des\tc;01122026;2001;20,52;1", "CX2;;02122026;1234;12.5;2"})))
       << imp_->Falha();
-  auto r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), PESO_LIQUIDO, PESO_BRUTO, "
+  auto r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY') DATA_PRODUCAO, PESO_LIQUIDO, PESO_BRUTO, "
                   "QUANTIDADE");
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "CX1");
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 0);
-  EXPECT_EQ(r.rows[0][2].AsString(), "01/12/2026");
-  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 20.01);
-  EXPECT_DOUBLE_EQ(r.rows[0][4].AsFloat(), 20.52);
-  EXPECT_DOUBLE_EQ(r.rows[1][3].AsFloat(), 12.34);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "CX1");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 0);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "DATA_PRODUCAO").AsString(), "01/12/2026");
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 20.01);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_BRUTO").AsFloat(), 20.52);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 1, "PESO_LIQUIDO").AsFloat(), 12.34);
   Limpa();
 
   // A box and a product code read through a "REAL" mask are checked as stored: a second import of
@@ -381,8 +381,8 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
   ASSERT_TRUE(Importa(reais, arquivo)) << imp_->Falha();
   r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO");
   ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "1.5");
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "1.5");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 2401);
   EXPECT_FALSE(Importa(reais, arquivo));
   EXPECT_EQ(Linhas(), std::vector<std::string>{"0|Número Cai|1.5|A Caixa número (1.5) já foi importada no arquivo (r.txt)"});
   Limpa();
@@ -392,12 +392,12 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
                                     {"DATA_VALIDADE", "DDMMYYYY"}});
   ASSERT_TRUE(Importa(fixo, Arquivo("f.txt", {"CX7   TR10001234501032027resto", "CX8   TR100012,34501032027"})))
       << imp_->Falha();
-  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY')");
+  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, TO_CHAR(DATA_VALIDADE, 'DD/MM/YYYY') DATA_VALIDADE");
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "CX7   ");
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
-  EXPECT_DOUBLE_EQ(r.rows[0][2].AsFloat(), 12.345);
-  EXPECT_EQ(r.rows[1][3].AsString(), "01/03/2027");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "CX7   ");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 2401);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 12.345);
+  EXPECT_EQ(testsupport::Coluna(r, 1, "DATA_VALIDADE").AsString(), "01/03/2027");
   Limpa();
 
   // JSON in UTF-16 with its mark: members named otherwise still feed the fields in file order;
@@ -414,13 +414,13 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
     utf16 += static_cast<char>(c >> 8);
   }
   ASSERT_TRUE(Importa(json, Bytes("j.json", utf16))) << imp_->Falha();
-  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY'), PESO_LIQUIDO, QUANTIDADE");
+  r = Caixas("NUMERO_CAIXA, SEQUENCIAL_PRODUTO, TO_CHAR(DATA_PRODUCAO, 'DD/MM/YYYY') DATA_PRODUCAO, PESO_LIQUIDO, QUANTIDADE");
   ASSERT_EQ(r.rows.size(), 2u);
-  EXPECT_EQ(r.rows[0][0].AsString(), "CXJ1");
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 2401);
-  EXPECT_EQ(r.rows[0][2].AsString(), "25/02/2022");
-  EXPECT_DOUBLE_EQ(r.rows[0][3].AsFloat(), 20.01);
-  EXPECT_DOUBLE_EQ(r.rows[1][3].AsFloat(), 10);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_CAIXA").AsString(), "CXJ1");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 2401);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "DATA_PRODUCAO").AsString(), "25/02/2022");
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 0, "PESO_LIQUIDO").AsFloat(), 20.01);
+  EXPECT_DOUBLE_EQ(testsupport::Coluna(r, 1, "PESO_LIQUIDO").AsFloat(), 10);
   EXPECT_NE(db_.Scalar("SELECT ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString().find("\"Pá\""),
             std::string::npos)
       << "the file row keeps the decoded text";
@@ -453,8 +453,8 @@ TEST_F(LeitoresArquivoTest, JsonFileRowKeepsTheTextWithCrLfLines) {
     EXPECT_EQ(db_.Scalar("SELECT ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString(), c.texto);
     const auto r = Caixas("NUMERO_CAIXA, CODIGO_PRODUTO_ARQUIVO");
     ASSERT_EQ(r.rows.size(), 2u);
-    EXPECT_EQ(r.rows[0][1].AsString(), "941");
-    EXPECT_EQ(r.rows[1][0].AsString(), "CX2");
+    EXPECT_EQ(testsupport::Coluna(r, 0, "CODIGO_PRODUTO_ARQUIVO").AsString(), "941");
+    EXPECT_EQ(testsupport::Coluna(r, 1, "NUMERO_CAIXA").AsString(), "CX2");
   }
 }
 

@@ -22,6 +22,7 @@
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
+#include "support/StandInDb.h"
 
 namespace {
 
@@ -183,12 +184,12 @@ TEST_F(LoteImportacao, ANewBatchTakesTheDefaultsAndItsKeyGoesBackToTheOrder) {
                      "FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = :1",
                      {{"1", core::Variant(id)}});
     ASSERT_EQ(r.rows.size(), 1u);
-    EXPECT_EQ(r.rows[0][0].AsString(), "P");
-    EXPECT_EQ(r.rows[0][1].AsString(), origem);
-    EXPECT_EQ(r.rows[0][2].IsClear() ? "" : r.rows[0][2].AsString(), std::string(origem) == "R" ? "" : "206");
-    EXPECT_EQ(r.rows[0][3].AsInt64(), 1);
-    EXPECT_EQ(r.rows[0][4].AsInt64(), 1);
-    EXPECT_EQ(r.rows[0][5].AsInt64(), 2401);
+    EXPECT_EQ(testsupport::Coluna(r, 0, "STATUS").AsString(), "P");
+    EXPECT_EQ(testsupport::Coluna(r, 0, "ORIGEM").AsString(), origem);
+    EXPECT_EQ(testsupport::Coluna(r, 0, "LAYOUT").IsClear() ? "" : testsupport::Coluna(r, 0, "LAYOUT").AsString(), std::string(origem) == "R" ? "" : "206");
+    EXPECT_EQ(testsupport::Coluna(r, 0, "ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
+    EXPECT_EQ(testsupport::Coluna(r, 0, "CODIGO_EMPRESA").AsInt64(), 1);
+    EXPECT_EQ(testsupport::Coluna(r, 0, "CODIGO_FORNECEDOR").AsInt64(), 2401);
     F_OrdemRecebimentoImportarProduto->Free();
   }
 }
@@ -350,9 +351,9 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
   EXPECT_TRUE(noLote);
   auto r = fx.Exec("SELECT ID_IMPORTACAO_PRODUTO, ORIGEM, STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO");
   ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_EQ(r.rows[0][0].AsInt64(), lote);
-  EXPECT_EQ(r.rows[0][1].AsString(), "R");
-  EXPECT_EQ(r.rows[0][2].AsString(), "I");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "ID_IMPORTACAO_PRODUTO").AsInt64(), lote);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "ORIGEM").AsString(), "R");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "STATUS").AsString(), "I");
 }
 
 }  // namespace
@@ -545,7 +546,7 @@ TEST_F(ImportacaoDaOrdem, OrdemNovaEGravadaComOLoteEOLayout) {
   auto r = fx.Exec("SELECT R.NUMERO_NOTA_ENTRADA, R.ID_LAYOUT_ARQUIVO_EXP_REC, I.ORIGEM FROM KAVRO_VEN.RECEPCAO_PRODUTO R "
                    "INNER JOIN KAVRO_VEN.IMPORTACAO_PRODUTO I ON I.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO");
   ASSERT_EQ(r.rows.size(), 1u);
-  EXPECT_EQ(r.rows[0][0].AsInt64(), 5502);
-  EXPECT_EQ(r.rows[0][1].AsInt64(), 1);
-  EXPECT_EQ(r.rows[0][2].AsString(), "R");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "NUMERO_NOTA_ENTRADA").AsInt64(), 5502);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "ORIGEM").AsString(), "R");
 }

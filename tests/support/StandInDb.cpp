@@ -1,4 +1,8 @@
 #include "support/StandInDb.h"
+
+#include <stdexcept>
+
+#include "platform/core/Text.h"
 #include "schema/Esquema.h"
 
 namespace testsupport {
@@ -27,6 +31,12 @@ core::Variant StandInDb::Scalar(std::string_view sql, const oradb::Binds& binds)
   oradb::Result r = session_->Execute(sql, binds);
   if (r.rows.empty() || r.rows[0].empty()) return core::Variant::Null();
   return r.rows[0][0];
+}
+
+const core::Variant& Coluna(const oradb::Result& r, size_t linha, std::string_view coluna) {
+  for (size_t c = 0; c < r.columns.size(); ++c)
+    if (core::SameText(r.columns[c].name, coluna)) return r.rows.at(linha).at(c);
+  throw std::invalid_argument("the result has no column " + std::string(coluna));
 }
 
 }  // namespace testsupport

@@ -40,4 +40,10 @@ class StandInDb {
   std::unique_ptr<data::Database> database_;
 };
 
+//! The value of row linha of a query's result in its column named coluna (as
+//! the query names it: the column's name or its alias, any case), so that a
+//! test reads a row by name, not by position. Raises std::invalid_argument for
+//! a name the result does not have and std::out_of_range for a missing row.
+const core::Variant& Coluna(const oradb::Result& r, size_t linha, std::string_view coluna);
+
 }  // namespace testsupport
