@@ -11,7 +11,6 @@
 #include "framework/BarraDeFerramentas.h"
 #include "framework/TeclaEnter.h"
 #include "framework/U_Preview.h"
-#include "framework/U_RelatorioExportar.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -279,23 +278,6 @@ void TF_Print_Form5::exportar_pdf(print::Report& ppRelatorio, const std::string&
   ppRelatorio.ShowPrintDialog = false;
   ppRelatorio.Print();
   ui::MessageDlg(kExportado, ui::MsgType::Information, ui::mbOK);
-}
-
-void TF_Print_Form5::exportar_relatorio(data::DataSet* Q_Registro, print::Report* ppRelatorio,
-                                        int NumeroTotalColunas) {
-  F_RelatorioExportar = ui::CreateForm<TF_RelatorioExportar>(this);
-  try {
-    F_RelatorioExportar->Q_Registro = Q_Registro;
-    F_RelatorioExportar->ppRelatorio = ppRelatorio;
-    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
-    F_RelatorioExportar->ShowModal();
-  } catch (...) {
-    F_RelatorioExportar->Free();
-    F_RelatorioExportar = nullptr;
-    throw;
-  }
-  F_RelatorioExportar->Free();
-  F_RelatorioExportar = nullptr;
 }
 
 void TF_Print_Form5::AbrePlanilha(const std::string& caminho) {

@@ -71,7 +71,8 @@ class TF_Print_Form5 : public ui::Form {
   //! The report's device, output file and print dialog stay set to the PDF.
   //! Errors of the report propagate.
   void exportar_pdf(print::Report& ppRelatorio, const std::string& caminho);
-  //! Opens the export dialog for the query and the report (either may be null).
+  //! Opens the export dialog for the query and the report (either may be null);
+  //! defined with the dialog (U_RelatorioExportar.cpp), which owns it.
   void exportar_relatorio(data::DataSet* Q_Registro, print::Report* ppRelatorio, int NumeroTotalColunas);
   //! Opens a spreadsheet file with the desktop's program; when that cannot
   //! be done a warning says so.

@@ -98,3 +98,22 @@ void TF_RelatorioExportar::B_LocalizaClick(ui::Component* sender) {
     F_Print_Form5->exportar_pdf(*ppRelatorio, NomePdf(arquivo));
   }
 }
+
+// The print base opens its export dialog here, with the dialog, so that the
+// dialog's unit includes the print base and not the other way round.
+void TF_Print_Form5::exportar_relatorio(data::DataSet* Q_Registro, print::Report* ppRelatorio,
+                                        int NumeroTotalColunas) {
+  F_RelatorioExportar = ui::CreateForm<TF_RelatorioExportar>(this);
+  try {
+    F_RelatorioExportar->Q_Registro = Q_Registro;
+    F_RelatorioExportar->ppRelatorio = ppRelatorio;
+    F_RelatorioExportar->NumeroTotalColunas = NumeroTotalColunas;
+    F_RelatorioExportar->ShowModal();
+  } catch (...) {
+    F_RelatorioExportar->Free();
+    F_RelatorioExportar = nullptr;
+    throw;
+  }
+  F_RelatorioExportar->Free();
+  F_RelatorioExportar = nullptr;
+}
