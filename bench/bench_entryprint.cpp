@@ -19,7 +19,7 @@
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NotaEntradaContinua.h"
 #include "entryprint/NotaEntradaFenlora.h"
-#include "host/U_Nota_Entrada.h"
+#include "hostforms/U_Nota_Entrada.h"
 #include "platform/data/Query.h"
 #include "platform/print/CharPrintReport.h"
 #include "support/LibraryFixture.h"

@@ -9,7 +9,7 @@
 #include "entryprint/LayoutNotaEntrada.h"
 #include "entryprint/NumeraNotaEntrada.h"
 #include "framework/Consulta.h"
-#include "host/U_Nota_Entrada.h"
+#include "hostforms/U_Nota_Entrada.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/data/Query.h"

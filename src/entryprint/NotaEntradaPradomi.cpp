@@ -9,7 +9,7 @@
 #include "entryprint/NotaEntradaCliente.h"
 #include "entryprint/NumeraNotaEntrada.h"
 #include "framework/Consulta.h"
-#include "host/U_Nota_Entrada.h"
+#include "hostforms/U_Nota_Entrada.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"

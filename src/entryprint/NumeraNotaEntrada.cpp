@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/Consulta.h"
-#include "host/U_Nota_Entrada.h"
+#include "hostforms/U_Nota_Entrada.h"
 #include "platform/core/Exceptions.h"
 #include "platform/data/Query.h"
 

@@ -31,7 +31,7 @@
 #include <vector>
 
 #include "host/CommandFrame.h"
-#include "host/U_Nota_Entrada.h"
+#include "hostforms/U_Nota_Entrada.h"
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
 #include "platform/print/CharPrintPdf.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "host/U_Nota_Entrada.h"
+#include "hostforms/U_Nota_Entrada.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/print/CharPrinter.h"
