@@ -14,6 +14,7 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
+#include "products/U_ProdutosCopiar.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
@@ -440,7 +441,6 @@ void TF_Produtos::CriaGrade() {
   v->SetAlign(ui::Align::Client);
   v->Bands = {ui::GridBand(""), ui::GridBand("Aprovação")};
   v->Editing = false;
-  v->ColumnSorting = false;
   // clang-format off
   for (ui::GridColumn* c : cadastro::CriaColunas(*v, {
            {.legenda = "Situação", .campo = "DESCRICAO_SITUACAO", .largura = 80},
@@ -465,6 +465,7 @@ void TF_Produtos::CriaGrade() {
        }))
     c->Editable = false;
   // clang-format on
+  SetFiltrosDinamicos(false);
   v->SetDataSource(DSQ_Produto);
   v->OnCustomDrawCell = [this](ui::GridView&, const ui::GridCell& cell, ui::CellStyle& style) {
     grdMaterialDBTableView1CustomDrawCell(cell, style);
@@ -619,7 +620,11 @@ pesquisa::TPredicado TF_Produtos::Predicado(const std::string& operador, const s
 bool TF_Produtos::GetFiltrosDinamicos() const { return ckbFiltrosDinamicos->Checked(); }
 
 bool TF_Produtos::SetFiltrosDinamicos(bool Value) {
-  grdMaterialDBTableView1->ColumnSorting = Value;
+  for (int i = 0; i < grdMaterialDBTableView1->ColumnCount(); ++i) {
+    ui::GridColumn* c = grdMaterialDBTableView1->Columns(i);
+    c->Filtering = Value;
+    c->Sorting = Value;
+  }
   return Value;
 }
 
@@ -633,13 +638,19 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
   SetFiltrosDinamicos(false);
   pnlAguarde->SetVisible(true);
   ui::ScopedCursor espera(ui::crSQLWait);
-  // Grid mode: the grid follows the list once the load is over, not row by row.
-  Q_Produto->DisableControls();
-  // The wait panel and the column filters are put back whatever happens to the load.
+  // Grid mode: the grid reads the rows as it shows them, without filters or sorting.
+  grdMaterialDBTableView1->SetGridMode(true);
+  // The wait panel and the column filters are put back whatever happens to the
+  // load; the filters and sort orders chosen in the grid are kept by the view.
   auto finaliza = [&] {
     if (manterFiltros) {
       ProgressBar1->SetPosition(66);
-      SetFiltrosDinamicos(filtrosDinamicosAtivos);
+      if (filtrosDinamicosAtivos) {
+        grdMaterialDBTableView1->SetGridMode(false);
+        SetFiltrosDinamicos(true);
+      } else {
+        SetFiltrosDinamicos(false);
+      }
     } else if (GetFiltrosDinamicos()) {
       lblAguarde->SetCaption("Aguarde, preparando os filtros dinâmicos ...");
       if (Q_Produto->Active()) {
@@ -647,11 +658,11 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
         Q_Produto->First();
       }
       ProgressBar1->SetPosition(66);
+      grdMaterialDBTableView1->SetGridMode(false);
       filtrosDinamicosAtivos = SetFiltrosDinamicos(true);
     } else {
       filtrosDinamicosAtivos = SetFiltrosDinamicos(false);
     }
-    Q_Produto->EnableControls();
     AguardeProgresso(100);
     pnlAguarde->SetVisible(false);
   };
@@ -756,7 +767,9 @@ void TF_Produtos::B_ExcluiClick(ui::Component* sender) {
 
 void TF_Produtos::btnCopiarClick(ui::Component*) {
   if (!vPermissaoProdutoPD) return RecusaSemDireito("Copiar Produtos");
-  // The copy dialog comes with the product copy; until then the list is only reloaded.
+  ui::ScopedForm<TF_ProdutosCopiar> copia(ui::CreateForm<TF_ProdutosCopiar>(this, std::string("Produtos")));
+  copia->edt_CodigoOrigem->SetValue(Q_Produto->FieldByName("CODIGO_PRODUTO").AsFloat());
+  copia->ShowModal();
   CarregaProdutos(true);
 }
 

@@ -1325,11 +1325,7 @@ void OnCommitProduto(bool excluindo) {
   if (excluindo || d == nullptr || !ExisteIntegracaoApi("VostraleWebhooks", "Produtos")) return;
   if ((d->Tipo_Operacao != "I" && d->Tipo_Operacao != "U") || d->EnviaWebHooks != "S") return;
   try {
-    auto produtos = std::make_unique<TProdutos>(nullptr);
-    std::string resultado;
-    produtos->Post_Produto_Novo(d->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsString(), d->Tipo_Operacao, "N",
-                                resultado);
-    if (resultado != "OK") throw core::Exception(resultado);
+    webhooks::EnviaProduto(d->Produto().FieldByName("SEQUENCIAL_PRODUTO").AsString(), d->Tipo_Operacao);
     d->EnviaWebHooks = "N";
   } catch (const std::exception& e) {
     throw core::Exception(std::string("Erro ao comunicar com o WebHooks ") + e.what());

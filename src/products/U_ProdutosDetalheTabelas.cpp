@@ -282,16 +282,13 @@ void TF_ProdutosDetalhe::RotuloClick(ui::SpeedButton* botao, char acao) {
   if (!botao->Enabled() || (acao != 'N' && Q_RegistroRotulo()->IsEmpty())) return;
   GravaProdutoAntesDoFilho();
   // Made for this use and freed after it, also when the action fails.
-  struct TLibera {
-    TF_ProdutosDetalhe_Rotulo* f;
-    ~TLibera() { f->Free(); }
-  } dialogo{ui::CreateForm<TF_ProdutosDetalhe_Rotulo>(this)};
+  ui::ScopedForm<TF_ProdutosDetalhe_Rotulo> dialogo(ui::CreateForm<TF_ProdutosDetalhe_Rotulo>(this));
   data::Query& q = *Q_RegistroRotulo();
   if (acao == 'N')
-    dialogo.f->NovoRegistro(q);
+    dialogo->NovoRegistro(q);
   else if (acao == 'A')
-    dialogo.f->AlteraRegistro(q);
+    dialogo->AlteraRegistro(q);
   else
-    dialogo.f->ExcluiRegistro(q);
+    dialogo->ExcluiRegistro(q);
   F_Produtos->atualizaNumeroRevisaoFichaTecnica(Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
 }

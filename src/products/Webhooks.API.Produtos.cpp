@@ -1,6 +1,7 @@
 #include "products/Webhooks.API.Produtos.h"
 
 #include <cmath>
+#include <memory>
 
 #include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
@@ -71,6 +72,13 @@ void Posta(data::Query& consulta, const char* recurso, const char* documento, co
   } catch (const std::exception& e) {
     result = e.what();
   }
+}
+
+void EnviaProduto(const std::string& sequencialProduto, const std::string& operacao) {
+  auto produtos = std::make_unique<TProdutos>(nullptr);
+  std::string resultado;
+  produtos->Post_Produto_Novo(sequencialProduto, operacao, "N", resultado);
+  if (resultado != "OK") throw core::Exception(resultado);
 }
 
 }  // namespace webhooks

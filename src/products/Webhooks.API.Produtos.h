@@ -33,6 +33,11 @@ class TProdutos : public ui::Component {
 
 namespace webhooks {
 
+//! Posts the product with that SEQUENCIAL_PRODUTO through a TProdutos made
+//! for the post and freed after it; a result other than "OK" raises
+//! core::Exception with that text. Callers add their own prefix to the reason.
+void EnviaProduto(const std::string& sequencialProduto, const std::string& operacao);
+
 //! A code given as text as the number a query binds: 0 when it is not a number.
 double ParaNumero(const std::string& texto);
 

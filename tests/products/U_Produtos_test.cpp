@@ -528,7 +528,14 @@ TEST_F(Produtos, WithTheWorkflowEachTabListsItsApprovalSituation) {
 // the filters back before its error goes on.
 TEST_F(Produtos, TheDynamicFiltersFollowTheCheckBoxAndAFailedLoadPutsEverythingBack) {
   TF_Produtos& lista = AbreLista();
-  EXPECT_FALSE(lista.grdMaterialDBTableView1->ColumnSorting);
+  ui::GridBandedView& grade = *lista.grdMaterialDBTableView1;
+  auto colunasFiltram = [&](bool sim) {
+    for (int i = 0; i < grade.ColumnCount(); ++i)
+      if (grade.Columns(i)->Filtering != sim || grade.Columns(i)->Sorting != sim) return false;
+    return true;
+  };
+  EXPECT_TRUE(colunasFiltram(false));
+  EXPECT_TRUE(grade.GridMode());
   struct Passo {
     const char* nome;
     bool marcado;
@@ -561,7 +568,8 @@ TEST_F(Produtos, TheDynamicFiltersFollowTheCheckBoxAndAFailedLoadPutsEverythingB
       p.recarrega();
     lib.Server().InjectFault(nullptr);
     EXPECT_EQ(lista.filtrosDinamicosAtivos, p.filtros);
-    EXPECT_EQ(lista.grdMaterialDBTableView1->ColumnSorting, p.filtros);
+    EXPECT_TRUE(colunasFiltram(p.filtros));
+    EXPECT_EQ(grade.GridMode(), !p.filtros);
     EXPECT_FALSE(lista.pnlAguarde->Visible());
     EXPECT_EQ(lista.ProgressBar1->Position(), 100);
     EXPECT_EQ(ui::App().ScreenCursor(), ui::crDefault);
@@ -569,6 +577,69 @@ TEST_F(Produtos, TheDynamicFiltersFollowTheCheckBoxAndAFailedLoadPutsEverythingB
       EXPECT_EQ(Codigos(), (std::vector<int>{1, 2}));
     }
   }
+}
+
+// With the check box clear the list stays in grid mode and no column can be
+// filtered or sorted. Ticked, "&Localizar" reads every row (the last, then
+// the first) and the grid filters and sorts in memory; a reload that keeps
+// the filters (the situation list, a tab) shows the same filter and order
+// over the new rows, and clearing the box at "&Localizar" gives the plain list.
+TEST_F(Produtos, TheDynamicFiltersFilterAndSortTheListInMemoryAndSurviveAReload) {
+  lib.Exec("INSERT INTO KAVRO_MAT.FAMILIA (CODIGO_FAMILIA, NOME) VALUES (2, 'SUINOS')");
+  for (const char* sql :
+       {"INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA) "
+        "VALUES (3, 30, 30, 'PERNIL', 2)",
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA) "
+        "VALUES (4, 40, 40, 'BARRIGA', 2)",
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA) "
+        "VALUES (5, 50, 50, 'LOMBO', 2)"})
+    lib.Exec(sql);
+  TF_Produtos& lista = AbreLista();
+  ui::GridBandedView& grade = *lista.grdMaterialDBTableView1;
+  ui::GridColumn& familia = *grade.ColumnByFieldName("FAMILIA");
+  ui::GridColumn& descricao = *grade.ColumnByFieldName("DESCRICAO_PRODUTO");
+  auto linhas = [&] {
+    std::vector<std::string> out;
+    grade.ForEachRow([&](int r) { out.push_back(grade.DisplayText(r, descricao)); });
+    return out;
+  };
+  const std::vector<std::string> todas = {"PICANHA FINALIZADO", "COSTELA D'AGUA", "PERNIL", "BARRIGA", "LOMBO"};
+
+  // Clear: grid mode, nothing filters or sorts.
+  EXPECT_FALSE(grade.FilterBy(familia, {core::Variant("SUINOS")}));
+  ui::user::ClickHeader(grade, descricao);
+  EXPECT_EQ(linhas(), todas);
+
+  // Ticked: every row is read, last then first, and the grid filters and sorts.
+  std::vector<int> registros;
+  lista.Q_Produto->AfterScroll = [&](data::DataSet& d) { registros.push_back(d.RecNo()); };
+  lista.ckbFiltrosDinamicos->SetChecked(true);
+  ui::user::Click(*lista.btnLocalizar);
+  EXPECT_EQ(registros, (std::vector<int>{1, 5, 1}));  // the open, the last row, the first
+  EXPECT_FALSE(grade.GridMode());
+  EXPECT_EQ(grade.FilterValues(familia), (std::vector<core::Variant>{core::Variant("BOVINOS"), core::Variant("SUINOS")}));
+  ASSERT_TRUE(grade.FilterBy(familia, {core::Variant("SUINOS")}));
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"PERNIL", "BARRIGA", "LOMBO"}));
+  EXPECT_EQ(lista.Q_Produto->FieldByName("CODIGO_PRODUTO").AsInteger(), 30);  // the focus left product 1
+  ui::user::ClickHeader(grade, descricao);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"BARRIGA", "LOMBO", "PERNIL"}));
+  ui::user::ClickHeader(grade, descricao);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"PERNIL", "LOMBO", "BARRIGA"}));
+
+  // A reload that keeps the filters shows the new rows under the same filter and order.
+  lib.Exec("INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, CODIGO_MATERIAL, DESCRICAO, CODIGO_FAMILIA) "
+           "VALUES (6, 60, 60, 'COPA', 2)");
+  lista.ckbFiltrosDinamicos->SetChecked(false);  // only "&Localizar" reads the box
+  ui::user::Select(*lista.cmbSituacao, 0);
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"PERNIL", "LOMBO", "COPA", "BARRIGA"}));
+  EXPECT_TRUE(familia.Filtering);
+
+  // Cleared at "&Localizar": the plain list in the database's order, and no filter can be set.
+  ui::user::Click(*lista.btnLocalizar);
+  EXPECT_TRUE(grade.GridMode());
+  EXPECT_EQ(linhas(), (std::vector<std::string>{"PICANHA FINALIZADO", "COSTELA D'AGUA", "PERNIL", "BARRIGA", "LOMBO",
+                                                "COPA"}));
+  EXPECT_FALSE(grade.FilterBy(familia, {core::Variant("BOVINOS")}));
 }
 
 }  // namespace

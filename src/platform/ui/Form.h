@@ -172,4 +172,23 @@ T* CreateForm(Component* owner, Args&&... args) {
   return form;
 }
 
+//! A form made for one use, freed when the scope ends (also on an exception):
+//! `ScopedForm<TF_X> f(CreateForm<TF_X>(this)); f->ShowModal();`.
+template <class T>
+class ScopedForm {
+ public:
+  explicit ScopedForm(T* form) : form_(form) {}
+  ~ScopedForm() {
+    if (form_ != nullptr) form_->Free();
+  }
+  ScopedForm(const ScopedForm&) = delete;
+  ScopedForm& operator=(const ScopedForm&) = delete;
+  T* get() const { return form_; }
+  T* operator->() const { return form_; }
+  T& operator*() const { return *form_; }
+
+ private:
+  T* form_;
+};
+
 }  // namespace ui

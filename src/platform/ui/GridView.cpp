@@ -25,7 +25,7 @@ class GridView::Link : public data::DataLink {
       return;
     }
     for (GridColumn* c : view_.columns_)
-      if (c->sort_ != SortOrder::soNone && c->Field() == field) {
+      if ((c->sort_ != SortOrder::soNone || !c->filter_.empty()) && c->Field() == field) {
         view_.dirty_ = true;
         return;
       }
@@ -187,14 +187,34 @@ void GridView::EndUpdate() {
 
 // --- rows --------------------------------------------------------------------------------
 
+namespace {
+
+//! The records a view shows (before its filters): every record of the dataset, the one being added included.
+int RecordsOf(const data::DataSet* ds) {
+  return ds != nullptr && ds->Active() ? ds->RecordCount() + (ds->State() == data::dsInsert ? 1 : 0) : 0;
+}
+
+}  // namespace
+
 const std::vector<int>& GridView::Order() const {
   data::DataSet* ds = DataSet();
   // The record being added is a row of its own, typed into like any other.
-  int n = ds != nullptr && ds->Active() ? ds->RecordCount() + (ds->State() == data::dsInsert ? 1 : 0) : 0;
-  if (!dirty_ && static_cast<int>(order_.size()) == n) return order_;
+  int n = RecordsOf(ds);
+  if (!dirty_ && records_ == n) return order_;
   dirty_ = true;  // until the order and its index are whole again
+  records_ = n;
   order_.resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) order_[static_cast<size_t>(i)] = i + 1;
+  // A row is shown when it meets the filter of every filtered column; the
+  // record being added stays shown until it is posted.
+  const int adding = ds != nullptr && ds->State() == data::dsInsert ? n : 0;
+  for (GridColumn* c : columns_) {
+    data::Field* f = c->Field();
+    if (c->filter_.empty() || f == nullptr) continue;
+    std::erase_if(order_, [&](int r) {
+      return r != adding && !c->Passes(ds->ValueAt(r, *f), *f);
+    });
+  }
   std::vector<GridColumn*> keys;
   for (GridColumn* c : columns_)
     if (c->sort_ != SortOrder::soNone && c->Field() != nullptr) keys.push_back(c);
@@ -202,8 +222,8 @@ const std::vector<int>& GridView::Order() const {
   if (!keys.empty()) {
     std::vector<std::vector<core::Variant>> values(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
-      values[k].reserve(static_cast<size_t>(n));
-      for (int r = 1; r <= n; ++r) values[k].push_back(ds->ValueAt(r, *keys[k]->Field()));
+      values[k].resize(static_cast<size_t>(n));
+      for (int r : order_) values[k][static_cast<size_t>(r - 1)] = ds->ValueAt(r, *keys[k]->Field());
     }
     std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
       for (size_t k = 0; k < keys.size(); ++k) {
@@ -214,21 +234,24 @@ const std::vector<int>& GridView::Order() const {
     });
   }
   row_of_.assign(static_cast<size_t>(n) + 1, -1);
-  for (int r = 0; r < n; ++r) row_of_[static_cast<size_t>(order_[static_cast<size_t>(r)])] = r;
+  for (int r = 0; r < static_cast<int>(order_.size()); ++r) row_of_[static_cast<size_t>(order_[static_cast<size_t>(r)])] = r;
   dirty_ = false;
   return order_;
 }
 
-int GridView::RowCount() const { return static_cast<int>(Order().size()); }
+// In grid mode a display row is its record: nothing is read ahead of what is shown.
+int GridView::RowCount() const { return grid_mode_ ? RecordsOf(DataSet()) : static_cast<int>(Order().size()); }
 
 int GridView::RecNoOfRow(int row) const {
+  if (grid_mode_) return row >= 0 && row < RecordsOf(DataSet()) ? row + 1 : 0;
   const auto& o = Order();
   return row >= 0 && row < static_cast<int>(o.size()) ? o[static_cast<size_t>(row)] : 0;
 }
 
 int GridView::RowOfRecNo(int recNo) const {
-  const auto& o = Order();
-  return recNo >= 1 && recNo <= static_cast<int>(o.size()) ? row_of_[static_cast<size_t>(recNo)] : -1;
+  if (grid_mode_) return recNo >= 1 && recNo <= RecordsOf(DataSet()) ? recNo - 1 : -1;
+  (void)Order();
+  return recNo >= 1 && recNo < static_cast<int>(row_of_.size()) ? row_of_[static_cast<size_t>(recNo)] : -1;
 }
 
 core::Variant GridView::Value(int row, const GridColumn& column) const {
@@ -321,6 +344,123 @@ void GridView::SortBy(GridColumn* column, SortOrder order) {
   dirty_ = true;
 }
 
+// --- grid mode and filters -------------------------------------------------------------------
+
+namespace {
+
+//! LIKE of the grid's filter: '%' any text, '_' one character, compared in upper case.
+bool Like(const std::u32string& s, size_t i, const std::u32string& p, size_t j) {
+  while (j < p.size()) {
+    if (p[j] == U'%') {
+      while (j < p.size() && p[j] == U'%') ++j;
+      if (j == p.size()) return true;
+      for (size_t k = i; k <= s.size(); ++k)
+        if (Like(s, k, p, j)) return true;
+      return false;
+    }
+    if (i == s.size() || (p[j] != U'_' && p[j] != s[i])) return false;
+    ++i;
+    ++j;
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+bool GridColumn::Passes(const core::Variant& value, const data::Field& field) const {
+  auto meets = [&](const FilterCondition& c) {
+    switch (c.Operator) {
+      case FilterOperator::foBlanks: return value.IsClear();
+      case FilterOperator::foNonBlanks: return !value.IsClear();
+      case FilterOperator::foLike:
+      case FilterOperator::foNotLike: {
+        const bool like = !value.IsClear() && Like(core::ToCodePoints(core::AnsiUpperCase(field.FormatValue(value))), 0,
+                                                   core::ToCodePoints(core::AnsiUpperCase(c.Value.AsString())), 0);
+        return c.Operator == FilterOperator::foLike ? like : !like && !value.IsClear();
+      }
+      default: break;
+    }
+    // A blank value meets no comparison, as in the criteria of a database.
+    if (value.IsClear() || c.Value.IsClear()) return false;
+    const int r = core::Variant::Compare(value, c.Value);
+    switch (c.Operator) {
+      case FilterOperator::foEqual: return r == 0;
+      case FilterOperator::foNotEqual: return r != 0;
+      case FilterOperator::foLess: return r < 0;
+      case FilterOperator::foLessEqual: return r <= 0;
+      case FilterOperator::foGreater: return r > 0;
+      default: return r >= 0;
+    }
+  };
+  for (const FilterCondition& c : filter_)
+    if (meets(c) != filter_all_) return !filter_all_;
+  return filter_all_;
+}
+
+void GridView::SetGridMode(bool on) {
+  if (on == grid_mode_) return;
+  grid_mode_ = on;
+  dirty_ = true;
+  if (!on) FocusShownRow();
+}
+
+void GridView::FocusShownRow() {
+  data::DataSet* ds = DataSet();
+  if (ds == nullptr || !ds->Active() || RowCount() == 0) return;
+  if (FocusedRow() < 0 && ds->State() == data::dsBrowse) SetFocusedRow(0);
+}
+
+std::vector<core::Variant> GridView::FilterValues(const GridColumn& column) const {
+  std::vector<core::Variant> out;
+  data::DataSet* ds = DataSet();
+  data::Field* f = column.Field();
+  if (grid_mode_ || f == nullptr) return out;
+  const int n = ds->RecordCount();
+  for (int r = 1; r <= n; ++r) {
+    core::Variant v = ds->ValueAt(r, *f);
+    if (!v.IsClear()) out.push_back(std::move(v));
+  }
+  auto less = [](const core::Variant& a, const core::Variant& b) { return core::Variant::Compare(a, b) < 0; };
+  std::stable_sort(out.begin(), out.end(), less);
+  out.erase(std::unique(out.begin(), out.end(),
+                        [](const core::Variant& a, const core::Variant& b) { return core::Variant::Compare(a, b) == 0; }),
+            out.end());
+  return out;
+}
+
+bool GridView::SetFilter(GridColumn& column, std::vector<FilterCondition> conditions, bool matchAll) {
+  if (grid_mode_ || !column.Filtering || column.view_ != this) return false;
+  column.filter_ = std::move(conditions);
+  column.filter_all_ = matchAll;
+  dirty_ = true;
+  FocusShownRow();
+  return true;
+}
+
+bool GridView::FilterBy(GridColumn& column, const std::vector<core::Variant>& values) {
+  std::vector<FilterCondition> conditions;
+  for (const core::Variant& v : values) conditions.push_back({.Operator = FilterOperator::foEqual, .Value = v});
+  return SetFilter(column, std::move(conditions), false);
+}
+
+bool GridView::FilterBy(GridColumn& column, const std::vector<FilterCondition>& conditions, bool matchAll) {
+  return SetFilter(column, conditions, matchAll);
+}
+
+void GridView::ClearFilter(GridColumn& column) {
+  column.filter_.clear();
+  dirty_ = true;
+}
+
+void GridView::ClearFilters() {
+  for (GridColumn* c : columns_) c->filter_.clear();
+  dirty_ = true;
+}
+
+bool GridView::Filtered() const {
+  return std::any_of(columns_.begin(), columns_.end(), [](const GridColumn* c) { return !c->filter_.empty(); });
+}
+
 // --- footer --------------------------------------------------------------------------------
 
 core::Variant GridView::FooterValue(const GridColumn& column) const {
@@ -395,7 +535,7 @@ void GridView::SetStyleSheet(const GridStyleSheet* sheet) {
 void GridView::ClickHeader(GridColumn& column) {
   // The handler sees the order the column had when it was clicked.
   if (OnColumnHeaderClick) OnColumnHeaderClick(*this, column);
-  if (ColumnSorting)
+  if (ColumnSorting && column.Sorting && !grid_mode_)
     SortBy(&column, column.sort_ == SortOrder::soAscending ? SortOrder::soDescending : SortOrder::soAscending);
 }
 

@@ -4,8 +4,11 @@
 // check box, button, drop-down); bands carry captions and header styles; the
 // footer sums, counts, averages or takes the least or greatest value of a
 // column under a format. Rows are the records of the data source in display
-// order (sorted by the columns' sort orders, stably); the focused row follows
-// the dataset's current record; several rows can be selected. What a cell
+// order (sorted by the columns' sort orders, stably, and kept to the rows
+// that meet every column's filter); the focused row follows the dataset's
+// current record; several rows can be selected. In grid mode the data
+// controller reads rows as they are shown, in the dataset's own order, and
+// column filters and sort orders wait, kept, until grid mode ends. What a cell
 // looks like is computed: the default colours, then the custom-draw rule
 // OnCustomDrawCell, so tests read the style a person would see per cell.
 // UI thread only.
@@ -31,6 +34,29 @@ class GridView;
 enum class SortOrder { soNone, soAscending, soDescending };
 enum class SummaryKind { skNone, skSum, skMin, skMax, skCount, skAverage };
 enum class ColumnKind { Text, CheckBox, Button, DropDown, Image };
+
+//! How a column's filter compares the row's value with a condition's value.
+//! foLike and foNotLike match the display text against a pattern in which
+//! '%' stands for any text and '_' for one character, without regard to case.
+enum class FilterOperator {
+  foEqual,
+  foNotEqual,
+  foLess,
+  foLessEqual,
+  foGreater,
+  foGreaterEqual,
+  foLike,
+  foNotLike,
+  foBlanks,
+  foNonBlanks
+};
+
+//! One condition of a column's filter; Value is of the column's field type
+//! (a pattern text for the like operators, unused for blanks and non-blanks).
+struct FilterCondition {
+  FilterOperator Operator = FilterOperator::foEqual;
+  core::Variant Value;
+};
 
 //! A column of a grid view. Owned like the view (by the form), so it can be
 //! found by name; it removes itself from its view when freed.
@@ -77,15 +103,26 @@ class GridColumn : public Component {
   bool HasHeaderStyle = false;
   CellStyle HeaderStyle;
 
+  //! Options.Filtering: a person may filter the view by this column.
+  bool Filtering = true;
+  //! Options.Sorting: a header click sorts by this column.
+  bool Sorting = true;
+
   SortOrder GetSortOrder() const { return sort_; }
   //! Sorts the view by this column (other columns keep theirs; see GridView::SortBy).
   void SetSortOrder(SortOrder o);
+  //! The column's filter: its conditions, met all (matchAll) or any; empty: no filter.
+  const std::vector<FilterCondition>& FilterConditions() const { return filter_; }
+  bool FilterMatchAll() const { return filter_all_; }
 
  private:
   friend class GridView;
+  bool Passes(const core::Variant& value, const data::Field& field) const;
   GridView* view_ = nullptr;
   SortOrder sort_ = SortOrder::soNone;
   int sort_index_ = 0;
+  std::vector<FilterCondition> filter_;
+  bool filter_all_ = true;
 };
 
 struct GridBand {
@@ -186,9 +223,29 @@ class GridView : public Control {
   void ClearSelection();
   void SelectAll();
 
-  // --- sorting ------------------------------------------------------------------------------
+  // --- grid mode, filtering and sorting --------------------------------------------------------
+  bool GridMode() const { return grid_mode_; }
+  //! Switches the data controller's grid mode. Leaving it loads every record
+  //! into the view and applies the kept filters and sort orders; the focused
+  //! row moves to the first shown one when its record is filtered out.
+  void SetGridMode(bool on);
   //! Sorts by column alone in order (soNone: unsorted).
   void SortBy(GridColumn* column, SortOrder order);
+  //! The filter's pick list of column: its distinct non-null values over every
+  //! record, ascending. Empty in grid mode.
+  std::vector<core::Variant> FilterValues(const GridColumn& column) const;
+  //! Shows only the rows whose value of column is one of values (an empty
+  //! list clears the column's filter). False, and nothing changes, in grid
+  //! mode or when the column does not filter (GridColumn::Filtering).
+  bool FilterBy(GridColumn& column, const std::vector<core::Variant>& values);
+  //! Shows only the rows meeting the conditions: all of them (matchAll) or
+  //! any. False, and nothing changes, where FilterBy of values refuses.
+  bool FilterBy(GridColumn& column, const std::vector<FilterCondition>& conditions, bool matchAll);
+  //! Removes the column's filter (also in grid mode: nothing is applied then).
+  void ClearFilter(GridColumn& column);
+  void ClearFilters();
+  //! A column has a filter (applied or, in grid mode, kept).
+  bool Filtered() const;
 
   // --- footer ---------------------------------------------------------------------------------
   //! The summary of the column over the shown rows; Null for skNone, and for
@@ -212,8 +269,9 @@ class GridView : public Control {
 
   // --- a person's actions -------------------------------------------------------------------------
   //! Header click: OnColumnHeaderClick first (it sees the order the column
-  //! had when clicked), then, with ColumnSorting, the column's order toggles
-  //! (ascending first, then descending, others cleared).
+  //! had when clicked), then, with ColumnSorting and the column's Sorting and
+  //! outside grid mode, the column's order toggles (ascending first, then
+  //! descending, others cleared).
   void ClickHeader(GridColumn& column);
   //! Focus on the view, the row becomes focused (and selected: with Ctrl added
   //! to the selection), then OnCellClick; a check-box cell that can be edited toggles.
@@ -235,6 +293,10 @@ class GridView : public Control {
   friend class GridColumn;
   const std::vector<int>& Order() const;
   bool CanEdit(int row, GridColumn& column);
+  bool SetFilter(GridColumn& column, std::vector<FilterCondition> conditions, bool matchAll);
+  //! After the shown rows changed: the focus leaves a record no longer shown.
+  void FocusShownRow();
+  bool grid_mode_ = false;
   data::DataSource* source_ = nullptr;
   std::unique_ptr<Link> link_;
   std::vector<GridColumn*> columns_;
@@ -242,6 +304,7 @@ class GridView : public Control {
   mutable std::vector<int> order_;   // display row -> record number
   mutable std::vector<int> row_of_;  // record number -> display row (-1: not shown)
   mutable bool dirty_ = true;
+  mutable int records_ = -1;  // records the order was built over
   int update_count_ = 0;
   int sort_counter_ = 0;
   int last_focused_ = -1;

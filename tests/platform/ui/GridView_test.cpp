@@ -180,6 +180,103 @@ TEST_F(GridViewTest, TheDisplayOrderFollowsAnEditedSortKey) {
   EXPECT_EQ(view->RecNoOfRow(view->RowOfRecNo(table.RecNo())), table.RecNo());
 }
 
+// A column's filter keeps the rows whose value is one of the picked values
+// or meets its conditions; filters of several columns all apply, and the
+// focus leaves a record that is no longer shown.
+TEST_F(GridViewTest, ColumnFiltersByPickedValuesOrConditions) {
+  Add(3, "Acém", 7, "1");
+  table.Append();  // a product without weight
+  table.FieldByName("EMPRESA").SetAsInteger(2);
+  table.FieldByName("PRODUTO").SetAsString("Músculo");
+  table.Post();
+  EXPECT_EQ(view->FilterValues(*colEmpresa), (std::vector<core::Variant>{core::Variant(1), core::Variant(2), core::Variant(3)}));
+  EXPECT_EQ(view->FilterValues(*colPeso).size(), 4u);  // the blank weight is no pick
+
+  ASSERT_TRUE(view->FilterBy(*colEmpresa, {core::Variant(1), core::Variant(3)}));
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha", "Cupim", "Acém"}));
+  EXPECT_TRUE(view->Filtered());
+  ASSERT_TRUE(view->FilterBy(*colEmpresa, std::vector<core::Variant>{}));
+  EXPECT_FALSE(view->Filtered());
+
+  using Op = ui::FilterOperator;
+  struct Caso {
+    const char* nome;
+    ui::GridColumn* coluna;
+    std::vector<ui::FilterCondition> condicoes;
+    bool todas;
+    std::vector<std::string> produtos;
+  };
+  const Caso casos[] = {
+      {"like, any case and accents", colProduto, {{Op::foLike, core::Variant("%CÉ%")}}, true, {"Acém"}},
+      {"like with one character", colProduto, {{Op::foLike, core::Variant("_ú%")}}, true, {"Músculo"}},
+      {"not like", colProduto, {{Op::foNotLike, core::Variant("%a%")}}, true, {"Cupim", "Músculo"}},
+      {"not like on the shown weight leaves blanks out", colPeso, {{Op::foNotLike, core::Variant("%5%")}}, true,
+       {"Cupim", "Acém"}},
+      {"a range: both conditions", colPeso, {{Op::foGreaterEqual, core::Variant(7)}, {Op::foLess, core::Variant(1000)}},
+       true, {"Picanha", "Acém"}},
+      {"either condition", colPeso, {{Op::foLessEqual, core::Variant(2.25)}, {Op::foGreater, core::Variant(999)}}, false,
+       {"Alcatra", "Cupim"}},
+      {"not equal leaves blanks out", colPeso, {{Op::foNotEqual, core::Variant(7)}}, true, {"Picanha", "Alcatra", "Cupim"}},
+      {"blanks", colPeso, {{Op::foBlanks, {}}}, true, {"Músculo"}},
+      {"non-blanks", colPeso, {{Op::foNonBlanks, {}}}, true, {"Picanha", "Alcatra", "Cupim", "Acém"}},
+  };
+  for (const Caso& c : casos) {
+    ASSERT_TRUE(view->FilterBy(*c.coluna, c.condicoes, c.todas)) << c.nome;
+    EXPECT_EQ(Products(), c.produtos) << c.nome;
+    view->ClearFilters();
+  }
+
+  // Two columns: both filters apply; the focused record filtered out gives
+  // way to the first shown row.
+  ui::user::ClickCell(*view, 1, colProduto);  // Alcatra
+  ASSERT_TRUE(view->FilterBy(*colEmpresa, {core::Variant(1)}));
+  ASSERT_TRUE(view->FilterBy(*colPeso, {{Op::foGreater, core::Variant(100)}}, true));
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Cupim"}));
+  EXPECT_EQ(table.FieldByName("PRODUTO").AsString(), "Cupim");
+  EXPECT_EQ(view->FocusedRow(), 0);
+  view->ClearFilter(*colPeso);
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha", "Cupim"}));
+  // An edit of a filtered value takes the row out.
+  table.Edit();
+  table.FieldByName("EMPRESA").SetAsInteger(2);
+  table.Post();
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha"}));
+
+  // A column that does not filter refuses and keeps the others' filters.
+  colPeso->Filtering = false;
+  EXPECT_FALSE(view->FilterBy(*colPeso, {core::Variant(7)}));
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha"}));
+}
+
+// In grid mode the rows are the records in the dataset's order: a header
+// click does not sort and no filter can be set; the filter and order chosen
+// before are kept and come back when grid mode ends.
+TEST_F(GridViewTest, GridModeShowsTheRecordsAsTheyAreAndKeepsFiltersAndOrderForLater) {
+  ui::user::ClickHeader(*view, *colProduto);
+  ASSERT_TRUE(view->FilterBy(*colEmpresa, {core::Variant(1)}));
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Cupim", "Picanha"}));
+
+  view->SetGridMode(true);
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha", "Alcatra", "Cupim"}));
+  EXPECT_FALSE(view->FilterBy(*colEmpresa, {core::Variant(2)}));
+  EXPECT_TRUE(view->FilterValues(*colEmpresa).empty());
+  ui::user::ClickHeader(*view, *colPeso);
+  EXPECT_EQ(colPeso->GetSortOrder(), ui::SortOrder::soNone);
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Picanha", "Alcatra", "Cupim"}));
+  table.Last();
+  EXPECT_EQ(view->FocusedRow(), 2);
+
+  view->SetGridMode(false);
+  EXPECT_EQ(Products(), (std::vector<std::string>{"Cupim", "Picanha"}));
+  EXPECT_EQ(view->FocusedRow(), 0);
+
+  // A column that does not sort ignores the header click outside grid mode too.
+  colPeso->Sorting = false;
+  ui::user::ClickHeader(*view, *colPeso);
+  EXPECT_EQ(colPeso->GetSortOrder(), ui::SortOrder::soNone);
+  EXPECT_EQ(colProduto->GetSortOrder(), ui::SortOrder::soAscending);
+}
+
 TEST_F(GridViewTest, MultiSelectionCheckBoxAndEditingRules) {
   view->MultiSelect = true;
   ui::user::ClickCell(*view, 0, colEmpresa);
