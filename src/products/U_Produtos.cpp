@@ -369,8 +369,14 @@ void TF_Produtos::CriaConsultas() {
       "Q_ParametroMaterial",
       "SELECT NVL(UTILIZA_WORKFLOW_PRODUTOS, 0) UTILIZA_WORKFLOW_PRODUTOS FROM KAVRO_MAT.PARAMETRO_MATERIAIS "
       "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-  // The block-history insert; its dialog and statement are completed with the block and unblock.
-  Q_Bloquear = cadastro::Consulta("Q_Bloquear", "SELECT 1 FROM DUAL");
+  // The block-history row, by position: the table's column order is part of the contract.
+  Q_Bloquear = cadastro::Consulta(
+      "Q_Bloquear",
+      "INSERT INTO KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL\n"
+      "SELECT :ID_HISTORICO_BLOQUEIO_MATERIAL, :CODIGO_MATERIAL, SYSDATE DATA, M.DESCRICAO, :TIPO, USER USUARIO,\n"
+      "       M.ID_MOTIVO_BLOQUEIO_MATERIAL, :SITUACAO_APROVACAO, NULL, NULL, :SETOR_APROVACAO, :CODIGO_EMPRESA\n"
+      "  FROM KAVRO_MAT.MOTIVO_BLOQUEIO_MATERIAL M\n"
+      " WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL");
   TB_Unidade_Medida = cadastro::Consulta(
       "TB_Unidade_Medida", "SELECT * FROM KAVRO_MAT.UNIDADE_MEDIDA ORDER BY CODIGO_UNIDADE_MEDIDA");
   DS_Unidade_Medida = ui::New<ui::DataSourceComponent>(this, "DS_Unidade_Medida", TB_Unidade_Medida.get());
@@ -773,10 +779,6 @@ void TF_Produtos::btnCopiarClick(ui::Component*) {
   CarregaProdutos(true);
 }
 
-void TF_Produtos::b_bloquearClick(ui::Component*) {
-  // The block and unblock dialog comes with the product block; nothing is written here yet.
-}
-
 void TF_Produtos::B_PrintClick(ui::Component* sender) {
   cxGridBandTV = grdMaterialDBTableView1;
   TF_EntryGrid2::B_PrintClick(sender);
@@ -947,6 +949,20 @@ std::string TF_Produtos::retornaSituacaoAprovacao(int codigoMaterial) {
 }
 
 void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
+  ElevaNumeroRevisaoFichaTecnica(SequencialProduto);
+  data::Query revisao("Data_Base");
+  revisao.SQL().SetText(
+      "SELECT NUMERO_REVISAO, DATA_REVISAO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+  revisao.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
+  revisao.Open();
+  if (revisao.IsEmpty() || Q_Produto->Editing()) return;
+  Q_Produto->Edit();
+  Q_Produto->FieldByName("NUMERO_REVISAO").SetValue(revisao.FieldByName("NUMERO_REVISAO").Value());
+  Q_Produto->FieldByName("DATA_REVISAO").SetValue(revisao.FieldByName("DATA_REVISAO").Value());
+  Q_Produto->Post();
+}
+
+void TF_Produtos::ElevaNumeroRevisaoFichaTecnica(double SequencialProduto) {
   // The block's COMMIT would commit a save still under way (its transaction
   // holds the product's half-written rows), so inside a transaction the
   // procedure runs alone and the save's own commit ends it.
@@ -958,17 +974,6 @@ void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
   bloco.SQL().Add("END;");
   bloco.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
   bloco.ExecSQL();
-
-  data::Query revisao("Data_Base");
-  revisao.SQL().SetText(
-      "SELECT NUMERO_REVISAO, DATA_REVISAO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
-  revisao.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
-  revisao.Open();
-  if (revisao.IsEmpty() || Q_Produto->Editing()) return;
-  Q_Produto->Edit();
-  Q_Produto->FieldByName("NUMERO_REVISAO").SetValue(revisao.FieldByName("NUMERO_REVISAO").Value());
-  Q_Produto->FieldByName("DATA_REVISAO").SetValue(revisao.FieldByName("DATA_REVISAO").Value());
-  Q_Produto->Post();
 }
 
 void TF_Produtos::ValidaCamposDoProduto() {

@@ -105,6 +105,21 @@ class TF_Produtos : public TF_EntryGrid2 {
   std::string retornaSituacaoAprovacao(int codigoMaterial);
   //! Raises the product's technical-sheet revision and shows it in the row.
   void atualizaNumeroRevisaoFichaTecnica(double SequencialProduto);
+  //! Raises the product's technical-sheet revision: the procedure alone
+  //! inside an open transaction (whose commit ends it), followed by a commit
+  //! when none is open.
+  void ElevaNumeroRevisaoFichaTecnica(double SequencialProduto);
+
+  // --- Block and unblock ----------------------------------------------------------------
+  //! Refuses an unblock request while one waits for approval, or after a
+  //! rejection with no new change to approve (message, silent abort).
+  void ValidaSolicitacaoDesbloqueio(int codigoMaterial);
+  //! The sector that must approve the material's change: 'A', 'P' or 'F' ('A' for none).
+  std::string setorAlteracao(int codigoMaterial);
+  //! Writes the product's technical sheet as PDF (the R&D layout for sector
+  //! 'P', the fiscal one otherwise) and stores it as an attachment of the
+  //! history row for that sector. Runs inside the block's transaction.
+  void AnexaFichaTecnicaBloqueio(double sequencialProduto, double idHistorico, const std::string& setor);
   //! The first free code from KAVRO_MAT.SQ_CODIGO_MATERIAL.
   double GetProximoCodigoMaterial();
 
@@ -143,6 +158,12 @@ class TF_Produtos : public TF_EntryGrid2 {
   void ValidaCamposDoProduto();
   void MarcaWebHook(bool insercao);
   void AguardeProgresso(int posicao);
+  //! The block's writes in one transaction: the history row, the revision,
+  //! the sheets of the sector; any failure rolls all of them back and shows
+  //! its message (a silent stop shows nothing more).
+  void GravaBloqueio(const std::string& tipo, double motivo, const std::string& situacao, const std::string& setor);
+  double InsereHistoricoBloqueio(const std::string& tipo, double motivo, const std::string& situacao,
+                                 const std::string& setor);
   bool permitido_ = false;
 };
 
