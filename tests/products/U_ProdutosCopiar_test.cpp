@@ -132,6 +132,15 @@ TEST_F(CopiaProdutos, CopiesTheProductAndItsTwelveTablesUnderTheNewKeys) {
                    "WHERE CODIGO_MATERIAL = " + core::FloatToStr(codigo))
                 .AsString(),
             core::FloatToStr(codigo) + "/PICANHA DO FORNECEDOR");
+  EXPECT_EQ(Scalar("SELECT SEQUENCIAL_PRODUTO_FILHO || '/' || QUANTIDADE || '/' || PERCENTUAL_PESO || '/' || "
+                   "CODIGO_ALMOXARIFADO FROM KAVRO_VEN.COMPOSICAO WHERE SEQUENCIAL_PRODUTO = " +
+                   core::FloatToStr(sequencial))
+                .AsString(),
+            "902/2/40/10");
+  EXPECT_EQ(Scalar("SELECT LISTAGG(CODIGO || DESCRICAO || QUANTIDADE, ',') WITHIN GROUP (ORDER BY CODIGO) "
+                   "FROM KAVRO_VEN.TABELA_NUTRICIONAL WHERE SEQUENCIAL_PRODUTO = " + core::FloatToStr(sequencial))
+                .AsString(),
+            "1PROTEINA20 g,2GORDURA5 g");
   EXPECT_EQ(Scalar("SELECT XYZ || ESTOQUE_MINIMO FROM KAVRO_MAT.ESTOQUE WHERE CODIGO_MATERIAL = " +
                    core::FloatToStr(codigo))
                 .AsString(),
