@@ -37,10 +37,10 @@ endfunction()
 
 # project_test(<name> [TIMEOUT <seconds>] [DEPS <targets>...])
 # One GoogleTest program from every .cpp of the current folder, its cases
-# registered one by one with ctest. Every case has a time limit: a runaway
-# loop fails that case instead of the whole run. PROJECT_TEST_TIMEOUT is the
-# default; a folder whose cases start programs or open libraries may ask for
-# more with TIMEOUT.
+# registered one by one with ctest; its main is test_main (tests/support).
+# Every case has a time limit: a runaway loop fails that case instead of the
+# whole run. PROJECT_TEST_TIMEOUT is the default; a folder whose cases start
+# programs or open libraries may ask for more with TIMEOUT.
 set(PROJECT_TEST_TIMEOUT 120 CACHE STRING "Seconds each ctest case may run")
 
 function(project_test name)
@@ -51,7 +51,7 @@ function(project_test name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${PT_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${PT_DEPS} test_main GTest::gtest GTest::gmock)
   project_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM test_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -220,6 +220,7 @@ TEST_F(Layouts, ExcluirLevaOsCamposNaMesmaTransacaoEUmaFalhaDevolveTudo) {
                : "";
   });
   ui_.Answer(ui::mrYes);
+  ui_.ExpectError("ORA-03113: end-of-file on communication channel");
   ui::user::Click(*lista.B_Exclui);
   fx.Server().InjectFault(nullptr);
   EXPECT_EQ(Campos(1), (std::vector<std::string>{"NUMERO_CAIXA 9999999999 1", "PESO 999.999 2"}));
@@ -312,6 +313,7 @@ TEST_F(Layouts, UmaAlteracaoDeCamposQueFalhaNoMeioNaoGravaNadaDela) {
         return alvo && ++vezes == c.vez ? "ORA-03113: end-of-file on communication channel" : "";
       });
       const std::string acao = c.acao;
+      ui_.ExpectError("ORA-03113: end-of-file on communication channel");
       ui::user::Click(acao == ">>"   ? *e.BTN_TodosDireita
                       : acao == "<"  ? *e.BTN_MoverEsquerda
                       : acao == "Mover Abaixo" ? *e.BTN_Abaixo
@@ -345,6 +347,7 @@ TEST_F(Layouts, UmaMascaraRecusadaPeloBancoNaoTravaAsSeguintes) {
                  ? "ORA-01401: inserted value too large for column"
                  : "";
     });
+    ui_.ExpectError("ORA-01401: inserted value too large for column");
     ui::user::ClickCell(v, 0, e.cxGridDBTableViewSelecionadoColumn2);
     ui::user::EditCell(v, 0, *e.cxGridDBTableViewSelecionadoColumn2, "99999999999");
     fx.Server().InjectFault(nullptr);
@@ -552,6 +555,7 @@ TEST_F(Layouts, UmaCopiaQueFalhaNaoGravaNadaEODialogoFicaAberto) {
     ui::user::Click(*c.B_Grava);
     aberto = c.Visible();
   });
+  ui_.ExpectError("falha na copia");
   ui::user::Click(*lista.B_Pesquisa_Principal);
   EXPECT_TRUE(aberto);
   EXPECT_NE(UltimaMensagem().find("falha na copia"), std::string::npos) << UltimaMensagem();

@@ -364,11 +364,6 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
 // order's batch gone from the list.
 class ImportacaoDaOrdem : public LoteImportacao {
  protected:
-  //! A failure inside a form reaches the error form, not the test: none is expected here.
-  void TearDown() override {
-    for (const std::string& f : ui_.ModalForms()) EXPECT_NE(f, "F_Erro");
-    LoteImportacao::TearDown();
-  }
   //! Order 31 of supplier 2401 with an access key, storage 10, invoice 5501
   //! series '1'; extra is "COLUMN = value, ..." set afterwards.
   void Ordem(const std::string& extra = {}) {

@@ -113,6 +113,7 @@ TEST_F(DetailGrid5, ACallbackThatRaisesRollsBackAndLeavesTheRowInEdit) {
     form->OnCommit = [](bool) {};
     ui::user::Click(*form->B_Grava);
   });
+  script.ExpectError("Erro ao comunicar com o WebHooks falhou");
   form->NovoRegistro(q);
 
   ASSERT_FALSE(script.Messages().empty());
@@ -137,6 +138,7 @@ TEST_F(DetailGrid5, AnExitHandlerThatRaisesStopsTheSaveAndKeepsTheEditAsItWas) {
     recusa = false;
     ui::user::Click(*form->B_Grava);  // the handler is attached again and runs once more
   });
+  script.ExpectError("Nome inválido");
   form->NovoRegistro(q);
   EXPECT_EQ(script.Messages().at(0).text.find("Nome inválido") != std::string::npos, true);
   EXPECT_EQ(form->saidasNome, 2);
@@ -350,6 +352,7 @@ TEST_F(DetailGrid5, AFailedSaveFromTheCloseQuestionKeepsTheWindowOpen) {
   q.Locate("ID", core::Variant(1));
   script.OnModal("F_Teste5", [&](ui::Form& f) {
     form->OnCommit = [](bool) { throw core::Exception("falhou ao gravar"); };
+    script.ExpectError("falhou ao gravar");
     ui::user::Enter(*form->edtNome, "UM");
     script.Answer(ui::mrYes);
     ui::user::Close(f);

@@ -97,6 +97,7 @@ TEST_F(PrintFormTest, SecondClickWhileTheFirstRunsIsIgnored) {
     ui::user::Click(*form->B_Visualiza);
     EXPECT_EQ(form->vezes, 2);
     form->falha = true;
+    person.ExpectError("falhou");
     ui::user::Click(*form->B_Visualiza);
     form->falha = false;
     person.OnModal("F_Preview", [](ui::Form&) {});

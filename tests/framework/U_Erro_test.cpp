@@ -15,8 +15,10 @@ namespace {
 
 class ErrorForm : public ::testing::Test {
  protected:
-  //! A click whose handler raises message, as a person's click reaches it.
+  //! A click whose handler raises message, as a person's click reaches it;
+  //! the error handler is expected to take it.
   void ClickRaising(const std::string& message) {
+    person.ExpectError(message);
     auto* form = ui::CreateForm<ui::Form>(&ui::App());
     auto* button = ui::New<ui::Button>(form, "Button1");
     button->SetParent(form);

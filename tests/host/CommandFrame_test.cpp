@@ -187,6 +187,14 @@ class ExitRule : public ::testing::Test {
     std::ofstream(dir_ / "sem-numero.txt") << "edVias=2\n";
     std::ofstream(dir_ / "entrega.txt") << "CX1\r\n";
     std::ofstream(dir_ / "grande.sql") << std::string(2000000, ' ');
+    // A script that follows the product register through the error form: a
+    // warehouse typed as letters reaches it, the script closes it and goes on.
+    std::ofstream(dir_ / "erro.script")
+        << R"({"step": "lista", "form": "F_Produtos", "do": [{"set": "Word_Search", "text": "alcatra"}, )"
+           R"({"click": "btnLocalizar"}, {"click": "B_Altera"}], "result": "Cancel"})" "\n"
+           R"({"step": "detalhe", "form": "F_ProdutosDetalhe", "do": [{"set": "edtAlmoxarifado", "text": "abc"}, )"
+           R"({"key": "Enter"}, {"set": "edtAlmoxarifado", "text": "10"}, {"click": "B_Sair"}]})" "\n"
+           R"({"step": "erro", "form": "F_Erro", "result": "OK"})" "\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
   static fs::path dir_;
@@ -234,6 +242,9 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
       {cert + "--orders 2801 --form " + d + "/form.txt --report-sql " + d + "/grande.sql", 2,
        "error: --report-sql " + d + "/grande.sql holds 2000000 bytes"},
       {"import 2401 /dev/zero", 2, "error: the import file /dev/zero is not a regular file"},
+      // A run that reached the error form failed, even when its script expected the form.
+      {"--script " + d + "/erro.script --now '05/03/2026 14:30:00' open Ex_F_Produtos --modal", 1,
+       "error: Interaction script: an error was shown: 'abc' is not a valid floating point value"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);

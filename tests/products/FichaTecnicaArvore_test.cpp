@@ -102,6 +102,7 @@ TEST_F(InsumosTest, DeleteRefusesGroupsWithChildrenAndItemsWithSubstitutesAndKee
            "CODIGO_MATERIAL) VALUES (1, 101, 6)");
   AbreLista();
   Altera(1, [&](TF_ProdutosDetalhe& d) {
+    d.PageControl2->SetActivePage(d.TabFichaTecnica);  // the button is on the sheet's Insumos page
     d.pgFichaTecnica->SetActivePage(d.tabInsumos);
     script.ClearRecords();
     ui::user::Click(*d.btnExcluiFichaTecnica);

@@ -33,6 +33,7 @@ TEST_F(GravacaoDetalhe, OnlyAPublishedChangePostsAndAFailedPostLeavesTheRowInEdi
   Responde(500, "fora do ar");
   std::string estado, envia, gravado, erro;
   script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+  script.ExpectError("Erro ao comunicar com o WebHooks");
   Altera(1, [&](TF_ProdutosDetalhe& d) {
     ui::user::Enter(*d.edtGrupoProduto, "2");
     ui::user::Focus(*d.DBEdit8);

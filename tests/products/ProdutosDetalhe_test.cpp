@@ -104,6 +104,7 @@ TEST_F(ProdutosDetalhe, TheChangeHistoryListsTheRowsOwnChangesBetweenTheDates) {
       {"start after end", 1, 0, "A data inicial não pode ser maior que a data final.", {}},
   };
   Altera(5, [&](TF_ProdutosDetalhe& d) {
+    d.PageControl2->SetActivePage(d.tabHistoricoAlteracao);  // the search button is on its page
     const core::TDateTime hoje = static_cast<double>(static_cast<long long>(GetDataServidor()));
     EXPECT_EQ(d.dedtDataInicial->Date(), hoje - 30);
     EXPECT_EQ(d.dedtDataFinal->Date(), hoje);

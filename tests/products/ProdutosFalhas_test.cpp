@@ -116,7 +116,8 @@ TEST_F(Falhas, AFailedReReadOfTheBlockStateDoesNotStopTheSave) {
   TF_Produtos& lista = AbreLista();
   bool atingido = false;
   lib.Server().InjectFault([&atingido](const oradb::StatementProbe& p) {
-    if (std::string(p.sql).find("'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO") == std::string::npos)
+    // The re-read alone: the list's own query names the same columns.
+    if (std::string(p.sql).find("FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL") == std::string::npos)
       return std::string();
     atingido = true;
     return std::string(kPerdida);

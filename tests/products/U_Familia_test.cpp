@@ -280,6 +280,7 @@ TEST_F(Familias, ANameChangePostsTheFamilyAndAFailedPostRollsTheSaveBack) {
   });
   std::string erro;
   script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+  script.ExpectError("Erro ao comunicar com o WebHooks");
   lista.B_AlteraClick(lista.B_Altera);
   EXPECT_EQ(erro, "Erro ao comunicar com o WebHooks \rfora do ar");
   EXPECT_EQ(estado, "edit");

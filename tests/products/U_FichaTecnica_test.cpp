@@ -301,6 +301,7 @@ TEST_F(FichaTecnicaTest, ADropIsRefusedOntoASubItemOrANonGroupAndAFailedMoveLeav
 
     std::string erro;
     script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+    script.ExpectError("ORA-03113");
     lib.Server().InjectFault([](const oradb::StatementProbe& p) {
       return p.sql == "COMMIT" ? std::string("ORA-03113: end-of-file on communication channel")
                                : std::string();
@@ -560,6 +561,7 @@ TEST_F(FichaTecnicaTest, ThePrintListsItemsInTreeOrderAndEmptiesItsKeysAfterward
   });
   script.OnModal("F_Preview", [](ui::Form& f) { static_cast<TF_Preview&>(f).ppViewer1->PageCount(); });
   script.OnModal("F_Erro", [](ui::Form&) {});
+  script.ExpectError("ORA-01652");
   ui::user::Click(*lista.B_Print);
   lib.Server().InjectFault(nullptr);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO.CLAUSULA_IN"), 0);

@@ -34,6 +34,7 @@ TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
     const char* almoxarifado;
     const char* peso;
     const char* mensagem;  // nullptr: saved
+    bool pelaFormaDeErro = false;  // the refusal is raised and shown by the error form
   };
   const Caso casos[] = {
       {"warehouse without stock", "2", "30", "10",
@@ -46,7 +47,7 @@ TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
        "A soma dos Percentuais para este produto e almoxarifado 20 não pode ultrapassar 100%!"},
       {"no weight without packing by composition", "3", "20", "0",
        "ATENÇÃO: É Necessário informar o Percentual de Peso para a Composição"},
-      {"unknown child", "999", "20", "1", "Produto não encontrado!"},
+      {"unknown child", "999", "20", "1", "Produto não encontrado!", true},
   };
   Detalhe([&](TF_ProdutosDetalhe& d) {
     PaginaComposicao(d);
@@ -55,6 +56,7 @@ TEST_F(Composicoes, ARowNeedsAnAllowedWarehouseWeightsUpTo100AndAKnownChild) {
       script.ClearRecords();
       std::string erro;
       script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+      if (c.pelaFormaDeErro) script.ExpectError(c.mensagem);
       bool gravou = false;
       Dialogo<TF_ProdutosDetalheComposicaoProduto>("F_ProdutosDetalheComposicaoProduto", [&](auto& f) {
         ui::user::Enter(*f.DBEdit2, c.filho);
@@ -265,6 +267,7 @@ TEST_F(Composicoes, TheTraceabilityListOffersNewProductsAndAFailedDeleteLosesNot
     });
     std::string erro;
     script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+    script.Answer(ui::mrYes);    script.ExpectError("ORA-03113");
     script.Answer(ui::mrYes);
     ui::user::Click(*d.btnExcluiComposicaoRast);
     lib.Server().InjectFault(nullptr);

@@ -56,7 +56,14 @@ TEST_F(Estoque, RowsOfAnotherCompanysWarehouseCannotBeChanged) {
         ui::user::Enter(*f.DBEdit1, c.almoxarifado);
         f.MainTable->FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("KG");
         f.DBEdit2->SetText(c.endereco);
-        gravou = GravaOuDesiste(f);
+        ui::user::Click(*f.B_Grava);
+        gravou = !f.Visible() || f.ModalDone();
+        if (gravou) return;
+        // The address is checked again on closing: a refused one holds the
+        // person until it is emptied; then the window closes without saving.
+        f.DBEdit2->SetText("");
+        script.Answer(ui::mrNo);
+        ui::user::Click(*f.B_Sair);
       });
       ui::user::Click(*d.btnAdicionaAlmoxarifado);
       EXPECT_FALSE(d.V_ALTERANDO_ESTOQUE);
@@ -151,6 +158,7 @@ TEST_F(Estoque, UntickingAutomaticAddressingEmptiesTheStoragePlace) {
     Pagina(d, d.tabEstoque);
     script.OnModal("F_ProdutosDetalheEnderecamento", [](ui::Form&) { throw core::Exception("falhou"); });
     script.OnModal("F_Erro", [](ui::Form&) {});
+    script.ExpectError("falhou");
     ui::user::Click(*d.btnAdicionaAlmoxarifado);
     EXPECT_FALSE(d.V_ALTERANDO_ESTOQUE);
   });
@@ -166,6 +174,7 @@ TEST_F(Estoque, ALabelCountIsRefusedForAProductInAComposition) {
   Detalhe([&](TF_ProdutosDetalhe& d) {
     std::string erro;
     script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+    script.ExpectError("Este Produto possui \"Composição Produto\" cadastrada");
     d.PageControl2->SetActivePage(d.TabInformacoesBasica);
     ui::user::Select(*d.rgApuracaoQuantidadeExpedida, 0);
     EXPECT_EQ(erro,

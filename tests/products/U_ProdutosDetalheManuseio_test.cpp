@@ -87,6 +87,7 @@ TEST_F(Manuseio, UntickingTheYieldCompositionOfAProductThatHasOneIsRefusedEveryT
       SCOPED_TRACE(vez);
       std::string erro;
       script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+      script.ExpectError("Este Produto possui \"Rendimento Composto\" cadastrado");
       ui::user::Click(*d.chkRendimentoComposto);
       EXPECT_EQ(erro,
                 "Este Produto possui \"Rendimento Composto\" cadastrado nos parâmetros de Rendimentos.\r\n"

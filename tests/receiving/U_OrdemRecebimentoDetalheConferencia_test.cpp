@@ -39,11 +39,6 @@ void CaixaRecebida(testsupport::LibraryFixture& fx, int id, int ordem, int produ
 
 class Conferencia : public recebimentoteste::FechamentoTeste {
  protected:
-  //! A failure inside a form reaches the error form, not the test: none is expected here.
-  void TearDown() override {
-    for (const std::string& f : ui_.ModalForms()) EXPECT_NE(f, "F_Erro");
-    FechamentoTeste::TearDown();
-  }
   //! The view's rows as "code|expected weight|expected volumes|read weight|read volumes".
   static std::vector<std::string> Linhas(data::Query& q, const std::vector<const char*>& campos) {
     std::vector<std::string> linhas;

@@ -52,11 +52,6 @@ class Devolucao : public recebimentoteste::FechamentoTeste {
     for (const char* sql : kSemeaduraDevolucao) fx.Exec(sql);
     Ordem(1, "D");
   }
-  //! A failure inside a form reaches the error form, not the test: none is expected here.
-  void TearDown() override {
-    for (const std::string& f : ui_.ModalForms()) EXPECT_NE(f, "F_Erro");
-    FechamentoTeste::TearDown();
-  }
   static data::Query& Lote() { return *F_OrdemRecebimento->Q_DevolucaoFisica; }
   //! Types texto into edit and leaves it for the lot's date.
   static void Digita(Detalhe& d, ui::Control& edit, const std::string& texto) {

@@ -227,6 +227,7 @@ TEST_F(Encerramento, UmaFalhaNoMeioNaoDeixaNadaDoEncerramento) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.onde);
     ui_.ClearRecords();
+    ui_.ExpectError("ORA-03113: end-of-file on communication channel");
     int vistas = 0;
     fx.Server().InjectFault([&](const oradb::StatementProbe& p) {
       if (std::string(p.sql).find(c.alvo) == std::string::npos) return std::string();
@@ -297,6 +298,7 @@ TEST_F(Encerramento, UmaFalhaNoDesfazerNaoDesfazNadaEMantemAEmpresa) {
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.onde);
     ui_.ClearRecords();
+    ui_.ExpectError("ORA-03113: end-of-file on communication channel");
     fx.Exec("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;");
     int vistas = 0;
     fx.Server().InjectFault([&](const oradb::StatementProbe& p) {

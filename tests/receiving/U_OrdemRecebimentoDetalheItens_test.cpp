@@ -947,8 +947,15 @@ TEST_F(PreRecebimento, FalhaAoGerarAsPaginasViraUmAviso) {
 TEST_F(PreRecebimento, FalhaDaConsultaViraUmAvisoESoIsso) {
   Ordem(1, "E");
   NaOrdem(1, [&](Detalhe& d) {
-    fx.Exec("DROP TABLE KAVRO_VEN.TRANSPORTADORA");
+    // The report's query alone fails: the order's list, read again when the
+    // detail closes, still works.
+    fx.Server().InjectFault([](const oradb::StatementProbe& p) -> std::string {
+      return p.sql.find("T.RAZAO_SOCIAL TRANSPORTADORA") != std::string_view::npos
+                 ? "ORA-00942: table or view does not exist"
+                 : "";
+    });
     EXPECT_EQ(Imprime(d), nullptr);
+    fx.Server().InjectFault(nullptr);
     ASSERT_EQ(ui_.Messages().size(), 1u);
     const std::string& texto = ui_.Messages()[0].text;
     EXPECT_EQ(texto.rfind("Falha na geração do Relatório. (ORA-00942", 0), 0u) << texto;

@@ -766,6 +766,7 @@ TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComALista
     Ordem(4, "C");
     throw core::Exception("falha no detalhe");
   });
+  ui_.ExpectError("falha no detalhe");
   ui::user::Click(*lista.B_Altera);
   EXPECT_EQ(F_OrdemRecebimentoDetalhe, nullptr);
   EXPECT_EQ(lista.MainTable->RecordCount(), 4);

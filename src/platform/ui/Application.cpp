@@ -33,6 +33,7 @@ void Application::HandleException(Component* sender, std::exception_ptr e) {
     return;  // the silent abort: stops the action and shows nothing
   } catch (const std::exception& ex) {
     ++handled_count_;
+    CurrentInteraction().ErrorShown(ex.what());
     if (!OnException) {
       ShowException(ex);
       return;
@@ -46,7 +47,9 @@ void Application::HandleException(Component* sender, std::exception_ptr e) {
     }
   } catch (...) {
     ++handled_count_;
-    ShowException(core::Exception("Unknown exception"));
+    const core::Exception unknown("Unknown exception");
+    CurrentInteraction().ErrorShown(unknown.what());
+    ShowException(unknown);
   }
 }
 

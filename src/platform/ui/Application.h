@@ -47,9 +47,10 @@ class Application : public Component {
   //! The application's exception handler (the error form's Translate).
   ExceptionEvent OnException;
   //! Routes the exception being handled (call inside a catch block): the
-  //! silent abort is swallowed; any other goes to OnException, or without one
-  //! to ShowException. An exception raised by the handler itself is shown with
-  //! ShowException and goes no further.
+  //! silent abort is swallowed; any other is told to the current Interaction
+  //! (ErrorShown) and goes to OnException, or without one to ShowException.
+  //! An exception raised by the handler itself is shown with ShowException and
+  //! goes no further.
   void HandleException(Component* sender);
   void HandleException(Component* sender, std::exception_ptr e);
   //! The default presentation: an error box with the exception's text.

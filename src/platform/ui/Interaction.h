@@ -102,6 +102,10 @@ class Interaction {
   virtual void Progress(const Form& form, const std::string& text, int position, int max) {
     (void)form, (void)text, (void)position, (void)max;
   }
+  //! An exception no code handled reached the application's exception
+  //! handler, which is about to show it (the error form, or an error box);
+  //! text is the exception's own text. The silent abort never comes here.
+  virtual void ErrorShown(const std::string& text) { (void)text; }
 };
 
 //! The Interaction in force (the application's default until one is installed).

@@ -36,6 +36,12 @@ Component* FindOwned(const Component& owner, const std::string& name) {
 
 std::string FormShownText(const Form& form) { return "the form " + form.Name() + " (" + form.ClassName() + ")"; }
 
+// The process's record of errors nobody expected (TakeUnexpectedErrors).
+std::vector<std::string>& UnexpectedErrors() {
+  static std::vector<std::string> errors;
+  return errors;
+}
+
 }  // namespace
 
 ScriptedInteraction::ScriptedInteraction() : previous_(&CurrentInteraction()), installed_(true) {
@@ -46,6 +52,8 @@ ScriptedInteraction::ScriptedInteraction(DoNotInstall) {}
 
 ScriptedInteraction::~ScriptedInteraction() {
   if (installed_ && &CurrentInteraction() == this) SetInteraction(previous_);
+  for (const std::string& text : expected_errors_)
+    UnexpectedErrors().push_back("an error holding " + Quote(text) + " was expected, but none was shown");
 }
 
 // --- Script in code -------------------------------------------------------------
@@ -60,6 +68,7 @@ void ScriptedInteraction::OnModal(const std::string& form, Step step) {
 }
 
 void ScriptedInteraction::Answer(int modalResult) { answers_.push_back(modalResult); }
+void ScriptedInteraction::ExpectError(std::string text) { expected_errors_.push_back(std::move(text)); }
 void ScriptedInteraction::Input(std::optional<std::string> text) { input_answers_.push_back(std::move(text)); }
 
 void ScriptedInteraction::File(std::optional<std::string> fileName, int filterIndex) {
@@ -337,6 +346,7 @@ std::string ScriptedInteraction::Unused() const {
   if (!input_answers_.empty()) out += std::to_string(input_answers_.size()) + " input answer(s); ";
   if (!file_answers_.empty()) out += std::to_string(file_answers_.size()) + " file answer(s); ";
   if (!printer_answers_.empty()) out += std::to_string(printer_answers_.size()) + " printer answer(s); ";
+  if (!expected_errors_.empty()) out += std::to_string(expected_errors_.size()) + " expected error(s); ";
   if (script_ && Position() < script_->size()) {
     const ScriptStep& next = (*script_)[Position()];
     out += std::to_string(script_->size() - Position()) + " script step(s) from " + next.name + " (line " +
@@ -354,6 +364,13 @@ void ScriptedInteraction::ClearRecords() {
   opened_.clear();
   file_dialogs_.clear();
   printer_setups_.clear();
+  errors_.clear();
+}
+
+std::vector<std::string> ScriptedInteraction::TakeUnexpectedErrors() {
+  std::vector<std::string> taken;
+  taken.swap(UnexpectedErrors());
+  return taken;
 }
 
 // --- Interaction ----------------------------------------------------------------
@@ -560,6 +577,25 @@ bool ScriptedInteraction::OpenDocument(const std::string& path) {
   }
   Log(prefix + InteractionLog::Document(path, result));
   return result;
+}
+
+void ScriptedInteraction::ErrorShown(const std::string& text) {
+  errors_.push_back(text);
+  if (!expected_errors_.empty() && text.find(expected_errors_.front()) != std::string::npos) {
+    expected_errors_.pop_front();
+    return;
+  }
+  UnexpectedErrors().push_back("an unexpected error reached the error handler: " + text);
+  // Following a script, the run fails here, as on a mismatch (not raised: the
+  // handler goes on to show the error, and the next step raises).
+  if (Scripted() && failure_.empty()) {
+    failure_ = "Interaction script: an error was shown: " + text;
+    Log("SCRIPT ERROR: an error was shown: " + text);
+    if (shared_) {
+      const char* e = std::getenv(kErrorSetting);
+      if (e == nullptr || *e == '\0') setenv(kErrorSetting, failure_.c_str(), 1);
+    }
+  }
 }
 
 }  // namespace ui

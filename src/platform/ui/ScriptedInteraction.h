@@ -15,6 +15,11 @@
 // Everything shown is recorded (Messages(), ModalForms()...) and, with a log,
 // written to the transcript (InteractionLog.h) with the answer given. UI
 // thread only.
+//
+// An exception that reaches the application's exception handler (the error
+// form) is a failure unless it was expected (ExpectError): following a script
+// file, it ends the run as a mismatch does; in code, it is kept for the test
+// programs' main, which fails the running test (TakeUnexpectedErrors).
 #pragma once
 
 #include <deque>
@@ -85,6 +90,9 @@ class ScriptedInteraction : public Interaction {
   //! When set, a modal form without a queued step raises core::Exception
   //! instead of being closed.
   bool Strict = false;
+  //! States that the next error the application's exception handler shows
+  //! is expected and holds text; errors are expected in the order stated.
+  void ExpectError(std::string text);
 
   // --- Script file ---------------------------------------------------------------
   //! Follows steps strictly in order from now on (the queues above are not used).
@@ -117,9 +125,16 @@ class ScriptedInteraction : public Interaction {
   const std::vector<std::string>& OpenedDocuments() const { return opened_; }
   const std::vector<FileDialogRequest>& FileDialogs() const { return file_dialogs_; }
   const std::vector<PrinterSetupRequest>& PrinterSetups() const { return printer_setups_; }
+  //! Texts of the errors the application's exception handler showed.
+  const std::vector<std::string>& Errors() const { return errors_; }
   //! What was queued or scripted and never used ("" when everything was used).
   std::string Unused() const;
   void ClearRecords();
+
+  //! What went wrong, in this process, since the last call, and clears it:
+  //! each error shown that no ScriptedInteraction expected, and each expected
+  //! error its ScriptedInteraction never saw before it was destroyed.
+  static std::vector<std::string> TakeUnexpectedErrors();
 
   // --- Interaction ----------------------------------------------------------------
   int ShowModal(Form& form) override;
@@ -130,6 +145,7 @@ class ScriptedInteraction : public Interaction {
   bool PrinterSetup(PrinterSetupRequest& request) override;
   void Preview(const PreviewDocument& document) override;
   bool OpenDocument(const std::string& path) override;
+  void ErrorShown(const std::string& text) override;
 
  private:
   bool Scripted() const { return script_.has_value(); }
@@ -151,6 +167,7 @@ class ScriptedInteraction : public Interaction {
   std::deque<std::optional<std::string>> input_answers_;
   std::deque<std::optional<FileDialogResult>> file_answers_;
   std::deque<std::optional<std::pair<std::string, int>>> printer_answers_;
+  std::deque<std::string> expected_errors_;
 
   std::optional<std::vector<ScriptStep>> script_;
   size_t position_ = 0;
@@ -166,6 +183,7 @@ class ScriptedInteraction : public Interaction {
   std::vector<std::string> opened_;
   std::vector<FileDialogRequest> file_dialogs_;
   std::vector<PrinterSetupRequest> printer_setups_;
+  std::vector<std::string> errors_;
 };
 
 }  // namespace ui

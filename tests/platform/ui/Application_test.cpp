@@ -37,6 +37,7 @@ class ApplicationTest : public ::testing::Test {
 
 TEST_F(ApplicationTest, AnExceptionOfAClickHandlerReachesTheHandlerAndTheSilentAbortReachesNothing) {
   form->Show();
+  script.ExpectError("ORA-00001: unique constraint violated");
   button->OnClick = [](ui::Component*) { throw core::EDatabaseError("ORA-00001: unique constraint violated", 1); };
   EXPECT_TRUE(ui::user::Click(*button));
   button->OnClick = [](ui::Component*) { throw core::EAbort(); };
@@ -63,6 +64,7 @@ TEST_F(ApplicationTest, WithoutAHandlerTheErrorIsShownAndAFailingHandlerIsShownT
   ui::App().SetTitle("Kavro");
   form->Show();
   button->OnClick = [](ui::Component*) { throw core::Exception("Falhou") ; };
+  script.ExpectError("Falhou");
   ui::user::Click(*button);
   ASSERT_EQ(script.Messages().size(), 1u);
   EXPECT_EQ(script.LastMessage().type, ui::MsgType::Error);
@@ -70,6 +72,7 @@ TEST_F(ApplicationTest, WithoutAHandlerTheErrorIsShownAndAFailingHandlerIsShownT
   EXPECT_EQ(script.LastMessage().caption, "Kavro");
 
   ui::App().OnException = [](ui::Component*, const std::exception&) { throw core::Exception("handler broke"); };
+  script.ExpectError("Falhou");
   ui::user::Click(*button);
   EXPECT_EQ(script.LastMessage().text, "handler broke.");
   ui::App().SetTitle("");
@@ -94,6 +97,7 @@ TEST_F(ApplicationTest, ExceptionsInsideAModalShowStayInsideItAndTheFormStaysOpe
   });
   button->OnClick = [&](ui::Component*) { dialog->ShowModal(); };
   form->Show();
+  script.ExpectError("Campo obrigatório");
   ui::user::Click(*button);
   EXPECT_TRUE(openAfterError);
   EXPECT_EQ(dialog->ModalResult(), ui::mrOk);

@@ -193,6 +193,9 @@ TEST_F(ScriptFile, AStepThatDoesNotMatchStopsNamingTheStepAndWhatWasShown) {
   };
   for (const auto& c : cases) {
     si_.SetScript(ui::ParseInteractionScript(c.script));
+    // The click on B_Grava shows a message, which does not match: the failure
+    // reaches the error handler from the click's handler before it ends the show.
+    if (std::string(c.script).find("B_Grava") != std::string::npos) si_.ExpectError(c.error);
     try {
       form_->ShowModal();
       ADD_FAILURE() << "no error for " << c.script;
@@ -205,6 +208,34 @@ TEST_F(ScriptFile, AStepThatDoesNotMatchStopsNamingTheStepAndWhatWasShown) {
     EXPECT_THROW(ui::MessageDlg("Mais?", ui::MsgType::Confirmation, ui::mbYesNo), core::Exception);
     EXPECT_NE(ReadFile(log_).find("SCRIPT ERROR: "), std::string::npos);
   }
+}
+
+// An error reaching the application's handler: each is recorded; one stated
+// beforehand is expected, any other (and an expected one never shown) goes to
+// the process's record that the test programs' main turns into a failure.
+TEST(ErrorsShown, OnlyTheStatedErrorsAreExpected) {
+  auto raise = [](const std::exception_ptr& e) { ui::App().HandleException(nullptr, e); };
+  {
+    ui::ScriptedInteraction si;
+    si.ExpectError("ORA-20001");
+    raise(std::make_exception_ptr(core::EDatabaseError("ORA-20001: Produto bloqueado")));
+    raise(std::make_exception_ptr(core::Exception("Falhou")));
+    raise(std::make_exception_ptr(core::EAbort()));  // the silent abort shows nothing
+    EXPECT_EQ(si.Errors(), (std::vector<std::string>{"ORA-20001: Produto bloqueado", "Falhou"}));
+    EXPECT_EQ(ui::ScriptedInteraction::TakeUnexpectedErrors(),
+              std::vector<std::string>{"an unexpected error reached the error handler: Falhou"});
+    si.ExpectError("Nunca");
+    EXPECT_EQ(si.Unused(), "1 expected error(s); ");
+  }
+  EXPECT_EQ(ui::ScriptedInteraction::TakeUnexpectedErrors(),
+            std::vector<std::string>{"an error holding \"Nunca\" was expected, but none was shown"});
+
+  // Following a script, the error fails the run even where a step answers its box.
+  ui::ScriptedInteraction si;
+  si.SetScript(ui::ParseInteractionScript(R"({"message": "Falhou.", "answer": "OK"})"));
+  EXPECT_THROW(raise(std::make_exception_ptr(core::Exception("Falhou"))), core::Exception);
+  EXPECT_EQ(si.Failure(), "Interaction script: an error was shown: Falhou");
+  EXPECT_EQ(ui::ScriptedInteraction::TakeUnexpectedErrors().size(), 1u);
 }
 
 TEST(InteractionScript, AMalformedLineIsRefusedNamingIt) {

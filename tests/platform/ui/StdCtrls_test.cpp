@@ -89,6 +89,7 @@ TEST_F(StdCtrlsTest, TimeEditIsZeroWhenNotGivenAndShowsTheLongTimeFormat) {
     EXPECT_EQ(hora->Text(), c.text) << c.typed;
     EXPECT_DOUBLE_EQ(hora->Time(), c.time) << c.typed;
   }
+  script.ExpectError("'25:99' is not a valid time");
   ui::user::Enter(*hora, "25:99");
   EXPECT_FALSE(ui::user::Focus(*outro));  // a text that is no time keeps the focus
   EXPECT_EQ(form->ActiveControl(), hora);
