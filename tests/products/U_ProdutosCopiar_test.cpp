@@ -281,6 +281,7 @@ TEST_F(CopiaProdutos, RefusalsAndFailuresLeaveNoRowInAnyTable) {
 TEST_F(CopiaProdutos, ATakenCodeIsAnErrorAndTheScreenNameIsRequired) {
   std::string erro;
   script.OnModal("F_Erro", [&](ui::Form& f) { erro = static_cast<TF_Erro&>(f).sMensagemTecnica; });
+  script.ExpectError("Código digitado já existe.");
   ui::ModalResult fim = ui::mrNone;
   Copia(1, [&](TF_ProdutosCopiar& d) {
     ui::user::Enter(*d.edt_NovoCodigo, "2");
