@@ -51,14 +51,22 @@ void MontaAtualizacoes(data::UpdateSQL& upd, const Tabela& t) {
     valores += (valores.empty() ? "" : ", ") + v;
   }
   std::string atribuicoes;
+  std::vector<data::ModifyColumn> alteradas;
   for (const std::string& c : t.colunas) {
     const std::string v = Valor(t, c, false);
-    if (!v.empty()) atribuicoes += (atribuicoes.empty() ? "" : ",\n       ") + c + " = " + v;
+    if (v.empty()) continue;
+    atribuicoes += (atribuicoes.empty() ? "" : ",\n       ") + c + " = " + v;
+    alteradas.push_back({.column = c,
+                         .expression = v,
+                         .checked = std::find(t.conferidas.begin(), t.conferidas.end(), c) != t.conferidas.end()});
   }
   Escreve(upd.InsertSQL(), t, "INSERT INTO " + t.nome + " (" + nomes + ")\nVALUES (" + valores + ")");
-  Escreve(upd.ModifySQL(), t,
-          atribuicoes.empty() ? std::string()
-                              : "UPDATE " + t.nome + "\n   SET " + atribuicoes + "\n" + PelaChave(t));
+  if (t.soAlteradas && !alteradas.empty())
+    upd.SetModifyByColumns(t.nome, std::move(alteradas), PelaChave(t), t.marca);
+  else
+    Escreve(upd.ModifySQL(), t,
+            atribuicoes.empty() ? std::string()
+                                : "UPDATE " + t.nome + "\n   SET " + atribuicoes + "\n" + PelaChave(t));
   Escreve(upd.DeleteSQL(), t, "DELETE FROM " + t.nome + "\n" + PelaChave(t));
 }
 

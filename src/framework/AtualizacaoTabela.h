@@ -23,6 +23,13 @@ struct Tabela {
   std::vector<std::string> colunas;  //!< the columns the update sets; a key column listed here is set too
   ValorColuna valor = nullptr;       //!< optional; by default every column is written as :COLUNA
   std::string marca;                 //!< optional comment line heading each statement ("/*PRG #000*/")
+  //! The update sets only the columns whose fields the row changed, so a save
+  //! never writes back what another session stored in a column it left alone.
+  bool soAlteradas = false;
+  //! With soAlteradas: columns (written as :COLUNA) that an update changes only
+  //! while they still hold the value read, or already the new one; otherwise
+  //! the save fails with "Record changed by another user".
+  std::vector<std::string> conferidas;
 };
 
 //! A ValorColuna writing the columns named by the insert only (the update
@@ -34,8 +41,10 @@ ValorColuna SoNaInclusao(std::vector<std::string> colunas);
 //!   INSERT INTO nome (key columns not in colunas, then colunas) VALUES (...)
 //!   UPDATE nome SET c = :c, ... WHERE k = :OLD_k AND ...   (empty when nothing is set)
 //!   DELETE FROM nome WHERE k = :OLD_k AND ...
-//! A column whose value is "" for a statement is left out of it. Raises
-//! core::Exception when the table has no name or no key.
+//! A column whose value is "" for a statement is left out of it. With
+//! soAlteradas the update is built per row from the changed columns
+//! (data::UpdateSQL::SetModifyByColumns); ModifySQL shows it with every column.
+//! Raises core::Exception when the table has no name or no key.
 void MontaAtualizacoes(data::UpdateSQL& upd, const Tabela& tabela);
 
 }  // namespace cadastro

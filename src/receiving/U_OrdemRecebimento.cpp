@@ -158,7 +158,10 @@ std::string ValorGravado(const std::string& coluna, bool novo) {
 }
 
 //! The order table as the list writes it: the start of the work (its time and
-//! user) only by the insert, the printed flag only by the update.
+//! user) only by the insert, the printed flag only by the update. A save sets
+//! only the columns it changed, so a value another session stored meanwhile
+//! (a release, an import's batch) stays; the batch link is written only while
+//! it still holds the batch read, or already the new one.
 cadastro::Tabela TabelaOrdem() {
   std::vector<std::string> colunas(std::begin(kColunasGravadas), std::end(kColunasGravadas));
   colunas.push_back("IMPRESSO");
@@ -171,7 +174,9 @@ cadastro::Tabela TabelaOrdem() {
                 if (!novo && (coluna == "HORA_INICIO" || coluna == "USUARIO_INICIO")) return std::string();
                 return ValorGravado(coluna, novo);
               },
-          .marca = "/*PRG #000*/"};
+          .marca = "/*PRG #000*/",
+          .soAlteradas = true,
+          .conferidas = {"ID_IMPORTACAO_PRODUTO"}};
 }
 
 ui::CheckBox* CaixaSituacao(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda,

@@ -773,6 +773,41 @@ TEST_F(OrdemRecebimento, AlteracaoVoltaAOrdemEDetalheQueFalhouELiberadoComALista
   EXPECT_EQ(lista.MainTable->FieldByName("ID_RECEPCAO_PRODUTO").AsInteger(), 2);
 }
 
+// An order saved by one session keeps what another stored meanwhile (an
+// import's batch, a release): the save writes only the columns it changed,
+// and a batch link another session set is not replaced by a different one.
+TEST_F(OrdemRecebimento, GravarNaoDesfazOQueOutraSessaoGravouNaOrdem) {
+  Ordem(1, "C");
+  TF_OrdemRecebimento& lista = Lista();
+  Altera(lista, 1, [&](Detalhe& d) {
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = 77, LIBERADA_RECEPCAO = 1 "
+            "WHERE ID_RECEPCAO_PRODUTO = 1");
+    d.Cabecalho().FieldByName("OBSERVACAO").SetAsString("conferida");
+    ui::user::Click(*d.B_Grava);
+    EXPECT_EQ(Textos(), std::vector<std::string>{});
+  });
+  auto linha = [&] {
+    const auto r = fx.Exec("SELECT OBSERVACAO, ID_IMPORTACAO_PRODUTO, LIBERADA_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    return r.rows[0][0].AsString() + " " + r.rows[0][1].AsString() + " " + r.rows[0][2].AsString();
+  };
+  EXPECT_EQ(linha(), "conferida 77 1");
+
+  fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = NULL");
+  Altera(lista, 1, [&](Detalhe& d) {
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = 78");
+    d.Cabecalho().FieldByName("ID_IMPORTACAO_PRODUTO").SetAsInteger(79);
+    d.Cabecalho().FieldByName("OBSERVACAO").SetAsString("outra");
+    try {
+      d.Grava();
+      ADD_FAILURE() << "the save went through";
+    } catch (const core::EDatabaseError& e) {
+      EXPECT_NE(std::string(e.what()).find("Record changed by another user"), std::string::npos) << e.what();
+    }
+    Descarta(d);
+  });
+  EXPECT_EQ(linha(), "conferida 78 1") << "nothing of the refused save is written";
+}
+
 // The export called twice, not modal, leaves two lists open: the detail
 // form of each action works on the list that runs it, also after the other
 // list was freed.

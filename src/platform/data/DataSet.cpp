@@ -572,7 +572,11 @@ void DataSet::Delete() {
 }
 
 void DataSet::InternalWrite(const Row& row, UpdateStatus kind) {
-  if (update_object_) RunUpdate(row, PlanUpdate(kind));
+  if (!update_object_) return;
+  if (kind == UpdateStatus::Modified && update_object_->ModifiesByColumns())
+    WriteChangedColumns(row);
+  else
+    RunUpdate(row, PlanUpdate(kind));
 }
 
 // ---- rows ------------------------------------------------------------------------
@@ -854,8 +858,12 @@ DataSet::UpdatePlan DataSet::PlanUpdate(UpdateStatus kind) {
   UpdateKind k = kind == UpdateStatus::Inserted ? UpdateKind::Insert
                  : kind == UpdateStatus::Deleted ? UpdateKind::Delete
                                                  : UpdateKind::Modify;
+  return PlanFor(update_object_->Parsed(k));
+}
+
+DataSet::UpdatePlan DataSet::PlanFor(const ParsedSQL& sql) {
   UpdatePlan plan;
-  plan.sql = &update_object_->Parsed(k);
+  plan.sql = &sql;
   plan.empty = IsEmptyStatement(plan.sql->text);
   if (plan.empty) return plan;
   for (const std::string& name : plan.sql->names) {
@@ -872,8 +880,8 @@ DataSet::UpdatePlan DataSet::PlanUpdate(UpdateStatus kind) {
   return plan;
 }
 
-void DataSet::RunUpdate(const Row& row, const UpdatePlan& plan) {
-  if (plan.empty) return;
+int64_t DataSet::RunUpdate(const Row& row, const UpdatePlan& plan) {
+  if (plan.empty) return 0;
   oradb::Binds binds;
   binds.reserve(plan.binds.size());
   for (size_t i = 0; i < plan.binds.size(); ++i) {
@@ -887,7 +895,35 @@ void DataSet::RunUpdate(const Row& row, const UpdatePlan& plan) {
   }
   Database* db = GetDatabase();
   if (!db) Error("No database to apply the updates to");
-  db->Execute(plan.sql->text, binds);
+  return db->Execute(plan.sql->text, binds).rowsAffected;
+}
+
+void DataSet::WriteChangedColumns(const Row& row) {
+  UpdateSQL& u = *update_object_;
+  const std::vector<ModifyColumn>& columns = u.ModifyColumns();
+  auto same = [](const core::Variant& a, const core::Variant& b) { return a.IsClear() ? b.IsClear() : a == b; };
+  std::vector<bool> chosen(columns.size(), false);
+  bool changed = false, checked = false;
+  for (size_t i = 0; i < columns.size(); ++i) {
+    // A column is written when a field its expression reads changed; one
+    // that reads no field (a constant, SYSDATE) goes with every write.
+    bool readsField = false;
+    for (const std::string& name : u.ColumnReads(i)) {
+      if (name.size() > 4 && Upper(name.substr(0, 4)) == "OLD_") continue;
+      const Field* f = fields_.FindField(name);
+      if (!f) Error("Field '" + name + "' not found");
+      readsField = true;
+      if (!same(RowValue(row, f->Index()), StoredValue(row, f->Index()))) chosen[i] = true;
+    }
+    if (chosen[i]) {
+      changed = true;
+      checked = checked || columns[i].checked;
+    }
+    if (!readsField) chosen[i] = true;
+  }
+  if (!changed) return;
+  if (RunUpdate(row, PlanFor(u.ModifyStatement(chosen))) == 0 && checked)
+    Error("Record changed by another user");
 }
 
 void DataSet::RemoveRows(const std::function<bool(const Row&)>& drop) {
@@ -913,7 +949,12 @@ void DataSet::ApplyUpdates() {
   try {
     UpdatePlan plans[3];
     bool planned[3] = {false, false, false};
+    const bool byColumns = update_object_->ModifiesByColumns();
     for (Row* r : order) {
+      if (byColumns && r->status == UpdateStatus::Modified) {
+        WriteChangedColumns(*r);
+        continue;
+      }
       int k = r->status == UpdateStatus::Inserted ? 0 : r->status == UpdateStatus::Deleted ? 1 : 2;
       if (!planned[k]) {
         plans[k] = PlanUpdate(r->status);

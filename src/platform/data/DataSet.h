@@ -222,7 +222,11 @@ class DataSet {
   //! writes nothing). Posts a pending edit first. Runs inside the database's
   //! open transaction, or in one of its own when none is open. On error it
   //! raises, the cache is unchanged (and the own transaction rolled back).
-  //! The cache is kept until CommitUpdates.
+  //! The cache is kept until CommitUpdates. With an update object that writes
+  //! by columns (UpdateSQL::SetModifyByColumns) a modified row sets only the
+  //! columns whose fields differ from the stored values (a row that changed
+  //! none writes nothing); a checked column that another session changed
+  //! meanwhile makes it raise "Record changed by another user".
   void ApplyUpdates();
   //! Clears the cache: the current values become the stored ones; deleted rows go.
   //! Writes nothing: a row only cached is lost from the database's view.
@@ -338,7 +342,11 @@ class DataSet {
     std::vector<std::pair<const Field*, bool>> binds;
   };
   UpdatePlan PlanUpdate(UpdateStatus kind);
-  void RunUpdate(const Row& row, const UpdatePlan& plan);
+  UpdatePlan PlanFor(const ParsedSQL& sql);
+  //! Runs the plan for row; returns the rows the statement changed.
+  int64_t RunUpdate(const Row& row, const UpdatePlan& plan);
+  //! Writes a modified row by its changed columns (UpdateSQL::ModifiesByColumns).
+  void WriteChangedColumns(const Row& row);
   void RemoveRows(const std::function<bool(const Row&)>& drop);
   void SetState(DataSetState s);
   void Notify(int event, Field* field);
