@@ -351,10 +351,12 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::FormShow(ui::Component* sender) 
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::FormClose(ui::Component* sender, ui::CloseAction& action) {
   TF_DetailGrid5::FormClose(sender, action);
+  // A stamp that keeps failing ends the show with the error (PassoAoFechar)
+  // instead of keeping the batch open for ever.
   if (B_Importar->Caption() == kImportar)
-    AtualizaCriacaoImportacao("D");
+    PassoAoFechar("carimbo D", [this] { AtualizaCriacaoImportacao("D"); });
   else if (B_Importar->Caption() == kDesfaz)
-    AtualizaCriacaoImportacao("I");
+    PassoAoFechar("carimbo I", [this] { AtualizaCriacaoImportacao("I"); });
 }
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::AtualizaCriacaoImportacao(const std::string& status) {

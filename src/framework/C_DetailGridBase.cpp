@@ -133,6 +133,7 @@ void TF_DetailGridBase::CancelaSeEditando() {
 }
 
 void TF_DetailGridBase::EditaModal(const std::function<void()>& poeNaLinha) {
+  falhaAoFechar_.clear();
   try {
     poeNaLinha();
     ShowModal();
@@ -159,6 +160,7 @@ void TF_DetailGridBase::AlteraRegistro(data::Query& MTable) {
 // A view after a denied change would otherwise show the window without its
 // show logic, with the detail data it prepared for the earlier row.
 void TF_DetailGridBase::MostraSemGravar(bool devolveEstados) {
+  falhaAoFechar_.clear();
   DevolveOnShow();
   ui::Control* const botoes[] = {B_Grava, B_Novo};
   ui::MenuItem* const itens[] = {Grava1, Novo1};
@@ -236,15 +238,35 @@ void TF_DetailGridBase::PerguntaAoFechar(ui::CloseAction& action, const std::str
   if (!MainTable->CachedUpdates() || (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable))) return;
   switch (ui::MessageDlg(pergunta, ui::MsgType::Confirmation, ui::mbYesNoCancel)) {
     case ui::mrCancel:
+      falhaAoFechar_.clear();
       action = ui::caNone;
       break;
     case ui::mrYes:
-      grava();  // an error keeps the form open and reaches the error form
+      PassoAoFechar(pergunta, grava);  // an error keeps the form open and reaches the error form
       break;
     default:
+      falhaAoFechar_.clear();
       Cancela();
       break;
   }
+}
+
+void TF_DetailGridBase::PassoAoFechar(const std::string& passo, const std::function<void()>& faz) {
+  try {
+    faz();
+  } catch (const ui::EModalAbandoned&) {
+    throw;
+  } catch (const std::exception& e) {
+    const bool silenciosa = dynamic_cast<const core::EAbort*>(&e) != nullptr;
+    const std::string erro = silenciosa ? std::string("o registro não foi gravado.") : std::string(e.what());
+    if (falhaAoFechar_ == passo + '\n' + erro) {
+      falhaAoFechar_.clear();
+      throw ui::EModalAbandoned("Não foi possível fechar o formulário: " + erro);
+    }
+    falhaAoFechar_ = passo + '\n' + erro;
+    throw;
+  }
+  falhaAoFechar_.clear();
 }
 
 // The class library's activation brings the form to the front again first;

@@ -137,8 +137,16 @@ class TF_DetailGridBase : public ui::Form {
   void SaiDoControle(ui::Control* ativo);
   //! The close question: when MainTable uses cached updates and has updates
   //! pending or a changed row, asks pergunta: Cancel keeps the form open, Yes
-  //! runs grava (an error keeps it open), No cancels the cached updates.
+  //! runs grava (an error keeps it open), No cancels the cached updates. Yes
+  //! answered again after a failed save runs grava as a close step (PassoAoFechar).
   void PerguntaAoFechar(ui::CloseAction& action, const std::string& pergunta, const std::function<void()>& grava);
+  //! Runs a step of the close (the save the question asked for, a stamp the
+  //! form writes on close). A failure propagates and keeps the form open, as
+  //! the class library does; the same step failing the same way at the next
+  //! close of this show raises ui::EModalAbandoned instead ("Não foi possível
+  //! fechar o formulário: " + the error), which ends the modal show, so a form
+  //! that cannot be saved is not offered to the person again and again.
+  void PassoAoFechar(const std::string& passo, const std::function<void()>& faz);
   //! Whether MainTable is set and in edit or insert.
   bool Editando() const;
 
@@ -148,6 +156,8 @@ class TF_DetailGridBase : public ui::Form {
   //! Puts back the show handler that a read-only show took away.
   void DevolveOnShow();
   bool SaveObjectsNow = false;
+  //! The close step that failed at the last close of this show, with its error.
+  std::string falhaAoFechar_;
   //! Entry 0 keeps the form's show handler; the others keep controls. Grows as needed.
   std::vector<TSavedObject> SavedObjects;
 };

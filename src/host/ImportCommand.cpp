@@ -181,6 +181,9 @@ class Pessoa : public ui::Interaction {
   }
 
   int NoLote(Lote& lote) {
+    // The batch form back after a close it refused: the file was added
+    // already, so the person closes it again.
+    if (resultado.loteAberto) return ui::mrOk;
     resultado.loteAberto = true;
     resultado.layout = static_cast<int64_t>(lote.DadosArquivoHeader.id_layout_arquivo_exp_rec);
     auto chave = [&] { return Inteiro(lote.MainTable->FieldByName("ID_IMPORTACAO_PRODUTO").Value()); };

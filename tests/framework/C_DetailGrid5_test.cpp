@@ -370,6 +370,37 @@ TEST_F(DetailGrid5, AFailedSaveFromTheCloseQuestionKeepsTheWindowOpen) {
   EXPECT_FALSE(q.UpdatesPending());
 }
 
+// Yes twice to a save that fails the same way each time: the window is not
+// offered again, the show ends with the error and nothing is written. Yes
+// after a different answer, or after the save failed another way, asks again.
+TEST_F(DetailGrid5, YesTwiceToASaveThatKeepsFailingEndsTheWindowWithTheError) {
+  q.Locate("ID", core::Variant(1));
+  int fechamentos = 0;
+  script.OnModal("F_Teste5", [&](ui::Form& f) {
+    int falhas = 0;
+    form->OnCommit = [&falhas](bool) { throw core::Exception(++falhas == 1 ? "primeira falha" : "falhou ao gravar"); };
+    ui::user::Enter(*form->edtNome, "UM");
+    for (ui::ModalResult resposta : {ui::mrYes, ui::mrCancel, ui::mrYes, ui::mrYes}) {
+      script.Answer(resposta);
+      ++fechamentos;
+      ui::user::Close(f);
+    }
+  });
+  try {
+    form->AlteraRegistro(q);
+    ADD_FAILURE() << "the window was left open";
+  } catch (const ui::EModalAbandoned& e) {
+    EXPECT_STREQ(e.what(), "Não foi possível fechar o formulário: falhou ao gravar");
+  }
+  form->OnCommit = [](bool) {};
+  EXPECT_EQ(fechamentos, 4);
+  EXPECT_FALSE(form->Visible());
+  EXPECT_EQ(q.State(), data::dsBrowse);
+  EXPECT_TRUE(q.UpdatesPending()) << "the unsaved change waits in the cache for the caller";
+  EXPECT_EQ(Linhas("ID = 1 AND NOME = 'um'"), 1);
+  q.CancelUpdates();
+}
+
 TEST_F(DetailGrid5, ConsultaRegistroDisablesSavingUntilTheWindowCloses) {
   form->B_Novo->SetEnabled(false);  // a state of the descendant's own
   q.Locate("ID", core::Variant(2));

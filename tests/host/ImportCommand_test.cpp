@@ -156,4 +156,90 @@ TEST_F(ImportCommand, ABatchWhoseOrderCannotBeSavedIsNotKept) {
             "0");
 }
 
+// A batch whose header cannot be saved again (its close stamp fails): the
+// batch form is closed twice at most, and the batch goes with its file and
+// boxes, so the command fails naming the cause and nothing is stranded.
+// The same when the order's own save fails after its batch was linked.
+TEST_F(ImportCommand, AFailingSaveOfTheBatchOrOfTheOrderLeavesNothingAndEndsTheLoop) {
+  using linhavostrale::Linha;
+  const fs::path arquivo = dir_ / "entrega.txt";
+  std::ofstream(arquivo, std::ios::binary) << Linha({.caixa = "CX93000001"}) << "\r\n"
+                                           << Linha({.caixa = "CX93000002"}) << "\r\n";
+  struct Caso {
+    const char* gatilho;
+    const char* causa;
+  } casos[] = {
+      {"CREATE TRIGGER KAVRO_VEN.TBU_LOTE_FALHA BEFORE UPDATE ON KAVRO_VEN.IMPORTACAO_PRODUTO FOR EACH ROW\n"
+       "BEGIN\n  RAISE_APPLICATION_ERROR(-20001, 'Lote bloqueado');\nEND;\n/\n",
+       "Lote bloqueado"},
+      {"CREATE TRIGGER KAVRO_VEN.TBU_ORDEM_FALHA BEFORE UPDATE ON KAVRO_VEN.RECEPCAO_PRODUTO FOR EACH ROW\n"
+       "BEGIN\n  IF :OLD.ID_IMPORTACAO_PRODUTO = :NEW.ID_IMPORTACAO_PRODUTO THEN\n"
+       "    RAISE_APPLICATION_ERROR(-20002, 'Ordem bloqueada depois do lote');\n  END IF;\nEND;\n/\n",
+       "Ordem bloqueada depois do lote"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.causa);
+    ASSERT_EQ(Host("sql", c.gatilho), 0) << Saida();
+    EXPECT_EQ(Host("import 2401 " + arquivo.string(), ""), 1) << Saida();
+    EXPECT_EQ(Le("result.txt").rfind("error: A importação não foi gravada", 0), 0u) << Le("result.txt");
+    EXPECT_NE(Le("result.txt").find(c.causa), std::string::npos) << Le("result.txt");
+    const std::string transcricao = Le("transcript.txt");
+    EXPECT_EQ(transcricao.find("refuses to close"), std::string::npos) << transcricao;
+    EXPECT_EQ(transcricao.find("Falha ao importar o arquivo"), std::string::npos) << transcricao;
+    size_t aberturas = 0;
+    for (size_t p = transcricao.find("form F_OrdemRecebimentoImportarProdutoDetalhe"); p != std::string::npos;
+         p = transcricao.find("form F_OrdemRecebimentoImportarProdutoDetalhe", p + 1))
+      ++aberturas;
+    EXPECT_LE(aberturas, 2u) << transcricao;
+    for (const char* tabela : {"IMPORTACAO_PRODUTO", "IMPORTACAO_PRODUTO_ARQUIVO", "IMPORTACAO_PRODUTO_ITEM"})
+      EXPECT_EQ(Valor(std::string("SELECT COUNT(*) FROM KAVRO_VEN.") + tabela), "0") << tabela;
+    EXPECT_EQ(Valor("SELECT NVL(ID_IMPORTACAO_PRODUTO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2401"),
+              "0");
+    Host("sql", "DROP TRIGGER KAVRO_VEN.TBU_LOTE_FALHA;\nDROP TRIGGER KAVRO_VEN.TBU_ORDEM_FALHA;\n");
+  }
+}
+
+// Two imports of one file into one order at once, in two processes: one
+// batch, linked by the order, holding the file once; the other import is
+// refused with its cause, and no batch is left that no order points at.
+TEST_F(ImportCommand, TwoImportsOfOneOrderAtOnceStoreOneBatchOnce) {
+  using linhavostrale::Linha;
+  const fs::path arquivo = dir_ / "entrega.txt";
+  std::ofstream(arquivo, std::ios::binary) << Linha({.caixa = "CX94000001"}) << "\r\n"
+                                           << Linha({.caixa = "CX94000002"}) << "\r\n";
+  const std::string base = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string();
+  for (int rodada = 0; rodada < 3; ++rodada) {
+    SCOPED_TRACE(rodada);
+    for (const char* sql : {"DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM", "DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO",
+                            "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = NULL",
+                            "DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO"})
+      ASSERT_EQ(Host("sql", std::string(sql) + ";\n"), 0) << Saida();
+    auto um = [&](const char* pasta) {
+      return base + " --out " + (dir_ / pasta).string() + " import 2401 " + arquivo.string() + " > /dev/null 2>&1; echo $? > " +
+             (dir_ / pasta).string() + ".rc";
+    };
+    const std::string dois = "(" + um("i1") + ") & (" + um("i2") + ") & wait";
+    ASSERT_EQ(std::system(dois.c_str()), 0);
+    auto saida = [&](const char* pasta) {
+      std::ifstream f(dir_ / (std::string(pasta) + ".rc"));
+      int rc = -1;
+      f >> rc;
+      return rc;
+    };
+    const int a = saida("i1"), b = saida("i2");
+    EXPECT_TRUE((a == 0 && b == 1) || (a == 1 && b == 0)) << a << " / " << b;
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO"), "1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "1");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), "2");
+    EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO I, KAVRO_VEN.RECEPCAO_PRODUTO R "
+                    "WHERE R.ID_IMPORTACAO_PRODUTO = I.ID_IMPORTACAO_PRODUTO AND R.ID_RECEPCAO_PRODUTO = 2401"),
+              "1");
+    std::ifstream recusa(dir_ / (a == 1 ? "i1" : "i2") / "result.txt");
+    std::string causa;
+    std::getline(recusa, causa);
+    EXPECT_EQ(causa.rfind("error: ", 0), 0u) << causa;
+    EXPECT_GT(causa.size(), 40u) << "the refusal names its cause: " << causa;
+  }
+}
+
 }  // namespace

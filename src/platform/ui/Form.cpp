@@ -1,6 +1,7 @@
 #include "platform/ui/Form.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -80,6 +81,7 @@ int Form::ShowModal() {
   modal_ = true;
   modal_done_ = false;
   modal_result_ = mrNone;
+  abandoned_ = nullptr;
   App().PushModal(this);
   int level = EventScope::EnterModalLevel();
   auto finish = [&] {
@@ -94,6 +96,7 @@ int Form::ShowModal() {
     while (!modal_done_) {
       if (modal_result_ == mrNone) {
         int r = CurrentInteraction().ShowModal(*this);
+        if (abandoned_) std::rethrow_exception(std::exchange(abandoned_, nullptr));
         if (modal_done_) break;
         // The person left the window without a result: the close box.
         if (modal_result_ == mrNone) modal_result_ = (r != mrNone ? r : mrCancel);
@@ -127,6 +130,11 @@ bool Form::CloseModal() {
     modal_done_ = true;
     if (action == caFree) Release();
     return true;
+  } catch (const EModalAbandoned&) {
+    // Also when the dispatch runs the close: the modal show ends with it.
+    modal_result_ = mrNone;
+    abandoned_ = std::current_exception();
+    throw;
   } catch (...) {
     modal_result_ = mrNone;
     App().HandleException(this, std::current_exception());

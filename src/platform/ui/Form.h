@@ -9,9 +9,11 @@
 // when it is freed (Free(), its owner, or Release()). UI thread only.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
+#include "platform/core/Exceptions.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Interaction.h"
 
@@ -26,6 +28,15 @@ enum class WindowState { wsNormal, wsMinimized, wsMaximized };
 enum class BorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
 using CloseEvent = std::function<void(Component* sender, CloseAction& action)>;
+
+//! Raised by a close handler that gives up: ShowModal does not offer the form
+//! again but ends, raising it, so a form whose close keeps failing the same
+//! way does not come back to the person forever.
+class EModalAbandoned : public core::Exception {
+ public:
+  using core::Exception::Exception;
+};
+
 using CloseQueryEvent = std::function<void(Component* sender, bool& canClose)>;
 
 class Form : public Control {
@@ -49,6 +60,7 @@ class Form : public Control {
   void SetVisible(bool visible) override;
   //! Shows the form modally and returns its modal result. Raises core::Exception
   //! "Cannot make a visible window modal" when the form is already visible.
+  //! A close handler raising EModalAbandoned ends the show with that error.
   //! OnShow and OnActivate run first; when they already set a modal result the
   //! Interaction is not asked. Exceptions of the show handlers propagate.
   int ShowModal();
@@ -152,6 +164,7 @@ class Form : public Control {
   bool released_ = false;
   bool created_ = false;
   int modal_result_ = mrNone;
+  std::exception_ptr abandoned_;  // a close that gave up, raised by ShowModal
   ui::Position position_ = ui::Position::poDesigned;
   ui::WindowState window_state_ = ui::WindowState::wsNormal;
   ui::BorderStyle border_style_ = ui::BorderStyle::bsSizeable;
