@@ -99,7 +99,7 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::b_AgenteClick(ui::Component* sende
 }
 
 void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(ui::Component* sender) {
-  // 1. and 2.
+  // The origin and a description of three characters at least.
   if (edtLayoutOrigem->Value() == 0) {
     cadastro::Recusa("Campo Layout Origem, obrigatório informar", ui::MsgType::Information, edtLayoutOrigem);
   }
@@ -107,11 +107,10 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(ui::Component* sender
     cadastro::Recusa("Campo Descrição Layout Destino, obrigatório ter no mínimo o tamanho de 3 caracteres.",
                      ui::MsgType::Information, DBEDT_DESCRICAO);
   }
-  // 3. and 4.
   ValidaOrigem();
   const std::string formato = fileimport::LetraDoFormato(DBCBX_TIPO->ItemIndex());
   const auto origem = static_cast<int64_t>(edtLayoutOrigem->Value());
-  // 5.
+  // The database's copy routine makes the new layout with its fields.
   data::Query q("Data_Base");
   q.SQL().SetText(
       "BEGIN\n"
@@ -123,7 +122,6 @@ void TF_LayoutArquivoExpedicaoRecepcaoCopiar::B_GravaClick(ui::Component* sender
   q.ParamByName("p_descricao_layout_destino").SetAsString(DBEDT_DESCRICAO->Text());
   q.ParamByName("p_formato").SetAsString(formato);
   q.ExecSQL();
-  // 6.
   ui::MessageDlg("Procedimento de cópia do Layout Arquivo Expedição/Recepção Nº " + std::to_string(origem) +
                      ", Concluído com sucesso!",
                  ui::MsgType::Information, ui::mbOK);

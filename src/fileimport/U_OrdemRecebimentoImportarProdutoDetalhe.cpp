@@ -376,7 +376,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::AtualizaCriacaoImportacao(const 
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(ui::Component*) {
   oradb::Session& sessao = Sessao();
-  // 1., 2. The header's layout must still be the supplier's.
+  // The header's layout must still be the supplier's.
   oradb::Result layout = sessao.Execute(
       "SELECT ID_LAYOUT_ARQUIVO_EXP_REC FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :L",
       {{"L", core::Variant(DadosArquivoHeader.id_layout_arquivo_exp_rec)}});
@@ -394,9 +394,9 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(ui::Comp
     if (!Q_ItensImportados->Active() || Q_ItensImportados->IsEmpty()) Close();
     throw core::EAbort();
   }
-  // 3.
   if (!btnAdicionaArquivo->Enabled()) return;
-  // 4. to 7.
+  // The batch row is saved first; any failure of the save, the file's choice
+  // or the import is shown as "Falha ao importar o arquivo" and clears the path.
   try {
     if (Editando()) Grava();
     std::string caminho = core::Trim(edtCaminhoArquivo->Text());
@@ -425,7 +425,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(ui::Comp
     ui::MessageDlg("Falha ao importar o arquivo.\r" + std::string(e.what()), ui::MsgType::Error, ui::mbOK);
     edtCaminhoArquivo->SetText("");
   }
-  // 8.
+  // In every case the batch goes back into edit and the controls follow its status.
   if (MainTable != nullptr && MainTable->State() == data::dsBrowse) MainTable->Edit();
   habilitaControles(StatusDoLote());
 }

@@ -641,185 +641,227 @@ void TF_OrdemRecebimento::MainTableAfterInsert(data::DataSet&) {
   }
 }
 
+// Before every post of the header: the checks below in this order, each
+// ending with its message and the silent abort (the row stays in edit).
 void TF_OrdemRecebimento::MainTableBeforePost(data::DataSet&) {
-  data::Query& q = *MainTable;
+  StatusQuery = MainTable->State();
+  CopiaLoteDaDevolucao();
+  ExigeDataEEntidade();
+  ExigeNotaDaChave();
+  ExigeOrdemDeCompra();
+  ExigeAlmoxarifado();
+  if (TipoRecepcao() == "N") ValidarOrdemProducao();
+  ExigeTransportadora();
+  ExigePlaca();
+  ExigeEntidadeETransportadoraAtivas();
+  ConfereConsistenciaDaEntrada();
+  ExigeRastreabilidadeDoAbate();
+  LimpaRastreabilidadePorPeca();
+  ExigeNormativaBrc();
+  AjustaPallet();
+}
+
+std::string TF_OrdemRecebimento::TipoRecepcao() const { return Campo("TIPO_RECEPCAO").AsString(); }
+
+data::Field& TF_OrdemRecebimento::Campo(const char* nome) const { return MainTable->FieldByName(nome); }
+
+void TF_OrdemRecebimento::MostraAbaDoDetalhe(ui::TabSheet* TF_OrdemRecebimentoDetalhe::*aba) const {
+  if (TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe; detalhe != nullptr)
+    detalhe->PageControl1->SetActivePage(detalhe->*aba);
+}
+
+template <class Edit>
+ui::Control* TF_OrdemRecebimento::EditDoDetalhe(Edit* TF_OrdemRecebimentoDetalhe::*edit) const {
   TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe;
-  auto campo = [&q](const char* nome) -> data::Field& { return q.FieldByName(nome); };
-  auto aba = [detalhe](ui::TabSheet* TF_OrdemRecebimentoDetalhe::*tab) {
-    if (detalhe != nullptr) detalhe->PageControl1->SetActivePage(detalhe->*tab);
+  return detalhe != nullptr ? detalhe->*edit : nullptr;
+}
+
+// A devolution takes its date, entity, carrier and plate from its lot;
+// without a lot row they are empty, and the order is refused below.
+void TF_OrdemRecebimento::CopiaLoteDaDevolucao() {
+  if (TipoRecepcao() != "D") return;
+  auto lote = [this](const char* nome) {
+    data::Query& l = *Q_DevolucaoFisica;
+    return l.Active() && (l.Editing() || !l.IsEmpty()) ? l.FieldByName(nome).Value() : core::Variant::Null();
   };
-  const std::string tipo = campo("TIPO_RECEPCAO").AsString();
+  Campo("DATA_RECEPCAO").SetValue(lote("DATA"));
+  Campo("CODIGO_ENTIDADE").SetValue(lote("CODIGO_CLIENTE"));
+  if (TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe; detalhe != nullptr)
+    detalhe->DBEdt_EntidadeExit(detalhe->DBEdt_Entidade);
+  Campo("SEQUENCIAL_TRANSPORTADORA").SetValue(lote("SEQUENCIAL_TRANSPORTADORA"));
+  Campo("PLACA_VEICULO").SetValue(lote("PLACA_VEICULO"));
+}
 
-  // 1.
-  StatusQuery = q.State();
-
-  // 2. A devolution takes its date, entity, carrier and plate from its lot;
-  // without a lot row they are empty, and the order is refused below.
-  if (tipo == "D") {
-    auto lote = [this](const char* nome) {
-      data::Query& l = *Q_DevolucaoFisica;
-      return l.Active() && (l.Editing() || !l.IsEmpty()) ? l.FieldByName(nome).Value()
-                                                         : core::Variant::Null();
-    };
-    campo("DATA_RECEPCAO").SetValue(lote("DATA"));
-    campo("CODIGO_ENTIDADE").SetValue(lote("CODIGO_CLIENTE"));
-    if (detalhe != nullptr) detalhe->DBEdt_EntidadeExit(detalhe->DBEdt_Entidade);
-    campo("SEQUENCIAL_TRANSPORTADORA").SetValue(lote("SEQUENCIAL_TRANSPORTADORA"));
-    campo("PLACA_VEICULO").SetValue(lote("PLACA_VEICULO"));
-  }
-
-  // 3., 4.
-  if (campo("DATA_RECEPCAO").IsNull()) {
+void TF_OrdemRecebimento::ExigeDataEEntidade() {
+  if (Campo("DATA_RECEPCAO").IsNull()) {
     cadastro::Recusa("O campo Data Recepção é obrigatório. Por favor, verifique!",
-                     detalhe != nullptr ? detalhe->DBEdt_DataRecepcao : nullptr);
+                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_DataRecepcao));
   }
-  if (campo("CODIGO_ENTIDADE").IsNull()) {
+  if (Campo("CODIGO_ENTIDADE").IsNull()) {
     cadastro::Recusa("O campo entidade é obrigatório. Por favor, verifique!",
-                     detalhe != nullptr ? detalhe->DBEdt_Entidade : nullptr);
+                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_Entidade));
   }
+}
 
-  // 5. The invoice number comes from the access key.
-  if (tipo != "D" && ParametroInteiro(*Q_Parametros, "PERMIT_LIBERAR_OR_SEM_CHAVE_NF") == 0) {
-    if (core::Trim(campo("NUMERO_NOTA_ENTRADA").AsString()).empty()) {
-      cadastro::Recusa("É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!",
-                       detalhe != nullptr ? detalhe->DBEdt_ChaveAcessoNFe : nullptr);
-    }
-    ValidarNotaEntrada();
+// Unless the parameters allow an order without its key, the invoice number
+// (which the detail form takes from the access key) is required and checked.
+void TF_OrdemRecebimento::ExigeNotaDaChave() {
+  if (TipoRecepcao() == "D" || ParametroInteiro(*Q_Parametros, "PERMIT_LIBERAR_OR_SEM_CHAVE_NF") != 0) return;
+  if (core::Trim(Campo("NUMERO_NOTA_ENTRADA").AsString()).empty()) {
+    cadastro::Recusa("É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!",
+                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFe));
   }
+  ValidarNotaEntrada();
+}
 
-  // 6.
+void TF_OrdemRecebimento::ExigeOrdemDeCompra() {
+  const std::string tipo = TipoRecepcao();
   if (ParametroInteiro(*Q_Parametros, "OBRIGATORIO_ORDEM_COMPRA") == 1 && tipo.substr(0, 1) != "D" &&
-      tipo.substr(0, 1) != "N" && campo("ANO_ORDEM_COMPRA").IsNull() && campo("NUMERO_ORDEM_COMPRA").IsNull()) {
+      tipo.substr(0, 1) != "N" && Campo("ANO_ORDEM_COMPRA").IsNull() && Campo("NUMERO_ORDEM_COMPRA").IsNull()) {
     cadastro::Recusa("A ordem de compra é campo obrigatório. Por favor, verifique!",
-                     detalhe != nullptr ? detalhe->DBEdt_OrdemCompra : nullptr);
+                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_OrdemCompra));
   }
+}
 
-  // 7.
-  if (tipo != "M" && campo("CODIGO_ALMOXARIFADO").IsNull()) {
-    Erro("O campo Almoxarifado é obrigatório. Por favor, verifique!");
-    aba(&TF_OrdemRecebimentoDetalhe::TbS_ItensReceber);
-    if (detalhe != nullptr) FocaSePossivel(detalhe->DBEdt_AlmoxarifadoPadrao);
-    throw core::EAbort();
-  }
+void TF_OrdemRecebimento::ExigeAlmoxarifado() {
+  if (TipoRecepcao() == "M" || !Campo("CODIGO_ALMOXARIFADO").IsNull()) return;
+  Erro("O campo Almoxarifado é obrigatório. Por favor, verifique!");
+  MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbS_ItensReceber);
+  if (ui::Control* edit = EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadrao)) FocaSePossivel(edit);
+  throw core::EAbort();
+}
 
-  // 8.
-  if (tipo == "N") ValidarOrdemProducao();
+// Where the parameters require it, a carrier that exists.
+void TF_OrdemRecebimento::ExigeTransportadora() {
+  const std::string tipo = TipoRecepcao();
+  if (ParametroInteiro(*Q_Parametros, "OBRIG_INF_TRANSP_RECEPCAO") != 1 || tipo == "R" || tipo == "N") return;
+  const double transportadora =
+      Campo("SEQUENCIAL_TRANSPORTADORA").IsNull() ? 0 : Campo("SEQUENCIAL_TRANSPORTADORA").AsFloat();
+  const bool invalida =
+      transportadora > 0 && BuscaValor("KAVRO_VEN.Transportadora", "Razao_Social", "Sequencial_Transportadora", "",
+                                       Campo("SEQUENCIAL_TRANSPORTADORA").Value())
+                                .IsClear();
+  if (transportadora > 0 && !invalida) return;
+  Aviso(transportadora <= 0 ? "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!"
+                            : "ATENÇÃO! Transportadora inválida. Por favor, verifique!");
+  MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
+  if (ui::Control* edit = EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora)) FocaSePossivel(edit);
+  throw core::EAbort();
+}
 
-  // 9. The carrier.
-  if (ParametroInteiro(*Q_Parametros, "OBRIG_INF_TRANSP_RECEPCAO") == 1 && tipo != "R" && tipo != "N") {
-    const double transportadora =
-        campo("SEQUENCIAL_TRANSPORTADORA").IsNull() ? 0 : campo("SEQUENCIAL_TRANSPORTADORA").AsFloat();
-    const bool invalida =
-        transportadora > 0 && BuscaValor("KAVRO_VEN.Transportadora", "Razao_Social", "Sequencial_Transportadora", "",
-                                         campo("SEQUENCIAL_TRANSPORTADORA").Value())
-                                  .IsClear();
-    if (transportadora <= 0 || invalida) {
-      Aviso(transportadora <= 0 ? "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!"
-                                : "ATENÇÃO! Transportadora inválida. Por favor, verifique!");
-      aba(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
-      if (detalhe != nullptr) FocaSePossivel(detalhe->DBEdt_Transportadora);
-      throw core::EAbort();
-    }
-  }
+void TF_OrdemRecebimento::ExigePlaca() {
+  const std::string tipo = TipoRecepcao();
+  if (ParametroInteiro(*Q_Parametros, "SOLICITA_PLACA_RECEPCAO") != 1 || tipo == "R" || tipo == "N" ||
+      !core::Trim(Campo("PLACA_VEICULO").AsString()).empty())
+    return;
+  Erro("É necessário informar a Placa Veículo. Por favor, verifique!");
+  MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
+  throw core::EAbort();
+}
 
-  // 10.
-  if (ParametroInteiro(*Q_Parametros, "SOLICITA_PLACA_RECEPCAO") == 1 && tipo != "R" && tipo != "N" &&
-      core::Trim(campo("PLACA_VEICULO").AsString()).empty()) {
-    Erro("É necessário informar a Placa Veículo. Por favor, verifique!");
-    aba(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
-    throw core::EAbort();
-  }
-
-  // 11., 12. Active entity and carrier.
-  if (!campo("CODIGO_ENTIDADE").IsNull() && campo("CODIGO_ENTIDADE").AsFloat() != 0) {
+void TF_OrdemRecebimento::ExigeEntidadeETransportadoraAtivas() {
+  if (!Campo("CODIGO_ENTIDADE").IsNull() && Campo("CODIGO_ENTIDADE").AsFloat() != 0) {
     const core::Variant id =
-        BuscaValor("KAVRO_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "", campo("CODIGO_ENTIDADE").Value());
+        BuscaValor("KAVRO_VEN.ENTIDADE", "ID_ENTIDADE", "CODIGO_ENTIDADE", "", Campo("CODIGO_ENTIDADE").Value());
     if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
       cadastro::Recusa(
           "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
-          detalhe != nullptr ? detalhe->DBEdt_Entidade : nullptr);
+          EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_Entidade));
     }
   }
-  if (!campo("SEQUENCIAL_TRANSPORTADORA").IsNull() && campo("SEQUENCIAL_TRANSPORTADORA").AsFloat() != 0) {
+  if (!Campo("SEQUENCIAL_TRANSPORTADORA").IsNull() && Campo("SEQUENCIAL_TRANSPORTADORA").AsFloat() != 0) {
     const core::Variant id = BuscaValor("KAVRO_VEN.Transportadora", "id_entidade", "Sequencial_Transportadora", "",
-                                        campo("SEQUENCIAL_TRANSPORTADORA").Value());
+                                        Campo("SEQUENCIAL_TRANSPORTADORA").Value());
     if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
       cadastro::Recusa(
           "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de "
           "Entidades! ");
     }
   }
+}
 
-  // 13. Entries are checked against the expected boxes when their key changes.
-  if (tipo == "E" && !campo("CODIGO_ENTIDADE").IsNull() && campo("CODIGO_ENTIDADE").AsFloat() > 0 &&
-      !campo("NUMERO_NOTA_ENTRADA").IsNull() && campo("NUMERO_NOTA_ENTRADA").AsFloat() > 0) {
-    bool verifica = StatusQuery == data::dsInsert;
-    if (StatusQuery == data::dsEdit) {
-      for (const char* nome : {"CODIGO_ENTIDADE", "NUMERO_NOTA_ENTRADA", "SERIE", "TIPO_RECEPCAO"}) {
-        if (campo(nome).Value() != campo(nome).OldValue()) {
-          verifica = true;
-          break;
-        }
+// An entry is checked against the expected boxes when it is new or when its
+// entity, document, series or type changed (one check at most).
+void TF_OrdemRecebimento::ConfereConsistenciaDaEntrada() {
+  if (TipoRecepcao() != "E" || Campo("CODIGO_ENTIDADE").IsNull() || Campo("CODIGO_ENTIDADE").AsFloat() <= 0 ||
+      Campo("NUMERO_NOTA_ENTRADA").IsNull() || Campo("NUMERO_NOTA_ENTRADA").AsFloat() <= 0)
+    return;
+  bool verifica = StatusQuery == data::dsInsert;
+  if (StatusQuery == data::dsEdit) {
+    for (const char* nome : {"CODIGO_ENTIDADE", "NUMERO_NOTA_ENTRADA", "SERIE", "TIPO_RECEPCAO"}) {
+      if (Campo(nome).Value() != Campo(nome).OldValue()) {
+        verifica = true;
+        break;
       }
     }
-    if (verifica) ValidarConsistenciaEntrada();
   }
+  if (verifica) ValidarConsistenciaEntrada();
+}
 
-  // 14., 15. Slaughter traceability.
-  if (campo("UTILIZA_RASTREABILIDADE_ABATE").AsInteger() == 1) {
-    if (campo("SIF").IsNull()) {
-      Erro("Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu respectivo "
-           "número (Ex. SIF)!");
-      aba(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
-      throw core::EAbort();
-    }
-    if (campo("ID_DESTINO_ABATE").IsNull() && campo("TIPO_RASTREABILIDADE").AsString() == "A") {
-      Erro("O campo Habilitação é obrigatório. Por favor, verifique!");
-      aba(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
-      throw core::EAbort();
-    }
+// Slaughter traceability needs the supplier's sanitary registration and, for
+// slaughter-type traceability, the habilitation.
+void TF_OrdemRecebimento::ExigeRastreabilidadeDoAbate() {
+  if (Campo("UTILIZA_RASTREABILIDADE_ABATE").AsInteger() != 1) return;
+  if (Campo("SIF").IsNull()) {
+    Erro("Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu respectivo "
+         "número (Ex. SIF)!");
+    MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
+    throw core::EAbort();
   }
-  if (detalhe != nullptr && campo("TIPO_RASTREABILIDADE").AsString() == "P") {
-    campo("ID_DESTINO_ABATE").Clear();
-    campo("PROCEDENCIA").Clear();
-    campo("UTILIZA_SEQUENCIA_PECA_BANDA").SetAsInteger(0);
+  if (Campo("ID_DESTINO_ABATE").IsNull() && Campo("TIPO_RASTREABILIDADE").AsString() == "A") {
+    Erro("O campo Habilitação é obrigatório. Por favor, verifique!");
+    MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
+    throw core::EAbort();
   }
+}
 
-  // 16., 17. Material reception under the BRC normative.
-  if (tipo == "I" && ParametroInteiro(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") == 0) {
+// Traceability by piece keeps no slaughter destination, origin or band sequence.
+void TF_OrdemRecebimento::LimpaRastreabilidadePorPeca() {
+  if (F_OrdemRecebimentoDetalhe == nullptr || Campo("TIPO_RASTREABILIDADE").AsString() != "P") return;
+  Campo("ID_DESTINO_ABATE").Clear();
+  Campo("PROCEDENCIA").Clear();
+  Campo("UTILIZA_SEQUENCIA_PECA_BANDA").SetAsInteger(0);
+}
+
+// Material reception (type 'I') under the BRC normative: entered by hand, from
+// a supplier homologated today and not revoked, with its purchase order.
+void TF_OrdemRecebimento::ExigeNormativaBrc() {
+  if (TipoRecepcao() != "I") return;
+  if (ParametroInteiro(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") == 0) {
     cadastro::Recusa(
         "Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza "
         "Normativa "
         "BRC!");
   }
-  if (tipo == "I") {
-    campo("FORMA_ENTRADA").SetAsString("M");
-    data::Query brc("Data_Base");
-    brc.SQL().SetText(
-        "SELECT 1\n"
-        "  FROM KAVRO_VEN.ENTIDADE E\n"
-        " INNER JOIN KAVRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
-        " INNER JOIN KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR H ON H.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR\n"
-        " WHERE E.CODIGO_ENTIDADE = :codigo_entidade\n"
-        "   AND TRUNC(SYSDATE) BETWEEN H.DATA_INICIAL AND H.DATA_FINAL\n"
-        "   AND H.DATA_REVOGACAO IS NULL");
-    brc.ParamByName("codigo_entidade").SetValue(campo("CODIGO_ENTIDADE").Value());
-    brc.Open();
-    if (brc.IsEmpty()) {
-      cadastro::Recusa("Fornecedor não Homologado nas Normativas BRC!", ui::MsgType::Warning);
-    }
-    if (campo("NUMERO_ORDEM_COMPRA").AsString().empty()) {
-      cadastro::Recusa("É Necessário informar a Ordem de Compra!", ui::MsgType::Warning);
-    }
+  Campo("FORMA_ENTRADA").SetAsString("M");
+  data::Query brc("Data_Base");
+  brc.SQL().SetText(
+      "SELECT 1\n"
+      "  FROM KAVRO_VEN.ENTIDADE E\n"
+      " INNER JOIN KAVRO_MAT.FORNECEDOR F ON F.ID_ENTIDADE = E.ID_ENTIDADE\n"
+      " INNER JOIN KAVRO_MAT.BRC_HOMOLOG_FORNECEDOR H ON H.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR\n"
+      " WHERE E.CODIGO_ENTIDADE = :codigo_entidade\n"
+      "   AND TRUNC(SYSDATE) BETWEEN H.DATA_INICIAL AND H.DATA_FINAL\n"
+      "   AND H.DATA_REVOGACAO IS NULL");
+  brc.ParamByName("codigo_entidade").SetValue(Campo("CODIGO_ENTIDADE").Value());
+  brc.Open();
+  if (brc.IsEmpty()) {
+    cadastro::Recusa("Fornecedor não Homologado nas Normativas BRC!", ui::MsgType::Warning);
   }
+  if (Campo("NUMERO_ORDEM_COMPRA").AsString().empty()) {
+    cadastro::Recusa("É Necessário informar a Ordem de Compra!", ui::MsgType::Warning);
+  }
+}
 
-  // 18. Pallets.
-  if (campo("PALETIZAR").AsInteger() == 0) {
-    campo("TIPO_PALLET").Clear();
-    campo("ID_MODELO_PALLET").Clear();
-  } else if (campo("TIPO_PALLET").AsString() == "E") {
-    campo("ID_MODELO_PALLET").Clear();
-  } else if (campo("TIPO_PALLET").AsString() == "M" && campo("ID_MODELO_PALLET").AsString().empty()) {
+// Without palletizing there is no pallet type or model; a pallet by count has
+// no model; a pallet by model needs one.
+void TF_OrdemRecebimento::AjustaPallet() {
+  if (Campo("PALETIZAR").AsInteger() == 0) {
+    Campo("TIPO_PALLET").Clear();
+    Campo("ID_MODELO_PALLET").Clear();
+  } else if (Campo("TIPO_PALLET").AsString() == "E") {
+    Campo("ID_MODELO_PALLET").Clear();
+  } else if (Campo("TIPO_PALLET").AsString() == "M" && Campo("ID_MODELO_PALLET").AsString().empty()) {
     cadastro::Recusa("É necessário informar o Modelo do Pallet!");
   }
 }

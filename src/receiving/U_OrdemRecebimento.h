@@ -26,6 +26,8 @@
 #include "platform/ui/GridView.h"
 #include "platform/ui/StdCtrls.h"
 
+class TF_OrdemRecebimentoDetalhe;
+
 class TF_OrdemRecebimento : public TF_EntryGrid5 {
  public:
   explicit TF_OrdemRecebimento(ui::Component* owner = nullptr);
@@ -121,6 +123,28 @@ class TF_OrdemRecebimento : public TF_EntryGrid5 {
   //! Runs the detail form for one action: acao gets the new form; the form
   //! is freed and the list reopened afterwards, also when acao raises.
   void ExecutaDetalhe(const std::function<void()>& acao);
+
+  // The header checks MainTableBeforePost runs, in its order.
+  void CopiaLoteDaDevolucao();
+  void ExigeDataEEntidade();
+  void ExigeNotaDaChave();
+  void ExigeOrdemDeCompra();
+  void ExigeAlmoxarifado();
+  void ExigeTransportadora();
+  void ExigePlaca();
+  void ExigeEntidadeETransportadoraAtivas();
+  void ConfereConsistenciaDaEntrada();
+  void ExigeRastreabilidadeDoAbate();
+  void LimpaRastreabilidadePorPeca();
+  void ExigeNormativaBrc();
+  void AjustaPallet();
+  std::string TipoRecepcao() const;
+  data::Field& Campo(const char* nome) const;
+  //! Brings a tab sheet of the open detail form to the front (none open: nothing).
+  void MostraAbaDoDetalhe(ui::TabSheet* TF_OrdemRecebimentoDetalhe::*aba) const;
+  //! An edit of the open detail form, nullptr when none is open.
+  template <class Edit>
+  ui::Control* EditDoDetalhe(Edit* TF_OrdemRecebimentoDetalhe::*edit) const;
 };
 
 extern TF_OrdemRecebimento* F_OrdemRecebimento;

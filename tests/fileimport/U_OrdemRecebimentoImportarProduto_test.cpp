@@ -340,7 +340,8 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
     ordem.btn_importarClick(ordem.btn_importar);
     EXPECT_FALSE(ordem.Q_ConsistenciaLeitura->IsEmpty()) << "the order shows the expected boxes";
     EXPECT_EQ(F_OrdemRecebimentoImportarProduto, nullptr) << "the batch forms are released";
-    // The batch and its layout wait in the order's edit buffer for the order's save.
+    // The batch and its layout are in the order, stored with the batch:
+    // leaving the order unsaved afterwards ("No" on close) keeps both.
     data::Query& c = *ordem.MainTable;
     lote = c.FieldByName("ID_IMPORTACAO_PRODUTO").AsInt64();
     EXPECT_EQ(c.FieldByName("ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
@@ -354,6 +355,9 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
   EXPECT_EQ(testsupport::Coluna(r, 0, "ID_IMPORTACAO_PRODUTO").AsInt64(), lote);
   EXPECT_EQ(testsupport::Coluna(r, 0, "ORIGEM").AsString(), "R");
   EXPECT_EQ(testsupport::Coluna(r, 0, "STATUS").AsString(), "I");
+  EXPECT_EQ(fx.Scalar("SELECT ID_IMPORTACAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 31")
+                .AsInt64(),
+            lote);
 }
 
 }  // namespace
