@@ -379,6 +379,9 @@ TEST_F(DetailGrid5, YesTwiceToASaveThatKeepsFailingEndsTheWindowWithTheError) {
   script.OnModal("F_Teste5", [&](ui::Form& f) {
     int falhas = 0;
     form->OnCommit = [&falhas](bool) { throw core::Exception(++falhas == 1 ? "primeira falha" : "falhou ao gravar"); };
+    script.ExpectError("primeira falha");
+    script.ExpectError("falhou ao gravar");
+    script.ExpectError("Não foi possível fechar o formulário: falhou ao gravar");
     ui::user::Enter(*form->edtNome, "UM");
     for (ui::ModalResult resposta : {ui::mrYes, ui::mrCancel, ui::mrYes, ui::mrYes}) {
       script.Answer(resposta);
