@@ -10,80 +10,28 @@
 
 #define PATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
-PATCH_EXPORT void ex_imprime_nota_entrada_vastori(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaVastori(owner, rdprint, nota);
-}
+// The one shape of every entry-invoice export: the host's arguments handed
+// to the layout routine as they are.
+#define NOTA_ENTRADA_EXPORT(exportacao, rotina)                                                   \
+  PATCH_EXPORT void exportacao(ui::Component* owner, print::CharPrinter* rdprint, double nota) { \
+    rotina(owner, rdprint, nota);                                                                 \
+  }
 
-PATCH_EXPORT void ex_imprime_nota_entrada_vastori_vudozu(ui::Component* owner, print::CharPrinter* rdprint,
-                                                         double nota) {
-  ImprimeNotaEntradaVastoriVudozu(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_vastori_duvore(ui::Component* owner, print::CharPrinter* rdprint,
-                                                         double nota) {
-  ImprimeNotaEntradaVastoriDuvore(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_ImpressaoNotaEntradaMorvidel(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaMorvidel(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_celvano(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaCelvano(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_ImprimeNotaEntradaOlvesa(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaOlvesa(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_lumbrava(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaLumbrava(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_ImprimeNotaEntradaLumbravaNovo(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaLumbravaNovo(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_ImpressaoNotaEntradaTesqualsDaduradezadi(ui::Component* owner, print::CharPrinter* rdprint,
-                                                              double nota) {
-  ImprimeNotaEntradaTesqualsDaduradezadi(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_vastori_continuo(ui::Component* owner, print::CharPrinter* rdprint,
-                                                           double nota) {
-  ImprimeNotaEntradaVastoriContinuo(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_vastori_vivuzezo(ui::Component* owner, print::CharPrinter* rdprint,
-                                                           double nota) {
-  ImprimeNotaEntradaVastoriVivuzezo(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_vastori_zuvezoze(ui::Component* owner, print::CharPrinter* rdprint,
-                                                           double nota) {
-  ImprimeNotaEntradaVastoriZuvezoze(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_fenlora(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaFenlora(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_dramenCP(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaDramenCP(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_pradomi(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaPradomi(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_ternalux(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaTernalux(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_quibra(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaQuibra(owner, rdprint, nota);
-}
-
-PATCH_EXPORT void ex_imprime_nota_entrada_tavelmo(ui::Component* owner, print::CharPrinter* rdprint, double nota) {
-  ImprimeNotaEntradaTavelmo(owner, rdprint, nota);
-}
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_vastori, ImprimeNotaEntradaVastori)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_vastori_vudozu, ImprimeNotaEntradaVastoriVudozu)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_vastori_duvore, ImprimeNotaEntradaVastoriDuvore)
+NOTA_ENTRADA_EXPORT(ex_ImpressaoNotaEntradaMorvidel, ImprimeNotaEntradaMorvidel)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_celvano, ImprimeNotaEntradaCelvano)
+NOTA_ENTRADA_EXPORT(ex_ImprimeNotaEntradaOlvesa, ImprimeNotaEntradaOlvesa)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_lumbrava, ImprimeNotaEntradaLumbrava)
+NOTA_ENTRADA_EXPORT(ex_ImprimeNotaEntradaLumbravaNovo, ImprimeNotaEntradaLumbravaNovo)
+NOTA_ENTRADA_EXPORT(ex_ImpressaoNotaEntradaTesqualsDaduradezadi, ImprimeNotaEntradaTesqualsDaduradezadi)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_vastori_continuo, ImprimeNotaEntradaVastoriContinuo)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_vastori_vivuzezo, ImprimeNotaEntradaVastoriVivuzezo)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_vastori_zuvezoze, ImprimeNotaEntradaVastoriZuvezoze)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_fenlora, ImprimeNotaEntradaFenlora)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_dramenCP, ImprimeNotaEntradaDramenCP)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_pradomi, ImprimeNotaEntradaPradomi)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_ternalux, ImprimeNotaEntradaTernalux)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_quibra, ImprimeNotaEntradaQuibra)
+NOTA_ENTRADA_EXPORT(ex_imprime_nota_entrada_tavelmo, ImprimeNotaEntradaTavelmo)

@@ -9,6 +9,7 @@
 #include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "platform/core/Exceptions.h"
+#include "support/ImportacaoFixture.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
 #include "fileimport/LinhaVostrale.h"
@@ -23,28 +24,15 @@ using namespace linhavostrale;
 class ImportacaoArquivoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pasta_ = fs::temp_directory_path() / ("fileimport-" + std::to_string(::getpid()));
-    fs::create_directories(pasta_);
-    for (const char* sql : {
-             "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (1, 'Vostrale ERP', 'X', 1)",
-             "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (2401, 'Rio Claro', '24010203000104', 1)",
-             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
-             "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
-             "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
-             "INSERT INTO KAVRO_VEN.FORNECEDOR_INTEGRACAO (ID_FORNECEDOR_INTEGRACAO, CNPJ) VALUES (1, '24010203000104')",
-             "INSERT INTO KAVRO_PEC.ESPECIE_GADO_INTEGRA (ID_ESPECIE_GADO_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_ESPECIE_GADO_ORIGEM) VALUES (1, 1, 1)",
-             "INSERT INTO KAVRO_PEC.IDADE_INTEGRA (ID_IDADE_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_IDADE_ORIGEM) VALUES (1, 1, 3)",
-             "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (7, 1, 'P', 2401, 1)",
-         })
-      db_.Exec(sql);
+    using namespace importacaoteste;
+    for (const char* sql : {kLayoutVostrale, kFornecedorRioClaro}) db_.Exec(sql);
+    for (const char* sql : kMaterialRioClaro) db_.Exec(sql);
+    for (const char* sql : kIntegracaoRioClaro) db_.Exec(sql);
+    db_.Exec(kLoteSete);
   }
-  void TearDown() override { fs::remove_all(pasta_); }
 
   std::string Arquivo(const std::string& nome, const std::vector<std::string>& linhas) {
-    const fs::path p = pasta_ / nome;
-    std::ofstream f(p, std::ios::binary);
-    for (const auto& l : linhas) f << l << "\r\n";
-    return p.string();
+    return pasta_.Arquivo(nome, linhas);
   }
   bool Importa(const std::string& caminho, ImportacaoArquivo** saida = nullptr) {
     imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, 1, "", ""}, caminho);
@@ -58,7 +46,7 @@ class ImportacaoArquivoTest : public ::testing::Test {
 
   testsupport::StandInDb db_;
   testsupport::ScriptedInteraction ui_;
-  fs::path pasta_;
+  importacaoteste::PastaTemporaria pasta_{"fileimport-"};
   std::unique_ptr<ImportacaoArquivo> imp_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
+#include "support/ImportacaoFixture.h"
 #include "support/StandInDb.h"
 
 namespace {
@@ -18,26 +19,14 @@ using namespace linhavostrale;
 class ImportacaoConcorrente : public ::testing::Test {
  protected:
   void SetUp() override {
-    pasta_ = fs::temp_directory_path() / ("fileimport-conc-" + std::to_string(::getpid()));
-    fs::create_directories(pasta_);
-    for (const char* sql : {
-             "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (1, 'Vostrale ERP', 'X', 1)",
-             "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (2401, 'Rio Claro', '24010203000104', 1)",
-             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
-             "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
-             "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
-             "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (7, 1, 'P', 2401, 1)",
-             "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (8, 1, 'P', 2401, 1)",
-         })
-      db_.Exec(sql);
+    using namespace importacaoteste;
+    for (const char* sql : {kLayoutVostrale, kFornecedorRioClaro}) db_.Exec(sql);
+    for (const char* sql : kMaterialRioClaro) db_.Exec(sql);
+    db_.Exec(kLoteSete);
+    db_.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (8, 1, 'P', 2401, 1)");
   }
-  void TearDown() override { fs::remove_all(pasta_); }
 
-  std::string Arquivo(const std::string& nome, const std::string& conteudo) {
-    const fs::path p = pasta_ / nome;
-    std::ofstream(p, std::ios::binary) << conteudo;
-    return p.string();
-  }
+  std::string Arquivo(const std::string& nome, const std::string& conteudo) { return pasta_.Bytes(nome, conteudo); }
   //! One import on session s into batch lote, without any box shown.
   static bool Importa(oradb::Session& s, int64_t lote, const std::string& caminho, std::string* falha = nullptr,
                       std::vector<fileimport::Inconsistencia>* linhas = nullptr) {
@@ -51,7 +40,7 @@ class ImportacaoConcorrente : public ::testing::Test {
   int64_t Conta(const char* sql) { return db_.Scalar(sql).AsInt64(); }
 
   testsupport::StandInDb db_;
-  fs::path pasta_;
+  importacaoteste::PastaTemporaria pasta_{"fileimport-conc-"};
 };
 
 TEST_F(ImportacaoConcorrente, TwoWorkstationsImportingOneBoxAtOnceStoreItOnce) {

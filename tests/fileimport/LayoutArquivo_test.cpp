@@ -17,6 +17,7 @@
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/LibraryFixture.h"
+#include "support/OrdemRecebimentoFixture.h"
 #include "support/ScriptedInteraction.h"
 
 namespace {
@@ -614,13 +615,8 @@ TEST_F(Layouts, PreviewDeOutroFormularioLiberaTudoTambemNaFalha) {
 }
 
 TEST_F(Layouts, OBotaoLayoutDaOrdemPedeOLayoutDoFornecedorEMostraSeuRelatorio) {
+  for (const char* sql : recebimentoteste::kEmpresaUm) fx.Exec(sql);
   for (const char* sql : {
-           "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', '11.111.111/0001-11')",
-           "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(1); END;",
-           "INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA) VALUES (1)",
-           "INSERT INTO KAVRO_VEN.PARAMETROS (CODIGO_EMPRESA, PERMIT_LIBERAR_OR_SEM_CHAVE_NF) VALUES (1, 1)",
-           "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
-           "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
            "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES (1, 2402, 'Vale Verde', "
            "'24020304000105', 1)",
            "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) VALUES (2402, 1, 'Vale Verde', "

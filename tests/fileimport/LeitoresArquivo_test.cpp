@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
+#include "support/ImportacaoFixture.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
 
@@ -58,23 +59,19 @@ std::string Linha251(const std::string& caixa, const std::string& tara1 = "00015
 class LeitoresArquivoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pasta_ = fs::temp_directory_path() / ("leitores-" + std::to_string(::getpid()));
-    fs::create_directories(pasta_);
     for (const char* sql : {
              "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (2, 'CSV', 'C', 1)",
              "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (3, 'TXT - 218 Posições', 'X', 1)",
              "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (4, 'TXT - 251 Posições', 'X', 1)",
-             "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (2401, 'Rio Claro', '24010203000104')",
-             "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
-             "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
-             "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
+             "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC) VALUES (2401, 'Rio Claro', '24010203000104')"})
+      db_.Exec(sql);
+    for (const char* sql : importacaoteste::kMaterialRioClaro) db_.Exec(sql);
+    for (const char* sql : {
              "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (2, 2401, 2401, '941')",
              "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (7, 1, 'P', 2401, 2)",
          })
       db_.Exec(sql);
   }
-  void TearDown() override { fs::remove_all(pasta_); }
-
   // A layout of that format with fields "NAME MASK" in file order.
   int64_t Layout(const char* formato, const std::vector<std::pair<std::string, std::string>>& campos) {
     const int64_t id = ++ultimo_layout_;
@@ -90,15 +87,9 @@ class LeitoresArquivoTest : public ::testing::Test {
   }
 
   std::string Arquivo(const std::string& nome, const std::vector<std::string>& linhas) {
-    std::string bytes;
-    for (const auto& l : linhas) bytes += l + "\r\n";
-    return Bytes(nome, bytes);
+    return pasta_.Arquivo(nome, linhas);
   }
-  std::string Bytes(const std::string& nome, const std::string& bytes) {
-    const fs::path p = pasta_ / nome;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p.string();
-  }
+  std::string Bytes(const std::string& nome, const std::string& bytes) { return pasta_.Bytes(nome, bytes); }
   // Imports into batch 7 with the order's invoice 5501 series 1; status back to "P" first.
   bool Importa(int64_t layout, const std::string& caminho) {
     db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P' WHERE ID_IMPORTACAO_PRODUTO = 7");
@@ -125,7 +116,7 @@ class LeitoresArquivoTest : public ::testing::Test {
 
   testsupport::StandInDb db_;
   testsupport::ScriptedInteraction ui_;
-  fs::path pasta_;
+  importacaoteste::PastaTemporaria pasta_{"leitores-"};
   int64_t ultimo_layout_ = 100;
   std::unique_ptr<ImportacaoArquivo> imp_;
 };

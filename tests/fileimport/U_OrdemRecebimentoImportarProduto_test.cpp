@@ -20,6 +20,7 @@
 #include "receiving/Rotinas_Recebimento.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "support/ImportacaoFixture.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
@@ -40,37 +41,27 @@ const char* const kSemeadura[] = {
     "INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_NORMATIVA_BRC) VALUES (1, 0)",
     "INSERT INTO KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, DESCRICAO, ESPECIE_RELACIONADA) VALUES (61, 'Recepção', 'REC')",
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
-    "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (1, 'Vostrale ERP', 'X', 1)",
+    importacaoteste::kLayoutVostrale,
     "INSERT INTO KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC (ID_LAYOUT_ARQUIVO_EXP_REC, DESCRICAO, FORMATO, USO_INTERNO) VALUES (2, 'CSV', 'C', 1)",
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) VALUES (1, 2401, 'Rio Claro', '24010203000104', 1)",
     "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, ID_LAYOUT_ARQUIVO_EXP_REC) VALUES (2401, 1, 'Rio Claro', '24010203000104', 1)",
-    "INSERT INTO KAVRO_MAT.MATERIAL (CODIGO_MATERIAL, NOME) VALUES (2401, 'Traseiro')",
-    "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, CODIGO_MATERIAL) VALUES (2401, 2401, 'TRASEIRO', 2401)",
-    "INSERT INTO KAVRO_MAT.MATERIAL_FORNECEDOR (SEQUENCIAL_MATERIAL_FORNECEDOR, CODIGO_FORNECEDOR, CODIGO_MATERIAL, CODIGO_MATERIAL_FORNECEDOR) VALUES (1, 2401, 2401, 'TR100')",
-    "INSERT INTO KAVRO_VEN.FORNECEDOR_INTEGRACAO (ID_FORNECEDOR_INTEGRACAO, CNPJ) VALUES (1, '24010203000104')",
-    "INSERT INTO KAVRO_PEC.ESPECIE_GADO_INTEGRA (ID_ESPECIE_GADO_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_ESPECIE_GADO_ORIGEM) VALUES (1, 1, 1)",
-    "INSERT INTO KAVRO_PEC.IDADE_INTEGRA (ID_IDADE_INTEGRA, ID_FORNECEDOR_INTEGRACAO, ID_IDADE_ORIGEM) VALUES (1, 1, 3)",
 };
 
 class LoteImportacao : public ::testing::Test {
  protected:
   void SetUp() override {
     for (const char* sql : kSemeadura) fx.Exec(sql);
+    for (const char* sql : importacaoteste::kMaterialRioClaro) fx.Exec(sql);
+    for (const char* sql : importacaoteste::kIntegracaoRioClaro) fx.Exec(sql);
     ui::App().OnException = nullptr;
-    pasta_ = fs::temp_directory_path() / ("fileimport-forms-" + std::to_string(::getpid()));
-    fs::create_directories(pasta_);
   }
   void TearDown() override {
     if (F_OrdemRecebimentoImportarProduto != nullptr) F_OrdemRecebimentoImportarProduto->Free();
     if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
-    fs::remove_all(pasta_);
   }
 
   std::string Arquivo(const std::string& nome, const std::vector<std::string>& linhas) {
-    const fs::path p = pasta_ / nome;
-    std::ofstream f(p, std::ios::binary);
-    for (const auto& l : linhas) f << l << "\r\n";
-    return p.string();
+    return pasta_.Arquivo(nome, linhas);
   }
   void Lote(int id, const std::string& status, int empresa = 1, const std::string& origem = "R") {
     fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, CODIGO_FORNECEDOR, "
@@ -114,7 +105,7 @@ class LoteImportacao : public ::testing::Test {
 
   testsupport::LibraryFixture fx;
   testsupport::ScriptedInteraction ui_;
-  fs::path pasta_;
+  importacaoteste::PastaTemporaria pasta_{"fileimport-forms-"};
 };
 
 TEST_F(LoteImportacao, ReloadListsTheCompanysBatchesInEveryStatusOrOnlyTheOneAsked) {
@@ -240,7 +231,7 @@ TEST_F(LoteImportacao, FilesAddedAndRemovedThroughTheDetailForm) {
     EXPECT_EQ(d.Q_ItensImportados->RecordCount(), 2) << "the refused file stored nothing";
 
     ui_.ClearRecords();
-    d.edtCaminhoArquivo->SetText((pasta_ / "nao-existe.txt").string());
+    d.edtCaminhoArquivo->SetText((pasta_.Caminho() / "nao-existe.txt").string());
     ui::user::Click(*d.btnAdicionaArquivo);
     EXPECT_EQ(ui_.LastMessage().text, "Falha ao importar o arquivo.\rArquivo informado não localizado. Por favor verifique.");
     EXPECT_TRUE(d.edtCaminhoArquivo->Text().empty());

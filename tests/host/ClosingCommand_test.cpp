@@ -1,53 +1,16 @@
 // closing, run on the demo database as a person closes a receiving order from
 // the office and undoes the closing, each through the order's button under a
 // script: the counts it prints, and the session's company it leaves.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/HostDemoFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class ClosingCommand : public ::testing::Test {
+class ClosingCommand : public testsupport::DemoNoHost {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("closing_command_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ASSERT_EQ(Host("demo"), 0) << Saida();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  ClosingCommand() : DemoNoHost("closing_command_") {}
 
-  //! Exit status of host_standin --db demo.db [--script FILE] COMMAND, with stdin from entrada when given.
-  int Host(const std::string& comando, const std::string& entrada = {}, const std::string& script = {}) {
-    std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
-                      (dir_ / "out").string();
-    if (!script.empty()) {
-      std::ofstream(dir_ / "script.jsonl") << script;
-      cmd += " --script " + (dir_ / "script.jsonl").string();
-    }
-    cmd += " " + comando;
-    if (!entrada.empty()) {
-      std::ofstream(dir_ / "stdin.txt") << entrada;
-      cmd += " < " + (dir_ / "stdin.txt").string();
-    }
-    cmd += " > " + (dir_ / "stdout.txt").string() + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string Saida() const {
-    std::ifstream f(dir_ / "stdout.txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
   //! The order 3301's steps: the list on company 1 and the order's day, the
   //! order's button clicked, the question answered Yes.
   static std::string Script(const std::string& pergunta) {
@@ -60,7 +23,6 @@ class ClosingCommand : public ::testing::Test {
            "{\"step\": \"pergunta\", \"question\": \"" +
            pergunta + "\", \"answer\": \"Yes\"}\n";
   }
-  fs::path dir_;
 };
 
 TEST_F(ClosingCommand, ClosesAndUndoesGivingTheSessionItsCompanyBack) {

@@ -1,57 +1,22 @@
 // import, run as a person imports a supplier file into a receiving order on
 // the demo database: through the order's import button and the batch form,
 // the batch recorded in the order, a refused file storing nothing.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "fileimport/LinhaVostrale.h"
+#include "support/HostDemoFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ImportCommand : public ::testing::Test {
+class ImportCommand : public testsupport::DemoNoHost {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("import_command_" + std::to_string(getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    ASSERT_EQ(Host("demo", ""), 0) << Saida();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  ImportCommand() : DemoNoHost("import_command_") {}
 
-  //! Exit status of host_standin --db demo.db COMMAND, with stdin from entrada when given.
-  int Host(const std::string& comando, const std::string& entrada) {
-    std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
-                      (dir_ / "out").string() + " " + comando;
-    if (!entrada.empty()) {
-      std::ofstream(dir_ / "stdin.txt") << entrada;
-      cmd += " < " + (dir_ / "stdin.txt").string();
-    }
-    cmd += " > " + (dir_ / "stdout.txt").string() + " 2>&1";
-    const int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-  std::string Saida() const {
-    std::ifstream f(dir_ / "stdout.txt");
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
-  //! A file of the output folder.
-  std::string Le(const std::string& nome) const {
-    std::ifstream f(dir_ / "out" / nome);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-  }
   //! The last line printed by the sql command for one query.
   std::string Valor(const std::string& sql) {
     Host("sql", sql + ";\n");
@@ -59,7 +24,6 @@ class ImportCommand : public ::testing::Test {
     while (!s.empty() && s.back() == '\n') s.pop_back();
     return s.substr(s.rfind('\n') + 1);
   }
-  fs::path dir_;
 };
 
 TEST_F(ImportCommand, StoresThroughTheOrdersButtonAndRefusesWithoutLosingAnything) {

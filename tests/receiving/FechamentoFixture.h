@@ -16,9 +16,8 @@
 #include "platform/ui/Dispatch.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
-#include "OrdemFixture.h"
 #include "support/LibraryFixture.h"
-#include "support/ScriptedInteraction.h"
+#include "support/OrdemRecebimentoFixture.h"
 
 namespace recebimentoteste {
 
@@ -97,50 +96,17 @@ inline void FormaEntrada(testsupport::LibraryFixture& fx, int id, int ordem, int
            {"4", core::Variant(forma)}});
 }
 
-class FechamentoTeste : public ::testing::Test {
+class FechamentoTeste : public OrdemTeste {
  protected:
-  using Detalhe = TF_OrdemRecebimentoDetalhe;
-
   void SetUp() override {
     for (const char* sql : kSemeaduraFechamento) fx.Exec(sql);
-  }
-  void TearDown() override {
-    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
-  }
-
-  //! An open order of supplier 100, company 1, received today, invoice 123 series '1'.
-  void Ordem(int id, const std::string& tipo = "C", const std::string& extra = {}) {
-    InsereOrdem(fx, id, tipo, extra);
   }
 
   //! Opens the list and runs passo in the detail form of order id; the
   //! header's changes still pending afterwards are given up.
   void NoDetalhe(int id, const std::function<void(Detalhe&)>& passo) {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      visto = true;
-      auto& d = static_cast<Detalhe&>(f);
-      passo(d);
-      if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-      d.Cabecalho().CancelUpdates();
-    });
-    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
-    ui::user::Click(*F_OrdemRecebimento->B_Altera);
-    EXPECT_TRUE(visto);
-    F_OrdemRecebimento->Free();
+    AbreDetalhe(id, passo, {.acusaExcecao = false});
   }
-
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
-  }
-  int64_t Conta(const std::string& sql) { return fx.Scalar(sql).AsInt64(); }
-
-  testsupport::LibraryFixture fx;
-  testsupport::ScriptedInteraction ui_;
 };
 
 }  // namespace recebimentoteste

@@ -16,9 +16,7 @@
 #include "receiving/U_OrdemRecebimentoDetalheGerarItens.h"
 #include "receiving/U_OrdemRecebimentoDetalheItemProgramado.h"
 #include "framework/U_Preview.h"
-#include "OrdemFixture.h"
-#include "support/LibraryFixture.h"
-#include "support/ScriptedInteraction.h"
+#include "support/OrdemRecebimentoFixture.h"
 
 namespace {
 
@@ -26,8 +24,7 @@ using Detalhe = TF_OrdemRecebimentoDetalhe;
 
 const char* const kSemeadura[] = {
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (20, 1, 'Materiais')",
-    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
-    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22')",
+    recebimentoteste::kFornecedorUm,
     // Products: 501 automatic standard weight, 502 plain, 503 "SE", 504 "EP", 505 prints its label.
     "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
     "CODIGO_MATERIAL, MOVIMENTACAO_PRODUCAO, PERMITE_PESO_PADRAO, TIPO_PESO_PADRAO) "
@@ -62,41 +59,18 @@ const char* const kSemeadura[] = {
 // A palletized order whose pallets follow a model.
 const char* const kPaletizada = "PALETIZAR = 1, TIPO_PALLET = 'M', ID_MODELO_PALLET = 1";
 
-class ItensOrdem : public ::testing::Test {
+class ItensOrdem : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     recebimentoteste::InsereEmpresa(fx);
     for (const char* sql : kSemeadura) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }
-  void TearDown() override {
-    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
-  }
 
-  void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
-    recebimentoteste::InsereOrdem(fx, id, tipo, extra);
-  }
-
-  //! Opens the list, alters order id and runs passo inside its detail form.
-  void NaOrdem(int id, std::function<void(Detalhe&)> passo) {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
-    bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      visto = true;
-      auto& d = static_cast<Detalhe&>(f);
-      // What escapes the step would end the modal form unnoticed.
-      try {
-        passo(d);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected: " << e.what() << (ui_.Messages().empty() ? std::string() : " after \"" + ui_.Messages().back().text + "\"");
-      }
-      if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-      d.Cabecalho().CancelUpdates();
-    });
-    ui::user::Click(*F_OrdemRecebimento->B_Altera);
-    EXPECT_TRUE(visto);
+  //! Opens the list, alters order id and runs passo inside its detail form;
+  //! the list stays open until the test frees it or ends.
+  void NaOrdem(int id, const std::function<void(Detalhe&)>& passo) {
+    AbreDetalhe(id, passo, {.liberaLista = false});
   }
 
   //! Posts the row and expects a refusal with texto and the row left in its state.
@@ -119,10 +93,6 @@ class ItensOrdem : public ::testing::Test {
     i.FieldByName("TIPO_ESTOQUE").SetAsString("E");
   }
 
-  core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
-
-  testsupport::LibraryFixture fx;
-  testsupport::ScriptedInteraction ui_;
 };
 
 // --- Checks before post -----------------------------------------------------------------------------

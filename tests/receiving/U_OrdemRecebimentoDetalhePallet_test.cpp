@@ -22,9 +22,7 @@
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalhePallet.h"
-#include "OrdemFixture.h"
-#include "support/LibraryFixture.h"
-#include "support/ScriptedInteraction.h"
+#include "support/OrdemRecebimentoFixture.h"
 
 namespace {
 
@@ -35,8 +33,7 @@ namespace fs = std::filesystem;
 const std::string kChave(44, '7');
 
 const char* const kSemeadura[] = {
-    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
-    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22')",
+    recebimentoteste::kFornecedorUm,
     // 601 sold by weight (30 kg a box), 602 by the box, 603 not on the invoice.
     "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
     "CODIGO_MATERIAL, CODIGO_UNIDADE_MEDIDA, PESO_LIQUIDO) VALUES (1, 601, 'Alcatra', 'Alcatra', 9001, 'KG', 30)",
@@ -59,7 +56,7 @@ const char* const kSemeadura[] = {
     "'^XA^FO50,50^FD<<id_pallet>>^FS^FO50,100^FD<<Codigo_Produto>> <<DESCRICAO>>^FS^XZ')",
 };
 
-class Pallets : public ::testing::Test {
+class Pallets : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     std::string pasta = (fs::path(::testing::TempDir()) / "pallets-XXXXXX").string();
@@ -84,7 +81,7 @@ class Pallets : public ::testing::Test {
     for (int produto : {1, 2, 3}) Programado(produto, produto);
   }
   void TearDown() override {
-    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+    OrdemTeste::TearDown();
     print::SetPrinterBackend(nullptr);
     fs::remove_all(spool_);
   }
@@ -103,28 +100,23 @@ class Pallets : public ::testing::Test {
 
   //! Opens order 1's detail, clicks "G&erar Pallets" there and runs passo in the dialog.
   void NoDialogo(std::function<void(Dialogo&)> passo, std::function<void(Detalhe&)> antes = {}) {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(1)));
     bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      auto& d = static_cast<Detalhe&>(f);
-      if (antes) antes(d);
-      ui_.OnModal("F_OrdemRecebimentoDetalhePallet", [&](ui::Form& g) {
-        visto = true;
-        EXPECT_EQ(g.Owner(), &d);
-        try {
-          passo(static_cast<Dialogo&>(g));
-        } catch (const std::exception& e) {
-          ADD_FAILURE() << "unexpected: " << e.what();
-        }
-      });
-      ui::user::Click(*d.btnGerarPallets);
-      EXPECT_EQ(F_OrdemRecebimentoDetalhePallet, nullptr);  // freed afterwards
-      if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-      d.Cabecalho().CancelUpdates();
-    });
-    ui::user::Click(*F_OrdemRecebimento->B_Altera);
+    AbreDetalhe(
+        1,
+        [&](Detalhe& d) {
+          ui_.OnModal("F_OrdemRecebimentoDetalhePallet", [&](ui::Form& g) {
+            visto = true;
+            EXPECT_EQ(g.Owner(), &d);
+            try {
+              passo(static_cast<Dialogo&>(g));
+            } catch (const std::exception& e) {
+              ADD_FAILURE() << "unexpected: " << e.what();
+            }
+          });
+          ui::user::Click(*d.btnGerarPallets);
+          EXPECT_EQ(F_OrdemRecebimentoDetalhePallet, nullptr);  // freed afterwards
+        },
+        {.liberaLista = false, .acusaExcecao = false, .antes = antes});
     EXPECT_TRUE(visto);
   }
 
@@ -158,16 +150,9 @@ class Pallets : public ::testing::Test {
   long long Pallets_(const std::string& condicao = "1 = 1") {
     return fx.Scalar("SELECT COUNT(*) FROM KAVRO_PCP.PALLET WHERE " + condicao).AsInteger();
   }
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
-  }
 
   fs::path spool_;
   std::unique_ptr<print::PrinterBackend> backend_;
-  testsupport::LibraryFixture fx;
-  testsupport::ScriptedInteraction ui_;
 };
 
 // --- The list -------------------------------------------------------------------------------------------

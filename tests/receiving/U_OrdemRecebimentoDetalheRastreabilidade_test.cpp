@@ -25,9 +25,7 @@
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
-#include "OrdemFixture.h"
-#include "support/LibraryFixture.h"
-#include "support/ScriptedInteraction.h"
+#include "support/OrdemRecebimentoFixture.h"
 
 namespace {
 
@@ -35,8 +33,7 @@ using Detalhe = TF_OrdemRecebimentoDetalhe;
 using Dialogo = TF_OrdemRecebimentoDetalheRastreabilidadeAbate;
 
 const char* const kSemeadura[] = {
-    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SIF) "
-    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22', 77)",
+    recebimentoteste::kFornecedorUmComSif,
     // 1: a carcass side (CCO); 2: a boxed product.
     "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
     "TIPO_CLASSIFICACAO, CODIGO_UNIDADE_MEDIDA) VALUES (1, 11, 'Meia carcaça', 'Meia carcaça', 'CCO', 'KG')",
@@ -54,7 +51,7 @@ const char* const kAbate =
     "UTILIZA_RASTREABILIDADE_ABATE = 1, TIPO_RASTREABILIDADE = 'A', UTILIZA_SEQUENCIA_PECA_BANDA = 1, "
     "ID_DESTINO_ABATE = 1";
 
-class Rastreabilidade : public ::testing::Test {
+class Rastreabilidade : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     recebimentoteste::InsereEmpresa(fx);
@@ -63,7 +60,7 @@ class Rastreabilidade : public ::testing::Test {
   }
   void TearDown() override {
     fx.Server().InjectFault(nullptr);
-    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+    OrdemTeste::TearDown();
   }
 
   void Ordem(int id, const std::string& extra) { recebimentoteste::InsereOrdem(fx, id, "C", extra); }
@@ -80,36 +77,15 @@ class Rastreabilidade : public ::testing::Test {
   }
 
   //! Opens the list, alters order id and runs passo inside its detail form on the traceability tab.
-  void NaOrdem(int id, std::function<void(Detalhe&)> passo) {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
-    bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      visto = true;
-      auto& d = static_cast<Detalhe&>(f);
-      d.PageControl1->SelectByUser(d.TbSRastreabilidade);
-      try {
-        passo(d);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected: " << e.what()
-                      << (ui_.Messages().empty() ? std::string() : " after \"" + ui_.Messages().back().text + "\"");
-      }
-      data::Query& q = *d.Q_RastreabilidadeAbate;
-      if (q.State() != data::dsBrowse && q.Active()) q.Cancel();
-      if (q.Active()) q.CancelUpdates();
-      if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-      d.Cabecalho().CancelUpdates();
-    });
-    ui::user::Click(*F_OrdemRecebimento->B_Altera);
-    EXPECT_TRUE(visto);
-    F_OrdemRecebimento->Free();
-  }
-
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
+  void NaOrdem(int id, const std::function<void(Detalhe&)>& passo) {
+    AbreDetalhe(id, passo,
+                {.antes = [](Detalhe& d) { d.PageControl1->SelectByUser(d.TbSRastreabilidade); },
+                 .depois =
+                     [](Detalhe& d) {
+                       data::Query& q = *d.Q_RastreabilidadeAbate;
+                       if (q.State() != data::dsBrowse && q.Active()) q.Cancel();
+                       if (q.Active()) q.CancelUpdates();
+                     }});
   }
   long long Conta(const std::string& condicao) {
     return fx.Scalar("SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE " + condicao).AsInteger();
@@ -124,9 +100,6 @@ class Rastreabilidade : public ::testing::Test {
       q.Post();
     }
   }
-
-  testsupport::LibraryFixture fx;
-  testsupport::ScriptedInteraction ui_;
 };
 
 // --- Checks before a row is posted ------------------------------------------------------------------

@@ -15,9 +15,7 @@
 #include "platform/ui/Dispatch.h"
 #include "receiving/Rotinas_Recebimento.h"
 #include "receiving/U_OrdemRecebimento.h"
-#include "OrdemFixture.h"
-#include "support/LibraryFixture.h"
-#include "support/ScriptedInteraction.h"
+#include "support/OrdemRecebimentoFixture.h"
 
 namespace {
 
@@ -30,8 +28,7 @@ const char* const kSemeadura[] = {
     "VALUES (2, 200, 'Cliente Dois', '66.666.666/0001-66', 1)",
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
     "VALUES (6, 600, 'Fornecedor Inativo', '77.777.777/0001-77', 0)",
-    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SIF) "
-    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22', 77)",
+    recebimentoteste::kFornecedorUmComSif,
     "INSERT INTO KAVRO_FIN.CLIENTE (CODIGO_CLIENTE, ID_ENTIDADE, RAZAO_SOCIAL, CGC) "
     "VALUES (200, 2, 'Cliente Dois', '66.666.666/0001-66')",
     "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO) VALUES (1, 11, 'Costela')",
@@ -41,49 +38,18 @@ const char* const kSemeadura[] = {
 
 using recebimentoteste::Chave;
 
-class DetalheOrdem : public ::testing::Test {
+class DetalheOrdem : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     recebimentoteste::InsereEmpresa(fx);
     for (const char* sql : kSemeadura) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }
-  void TearDown() override {
-    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
-  }
-
-  //! An open order of supplier 100, company 1, received today; extra is "COLUMN = value, ..." set afterwards.
-  void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
-    recebimentoteste::InsereOrdem(fx, id, tipo, extra);
-  }
 
   //! Opens the list and runs passo in the detail form of order id (0: a new order). With descarta the
   //! header's changes are given up, so the form closes without a question.
-  void NoDetalhe(int id, std::function<void(Detalhe&)> passo, bool descarta = true) {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      visto = true;
-      auto& d = static_cast<Detalhe&>(f);
-      try {
-        passo(d);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected: " << e.what();
-      }
-      if (descarta) {
-        if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-        d.Cabecalho().CancelUpdates();
-      }
-    });
-    if (id == 0) {
-      ui::user::Click(*F_OrdemRecebimento->B_Novo);
-    } else {
-      ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
-      ui::user::Click(*F_OrdemRecebimento->B_Altera);
-    }
-    EXPECT_TRUE(visto);
-    F_OrdemRecebimento->Free();
+  void NoDetalhe(int id, const std::function<void(Detalhe&)>& passo, bool descarta = true) {
+    AbreDetalhe(id, passo, {.descarta = descarta});
   }
 
   //! Leaves the edit: focus in, then on the reception date.
@@ -92,15 +58,6 @@ class DetalheOrdem : public ::testing::Test {
     ui::user::Focus(*d.DBEdt_DataRecepcao);
   }
 
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
-  }
-  core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
-
-  testsupport::LibraryFixture fx;
-  testsupport::ScriptedInteraction ui_;
 };
 
 // --- Supplier rule ---------------------------------------------------------------------------------------

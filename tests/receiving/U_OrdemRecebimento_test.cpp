@@ -17,9 +17,7 @@
 #include "platform/ui/Dispatch.h"
 #include "receiving/Rotinas_Recebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
-#include "OrdemFixture.h"
-#include "support/LibraryFixture.h"
-#include "support/ScriptedInteraction.h"
+#include "support/OrdemRecebimentoFixture.h"
 
 namespace {
 
@@ -36,16 +34,14 @@ const char* const kSemeadura[] = {
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (10, 1, 'Câmara Fria')",
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (20, 1, 'Materiais')",
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (30, 2, 'Filial')",
-    "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
-    "VALUES (1, 100, 'Fornecedor Um', '22.222.222/0001-22', 1)",
+    recebimentoteste::kEntidadeUm,
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
     "VALUES (3, 300, 'Transportes Ativos', '44.444.444/0001-44', 1)",
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
     "VALUES (4, 400, 'Transportes Inativos', '55.555.555/0001-55', 0)",
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
     "VALUES (5, 500, 'Frigorífico Teste (cliente)', '11.111.111/0001-11', 1)",
-    "INSERT INTO KAVRO_MAT.FORNECEDOR (CODIGO_FORNECEDOR, ID_ENTIDADE, RAZAO_SOCIAL, CGC, SIF) "
-    "VALUES (100, 1, 'Fornecedor Um', '22.222.222/0001-22', 77)",
+    recebimentoteste::kFornecedorUmComSif,
     "INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, RAZAO_SOCIAL) "
     "VALUES (1, 3, 'Transportes Ativos')",
     "INSERT INTO KAVRO_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, ID_ENTIDADE, RAZAO_SOCIAL) "
@@ -56,37 +52,17 @@ const char* const kSemeadura[] = {
 
 using recebimentoteste::Chave;
 
-class OrdemRecebimento : public ::testing::Test {
+class OrdemRecebimento : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     for (const char* sql : kSemeadura) fx.Exec(sql);
     // Unexpected errors show as message boxes, where the tests see them.
     ui::App().OnException = nullptr;
   }
-  void TearDown() override {
-    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
-  }
-
-  //! Opens the list as the export does, not modal.
-  TF_OrdemRecebimento& Lista() {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    return *F_OrdemRecebimento;
-  }
-
-  //! An order of company 1 received today, of type tipo; extra is "COLUMN = value, ..." set afterwards.
-  void Ordem(int id, const std::string& tipo, const std::string& extra = {}) {
-    recebimentoteste::InsereOrdem(fx, id, tipo, extra);
-  }
 
   //! Queues what the person does in the next detail form shown.
   void NoDetalhe(std::function<void(Detalhe&)> passo) {
     ui_.OnModal("F_OrdemRecebimentoDetalhe", [passo](ui::Form& f) { passo(static_cast<Detalhe&>(f)); });
-  }
-  //! Gives up the header's changes, so the form closes without a question.
-  static void Descarta(Detalhe& d) {
-    if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-    d.Cabecalho().CancelUpdates();
   }
   //! Alters the order id of the list.
   void Altera(TF_OrdemRecebimento& lista, int id, std::function<void(Detalhe&)> passo) {
@@ -94,16 +70,6 @@ class OrdemRecebimento : public ::testing::Test {
     NoDetalhe(std::move(passo));
     ui::user::Click(*lista.B_Altera);
   }
-
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
-  }
-  core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
-
-  testsupport::LibraryFixture fx;
-  testsupport::ScriptedInteraction ui_;
 };
 
 // --- New order and its storage ----------------------------------------------------------------
