@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "entryprint/LinhasTransporte.h"
 #include "entryprint/NotaEntradaPadrao.h"
 #include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
@@ -188,13 +189,12 @@ class Continua {
   // Carry-over, starred boxes, new page, carry-in; the item that caused the
   // break goes on the line after the carry-in.
   void QuebraPagina() {
-    const std::string total = core::FormatFloat("##,###,##0.00", total_);
-    p_.Texto(linha_, kColunaTransporte, "A TRANSPORTAR....           " + total);
+    p_.Texto(linha_, kColunaTransporte, ATransportar(total_, 11));
     ImprimeAsteriscosTotais();
     p_.Rd().NovaPagina();
     ImprimeCabecalhoPagina();
     ++linha_;
-    p_.Texto(linha_, kColunaTransporte, "DE TRANSPORTE....           " + total);
+    p_.Texto(linha_, kColunaTransporte, "DE TRANSPORTE....           " + core::FormatFloat("##,###,##0.00", total_));
     itensPagina_ = 2;
     ++linha_;
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "entryprint/LayoutNotaEntrada.h"
+#include "entryprint/LinhasTransporte.h"
 #include "entryprint/NumeraNotaEntrada.h"
 #include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
@@ -168,9 +169,9 @@ class Fenlora {
 
   void QuebraPagina() {
     if (totalProdutos_ > 0)
-      p_.Texto(linhaProdutos_, kColunaTransporte, "A TRANSPORTAR....    " + core::FormatFloat("##,###,##0.00", totalProdutos_));
+      p_.Texto(linhaProdutos_, kColunaTransporte, ATransportar(totalProdutos_));
     if (totalServicos_ > 0)
-      p_.Texto(linhaServicos_, kColunaTransporte, "A TRANSPORTAR....    " + core::FormatFloat("##,###,##0.00", totalServicos_));
+      p_.Texto(linhaServicos_, kColunaTransporte, ATransportar(totalServicos_));
     if (temServicos_) {
       p_.Texto(kTotalServicos.linha, kTotalServicos.coluna + 2, "******");
       p_.Texto(kValorIss.linha, kValorIss.coluna + 2, "******");
@@ -185,12 +186,12 @@ class Fenlora {
     // Every page counts its own goods lines, whether a carry-in opens it or not.
     produtosPagina_ = 0;
     if (totalProdutos_ > 0) {
-      p_.Texto(linhaProdutos_, kColunaDeTransporte, "DE TRANSPORTE ..... " + Moeda(totalProdutos_));
+      p_.Texto(linhaProdutos_, kColunaDeTransporte, DeTransporte(totalProdutos_, 1));
       produtosPagina_ = 1;
       ++linhaProdutos_;
     }
     if (totalServicos_ > 0) {
-      p_.Texto(linhaServicos_, kColunaDeTransporte, "DE TRANSPORTE ..... " + Moeda(totalServicos_));
+      p_.Texto(linhaServicos_, kColunaDeTransporte, DeTransporte(totalServicos_, 1));
       ++linhaServicos_;
     }
   }

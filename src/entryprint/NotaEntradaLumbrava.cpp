@@ -7,6 +7,7 @@
 #include <string>
 
 #include "entryprint/LayoutNotaEntrada.h"
+#include "entryprint/LinhasTransporte.h"
 #include "entryprint/NumeraNotaEntrada.h"
 #include "framework/Consulta.h"
 #include "hostforms/U_Nota_Entrada.h"
@@ -234,7 +235,7 @@ class Impressao {
     // (a total of 0) the page has none, and none appears further down.
     if (transportePendente_) {
       if (total_ != 0) {
-        p_.Texto(linha_, kColunaTransporte, "DE TRANSPORTE .....  " + Moeda(total_));
+        p_.Texto(linha_, kColunaTransporte, DeTransporte(total_));
         transporteImpresso_ = 1;
         ++linha_;
       }
@@ -248,7 +249,7 @@ class Impressao {
     if (itensPagina_ >= kItensPrimeiraPagina - transporteImpresso_ && estimativa_ > 1) {
       transportePendente_ = true;
       ++linha_;
-      p_.Texto(linha_, kColunaTransporte, "A TRANSPORTAR....    " + core::FormatFloat("##,###,##0.00", total_));
+      p_.Texto(linha_, kColunaTransporte, ATransportar(total_));
       QuebraPagina();
     }
   }

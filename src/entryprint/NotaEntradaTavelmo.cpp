@@ -9,6 +9,7 @@
 
 #include "entryprint/CabecalhoTela.h"
 #include "entryprint/LayoutNotaEntrada.h"
+#include "entryprint/LinhasTransporte.h"
 #include "entryprint/NotaEntradaCliente.h"
 #include "entryprint/NumeraNotaEntrada.h"
 #include "framework/Consulta.h"
@@ -118,7 +119,7 @@ class Tavelmo {
     // total of 0) the page has none, and none appears further down.
     if (transportePendente_) {
       if (transportado_ != 0) {
-        p_.Texto(linha_, kColunaDeTransporte, "DE TRANSPORTE .....  " + Moeda(transportado_));
+        p_.Texto(linha_, kColunaDeTransporte, DeTransporte(transportado_));
         transporteUsado_ = 1;
         ++linha_;
       }
@@ -143,7 +144,7 @@ class Tavelmo {
   void QuebraPagina() {
     transportePendente_ = true;
     ++linha_;
-    p_.Texto(linha_, kColunaTransporte, "A TRANSPORTAR....    " + core::FormatFloat("##,###,##0.00", transportado_));
+    p_.Texto(linha_, kColunaTransporte, ATransportar(transportado_));
     for (const Asteriscos& a : kAsteriscos) p_.Texto(a.linha, a.coluna, a.texto);
     p_.Rd().NovaPagina();
     ImprimeCabecalho();
