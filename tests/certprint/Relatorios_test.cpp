@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "CertificadoFixture.h"
+#include "certprint/medium/ModeloMedio.h"
 
 namespace {
 
@@ -47,97 +48,29 @@ TEST(RelatorioDoFormulario, FoldsConsigneesAndInvoicesOfTheSelectedOrders) {
 }
 
 TEST(RelatorioCalvindo, RunsWithItsOuterJoinAndAnalyticSum) {
-  CertificadoFixture f;
-  f.Pedidos({2701, 2702});
-  data::Query& q = f.form->Relatorio();
-  q.SQL().Clear();
-  for (const char* linha : {
-           " SELECT TMP.*",
-           "      , DECODE(CONSIGNATARIO_INI, CONSIGNATARIO_FIM, CONSIGNATARIO_INI, 'DIVERSOS') CONSIGNATARIO",
-           "      , DECODE(DESTINO_INI, DESTINO_FIM, DESTINO_INI, 'DIVERSOS') DESTINO",
-           "      , DECODE(ENDERECO_DESTINO_INI, ENDERECO_DESTINO_FIM, ENDERECO_DESTINO_INI, 'DIVERSOS') ENDERECO_DESTINO",
-           " FROM (",
-           "       SELECT DECODE(C.DESCRICAO,NULL,NVL(PROD.DESCRICAO_CERTIFICADO,PROD.DESCRICAO_FATURAMENTO), C.DESCRICAO) DESCRICAO",
-           "            , PROD.ESPECIE_VOLUME NATUREZA_VOLUME",
-           "            , EMPRESA.CIDADE||' - '||EMPRESA.UF PONTO_EMBARQUE",
-           "            , EMPRESA.CIDADE",
-           "            , EMPRESA.ENDERECO||' '||EMPRESA.NUMERO ENDERECO_ORIGEM",
-           "            , EMPRESA.RAZAO_SOCIAL REMETENTE",
-           "            , MAX(NVL(NOTA.MARCA, ' ')) MARCA",
-           "            , MIN(CLIENTE.RAZAO_SOCIAL) CONSIGNATARIO_INI",
-           "            , MAX(CLIENTE.RAZAO_SOCIAL) CONSIGNATARIO_FIM",
-           "            , EMPRESA.ESTABELECIMENTO_ORIGEM",
-           "            , EMPRESA.RAZAO_SOCIAL EMBARCADOR",
-           "            , SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(ROMANEIO.CODIGO_VEICULO),1,100)||' PLACA: '||ROMANEIO.PLACA_VEICULO MEIO_TRANSPORTE",
-           "            , ROMANEIO.PLACA_VEICULO",
-           "            , MIN(CLIENTE.CIDADE||' - '||CLIENTE.UF) DESTINO_INI",
-           "            , MAX(CLIENTE.CIDADE||' - '||CLIENTE.UF) DESTINO_FIM",
-           "            , MIN(CLIENTE.ENDERECO||' '||CLIENTE.NUMERO) ENDERECO_DESTINO_INI",
-           "            , MAX(CLIENTE.ENDERECO||' '||CLIENTE.NUMERO) ENDERECO_DESTINO_FIM",
-           "            , TO_CHAR(ROMANEIO.DATA_SAIDA, 'HH24:MI') HORA_LACRE",
-           "            , ROMANEIO.NUMERO_LACRE",
-           "            , NOTA.NOTA_SAIDA NOTAS",
-           "            , DECODE(NVL(C.QUANTIDADE,0), 0, SUM(ITEM.QUANTIDADE), SUM(ITEM.QUANTIDADE) * NVL(C.QUANTIDADE,0)) QUANTIDADE",
-           "            , DECODE(SUM(ITEM.PESO),0,0,DECODE(NVL(C.PERCENTUAL,0),0, SUM(ITEM.PESO), (SUM(ITEM.PESO) * NVL(C.PERCENTUAL,0))/100)) PESO",
-           "            , COUNT(*) OVER() QUANTIDADE_TOTAL",
-           "            , SUM(DECODE(SUM(ITEM.PESO),0,0,DECODE(NVL(C.PERCENTUAL,0),0, SUM(ITEM.PESO), (SUM(ITEM.PESO) * NVL(C.PERCENTUAL,0))/100))) OVER() PESO_TOTAL",
-           "            , NOTA.DATA_EMISSAO",
-           "            , PROD.SIF",
-           "            , PROD.CODIGO_PRODUTO",
-           "            , PED.SEQUENCIAL_PEDIDO",
-           "         FROM KAVRO_MAT.NOTA_SAIDA NOTA",
-           "            , KAVRO_FIN.CLIENTE",
-           "            , KAVRO_FIS.EMPRESA",
-           "            , KAVRO_VEN.ROMANEIO",
-           "            , KAVRO_VEN.ITEM_SAIDA_PRODUTO ITEM",
-           "            , KAVRO_VEN.PRODUTO PROD",
-           "            , KAVRO_VEN.PEDIDO PED",
-           "            , KAVRO_VEN.COMPOSICAO_CERTIFICADO C",
-           "        WHERE NOTA.CODIGO_CLIENTE = CLIENTE.CODIGO_CLIENTE",
-           "          AND NOTA.CODIGO_EMPRESA = EMPRESA.CODIGO_EMPRESA",
-           "          AND NOTA.SEQUENCIAL_ROMANEIO = ROMANEIO.SEQUENCIAL_ROMANEIO",
-           "          AND NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA",
-           "          AND NOTA.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO",
-           "          AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO",
-           "          AND PED.SEQUENCIAL_ROMANEIO = ROMANEIO.SEQUENCIAL_ROMANEIO",
-           "          AND ITEM.SEQUENCIAL_PRODUTO = C.SEQUENCIAL_PRODUTO(+)",
-           "          AND PED.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE=0)",
-           "          AND (NOTA.SITUACAO = 'G' OR NOTA.SITUACAO = 'I')",
-           "        GROUP BY PROD.DESCRICAO_CERTIFICADO",
-           "               , PROD.DESCRICAO_FATURAMENTO",
-           "               , PROD.ESPECIE_VOLUME",
-           "               , PROD.CODIGO_PRODUTO",
-           "               , EMPRESA.CIDADE||' - '||EMPRESA.UF",
-           "               , EMPRESA.CIDADE",
-           "               , EMPRESA.ENDERECO||' '||EMPRESA.NUMERO",
-           "               , EMPRESA.RAZAO_SOCIAL",
-           "               , EMPRESA.ESTABELECIMENTO_ORIGEM",
-           "               , EMPRESA.RAZAO_SOCIAL",
-           "               , ROMANEIO.NUMERO_LACRE",
-           "               , ROMANEIO.DATA_SAIDA",
-           "               , ROMANEIO.CODIGO_VEICULO",
-           "               , ROMANEIO.PLACA_VEICULO",
-           "               , NOTA.DATA_EMISSAO",
-           "               , NOTA.NOTA_SAIDA",
-           "               , PED.SEQUENCIAL_PEDIDO",
-           "               , PROD.SIF",
-           "               , C.QUANTIDADE",
-           "               , C.PERCENTUAL",
-           "               , C.DESCRICAO",
-           "       ) TMP",
-           " ORDER BY NOTAS, CODIGO_PRODUTO"})
-    q.SQL().Add(linha);
-  q.Open();
-  EXPECT_EQ(Coluna(q, "DESCRICAO"),
-            (std::vector<std::string>{"COXA E SOBRECOXA DE FRANGO CONGELADA",
-                                      "FARINHA DE VISCERAS DE AVES (NAO COMESTIVEL)",
-                                      "COXA E SOBRECOXA DE FRANGO CONGELADA"}));
-  EXPECT_EQ(Coluna(q, "CONSIGNATARIO"), (std::vector<std::string>{"Comercial de Carnes Planalto Ltda",
-                                                                  "Comercial de Carnes Planalto Ltda",
-                                                                  "Distribuidora Litoral Sul S.A."}));
-  EXPECT_EQ(Coluna(q, "PESO_TOTAL"), (std::vector<std::string>{"5000", "5000", "5000"}));
-  EXPECT_EQ(Coluna(q, "QUANTIDADE_TOTAL"), (std::vector<std::string>{"3", "3", "3"}));
-  EXPECT_EQ(Coluna(q, "HORA_LACRE"), (std::vector<std::string>{"18:40", "18:40", "18:40"}));
+  // The per-invoice statement as the members run it, with and without the
+  // order's observation and the count of the invoice's rows.
+  for (bool comObservacao : {false, true}) {
+    SCOPED_TRACE(comObservacao);
+    CertificadoFixture f;
+    f.Pedidos({2701, 2702});
+    data::Query& q = f.form->Relatorio();
+    q.SQL().Clear();
+    for (const std::string& linha : certificado::medio::SqlPorNota(comObservacao)) q.SQL().Add(linha);
+    q.Open();
+    EXPECT_EQ(Coluna(q, "DESCRICAO"),
+              (std::vector<std::string>{"COXA E SOBRECOXA DE FRANGO CONGELADA",
+                                        "FARINHA DE VISCERAS DE AVES (NAO COMESTIVEL)",
+                                        "COXA E SOBRECOXA DE FRANGO CONGELADA"}));
+    EXPECT_EQ(Coluna(q, "CONSIGNATARIO"), (std::vector<std::string>{"Comercial de Carnes Planalto Ltda",
+                                                                    "Comercial de Carnes Planalto Ltda",
+                                                                    "Distribuidora Litoral Sul S.A."}));
+    EXPECT_EQ(Coluna(q, "PESO_TOTAL"), (std::vector<std::string>{"5000", "5000", "5000"}));
+    EXPECT_EQ(Coluna(q, "QUANTIDADE_TOTAL"), (std::vector<std::string>{"3", "3", "3"}));
+    EXPECT_EQ(Coluna(q, "HORA_LACRE"), (std::vector<std::string>{"18:40", "18:40", "18:40"}));
+    EXPECT_EQ(q.FindField("QTDE_ITEM_NOTA") != nullptr, comObservacao);
+    if (comObservacao) EXPECT_EQ(Coluna(q, "QTDE_ITEM_NOTA"), (std::vector<std::string>{"2", "2", "1"}));
+  }
 }
 
 }  // namespace

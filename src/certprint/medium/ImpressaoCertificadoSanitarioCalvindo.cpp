@@ -5,6 +5,7 @@
 // through RDprint1; the rest of such a page fills with 'X'. The overrides of
 // the form replace consignee, sender and shipper, and the emission date is
 // the form's or the server's.
+#include "certprint/medium/FormularioCertificado.h"
 #include "certprint/medium/LayoutsMedios.h"
 #include "certprint/medium/ModeloMedio.h"
 #include "platform/core/Format.h"
@@ -81,32 +82,10 @@ void Fechamento(Impressao& imp) {
 const Membro& Calvindo() {
   static const Membro membro{
       .rotina = "ImpressaoCertificadoSanitarioCalvindo",
-      .componente = 2,
-      .primeiraLinha = 11,
-      .itensPorPagina = 12,
-      .linhaProduto = {.descricao = 9, .peso = 76, .quantidade = 97, .natureza = 110},
+      .linhaProduto = kLinhaProdutoCertificado,
       .continua = LinhaContinua::Atual,
-      .colunaContinua = 124,
       .quebraPorNota = true,
-      .bloco =
-          {
-              {.linha = 24, .coluna = 22, .texto = NotaItem()},
-              {.linha = 24, .coluna = 52, .texto = SerieItem()},
-              {.linha = 24, .coluna = 76, .texto = PesoItem()},
-              {.linha = 24, .coluna = 97, .texto = QuantidadeItem(10)},
-              {.linha = 24, .coluna = 116, .texto = GrausItem()},
-              {.linha = 26, .coluna = 86, .texto = RemetenteItem()},
-              {.linha = 27, .coluna = 86, .texto = ConsignatarioItem()},
-              {.linha = 28, .coluna = 86, .texto = EmbarcadorItem()},
-              {.linha = 29, .coluna = 29, .texto = ColunaItem("MEIO_TRANSPORTE")},
-              {.linha = 29, .coluna = 86, .texto = DestinoItem()},
-              {.linha = 30, .coluna = 30, .texto = HoraLacreItem(true)},
-              {.linha = 30, .coluna = 86, .texto = ColunaItem("NUMERO_LACRE")},
-              {.linha = 31, .coluna = 61, .texto = ViasItem(false)},
-              {.linha = 34, .coluna = 76, .fonte = 16, .texto = DataItem(ParteData::Dia, Emissao)},
-              {.linha = 34, .coluna = 86, .fonte = 16, .texto = DataItem(ParteData::Mes, Emissao)},
-              {.linha = 34, .coluna = 126, .fonte = 16, .texto = DataItem(ParteData::Ano2, Emissao)},
-          },
+      .bloco = BlocoCertificado({.data = Emissao}),
       .preparo = [](Impressao& imp) { TrocaRelatorio(imp.Form(), SqlPorNota(true)); },
       .referencia = Referencia,
       .aposItem = LinhasReservadas,

@@ -63,11 +63,7 @@ const Membro& Dramen() {
               {.linha = 28, .coluna = 90, .texto = ConsignatarioItem()},
               {.linha = 28,
                .coluna = 28,
-               .texto = Transferido(&TF_CertificadoInspecao::edtMarca,
-                                    [](const Contexto& c) -> std::optional<std::string> {
-                                      return c.Coluna("NOME_FANTASIA") +
-                                             " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
-                                    })},
+               .texto = MarcaSifItem()},
               {.linha = 29,
                .coluna = 35,
                .texto = Transferido(&TF_CertificadoInspecao::edtEstabelecimentoOrigem,

@@ -6,6 +6,7 @@
 // trimmed text filled with " X" pairs, at most ten shown lines, printed in
 // at most five slices of 126 characters. Memo1 gets its text back after the
 // print, also when the print fails.
+#include "certprint/medium/FormularioCertificado.h"
 #include "certprint/medium/LayoutsMedios.h"
 #include "certprint/medium/ModeloMedio.h"
 #include "platform/core/Format.h"
@@ -20,17 +21,6 @@ constexpr int kLinhasMemo = 10;
 constexpr int kItensComObservacao = 12;
 constexpr int kLargura = 126;
 constexpr int kFimFatias = 631;  // the slices start at 1, 127, 253, 379 and 505
-
-void Referencia(Impressao& imp) {
-  imp.referencia.consignatario = imp.Coluna("CONSIGNATARIO");
-  if (auto vizudivor = RegraVizudivor(imp.Form())) {
-    imp.referencia.remetente = vizudivor->first;
-    imp.referencia.embarcador = vizudivor->second;
-  } else {
-    imp.referencia.remetente = imp.Coluna("REMETENTE");
-    imp.referencia.embarcador = imp.Coluna("EMBARCADOR");
-  }
-}
 
 //! Memo1 holds its trimmed text and the " X" filler, cut to ten shown lines.
 void PreparaMemo(TF_CertificadoInspecao& f) {
@@ -91,31 +81,9 @@ const Membro& GuiaCalvindo() {
               {.linha = 39, .coluna = 110, .fonte = 16, .texto = DataItem(ParteData::Mes, DataHoje)},
               {.linha = 39, .coluna = 128, .fonte = 16, .texto = DataItem(ParteData::Ano4, DataHoje)},
           },
-      .blocoTrocaNota =
-          {
-              {.linha = 24, .coluna = 22, .texto = NotaItem()},
-              {.linha = 24, .coluna = 52, .texto = SerieItem()},
-              {.linha = 24, .coluna = 76, .texto = PesoItem()},
-              {.linha = 24, .coluna = 97, .texto = QuantidadeItem(10)},
-              {.linha = 24, .coluna = 116, .texto = GrausItem()},
-              {.linha = 26, .coluna = 86, .texto = RemetenteItem()},
-              {.linha = 27, .coluna = 86, .texto = ConsignatarioItem()},
-              {.linha = 28, .coluna = 86, .texto = EmbarcadorItem()},
-              {.linha = 29, .coluna = 29, .texto = ColunaItem("MEIO_TRANSPORTE")},
-              {.linha = 29, .coluna = 86, .texto = DestinoItem()},
-              {.linha = 30, .coluna = 30, .texto = HoraLacreItem(true)},
-              {.linha = 30, .coluna = 86, .texto = ColunaItem("NUMERO_LACRE")},
-              {.linha = 31, .coluna = 61, .texto = ViasItem(false)},
-              {.linha = 34, .coluna = 76, .fonte = 16, .texto = DataItem(ParteData::Dia, DataHoje)},
-              {.linha = 34, .coluna = 86, .fonte = 16, .texto = DataItem(ParteData::Mes, DataHoje)},
-              {.linha = 34, .coluna = 126, .fonte = 16, .texto = DataItem(ParteData::Ano2, DataHoje)},
-          },
-      .preparo =
-          [](Impressao& imp) {
-            GravaPedidosSelecionados(imp.Form());
-            TrocaRelatorio(imp.Form(), SqlPorNota(false));
-          },
-      .referencia = Referencia,
+      .blocoTrocaNota = BlocoCertificado({}),
+      .preparo = RelatorioPorNotaDosSelecionados,
+      .referencia = ReferenciaDaLinha,
       .fechamento = [](Impressao& imp) { LinhaFechamento(imp, MemoComLinhas(imp.Form()), 74, 5, 16); },
       .observacao = Observacao,
   };

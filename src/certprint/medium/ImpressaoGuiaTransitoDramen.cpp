@@ -33,11 +33,7 @@ const Membro& GuiaDramen() {
                .texto = Transferido(&TF_CertificadoInspecao::edtRemetente, RemetenteSifItem())},
               {.linha = 28,
                .coluna = 25,
-               .texto = Transferido(&TF_CertificadoInspecao::edtMarca,
-                                    [](const Contexto& c) -> std::optional<std::string> {
-                                      return c.Coluna("NOME_FANTASIA") +
-                                             " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
-                                    })},
+               .texto = MarcaSifItem()},
               {.linha = 28, .coluna = 90, .texto = ConsignatarioItem()},
               {.linha = 29,
                .coluna = 35,

@@ -293,6 +293,17 @@ void GravaPedidosSelecionados(TF_CertificadoInspecao& form) {
   }
 }
 
+void ReferenciaDaLinha(Impressao& imp) {
+  imp.referencia.consignatario = imp.Coluna("CONSIGNATARIO");
+  if (auto vizudivor = RegraVizudivor(imp.Form())) {
+    imp.referencia.remetente = vizudivor->first;
+    imp.referencia.embarcador = vizudivor->second;
+  } else {
+    imp.referencia.remetente = imp.Coluna("REMETENTE");
+    imp.referencia.embarcador = imp.Coluna("EMBARCADOR");
+  }
+}
+
 void CortaLinhasMostradas(ui::Memo& memo, int linhas) {
   if (memo.WrappedLines().Count() <= linhas) return;
   // The longest beginning of the text that the memo shows in at most
@@ -321,6 +332,11 @@ void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>
 
 std::vector<std::string> SqlPorNota(bool comObservacao) {
   return LinhasPorNota(comObservacao);
+}
+
+void RelatorioPorNotaDosSelecionados(Impressao& imp) {
+  GravaPedidosSelecionados(imp.Form());
+  TrocaRelatorio(imp.Form(), SqlPorNota(false));
 }
 
 void ImprimeFatias(Impressao& imp, const std::string& texto, int largura, int coluna, int fonte) {

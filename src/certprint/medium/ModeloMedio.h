@@ -94,6 +94,9 @@ enum class DestinoMemo {
   RestauraAparado,  //!< the text it had on entry, trimmed
 };
 
+//! A member's description. The defaults of the page are the sanitary
+//! certificate form's (FormularioCertificado.h): RDprint2, twelve product
+//! lines from line 11, "CONTINUA..." at column 124 beside the last one.
 struct Membro {
   const char* rotina = "";
   int componente = 2;  //!< 1 RDprint1, 2 RDprint2: product lines, blocks, new pages
@@ -194,6 +197,9 @@ core::TDateTime DataFaturamento(TF_CertificadoInspecao& form);
 //! Key 0 of KAVRO.CLAUSULA_IN emptied and filled with the SEQUENCIAL_PEDIDO of
 //! every order selected in DBGrid2; Q_Pedidos goes back to the row it was on.
 void GravaPedidosSelecionados(TF_CertificadoInspecao& form);
+//! The reference values from the first row's columns: CONSIGNATARIO, and
+//! the VIZUDIVOR rule's sender and shipper, else REMETENTE and EMBARCADOR.
+void ReferenciaDaLinha(Impressao& imp);
 //! Cuts memo's text where its shown line linhas + 1 would begin (the text
 //! before it stays as it was, blanks and breaks included); a memo showing
 //! at most linhas lines stays as it is.
@@ -203,6 +209,10 @@ void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>
 //! The report statement of one row per invoice and product of the orders in
 //! key 0 (comObservacao: with QTDE_ITEM_NOTA and the order's OBSERVACAO_CERTIFICADO).
 std::vector<std::string> SqlPorNota(bool comObservacao);
+//! The per-invoice members' preparation: the orders selected in DBGrid2
+//! become key 0 (GravaPedidosSelecionados) and the report reads them by
+//! invoice (SqlPorNota without the observation).
+void RelatorioPorNotaDosSelecionados(Impressao& imp);
 //! Up to three slices of texto, largura wide, cut from the untrimmed text
 //! while L (the length of the trimmed text) reaches their first character;
 //! each trimmed, with CR and LF as blanks, printed at coluna after the

@@ -30,6 +30,12 @@ TextoItem EmbarcadorSifItem() {
   };
 }
 
+TextoItem MarcaSifItem() {
+  return Transferido(&TF_CertificadoInspecao::edtMarca, [](const Contexto& c) -> std::optional<std::string> {
+    return c.Coluna("NOME_FANTASIA") + " - S.I.F.: " + c.Coluna("SIF_EMPRESA");
+  });
+}
+
 std::string ObservacaoPedido(TF_CertificadoInspecao& form) {
   return core::Trim(TextoMemo(form) + " " + form.Q_Pedidos->FieldByName("OBSERVACAO_CERTIFICADO").AsString());
 }

@@ -18,6 +18,9 @@ std::string ComSifEmpresa(const Contexto& c, const std::string& valor);
 //! SIF_EMPRESA of the current row + " - " + the reference sender, and shipper.
 TextoItem RemetenteSifItem();
 TextoItem EmbarcadorSifItem();
+//! The brand: the transfer tab's edtMarca when CheckBox2 is checked, else
+//! NOME_FANTASIA + " - S.I.F.: " + SIF_EMPRESA of the current row.
+TextoItem MarcaSifItem();
 //! Memo1's text and the current order's certificate observation (Q_Pedidos), joined by a blank and trimmed.
 std::string ObservacaoPedido(TF_CertificadoInspecao& form);
 
