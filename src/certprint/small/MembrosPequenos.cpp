@@ -145,6 +145,20 @@ const BlocoDados kBlocoBrintova{
                .anoLongo = true},
 };
 
+//! The Brintova item area, the same on its certificate and its guide but for
+//! the quantity's width and the product rows a page (0: every item line).
+GeometriaItens GeometriaBrintova(int larguraQuantidade, int linhasProduto) {
+  return {.primeiraLinha = 15,
+          .itensPorPagina = 22,
+          .colunaDescricao = 7,
+          .colunaPeso = 93,
+          .colunaQuantidade = 113,
+          .colunaNatureza = 130,
+          .larguraQuantidade = larguraQuantidade,
+          .larguraFatia = 150,
+          .linhasProduto = linhasProduto};
+}
+
 // --- The members ------------------------------------------------------------------
 
 const Membro kCertificadoQuessal{
@@ -178,14 +192,7 @@ const Membro kCertificadoBrintova{
     .etiquetaMarcacao = "/*PRG# 6111*/",
     .observacao = Observacao::SoMemo,
     .validade = true,
-    .pagina = {.geometria = {.primeiraLinha = 15,
-                             .itensPorPagina = 22,
-                             .colunaDescricao = 7,
-                             .colunaPeso = 93,
-                             .colunaQuantidade = 113,
-                             .colunaNatureza = 130,
-                             .larguraQuantidade = 12,
-                             .larguraFatia = 150},
+    .pagina = {.geometria = GeometriaBrintova(12, 0),
                .bloco = kBlocoBrintova,
                .continuacao = Continuacao::UltimaLinhaImpressa,
                .colunaContinuacao = 135},
@@ -314,14 +321,7 @@ const Membro kGuiaBrintova{
     .rotina = "ImpressaoGuiaTransitoBrintova",
     .observacao = Observacao::SoMemo,
     .validade = true,
-    .pagina = {.geometria = {.primeiraLinha = 15,
-                             .itensPorPagina = 22,
-                             .colunaDescricao = 7,
-                             .colunaPeso = 93,
-                             .colunaQuantidade = 113,
-                             .colunaNatureza = 130,
-                             .larguraFatia = 150,
-                             .linhasProduto = 21},
+    .pagina = {.geometria = GeometriaBrintova(9, 21),
                .bloco = kBlocoBrintova,
                .colunaContinuacao = 135},
 };
