@@ -21,6 +21,7 @@
 #include <ctime>
 #include <memory>
 
+#include "RatioReporter.h"
 #include "certprint/ExportacoesCertificado.h"
 #include "certprint/U_CertificadoInspecao.h"
 #include "certprint/full/ModeloCompleto.h"
@@ -30,7 +31,6 @@
 #include "platform/oradb/Session.h"
 #include "platform/print/CharPrintReport.h"
 #include "schema/Esquema.h"
-#include "RatioReporter.h"
 
 namespace {
 
@@ -49,17 +49,123 @@ double SegundosCpu() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-class Fixture {
+//! A fresh database stand-in (in the file caminho when given, which a raw
+//! floor opens too, removed again at the end) with a session of kavro, its
+//! database as "Data_Base", and the certificate form on it once the derived
+//! fixture has seeded its rows (CriaFormulario).
+class BancoComFormulario {
  public:
-  Fixture() : path_(core::CurrentEnv().TempFolder() + "/bench-certprint-" + std::to_string(getpid()) + ".db") {
+  explicit BancoComFormulario(std::string caminho = "") : path_(std::move(caminho)) {
     Remove();
     oradb::ServerOptions options;
-    options.path = path_;  // a file the raw floor opens too
+    options.path = path_;
     options.schemaFolder = PROJECT_SOURCE_DIR "/db";
     server_ = schema::AbreServidor(options);
     session_ = server_->OpenSession("kavro");
     database_ = std::make_unique<data::Database>("Data_Base");
     database_->AdoptSession(session_.get());
+  }
+  BancoComFormulario(const BancoComFormulario&) = delete;
+  BancoComFormulario& operator=(const BancoComFormulario&) = delete;
+  ~BancoComFormulario() {
+    if (form_) form_->Free();
+    database_.reset();
+    session_.reset();
+    server_.reset();
+    Remove();
+  }
+  TF_CertificadoInspecao*& Form() { return form_; }
+  data::Database& Database() { return *database_; }
+
+ protected:
+  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
+  //! The form on the database with sql as its report statement.
+  TF_CertificadoInspecao& CriaFormulario(const char* sql) {
+    form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
+    form_->AtribuiBanco(database_.get());
+    form_->Relatorio().SQL().SetText(sql);
+    return *form_;
+  }
+  const std::string& Caminho() const { return path_; }
+
+ private:
+  void Remove() {
+    if (path_.empty()) return;
+    for (const char* sfx :
+         {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
+      std::remove((path_ + sfx).c_str());
+  }
+
+  std::string path_;
+  std::unique_ptr<oradb::Server> server_;
+  std::unique_ptr<oradb::Session> session_;
+  std::unique_ptr<data::Database> database_;
+  TF_CertificadoInspecao* form_ = nullptr;
+};
+
+//! An export printed against its floor, once per iteration: the floor's
+//! time, then the export on the form's RDprint1 inside a host transaction
+//! rolled back afterwards (process CPU time of the call). Counters: pages,
+//! print_ms, floor_ms, ratio and target.
+template <class F>
+void ImpressaoContraPiso(benchmark::State& state, F& f, const char* nome, double (*piso)(F&), int linhas,
+                         double alvo) {
+  const auto& exportacao = certificado::Exportacao(nome);
+  double impressao = 0, tempoPiso = 0;
+  int paginas = 0;
+  for (auto _ : state) {
+    tempoPiso += piso(f);
+    TF_CertificadoInspecao& form = *f.Form();
+    form.Relatorio().Close();
+    form.Relatorio().Open();
+    form.diversosVerificado = false;
+    form.RDprint1->Abrir();
+    f.Database().StartTransaction();
+    const double inicio = SegundosCpu();
+    certificado::Executa(exportacao, &f.Form());
+    impressao += SegundosCpu() - inicio;
+    paginas = form.RDprint1->Sessao().Report()->PageCount();
+    f.Database().Rollback();
+    form.RDprint1->Abortar();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["pages"] = paginas;
+  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
+  state.counters["floor_ms"] = benchmark::Counter(tempoPiso * 1000 / n);
+  state.counters["ratio"] = benchmark::Counter(tempoPiso > 0 ? impressao / tempoPiso : 0);
+  state.counters["target"] = alvo;
+  state.SetItemsProcessed(state.iterations() * linhas);
+}
+
+//! Where a floor places a template's product lines.
+struct ColunasPiso {
+  int primeiraLinha, porPagina, descricao, peso, quantidade, natureza;
+  int larguraQuantidade = 9;
+};
+
+//! A floor's product lines: the rows of sql read through the data layer and
+//! their four texts (description, weight, quantity, kind) formatted and
+//! placed by ImpF in font 64, porPagina a page.
+void LinhasPorImpF(print::CharPrinter& rd, const char* sql, const ColunasPiso& c) {
+  data::Query q("Data_Base");
+  q.SQL().SetText(sql);
+  q.Open();
+  int linha = 0;
+  for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % c.porPagina) {
+    if (linha == 0 && q.RecNo() > 1) rd.NovaPagina();
+    rd.ImpF(c.primeiraLinha + linha, c.descricao, q.FieldByName("DESCRICAO").AsString(), 64);
+    rd.ImpF(c.primeiraLinha + linha, c.peso, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
+    rd.ImpF(c.primeiraLinha + linha, c.quantidade,
+            certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat(), c.larguraQuantidade), 64);
+    rd.ImpF(c.primeiraLinha + linha, c.natureza, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
+  }
+}
+
+class Fixture : public BancoComFormulario {
+ public:
+  Fixture()
+      : BancoComFormulario(core::CurrentEnv().TempFolder() + "/bench-certprint-" + std::to_string(getpid()) +
+                           ".db") {
     Executa(
         "CREATE TABLE KAVRO_VEN.T_BENCH_CERT (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
         "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO "
@@ -69,7 +175,7 @@ class Fixture {
         "MARCA VARCHAR2(60), ESTABELECIMENTO_ORIGEM VARCHAR2(100), SIF VARCHAR2(10), PLACAS VARCHAR2(40), "
         "NUMERO_LACRE VARCHAR2(40), DATA_EMISSAO DATE, OBSERVACAO_CERTIFICADO VARCHAR2(2000), "
         "SEQUENCIAL_PEDIDO NUMBER(10), SEQUENCIAL_PRODUTO NUMBER(10))");
-    database_->StartTransaction();
+    Database().StartTransaction();
     Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
     Executa(
         "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
@@ -114,52 +220,30 @@ class Fixture {
            {"4", core::Variant(i % 50 + 1)},
            {"5", core::Variant(i % 2 ? std::string("Comercial Planalto") : std::string("Litoral Sul"))},
            {"6", core::Variant(i % kProdutos + 1)}});
-    database_->Commit();
-
-    form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
-    form_->AtribuiBanco(database_.get());
-    form_->Relatorio().SQL().SetText(kSql);
-    form_->Q_Empresa->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
-    form_->Q_Empresa->Open();
-    form_->Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
-    form_->Q_Verifica_Imprime_Dados->Open();
-    form_->RDprint1->TamanhoQteLinhas = 66;
-    form_->RDprint1->TamanhoQteColunas = 160;
-    form_->numeroDocumento = 9001;
+    Database().Commit();
+    TF_CertificadoInspecao& form = CriaFormulario(kSql);
+    form.Q_Empresa->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    form.Q_Empresa->Open();
+    form.Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
+    form.Q_Verifica_Imprime_Dados->Open();
+    form.RDprint1->TamanhoQteLinhas = 66;
+    form.RDprint1->TamanhoQteColunas = 160;
+    form.numeroDocumento = 9001;
   }
   ~Fixture() {
     if (raw_) sqlite3_close(raw_);
-    form_->Free();
-    database_.reset();
-    session_.reset();
-    server_.reset();
-    Remove();
   }
-  TF_CertificadoInspecao*& Form() { return form_; }
-  oradb::Session& Session() { return *session_; }
-  data::Database& Database() { return *database_; }
   //! A plain SQLite connection to the same file.
   sqlite3* Raw() {
     if (!raw_) {
-      sqlite3_open(path_.c_str(), &raw_);
+      sqlite3_open(Caminho().c_str(), &raw_);
       sqlite3_exec(raw_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     }
     return raw_;
   }
 
  private:
-  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
-  void Remove() {
-    for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
-      std::remove((path_ + sfx).c_str());
-  }
-
-  std::string path_;
   sqlite3* raw_ = nullptr;
-  std::unique_ptr<oradb::Server> server_;
-  std::unique_ptr<oradb::Session> session_;
-  std::unique_ptr<data::Database> database_;
-  TF_CertificadoInspecao* form_ = nullptr;
 };
 
 // ---- The raw floor ----
@@ -192,7 +276,8 @@ struct PaginaTexto {
   void Imp(int linha, int coluna, const std::string& texto) {
     std::string& l = linhas[static_cast<size_t>(linha - 1)];
     const size_t de = static_cast<size_t>(coluna - 1);
-    if (de < l.size()) l.replace(de, std::min(texto.size(), l.size() - de), texto, 0, std::min(texto.size(), l.size() - de));
+    if (de < l.size())
+      l.replace(de, std::min(texto.size(), l.size() - de), texto, 0, std::min(texto.size(), l.size() - de));
   }
   void Fecha(std::string& saida) {
     for (std::string& l : linhas) {
@@ -206,13 +291,16 @@ struct PaginaTexto {
 
 sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(sqlite3_errmsg(db));
   return st;
 }
 
 std::string Texto(sqlite3_stmt* st, int coluna) {
   const unsigned char* p = sqlite3_column_text(st, coluna);
-  return p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, coluna))) : std::string();
+  return p ? std::string(reinterpret_cast<const char*>(p),
+                         static_cast<size_t>(sqlite3_column_bytes(st, coluna)))
+           : std::string();
 }
 
 //! The certificate's work on raw SQLite and plain C++; its CPU time in seconds.
@@ -220,20 +308,26 @@ double Piso(Fixture& f) {
   sqlite3* db = f.Raw();
   const double inicio = SegundosCpu();
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  sqlite3_stmt* relatorio = Prepara(
-      db,
-      "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
-      "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, OBSERVACAO_CERTIFICADO, "
-      "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO FROM \"KAVRO_VEN.T_BENCH_CERT\" ORDER BY ID");
-  sqlite3_stmt* lotes = Prepara(
-      db,
-      "SELECT LE.ID_LOTE_ENTRADA FROM \"KAVRO_FIS.EMPRESA\" E, \"KAVRO_VEN.PEDIDO\" P, \"KAVRO_VEN.ITEM_PEDIDO\" IP, "
-      "\"KAVRO_VEN.ITEM_PEDIDO_LOTE\" IPL, \"KAVRO_PCP.LOTE_ENTRADA\" LE WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
-      "AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO "
-      "AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE AND CAST(E.SIF AS TEXT) = LE.CODIGO_SIF "
-      "AND IP.SEQUENCIAL_PEDIDO = ?1 AND IP.SEQUENCIAL_PRODUTO = ?2");
-  sqlite3_stmt* marca = Prepara(
-      db, "UPDATE \"KAVRO_PCP.LOTE_ENTRADA\" SET TIPO_DOCUMENTO = ?1, NUMERO_DOCUMENTO = ?2 WHERE ID_LOTE_ENTRADA = ?3");
+  sqlite3_stmt* relatorio =
+      Prepara(db,
+              "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, "
+              "REMETENTE, EMBARCADOR, "
+              "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, "
+              "OBSERVACAO_CERTIFICADO, "
+              "SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO FROM \"KAVRO_VEN.T_BENCH_CERT\" ORDER BY ID");
+  sqlite3_stmt* lotes =
+      Prepara(db,
+              "SELECT LE.ID_LOTE_ENTRADA FROM \"KAVRO_FIS.EMPRESA\" E, \"KAVRO_VEN.PEDIDO\" P, "
+              "\"KAVRO_VEN.ITEM_PEDIDO\" IP, "
+              "\"KAVRO_VEN.ITEM_PEDIDO_LOTE\" IPL, \"KAVRO_PCP.LOTE_ENTRADA\" LE WHERE E.CODIGO_EMPRESA = "
+              "P.CODIGO_EMPRESA "
+              "AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_ITEM_PEDIDO = "
+              "IPL.SEQUENCIAL_ITEM_PEDIDO "
+              "AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE AND CAST(E.SIF AS TEXT) = LE.CODIGO_SIF "
+              "AND IP.SEQUENCIAL_PEDIDO = ?1 AND IP.SEQUENCIAL_PRODUTO = ?2");
+  sqlite3_stmt* marca = Prepara(db,
+                                "UPDATE \"KAVRO_PCP.LOTE_ENTRADA\" SET TIPO_DOCUMENTO = ?1, NUMERO_DOCUMENTO "
+                                "= ?2 WHERE ID_LOTE_ENTRADA = ?3");
   sqlite3_stmt* config = Prepara(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
   while (sqlite3_step(config) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int(config, 0));
 
@@ -291,31 +385,7 @@ double Piso(Fixture& f) {
 
 void BM_CertificadoCompletoMilLinhas(benchmark::State& state) {
   Fixture f;
-  const auto& exportacao = certificado::Exportacao("ex_impressao_certificado_sanitario_vastori");
-  double impressao = 0, piso = 0;
-  int paginas = 0;
-  for (auto _ : state) {
-    piso += Piso(f);
-    TF_CertificadoInspecao& form = *f.Form();
-    form.Relatorio().Close();
-    form.Relatorio().Open();
-    form.diversosVerificado = false;
-    form.RDprint1->Abrir();
-    f.Database().StartTransaction();
-    const double inicio = SegundosCpu();
-    certificado::Executa(exportacao, &f.Form());
-    impressao += SegundosCpu() - inicio;
-    paginas = form.RDprint1->Sessao().Report()->PageCount();
-    f.Database().Rollback();
-    form.RDprint1->Abortar();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["pages"] = paginas;
-  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
-  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / n);
-  state.counters["ratio"] = benchmark::Counter(piso > 0 ? impressao / piso : 0);
-  state.counters["target"] = kAlvo;
-  state.SetItemsProcessed(state.iterations() * kLinhas);
+  ImpressaoContraPiso(state, f, "ex_impressao_certificado_sanitario_vastori", Piso, kLinhas, kAlvo);
 }
 BENCHMARK(BM_CertificadoCompletoMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -341,7 +411,8 @@ double ImprimeObservacao(Fixture& f, size_t bytes) {
   TF_CertificadoInspecao& form = *f.Form();
   form.Memo1->SetText(texto);
   form.Relatorio().Close();
-  form.Relatorio().SQL().SetText(std::string(kSql).replace(std::string(kSql).find(" ORDER BY"), 0, " WHERE ID = 1"));
+  form.Relatorio().SQL().SetText(
+      std::string(kSql).replace(std::string(kSql).find(" ORDER BY"), 0, " WHERE ID = 1"));
   form.Relatorio().Open();
   form.diversosVerificado = false;
   form.RDprint1->Abrir();
@@ -395,32 +466,24 @@ constexpr int kLinhas = 1000;
 constexpr int kLotes = 1000;
 constexpr double kAlvo = 3;
 constexpr const char* kSql =
-    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, "
+    "EMBARCADOR, "
     "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACA_VEICULO, NUMERO_LACRE "
     "FROM KAVRO_VEN.T_BENCH_PEQUENO ORDER BY ID";
 
-double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-class Fixture {
+class Fixture : public BancoComFormulario {
  public:
   Fixture() {
-    oradb::ServerOptions options;
-    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server_ = schema::AbreServidor(options);
-    session_ = server_->OpenSession("kavro");
-    database_ = std::make_unique<data::Database>("Data_Base");
-    database_->AdoptSession(session_.get());
     Executa(
         "CREATE TABLE KAVRO_VEN.T_BENCH_PEQUENO (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO VARCHAR2(100), "
-        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), PONTO_EMBARQUE VARCHAR2(100), "
-        "MARCA VARCHAR2(60), ESTABELECIMENTO_ORIGEM VARCHAR2(100), SIF VARCHAR2(10), PLACA_VEICULO VARCHAR2(10), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO "
+        "VARCHAR2(100), "
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), PONTO_EMBARQUE "
+        "VARCHAR2(100), "
+        "MARCA VARCHAR2(60), ESTABELECIMENTO_ORIGEM VARCHAR2(100), SIF VARCHAR2(10), PLACA_VEICULO "
+        "VARCHAR2(10), "
         "NUMERO_LACRE VARCHAR2(40))");
-    database_->StartTransaction();
+    Database().StartTransaction();
     Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
     Executa(
         "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
@@ -430,9 +493,11 @@ class Fixture {
         "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, COMESTIVEL) "
         "VALUES (1, 1, 'PRODUTO', 1)");
     Executa(
-        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) VALUES (1, 1, 1)");
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, SEQUENCIAL_PEDIDO) VALUES "
+        "(1, 1, 1)");
     Executa(
-        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO) "
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO) "
         "VALUES (1, 1, 1)");
     Executa("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, 1)");
     for (int l = 1; l <= kLotes; ++l) {
@@ -441,10 +506,13 @@ class Fixture {
           "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
           "SEQUENCIAL_PRODUTO) VALUES (:L, :L, 1, 1)",
           b);
-      Executa("INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:L, :L)",
-              b);
       Executa(
-          "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) VALUES (:L, '1234', :L)",
+          "INSERT INTO KAVRO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:L, "
+          ":L)",
+          b);
+      Executa(
+          "INSERT INTO KAVRO_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, CODIGO_SIF, ID_ITEM_PEDIDO_LOTE) VALUES (:L, "
+          "'1234', :L)",
           b);
     }
     for (int i = 1; i <= kLinhas; ++i)
@@ -456,32 +524,13 @@ class Fixture {
            {"2", core::Variant("COXA E SOBRECOXA DE FRANGO CONGELADA " + std::to_string(i))},
            {"3", core::Variant(20.5 * i)},
            {"4", core::Variant(i % 50 + 1)}});
-    database_->Commit();
-
-    form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
-    form_->AtribuiBanco(database_.get());
-    form_->Relatorio().SQL().SetText(kSql);
-    form_->RDprint1->TamanhoQteLinhas = 44;
-    form_->RDprint1->TamanhoQteColunas = 136;
-    form_->numeroDocumento = 9001;
-    form_->quantidadeSelecionada = 1;
+    Database().Commit();
+    TF_CertificadoInspecao& form = CriaFormulario(kSql);
+    form.RDprint1->TamanhoQteLinhas = 44;
+    form.RDprint1->TamanhoQteColunas = 136;
+    form.numeroDocumento = 9001;
+    form.quantidadeSelecionada = 1;
   }
-  ~Fixture() {
-    form_->Free();
-    database_.reset();
-    session_.reset();
-    server_.reset();
-  }
-  TF_CertificadoInspecao*& Form() { return form_; }
-  data::Database& Database() { return *database_; }
-
- private:
-  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
-
-  std::unique_ptr<oradb::Server> server_;
-  std::unique_ptr<oradb::Session> session_;
-  std::unique_ptr<data::Database> database_;
-  TF_CertificadoInspecao* form_ = nullptr;
 };
 
 //! The rows read through the data layer, their four texts placed by ImpF, and one UPDATE of the lots.
@@ -490,20 +539,13 @@ double Piso(Fixture& f) {
   form.RDprint1->Abrir();
   f.Database().StartTransaction();
   const double inicio = SegundosCpu();
-  data::Query q("Data_Base");
-  q.SQL().SetText(kSql);
-  q.Open();
-  int linha = 0;
-  for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % 10) {
-    if (linha == 0 && q.RecNo() > 1) form.RDprint1->NovaPagina();
-    form.RDprint1->ImpF(14 + linha, 5, q.FieldByName("DESCRICAO").AsString(), 64);
-    form.RDprint1->ImpF(14 + linha, 78, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
-    form.RDprint1->ImpF(14 + linha, 95, certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat()), 64);
-    form.RDprint1->ImpF(14 + linha, 111, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
-  }
+  LinhasPorImpF(
+      *form.RDprint1, kSql,
+      {.primeiraLinha = 14, .porPagina = 10, .descricao = 5, .peso = 78, .quantidade = 95, .natureza = 111});
   data::Query lotes("Data_Base");
   lotes.SQL().SetText(
-      "UPDATE KAVRO_PCP.LOTE_ENTRADA SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO, NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO "
+      "UPDATE KAVRO_PCP.LOTE_ENTRADA SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO, NUMERO_DOCUMENTO = "
+      ":NUMERO_DOCUMENTO "
       "WHERE ID_ITEM_PEDIDO_LOTE IN (SELECT IPL.ID_ITEM_PEDIDO_LOTE FROM KAVRO_VEN.ITEM_PEDIDO_LOTE IPL, "
       "KAVRO_VEN.ITEM_PEDIDO IP WHERE IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO "
       "AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0))");
@@ -519,31 +561,7 @@ double Piso(Fixture& f) {
 
 void BM_CertificadoPelmaroMilLinhas(benchmark::State& state) {
   Fixture f;
-  const auto& exportacao = certificado::Exportacao("ex_impressao_certificado_sanitario_pelmaro");
-  double impressao = 0, piso = 0;
-  int paginas = 0;
-  for (auto _ : state) {
-    piso += Piso(f);
-    TF_CertificadoInspecao& form = *f.Form();
-    form.Relatorio().Close();
-    form.Relatorio().Open();
-    form.diversosVerificado = false;
-    form.RDprint1->Abrir();
-    f.Database().StartTransaction();
-    const double inicio = SegundosCpu();
-    certificado::Executa(exportacao, &f.Form());
-    impressao += SegundosCpu() - inicio;
-    paginas = form.RDprint1->Sessao().Report()->PageCount();
-    f.Database().Rollback();
-    form.RDprint1->Abortar();
-  }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["pages"] = paginas;
-  state.counters["print_ms"] = benchmark::Counter(impressao * 1000 / n);
-  state.counters["floor_ms"] = benchmark::Counter(piso * 1000 / n);
-  state.counters["ratio"] = benchmark::Counter(piso > 0 ? impressao / piso : 0);
-  state.counters["target"] = kAlvo;
-  state.SetItemsProcessed(state.iterations() * kLinhas);
+  ImpressaoContraPiso(state, f, "ex_impressao_certificado_sanitario_pelmaro", Piso, kLinhas, kAlvo);
 }
 BENCHMARK(BM_CertificadoPelmaroMilLinhas)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -566,59 +584,39 @@ constexpr int kLinhas = 1000;
 constexpr int kPaginas = 84;
 constexpr double kAlvo = 3;
 constexpr const char* kSql =
-    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
+    "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, "
+    "EMBARCADOR, "
     "MEIO_TRANSPORTE, NUMERO_LACRE FROM KAVRO_VEN.T_BENCH_MEDIO ORDER BY ID";
 
-class Fixture {
+class Fixture : public BancoComFormulario {
  public:
   Fixture() {
-    oradb::ServerOptions options;
-    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server_ = schema::AbreServidor(options);
-    session_ = server_->OpenSession("kavro");
-    database_ = std::make_unique<data::Database>("Data_Base");
-    database_->AdoptSession(session_.get());
     Executa(
         "CREATE TABLE KAVRO_VEN.T_BENCH_MEDIO (ID NUMBER(10), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO VARCHAR2(100), "
-        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), MEIO_TRANSPORTE VARCHAR2(200), "
+        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(30), CONSIGNATARIO "
+        "VARCHAR2(100), "
+        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), MEIO_TRANSPORTE "
+        "VARCHAR2(200), "
         "NUMERO_LACRE VARCHAR2(40))");
-    database_->StartTransaction();
+    Database().StartTransaction();
     Executa("INSERT INTO KAVRO.CONFIG_KAVRO (ID_CONFIG) VALUES (1)");
     for (int i = 1; i <= kLinhas; ++i)
       Executa(
-          "INSERT INTO KAVRO_VEN.T_BENCH_MEDIO VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - SC', "
+          "INSERT INTO KAVRO_VEN.T_BENCH_MEDIO VALUES (:1, :2, :3, :4, 'CAIXAS', '1501 a 1502', :5, 'Lages - "
+          "SC', "
           "'FRIGORIFICO VALE VERDE', 'TRANSPORTES SUL', 'TRUCK PLACA: MKX4B21', '004512')",
           {{"1", core::Variant(i)},
            {"2", core::Variant("COXA E SOBRECOXA DE FRANGO CONGELADA " + std::to_string(i))},
            {"3", core::Variant(20.5 * i)},
            {"4", core::Variant(i % 50 + 1)},
            {"5", core::Variant(i % 2 ? std::string("Comercial Planalto") : std::string("Litoral Sul"))}});
-    database_->Commit();
-
-    form_ = ui::CreateForm<TF_CertificadoInspecao>(nullptr);
-    form_->AtribuiBanco(database_.get());
-    form_->Relatorio().SQL().SetText(kSql);
-    form_->RDprint2->TamanhoQteLinhas = 50;
-    form_->RDprint2->TamanhoQteColunas = 136;
-    form_->quantidadeSelecionada = 2;
-    form_->Memo1->SetText(std::string(200, 'o'));
+    Database().Commit();
+    TF_CertificadoInspecao& form = CriaFormulario(kSql);
+    form.RDprint2->TamanhoQteLinhas = 50;
+    form.RDprint2->TamanhoQteColunas = 136;
+    form.quantidadeSelecionada = 2;
+    form.Memo1->SetText(std::string(200, 'o'));
   }
-  ~Fixture() {
-    form_->Free();
-    database_.reset();
-    session_.reset();
-    server_.reset();
-  }
-  TF_CertificadoInspecao*& Form() { return form_; }
-
- private:
-  void Executa(const std::string& sql, const oradb::Binds& binds = {}) { session_->Execute(sql, binds); }
-
-  std::unique_ptr<oradb::Server> server_;
-  std::unique_ptr<oradb::Session> session_;
-  std::unique_ptr<data::Database> database_;
-  TF_CertificadoInspecao* form_ = nullptr;
 };
 
 void BM_CertificadoOrlosta(benchmark::State& state) {
@@ -651,17 +649,14 @@ void BM_CertificadoOrlosta_Floor(benchmark::State& state) {
     state.PauseTiming();
     form.RDprint2->Abrir();
     state.ResumeTiming();
-    data::Query q("Data_Base");
-    q.SQL().SetText(kSql);
-    q.Open();
-    int linha = 0;
-    for (q.First(); !q.Eof(); q.Next(), linha = (linha + 1) % 12) {
-      if (linha == 0 && q.RecNo() > 1) form.RDprint2->NovaPagina();
-      form.RDprint2->ImpF(11 + linha, 9, q.FieldByName("DESCRICAO").AsString(), 64);
-      form.RDprint2->ImpF(11 + linha, 76, certificado::Peso(q.FieldByName("PESO").AsFloat()), 64);
-      form.RDprint2->ImpF(11 + linha, 97, certificado::Quantidade(q.FieldByName("QUANTIDADE").AsFloat(), 10), 64);
-      form.RDprint2->ImpF(11 + linha, 110, q.FieldByName("NATUREZA_VOLUME").AsString(), 64);
-    }
+    LinhasPorImpF(*form.RDprint2, kSql,
+                  {.primeiraLinha = 11,
+                   .porPagina = 12,
+                   .descricao = 9,
+                   .peso = 76,
+                   .quantidade = 97,
+                   .natureza = 110,
+                   .larguraQuantidade = 10});
     state.PauseTiming();
     form.RDprint2->Abortar();
     state.ResumeTiming();
