@@ -11,10 +11,7 @@
 
 namespace {
 
-using certtest::ImpressaoMedio;
-using certtest::ItensNaNota;
-using certtest::LinhaMedio;
-using certtest::LinhasMedio;
+using namespace certtest;
 
 constexpr const char* kOrlosta = "ex_impressao_guia_transito_orlosta";
 constexpr const char* kOrlostaNorte = "ex_impressao_guia_transito_orlostanorte";

@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "CertificadoFixture.h"
+#include "ImpressaoFixture.h"
 #include "certprint/ExportacoesCertificado.h"
 #include "certprint/full/ModeloCompleto.h"
-#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 
 namespace certtest {
@@ -40,15 +39,7 @@ struct Linha {
 };
 
 //! n rows like modelo, described "PRODUTO 1" ... "PRODUTO n".
-inline std::vector<Linha> Linhas(int n, const Linha& modelo = {}) {
-  std::vector<Linha> linhas;
-  for (int i = 1; i <= n; ++i) {
-    Linha l = modelo;
-    l.descricao = "PRODUTO " + std::to_string(i);
-    linhas.push_back(l);
-  }
-  return linhas;
-}
+inline std::vector<Linha> Linhas(int n, const Linha& modelo = {}) { return Numeradas(n, modelo); }
 
 //! A line holding these texts at these columns and blanks elsewhere.
 inline std::string Texto(const std::map<int, std::string>& campos) {
@@ -58,7 +49,7 @@ inline std::string Texto(const std::map<int, std::string>& campos) {
   return linha;
 }
 
-class ImpressaoCompleta {
+class ImpressaoCompleta : public ImpressaoFixture {
  public:
   explicit ImpressaoCompleta(const std::vector<Linha>& linhas) {
     f.lib.Exec(
@@ -139,14 +130,7 @@ class ImpressaoCompleta {
       f.form->RDprint1->TamanhoQteColunas = colunas;
       f.form->RDprint1->Abrir();
     }
-    try {
-      chamada();
-      return "";
-    } catch (const core::EAbort&) {
-      return "abort";
-    } catch (const std::exception& e) {
-      return e.what();
-    }
+    return Chama(chamada);
   }
 
   std::vector<std::string> Paginas() const { return f.form->RDprint1->Sessao().Report()->TextPages(); }
@@ -158,16 +142,6 @@ class ImpressaoCompleta {
       if (i == n) return linha;
     return "";
   }
-  //! The last text written at (line, column) of page p, if any.
-  std::optional<std::string> Escrito(int p, int linha, int coluna) const {
-    std::optional<std::string> texto;
-    for (const auto& w : f.Escritas())
-      if (w.page == p && w.line == linha && w.column == coluna) texto = w.text;
-    return texto;
-  }
-
-  CertificadoFixture f;
-
  private:
   std::string SqlRelatorio() const {
     const std::vector<std::pair<std::string, std::string>> colunas{

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "CertificadoFixture.h"
+#include "ImpressaoFixture.h"
 #include "certprint/ExportacoesCertificado.h"
-#include "platform/core/Exceptions.h"
 
 namespace certtest {
 
@@ -38,17 +37,9 @@ struct LinhaMedio {
   std::string embalagem = "SACOS";
 };
 
-inline std::vector<LinhaMedio> LinhasMedio(int n, const LinhaMedio& modelo = {}) {
-  std::vector<LinhaMedio> linhas;
-  for (int i = 1; i <= n; ++i) {
-    LinhaMedio l = modelo;
-    l.descricao = "PRODUTO " + std::to_string(i);
-    linhas.push_back(l);
-  }
-  return linhas;
-}
+inline std::vector<LinhaMedio> LinhasMedio(int n, const LinhaMedio& modelo = {}) { return Numeradas(n, modelo); }
 
-class ImpressaoMedio {
+class ImpressaoMedio : public ImpressaoFixture {
  public:
   explicit ImpressaoMedio(const std::vector<LinhaMedio>& linhas = {}) {
     f.lib.Exec(
@@ -127,38 +118,16 @@ class ImpressaoMedio {
     impressora_->TamanhoQteLinhas = e.linhas;
     impressora_->TamanhoQteColunas = e.colunas;
     impressora_->Abrir();
-    try {
-      certificado::Executa(e, &f.variavel);
-      return "";
-    } catch (const core::EAbort&) {
-      return "abort";
-    } catch (const std::exception& ex) {
-      return ex.what();
-    }
+    return Chama([&] { certificado::Executa(e, &f.variavel); });
   }
 
-  const std::vector<print::CharPrintWrite>& Escritas() const {
-    return f.form->RDprint1->Sessao().Report()->Writes();
-  }
   int Paginas() const {
     int paginas = 0;
     for (const auto& w : Escritas()) paginas = std::max(paginas, w.page);
     return paginas;
   }
   //! The last text written at (line, column) of page p, if any.
-  std::optional<std::string> Em(int p, int linha, int coluna) const {
-    std::optional<std::string> texto;
-    for (const auto& w : Escritas())
-      if (w.page == p && w.line == linha && w.column == coluna) texto = w.text;
-    return texto;
-  }
-  //! The write at (line, column) of page p, if any.
-  std::optional<print::CharPrintWrite> Escrita(int p, int linha, int coluna) const {
-    std::optional<print::CharPrintWrite> escrita;
-    for (const auto& w : Escritas())
-      if (w.page == p && w.line == linha && w.column == coluna) escrita = w;
-    return escrita;
-  }
+  std::optional<std::string> Em(int p, int linha, int coluna) const { return Escrito(p, linha, coluna); }
   //! Writes of page p on line.
   int NaLinha(int p, int linha) const {
     int n = 0;
@@ -172,8 +141,6 @@ class ImpressaoMedio {
       if (w.text.find(parte) != std::string::npos) textos.push_back(w.text);
     return textos;
   }
-
-  CertificadoFixture f;
 
  private:
   print::CharPrinter* impressora_ = nullptr;
