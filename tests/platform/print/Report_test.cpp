@@ -120,6 +120,39 @@ const PageItem& Only(const ReportPage& page, const std::string& component) {
   return items.empty() ? none : *items[0];
 }
 
+// The report's (or sub-report's) band of that type, height millimetres high.
+template <class R>
+Band& SizedBand(R& report, BandType type, double height) {
+  Band& band = report.GetBand(type);
+  band.Height = height;
+  return band;
+}
+
+// A label showing caption at (left, top, width, height) of its band, in millimetres.
+Label& AddLabel(Band& band, const std::string& name, const std::string& caption, double left, double top,
+                double width, double height) {
+  Label& label = band.Add<Label>(name);
+  label.Caption = caption;
+  label.SetBounds(left, top, width, height);
+  return label;
+}
+
+// A text of the data set's field at (left, top, width, height) of its band, in millimetres.
+DBText& AddField(Band& band, const std::string& name, const std::string& field, double left, double top,
+                 double width, double height) {
+  DBText& text = band.Add<DBText>(name);
+  text.DataField = field;
+  text.SetBounds(left, top, width, height);
+  return text;
+}
+
+// A band of 5 mm holding prefix and the field's value: "<prefix> <value>" as page text.
+void PrefixedField(Band& band, const std::string& field, const std::string& prefix) {
+  band.Height = 5;
+  AddLabel(band, {}, prefix, 0, 0, 20, 5);
+  AddField(band, {}, field, 30, 0, 20, 5);
+}
+
 // ---- the grouped report rendered to PDF ----------------------------------------
 
 TEST_F(ReportTest, TwoGroupsWithLogoAndPageNofMRenderToTwoPdfPages) {
@@ -132,43 +165,29 @@ TEST_F(ReportTest, TwoGroupsWithLogoAndPageNofMRenderToTwoPdfPages) {
   r.PageMargins = {10, 10, 10, 10};
   r.SetDataSet(*rows);
 
-  Band& header = r.GetBand(BandType::PageHeader);
-  header.Height = 15;
+  Band& header = SizedBand(r, BandType::PageHeader, 15);
   Image& logo = header.Add<Image>("Logo");
   logo.SetBounds(0, 0, 40, 12);
   logo.Mode = PictureMode::Proportional;
   logo.LoadFromFile(WriteLogo());
-  Label& title = header.Add<Label>("Titulo");
-  title.Caption = "Relatório de teste";
-  title.SetBounds(100, 2, 90, 8);
+  Label& title = AddLabel(header, "Titulo", "Relatório de teste", 100, 2, 90, 8);
   title.Alignment = TextAlignment::Right;
   title.AlignToBand = true;
 
   Group& group = r.AddGroup("GRUPO", /*newPage=*/true);
   group.Header().Height = 8;
-  group.Header().Add<Label>("LGrupo").Caption = "Grupo:";
-  group.Header().Components().back()->SetBounds(0, 0, 20, 6);
-  DBText& groupName = group.Header().Add<DBText>("TGrupo");
-  groupName.DataField = "GRUPO";
-  groupName.SetBounds(22, 0, 60, 6);
+  AddLabel(group.Header(), "LGrupo", "Grupo:", 0, 0, 20, 6);
+  AddField(group.Header(), "TGrupo", "GRUPO", 22, 0, 60, 6);
   group.Footer().Height = 6;
-  DBText& lastItem = group.Footer().Add<DBText>("UltimoItem");
-  lastItem.DataField = "ITEM";
-  lastItem.SetBounds(0, 0, 60, 5);
+  AddField(group.Footer(), "UltimoItem", "ITEM", 0, 0, 60, 5);
 
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 6;
-  DBText& item = detail.Add<DBText>("TItem");
-  item.DataField = "ITEM";
-  item.SetBounds(5, 0, 60, 5);
-  DBText& value = detail.Add<DBText>("TValor");
-  value.DataField = "VALOR";
+  Band& detail = SizedBand(r, BandType::Detail, 6);
+  AddField(detail, "TItem", "ITEM", 5, 0, 60, 5);
+  DBText& value = AddField(detail, "TValor", "VALOR", 70, 0, 40, 5);
   value.DisplayFormat = "#,##0.00";
   value.Alignment = TextAlignment::Right;
-  value.SetBounds(70, 0, 40, 5);
 
-  Band& footer = r.GetBand(BandType::PageFooter);
-  footer.Height = 8;
+  Band& footer = SizedBand(r, BandType::PageFooter, 8);
   SystemData& pages = footer.Add<SystemData>("Paginas");
   pages.DataKind = SystemDataKind::PageNofM;
   pages.SetBounds(150, 1, 40, 5);
@@ -209,23 +228,15 @@ TEST_F(ReportTest, TwoGroupsWithLogoAndPageNofMRenderToTwoPdfPages) {
 TEST_F(ReportTest, MemoOfFiveLinesGrowsItsBandAndMovesWhatIsBelow) {
   for (bool stretch : {true, false}) {
     Report r;
-    Band& detail = r.GetBand(BandType::Detail);
-    detail.Height = 12;
+    Band& detail = SizedBand(r, BandType::Detail, 12);
     Memo& memo = detail.Add<Memo>("Memo");
     memo.Lines = "um\ndois\ntrês\nquatro\ncinco";
     memo.Stretch = stretch;
     memo.SetBounds(0, 0, 80, 5);
-    Label& below = detail.Add<Label>("Abaixo");
-    below.Caption = "abaixo";
-    below.SetBounds(0, 7, 40, 5);
-    Label& beside = detail.Add<Label>("Lado");
-    beside.Caption = "ao lado";
-    beside.SetBounds(100, 2, 40, 5);
-    Band& summary = r.GetBand(BandType::Summary);
-    summary.Height = 5;
-    Label& after = summary.Add<Label>("Depois");
-    after.Caption = "depois";
-    after.SetBounds(0, 0, 40, 5);
+    AddLabel(detail, "Abaixo", "abaixo", 0, 7, 40, 5);
+    AddLabel(detail, "Lado", "ao lado", 100, 2, 40, 5);
+    Band& summary = SizedBand(r, BandType::Summary, 5);
+    AddLabel(summary, "Depois", "depois", 0, 0, 40, 5);
 
     auto doc = r.Generate();
     const ReportPage& page = doc->Page(0);
@@ -247,25 +258,15 @@ TEST_F(ReportTest, RowsFlowOverPagesWithHeadersFootersAndNoRowLost) {
   Report r;
   r.PageMargins = {10, 10, 10, 10};
   r.SetDataSet(*table);
-  Band& header = r.GetBand(BandType::PageHeader);
-  header.Height = 10;
-  header.Add<Label>("Cab").Caption = "Cabeçalho";
-  header.Components().back()->SetBounds(0, 0, 50, 5);
-  Band& columns = r.GetBand(BandType::ColumnHeader);
-  columns.Height = 6;
-  columns.Add<Label>("Col").Caption = "Coluna N";
-  columns.Components().back()->SetBounds(0, 0, 50, 5);
-  Band& title = r.GetBand(BandType::Title);
-  title.Height = 6;
-  title.Add<Label>("Tit").Caption = "Título só na primeira";
-  title.Components().back()->SetBounds(0, 0, 80, 5);
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 5;
-  DBText& n = detail.Add<DBText>("N");
-  n.DataField = "N";
-  n.SetBounds(0, 0, 50, 5);
-  Band& footer = r.GetBand(BandType::PageFooter);
-  footer.Height = 6;
+  Band& header = SizedBand(r, BandType::PageHeader, 10);
+  AddLabel(header, "Cab", "Cabeçalho", 0, 0, 50, 5);
+  Band& columns = SizedBand(r, BandType::ColumnHeader, 6);
+  AddLabel(columns, "Col", "Coluna N", 0, 0, 50, 5);
+  Band& title = SizedBand(r, BandType::Title, 6);
+  AddLabel(title, "Tit", "Título só na primeira", 0, 0, 80, 5);
+  Band& detail = SizedBand(r, BandType::Detail, 5);
+  AddField(detail, "N", "N", 0, 0, 50, 5);
+  Band& footer = SizedBand(r, BandType::PageFooter, 6);
   SystemData& page = footer.Add<SystemData>("Pag");
   page.DataKind = SystemDataKind::PageNofM;
   page.Text = "Página ";
@@ -294,22 +295,13 @@ TEST_F(ReportTest, NestedGroupsCloseInnerBeforeOuterWithTheirLastRow) {
   auto table = Table({{"A", "B", "N"}, {"1", "x", "r1"}, {"1", "x", "r2"}, {"1", "y", "r3"}, {"2", "y", "r4"}});
   Report r;
   r.SetDataSet(*table);
-  auto field = [](Band& band, const std::string& name, const std::string& prefix) {
-    band.Height = 5;
-    Label& l = band.Add<Label>();
-    l.Caption = prefix;
-    l.SetBounds(0, 0, 20, 5);
-    DBText& t = band.Add<DBText>();
-    t.DataField = name;
-    t.SetBounds(30, 0, 20, 5);
-  };
   Group& outer = r.AddGroup("A");
   Group& inner = r.AddGroup("B");
-  field(outer.Header(), "A", "+A");
-  field(inner.Header(), "B", "+B");
-  field(r.GetBand(BandType::Detail), "N", "row");
-  field(inner.Footer(), "N", "-B");
-  field(outer.Footer(), "N", "-A");
+  PrefixedField(outer.Header(), "A", "+A");
+  PrefixedField(inner.Header(), "B", "+B");
+  PrefixedField(r.GetBand(BandType::Detail), "N", "row");
+  PrefixedField(inner.Footer(), "N", "-B");
+  PrefixedField(outer.Footer(), "N", "-A");
   EXPECT_EQ(r.Generate()->PageText(0),
             "+A 1\n+B x\nrow r1\nrow r2\n-B r2\n+B y\nrow r3\n-B r3\n-A r3\n"
             "+A 2\n+B y\nrow r4\n-B r4\n-A r4\n");
@@ -329,18 +321,9 @@ TEST_F(ReportTest, GroupChangeStartsOneNewPageWithAllItsHeaders) {
     auto table = Table({{"A", "B", "N"}, {"1", "x", "r1"}, {"1", "y", "r2"}, {"2", "y", "r3"}});
     Report r;
     r.SetDataSet(*table);
-    auto field = [](Band& band, const std::string& name, const std::string& prefix) {
-      band.Height = 5;
-      Label& l = band.Add<Label>();
-      l.Caption = prefix;
-      l.SetBounds(0, 0, 20, 5);
-      DBText& t = band.Add<DBText>();
-      t.DataField = name;
-      t.SetBounds(30, 0, 20, 5);
-    };
-    field(r.AddGroup("A", c.outerNewPage).Header(), "A", "+A");
-    field(r.AddGroup("B", c.innerNewPage).Header(), "B", "+B");
-    field(r.GetBand(BandType::Detail), "N", "row");
+    PrefixedField(r.AddGroup("A", c.outerNewPage).Header(), "A", "+A");
+    PrefixedField(r.AddGroup("B", c.innerNewPage).Header(), "B", "+B");
+    PrefixedField(r.GetBand(BandType::Detail), "N", "row");
     auto doc = r.Generate();
     std::vector<std::string> pages;
     for (int i = 0; i < doc->PageCount(); ++i) pages.push_back(doc->PageText(i));
@@ -352,14 +335,9 @@ TEST_F(ReportTest, HandlersSkipBandsAndShowHideMoveResizeComponents) {
   auto table = Table({{"ITEM", "VALOR#"}, {"a", "1"}, {"b", "-1"}, {"c", "2"}});
   Report r;
   r.SetDataSet(*table);
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 5;
-  DBText& item = detail.Add<DBText>("Item");
-  item.DataField = "ITEM";
-  item.SetBounds(0, 0, 30, 5);
-  Label& mark = detail.Add<Label>("Marca");
-  mark.Caption = "destaque";
-  mark.SetBounds(40, 0, 30, 5);
+  Band& detail = SizedBand(r, BandType::Detail, 5);
+  AddField(detail, "Item", "ITEM", 0, 0, 30, 5);
+  Label& mark = AddLabel(detail, "Marca", "destaque", 40, 0, 30, 5);
   int reportStarts = 0;
   r.OnBeforePrint = [&](Report&) { ++reportStarts; };
   detail.OnBeforePrint = [&](Band&, bool& print) { print = table->FieldByName("VALOR").AsFloat() >= 0; };
@@ -384,11 +362,8 @@ TEST_F(ReportTest, SubReportOpensPerParentRowAndPushesTheRestOfTheBandDown) {
   auto items = Table({{"PEDIDO", "ITEM"}, {"1", "arroz"}, {"1", "feijão"}, {"2", "sal"}});
   Report r;
   r.SetDataSet(*orders);
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 20;
-  DBText& order = detail.Add<DBText>("Pedido");
-  order.DataField = "PEDIDO";
-  order.SetBounds(0, 0, 30, 5);
+  Band& detail = SizedBand(r, BandType::Detail, 20);
+  AddField(detail, "Pedido", "PEDIDO", 0, 0, 30, 5);
   SubReport& sub = detail.Add<SubReport>("Itens");
   sub.SetBounds(10, 6, 100, 8);
   sub.SetDataSet(*items);
@@ -401,18 +376,11 @@ TEST_F(ReportTest, SubReportOpensPerParentRowAndPushesTheRestOfTheBandDown) {
     items->SetFiltered(true);
     items->Refilter();
   };
-  Band& subTitle = sub.GetBand(BandType::ColumnHeader);
-  subTitle.Height = 5;
-  subTitle.Add<Label>("CabItem").Caption = "Item";
-  subTitle.Components().back()->SetBounds(0, 0, 30, 5);
-  Band& subDetail = sub.GetBand(BandType::Detail);
-  subDetail.Height = 5;
-  DBText& name = subDetail.Add<DBText>("NomeItem");
-  name.DataField = "ITEM";
-  name.SetBounds(0, 0, 50, 5);
-  Label& end = detail.Add<Label>("Fim");
-  end.Caption = "fim do pedido";
-  end.SetBounds(0, 15, 40, 5);
+  Band& subTitle = SizedBand(sub, BandType::ColumnHeader, 5);
+  AddLabel(subTitle, "CabItem", "Item", 0, 0, 30, 5);
+  Band& subDetail = SizedBand(sub, BandType::Detail, 5);
+  AddField(subDetail, "NomeItem", "ITEM", 0, 0, 50, 5);
+  AddLabel(detail, "Fim", "fim do pedido", 0, 15, 40, 5);
 
   auto doc = r.Generate();
   EXPECT_EQ(opened, (std::vector<std::string>{"1", "2", "3"}));
@@ -428,13 +396,11 @@ TEST_F(ReportTest, CheckBoxesAndSystemDatesFollowTheirFieldsAndTheClock) {
   auto table = Table({{"FLAG"}, {"1"}, {"0"}});
   Report r;
   r.SetDataSet(*table);
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 5;
+  Band& detail = SizedBand(r, BandType::Detail, 5);
   CheckBox& box = detail.Add<CheckBox>("Box");
   box.DataField = "FLAG";
   box.SetBounds(0, 0, 4, 4);
-  Band& summary = r.GetBand(BandType::Summary);
-  summary.Height = 5;
+  Band& summary = SizedBand(r, BandType::Summary, 5);
   SystemData& date = summary.Add<SystemData>("Data");
   date.DataKind = SystemDataKind::DateTime;
   date.Text = "Emissão: ";
@@ -469,15 +435,12 @@ TEST_F(ReportTest, BlobPicturesPrintPerRowAndAnUnreadableOneIsLeftOut) {
   }
   Report r;
   r.SetDataSet(photos);
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 12;
+  Band& detail = SizedBand(r, BandType::Detail, 12);
   Image& photo = detail.Add<Image>("Foto");
   photo.DataField = "ARQUIVO";
   photo.Mode = PictureMode::Stretch;
   photo.SetBounds(0, 0, 30, 10);
-  DBText& name = detail.Add<DBText>("Nome");
-  name.DataField = "NOME";
-  name.SetBounds(40, 0, 30, 5);
+  AddField(detail, "Nome", "NOME", 40, 0, 30, 5);
 
   auto doc = r.Generate();
   EXPECT_EQ(doc->PageText(0), "boa\nruim\nvazia\noutra\n");
@@ -492,8 +455,7 @@ TEST_F(ReportTest, MissingFieldFailsTheRunWithItsName) {
   auto table = Table({{"A"}, {"x"}});
   Report r;
   r.SetDataSet(*table);
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 5;
+  Band& detail = SizedBand(r, BandType::Detail, 5);
   detail.Add<DBText>("T").DataField = "NAO_EXISTE";
   try {
     r.Generate();
@@ -508,10 +470,8 @@ TEST_F(ReportTest, MissingFieldFailsTheRunWithItsName) {
 TEST_F(ReportTest, ScreenDeviceHandsThePagesToThePreview) {
   Report r;
   r.Title = "Prévia";
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 5;
-  detail.Add<Label>("L").Caption = "olá";
-  detail.Components().back()->SetBounds(0, 0, 30, 5);
+  Band& detail = SizedBand(r, BandType::Detail, 5);
+  AddLabel(detail, "L", "olá", 0, 0, 30, 5);
   r.Device = DeviceType::Screen;
   ASSERT_TRUE(r.Print());
   ASSERT_EQ(interaction_.Previews().size(), 1u);
@@ -525,10 +485,8 @@ TEST_F(ReportTest, PrinterDeviceAsksTheDialogAndSpoolsAPdfJob) {
   env_.vars["PATCHES_PRINTER_SPOOL"] = (dir_ / "spool").string();
   Report r;
   r.Title = "Lista";
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 5;
-  detail.Add<Label>("L").Caption = "impresso";
-  detail.Components().back()->SetBounds(0, 0, 30, 5);
+  Band& detail = SizedBand(r, BandType::Detail, 5);
+  AddLabel(detail, "L", "impresso", 0, 0, 30, 5);
   r.Device = DeviceType::Printer;
 
   interaction_.Printer(std::nullopt);  // the person cancels the print dialog
@@ -597,18 +555,14 @@ TEST_F(ReportTest, DetailInColumnsPrintsRowsSideBySideAndBreaksPagesPerRowOfColu
   auto table = Table(rows);
   Report r;
   r.PageMargins = {10, 10, 10, 10};  // 190 mm wide, 277 mm high
-  Band& detail = r.GetBand(BandType::Detail);
-  detail.Height = 100;
+  Band& detail = SizedBand(r, BandType::Detail, 100);
   SubReport& sub = detail.Add<SubReport>("Sub");
   sub.SetBounds(0, 0, 190, 1);
   sub.SetDataSet(*table);
   sub.Columns = 2;
   sub.ReopenPerRow = false;
-  Band& cell = sub.GetBand(BandType::Detail);
-  cell.Height = 20;
-  DBText& n = cell.Add<DBText>("N");
-  n.DataField = "N";
-  n.SetBounds(5, 0, 80, 5);
+  Band& cell = SizedBand(sub, BandType::Detail, 20);
+  AddField(cell, "N", "N", 5, 0, 80, 5);
   // Rows of unequal height: every third cell is taller; the next row goes below the taller one.
   cell.OnBeforePrint = [&](Band& b, bool&) { b.Height = table->RecNo() % 3 == 0 ? 30 : 20; };
 
