@@ -23,8 +23,8 @@
 
 #include "RatioReporter.h"
 #include "certprint/ExportacoesCertificado.h"
-#include "certprint/U_CertificadoInspecao.h"
 #include "certprint/full/ModeloCompleto.h"
+#include "hostforms/U_CertificadoInspecao.h"
 #include "platform/core/Env.h"
 #include "platform/core/Text.h"
 #include "platform/data/Database.h"

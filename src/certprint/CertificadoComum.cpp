@@ -176,25 +176,38 @@ PartesData DataPorExtenso(core::TDateTime data, bool anoCurto) {
           anoCurto ? core::FormatFloat("00", partes.Ano % 100) : core::FormatDateTime("yyyy", data)};
 }
 
-std::string QuebrasEmBrancos(std::string_view texto) {
+bool MetodoC() {
+  core::Variant valor = GetConfiguracao("calculo_faturamento");
+  return !valor.IsNull() && valor.AsString() == "METODO_C";
+}
+
+void VerificaDiversos(TF_CertificadoInspecao& form) {
+  if (MetodoC()) {
+    form.consignatarioAnterior = form.consignatarioReferencia;
+    form.destinoAnterior = form.destinoReferencia;
+  }
+  form.consignatarioAtual = form.Relatorio().FieldByName("CONSIGNATARIO").AsString();
+  form.destinoAtual = form.Relatorio().FieldByName("DESTINO").AsString();
+  if (form.diversosVerificado) return;
+  form.imprimeDiversos = form.consignatarioAnterior != form.consignatarioAtual &&
+                         form.destinoAnterior != form.destinoAtual && form.quantidadeSelecionada >= 2;
+  form.diversosVerificado = true;
+}
+
+std::string RemoveQuebraLinha(std::string_view texto) {
   std::string resultado(texto);
   for (char& c : resultado)
     if (c == '\r' || c == '\n') c = ' ';
   return resultado;
 }
 
-bool MetodoC() {
-  core::Variant valor = GetConfiguracao("calculo_faturamento");
-  return !valor.IsNull() && valor.AsString() == "METODO_C";
-}
-
 std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form) {
   std::vector<std::string> linhas;
   std::string texto = Coluna(form, "OBSERVACAO_CERTIFICADO");
   if (core::Trim(texto).empty()) return linhas;
-  linhas.push_back(form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
+  linhas.push_back(RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
   texto = core::Copy(texto, 83, core::Length(texto));
-  if (!core::Trim(texto).empty()) linhas.push_back(form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
+  if (!core::Trim(texto).empty()) linhas.push_back(RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
   return linhas;
 }
 
@@ -284,7 +297,7 @@ void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, co
       form.somaQuantidade = somaQuantidade;
       form.somaPeso = somaPeso;
     }
-    form.VerificaDiversos();
+    VerificaDiversos(form);
   }
 }
 

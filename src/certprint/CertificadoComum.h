@@ -6,6 +6,10 @@
 // (invoice numbers, consignee, destination, transfer overrides, temperature,
 // seal time, copies, date line).
 //
+// The certificate form's routines the layouts call (the "DIVERSOS" decision,
+// line-break removal) are steps here too, taking the form; the form-method
+// data blocks are formmethod/BlocosDadosFormulario.
+//
 // A layout builds one ImpressaoCertificado per call with its geometry and its
 // page-closing step; it reaches the form through the host's variable at every
 // use. Texts are UTF-8 and every cut or width counts characters. UI thread
@@ -17,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "certprint/U_CertificadoInspecao.h"
+#include "hostforms/U_CertificadoInspecao.h"
 #include "platform/core/Variant.h"
 
 namespace certificado {
@@ -99,8 +103,6 @@ struct PartesData {
   std::string ano;
 };
 PartesData DataPorExtenso(core::TDateTime data, bool anoCurto = false);
-//! Every carriage return (13) and line feed (10) of texto as one blank; the length stays.
-std::string QuebrasEmBrancos(std::string_view texto);
 //! Whether the billing method "calculo_faturamento" is "METODO_C".
 bool MetodoC();
 //! The order's observation as the data blocks print it: when
@@ -108,6 +110,19 @@ bool MetodoC();
 //! characters and, when the rest is not blank, the next 82, each trimmed and
 //! without line breaks; anything beyond is not printed.
 std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form);
+
+// --- The certificate form's routines ------------------------------------------
+
+//! The "DIVERSOS" decision, after every printed row: refreshes the form's
+//! consignatarioAtual / destinoAtual from the report's current row (under
+//! "METODO_C" first consignatarioAnterior / destinoAnterior from the
+//! reference values) and, once per print (until the host clears
+//! diversosVerificado), sets imprimeDiversos when both consignee and
+//! destination differ from the earlier ones and at least two orders are selected.
+void VerificaDiversos(TF_CertificadoInspecao& form);
+//! Line-break removal on observation text (both forms' layouts): every
+//! carriage return (13) and line feed (10) of texto as one blank; the length stays.
+std::string RemoveQuebraLinha(std::string_view texto);
 
 // --- The running print of one member -------------------------------------------
 

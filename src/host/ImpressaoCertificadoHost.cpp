@@ -7,8 +7,8 @@
 #include <optional>
 
 #include "certprint/ExportacoesCertificado.h"
-#include "certprint/U_CertificadoInspecao.h"
-#include "certprint/U_CertificadoInspecaoAvulsa.h"
+#include "hostforms/U_CertificadoInspecao.h"
+#include "hostforms/U_CertificadoInspecaoAvulsa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"

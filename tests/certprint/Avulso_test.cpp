@@ -6,7 +6,7 @@
 
 #include "CertificadoFixture.h"
 #include "certprint/ExportacoesCertificado.h"
-#include "certprint/U_CertificadoInspecaoAvulsa.h"
+#include "hostforms/U_CertificadoInspecaoAvulsa.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "certprint/U_CertificadoInspecao.h"
+#include "hostforms/U_CertificadoInspecao.h"
 #include "platform/core/Env.h"
 #include "platform/core/Format.h"
 #include "support/LibraryFixture.h"

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <set>
 
-#include "certprint/U_CertificadoInspecao.h"
-#include "certprint/U_CertificadoInspecaoAvulsa.h"
 #include "host/HostStandIn.h"
 #include "host/ImpressaoCertificadoHost.h"
+#include "hostforms/U_CertificadoInspecao.h"
+#include "hostforms/U_CertificadoInspecaoAvulsa.h"
 #include "platform/core/Exceptions.h"
 
 namespace {

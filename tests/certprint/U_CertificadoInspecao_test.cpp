@@ -1,11 +1,12 @@
-// The certificate form's own routines on the real layers: the "DIVERSOS"
+// The certificate form's routines on the real layers: the "DIVERSOS"
 // decision over report rows, line-break removal, and the form-method data
 // blocks printed on RDprint1's open report.
-#include "certprint/U_CertificadoInspecao.h"
-
 #include <gtest/gtest.h>
 
 #include "CertificadoFixture.h"
+#include "certprint/CertificadoComum.h"
+#include "certprint/formmethod/BlocosDadosFormulario.h"
+#include "hostforms/U_CertificadoInspecao.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
@@ -14,14 +15,13 @@ using certtest::CertificadoFixture;
 using Linhas = std::vector<std::string>;
 
 TEST(RemoveQuebraLinha, EveryLineBreakBecomesOneBlank) {
-  TF_CertificadoInspecao form;
   const std::pair<std::string, std::string> casos[] = {
       {"A\r\nB", "A  B"},
       {"\nSem\rquebras\n", " Sem quebras "},
       {"Observação\r\n", "Observação  "},
       {"nada a trocar", "nada a trocar"},
   };
-  for (const auto& [texto, esperado] : casos) EXPECT_EQ(form.RemoveQuebraLinha(texto), esperado) << texto;
+  for (const auto& [texto, esperado] : casos) EXPECT_EQ(certificado::RemoveQuebraLinha(texto), esperado) << texto;
 }
 
 // Rows of the report: consignee and destination of each, the first row being
@@ -67,7 +67,7 @@ TEST(VerificaDiversos, DecidesOnceFromTheSecondRow) {
     f.form->consignatarioReferencia = caso.linhas[0].first;
     f.form->destinoReferencia = caso.linhas[0].second;
     f.form->Relatorio().Next();
-    f.form->VerificaDiversos();
+    certificado::VerificaDiversos(*f.form);
     EXPECT_EQ(f.form->imprimeDiversos, caso.esperado) << caso.nome;
     EXPECT_TRUE(f.form->diversosVerificado) << caso.nome;
     const auto& ultima = caso.linhas.back();
@@ -87,10 +87,10 @@ TEST(VerificaDiversos, KeepsTheDecisionUntilTheHostClearsIt) {
   f.form->Relatorio().SQL().SetText(SqlLinhas({{"A", "X"}, {"B", "Y"}, {"A", "X"}}));
   f.form->Relatorio().Open();
   f.form->Relatorio().Next();
-  f.form->VerificaDiversos();
+  certificado::VerificaDiversos(*f.form);
   ASSERT_TRUE(f.form->imprimeDiversos);
   f.form->Relatorio().Next();  // back to the reference values: the decision stays
-  f.form->VerificaDiversos();
+  certificado::VerificaDiversos(*f.form);
   EXPECT_TRUE(f.form->imprimeDiversos);
   EXPECT_EQ(f.form->consignatarioAtual, "A");
 
@@ -98,10 +98,10 @@ TEST(VerificaDiversos, KeepsTheDecisionUntilTheHostClearsIt) {
   f.form->Relatorio().SQL().SetText(SqlLinhas({{"A", "X"}, {"A", "X"}}));
   f.form->Relatorio().Open();
   f.form->Relatorio().Next();
-  f.form->VerificaDiversos();
+  certificado::VerificaDiversos(*f.form);
   EXPECT_TRUE(f.form->imprimeDiversos);
   f.form->diversosVerificado = false;
-  f.form->VerificaDiversos();
+  certificado::VerificaDiversos(*f.form);
   EXPECT_FALSE(f.form->imprimeDiversos);
 }
 
@@ -129,7 +129,7 @@ TEST(ImprimeDadosGuia, MetodoCListsTheSIFFromTheColumnOrigin) {
   f.form->colunaInicial = 3;
   f.form->somaPeso = 5000;
   f.form->somaQuantidade = 240;
-  f.form->ImprimeDadosGuia();
+  certificado::ImprimeDadosGuia(*f.form);
 
   EXPECT_EQ(f.form->colunaInicial, 3);
   EXPECT_EQ(f.Em(26, 55), Linhas{",1234"});
@@ -155,7 +155,7 @@ TEST(ImprimeDadosGuia, ColumnOriginComesBackWhenTheSIFListFails) {
   f.form->Q_SIF->AfterScroll = [](data::DataSet& ds) {
     if (ds.RecNo() == 3) throw core::EDatabaseError("ORA-03113: end-of-file on communication channel", 3113);
   };
-  EXPECT_THROW(f.form->ImprimeDadosGuia(), core::EDatabaseError);
+  EXPECT_THROW(certificado::ImprimeDadosGuia(*f.form), core::EDatabaseError);
   EXPECT_EQ(f.form->colunaInicial, 3);
   EXPECT_EQ(f.Em(26, 60), Linhas{",4321"});
   EXPECT_TRUE(f.Em(26, 65).empty());
@@ -166,7 +166,7 @@ TEST(ImprimeDadosGuia, OutsideMetodoCTheLabelStaysWithoutSIF) {
   f.Pedidos({2799});  // no lots: an empty S.I.F. list
   f.Abre("SELECT 'x' NOTAS, 'P' PONTO_EMBARQUE, 'R' REMETENTE, 'M' MARCA, 'E' EMBARCADOR, 'T' MEIO_TRANSPORTE,"
          " 'D' DESTINO, 'L' NUMERO_LACRE, 'Chapecó - SC' CIDADE, 'O' OBSERVACAO_CERTIFICADO FROM DUAL");
-  f.form->ImprimeDadosGuia2();
+  certificado::ImprimeDadosGuia2(*f.form);
   EXPECT_EQ(f.Em(28, 52), Linhas{"S.I.F."});
   EXPECT_TRUE(f.Em(28, 58).empty());
   EXPECT_TRUE(f.Em(28, 39).empty());  // no origin establishment outside METODO_C without transfer
@@ -183,7 +183,7 @@ TEST(ImprimeDadosGuiaCurto, PrintsTheShortYearAndTheFormTotals) {
   f.form->totalPeso = 1234.5;
   f.form->somaPeso = 99;  // the short blocks print the totals as they stand
   f.form->PelquinDateTimeEdit3->SetTime(core::EncodeTime(18, 45, 0, 0));
-  f.form->ImprimeDadosGuiaCurto();
+  certificado::ImprimeDadosGuiaCurto(*f.form);
   EXPECT_EQ(f.Em(36, 137), Linhas{"26"});
   EXPECT_EQ(f.Em(22, 74), Linhas{"      1.234,500"});
   EXPECT_EQ(f.Em(26, 34), Linhas{"SORVELA"});
@@ -193,7 +193,7 @@ TEST(ImprimeDadosGuiaCurto, PrintsTheShortYearAndTheFormTotals) {
   EXPECT_EQ(f.Em(28, 34), Linhas{"VALE VERDE - S.I.F 1234"});
 
   f.form->colunaInicial = 0;
-  f.form->ImprimeDadosGuiaCurto2();
+  certificado::ImprimeDadosGuiaCurto2(*f.form);
   EXPECT_EQ(f.Em(40, 143), Linhas{"26"});
   EXPECT_EQ(f.Em(33, 49), (Linhas{"18:40", "18:45:00"}));  // the form's time over the load's
   EXPECT_EQ(f.Em(30, 40), Linhas{"VALE VERDE"});
@@ -220,7 +220,7 @@ TEST(ImprimeCertificadoBloco, EmissionDateAndCompanyDataFollowTheSwitches) {
     f.Abre();
     f.form->totalQuantidade = 240;
     f.form->somaQuantidade = 240;
-    f.form->ImprimeCertificadoBloco();
+    certificado::ImprimeCertificadoBloco(*f.form);
     for (const auto& [l, c, texto] : caso.esperado)
       EXPECT_EQ(f.Em(l, c), Linhas{texto}) << caso.metodoC << caso.idc << " at " << l << "," << c;
   }
@@ -231,14 +231,14 @@ TEST(ImprimeCertificadoBloco, TheEmissionOverrideWinsAndTheRowsDateIsThenNotRead
   f.Pedidos({2701});
   f.Abre("SELECT '1501' NOTAS, 'M' MARCA, 'D' DESTINO, '1234' SIF, 'T' MEIO_TRANSPORTE, 'L' NUMERO_LACRE FROM DUAL");
   f.form->edit_data_emissao->SetDate(core::EncodeDate(2027, 3, 2));
-  f.form->ImprimeCertificadoBloco();
+  certificado::ImprimeCertificadoBloco(*f.form);
   EXPECT_EQ(f.Em(34, 94), Linhas{"02"});
   EXPECT_EQ(f.Em(34, 106), Linhas{"Março"});
   EXPECT_EQ(f.Em(34, 135), Linhas{"2027"});
 
   f.form->edit_data_emissao->Clear();
   try {
-    f.form->ImprimeCertificadoBloco();
+    certificado::ImprimeCertificadoBloco(*f.form);
     ADD_FAILURE() << "printed a date the report does not have";
   } catch (const core::Exception& e) {
     EXPECT_STREQ(e.what(), "Field 'DATA_EMISSAO' not found");
@@ -257,7 +257,7 @@ TEST(ImprimeCertificadoBloco, TheSwitchIsReadAtTheFirstItemItDecides) {
     f.form->Q_Verifica_Imprime_Dados->SQL().SetText(
         "SELECT SOMA_FRETE_NOTA FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
     f.Abre();
-    EXPECT_THROW(f.form->ImprimeCertificadoBloco(), core::Exception) << metodoC;
+    EXPECT_THROW(certificado::ImprimeCertificadoBloco(*f.form), core::Exception) << metodoC;
     EXPECT_EQ(f.Em(23, metodoC ? 25 : 30), Linhas{"1501"}) << metodoC;
     if (metodoC) { EXPECT_EQ(f.Em(25, 92), Linhas{"Frigorífico Vale Verde Ltda"}); }
     EXPECT_TRUE(f.Em(26, 37).empty()) << metodoC;
@@ -280,7 +280,7 @@ struct Item {
 
 struct Caso {
   const char* nome;
-  void (TF_CertificadoInspecao::*bloco)();
+  void (*bloco)(TF_CertificadoInspecao&);
   bool metodoC;
   bool transferencia;  // CheckBox2 with its five edits
   bool semOrigem;      // ESTABELECIMENTO_ORIGEM null
@@ -294,52 +294,51 @@ const std::string kCidade24 = std::string(22, ' ') + "CI";
 const std::string kPeso1 = "          1,000", kPeso3 = "          3,000";
 
 std::vector<Caso> Casos() {
-  using T = TF_CertificadoInspecao;
   return {
-      {"guide, totals of the host", &T::ImprimeDadosGuia, false, false, false, 1,
+      {"guide, totals of the host", certificado::ImprimeDadosGuia, false, false, false, 1,
        {{23, 25, "NF"}, {23, 55, "SE"}, {23, 71, kPeso3}, {23, 92, "     4,00"}, {23, 107, "5 GRAUS"},
         {24, 31, "PE"}, {24, 95, "RE"}, {25, 28, "MA"}, {25, 98, "CA"}, {26, 45, "S.I.F."}, {26, 50, " 1234"},
         {26, 55, " 4321"}, {26, 97, "EM"}, {27, 30, "MT"}, {27, 92, "DE"}, {28, 96, "NL"}, {28, 40, "18:45:00"},
         {29, 75, "02"}, {33, 45, kCidade24, 16}, {33, 86, "16", 16}, {33, 96, "Dezembro", 16},
         {34, 125, "2026", 16}}},
-      {"guide, METODO_C with the transfer tab", &T::ImprimeDadosGuia, true, true, false, 1,
+      {"guide, METODO_C with the transfer tab", certificado::ImprimeDadosGuia, true, true, false, 1,
        {{23, 25, "NF"}, {23, 55, "SE"}, {23, 71, kPeso1}, {23, 92, "     2,00"}, {23, 107, "5 GRAUS"},
         {24, 31, "tPE"}, {24, 95, "tRE"}, {25, 28, "tMA"}, {25, 98, "CA"}, {26, 39, "tEO"}, {26, 52, ",1234"},
         {26, 57, ",4321"}, {26, 97, "tEM"}, {27, 30, "MT"}, {27, 92, "DE"}, {28, 96, "NL"}, {28, 40, "18:45:00"},
         {29, 80, "02"}, {30, 15, "OB"}, {32, 25, kCidade24, 16}, {32, 77, "16", 16}, {32, 95, "Dezembro", 16},
         {32, 126, "2026", 16}}},
-      {"second guide with the transfer tab", &T::ImprimeDadosGuia2, false, true, false, 1,
+      {"second guide with the transfer tab", certificado::ImprimeDadosGuia2, false, true, false, 1,
        {{23, 25, "NF"}, {23, 49, "SE"}, {23, 71, kPeso3}, {23, 92, "     4,00"}, {23, 107, "5 GRAUS"},
         {26, 31, "tPE"}, {26, 95, "tRE"}, {27, 28, "tMA"}, {27, 98, "CA"}, {28, 39, "tEO"}, {28, 52, "S.I.F."},
         {28, 58, " 1234"}, {28, 63, " 4321"}, {28, 97, "tEM"}, {29, 30, "MT"}, {29, 92, "DE"}, {30, 96, "NL"},
         {31, 40, "18:45:00"}, {32, 75, "02"}, {33, 45, kCidade24, 16}, {33, 86, "16", 16},
         {33, 96, "Dezembro", 16}, {34, 125, "2026", 16}}},
-      {"second guide, METODO_C without an origin", &T::ImprimeDadosGuia2, true, false, true, 1,
+      {"second guide, METODO_C without an origin", certificado::ImprimeDadosGuia2, true, false, true, 1,
        {{23, 25, "NF"}, {23, 49, "SE"}, {23, 71, kPeso1}, {23, 92, "     2,00"}, {23, 107, "5 GRAUS"},
         {26, 31, "PE"}, {26, 95, "RE"}, {27, 28, "MA"}, {27, 98, "CA"}, {28, 39, "MA - S.I.F SI"},
         {28, 52, ",1234"}, {28, 57, ",4321"}, {28, 97, "EM"}, {29, 30, "MT"}, {29, 92, "DE"}, {30, 96, "NL"},
         {31, 40, "18:45:00"}, {31, 80, "02"}, {32, 15, "OB"}, {34, 45, kCidade24, 16}, {34, 90, "16", 16},
         {34, 100, "Dezembro", 16}, {34, 130, "2026", 16}}},
-      {"certificate, METODO_C with the company's data", &T::ImprimeCertificadoBloco, true, false, false, 1,
+      {"certificate, METODO_C with the company's data", certificado::ImprimeCertificadoBloco, true, false, false, 1,
        {{22, 80, "Totais"}, {22, 88, kPeso1}, {22, 107, "        2,00"}, {23, 25, "NF"}, {23, 75, "SE"},
         {23, 129, "5 GRAUS"}, {24, 5, "OG", kFonte8}, {25, 28, "PE"}, {25, 92, "eRE"}, {26, 37, "Chapecó - SC"},
         {26, 27, "SORVELA"}, {26, 96, "CA"}, {27, 36, "EO"}, {27, 93, "EM"}, {28, 47, "S.I.F. SI"},
         {27, 52, "S.I.F."}, {27, 58, " 1234"}, {27, 63, " 4321"}, {28, 27, "MT"}, {28, 88, "DE"}, {29, 74, "OB"},
         {29, 39, "18:45:00"}, {30, 20, "NL"}, {31, 93, "02"}, {34, 84, "15", 16}, {34, 96, "Dezembro", 16},
         {34, 125, "2026", 16}}},
-      {"certificate with the transfer tab, without the company's data", &T::ImprimeCertificadoBloco, false, true,
+      {"certificate with the transfer tab, without the company's data", certificado::ImprimeCertificadoBloco, false, true,
        false, 0,
        {{23, 77, kPeso3}, {23, 97, "      4,00"}, {23, 30, "NF"}, {23, 60, "SE"}, {23, 113, "5 GRAUS"},
         {25, 15, "OG", kFonte8}, {27, 33, "tMA"}, {27, 103, "CA"}, {28, 52, " 1234"}, {28, 57, " 4321"}, {29, 35, "MT"},
         {29, 96, "DE"}, {30, 47, "18:45:00"}, {30, 100, "NL"}, {34, 55, "Chapecó - SC", 16},
         {34, 94, "15", 16}, {34, 106, "Dezembro", 16}, {34, 135, "2026", 16}}},
-      {"short guide", &T::ImprimeDadosGuiaCurto, true, true, false, 1,
+      {"short guide", certificado::ImprimeDadosGuiaCurto, true, true, false, 1,
        {{22, 25, "NF"}, {22, 49, "SE"}, {22, 71, kPeso3}, {22, 92, "     4,00"}, {22, 107, "5 GRAUS"},
         {25, 31, "PE"}, {25, 95, "RE"}, {26, 31, "SORVELA"}, {26, 95, "CA"}, {28, 31, "EO"}, {28, 95, "EM"},
         {29, 30, "MT"}, {29, 95, "DE"}, {30, 40, "HL"}, {31, 40, "18:45:00"}, {31, 96, "NL / S.I.F SI"},
         {33, 71, "02"}, {36, 48, kCidade24, 16}, {36, 92, "16", 16}, {36, 104, "Dezembro", 16},
         {36, 134, "26", 16}}},
-      {"second short guide with the transfer tab, without an origin", &T::ImprimeDadosGuiaCurto2, false, true,
+      {"second short guide with the transfer tab, without an origin", certificado::ImprimeDadosGuiaCurto2, false, true,
        true, 1,
        {{27, 26, "NF"}, {27, 53, "SE"}, {27, 80, kPeso3}, {27, 101, "     4,00"}, {27, 116, "5 GRAUS"},
         {29, 40, "PE"}, {29, 104, "RE"}, {30, 40, "tMA"}, {30, 104, "CA"}, {31, 40, " - S.I.F SI"},
@@ -379,7 +378,7 @@ TEST(BlocosDeDados, EveryItemAtItsPlaceInTheOrderPrinted) {
     form.edtMarca->SetText("tMA");
     form.edtEstabelecimentoOrigem->SetText("tEO");
     form.edtEmbarcador->SetText("tEM");
-    (form.*caso.bloco)();
+    caso.bloco(form);
 
     std::vector<print::CharPrintWrite> esperado;
     for (const Item& i : caso.itens)

@@ -7,6 +7,7 @@
 // order observation to the memo for the time of the print.
 #include "certprint/CertificadoComum.h"
 #include "certprint/FechamentoMemo.h"
+#include "certprint/formmethod/BlocosDadosFormulario.h"
 #include "certprint/formmethod/LayoutsMetodoForm.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
@@ -108,7 +109,7 @@ class GuiaImpressa {
     impressao_.ImprimeLinhas(referencia);
     ImprimeFechamentoEMemo(impressao_, impressao_.Form().Memo1->WrappedLines(), guia_.fechamento);
     if (guia_.bloco == Bloco::Curto2NoFim)
-      impressao_.Form().ImprimeDadosGuiaCurto2();
+      ImprimeDadosGuiaCurto2(impressao_.Form());
     else
       ImprimeBloco();
     impressao_.Conclui();
@@ -144,11 +145,11 @@ class GuiaImpressa {
     const bool curto = parametros.FieldByName("IMPRIME_DADOS_CERTIFICADO").AsFloat() == 1 &&
                        parametros.FieldByName("SOMA_FRETE_NOTA").AsFloat() == 0;
     if (curto)
-      form.ImprimeDadosGuiaCurto();
+      ImprimeDadosGuiaCurto(form);
     else if (guia_.bloco == Bloco::Guia2OuCurto)
-      form.ImprimeDadosGuia2();
+      ImprimeDadosGuia2(form);
     else
-      form.ImprimeDadosGuia();
+      ImprimeDadosGuia(form);
   }
 
   const GuiaMetodoForm& guia_;

@@ -4,6 +4,7 @@
 // up to three slices of 126 characters of the memo's text, and the form's
 // ImprimeCertificadoBloco at every page break and at the end.
 #include "certprint/CertificadoComum.h"
+#include "certprint/formmethod/BlocosDadosFormulario.h"
 #include "certprint/formmethod/LayoutsMetodoForm.h"
 #include "certprint/full/ModeloCompleto.h"
 #include "platform/core/Format.h"
@@ -24,7 +25,7 @@ class CertificadoSorvela {
   explicit CertificadoSorvela(TF_CertificadoInspecao*& form)
       : desloca_(MetodoC() ? -10 : 0),
         impressao_(&form, Geometria(desloca_), [this](ImpressaoCertificado& i, Quebra) {
-          i.FechaPaginaPadrao([&i] { i.Form().ImprimeCertificadoBloco(); }, ultimaLinha_, 140 + desloca_);
+          i.FechaPaginaPadrao([&i] { ImprimeCertificadoBloco(i.Form()); }, ultimaLinha_, 140 + desloca_);
         }) {}
 
   void Imprime() {
@@ -37,7 +38,7 @@ class CertificadoSorvela {
     if (linhas_ >= 10) impressao_.Imp(ultimaLinha_, 140 + desloca_, "FINALIZADO   ");
     ImprimeSeparador();
     ImprimeObservacao();
-    impressao_.Form().ImprimeCertificadoBloco();
+    ImprimeCertificadoBloco(impressao_.Form());
     impressao_.Conclui();
   }
 
@@ -75,7 +76,7 @@ class CertificadoSorvela {
       if (comprimento < std::max(inicio, 2)) break;
       FechaSeCheia();
       impressao_.Imp(impressao_.linha, 15 + desloca_,
-                     form.RemoveQuebraLinha(core::Trim(core::Copy(texto, inicio, kLarguraFatia))));
+                     RemoveQuebraLinha(core::Trim(core::Copy(texto, inicio, kLarguraFatia))));
       ++impressao_.linha;
     }
   }

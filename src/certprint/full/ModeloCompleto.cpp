@@ -62,7 +62,7 @@ class Impressao {
       ImprimeLinhaProduto();
       Relatorio().Next();
       ++linha_;
-      Form().VerificaDiversos();
+      VerificaDiversos(Form());
       // The first page's observation right after its last product line, on
       // the k reserved lines only: a longer text never reaches the block.
       if (!resto_.empty() && impressos_ == g.itensPorPagina - k_)
@@ -139,7 +139,7 @@ class Impressao {
   void ImprimeFatia() {
     const std::string fatia = core::Copy(resto_, 1, membro_.larguraFatia);
     resto_.remove_prefix(fatia.size());
-    Imp(linha_, g_->colunaDescricao, Form().RemoveQuebraLinha(core::Trim(fatia)));
+    Imp(linha_, g_->colunaDescricao, RemoveQuebraLinha(core::Trim(fatia)));
     ++linha_;
   }
 

@@ -64,7 +64,7 @@ void LinhasReservadas(Impressao& imp) {
     }
     if (core::Length(texto) < kLargura) texto = core::PadRight(texto, kLargura, U'X');
     const std::string linha = core::Trim(core::Copy(texto, 1, kLargura));
-    imp.Imp(imp.linha, 9, imp.Form().RemoveQuebraLinha(linha), 64, 1);
+    imp.Imp(imp.linha, 9, RemoveQuebraLinha(linha), 64, 1);
     texto = core::Copy(texto, kLargura + 1, core::Length(texto));
     ++imp.linha;
   }

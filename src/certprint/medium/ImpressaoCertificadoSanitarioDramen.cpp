@@ -34,7 +34,7 @@ void Observacao(Impressao& imp) {
   std::string texto = ObservacaoPedido(f);
   while (tamanho >= 2) {
     if (imp.PaginaCheia()) imp.FechaPagina(Local::QuebraObservacao);
-    imp.Imp(imp.linha, 6, f.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 126))));
+    imp.Imp(imp.linha, 6, RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 126))));
     texto = core::Copy(texto, 127, core::Length(texto));
     tamanho = core::Length(core::Trim(texto));
     ++imp.linha;

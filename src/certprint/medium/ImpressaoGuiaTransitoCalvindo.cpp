@@ -42,7 +42,7 @@ void Observacao(Impressao& imp) {
     if (imp.Usadas() >= kItensComObservacao) imp.FechaPagina(Local::QuebraObservacao);
     if (k == 0 || imp.linha == imp.Definicao().primeiraLinha) imp.Imp(imp.linha, 5, "OBS:", 64);
     if (posicao < kFimFatias)
-      imp.Imp(imp.linha, 9, f.RemoveQuebraLinha(core::Trim(core::Copy(texto, posicao, kLargura))), 16);
+      imp.Imp(imp.linha, 9, RemoveQuebraLinha(core::Trim(core::Copy(texto, posicao, kLargura))), 16);
     posicao += kLargura;
     ++imp.linha;
   }

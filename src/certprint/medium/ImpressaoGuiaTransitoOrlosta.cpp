@@ -72,7 +72,7 @@ bool MemoVazio(Impressao& imp) {
 std::string ProximaLinha(Impressao& imp) {
   std::string& texto = imp.observacao;
   if (core::Length(texto) < kLargura) texto = core::PadRight(texto, kLargura, U'X');
-  const std::string linha = imp.Form().RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, kLargura)));
+  const std::string linha = RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, kLargura)));
   texto = core::Copy(texto, kLargura + 1, core::Length(texto));
   return linha;
 }

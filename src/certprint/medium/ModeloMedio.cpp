@@ -189,7 +189,7 @@ void Impressao::ImprimeLinhas() {
     ++itensNota;
     if (membro_.aposItem) membro_.aposItem(*this);
     Relatorio().Next();
-    Form().VerificaDiversos();
+    VerificaDiversos(Form());
   }
 }
 
@@ -347,7 +347,7 @@ void ImprimeFatias(Impressao& imp, const std::string& texto, int largura, int co
     if (tamanho < (fatia == 0 ? 2 : inicio)) break;
     if (imp.PaginaCheia()) imp.FechaPagina(Local::QuebraObservacao);
     const std::string parte = core::Trim(core::Copy(texto, inicio, largura));
-    imp.Imp(imp.linha, coluna, imp.Form().RemoveQuebraLinha(parte), fonte);
+    imp.Imp(imp.linha, coluna, RemoveQuebraLinha(parte), fonte);
     ++imp.linha;
   }
 }

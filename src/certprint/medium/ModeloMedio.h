@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "certprint/CertificadoComum.h"
-#include "certprint/U_CertificadoInspecao.h"
+#include "hostforms/U_CertificadoInspecao.h"
 
 namespace certificado::medio {
 

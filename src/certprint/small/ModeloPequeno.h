@@ -20,7 +20,7 @@
 
 #include "certprint/CertificadoComum.h"
 #include "certprint/FechamentoMemo.h"
-#include "certprint/U_CertificadoInspecao.h"
+#include "hostforms/U_CertificadoInspecao.h"
 
 namespace certificado::pequeno {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "certprint/CertificadoComum.h"
-#include "certprint/U_CertificadoInspecaoAvulsa.h"
 #include "certprint/full/ModeloCompleto.h"
 #include "certprint/walkin/LayoutsAvulsos.h"
+#include "hostforms/U_CertificadoInspecaoAvulsa.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "services/Rotinas.h"
@@ -199,7 +199,7 @@ class ImpressaoAvulsa {
     while (!texto.empty() || Usadas() < m_.linhasObservacao) {
       if (Usadas() >= m_.linhasObservacao) FechaPagina();
       if (core::Length(texto) < kLarguraObservacao) texto = core::PadRight(texto, kLarguraObservacao, U'X');
-      Imp(linha_, m_.colunaDescricao, form.RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, kLarguraObservacao))));
+      Imp(linha_, m_.colunaDescricao, RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, kLarguraObservacao))));
       texto = core::Copy(texto, kLarguraObservacao + 1, core::Length(texto));
       ++linha_;
     }

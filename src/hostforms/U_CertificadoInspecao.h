@@ -1,9 +1,9 @@
 // U_CertificadoInspecao: the host's certificate form TF_CertificadoInspecao
 // ("Certificado de Inspeção") as the certificate and guide layouts see it:
-// its components with their defaults, the public fields the host and the
-// layouts exchange, and the form's own routines the layouts share (the
-// "DIVERSOS" decision, line-break removal and the five data blocks of the
-// form-method template).
+// its components with their defaults, its queries and the public fields the
+// host and the layouts exchange. The routines the layouts run on the form
+// (the "DIVERSOS" decision, line-break removal, the form-method data blocks)
+// are print steps of the certificate library and take the form.
 //
 // The host builds, fills, opens and frees the form; the library is built
 // against this same declaration and only reads and writes its members. The
@@ -106,29 +106,8 @@ class TF_CertificadoInspecao : public ui::Form {
   //! Pages started by RDprint1's new-page event during the current report.
   int PaginasNovas() const { return paginas_novas_; }
 
-  // --- The form's routines -------------------------------------------------
-  //! Takes the "DIVERSOS" decision once per print (until the host clears
-  //! diversosVerificado) and refreshes consignatarioAtual / destinoAtual.
-  void VerificaDiversos();
-  //! Every carriage return and line feed of texto becomes one blank.
-  std::string RemoveQuebraLinha(const std::string& texto) const;
-  //! The guide data blocks of the form-method template on RDprint1, every
-  //! column counted from colunaInicial (which they leave as they found it).
-  void ImprimeDadosGuia();
-  void ImprimeDadosGuia2();
-  void ImprimeCertificadoBloco();
-  void ImprimeDadosGuiaCurto();
-  void ImprimeDadosGuiaCurto2();
-
  private:
   void RDprint1NewPage(print::CharPrinter& sender, int pagina);
-  //! The shared body of ImprimeDadosGuia (segunda false) and ImprimeDadosGuia2.
-  void ImprimeBlocoGuia(bool segunda);
-  //! The short blocks (curto2 false: ImprimeDadosGuiaCurto).
-  void ImprimeBlocoGuiaCurto(bool curto2);
-  //! Prints " "/"," + SIF of each Q_SIF row from (linha, coluna), 5 columns apart.
-  void ImprimeListaSIF(int linha, int coluna, const std::string& prefixo);
-  void Imp(int linha, int coluna, const std::string& texto, int fonte = 64);
 
   data::Query* relatorio_ = nullptr;
   int paginas_novas_ = 0;

@@ -1,6 +1,4 @@
-#include "certprint/U_CertificadoInspecaoAvulsa.h"
-
-#include "certprint/CertificadoComum.h"
+#include "hostforms/U_CertificadoInspecaoAvulsa.h"
 
 TF_CertificadoInspecaoAvulsa* F_CertificadoInspecaoAvulsa = nullptr;
 
@@ -35,8 +33,4 @@ TF_CertificadoInspecaoAvulsa::TF_CertificadoInspecaoAvulsa(ui::Component* owner)
 void TF_CertificadoInspecaoAvulsa::AtribuiBanco(data::Database* banco) {
   Q_Certificado_Avulsa->SetDatabase(banco);
   Q_Empresa->SetDatabase(banco);
-}
-
-std::string TF_CertificadoInspecaoAvulsa::RemoveQuebraLinha(const std::string& texto) const {
-  return certificado::QuebrasEmBrancos(texto);
 }

@@ -3,7 +3,8 @@
 // instead of drawn from a load: fifteen upper-case edits, the observation
 // memo, the product list over KAVRO_VEN.TEMP_CERTIFICADO_AVULSA, the company
 // and its print component. The host builds, fills and frees it; the walk-in
-// layouts only read it. UI thread only.
+// layouts only read it (their line-break removal is the certificate
+// library's). UI thread only.
 #pragma once
 
 #include <memory>
@@ -48,8 +49,6 @@ class TF_CertificadoInspecaoAvulsa : public ui::Form {
 
   //! Gives the form's queries the host's database.
   void AtribuiBanco(data::Database* banco);
-  //! Every carriage return and line feed of texto becomes one blank.
-  std::string RemoveQuebraLinha(const std::string& texto) const;
 };
 
 //! The form variable of the host.
