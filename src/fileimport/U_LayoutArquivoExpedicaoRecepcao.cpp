@@ -7,6 +7,8 @@
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcaoDetalhe.h"
 #include "framework/ColunasDaGrade.h"
 #include "framework/Consulta.h"
+#include "framework/ElementosDoRelatorio.h"
+#include "framework/JanelaDeEdicao.h"
 #include "framework/MarcasSQL.h"
 #include "framework/Recusa.h"
 #include "framework/U_Preview.h"
@@ -69,21 +71,12 @@ TF_LayoutArquivoExpedicaoRecepcao::TF_LayoutArquivoExpedicaoRecepcao(ui::Compone
       "VALUES (:ID_LAYOUT_ARQUIVO_EXP_REC, :DESCRICAO, :EXPEDICAO, :RECEPCAO, :FORMATO, :ATIVO, 0)");
   UPD_MainTable->DeleteSQL().SetText(
       "DELETE FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :OLD_ID_LAYOUT_ARQUIVO_EXP_REC");
-  MainTable->AfterInsert = [this](data::DataSet& d) { MainTableAfterInsert(d); };
-  MainTable->BeforePost = [this](data::DataSet& d) { MainTableBeforePost(d); };
   MainTable->BeforeDelete = [this](data::DataSet& d) { MainTableBeforeDelete(d); };
 
   CriaGrade();
   CriaRelatorio();
 
-  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
-  B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
-  B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
-  B_Pesquisa_Principal->OnClick = [this](ui::Component* s) { B_Pesquisa_PrincipalClick(s); };
-  B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
-  OnCreate = [this](ui::Component* s) { FormCreate(s); };
-  OnShow = [this](ui::Component* s) { FormShow(s); };
-  OnDestroy = [this](ui::Component* s) { FormDestroy(s); };
+  cadastro::LigaComandosDaLista(*this);
 }
 
 TF_LayoutArquivoExpedicaoRecepcao::~TF_LayoutArquivoExpedicaoRecepcao() {
@@ -149,22 +142,8 @@ void TF_LayoutArquivoExpedicaoRecepcao::CriaRelatorio() {
   print::ReportFont arial8b = arial8;
   arial8b.bold = true;
 
-  auto rotulo = [&](print::Band& b, const char* nome, const char* texto, double left, double top, double w,
-                    const print::ReportFont& f) {
-    auto& l = b.Add<print::Label>(nome);
-    l.Caption = texto;
-    l.SetBounds(left, top, w, 3.5);
-    l.Font = f;
-    return &l;
-  };
-  auto campo = [&](print::Band& b, const char* nome, const char* field, double left, double top, double w,
-                   const print::ReportFont& f) -> print::DBText& {
-    auto& t = b.Add<print::DBText>(nome);
-    t.DataField = field;
-    t.SetBounds(left, top, w, 3.5);
-    t.Font = f;
-    return t;
-  };
+  const auto rotulo = cadastro::RotuloDoRelatorio;
+  const auto campo = cadastro::CampoDoRelatorio;
   auto linha = [&](print::Band& b, const char* nome, double top) {
     auto& s = b.Add<print::Shape>(nome);
     s.Type = print::ShapeType::TopLine;
@@ -227,8 +206,7 @@ void TF_LayoutArquivoExpedicaoRecepcao::CriaRelatorio() {
 
 void TF_LayoutArquivoExpedicaoRecepcao::FormCreate(ui::Component* sender) {
   TF_EntryGrid5::FormCreate(sender);
-  Detalhe = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcaoDetalhe>(this);
-  F_LayoutArquivoExpedicaoRecepcaoDetalhe = Detalhe;
+  cadastro::CriaJanelaDeEdicao(*this, Detalhe, F_LayoutArquivoExpedicaoRecepcaoDetalhe);
 }
 
 void TF_LayoutArquivoExpedicaoRecepcao::FormShow(ui::Component* sender) {
@@ -238,11 +216,7 @@ void TF_LayoutArquivoExpedicaoRecepcao::FormShow(ui::Component* sender) {
 
 void TF_LayoutArquivoExpedicaoRecepcao::FormDestroy(ui::Component* sender) {
   TF_EntryGrid5::FormDestroy(sender);
-  if (Detalhe != nullptr) {
-    TF_LayoutArquivoExpedicaoRecepcaoDetalhe* d = Detalhe;
-    Detalhe = nullptr;
-    d->Free();
-  }
+  cadastro::LiberaJanelaDeEdicao(Detalhe);
 }
 
 void TF_LayoutArquivoExpedicaoRecepcao::RDG_ControleClick(ui::Component*) { AbreLayouts(RDG_Controle->ItemIndex()); }
@@ -340,16 +314,7 @@ void TF_LayoutArquivoExpedicaoRecepcao::B_PrintClick(ui::Component* sender) {
   }
   r.Device = print::DeviceType::Screen;
   r.AllowPrintToFile = true;
-  auto* preview = ui::CreateForm<TF_Preview>(this);
-  try {
-    preview->Execute(r);
-  } catch (...) {
-    Q_ReatorioLayoutEtiqExpedRecp->Close();
-    preview->Free();
-    throw;
-  }
-  Q_ReatorioLayoutEtiqExpedRecp->Close();
-  preview->Free();
+  MostraRelatorio(this, r, *Q_ReatorioLayoutEtiqExpedRecp);
 }
 
 void VisualizaRelatorioLayout(ui::Component* chamador, double idLayout) {

@@ -270,6 +270,16 @@ void MostraRelatorio(ui::Component* owner, print::Report& report) {
   F_Preview->Execute(report);
 }
 
+void MostraRelatorio(ui::Component* owner, print::Report& report, data::DataSet& dados) {
+  try {
+    MostraRelatorio(owner, report);
+  } catch (...) {
+    dados.Close();
+    throw;
+  }
+  dados.Close();
+}
+
 void TF_Preview::FormShow(ui::Component*) {
   Executed = false;
   PelquinComboBox1->SetItemIndex(0);  // the viewer starts at page width

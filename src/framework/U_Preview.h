@@ -12,6 +12,7 @@
 #include <string>
 
 #include "framework/NumEdit.h"
+#include "platform/data/DataSet.h"
 #include "platform/print/Report.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Menus.h"
@@ -189,3 +190,6 @@ extern TF_Preview* F_Preview;
 //! while it shows, and frees the form afterwards, also when the report
 //! fails; the failure propagates.
 void MostraRelatorio(ui::Component* owner, print::Report& report);
+//! The same for a register's own report over dados, which is closed
+//! afterwards, also when the report fails.
+void MostraRelatorio(ui::Component* owner, print::Report& report, data::DataSet& dados);

@@ -4,6 +4,8 @@
 
 #include "framework/ColunasDaGrade.h"
 #include "framework/Consulta.h"
+#include "framework/ElementosDoRelatorio.h"
+#include "framework/JanelaDeEdicao.h"
 #include "framework/MarcasSQL.h"
 #include "framework/Recusa.h"
 #include "framework/U_Preview.h"
@@ -72,21 +74,13 @@ TF_FichaTecnica::TF_FichaTecnica(ui::Component* owner) : TF_EntryGrid5(owner) {
                                .colunas = {"TIPO", "DESCRICAO", "CODIGO_UNIDADE_MEDIDA", "FATOR",
                                            "CODIGO_FICHA_TECNICA", "CAMINHO_DOCUMENTO"},
                                .marca = "/*PRG#7206*/"});
-  MainTable->AfterInsert = [this](data::DataSet& d) { MainTableAfterInsert(d); };
-  MainTable->BeforePost = [this](data::DataSet& d) { MainTableBeforePost(d); };
   MainTable->AfterOpen = [this](data::DataSet& d) { MainTableAfterOpen(d); };
 
   CriaGrade();
   CriaRelatorio();
 
-  B_Novo->OnClick = [this](ui::Component* s) { B_NovoClick(s); };
-  B_Altera->OnClick = [this](ui::Component* s) { B_AlteraClick(s); };
-  B_Exclui->OnClick = [this](ui::Component* s) { B_ExcluiClick(s); };
-  B_Pesquisa_Principal->OnClick = [this](ui::Component* s) { B_Pesquisa_PrincipalClick(s); };
+  cadastro::LigaComandosDaLista(*this);
   btnManutencao->OnClick = [this](ui::Component* s) { btnManutencaoClick(s); };
-  B_Print->OnClick = [this](ui::Component* s) { B_PrintClick(s); };
-  OnCreate = [this](ui::Component* s) { FormCreate(s); };
-  OnDestroy = [this](ui::Component* s) { FormDestroy(s); };
 }
 
 TF_FichaTecnica::~TF_FichaTecnica() {
@@ -150,17 +144,12 @@ void TF_FichaTecnica::CriaGrade() {
 
 void TF_FichaTecnica::FormCreate(ui::Component* sender) {
   TF_EntryGrid5::FormCreate(sender);
-  Detalhe = ui::CreateForm<TF_FichaTecnicaDetalhe>(this);
-  F_FichaTecnicaDetalhe = Detalhe;
+  cadastro::CriaJanelaDeEdicao(*this, Detalhe, F_FichaTecnicaDetalhe);
 }
 
 void TF_FichaTecnica::FormDestroy(ui::Component* sender) {
   TF_EntryGrid5::FormDestroy(sender);
-  if (Detalhe != nullptr) {
-    TF_FichaTecnicaDetalhe* d = Detalhe;
-    Detalhe = nullptr;
-    d->Free();
-  }
+  cadastro::LiberaJanelaDeEdicao(Detalhe);
 }
 
 void TF_FichaTecnica::ReabreLista() {
@@ -296,17 +285,8 @@ void TF_FichaTecnica::B_PrintClick(ui::Component* sender) {
 void TF_FichaTecnica::ImprimeRelatorio() {
   Q_Relatorio->Close();
   ppReport1->Device = print::DeviceType::Screen;
-  auto* preview = ui::CreateForm<TF_Preview>(this);
-  try {
-    Q_Relatorio->Open();
-    preview->Execute(*ppReport1);
-  } catch (...) {
-    preview->Free();
-    Q_Relatorio->Close();
-    throw;
-  }
-  preview->Free();
-  Q_Relatorio->Close();
+  Q_Relatorio->Open();
+  MostraRelatorio(this, *ppReport1, *Q_Relatorio);
 }
 
 void TF_FichaTecnica::FiltraItensTreeView(double vIdFichaTecnica) {
@@ -367,22 +347,8 @@ void TF_FichaTecnica::CriaRelatorio() {
   print::ReportFont f8b = f8;
   f8b.bold = true;
   const double largura = r.PrintableWidth();
-  auto rotulo = [](print::Band& b, const char* nome, const char* texto, double left, double top, double w,
-                   const print::ReportFont& f) -> print::Label& {
-    auto& l = b.Add<print::Label>(nome);
-    l.Caption = texto;
-    l.SetBounds(left, top, w, 3.5);
-    l.Font = f;
-    return l;
-  };
-  auto campo = [](print::Band& b, const char* nome, const char* field, double left, double top, double w,
-                  const print::ReportFont& f) -> print::DBText& {
-    auto& t = b.Add<print::DBText>(nome);
-    t.DataField = field;
-    t.SetBounds(left, top, w, 3.5);
-    t.Font = f;
-    return t;
-  };
+  const auto rotulo = cadastro::RotuloDoRelatorio;
+  const auto campo = cadastro::CampoDoRelatorio;
 
   print::Band& cab = r.GetBand(print::BandType::PageHeader);
   cab.Name = "ppHeaderBand1";

@@ -1,6 +1,7 @@
 // TF_FichaTecnicaDetalhe: construction, show, the unit lookup, the processes,
 // the unit conversions and the document link. The item tree and its commands
-// are in U_FichaTecnicaDetalheItens.cpp.
+// are in U_FichaTecnicaDetalheItens.cpp; the sheet row that both act on, in
+// U_FichaTecnicaDetalheFicha.cpp.
 #include "products/U_FichaTecnicaDetalhe.h"
 
 #include <filesystem>
@@ -240,12 +241,6 @@ void TF_FichaTecnicaDetalhe::FormDestroy(ui::Component*) {
   LiberaGlobal(F_FichaTecnicaDetalheProcesso);
 }
 
-double TF_FichaTecnicaDetalhe::FichaAtual() const {
-  data::Query* m = MainTable != nullptr ? MainTable : lista_->MainTable.get();
-  if (!m->Active() || m->IsEmpty()) return 0;
-  return m->FieldByName("ID_FICHA_TECNICA").AsFloat();
-}
-
 void TF_FichaTecnicaDetalhe::FormShow(ui::Component* sender) {
   FirstTabField = DBEdit4;
   TF_DetailGrid5::FormShow(sender);
@@ -262,16 +257,6 @@ void TF_FichaTecnicaDetalhe::FormShow(ui::Component* sender) {
 
 void TF_FichaTecnicaDetalhe::AbreItens(double ficha) {
   Reabre(*Q_Item(), ficha);
-}
-
-void TF_FichaTecnicaDetalhe::GravaFichaAntes() {
-  if (!EditandoFicha()) return;
-  Grava();
-  MainTable->Edit();
-}
-
-bool TF_FichaTecnicaDetalhe::EditandoFicha() const {
-  return MainTable != nullptr && MainTable->Editing();
 }
 
 // --- Unit of the sheet ------------------------------------------------------------------------

@@ -141,176 +141,6 @@ TF_ProdutosDetalhe& Detalhe() {
 
 }  // namespace
 
-const std::vector<std::string>& ColunasProduto() {
-  static const std::vector<std::string> colunas = {
-      "SEQUENCIAL_PRODUTO",
-      "CODIGO_PRODUTO",
-      "CODIGO_MATERIAL",
-      "SEQUENCIAL_LINHA",
-      "CLASSIFICACAO_FISCAL",
-      "CODIGO_UNIDADE_MEDIDA",
-      "ALIQUOTA_ICMS",
-      "PESO_BRUTO",
-      "PESO_LIQUIDO",
-      "ESPECIE_VOLUME",
-      "MARCA",
-      "DESCRICAO",
-      "SEQUENCIAL_GRUPO_ICMS",
-      "DESCRICAO_FATURAMENTO",
-      "CODIGO_SITUACAO_TRIBUTARIA",
-      "TIPO",
-      "DESCRICAO_EXPORTACAO",
-      "SIF",
-      "QUANTIDADE_CAIXA",
-      "QUANTIDADE_CAIXA_PALLET",
-      "SITUACAO",
-      "USUARIO_APROVACAO",
-      "DIAS_VALIDADE",
-      "DIAS_INCUBACAO",
-      "CODIGO_ALMOXARIFADO",
-      "CODIGO_UNIDADE_PESO",
-      "ROMANEIO_COMPOSICAO",
-      "ID_TAMANHO",
-      "EMBALAGEM",
-      "VOLUME",
-      "CODIGO_BARRA",
-      "PADRAO_CODIGO_BARRA",
-      "SUBSTITUICAO_PIS_COFINS",
-      "METODO_CONVERSAO_UNIDADE",
-      "ID_EMBALAGEM",
-      "ID_CLASSIFICACAO_FISCAL",
-      "SUBSTITUICAO_RETENCAO",
-      "VALOR_UNITARIO_RETENCAO",
-      "ALIQUOTA_RETENCAO",
-      "DESCONTA_DIFERENCA_ICMS",
-      "EMBALAGEM_INDIVIDUAL",
-      "EMBALAGEM_COLETIVA",
-      "REGISTRO_ROTULO",
-      "DESCRICAO_MINISTERIO",
-      "CONVERTE_CAIXA",
-      "QUANTIDADE_EMBALAGEM",
-      "TEMPO_INCUBACAO",
-      "DESCRICAO_CERTIFICADO",
-      "NBM",
-      "TIPO_FRETE",
-      "COMESTIVEL",
-      "CREDITO_PRESUMIDO",
-      "OBSERVACAO",
-      "TIPO_CLASSIFICACAO",
-      "DESCRICAO_ETIQUETA",
-      "UTILIZA_PAGAMENTO_ICMS",
-      "ID_TIPO_CONSERVACAO",
-      "SEXO",
-      "PERMITE_CARREGAR_PRODUCAO_DIA",
-      "REGISTRO_MINISTERIO",
-      "CODIGO_TIPO_EMBALAGEM",
-      "ID_GRUPO",
-      "TARA_PRODUCAO",
-      "PRINCIPAL",
-      "QUANTIDADE_MINIMA_PECAS",
-      "QUANTIDADE_MAXIMA_PECAS",
-      "NATUREZA",
-      "CODIGO_INAC",
-      "RENDIMENTO_PADRAO",
-      "PERMITE_PESO_PADRAO",
-      "HAM",
-      "EMITIR_ETIQUETA",
-      "UNIDADE_MEDIDA_INDEA",
-      "CODIGO_EMBALAGEM_INDEA",
-      "ID_FICHA_TECNICA",
-      "ID_INSPECAO_FEDERAL",
-      "DESTACA_IPI_BASE_CALCULO_ICMS",
-      "PERMITE_PEDIDO_SEM_LEITOR",
-      "MOVIMENTACAO_PRODUCAO",
-      "TIPO_UNIDADE_EXPEDICAO",
-      "TARA_CARRETILHA",
-      "TARA_GANCHEIRA",
-      "APURACAO_QUANTIDADE_EXPEDIDA",
-      "RENDIMENTO_COMPOSTO",
-      "FATOR_RASTREABILIDADE_DESOSSA",
-      "UTILIZA_GANCHEIRA",
-      "VALIDA_PRODUCAO_PESO_PADRAO",
-      "VARIACAO_PESO_PADRAO_MINIMO",
-      "VARIACAO_PESO_PADRAO_MAXIMO",
-      "PERCENTUAL_LIMITE_PESO",
-      "TIPO_PESO_PADRAO",
-      "CPE",
-      "LIMITE_PESO_MINIMO",
-      "LIMITE_PESO_MAXIMO",
-      "PERTENCE_VARIAS_FAMILIAS",
-      "FORMA_EXPEDICAO_PADRAO",
-      "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
-      "MULTIPLAS_ETQ_EXPEDICAO",
-      "IMPRIMIR_ETIQUETA_PRODUCAO",
-      "EPDV_QUANTIDADE_SECUNDARIA",
-      "ID_LAYOUT_ETQ_INTERNA",
-      "FORMA_MOVIMENTACAO",
-      "TIPO_PECA",
-      "INF_PESO_BRUTO_FECHA_ROMANEIO",
-      "ENDERECAR_AUTOMATICAMENTE",
-      "ID_CAMARA",
-      "ID_ENDERECO_ALMOXARIFADO",
-      "TARA_VARA",
-      "VALIDAR_LIMITE_PESO",
-      "TIPO_LIMITE_PESO",
-      "PESO_EXPED_MINIMO",
-      "PESO_EXPED_MAXIMO",
-      "UTILIZA_RECIPIENTE_INDUSTRIAL",
-      "INGREDIENTES",
-      "MULTIPLAS_ETQ_EXPEDICAO_IMP",
-      "EXIGE_ETIQUETA_INTERNA",
-      "CODIGO_FAMILIA",
-      "CODIGO_GRUPO",
-      "CODIGO_IDENTIFICACAO",
-      "CODIGO_MARCA",
-      "CODIGO_PRODUTO_ANP",
-      "DESCRICAO_PRODUTO_ANP",
-      "ANP_PERCENTUAL_MIXGN",
-      "ID_TIPO_ITEM_EFD",
-      "TIPO_EMBALAGEM_PRIMARIA",
-      "TEMPERATURA_CONSERVACAO",
-      "FORMATO_PADRAO_DATA",
-      "INF_ADICIONAIS_FICHA",
-      "CARACTERISTICA_PRODUTO",
-      "DESCRITIVO_EMBALAGEM_PRIMARIA",
-      "OBS_ADIC_EMBALAGEM_PRIMARIA",
-      "DESCRITIVO_EMB_SECUNDARIA",
-      "OBS_ADIC_EMB_SECUNDARIA",
-      "ID_GENERO_ITEM",
-      "ID_CLASSIFICACAO_ITEM_NFE",
-      "CODIGO_EX_IPI",
-      "CODIGO_LST",
-      "ALIQUOTA_ICMS_INTERNO",
-      "PAPEL_IMUNE",
-      "ID_IDIOMA_ETIQUETA",
-      "ID_LAYOUT_TEST_PADRAO",
-      "ID_LAYOUT_TEST_SECUNDARIO",
-      "ID_LAYOUT_ETQ_INTERNA_SEC",
-      "ID_LAYOUT_ETQ_PALLET",
-      "NUMERO_RECOPI",
-      "TIPO_LINHA",
-      "ID_CATEGORIA_SIF",
-      "FORMA_COMPRA",
-      "ID_TIPO_EMBALAGEM_PRIMARIA",
-      "PESO_PECA_MINIMO",
-      "PESO_PECA_MAXIMO",
-      "UTILIZA_ATUALIZACAO_ETQ_RECP",
-      "TARA_BALANCIM",
-      "UTILIZA_PRE_PESAGEM",
-      "ID_GRUPO_PICKING",
-      "CALCULA_VALIDADE_SOBRE",
-      "UTILIZA_ETQ_PESO_PREFIXO2",
-      "FORMA_RECEBIMENTO",
-      "REGRA_SAIDA",
-      "IMPRIMIR_ETIQUETA_PRODUTO",
-      "PALETIZACAO_OBRIGATORIA",
-      "ID_PRODUTO_EAN",
-      "CODIGO_ANVISA",
-      "SUGESTAO_REGRA_SAIDA_MANUAL",
-  };
-  return colunas;
-}
-
 void ExibeProdutos(bool modal) {
   F_Produtos = ui::CreateForm<TF_Produtos>(&ui::App());
   TF_Produtos* form = F_Produtos;
@@ -361,6 +191,8 @@ void TF_Produtos::CriaConsultas() {
   Q_Produto->AfterInsert = [this](data::DataSet& d) { Q_ProdutoAfterInsert(d); };
   Q_Produto->BeforePost = [this](data::DataSet& d) { Q_ProdutoBeforePost(d); };
   DSQ_Produto = ui::New<ui::DataSourceComponent>(this, "DSQ_Produto", Q_Produto.get());
+  Registro.Produto = Q_Produto.get();
+  Registro.FonteProduto = DSQ_Produto;
 
   Q_PermissaoProduto = cadastro::Consulta(
       "Q_PermissaoProduto",
@@ -380,6 +212,7 @@ void TF_Produtos::CriaConsultas() {
   TB_Unidade_Medida = cadastro::Consulta(
       "TB_Unidade_Medida", "SELECT * FROM KAVRO_MAT.UNIDADE_MEDIDA ORDER BY CODIGO_UNIDADE_MEDIDA");
   DS_Unidade_Medida = ui::New<ui::DataSourceComponent>(this, "DS_Unidade_Medida", TB_Unidade_Medida.get());
+  Registro.UnidadesMedida = DS_Unidade_Medida;
 }
 
 void TF_Produtos::CriaControles() {
@@ -497,7 +330,7 @@ void TF_Produtos::FormCreate(ui::Component* sender) {
   TB_Unidade_Medida->Open();
   MainTable = Q_Produto.get();
   SQLProduto = Q_Produto->SQL().Text();
-  F_ProdutosDetalhe = ui::CreateForm<TF_ProdutosDetalhe>(this);
+  F_ProdutosDetalhe = ui::CreateForm<TF_ProdutosDetalhe>(this, Registro);
 }
 
 void TF_Produtos::FormDestroy(ui::Component* sender) {
@@ -517,7 +350,7 @@ void TF_Produtos::FormShow(ui::Component* sender) {
     return;
   }
   grdMaterialDBTableView1->ColumnByFieldName("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible = false;
-  ValidarTabelasFilhasProduto = true;
+  Detalhe().LigaValidacaoTabelasFilhas();
   ComboBox1->Items().SetText(
       "Código Produto\nProduto\nCódigo Familia\nFamilia\nCódigo Grupo\nGrupo\nNCM\nCódigo Barra Produto\n"
       "Classificação Fiscal Produto\nData Criação\nUsuário Criação\nData Alteração\nUsuário Alteração");
@@ -531,11 +364,11 @@ void TF_Produtos::FormShow(ui::Component* sender) {
   Q_Produto->Open();
   TF_EntryGrid2::FormShow(sender);
   TabControl->Tabs().Clear();
-  if (vUtilizaAprovacaoWorkflow) {
+  if (Registro.vUtilizaAprovacaoWorkflow) {
     TabControl->Tabs().SetText("Aprovados\nAguardando Aprovação\nReprovados");
     TabControl->SetTabIndex(0);
   }
-  grdMaterialDBTableView1->Bands[1].Visible = vUtilizaAprovacaoWorkflow;
+  grdMaterialDBTableView1->Bands[1].Visible = Registro.vUtilizaAprovacaoWorkflow;
   CarregaProdutos(true);
 }
 
@@ -562,16 +395,18 @@ void TF_Produtos::LeDireitosEWorkflow() {
   Q_PermissaoProduto->Close();
   Q_PermissaoProduto->ParamByName("USUARIO").SetAsString(GetUsuarioBanco());
   Q_PermissaoProduto->Open();
-  vPermissaoProdutoPD = !Q_PermissaoProduto->IsEmpty() &&
-                        Q_PermissaoProduto->FieldByName("PESQUISA_DESENVOLVIMENTO").AsInteger() == 1;
-  vPermissaoProdutoFISCAL = !Q_PermissaoProduto->IsEmpty() && Q_PermissaoProduto->FieldByName("FISCAL").AsInteger() == 1;
+  Registro.vPermissaoProdutoPD = !Q_PermissaoProduto->IsEmpty() &&
+                                 Q_PermissaoProduto->FieldByName("PESQUISA_DESENVOLVIMENTO").AsInteger() == 1;
+  Registro.vPermissaoProdutoFISCAL =
+      !Q_PermissaoProduto->IsEmpty() && Q_PermissaoProduto->FieldByName("FISCAL").AsInteger() == 1;
   Q_PermissaoProduto->Close();
 
   Q_ParametroMaterial->Close();
   Q_ParametroMaterial->ParamByName("CODIGO_EMPRESA").SetValue(GetEmpresaAtual());
   Q_ParametroMaterial->Open();
-  vUtilizaAprovacaoWorkflow = !Q_ParametroMaterial->IsEmpty() &&
-                              Q_ParametroMaterial->FieldByName("UTILIZA_WORKFLOW_PRODUTOS").AsInteger() == 1;
+  Registro.vUtilizaAprovacaoWorkflow =
+      !Q_ParametroMaterial->IsEmpty() &&
+      Q_ParametroMaterial->FieldByName("UTILIZA_WORKFLOW_PRODUTOS").AsInteger() == 1;
   Q_ParametroMaterial->Close();
 }
 
@@ -583,19 +418,6 @@ void TF_Produtos::Q_ProdutoAfterOpen(data::DataSet&) {
 void TF_Produtos::Q_ProdutoBeforeOpen(data::DataSet&) {
   const int i = cmbSituacao->ItemIndex();
   Q_Produto->ParamByName("ATIVO").SetAsString(i == 0 ? "T" : i == 1 ? "B" : "D");
-}
-
-void TF_Produtos::Q_ProdutoAfterScroll(data::DataSet&) {
-  if (Q_Produto->FieldByName("ATIVO").AsString() == "D") {
-    b_bloquear->SetCaption("&Bloquear");
-    b_bloquear->SetHint("Bloquear Produto Selecionado.");
-  } else if (vUtilizaAprovacaoWorkflow) {
-    b_bloquear->SetCaption("S&olicitar Aprovação");
-    b_bloquear->SetHint("Solicita Aprovação Produto Selecionado.");
-  } else {
-    b_bloquear->SetCaption("&Desbloquear");
-    b_bloquear->SetHint("Desbloquear Produto Selecionado.");
-  }
 }
 
 // --- Loading the list ---------------------------------------------------------------------------
@@ -705,7 +527,7 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
     }
     Q_Produto->ParamByName("SITUACAO_APROVACAO_HISTORICO").SetAsString(situacao);
     grdMaterialDBTableView1->ColumnByFieldName("DESCRICAO_SOLICITACAO_WORKFLOW")->Visible = solicitacao;
-    Q_Produto->ParamByName("UTILIZA_WORKFLOW").SetAsInteger(vUtilizaAprovacaoWorkflow ? 1 : 0);
+    Q_Produto->ParamByName("UTILIZA_WORKFLOW").SetAsInteger(Registro.vUtilizaAprovacaoWorkflow ? 1 : 0);
 
     AguardeProgresso(15);
     Q_Produto->Open();
@@ -718,35 +540,19 @@ void TF_Produtos::CarregaProdutos(bool manterFiltros) {
 }
 
 void TF_Produtos::localizaProdutoInsercao(int sequencialProduto, const std::string& situacaoAprovacao) {
-  if (vUtilizaAprovacaoWorkflow) TabControl->SetTabIndex(situacaoAprovacao == "A" ? 0 : situacaoAprovacao == "P" ? 1 : 2);
+  if (Registro.vUtilizaAprovacaoWorkflow)
+    TabControl->SetTabIndex(situacaoAprovacao == "A" ? 0 : situacaoAprovacao == "P" ? 1 : 2);
   CarregaProdutos(true);
   Q_Produto->Locate("SEQUENCIAL_PRODUTO", core::Variant(sequencialProduto));
 }
 
-void TF_Produtos::AtualizaGrade() {
-  data::Bookmark marca = MainTable->GetBookmark();
-  MainTable->Close();
-  MainTable->Open();
-  if (MainTable->BookmarkValid(marca)) MainTable->GotoBookmark(marca);
-  MainTable->FreeBookmark(marca);
-}
-
 // --- Actions --------------------------------------------------------------------------------------
 
-void TF_Produtos::RecusaSemDireito(const std::string& acao) {
-  ui::MessageDlg("Usuário (" + GetUsuarioBanco() + ") não possui permissão para " + acao +
-                     ". Verifique o cadastro de Permissão Produto.",
-                 ui::MsgType::Error, ui::mbOK);
-}
-
 void TF_Produtos::B_NovoClick(ui::Component*) {
-  if (!vPermissaoProdutoPD) return RecusaSemDireito("Incluir Novos Produtos");
-  TF_ProdutosDetalhe& d = Detalhe();
-  d.Tipo_Operacao = "I";
-  d.DBEdit1->SetEnabled(true);
-  d.NovoRegistro(*Q_Produto);
+  if (!Registro.vPermissaoProdutoPD) return RecusaSemDireito("Incluir Novos Produtos");
+  Detalhe().IncluiProduto();
   const int sequencial = Q_Produto->IsEmpty() ? 0 : Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").AsInteger();
-  localizaProdutoInsercao(sequencial, vUtilizaAprovacaoWorkflow && !Q_Produto->IsEmpty()
+  localizaProdutoInsercao(sequencial, Registro.vUtilizaAprovacaoWorkflow && !Q_Produto->IsEmpty()
                                           ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO").AsString()
                                           : "A");
 }
@@ -754,25 +560,22 @@ void TF_Produtos::B_NovoClick(ui::Component*) {
 void TF_Produtos::B_AlteraClick(ui::Component* sender) {
   TF_EntryGrid2::B_AlteraClick(sender);
   if (Q_Produto->IsEmpty()) return;
-  TF_ProdutosDetalhe& d = Detalhe();
-  d.Tipo_Operacao = "U";
-  d.DBEdit1->SetEnabled(false);
-  d.AlteraRegistro(*Q_Produto);
+  Detalhe().AlteraProduto();
   const int sequencial = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").AsInteger();
-  localizaProdutoInsercao(sequencial, vUtilizaAprovacaoWorkflow
+  localizaProdutoInsercao(sequencial, Registro.vUtilizaAprovacaoWorkflow
                                           ? Q_Produto->FieldByName("SITUACAO_APROVACAO_HISTORICO").AsString()
                                           : "A");
 }
 
 void TF_Produtos::B_ExcluiClick(ui::Component* sender) {
   TF_EntryGrid2::B_ExcluiClick(sender);
-  if (!vPermissaoProdutoPD) return RecusaSemDireito("Excluir Produtos");
+  if (!Registro.vPermissaoProdutoPD) return RecusaSemDireito("Excluir Produtos");
   if (Q_Produto->IsEmpty()) return;
   Detalhe().ExcluiRegistro(*Q_Produto);
 }
 
 void TF_Produtos::btnCopiarClick(ui::Component*) {
-  if (!vPermissaoProdutoPD) return RecusaSemDireito("Copiar Produtos");
+  if (!Registro.vPermissaoProdutoPD) return RecusaSemDireito("Copiar Produtos");
   ui::ScopedForm<TF_ProdutosCopiar> copia(ui::CreateForm<TF_ProdutosCopiar>(this, std::string("Produtos")));
   copia->edt_CodigoOrigem->SetValue(Q_Produto->FieldByName("CODIGO_PRODUTO").AsFloat());
   copia->ShowModal();
@@ -867,208 +670,8 @@ void TF_Produtos::Q_ProdutoAfterInsert(data::DataSet& ds) {
   for (const auto& [valor, campos] : padroes)
     for (const char* c : campos) ds.FieldByName(c).SetValue(valor);
 
-  ds.FieldByName("SITUACAO_APROVACAO_HISTORICO").SetAsString(vUtilizaAprovacaoWorkflow ? "P" : "A");
-  Detalhe().EnviaWebHooks = "N";
-}
-
-bool TF_Produtos::validaCodigoProduto(double ACodigoProduto, double ASequencialProduto) {
-  const std::string codigo = core::FloatToStr(ACodigoProduto);
-  const std::vector<std::pair<std::string, core::Variant>> binds = {{"CODIGO", core::Variant(ACodigoProduto)},
-                                                                    {"SEQUENCIAL", core::Variant(ASequencialProduto)}};
-  // The product's condition carries no outer-join marker: the lookup hits
-  // only when a material has the code and another product has it too.
-  std::string mensagem;
-  if (!ValorDaConsulta("SELECT m.codigo_material FROM KAVRO_MAT.material m, KAVRO_VEN.produto p "
-             "WHERE m.codigo_material = :CODIGO AND m.codigo_material = p.codigo_produto(+) "
-             "AND p.sequencial_produto <> :SEQUENCIAL",
-             binds)
-           .IsClear())
-    mensagem = "Operação não permitida! Já existe um material cadastrado com este código de Produto (" + codigo + ").";
-  else if (!ValorDaConsulta("SELECT codigo_produto FROM KAVRO_VEN.produto WHERE codigo_produto = :CODIGO "
-                  "AND sequencial_produto <> :SEQUENCIAL",
-                  binds)
-                .IsClear())
-    mensagem = "Operação não permitida! Já existe um produto cadastrado com este código (" + codigo + ").";
-  if (mensagem.empty()) return true;
-
-  ui::MessageDlg(mensagem, ui::MsgType::Error, ui::mbOK);
-  TF_ProdutosDetalhe& d = Detalhe();
-  Q_Produto->FieldByName("CODIGO_PRODUTO").SetAsFloat(d.v_codigo_produto_old);
-  FocaSePossivel(d.DBEdit1);
-  throw core::EAbort();
-}
-
-void TF_Produtos::validaTabelasFilhasProduto() {
-  if (!ValidarTabelasFilhasProduto) return;
-  TF_ProdutosDetalhe& d = Detalhe();
-  const core::Variant sequencial = Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").Value();
-  for (data::Query* q : {d.Q_Descricao(), d.Q_EAN13()}) {
-    q->Close();
-    q->ParamByName("SEQUENCIAL_PRODUTO").SetValue(sequencial);
-    q->Open();
-  }
-  auto recusa = [&](const std::string& texto, ui::TabSheet* aba) {
-    ui::App().MessageBox(texto, ".:: Advertência ::.", ui::MB_ICONWARNING);
-    if (d.Visible()) {
-      try {
-        FocaControle(aba);
-      } catch (const std::exception&) {
-      }
-    }
-    if (Q_Produto->State() == data::dsInsert) ValidarTabelasFilhasProduto = false;
-    throw core::EAbort();
-  };
-  if (d.TabIdiomas->TabVisible() && d.Q_Descricao()->IsEmpty())
-    recusa("É obrigatório informar ao menos um Idioma para o Produto!", d.TabIdiomas);
-  if (d.tabGtin->TabVisible() && d.Q_EAN13()->IsEmpty())
-    recusa("É obrigatório informar ao menos registro GTIN", d.tabGtin);
-}
-
-bool TF_Produtos::validarEstoqueProduto() {
-  const core::Variant almoxarifado = ValorDaConsulta(
-      "SELECT codigo_almoxarifado FROM KAVRO.v_posicao_etiqueta WHERE sequencial_produto = :SEQUENCIAL "
-      "AND cancelado = 0 AND expedido = 0 AND tipo = 'E' "
-      "UNION ALL "
-      "SELECT codigo_almoxarifado FROM KAVRO.v_posicao_etiqueta WHERE sequencial_produto = :SEQUENCIAL "
-      "AND cancelado = 0 AND expedido = 0 AND tipo = 'G' AND liberado_entrada = 1 AND liberado_saida = 0",
-      {{"SEQUENCIAL", Q_Produto->FieldByName("SEQUENCIAL_PRODUTO").Value()}});
-  if (almoxarifado.IsClear()) return false;
-  cod_almoxarifado = almoxarifado.AsFloat();
-  return true;
-}
-
-std::string TF_Produtos::retornaSituacaoAprovacao(int codigoMaterial) {
-  if (!vUtilizaAprovacaoWorkflow) return "A";
-  const core::Variant situacao = ValorDaConsulta(
-      "SELECT NVL(H.SITUACAO_APROVACAO, 'A') FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL H "
-      "WHERE H.CODIGO_MATERIAL = :MATERIAL AND H.ID_HISTORICO_BLOQUEIO_MATERIAL = "
-      "(SELECT MAX(X.ID_HISTORICO_BLOQUEIO_MATERIAL) FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL X "
-      "WHERE X.CODIGO_MATERIAL = :MATERIAL)",
-      {{"MATERIAL", core::Variant(codigoMaterial)}});
-  return situacao.IsClear() ? "A" : situacao.AsString();
-}
-
-void TF_Produtos::atualizaNumeroRevisaoFichaTecnica(double SequencialProduto) {
-  ElevaNumeroRevisaoFichaTecnica(SequencialProduto);
-  data::Query revisao("Data_Base");
-  revisao.SQL().SetText(
-      "SELECT NUMERO_REVISAO, DATA_REVISAO FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
-  revisao.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
-  revisao.Open();
-  if (revisao.IsEmpty() || Q_Produto->Editing()) return;
-  Q_Produto->Edit();
-  Q_Produto->FieldByName("NUMERO_REVISAO").SetValue(revisao.FieldByName("NUMERO_REVISAO").Value());
-  Q_Produto->FieldByName("DATA_REVISAO").SetValue(revisao.FieldByName("DATA_REVISAO").Value());
-  Q_Produto->Post();
-}
-
-void TF_Produtos::ElevaNumeroRevisaoFichaTecnica(double SequencialProduto) {
-  // The block's COMMIT would commit a save still under way (its transaction
-  // holds the product's half-written rows), so inside a transaction the
-  // procedure runs alone and the save's own commit ends it.
-  data::Query bloco("Data_Base");
-  const bool emTransacao = bloco.GetDatabase() != nullptr && bloco.GetDatabase()->InTransaction();
-  bloco.SQL().Add("BEGIN");
-  bloco.SQL().Add("  KAVRO_VEN.PKG_PRODUTO.ATUALIZA_NUMERO_REVISAO_FT(:SEQUENCIAL_PRODUTO);");
-  if (!emTransacao) bloco.SQL().Add("  COMMIT;");
-  bloco.SQL().Add("END;");
-  bloco.ParamByName("SEQUENCIAL_PRODUTO").SetAsFloat(SequencialProduto);
-  bloco.ExecSQL();
-}
-
-void TF_Produtos::ValidaCamposDoProduto() {
-  TF_ProdutosDetalhe& d = Detalhe();
-  data::Query& q = *Q_Produto;
-  if (!vPermissaoProdutoPD) {
-    if (vPermissaoProdutoFISCAL) ValidaCamposObrigatorios(q, {"CODIGO_TIPO_EFD", "CODIGO_GRUPO_ICMS"}, &d);
-    return;
-  }
-  ValidaCamposObrigatorios(q,
-                           {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA",
-                            "CODIGO_UNIDADE_MEDIDA", "DESCRICAO_PRODUTO", "PESO_BRUTO", "PESO_LIQUIDO", "CODIGO_LINHA",
-                            "ESPECIE_VOLUME", "ID_TIPO_CONSERVACAO", "DIAS_VALIDADE", "CODIGO_BARRA"},
-                           &d);
-  if (q.FieldByName("DIAS_VALIDADE").AsFloat() <= 0) {
-    ui::MessageDlg("O Campo Dias Validade deve ser maior que 0 (zero)!", ui::MsgType::Warning, ui::mbOK);
-    FocaSePossivel(d.cxDBSpinEdit1);
-    throw core::EAbort();
-  }
-  if (q.FieldByName("PESO_PECA_MAXIMO").AsFloat() < q.FieldByName("PESO_PECA_MINIMO").AsFloat()) {
-    ui::MessageDlg("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
-                   ui::MsgType::Information, ui::mbOK);
-    FocaSePossivel(d.DBEdit17);
-    throw core::EAbort();
-  }
-  if (!q.FieldByName("CODIGO_CAMARA").IsNull()) {
-    const core::Variant camara = ValorDaConsulta(
-        "SELECT C.ID_CAMARA FROM KAVRO_MAT.CAMARA C, KAVRO_MAT.ENDERECO_ALMOXARIFADO E "
-        "WHERE C.CODIGO_CAMARA = :CAMARA AND E.ID_CAMARA = C.ID_CAMARA AND E.CODIGO_ALMOXARIFADO IN "
-        "(SELECT S.CODIGO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE S WHERE S.CODIGO_MATERIAL = :MATERIAL)",
-        {{"CAMARA", q.FieldByName("CODIGO_CAMARA").Value()}, {"MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value()}});
-    if (camara.IsClear()) {
-      ui::MessageDlg("Câmara não localizada para o almoxarifado padrão!", ui::MsgType::Warning, ui::mbOK);
-      q.FieldByName("ID_CAMARA").Clear();
-      q.FieldByName("DESCRICAO_CAMARA").Clear();
-      FocaSePossivel(d.edtCamara);
-      throw core::EAbort();
-    }
-    q.FieldByName("ID_CAMARA").SetValue(camara);
-  }
-  if (!q.FieldByName("ID_CATEGORIA_SIF").IsNull() &&
-      ValorDaConsulta("SELECT DESCRICAO FROM KAVRO_VEN.V_CATEGORIA_SIF WHERE ID_CATEGORIA_SIF = :ID",
-            {{"ID", q.FieldByName("ID_CATEGORIA_SIF").Value()}})
-          .IsClear()) {
-    // The save goes on: the category only loses its description.
-    q.FieldByName("DESCRICAO_CATEGORIA_SIF").Clear();
-    ui::MessageDlg("Atenção! Categoria SIF não localizada. Por favor verifique.", ui::MsgType::Error, ui::mbOK);
-    FocaSePossivel(d.edtCategoriaSIF);
-  }
-  const std::string produto = q.FieldByName("CODIGO_PRODUTO").AsString();
-  const std::string material = q.FieldByName("CODIGO_MATERIAL").AsString();
-  if (produto != material)
-    q.FieldByName("DESCRICAO_CODIGO_MATERIAL").SetAsString("Código Material (Interno): " + material);
-  else
-    q.FieldByName("DESCRICAO_CODIGO_MATERIAL").Clear();
-  const std::string barra = core::Trim(q.FieldByName("CODIGO_BARRA").AsString());
-  if (!barra.empty() &&
-      !ValorDaConsulta("SELECT CODIGO_PRODUTO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_BARRA = :BARRA AND CODIGO_PRODUTO <> :CODIGO",
-             {{"BARRA", q.FieldByName("CODIGO_BARRA").Value()}, {"CODIGO", q.FieldByName("CODIGO_PRODUTO").Value()}})
-           .IsClear()) {
-    ui::MessageDlg(
-        "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor Verifique ",
-        ui::MsgType::Warning, ui::mbOK);
-    FocaSePossivel(d.DBEdit2);
-    throw core::EAbort();
-  }
-  // The re-read of the stored state is a courtesy: a failure leaves the row as it is.
-  try {
-    data::Query v("Data_Base");
-    v.SQL().SetText(
-        "SELECT CODIGO_MATERIAL, ATIVO, DECODE(ATIVO, 'D', 'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO "
-        "FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL");
-    v.ParamByName("SEQUENCIAL").SetValue(q.FieldByName("SEQUENCIAL_PRODUTO").Value());
-    v.Open();
-    if (!v.IsEmpty()) {
-      q.FieldByName("CODIGO_MATERIAL").SetValue(v.FieldByName("CODIGO_MATERIAL").Value());
-      q.FieldByName("ATIVO").SetValue(v.FieldByName("ATIVO").Value());
-      q.FieldByName("DESCRICAO_SITUACAO").SetValue(v.FieldByName("DESCRICAO_SITUACAO").Value());
-    }
-  } catch (const std::exception&) {
-  }
-  validaTabelasFilhasProduto();
-}
-
-void TF_Produtos::MarcaWebHook(bool insercao) {
-  TF_ProdutosDetalhe& d = Detalhe();
-  for (const char* c :
-       {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA"}) {
-    const data::Field& f = Q_Produto->FieldByName(c);
-    if (f.Value().AsString() != f.OldValue().AsString() || f.Value().IsClear() != f.OldValue().IsClear()) {
-      d.Tipo_Operacao = insercao ? "I" : "U";
-      d.EnviaWebHooks = "S";
-      return;
-    }
-  }
+  ds.FieldByName("SITUACAO_APROVACAO_HISTORICO").SetAsString(Registro.vUtilizaAprovacaoWorkflow ? "P" : "A");
+  Detalhe().DesmarcaWebHook();
 }
 
 void TF_Produtos::Q_ProdutoBeforePost(data::DataSet&) {
@@ -1077,10 +680,12 @@ void TF_Produtos::Q_ProdutoBeforePost(data::DataSet&) {
   // A new row whose save failed after its post comes back in edit, still
   // waiting in the cached updates to be inserted: it is saved as new.
   const bool insercao = q.GetUpdateStatus() == data::UpdateStatus::Inserted;
-  validaCodigoProduto(q.FieldByName("CODIGO_PRODUTO").AsFloat(), q.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
-  const std::string situacao = retornaSituacaoAprovacao(q.FieldByName("CODIGO_MATERIAL").AsInteger());
-  if (situacao != "P" && !d.V_ALTERANDO_ESTOQUE) ValidaCamposDoProduto();
-  MarcaWebHook(insercao);
+  d.validaCodigoProduto(q.FieldByName("CODIGO_PRODUTO").AsFloat(),
+                        q.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
+  const std::string situacao = retornaSituacaoAprovacao(Registro.vUtilizaAprovacaoWorkflow,
+                                                        q.FieldByName("CODIGO_MATERIAL").AsInteger());
+  if (situacao != "P") d.ValidaCamposDoProduto();
+  d.MarcaWebHook(insercao);
   const data::Field& codigo = q.FieldByName("CODIGO_PRODUTO");
   if (insercao && codigo.Value().AsString() != codigo.OldValue().AsString())
     q.FieldByName("CODIGO_MATERIAL").SetValue(codigo.Value());
@@ -1106,18 +711,22 @@ void TF_Produtos::Q_ProdutoBeforePost(data::DataSet&) {
         "informar "
         "um padrão de código de barras.",
         ui::MsgType::Warning);
-  const data::Field& forma = q.FieldByName("FORMA_MOVIMENTACAO");
-  if (!insercao && forma.AsString() == "M" && forma.OldValue().AsString() != "M" && validarEstoqueProduto()) {
-    const std::string almoxarifado = core::FloatToStr(cod_almoxarifado);
-    ui::MessageDlg("Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no "
-                   "estoque(Almoxarifado " +
-                       almoxarifado +
-                       "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
-                       "alteração!",
-                   ui::MsgType::Error, ui::mbOK);
-    d.PageControl2->SetActivePage(d.TabFichaTecnica);
-    d.pgFichaTecnica->SetActivePage(d.TabGeral);
-    cod_almoxarifado = 0;
-    throw core::EAbort();
-  }
+  ValidaFormaMovimentacao(insercao);
+}
+
+void TF_Produtos::ValidaFormaMovimentacao(bool insercao) {
+  const data::Field& forma = Q_Produto->FieldByName("FORMA_MOVIMENTACAO");
+  double almoxarifado = 0;
+  if (insercao || forma.AsString() != "M" || forma.OldValue().AsString() == "M" ||
+      !validarEstoqueProduto(*Q_Produto, almoxarifado))
+    return;
+  ui::MessageDlg(
+      "Não foi possível alterar a Forma de Movimentação pois existem etiquetas ativas no "
+      "estoque(Almoxarifado " +
+          core::FloatToStr(almoxarifado) +
+          "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a "
+          "alteração!",
+      ui::MsgType::Error, ui::mbOK);
+  Detalhe().MostraAbaGeral();
+  throw core::EAbort();
 }

@@ -1,13 +1,15 @@
 // U_Produtos: TF_Produtos, the product list of the supply side library and
 // the export that opens it. The list query Q_Produto (over
-// KAVRO_VEN.V_PRODUTO) is also the row the detail form edits, so the record
-// rules of a product live here: the defaults and new code of an insert, the
-// checks before every post, the statements that write KAVRO_VEN.PRODUTO
-// (Upd_Produto) and the operations the detail form calls.
+// KAVRO_VEN.V_PRODUTO) is also the row the detail form edits: the list
+// gives its defaults and new code on insert, runs the checks before every
+// post and writes KAVRO_VEN.PRODUTO (Upd_Produto). The rules the detail
+// form runs on the same row live in RegrasProduto; the checks that show the
+// detail form's fields are routines of that form, which the list calls.
 //
-// The form also keeps the session's facts that the detail form and the
-// product dialogs read through F_Produtos: the user's two product rights and
-// the company's approval workflow switch.
+// The list owns the register's shared state (Registro: the row, its data
+// source and the session's facts: the user's two product rights and the
+// company's approval workflow switch) and hands it to the detail form it
+// creates; nothing of the detail form reaches back into the list.
 //
 // Refusals show their message and raise the silent abort; database failures
 // propagate to the application's handler. UI thread only.
@@ -24,6 +26,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/StdCtrls.h"
+#include "products/RegrasProduto.h"
 
 class TF_Produtos : public TF_EntryGrid2 {
  public:
@@ -62,18 +65,12 @@ class TF_Produtos : public TF_EntryGrid2 {
   ui::MenuItem* Copiar1;
   ui::MenuItem* MudarFoco1;
 
-  // --- Session facts read by the detail form and the dialogs -------------------------
-  bool vPermissaoProdutoPD = false;
-  bool vPermissaoProdutoFISCAL = false;
-  bool vUtilizaAprovacaoWorkflow = false;
-  //! Whether the child-table check runs; set at show, switched by the detail form.
-  bool ValidarTabelasFilhasProduto = false;
+  //! The row, its data source and the session's facts the detail form reads.
+  TRegistroProduto Registro;
   bool vAtivaCadProdutoSuprimento = true;
   //! The design text of Q_Produto; every load starts from it.
   std::string SQLProduto;
   bool filtrosDinamicosAtivos = false;
-  //! Warehouse of the active label found by the stock check.
-  double cod_almoxarifado = 0;
 
   // --- List ---------------------------------------------------------------------------
   //! Loads the list with the search line, the blocked-state filter and the
@@ -92,23 +89,6 @@ class TF_Produtos : public TF_EntryGrid2 {
   static std::string NomeCampo(const std::string& caption);
   //! The comparison for an operator of the search line and the value bound to it.
   static pesquisa::TPredicado Predicado(const std::string& operador, const std::string& valor);
-
-  // --- Record rules of the product row -------------------------------------------
-  //! Refuses a code taken by another product or material: shows the message,
-  //! restores the detail form's previous code, focuses the code and aborts.
-  bool validaCodigoProduto(double ACodigoProduto, double ASequencialProduto);
-  //! Refuses a product without a description language or without a GTIN row.
-  void validaTabelasFilhasProduto();
-  //! Whether active labels of the product are in stock (cod_almoxarifado := the warehouse).
-  bool validarEstoqueProduto();
-  //! The approval situation of the material's latest block-history row ('A' without workflow).
-  std::string retornaSituacaoAprovacao(int codigoMaterial);
-  //! Raises the product's technical-sheet revision and shows it in the row.
-  void atualizaNumeroRevisaoFichaTecnica(double SequencialProduto);
-  //! Raises the product's technical-sheet revision: the procedure alone
-  //! inside an open transaction (whose commit ends it), followed by a commit
-  //! when none is open.
-  void ElevaNumeroRevisaoFichaTecnica(double SequencialProduto);
 
   // --- Block and unblock ----------------------------------------------------------------
   //! Refuses an unblock request while one waits for approval, or after a
@@ -154,9 +134,9 @@ class TF_Produtos : public TF_EntryGrid2 {
   void CriaGrade();
   void AplicaFormatos();
   void LeDireitosEWorkflow();
-  void RecusaSemDireito(const std::string& acao);
-  void ValidaCamposDoProduto();
-  void MarcaWebHook(bool insercao);
+  //! Refuses "Manual" movement form while labels of the product are active
+  //! in stock, showing the detail form's general page.
+  void ValidaFormaMovimentacao(bool insercao);
   void AguardeProgresso(int posicao);
   //! The block's writes in one transaction: the history row, the revision,
   //! the sheets of the sector; any failure rolls all of them back and shows
@@ -169,9 +149,6 @@ class TF_Produtos : public TF_EntryGrid2 {
 
 //! The product list of the open register; cleared when it is freed.
 extern TF_Produtos* F_Produtos;
-
-//! The columns of the product insert, in the statement's order (164).
-const std::vector<std::string>& ColunasProduto();
 
 //! Ex_F_Produtos: creates TF_Produtos into F_Produtos (owner: the
 //! application) and hands it to ExibeFormulario with modal.

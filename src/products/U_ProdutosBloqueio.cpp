@@ -15,8 +15,30 @@
 #include "services/U_KAVRO.h"
 #include "shell/U_Biblioteca.h"
 
+void TF_Produtos::Q_ProdutoAfterScroll(data::DataSet&) {
+  if (Q_Produto->FieldByName("ATIVO").AsString() == "D") {
+    b_bloquear->SetCaption("&Bloquear");
+    b_bloquear->SetHint("Bloquear Produto Selecionado.");
+  } else if (Registro.vUtilizaAprovacaoWorkflow) {
+    b_bloquear->SetCaption("S&olicitar Aprovação");
+    b_bloquear->SetHint("Solicita Aprovação Produto Selecionado.");
+  } else {
+    b_bloquear->SetCaption("&Desbloquear");
+    b_bloquear->SetHint("Desbloquear Produto Selecionado.");
+  }
+}
+
+void TF_Produtos::AtualizaGrade() {
+  data::Bookmark marca = MainTable->GetBookmark();
+  MainTable->Close();
+  MainTable->Open();
+  if (MainTable->BookmarkValid(marca)) MainTable->GotoBookmark(marca);
+  MainTable->FreeBookmark(marca);
+}
+
 void TF_Produtos::b_bloquearClick(ui::Component*) {
-  if (!vPermissaoProdutoPD && !vPermissaoProdutoFISCAL) return RecusaSemDireito("Bloquear/Desbloquear Produtos");
+  if (!Registro.vPermissaoProdutoPD && !Registro.vPermissaoProdutoFISCAL)
+    return RecusaSemDireito("Bloquear/Desbloquear Produtos");
   if (Q_Produto->IsEmpty()) return;
   // Made for this block or unblock and released at the end, also when it fails.
   struct TLiberaMotivo {
@@ -28,7 +50,7 @@ void TF_Produtos::b_bloquearClick(ui::Component*) {
   std::string situacao = "A";
   std::string setor = "A";
   const int material = Q_Produto->FieldByName("CODIGO_MATERIAL").AsInteger();
-  const bool solicitacao = vUtilizaAprovacaoWorkflow && tipo == "D";
+  const bool solicitacao = Registro.vUtilizaAprovacaoWorkflow && tipo == "D";
   if (solicitacao) ValidaSolicitacaoDesbloqueio(material);
   if (F_Motivo_Bloqueio->ShowModal() == ui::mrOk) {
     if (solicitacao) {
@@ -98,7 +120,7 @@ void TF_Produtos::AnexaFichaTecnicaBloqueio(double sequencialProduto, double idH
 }
 
 void TF_Produtos::ValidaSolicitacaoDesbloqueio(int codigoMaterial) {
-  const std::string situacao = retornaSituacaoAprovacao(codigoMaterial);
+  const std::string situacao = retornaSituacaoAprovacao(Registro.vUtilizaAprovacaoWorkflow, codigoMaterial);
   if (situacao == "P") {
     ui::MessageDlg("OPERAÇÃO NÃO PERMITIDA! Já existe uma Solicitação de Desbloqueio aguardando Aprovação.",
                    ui::MsgType::Error, ui::mbOK);

@@ -11,7 +11,7 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
+#include "products/RegrasProduto.h"
 #include "products/U_ProdutosDialogo.h"
 #include "products/Webhooks.API.Produtos.h"
 #include "services/U_KAVRO.h"

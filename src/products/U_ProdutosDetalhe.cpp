@@ -12,7 +12,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "products/FichaTecnicaArvore.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
@@ -68,7 +67,8 @@ void Chave(data::DataSet& ds, const char* campo, const char* sequencia) {
 
 }  // namespace
 
-TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner) : TF_DetailGrid2(owner) {
+TF_ProdutosDetalhe::TF_ProdutosDetalhe(ui::Component* owner, TRegistroProduto& registro)
+    : TF_DetailGrid2(owner), registro_(registro) {
   SetName("F_ProdutosDetalhe");
   SetCaption("Detalhes Produto");
   // The one-row dialogs built at creation bind to this form's data sources.
@@ -270,7 +270,7 @@ ui::DBEdit* TF_ProdutosDetalhe::CampoDoProduto(const char* name, const char* fie
   auto* e = ui::New<ui::DBEdit>(this, name);
   e->SetParent(parent);
   e->SetDataField(field);
-  if (F_Produtos != nullptr) e->SetDataSource(F_Produtos->DSQ_Produto);
+  e->SetDataSource(registro_.FonteProduto);
   return e;
 }
 
@@ -282,7 +282,7 @@ void TF_ProdutosDetalhe::CriaCampos() {
   lblCodigoMaterial = ui::New<ui::DBText>(this, "lblCodigoMaterial");
   lblCodigoMaterial->SetParent(Panel5);
   lblCodigoMaterial->SetDataField("DESCRICAO_CODIGO_MATERIAL");
-  if (F_Produtos != nullptr) lblCodigoMaterial->SetDataSource(F_Produtos->DSQ_Produto);
+  lblCodigoMaterial->SetDataSource(registro_.FonteProduto);
 
   edtFamilia = CampoDoProduto("edtFamilia", "CODIGO_FAMILIA", TabInformacoesBasica);
   edtGrupoProduto = CampoDoProduto("edtGrupoProduto", "CODIGO_GRUPO", TabInformacoesBasica);
@@ -297,7 +297,7 @@ void TF_ProdutosDetalhe::CriaCampos() {
   DBMemo1 = ui::New<ui::DBMemo>(this, "DBMemo1");
   DBMemo1->SetParent(TabInformacoesBasica);
   DBMemo1->SetDataField("OBSERVACAO");
-  if (F_Produtos != nullptr) DBMemo1->SetDataSource(F_Produtos->DSQ_Produto);
+  DBMemo1->SetDataSource(registro_.FonteProduto);
   edtTipoConservacao = CampoDoProduto("edtTipoConservacao", "ID_TIPO_CONSERVACAO", pnlFichaTecnicaGeral);
   cxDBSpinEdit1 = CampoDoProduto("cxDBSpinEdit1", "DIAS_VALIDADE", pnlFichaTecnicaGeral);
   edtPesoPecaMinimo = CampoDoProduto("edtPesoPecaMinimo", "PESO_PECA_MINIMO", tabPeso);
@@ -326,7 +326,7 @@ ui::DBCheckBox* TF_ProdutosDetalhe::CaixaDoProduto(const char* name, const char*
   c->SetDataField(field);
   c->SetValueChecked("1");
   c->SetValueUnchecked("0");
-  if (F_Produtos != nullptr) c->SetDataSource(F_Produtos->DSQ_Produto);
+  c->SetDataSource(registro_.FonteProduto);
   return c;
 }
 
@@ -342,7 +342,7 @@ ui::DBRadioGroup* TF_ProdutosDetalhe::OpcoesDoProduto(const char* name, const ch
   }
   r->SetDataField(field);
   r->SetValues(valores);
-  if (F_Produtos != nullptr) r->SetDataSource(F_Produtos->DSQ_Produto);
+  r->SetDataSource(registro_.FonteProduto);
   return r;
 }
 
@@ -352,7 +352,7 @@ ui::DBLookupComboBox* TF_ProdutosDetalhe::ListaDoProduto(const char* name, const
   auto* c = ui::New<ui::DBLookupComboBox>(this, name);
   c->SetParent(parent);
   c->SetDataField(field);
-  if (F_Produtos != nullptr) c->SetDataSource(F_Produtos->DSQ_Produto);
+  c->SetDataSource(registro_.FonteProduto);
   c->ListSource = lista;
   c->KeyField = chave;
   c->ListField = mostrado;
@@ -372,7 +372,7 @@ void TF_ProdutosDetalhe::CriaCamposDaPagina(ui::Control* parent, const std::vect
         auto* t = ui::New<ui::DBText>(this, c.nome);
         t->SetParent(parent);
         t->SetDataField(c.campo);
-        if (F_Produtos != nullptr) t->SetDataSource(F_Produtos->DSQ_Produto);
+        t->SetDataSource(registro_.FonteProduto);
         controle = t;
         break;
       }
@@ -380,7 +380,7 @@ void TF_ProdutosDetalhe::CriaCamposDaPagina(ui::Control* parent, const std::vect
         auto* m = ui::New<ui::DBMemo>(this, c.nome);
         m->SetParent(parent);
         m->SetDataField(c.campo);
-        if (F_Produtos != nullptr) m->SetDataSource(F_Produtos->DSQ_Produto);
+        m->SetDataSource(registro_.FonteProduto);
         controle = m;
         break;
       }
@@ -396,7 +396,7 @@ void TF_ProdutosDetalhe::CriaCamposDaPagina(ui::Control* parent, const std::vect
         e->Style = ui::ComboBoxStyle::csDropDownList;
         for (const auto& [valor, texto] : c.valores) e->Items().Add(texto);
         e->SetDataField(c.campo);
-        if (F_Produtos != nullptr) e->SetDataSource(F_Produtos->DSQ_Produto);
+        e->SetDataSource(registro_.FonteProduto);
         controle = e;
         break;
       }
@@ -431,7 +431,7 @@ void TF_ProdutosDetalhe::CriaCamposExibicao() {
   lblDescricaoGrupoICMS = ui::New<ui::DBText>(this, "lblDescricaoGrupoICMS");
   lblDescricaoGrupoICMS->SetParent(tabFaturamento);
   lblDescricaoGrupoICMS->SetDataField("DESCRICAO_GRUPO_ICMS");
-  if (F_Produtos != nullptr) lblDescricaoGrupoICMS->SetDataSource(F_Produtos->DSQ_Produto);
+  lblDescricaoGrupoICMS->SetDataSource(registro_.FonteProduto);
   chkSubstituicaoPisCofins =
       CaixaDoProduto("chkSubstituicaoPisCofins", "Substituição PIS/COFINS", "SUBSTITUICAO_PIS_COFINS", tabFaturamento);
   chkSubstituicaoRetencao =
@@ -878,8 +878,7 @@ void TF_ProdutosDetalhe::CriaHistorico() {
 }
 
 data::Query& TF_ProdutosDetalhe::Produto() const {
-  if (F_Produtos == nullptr) throw core::Exception("The product list is not open");
-  return *F_Produtos->Q_Produto;
+  return *registro_.Produto;
 }
 
 void TF_ProdutosDetalhe::AbreDadosFilhos() {
@@ -948,7 +947,7 @@ void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
   dedtDataFinal->SetDate(static_cast<double>(static_cast<long long>(hoje)));
   OnCommit = OnCommitProduto;
   AbreDadosFilhos();
-  const bool workflow = F_Produtos->vUtilizaAprovacaoWorkflow;
+  const bool workflow = registro_.vUtilizaAprovacaoWorkflow;
   if (workflow && !Q_Bloqueio->IsEmpty()) {
     Q_Bloqueio->First();
     if (Q_Bloqueio->FieldByName("SITUACAO_APROVACAO").AsString() == "P")
@@ -974,7 +973,7 @@ void TF_ProdutosDetalhe::FormShow(ui::Component* sender) {
 }
 
 bool TF_ProdutosDetalhe::EdicaoPermitida() const {
-  return F_Produtos != nullptr && F_Produtos->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
+  return registro_.vPermissaoProdutoPD && vSituacaoAprovacao != "P";
 }
 
 namespace {
@@ -1109,7 +1108,8 @@ void TF_ProdutosDetalhe::HabilitaAreas(bool habilita, bool fiscal) {
 }
 
 void TF_ProdutosDetalhe::BloqueiaEdicaoAprovacao() {
-  vSituacaoAprovacao = F_Produtos->retornaSituacaoAprovacao(Produto().FieldByName("CODIGO_MATERIAL").AsInteger());
+  vSituacaoAprovacao = retornaSituacaoAprovacao(registro_.vUtilizaAprovacaoWorkflow,
+                                                Produto().FieldByName("CODIGO_MATERIAL").AsInteger());
   if (vSituacaoAprovacao != "P")
     AplicaPermissoesProduto();
   else
@@ -1117,7 +1117,7 @@ void TF_ProdutosDetalhe::BloqueiaEdicaoAprovacao() {
 }
 
 void TF_ProdutosDetalhe::AplicaPermissoesProduto() {
-  HabilitaAreas(F_Produtos->vPermissaoProdutoPD, F_Produtos->vPermissaoProdutoFISCAL);
+  HabilitaAreas(registro_.vPermissaoProdutoPD, registro_.vPermissaoProdutoFISCAL);
 }
 
 // --- Pages and histories ---------------------------------------------------------------------
@@ -1182,7 +1182,7 @@ void TF_ProdutosDetalhe::b_executaClick(ui::Component*) {
 
 void TF_ProdutosDetalhe::Q_BloqueioAfterOpen(data::DataSet&) {
   vSituacaoAprovacao = "A";
-  if (F_Produtos == nullptr || !F_Produtos->vUtilizaAprovacaoWorkflow) {
+  if (!registro_.vUtilizaAprovacaoWorkflow) {
     pnlSituacao->SetVisible(false);
     return;
   }
@@ -1226,9 +1226,9 @@ void TF_ProdutosDetalhe::FormClose(ui::Component*, ui::CloseAction& action) {
         case ui::mrYes: {
           GravaComFilhos(filhos);
           const double sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat();
-          F_Produtos->ValidarTabelasFilhasProduto = true;
-          F_Produtos->validaTabelasFilhasProduto();
-          F_Produtos->atualizaNumeroRevisaoFichaTecnica(sequencial);
+          ValidarTabelasFilhasProduto = true;
+          validaTabelasFilhasProduto();
+          atualizaNumeroRevisaoFichaTecnica(Produto(), sequencial);
           break;
         }
         default:
@@ -1275,7 +1275,7 @@ void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick(ui::Component*) {
                               p.FieldByName("DESCRICAO_PRODUTO").AsString());
   F_RFichaTecnica->setSequencialProduto(sequencial);
   F_RFichaTecnica->habilitaPesquisaProduto(false);
-  F_Produtos->atualizaNumeroRevisaoFichaTecnica(sequencial.AsFloat());
+  atualizaNumeroRevisaoFichaTecnica(p, sequencial.AsFloat());
   F_RFichaTecnica->ShowModal();
 }
 
@@ -1287,14 +1287,14 @@ void TF_ProdutosDetalhe::B_GravaClick(ui::Component* sender) {
                    ui::MsgType::Warning, ui::mbOK);
     throw core::EAbort();
   }
-  F_Produtos->ValidarTabelasFilhasProduto = true;
+  ValidarTabelasFilhasProduto = true;
   try {
     TF_DetailGrid2::B_GravaClick(sender);
   } catch (...) {
-    if (p.State() == data::dsInsert) F_Produtos->ValidarTabelasFilhasProduto = false;
+    if (p.State() == data::dsInsert) ValidarTabelasFilhasProduto = false;
     throw;
   }
-  if (p.State() == data::dsInsert) F_Produtos->ValidarTabelasFilhasProduto = false;
+  if (p.State() == data::dsInsert) ValidarTabelasFilhasProduto = false;
 }
 
 void TF_ProdutosDetalhe::DBEdit1Enter(ui::Component*) {
@@ -1304,18 +1304,171 @@ void TF_ProdutosDetalhe::DBEdit1Enter(ui::Component*) {
 void TF_ProdutosDetalhe::DBEdit1Exit(ui::Component*) {
   data::Query& p = Produto();
   if (DBEdit1->CanFocus() && (p.Editing()))
-    F_Produtos->validaCodigoProduto(p.FieldByName("CODIGO_PRODUTO").AsFloat(),
-                                    p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
+    validaCodigoProduto(p.FieldByName("CODIGO_PRODUTO").AsFloat(),
+                        p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
   GeraCodigoBarras();
 }
 
 void TF_ProdutosDetalhe::B_AdicionaDescricaoClick(ui::Component*) {
   if (!B_AdicionaDescricao->Enabled()) return;
   // A new product has no language yet: its save must not ask for one.
-  F_Produtos->ValidarTabelasFilhasProduto = false;
+  ValidarTabelasFilhasProduto = false;
   GravaProdutoAntesDoFilho();
-  F_Produtos->ValidarTabelasFilhasProduto = true;
+  ValidarTabelasFilhasProduto = true;
   F_Descricao->NovoRegistro(*Q_Descricao());
+}
+
+// --- What the list asks of the form ------------------------------------------------------
+
+void TF_ProdutosDetalhe::IncluiProduto() {
+  Tipo_Operacao = "I";
+  DBEdit1->SetEnabled(true);
+  NovoRegistro(Produto());
+}
+
+void TF_ProdutosDetalhe::AlteraProduto() {
+  Tipo_Operacao = "U";
+  DBEdit1->SetEnabled(false);
+  AlteraRegistro(Produto());
+}
+
+void TF_ProdutosDetalhe::validaCodigoProduto(double ACodigoProduto, double ASequencialProduto) {
+  const std::string mensagem = CodigoProdutoEmUso(ACodigoProduto, ASequencialProduto);
+  if (mensagem.empty()) return;
+  ui::MessageDlg(mensagem, ui::MsgType::Error, ui::mbOK);
+  Produto().FieldByName("CODIGO_PRODUTO").SetAsFloat(v_codigo_produto_old);
+  FocaSePossivel(DBEdit1);
+  throw core::EAbort();
+}
+
+void TF_ProdutosDetalhe::validaTabelasFilhasProduto() {
+  if (!ValidarTabelasFilhasProduto) return;
+  const core::Variant sequencial = Produto().FieldByName("SEQUENCIAL_PRODUTO").Value();
+  for (data::Query* q : {Q_Descricao(), Q_EAN13()}) {
+    q->Close();
+    q->ParamByName("SEQUENCIAL_PRODUTO").SetValue(sequencial);
+    q->Open();
+  }
+  auto recusa = [&](const std::string& texto, ui::TabSheet* aba) {
+    ui::App().MessageBox(texto, ".:: Advertência ::.", ui::MB_ICONWARNING);
+    if (Visible()) {
+      try {
+        FocaControle(aba);
+      } catch (const std::exception&) {
+      }
+    }
+    if (Produto().State() == data::dsInsert) ValidarTabelasFilhasProduto = false;
+    throw core::EAbort();
+  };
+  if (TabIdiomas->TabVisible() && Q_Descricao()->IsEmpty())
+    recusa("É obrigatório informar ao menos um Idioma para o Produto!", TabIdiomas);
+  if (tabGtin->TabVisible() && Q_EAN13()->IsEmpty())
+    recusa("É obrigatório informar ao menos registro GTIN", tabGtin);
+}
+
+void TF_ProdutosDetalhe::ValidaCamposDoProduto() {
+  if (V_ALTERANDO_ESTOQUE) return;
+  data::Query& q = Produto();
+  if (!registro_.vPermissaoProdutoPD) {
+    if (registro_.vPermissaoProdutoFISCAL)
+      ValidaCamposObrigatorios(q, {"CODIGO_TIPO_EFD", "CODIGO_GRUPO_ICMS"}, this);
+    return;
+  }
+  ValidaCamposObrigatorios(
+      q,
+      {"CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_IDENTIFICACAO", "CODIGO_MARCA", "CODIGO_UNIDADE_MEDIDA",
+       "DESCRICAO_PRODUTO", "PESO_BRUTO", "PESO_LIQUIDO", "CODIGO_LINHA", "ESPECIE_VOLUME",
+       "ID_TIPO_CONSERVACAO", "DIAS_VALIDADE", "CODIGO_BARRA"},
+      this);
+  if (q.FieldByName("DIAS_VALIDADE").AsFloat() <= 0) {
+    ui::MessageDlg("O Campo Dias Validade deve ser maior que 0 (zero)!", ui::MsgType::Warning, ui::mbOK);
+    FocaSePossivel(cxDBSpinEdit1);
+    throw core::EAbort();
+  }
+  if (q.FieldByName("PESO_PECA_MAXIMO").AsFloat() < q.FieldByName("PESO_PECA_MINIMO").AsFloat()) {
+    ui::MessageDlg("O Peso máximo da Classificação de Peso por Peça deverá ser maior que o Peso mínino!",
+                   ui::MsgType::Information, ui::mbOK);
+    FocaSePossivel(DBEdit17);
+    throw core::EAbort();
+  }
+  if (!q.FieldByName("CODIGO_CAMARA").IsNull()) {
+    const core::Variant camara = ValorDaConsulta(
+        "SELECT C.ID_CAMARA FROM KAVRO_MAT.CAMARA C, KAVRO_MAT.ENDERECO_ALMOXARIFADO E "
+        "WHERE C.CODIGO_CAMARA = :CAMARA AND E.ID_CAMARA = C.ID_CAMARA AND E.CODIGO_ALMOXARIFADO IN "
+        "(SELECT S.CODIGO_ALMOXARIFADO FROM KAVRO_MAT.ESTOQUE S WHERE S.CODIGO_MATERIAL = :MATERIAL)",
+        {{"CAMARA", q.FieldByName("CODIGO_CAMARA").Value()},
+         {"MATERIAL", q.FieldByName("CODIGO_MATERIAL").Value()}});
+    if (camara.IsClear()) {
+      ui::MessageDlg("Câmara não localizada para o almoxarifado padrão!", ui::MsgType::Warning, ui::mbOK);
+      q.FieldByName("ID_CAMARA").Clear();
+      q.FieldByName("DESCRICAO_CAMARA").Clear();
+      FocaSePossivel(edtCamara);
+      throw core::EAbort();
+    }
+    q.FieldByName("ID_CAMARA").SetValue(camara);
+  }
+  if (!q.FieldByName("ID_CATEGORIA_SIF").IsNull() &&
+      ValorDaConsulta("SELECT DESCRICAO FROM KAVRO_VEN.V_CATEGORIA_SIF WHERE ID_CATEGORIA_SIF = :ID",
+                      {{"ID", q.FieldByName("ID_CATEGORIA_SIF").Value()}})
+          .IsClear()) {
+    // The save goes on: the category only loses its description.
+    q.FieldByName("DESCRICAO_CATEGORIA_SIF").Clear();
+    ui::MessageDlg("Atenção! Categoria SIF não localizada. Por favor verifique.", ui::MsgType::Error,
+                   ui::mbOK);
+    FocaSePossivel(edtCategoriaSIF);
+  }
+  const std::string produto = q.FieldByName("CODIGO_PRODUTO").AsString();
+  const std::string material = q.FieldByName("CODIGO_MATERIAL").AsString();
+  if (produto != material)
+    q.FieldByName("DESCRICAO_CODIGO_MATERIAL").SetAsString("Código Material (Interno): " + material);
+  else
+    q.FieldByName("DESCRICAO_CODIGO_MATERIAL").Clear();
+  const std::string barra = core::Trim(q.FieldByName("CODIGO_BARRA").AsString());
+  if (!barra.empty() && !ValorDaConsulta("SELECT CODIGO_PRODUTO FROM KAVRO_VEN.PRODUTO WHERE CODIGO_BARRA = "
+                                         ":BARRA AND CODIGO_PRODUTO <> :CODIGO",
+                                         {{"BARRA", q.FieldByName("CODIGO_BARRA").Value()},
+                                          {"CODIGO", q.FieldByName("CODIGO_PRODUTO").Value()}})
+                             .IsClear()) {
+    ui::MessageDlg(
+        "ATENÇÃO: O Código de Barras informado já foi cadastrado e não pode ser duplicado! Por favor "
+        "Verifique ",
+        ui::MsgType::Warning, ui::mbOK);
+    FocaSePossivel(DBEdit2);
+    throw core::EAbort();
+  }
+  // The re-read of the stored state is a courtesy: a failure leaves the row as it is.
+  try {
+    data::Query v("Data_Base");
+    v.SQL().SetText(
+        "SELECT CODIGO_MATERIAL, ATIVO, DECODE(ATIVO, 'D', 'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO "
+        "FROM KAVRO_VEN.V_PRODUTO WHERE SEQUENCIAL_PRODUTO = :SEQUENCIAL");
+    v.ParamByName("SEQUENCIAL").SetValue(q.FieldByName("SEQUENCIAL_PRODUTO").Value());
+    v.Open();
+    if (!v.IsEmpty()) {
+      q.FieldByName("CODIGO_MATERIAL").SetValue(v.FieldByName("CODIGO_MATERIAL").Value());
+      q.FieldByName("ATIVO").SetValue(v.FieldByName("ATIVO").Value());
+      q.FieldByName("DESCRICAO_SITUACAO").SetValue(v.FieldByName("DESCRICAO_SITUACAO").Value());
+    }
+  } catch (const std::exception&) {
+  }
+  validaTabelasFilhasProduto();
+}
+
+void TF_ProdutosDetalhe::MarcaWebHook(bool insercao) {
+  for (const char* c : {"DESCRICAO_PRODUTO", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO",
+                        "CODIGO_UNIDADE_MEDIDA"}) {
+    const data::Field& f = Produto().FieldByName(c);
+    if (f.Value().AsString() != f.OldValue().AsString() || f.Value().IsClear() != f.OldValue().IsClear()) {
+      Tipo_Operacao = insercao ? "I" : "U";
+      EnviaWebHooks = "S";
+      return;
+    }
+  }
+}
+
+void TF_ProdutosDetalhe::MostraAbaGeral() {
+  PageControl2->SetActivePage(TabFichaTecnica);
+  pgFichaTecnica->SetActivePage(TabGeral);
 }
 
 // --- Commit callback ---------------------------------------------------------------------------

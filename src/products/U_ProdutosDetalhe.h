@@ -1,15 +1,18 @@
 // U_ProdutosDetalhe: TF_ProdutosDetalhe, the edit form of the product
-// register. It does not own the product row: its controls are bound to the
-// list's data source (F_Produtos->DSQ_Produto), so it edits the current row
-// of F_Produtos->Q_Produto, whose record rules live in U_Produtos. Around that
-// row it keeps the child datasets that the one-row dialogs edit, each with
-// its own update object, and the commit callback that posts the product to
-// the webhook integration.
+// register. It does not own the product row: the list that creates it hands
+// it the register (TRegistroProduto, RegrasProduto.h: the list's query, its
+// data source and the session's facts), and its controls are bound to that
+// data source, so it edits the list's current row. The rules the two forms
+// both run on the row live in RegrasProduto; the checks that refuse with the
+// focus on this form's fields are routines of this form, which the list's
+// post calls. Around the row it keeps the child datasets that the one-row
+// dialogs edit, each with its own update object, and the commit callback
+// that posts the product to the webhook integration.
 //
-// Created once by the list (owner: the application) into F_ProdutosDetalhe
-// and released with the list. The tabs of the form are built here as the
-// places the record rules focus; the fields of each tab are added by the
-// product detail units that complete this form. UI thread only.
+// Created once by the list (owner: the list) into F_ProdutosDetalhe and
+// released with the list. The tabs of the form are built here as the places
+// the record rules focus; the fields of each tab are added by the product
+// detail units that complete this form. UI thread only.
 #pragma once
 
 #include <functional>
@@ -29,6 +32,7 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/TreeList.h"
 #include "products/FichaTecnicaArvore.h"
+#include "products/RegrasProduto.h"
 
 class TF_FichaTecnicaDetalhe;
 
@@ -44,11 +48,44 @@ struct TEfeitoMovimentacao;
 
 class TF_ProdutosDetalhe : public TF_DetailGrid2 {
  public:
-  explicit TF_ProdutosDetalhe(ui::Component* owner = nullptr);
+  //! The form of the register registro (kept by reference: the list that
+  //! owns both outlives the form).
+  TF_ProdutosDetalhe(ui::Component* owner, TRegistroProduto& registro);
   ~TF_ProdutosDetalhe() override;
   UI_CLASS_NAME("TF_ProdutosDetalhe")
 
-  // --- State read and set by the list's record rules ---------------------------
+  // --- What the list asks of the form (its post and its commands) -------------------
+  //! "&Novo" of the list: a new product row in this form (code editable).
+  void IncluiProduto();
+  //! "&Alterar" of the list: the current row in this form (code read-only).
+  void AlteraProduto();
+  //! Refuses a code taken by another product or material: shows the message,
+  //! restores the code the row had when the form showed or the code edit was
+  //! entered, focuses the code and aborts.
+  void validaCodigoProduto(double ACodigoProduto, double ASequencialProduto);
+  //! The field checks of the row before it posts (required fields, validity
+  //! days, piece weights, chamber, SIF category, bar code, then the child
+  //! tables); each refusal focuses its field. Skipped while a stock row is
+  //! edited in its dialog.
+  void ValidaCamposDoProduto();
+  //! Whether the child-table check runs: switched on by the list at show and
+  //! by every save of this form, off while a save must not ask for a
+  //! language or a GTIN row (the one being added).
+  bool ValidarTabelasFilhasProduto = false;
+  void LigaValidacaoTabelasFilhas() { ValidarTabelasFilhasProduto = true; }
+  //! Refuses a product without a description language or without a GTIN row
+  //! (while their tabs show and the check is on).
+  void validaTabelasFilhasProduto();
+  //! Flags the row for the webhook when a posted column it sends changed.
+  void MarcaWebHook(bool insercao);
+  //! A new row is not due for the webhook until its save flags it.
+  void DesmarcaWebHook() { EnviaWebHooks = "N"; }
+  //! Brings the technical sheet's general page to the front.
+  void MostraAbaGeral();
+  //! The register this form edits a row of.
+  TRegistroProduto& Registro() const { return registro_; }
+
+  // --- State of the row being edited -----------------------------------------------
   //! "A" approved, "R" rejected, "P" pending (locks the form).
   std::string vSituacaoAprovacao = "A";
   double V_PERMITE_ALTERAR_TARA_PRODUTO = 0;
@@ -303,9 +340,23 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! runs on the dataset, writing its row at once.
   void AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialogo, data::Query& dados, char acao,
                  bool gravaProduto = true);
+  //! The in-place counterpart of AcaoFilho for a grid edited where it
+  //! stands (photos, quality standards): nothing while the clicked button is
+  //! disabled; otherwise antes runs (the product saved first), then a new row
+  //! ('N'), the current row into edit ('A') or the current row deleted at
+  //! once ('E', ExcluiLinhaNaHora). Change and delete do nothing without rows.
+  void AcaoNaGrade(ui::Component* sender, data::Query& dados, char acao, const std::function<void()>& antes);
+  //! Asks "Deseja excluir registro?" and deletes the current row at once; a
+  //! delete that fails brings the row back (its cache cancelled) and propagates.
+  static void ExcluiLinhaNaHora(data::Query& dados);
   //! Key of KAVRO.CLAUSULA_IN that carries the product to the product lists
   //! of the compositions and similar items (their lookup takes no binds).
   static constexpr int kChaveProdutoListas = 24;
+  //! A product chosen in one of those lists (sql reads the product from key
+  //! kChaveProdutoListas): the column resultado of the chosen row, Clear when
+  //! none is chosen; the other two are the lookup's default field and operator.
+  core::Variant PesquisaNaListaDeProdutos(const std::string& sql, int resultado, int campoPadrao,
+                                          int operadorPadrao);
   //! A button of a tab's button panel.
   ui::SpeedButton* BotaoDaAba(const char* name, const char* caption, ui::Control* parent,
                               std::function<void(ui::Component*)> clique);
@@ -625,7 +676,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! 'E'); then the technical sheet's revision is raised.
   void RotuloClick(ui::SpeedButton* botao, char acao);
 
-  //! The product row (F_Produtos->Q_Produto).
+  //! The product row (the list's query).
   data::Query& Produto() const;
   //! Closes each child dataset, binds it to the product row and opens it again.
   void AbreDadosFilhos();
@@ -683,6 +734,7 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   void GeraCodigoBarras();
 
  private:
+  TRegistroProduto& registro_;
   void CriaPaginas();
   void CriaAreas();
   void CriaHistorico();

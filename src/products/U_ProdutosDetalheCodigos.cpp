@@ -14,7 +14,6 @@
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
 #include "products/U_Familia.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
@@ -488,7 +487,7 @@ void TF_ProdutosDetalhe::edtFamiliaExit(ui::Component*) {
   const core::Variant codigo = p.FieldByName("CODIGO_FAMILIA").Value();
   if (codigo.IsClear()) return;
   // A family that lacks one of its defaults is completed first.
-  if (F_Produtos->vPermissaoProdutoPD) {
+  if (registro_.vPermissaoProdutoPD) {
     const bool propria = F_Familia == nullptr;
     if (propria) ui::CreateForm<TF_Familia>(this);
     try {

@@ -13,7 +13,6 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheComposicaoCertificado.h"
 #include "products/U_ProdutosDetalheComposicaoProduto.h"
@@ -63,6 +62,38 @@ void TF_ProdutosDetalhe::AcaoFilho(ui::SpeedButton* botao, TF_DetailGrid2* dialo
     dialogo->ExcluiRegistro(dados);
 }
 
+void TF_ProdutosDetalhe::AcaoNaGrade(ui::Component* sender, data::Query& dados, char acao,
+                                     const std::function<void()>& antes) {
+  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
+  antes();
+  if (acao == 'N')
+    dados.Append();
+  else if (dados.IsEmpty())
+    return;
+  else if (acao == 'A')
+    dados.Edit();
+  else
+    ExcluiLinhaNaHora(dados);
+}
+
+void TF_ProdutosDetalhe::ExcluiLinhaNaHora(data::Query& dados) {
+  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
+  dados.Delete();
+  try {
+    dados.ApplyAndCommitUpdates();
+  } catch (...) {
+    dados.CancelUpdates();  // the row comes back as the database still has it
+    throw;
+  }
+}
+
+core::Variant TF_ProdutosDetalhe::PesquisaNaListaDeProdutos(const std::string& sql, int resultado,
+                                                            int campoPadrao, int operadorPadrao) {
+  return PesquisaComChave(kChaveProdutoListas,
+                          core::Variant(Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat()), sql,
+                          resultado, campoPadrao, operadorPadrao);
+}
+
 double TF_ProdutosDetalhe::TruncaDecimais(double valor, int casas) {
   const double escala = std::pow(10.0, casas);
   // The product of a decimal and the scale may fall just short of a whole
@@ -81,7 +112,7 @@ void TF_ProdutosDetalhe::ReabreFilho(data::Query& dados) {
 }
 
 void TF_ProdutosDetalhe::MostraAbasFilhas() {
-  const bool permitido = F_Produtos->vPermissaoProdutoPD && vSituacaoAprovacao != "P";
+  const bool permitido = registro_.vPermissaoProdutoPD && vSituacaoAprovacao != "P";
   if (!permitido) return;
   HabilitaComposicaoSimilares();
   chkEnderecarClick(chkEnderecar);
@@ -143,7 +174,7 @@ void TF_ProdutosDetalhe::CriaAbaComposicao() {
   valores.SetCommaText("C,V,A");
   PelquinDBRadioGroup3->SetValues(valores);
   PelquinDBRadioGroup3->SetDataField("CONVERTE_CAIXA");
-  if (F_Produtos != nullptr) PelquinDBRadioGroup3->SetDataSource(F_Produtos->DSQ_Produto);
+  PelquinDBRadioGroup3->SetDataSource(registro_.FonteProduto);
   chkRomaneioComposicao->SetCaption("Por Composição Produto");
   chkRomaneioComposicao->OnClick = [this](ui::Component* s) { DBCheckBox1Click(s); };
 
@@ -264,7 +295,7 @@ bool TF_ProdutosDetalhe::TemComposicao() const {
 }
 
 void TF_ProdutosDetalhe::HabilitaComposicaoSimilares() {
-  if (F_Produtos == nullptr || !F_Produtos->vPermissaoProdutoPD) return;
+  if (!registro_.vPermissaoProdutoPD) return;
   const TValoresLigados produto = {{"PRODUTO", Produto().FieldByName("SEQUENCIAL_PRODUTO").Value()}};
   const bool similares = Existe(
       "SELECT 1 FROM KAVRO_VEN.GRUPO_PRODUTO WHERE SEQUENCIAL_PRODUTO = :PRODUTO AND ROWNUM = 1", produto);
@@ -278,9 +309,7 @@ void TF_ProdutosDetalhe::HabilitaComposicaoSimilares() {
 
 void TF_ProdutosDetalhe::btnAddComposicaoRastClick(ui::Component*) {
   if (!btnAddComposicaoRast->Enabled()) return;
-  data::Query& p = Produto();
-  const core::Variant codigo = PesquisaComChave(
-      kChaveProdutoListas, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+  const core::Variant codigo = PesquisaNaListaDeProdutos(
       "SELECT codigo_produto \"Código\", descricao \"Descrição\" FROM KAVRO_VEN.PRODUTO WHERE "
       "sequencial_produto NOT IN "
       "(SELECT R.sequencial_produto_filho FROM KAVRO_VEN.COMPOSICAO_RASTREABILIDADE R WHERE "

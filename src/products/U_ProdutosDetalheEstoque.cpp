@@ -11,7 +11,6 @@
 #include "platform/core/Format.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheConversaoUnidade.h"
 #include "products/U_ProdutosDetalheEnderecamento.h"
@@ -130,10 +129,8 @@ void TF_ProdutosDetalhe::CriaAbaEstoque() {
   chkEnderecar->SetDataField("ENDERECAR_AUTOMATICAMENTE");
   chkEnderecar->SetValueChecked("1");
   chkEnderecar->SetValueUnchecked("0");
-  if (F_Produtos != nullptr) {
-    rgFormaCompra->SetDataSource(F_Produtos->DSQ_Produto);
-    chkEnderecar->SetDataSource(F_Produtos->DSQ_Produto);
-  }
+  rgFormaCompra->SetDataSource(registro_.FonteProduto);
+  chkEnderecar->SetDataSource(registro_.FonteProduto);
   chkEnderecar->OnClick = [this](ui::Component* s) { chkEnderecarClick(s); };
   rgApuracaoQuantidadeExpedida->OnClick = [this](ui::Component* s) { rgApuracaoExpedicaoClick(s); };
 
@@ -151,7 +148,7 @@ void TF_ProdutosDetalhe::CriaAbaEstoque() {
 }
 
 void TF_ProdutosDetalhe::q_EnderecamentoAfterScroll(data::DataSet& ds) {
-  if (F_Produtos == nullptr || !F_Produtos->vPermissaoProdutoPD || vSituacaoAprovacao == "P") return;
+  if (!registro_.vPermissaoProdutoPD || vSituacaoAprovacao == "P") return;
   const bool permitida = !ds.IsEmpty() && ds.FieldByName("PERMISSAO").AsInteger() == 1;
   btnModificaAlmoxarifado->SetEnabled(permitida);
   btnExcluiAlmoxarifado->SetEnabled(permitida);

@@ -1,7 +1,6 @@
 #include "products/U_ProdutosDetalheFornecimento.h"
 
 #include "framework/C_PesquisaGlobal2.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 
@@ -17,7 +16,7 @@ TF_ProdutosDetalheFornecimento::TF_ProdutosDetalheFornecimento(ui::Component* ow
   DBLookupComboBox1->SetParent(this);
   DBLookupComboBox1->SetDataSource(ds);
   DBLookupComboBox1->SetDataField("CODIGO_UNIDADE_MEDIDA");
-  DBLookupComboBox1->ListSource = F_Produtos->DS_Unidade_Medida;
+  DBLookupComboBox1->ListSource = F_ProdutosDetalhe->Registro().UnidadesMedida;
   DBLookupComboBox1->KeyField = "CODIGO_UNIDADE_MEDIDA";
   DBLookupComboBox1->ListField = "DESCRICAO";
   DBEdit3 = CampoDaLinha(this, "DBEdit3", ds, "CODIGO_MATERIAL_FORNECEDOR");

@@ -16,7 +16,6 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Interaction.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/ArquivoTemporario.h"
@@ -168,31 +167,18 @@ void TF_ProdutosDetalhe::PreparaFoto() {
 }
 
 void TF_ProdutosDetalhe::AdicionaFotoClick(ui::Component* sender) {
-  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
-  PreparaFoto();
-  FocaSePossivel(GradeDeFotos());
-  Q_ImagemFichaTecnica()->Append();
+  AcaoNaGrade(sender, *Q_ImagemFichaTecnica(), 'N', [this] {
+    PreparaFoto();
+    FocaSePossivel(GradeDeFotos());
+  });
 }
 
 void TF_ProdutosDetalhe::ModificaFotoClick(ui::Component* sender) {
-  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
-  PreparaFoto();
-  if (!Q_ImagemFichaTecnica()->IsEmpty()) Q_ImagemFichaTecnica()->Edit();
+  AcaoNaGrade(sender, *Q_ImagemFichaTecnica(), 'A', [this] { PreparaFoto(); });
 }
 
 void TF_ProdutosDetalhe::ExcluiFotoClick(ui::Component* sender) {
-  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
-  GravaProdutoAntesDoFilho();
-  data::Query& q = *Q_ImagemFichaTecnica();
-  if (q.IsEmpty()) return;
-  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
-  q.Delete();
-  try {
-    q.ApplyAndCommitUpdates();
-  } catch (...) {
-    q.CancelUpdates();  // the row comes back as the database still has it
-    throw;
-  }
+  AcaoNaGrade(sender, *Q_ImagemFichaTecnica(), 'E', [this] { GravaProdutoAntesDoFilho(); });
 }
 
 void TF_ProdutosDetalhe::SelecionaArquivoFoto(ui::Component*) {

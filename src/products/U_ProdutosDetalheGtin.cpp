@@ -6,7 +6,6 @@
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheGuiaEan13.h"
 #include "products/U_ProdutosDialogo.h"
@@ -54,7 +53,7 @@ void TF_ProdutosDetalhe::CriaAbaGtin() {
   comboCodigoBarras = ui::New<ui::DBLookupComboBox>(this, "comboCodigoBarras");
   comboCodigoBarras->SetParent(tabMovimentacao);
   comboCodigoBarras->SetDataField("ID_PRODUTO_EAN");
-  if (F_Produtos != nullptr) comboCodigoBarras->SetDataSource(F_Produtos->DSQ_Produto);
+  comboCodigoBarras->SetDataSource(registro_.FonteProduto);
   comboCodigoBarras->ListSource = PadraoCodBar.Source;
   comboCodigoBarras->KeyField = "ID_PRODUTO_EAN";
   comboCodigoBarras->ListField = "DESCRICAO_PADRAO;ID_PRODUTO_EAN;CODIGO_EAN;EMPRESA";
@@ -71,14 +70,14 @@ namespace {
 //! check (its first GTIN row is what that check asks for), then run the dialog.
 void AcaoGtin(TF_ProdutosDetalhe& d, ui::SpeedButton* botao, char acao) {
   if (!botao->Enabled()) return;
-  F_Produtos->ValidarTabelasFilhasProduto = false;
+  d.ValidarTabelasFilhasProduto = false;
   try {
     d.GravaProdutoAntesDoFilho();
   } catch (...) {
-    F_Produtos->ValidarTabelasFilhasProduto = true;
+    d.ValidarTabelasFilhasProduto = true;
     throw;
   }
-  F_Produtos->ValidarTabelasFilhasProduto = true;
+  d.ValidarTabelasFilhasProduto = true;
   d.AcaoFilho(botao, d.F_GuiaEan13, *d.Q_EAN13(), acao, false);
 }
 

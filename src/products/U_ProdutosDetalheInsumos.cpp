@@ -14,7 +14,6 @@
 #include "products/U_FichaTecnica.h"
 #include "products/U_FichaTecnicaDetalhe.h"
 #include "products/U_FichaTecnicaDetalheItem.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
@@ -58,7 +57,7 @@ void TF_ProdutosDetalhe::RecarregaArvoreFichaTecnica() {
 void TF_ProdutosDetalhe::TreeList1Change(ui::TreeNode* no) {
   const fichatecnica::TOption* o = fichatecnica::Opcao(no);
   if (o == nullptr) return;  // no node: the button stays as it was
-  const bool liberado = vSituacaoAprovacao != "P" && F_Produtos != nullptr && F_Produtos->vPermissaoProdutoPD;
+  const bool liberado = vSituacaoAprovacao != "P" && registro_.vPermissaoProdutoPD;
   btnExcluiFichaTecnica->SetEnabled(liberado && o->IdFichaTecnica == ArvoreFichaTecnica->Ficha());
   btnAlteraFichaTecnica->SetEnabled(liberado && o->IdFichaTecnica == ArvoreFichaTecnica->Ficha());
 }

@@ -7,7 +7,6 @@
 // are kept read-only by the lock whatever a rule enables.
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"

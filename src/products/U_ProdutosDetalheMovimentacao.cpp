@@ -13,7 +13,6 @@
 #include "platform/core/Format.h"
 #include "platform/ui/Dialogs.h"
 #include "products/RegrasMovimentacao.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 
@@ -415,12 +414,14 @@ void TF_ProdutosDetalhe::cbPaletizacaoObrigatoriaClick(ui::Component*) {
 void TF_ProdutosDetalhe::DBLookupComboBoxmovimentCloseUp(ui::Component*) {
   data::Query& p = Produto();
   if (!EditandoLinha(p)) return;
-  if (p.FieldByName("MOVIMENTACAO_PRODUCAO").AsString() == "M" && F_Produtos->validarEstoqueProduto()) {
+  double almoxarifado = 0;
+  if (p.FieldByName("MOVIMENTACAO_PRODUCAO").AsString() == "M" && validarEstoqueProduto(p, almoxarifado)) {
     p.FieldByName("MOVIMENTACAO_PRODUCAO").SetAsString("A");
     cadastro::Recusa(
-        "Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas ativas "
+        "Não foi possível alterar o tipo de movimentação da produção para \"Manual\" pois existem etiquetas "
+        "ativas "
         "no estoque(Almoxarifado " +
-            core::FloatToStr(F_Produtos->cod_almoxarifado) +
+            core::FloatToStr(almoxarifado) +
             "). Efetue um inventário para que as etiquetas sejam canceladas e então proceda com a alteração!",
         ui::MsgType::Error);
   }
@@ -441,7 +442,7 @@ void TF_ProdutosDetalhe::DBRGTipoClassificacaoPropertiesChange(ui::Component*) {
   }
   // The piece type sits on a fiscal page: the rule opens it only where the
   // approval lock and the fiscal right do.
-  cbTipoPeca->SetEnabled(F_Produtos->vPermissaoProdutoFISCAL && vSituacaoAprovacao != "P");
+  cbTipoPeca->SetEnabled(registro_.vPermissaoProdutoFISCAL && vSituacaoAprovacao != "P");
   if (p.FieldByName("MOVIMENTACAO_PRODUCAO").AsString() != "A") return;
   for (ui::Control* c : std::initializer_list<ui::Control*>{rgFormaRecebimento, rgFormaExpedicao, comboCodigoBarras,
                                                             comboSugestaoManual})

@@ -7,7 +7,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
@@ -86,9 +85,7 @@ void TF_ProdutosDetalhe::b_add_grupoClick(ui::Component*) {
 // statement that would change them.
 void TF_ProdutosDetalhe::cxGridDBColumn5PropertiesButtonClick(ui::Component*) {
   GravaProdutoAntesDoFilho();
-  data::Query& p = Produto();
-  const core::Variant sequencial = PesquisaComChave(
-      kChaveProdutoListas, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+  const core::Variant sequencial = PesquisaNaListaDeProdutos(
       "SELECT codigo_produto \"Código\", descricao \"Descrição\", sequencial_produto \"Sequencial\" "
       "FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE "
       "CHAVE = 24) "
@@ -143,21 +140,12 @@ void TF_ProdutosDetalhe::b_exclui_grupoClick(ui::Component*) {
   data::Query& q = *Q_Grupo_Produto();
   if (!b_exclui_grupo->Enabled() || q.IsEmpty()) return;
   if (TemComposicao()) return;
-  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
-  q.Delete();
-  try {
-    q.ApplyAndCommitUpdates();
-  } catch (...) {
-    q.CancelUpdates();  // the row comes back
-    throw;
-  }
+  ExcluiLinhaNaHora(q);
 }
 
 void TF_ProdutosDetalhe::btnAddSimilaresPalletClick(ui::Component*) {
   if (!btnAddSimilaresPallet->Enabled()) return;
-  data::Query& p = Produto();
-  const core::Variant codigo = PesquisaComChave(
-      kChaveProdutoListas, core::Variant(p.FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+  const core::Variant codigo = PesquisaNaListaDeProdutos(
       "SELECT descricao \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO "
       "WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 24) "
       "AND sequencial_produto NOT IN (SELECT S.sequencial_produto_filho FROM "
@@ -173,7 +161,7 @@ void TF_ProdutosDetalhe::btnAddSimilaresPalletClick(ui::Component*) {
       "SEQUENCIAL_PRODUTO_FILHO) SELECT kavro_ven.sq_Produto_similar_pallet.NEXTVAL, :PRODUTO, "
       "SEQUENCIAL_PRODUTO "
       "FROM KAVRO_VEN.PRODUTO WHERE CODIGO_PRODUTO = :CODIGO");
-  q.ParamByName("PRODUTO").SetValue(p.FieldByName("SEQUENCIAL_PRODUTO").Value());
+  q.ParamByName("PRODUTO").SetValue(Produto().FieldByName("SEQUENCIAL_PRODUTO").Value());
   q.ParamByName("CODIGO").SetValue(codigo);
   q.ExecSQL();
   ReabreFilho(*Q_Similar_Pallet());

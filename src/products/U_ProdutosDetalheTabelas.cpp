@@ -11,7 +11,6 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
-#include "products/U_Produtos.h"
 #include "products/U_ProdutosDetalhe.h"
 #include "products/U_ProdutosDetalheDescricao.h"
 #include "products/U_ProdutosDetalheTabelaNutricional.h"
@@ -142,14 +141,14 @@ void TF_ProdutosDetalhe::CriaTabelas() {
 void TF_ProdutosDetalhe::B_ModificaDescricaoClick(ui::Component*) {
   if (!B_ModificaDescricao->Enabled() || Q_Descricao()->IsEmpty()) return;
   // The product's save must not ask for the language being edited.
-  F_Produtos->ValidarTabelasFilhasProduto = false;
+  ValidarTabelasFilhasProduto = false;
   try {
     GravaProdutoAntesDoFilho();
   } catch (...) {
-    F_Produtos->ValidarTabelasFilhasProduto = true;
+    ValidarTabelasFilhasProduto = true;
     throw;
   }
-  F_Produtos->ValidarTabelasFilhasProduto = true;
+  ValidarTabelasFilhasProduto = true;
   F_Descricao->AlteraRegistro(*Q_Descricao());
 }
 
@@ -176,10 +175,10 @@ void TF_ProdutosDetalhe::b_Exclui_tabelaClick(ui::Component*) {
 
 void TF_ProdutosDetalhe::b_copiarClick(ui::Component*) {
   if (!b_copiar->Enabled()) return;
-  const core::Variant origem = PesquisaComChave(
-      kChaveProdutoListas, core::Variant(Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+  const core::Variant origem = PesquisaNaListaDeProdutos(
       "SELECT codigo_produto \"Código\", descricao \"Descrição\", sequencial_produto \"Sequencial\" "
-      "FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 24)",
+      "FROM KAVRO_VEN.PRODUTO WHERE sequencial_produto NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE "
+      "CHAVE = 24)",
       3, 2, 1);
   GravaProdutoAntesDoFilho();
   if (origem.IsClear()) return;
@@ -205,38 +204,22 @@ std::string TF_ProdutosDetalhe::TipoPadraoAtivo() const {
 }
 
 void TF_ProdutosDetalhe::AdicionaPadraoClick(ui::Component* sender) {
-  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
-  GravaProdutoAntesDoFilho();
-  Q_PadraoProduto()->Append();
+  AcaoNaGrade(sender, *Q_PadraoProduto(), 'N', [this] { GravaProdutoAntesDoFilho(); });
 }
 
 void TF_ProdutosDetalhe::ModificaPadraoClick(ui::Component* sender) {
-  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
-  GravaProdutoAntesDoFilho();
-  if (!Q_PadraoProduto()->IsEmpty()) Q_PadraoProduto()->Edit();
+  AcaoNaGrade(sender, *Q_PadraoProduto(), 'A', [this] { GravaProdutoAntesDoFilho(); });
 }
 
 void TF_ProdutosDetalhe::ExcluiPadraoClick(ui::Component* sender) {
-  if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
-  GravaProdutoAntesDoFilho();
-  data::Query& q = *Q_PadraoProduto();
-  if (q.IsEmpty()) return;
-  if (ui::MessageDlg("Deseja excluir registro?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes) return;
-  q.Delete();
-  try {
-    q.ApplyAndCommitUpdates();
-  } catch (...) {
-    q.CancelUpdates();  // the row comes back as the database still has it
-    throw;
-  }
+  AcaoNaGrade(sender, *Q_PadraoProduto(), 'E', [this] { GravaProdutoAntesDoFilho(); });
 }
 
 void TF_ProdutosDetalhe::CopiaPadraoClick(ui::Component* sender) {
   if (auto* b = dynamic_cast<ui::SpeedButton*>(sender); b != nullptr && !b->Enabled()) return;
   const std::string tipo = TipoPadraoAtivo();
   // The type is one of the code's two letters; the product travels as a key.
-  const core::Variant origem = PesquisaComChave(
-      kChaveProdutoListas, core::Variant(Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat()),
+  const core::Variant origem = PesquisaNaListaDeProdutos(
       "SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\", P.SEQUENCIAL_PRODUTO \"Sequencial\" "
       "FROM KAVRO_VEN.PRODUTO P WHERE P.SEQUENCIAL_PRODUTO NOT IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN "
       "WHERE CHAVE = 24) AND EXISTS (SELECT 1 FROM KAVRO_PCP.PADRAO_PRODUTO X WHERE X.SEQUENCIAL_PRODUTO = "
@@ -290,5 +273,5 @@ void TF_ProdutosDetalhe::RotuloClick(ui::SpeedButton* botao, char acao) {
     dialogo->AlteraRegistro(q);
   else
     dialogo->ExcluiRegistro(q);
-  F_Produtos->atualizaNumeroRevisaoFichaTecnica(Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
+  atualizaNumeroRevisaoFichaTecnica(Produto(), Produto().FieldByName("SEQUENCIAL_PRODUTO").AsFloat());
 }

@@ -88,7 +88,7 @@ TEST_F(GravacaoDetalhe, ANewProductSavedAgainAfterAFailedPostIsStillAnInsert) {
     auto& d = static_cast<TF_ProdutosDetalhe&>(f);
     data::Query& p = *lista.Q_Produto;
     PreencheObrigatorios(p, "ACEM", "7890000000031");
-    lista.ValidarTabelasFilhasProduto = false;
+    d.ValidarTabelasFilhasProduto = false;
     Responde(500, "fora do ar");
     EXPECT_THROW(d.Grava(), core::Exception);
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO WHERE DESCRICAO = 'ACEM'").AsInteger(), 0);

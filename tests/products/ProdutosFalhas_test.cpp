@@ -58,7 +58,7 @@ TEST_F(Falhas, AFailedProductInsertLeavesNoRow) {
     PreencheObrigatorios(*lista.Q_Produto, "ACEM", "7890000000031");
     PercorreFalhas(
         [&] {
-          lista.ValidarTabelasFilhasProduto = false;
+          d.ValidarTabelasFilhasProduto = false;
           try {
             d.Grava();
           } catch (const core::Exception&) {

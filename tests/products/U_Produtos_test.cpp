@@ -99,8 +99,8 @@ TEST_F(Produtos, TheSearchLineBindsItsValueAndTheSituationFilters) {
 TEST_F(Produtos, AFiscalUserCannotAddDeleteOrCopyButMayChange) {
   lib.Exec("UPDATE KAVRO_VEN.PERMISSAO_PRODUTO SET PESQUISA_DESENVOLVIMENTO = 0");
   TF_Produtos& lista = AbreLista();
-  ASSERT_FALSE(lista.vPermissaoProdutoPD);
-  ASSERT_TRUE(lista.vPermissaoProdutoFISCAL);
+  ASSERT_FALSE(lista.Registro.vPermissaoProdutoPD);
+  ASSERT_TRUE(lista.Registro.vPermissaoProdutoFISCAL);
   const std::pair<std::function<void()>, const char*> acoes[] = {
       {[&] { ui::user::Click(*lista.B_Novo); }, "Incluir Novos Produtos"},
       {[&] { ui::user::Click(*lista.B_Exclui); }, "Excluir Produtos"},
@@ -137,7 +137,7 @@ namespace {
 TEST_F(Produtos, ANewProductTakesTheFirstFreeCodeItsDefaultsAndItsChildRows) {
   lib.Exec("INSERT INTO KAVRO_MAT.PARAMETRO_MATERIAIS (CODIGO_EMPRESA, UTILIZA_WORKFLOW_PRODUTOS) VALUES (1, 1)");
   TF_Produtos& lista = AbreLista();
-  ASSERT_TRUE(lista.vUtilizaAprovacaoWorkflow);
+  ASSERT_TRUE(lista.Registro.vUtilizaAprovacaoWorkflow);
   ASSERT_EQ(lista.TabControl->Tabs().Count(), 3);
   EXPECT_EQ(lista.TabControl->Tabs()[1], "Aguardando Aprovação");
 
@@ -435,7 +435,7 @@ TEST_F(Produtos, TheRevisionCommitsOnlyWhenNoTransactionIsOpen) {
       db.StartTransaction();
       lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET OBSERVACAO = 'EM CURSO' WHERE SEQUENCIAL_PRODUTO = 902");
     }
-    lista.atualizaNumeroRevisaoFichaTecnica(901);
+    atualizaNumeroRevisaoFichaTecnica(*lista.Q_Produto, 901);
     EXPECT_EQ(db.InTransaction(), c.emTransacao) << c.nome;
     // The row shows the new number unless it was being edited; the change
     // stays in the cached updates.
@@ -729,7 +729,7 @@ TEST_F(Produtos, ANewProductsTypedCodeIsCheckedAndItsMaterialFollowsIt) {
     auto& d = static_cast<TF_ProdutosDetalhe&>(f);
     data::Query& p = *lista.Q_Produto;
     PreencheObrigatorios(p, "ACEM", "7890000000031");
-    lista.ValidarTabelasFilhasProduto = false;
+    d.ValidarTabelasFilhasProduto = false;
     ASSERT_EQ(p.FieldByName("CODIGO_PRODUTO").AsInteger(), 3);
     struct Caso {
       int codigo;
@@ -824,15 +824,15 @@ TEST_F(Produtos, AProductNeedsALanguageAndAGtinRow) {
     auto passo = [&](TF_ProdutosDetalhe& d) {
       d.PageControl2->SetActivePage(d.TabComercial);
       d.pgProdutosComercial->SetActivePage(d.tabExpedicao);
-      lista.ValidarTabelasFilhasProduto = c.ligado;
+      d.ValidarTabelasFilhasProduto = c.ligado;
       bool recusou = false;
       try {
-        lista.validaTabelasFilhasProduto();
+        d.validaTabelasFilhasProduto();
       } catch (const core::EAbort&) {
         recusou = true;
       }
       EXPECT_EQ(recusou, !c.mensagem.empty()) << c.nome;
-      EXPECT_EQ(lista.ValidarTabelasFilhasProduto, c.ligadoDepois) << c.nome;
+      EXPECT_EQ(d.ValidarTabelasFilhasProduto, c.ligadoDepois) << c.nome;
       if (c.aba != nullptr) {
         auto* aba = d.Find<ui::TabSheet>(c.aba);
         ASSERT_NE(aba, nullptr);
@@ -893,11 +893,11 @@ TEST_F(Produtos, ActiveLabelsInStockAreEntryLabelsOrReleasedForEntryOnly) {
               {"3", core::Variant(c.expedido)},
               {"4", core::Variant(c.liberadoEntrada)},
               {"5", core::Variant(c.liberadoSaida)}});
-    lista.cod_almoxarifado = 0;
+    double cod_almoxarifado = 0;
     const std::string caso = std::string(c.tipo) + std::to_string(c.cancelado) + std::to_string(c.expedido) +
                              std::to_string(c.liberadoEntrada) + std::to_string(c.liberadoSaida);
-    EXPECT_EQ(lista.validarEstoqueProduto(), c.ativa) << caso;
-    EXPECT_EQ(lista.cod_almoxarifado, c.ativa ? 10 : 0) << caso;
+    EXPECT_EQ(validarEstoqueProduto(*lista.Q_Produto, cod_almoxarifado), c.ativa) << caso;
+    EXPECT_EQ(cod_almoxarifado, c.ativa ? 10 : 0) << caso;
   }
 }
 
