@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/core/Exceptions.h"
 #include "platform/data/MemTable.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Report.h"
@@ -177,6 +178,26 @@ TEST_F(PreviewTest, EachShowRunsTheReportOnceMore) {
     EXPECT_EQ(execucoes, 2 + vez);
   }
   EXPECT_EQ(person.Unused(), "");
+}
+
+// A register's own report: the dataset it ran over is closed once the
+// preview ends, and also when the report fails (the failure propagates).
+TEST_F(PreviewTest, ARegistersReportClosesItsDatasetAfterThePreviewAlsoWhenItFails) {
+  F_Preview->Free();
+  F_Preview = nullptr;
+  person.OnModal("F_Preview", [](ui::Form&) {});
+  MostraRelatorio(&ui::App(), relatorio, tabela);
+  EXPECT_EQ(execucoes, 1);
+  EXPECT_FALSE(tabela.Active());
+  EXPECT_EQ(F_Preview, nullptr);
+
+  data::MemTable outra;
+  outra.AddFieldDef("N", data::ftString, 30);
+  outra.CreateDataSet();
+  relatorio.OnBeforePrint = [](print::Report&) { throw core::Exception("falha do relatório"); };
+  EXPECT_THROW(MostraRelatorio(&ui::App(), relatorio, outra), core::Exception);
+  EXPECT_FALSE(outra.Active());
+  EXPECT_EQ(F_Preview, nullptr);
 }
 
 TEST_F(PreviewTest, PrintSendsTheReportToThePrinterChosen) {

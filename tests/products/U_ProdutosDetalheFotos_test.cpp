@@ -130,6 +130,49 @@ TEST_F(Fotos, APictureThatCannotBeWrittenLeavesNoRowBehind) {
   });
 }
 
+// A photo goes at once after the question (never while its button is
+// disabled): No keeps it, a delete the database refuses brings the row back
+// as it is stored, Yes removes it.
+TEST_F(Fotos, APhotoIsDeletedAtOnceAndComesBackWhenTheDeleteFails) {
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGENS_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
+      "TIPO_IMAGEM, "
+      "DESCRICAO, NOME_ARQUIVO) VALUES (9, 901, 'PR', 'PICANHA', 'picanha.png')");
+  Detalhe([&](TF_ProdutosDetalhe& d) {
+    PaginaDeFotos(d);
+    data::Query& q = *d.Q_ImagemFichaTecnica();
+    ASSERT_EQ(q.RecordCount(), 1);
+    // A disabled button's action (from the grid's menu) does nothing.
+    script.ClearRecords();
+    d.btnExcluirFotoProduto->SetEnabled(false);
+    d.ExcluiFotoClick(d.btnExcluirFotoProduto);
+    EXPECT_TRUE(script.Messages().empty());
+    d.btnExcluirFotoProduto->SetEnabled(true);
+    script.Answer(ui::mrNo);
+    d.ExcluiFotoClick(d.btnExcluirFotoProduto);
+    EXPECT_EQ(q.RecordCount(), 1);
+
+    lib.Server().InjectFault([](const oradb::StatementProbe& p) {
+      return std::string(p.sql).find("DELETE") != std::string::npos
+                 ? "ORA-02292: integrity constraint violated"
+                 : std::string();
+    });
+    script.Answer(ui::mrYes);
+    EXPECT_THROW(d.ExcluiFotoClick(d.btnExcluirFotoProduto), core::Exception);
+    lib.Server().InjectFault(nullptr);
+    EXPECT_EQ(q.RecordCount(), 1);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_EQ(q.FieldByName("DESCRICAO").AsString(), "PICANHA");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA"), 1);
+
+    script.Answer(ui::mrYes);
+    d.ExcluiFotoClick(d.btnExcluirFotoProduto);
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.IMAGENS_FICHA_TECNICA"), 0);
+    d.Produto().Cancel();
+  });
+}
+
 // A stored name that climbs out of the folder opens a copy inside the
 // private temporary folder and writes nothing anywhere else; a row without a
 // picture says so.
