@@ -1,6 +1,7 @@
 #include "certprint/ExportacoesCertificado.h"
 
 #include <array>
+#include <type_traits>
 
 #include "certprint/formmethod/LayoutsMetodoForm.h"
 #include "certprint/full/LayoutsCompletos.h"
@@ -20,7 +21,8 @@ namespace {
 // column 153 before the host's column origin), RDprint2 widened to 136
 // columns for the medium template (its rows reach column 134). A member
 // whose page differs says so in its row (Pagina).
-constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina, char documento, Modelo modelo) {
+constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina, char documento,
+                                      Modelo modelo) {
   switch (modelo) {
     case Modelo::Medio:
       return {exportacao, rotina, documento, modelo, 2, 50, 136};
@@ -33,14 +35,29 @@ constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina
   }
 }
 
-constexpr ExportacaoCertificado Com(ExportacaoCertificado e, LayoutCertificado layout) {
-  e.layout = layout;
+//! The row of an export whose layout is the routine named rotina: a
+//! certificate-form layout, or a walk-in one.
+template <class Layout>
+constexpr ExportacaoCertificado Linha(const char* exportacao, const char* rotina, Layout layout,
+                                      char documento, Modelo modelo) {
+  ExportacaoCertificado e = Linha(exportacao, rotina, documento, modelo);
+  if constexpr (std::is_same_v<Layout, LayoutAvulso>)
+    e.layoutAvulso = layout;
+  else
+    e.layout = layout;
   return e;
 }
 
-constexpr ExportacaoCertificado ComAvulso(ExportacaoCertificado e, LayoutAvulso layout) {
-  e.layoutAvulso = layout;
-  return e;
+//! A certificate's row and a guide's row.
+template <class Layout>
+constexpr ExportacaoCertificado Certificado(const char* exportacao, const char* rotina, Layout layout,
+                                            Modelo modelo) {
+  return Linha(exportacao, rotina, layout, 'C', modelo);
+}
+template <class Layout>
+constexpr ExportacaoCertificado Guia(const char* exportacao, const char* rotina, Layout layout,
+                                     Modelo modelo) {
+  return Linha(exportacao, rotina, layout, 'G', modelo);
 }
 
 constexpr ExportacaoCertificado Pagina(ExportacaoCertificado e, int linhas, int colunas) {
@@ -56,97 +73,81 @@ constexpr ExportacaoCertificado NoRDprint1(ExportacaoCertificado e) {
   return e;
 }
 
+//! A layout routine as a row names it (the name "A impressão ... não está
+//! disponível" would give) and the routine itself: written once.
+#define ROTINA(layout) #layout, layout
+
 using M = Modelo;
 
 const std::array<ExportacaoCertificado, 38> kExportacoes{{
-    ComAvulso(Linha("ex_impressao_certificado_sanitario_avulso_calvindo", "ImpressaoCertificadoSanitarioAvulsoCalvindo", 'C',
-          M::Avulso),
-        ImpressaoCertificadoSanitarioAvulsoCalvindo),
-    Com(Linha("ex_impressao_certificado_sanitario_orlosta", "ImpressaoCertificadoSanitarioOrlosta", 'C', M::Medio),
-        ImpressaoCertificadoSanitarioOrlosta),
-    Com(Linha("ex_impressao_certificado_sanitario_orlostanorte", "ImpressaoCertificadoSanitarioOrlostaNorte", 'C', M::Medio),
-        ImpressaoCertificadoSanitarioOrlostaNorte),
-    Com(Linha("ex_impressao_certificado_sanitario_calvindo", "ImpressaoCertificadoSanitarioCalvindo", 'C', M::Medio),
-        ImpressaoCertificadoSanitarioCalvindo),
-    Com(Linha("ex_impressao_certificado_sanitario_quessal", "ImpressaoCertificadoSanitarioQuessal", 'C', M::Pequeno),
-        ImpressaoCertificadoSanitarioQuessal),
-    Com(Linha("ex_impressao_certificado_sanitario_vastori", "ImpressaoCertificadoSanitarioVastori", 'C',
-              M::Completo),
-        ImpressaoCertificadoSanitarioVastori),
-    Com(Linha("ex_impressao_certificado_sanitario_vastori_vivuzezo", "ImpressaoCertificadoSanitarioVastoriVivuzezo", 'C',
-          M::Completo),
-        ImpressaoCertificadoSanitarioVastoriVivuzezo),
-    Com(Linha("ex_impressao_certificado_sanitario_vastori_zuvezoze", "ImpressaoCertificadoSanitarioVastoriZuvezoze", 'C',
-          M::Completo),
-        ImpressaoCertificadoSanitarioVastoriZuvezoze),
-    Com(Linha("ex_ImpressaoCertificadoSanitarioVastoriNerbasco", "ImpressaoCertificadoSanitarioVastoriNerbasco", 'C',
-          M::Completo),
-        ImpressaoCertificadoSanitarioVastoriNerbasco),
-    Com(NoRDprint1(Linha("ex_impressao_certificado_sanitario_dramen", "ImpressaoCertificadoSanitarioDramen", 'C', M::Medio)),
-        ImpressaoCertificadoSanitarioDramen),
-    Com(Linha("ex_impressao_certificado_sanitario_dramen_para", "ImpressaoCertificadoSanitarioDramenPara", 'C', M::Medio),
-        ImpressaoCertificadoSanitarioDramenPara),
-    Com(NoRDprint1(Linha("ex_impressao_certificado_sanitario_pradomi", "ImpressaoCertificadoSanitarioPradomi", 'C', M::Medio)),
-        ImpressaoCertificadoSanitarioPradomi),
-    Com(Linha("ex_impressao_certificado_sanitario_solmeca", "ImpressaoCertificadoSanitarioSolmeca", 'C', M::Completo),
-        ImpressaoCertificadoSanitarioSolmeca),
-    Com(Pagina(Linha("ex_impressao_certificado_sanitario_brintova", "ImpressaoCertificadoSanitarioBrintova", 'C',
-                 M::Pequeno),
+    Certificado("ex_impressao_certificado_sanitario_avulso_calvindo",
+                ROTINA(ImpressaoCertificadoSanitarioAvulsoCalvindo), M::Avulso),
+    Certificado("ex_impressao_certificado_sanitario_orlosta", ROTINA(ImpressaoCertificadoSanitarioOrlosta),
+                M::Medio),
+    Certificado("ex_impressao_certificado_sanitario_orlostanorte",
+                ROTINA(ImpressaoCertificadoSanitarioOrlostaNorte), M::Medio),
+    Certificado("ex_impressao_certificado_sanitario_calvindo", ROTINA(ImpressaoCertificadoSanitarioCalvindo),
+                M::Medio),
+    Certificado("ex_impressao_certificado_sanitario_quessal", ROTINA(ImpressaoCertificadoSanitarioQuessal),
+                M::Pequeno),
+    Certificado("ex_impressao_certificado_sanitario_vastori", ROTINA(ImpressaoCertificadoSanitarioVastori),
+                M::Completo),
+    Certificado("ex_impressao_certificado_sanitario_vastori_vivuzezo",
+                ROTINA(ImpressaoCertificadoSanitarioVastoriVivuzezo), M::Completo),
+    Certificado("ex_impressao_certificado_sanitario_vastori_zuvezoze",
+                ROTINA(ImpressaoCertificadoSanitarioVastoriZuvezoze), M::Completo),
+    Certificado("ex_ImpressaoCertificadoSanitarioVastoriNerbasco",
+                ROTINA(ImpressaoCertificadoSanitarioVastoriNerbasco), M::Completo),
+    NoRDprint1(Certificado("ex_impressao_certificado_sanitario_dramen",
+                           ROTINA(ImpressaoCertificadoSanitarioDramen), M::Medio)),
+    Certificado("ex_impressao_certificado_sanitario_dramen_para",
+                ROTINA(ImpressaoCertificadoSanitarioDramenPara), M::Medio),
+    NoRDprint1(Certificado("ex_impressao_certificado_sanitario_pradomi",
+                           ROTINA(ImpressaoCertificadoSanitarioPradomi), M::Medio)),
+    Certificado("ex_impressao_certificado_sanitario_solmeca", ROTINA(ImpressaoCertificadoSanitarioSolmeca),
+                M::Completo),
+    Pagina(Certificado("ex_impressao_certificado_sanitario_brintova",
+                       ROTINA(ImpressaoCertificadoSanitarioBrintova), M::Pequeno),
            51, 156),
-        ImpressaoCertificadoSanitarioBrintova),
-    Com(Linha("ex_impressao_certificado_sanitario_pirandel", "ImpressaoCertificadoSanitarioPirandel", 'C', M::Completo),
-        ImpressaoCertificadoSanitarioPirandel),
-    Com(Linha("ex_impressao_certificado_sanitario_sorvela", "ImpressaoCertificadoSanitarioSorvela", 'C', M::MetodoForm),
-        ImpressaoCertificadoSanitarioSorvela),
-    ComAvulso(Linha("ex_impressao_guia_transito_avulso_calvindo", "ImpressaoGuiaTransitoAvulsoCalvindo", 'G', M::Avulso),
-        ImpressaoGuiaTransitoAvulsoCalvindo),
-    Com(Linha("ex_impressao_guia_transito_orlosta", "ImpressaoGuiaTransitoOrlosta", 'G', M::Medio),
-        ImpressaoGuiaTransitoOrlosta),
-    Com(Linha("ex_impressao_guia_transito_orlostanorte", "ImpressaoGuiaTransitoOrlostaNorte", 'G', M::Medio),
-        ImpressaoGuiaTransitoOrlostaNorte),
-    Com(Linha("ex_impressao_guia_transito_tesqual", "ImpressaoGuiaTransitoTesqual", 'G', M::Completo),
-        ImpressaoGuiaTransitoTesqual),
-    Com(Linha("ex_impressao_guia_transito_calvindovindo", "ImpressaoGuiaTransitoCalvindo", 'G', M::Medio),
-        ImpressaoGuiaTransitoCalvindo),
-    Com(Linha("ex_ImpressaoGuiaTransitoQuessal", "ImpressaoGuiaTransitoQuessal", 'G', M::Pequeno),
-        ImpressaoGuiaTransitoQuessal),
-    Com(Pagina(Linha("ex_impressao_guia_transito_lumbrava", "ImpressaoGuiaTransitoLumbrava", 'G', M::Medio), 68, 136),
-        ImpressaoGuiaTransitoLumbrava),
-    Com(Linha("ex_impressao_guia_transito_vastori", "ImpressaoGuiaTransitoVastori", 'G', M::Completo),
-        ImpressaoGuiaTransitoVastori),
-    Com(Linha("ex_impressao_guia_transito_vastori_vivuzezo", "ImpressaoGuiaTransitoVastoriVivuzezo", 'G', M::Completo),
-        ImpressaoGuiaTransitoVastoriVivuzezo),
-    Com(Linha("ex_ImpressaoGuiaTransitoVastoriNerbasco", "ImpressaoGuiaTransitoVastoriNerbasco", 'G', M::Completo),
-        ImpressaoGuiaTransitoVastoriNerbasco),
-    Com(Linha("ex_impressao_guia_transito_halvestro", "ImpressaoGuiaTransitoHalvestro", 'G', M::Medio),
-        ImpressaoGuiaTransitoHalvestro),
-    Com(Linha("ex_impressao_guia_transito_dramen", "ImpressaoGuiaTransitoDramen", 'G', M::Medio),
-        ImpressaoGuiaTransitoDramen),
-    Com(Linha("ex_impressao_guia_transito_dramen_para", "ImpressaoGuiaTransitoDramenPara", 'G', M::Medio),
-        ImpressaoGuiaTransitoDramenPara),
-    Com(Linha("ex_ImpressaoGuiaTransitoQuibra", "ImpressaoGuiaTransitoQuibra", 'G', M::MetodoForm),
-        ImpressaoGuiaTransitoQuibra),
-    Com(Linha("ex_impressao_guia_transito_quibra_cassilandia", "ImpressaoGuiaTransitoQuibraCassilandia", 'G',
-          M::Pequeno),
-        ImpressaoGuiaTransitoQuibraCassilandia),
-    Com(Linha("ex_impressao_guia_transito_nerbasco", "ImpressaoGuiaTransitoNerbasco", 'G', M::MetodoForm),
-        ImpressaoGuiaTransitoNerbasco),
-    Com(Pagina(Linha("ex_impressao_guia_transito_brintova", "ImpressaoGuiaTransitoBrintova", 'G', M::Pequeno), 51,
-               156),
-        ImpressaoGuiaTransitoBrintova),
-    Com(Linha("ex_impressao_guia_transito_sorvela", "ImpressaoGuiaTransitoSorvela", 'G', M::MetodoForm),
-        ImpressaoGuiaTransitoSorvela),
-    Com(Pagina(Linha("ex_impressao_guia_transito_pelmaro", "ImpressaoGuiaTransitoPelmaro", 'G', M::Pequeno), 49,
-               136),
-        ImpressaoGuiaTransitoPelmaro),
-    Com(Linha("ex_impressao_certificado_sanitario_pelmaro", "ImpressaoCertificadoSanitarioPelmaro", 'C', M::Pequeno),
-        ImpressaoCertificadoSanitarioPelmaro),
-    Com(Linha("ex_impressao_guia_transito_pelvo_alimentos", "ImpressaoGuiaTransitoPelvoAlimentos", 'G', M::Pequeno),
-        ImpressaoGuiaTransitoPelvoAlimentos),
-    Com(Linha("ex_impressao_certificado_sanitario_pelvo_alimentos", "ImpressaoCertificadoSanitarioPelvoAlimentos", 'C',
-          M::Pequeno),
-        ImpressaoCertificadoSanitarioPelvoAlimentos),
+    Certificado("ex_impressao_certificado_sanitario_pirandel", ROTINA(ImpressaoCertificadoSanitarioPirandel),
+                M::Completo),
+    Certificado("ex_impressao_certificado_sanitario_sorvela", ROTINA(ImpressaoCertificadoSanitarioSorvela),
+                M::MetodoForm),
+    Guia("ex_impressao_guia_transito_avulso_calvindo", ROTINA(ImpressaoGuiaTransitoAvulsoCalvindo),
+         M::Avulso),
+    Guia("ex_impressao_guia_transito_orlosta", ROTINA(ImpressaoGuiaTransitoOrlosta), M::Medio),
+    Guia("ex_impressao_guia_transito_orlostanorte", ROTINA(ImpressaoGuiaTransitoOrlostaNorte), M::Medio),
+    Guia("ex_impressao_guia_transito_tesqual", ROTINA(ImpressaoGuiaTransitoTesqual), M::Completo),
+    Guia("ex_impressao_guia_transito_calvindovindo", ROTINA(ImpressaoGuiaTransitoCalvindo), M::Medio),
+    Guia("ex_ImpressaoGuiaTransitoQuessal", ROTINA(ImpressaoGuiaTransitoQuessal), M::Pequeno),
+    Pagina(Guia("ex_impressao_guia_transito_lumbrava", ROTINA(ImpressaoGuiaTransitoLumbrava), M::Medio), 68,
+           136),
+    Guia("ex_impressao_guia_transito_vastori", ROTINA(ImpressaoGuiaTransitoVastori), M::Completo),
+    Guia("ex_impressao_guia_transito_vastori_vivuzezo", ROTINA(ImpressaoGuiaTransitoVastoriVivuzezo),
+         M::Completo),
+    Guia("ex_ImpressaoGuiaTransitoVastoriNerbasco", ROTINA(ImpressaoGuiaTransitoVastoriNerbasco),
+         M::Completo),
+    Guia("ex_impressao_guia_transito_halvestro", ROTINA(ImpressaoGuiaTransitoHalvestro), M::Medio),
+    Guia("ex_impressao_guia_transito_dramen", ROTINA(ImpressaoGuiaTransitoDramen), M::Medio),
+    Guia("ex_impressao_guia_transito_dramen_para", ROTINA(ImpressaoGuiaTransitoDramenPara), M::Medio),
+    Guia("ex_ImpressaoGuiaTransitoQuibra", ROTINA(ImpressaoGuiaTransitoQuibra), M::MetodoForm),
+    Guia("ex_impressao_guia_transito_quibra_cassilandia", ROTINA(ImpressaoGuiaTransitoQuibraCassilandia),
+         M::Pequeno),
+    Guia("ex_impressao_guia_transito_nerbasco", ROTINA(ImpressaoGuiaTransitoNerbasco), M::MetodoForm),
+    Pagina(Guia("ex_impressao_guia_transito_brintova", ROTINA(ImpressaoGuiaTransitoBrintova), M::Pequeno), 51,
+           156),
+    Guia("ex_impressao_guia_transito_sorvela", ROTINA(ImpressaoGuiaTransitoSorvela), M::MetodoForm),
+    Pagina(Guia("ex_impressao_guia_transito_pelmaro", ROTINA(ImpressaoGuiaTransitoPelmaro), M::Pequeno), 49,
+           136),
+    Certificado("ex_impressao_certificado_sanitario_pelmaro", ROTINA(ImpressaoCertificadoSanitarioPelmaro),
+                M::Pequeno),
+    Guia("ex_impressao_guia_transito_pelvo_alimentos", ROTINA(ImpressaoGuiaTransitoPelvoAlimentos),
+         M::Pequeno),
+    Certificado("ex_impressao_certificado_sanitario_pelvo_alimentos",
+                ROTINA(ImpressaoCertificadoSanitarioPelvoAlimentos), M::Pequeno),
 }};
+
+#undef ROTINA
 
 }  // namespace
 
@@ -170,15 +171,15 @@ void Executa(const ExportacaoCertificado& exportacao, void* formulario) {
     throw core::Exception(nome + ": o endereço do formulário de certificado não foi informado.");
   if (*static_cast<void**>(formulario) == nullptr)
     throw core::Exception(nome + ": o formulário de certificado não está aberto.");
-  if (exportacao.Avulso()) {
-    if (exportacao.layoutAvulso == nullptr)
-      throw core::Exception(std::string("A impressão ") + exportacao.rotina + " não está disponível nesta versão.");
+  const bool construida =
+      exportacao.Avulso() ? exportacao.layoutAvulso != nullptr : exportacao.layout != nullptr;
+  if (!construida)
+    throw core::Exception(std::string("A impressão ") + exportacao.rotina +
+                          " não está disponível nesta versão.");
+  if (exportacao.Avulso())
     exportacao.layoutAvulso(static_cast<TF_CertificadoInspecaoAvulsa**>(formulario));
-  } else {
-    if (exportacao.layout == nullptr)
-      throw core::Exception(std::string("A impressão ") + exportacao.rotina + " não está disponível nesta versão.");
+  else
     exportacao.layout(*static_cast<TF_CertificadoInspecao**>(formulario));
-  }
 }
 
 }  // namespace certificado
