@@ -7,10 +7,10 @@
 set -euo pipefail
 out="$DEMO_OUT/27_certprint"
 mkdir -p "$out"
-lots="SELECT ID_LOTE_ENTRADA, CODIGO_SIF, NVL(TIPO_DOCUMENTO, '-') TIPO, NVL(TO_CHAR(NUMERO_DOCUMENTO), '-') NUMERO FROM KAVRO_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA BETWEEN 2701 AND 2799 ORDER BY 1;"
+source "$ROOT/scripts/demo.d/certificado.bash"
 {
   echo "SELECT P.SEQUENCIAL_PEDIDO, P.NOME_CLIENTE, P.CIDADE_CLIENTE, N.NOTA_SAIDA, N.SITUACAO FROM KAVRO_VEN.V_PEDIDO P, KAVRO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO AND P.SEQUENCIAL_ROMANEIO = 2701 ORDER BY 1;"
-  echo "$lots"
+  consulta_lotes 2701 2799
 } | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/load" sql --header
 
 cat > "$out/form.txt" <<'FORM'
@@ -29,5 +29,5 @@ status=0
 echo "print-cert ex_impressao_guia_transito_sorvela: exit $status, result: $(cat "$out/guia_sorvela/result.txt")"
 grep -E "^(pages|lots stamped|  lot)" "$out/guia_sorvela/summary.txt"
 grep -q "^lots stamped: 3$" "$out/guia_sorvela/summary.txt"
-echo "$lots" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/lots" sql --header
+lotes_entrada 2701 2799 lots
 [[ $status == 0 ]]

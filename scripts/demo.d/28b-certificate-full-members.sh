@@ -10,30 +10,17 @@
 set -euo pipefail
 out="$DEMO_OUT/28b_certificate_full_members"
 mkdir -p "$out"
-lots="SELECT ID_LOTE_ENTRADA, CODIGO_SIF, NVL(TIPO_DOCUMENTO, '-') TIPO, NVL(TO_CHAR(NUMERO_DOCUMENTO), '-') NUMERO FROM KAVRO_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA BETWEEN 2801 AND 2899 ORDER BY 1;"
-
-cat > "$out/certificado.txt" <<'FORM'
-# The certificate screen as the user left it.
-PelquinRadioGroup1=1
-edGrau1=0 a 4
-edVias=2
-PelquinDateTimeEdit3=06:15
-Memo1=Certificamos que os produtos foram inspecionados\ne considerados aptos para o consumo humano.
-FORM
-cat > "$out/guia.txt" <<'FORM'
-PelquinRadioGroup1=0
-edVias=1
-FORM
+source "$ROOT/scripts/demo.d/certificado.bash"
+tela_certificado_completo > "$out/certificado.txt"
+tela_guia_completo > "$out/guia.txt"
 
 numero=9200
 print() {  # print EXPORT ORDERS FORM FOLDER
   numero=$((numero + 1))
   { cat "$out/$3"; echo "numeroDocumento=$numero"; } > "$out/$4.form"
-  "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$4" --now "16/12/2026 10:30:00" \
-    print-cert "$1" --orders "$2" --form "$out/$4.form" > "$out/$4.log"
+  imprime_certificado "$1" "$2" "$out/$4.form" "$4"
   echo "== $1, orders $2, document $numero: $(cat "$out/$4/result.txt")"
-  grep -E "^(pages|lots stamped)" "$out/$4/summary.txt"
-  ls "$out/$4" | grep -E "^$1\.(txt|pdf)$"
+  resumo_certificado "$1" "$4" "pages|lots stamped"
   [[ $(cat "$out/$4/result.txt") == ok ]]
 }
 print ex_impressao_certificado_sanitario_vastori_vivuzezo 2801 certificado.txt vivuzezo-certificado
@@ -53,7 +40,7 @@ echo "Tesqual guide (columns from 1, 131-character filler lines, the block to li
 cat "$out/tesqual/page-001.txt"
 
 echo "entry lots after (committed):"
-echo "$lots" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/lots-after" sql --header | tee "$out/lots-after.txt"
+lotes_entrada 2801 2899 lots-after | tee "$out/lots-after.txt"
 grep -q "^RDprint1: 48 lines, 136 columns, 8 lpi, 17 cpi$" "$out/tesqual/summary.txt"
 grep -q "^RDprint1: 57 lines, 155 columns, 8 lpi, 20 cpi$" "$out/pirandel/summary.txt"
 grep -qP "^2810\t4321\t-\t-$" "$out/lots-after.txt"

@@ -11,7 +11,7 @@
 set -euo pipefail
 out="$DEMO_OUT/29_certificate_small"
 mkdir -p "$out"
-lots="SELECT ID_LOTE_ENTRADA, CODIGO_SIF, NVL(TIPO_DOCUMENTO, '-') TIPO, NVL(TO_CHAR(NUMERO_DOCUMENTO), '-') NUMERO FROM KAVRO_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA BETWEEN 2701 AND 2799 ORDER BY 1;"
+source "$ROOT/scripts/demo.d/certificado.bash"
 
 cat > "$out/pelmaro.txt" <<'FORM'
 PelquinRadioGroup1=1
@@ -22,13 +22,7 @@ PelquinDateTimeEdit3=18:45
 edObsGeral=Carga inspecionada
 Memo1=Produtos mantidos congelados\nem toda a viagem.
 FORM
-cat > "$out/quibra.txt" <<'FORM'
-PelquinRadioGroup1=0
-numeroDocumento=9202
-edVias=1
-Memo1=Lacre conferido na saída.\nTemperatura do baú: -18 graus.
-Memo1.largura=60
-FORM
+tela_guia_lacre 9202 > "$out/quibra.txt"
 cat > "$out/sorvela.txt" <<'FORM'
 PelquinRadioGroup1=1
 numeroDocumento=9203
@@ -54,11 +48,9 @@ Memo1=Documento emitido para carga avulsa.
 FORM
 
 print() {  # print EXPORT FORM FOLDER
-  "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$3" --now "16/12/2026 10:30:00" \
-    print-cert "$1" --orders 2701,2702 --form "$out/$2" > "$out/$3.log"
+  imprime_certificado "$1" 2701,2702 "$out/$2" "$3"
   echo "== $1: $(cat "$out/$3/result.txt")"
-  grep -E "^(pages|lots stamped|  lot)" "$out/$3/summary.txt"
-  ls "$out/$3" | grep -E "^$1\.(txt|pdf)$"
+  resumo_certificado "$1" "$3" "pages|lots stamped|  lot"
   [[ $(cat "$out/$3/result.txt") == ok ]]
 }
 print ex_impressao_certificado_sanitario_pelmaro pelmaro.txt pelmaro
@@ -73,6 +65,6 @@ cat "$out/avulso/page-001.txt"
 grep -q "^lots stamped: 0$" "$out/avulso/summary.txt"
 
 echo "entry lots after the prints (the last stamping print, Sorvela's certificate, wins):"
-echo "$lots" | "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/lots" sql --header | tee "$out/lots.txt"
+lotes_entrada 2701 2799 lots | tee "$out/lots.txt"
 grep -qP "^2701\t1234\tC\t9203$" "$out/lots.txt"
 grep -qP "^2704\t4321\t-\t-$" "$out/lots.txt"

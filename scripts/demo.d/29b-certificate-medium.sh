@@ -11,6 +11,7 @@
 set -euo pipefail
 out="$DEMO_OUT/29b_certificate_medium"
 mkdir -p "$out"
+source "$ROOT/scripts/demo.d/certificado.bash"
 
 echo "UPDATE KAVRO_VEN.PARAMETROS SET DATA_FATURAMENTO = TO_DATE('15/12/2026', 'DD/MM/YYYY') WHERE CODIGO_EMPRESA = 1;" |
   "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/billing-date" sql > /dev/null
@@ -23,13 +24,7 @@ edVias=2
 PelquinDateTimeEdit3=18:45
 Memo1=Produtos mantidos congelados em toda a viagem.
 FORM
-cat > "$out/halvestro.txt" <<'FORM'
-PelquinRadioGroup1=0
-numeroDocumento=9302
-edVias=1
-Memo1=Lacre conferido na saída.\nTemperatura do baú: -18 graus.
-Memo1.largura=60
-FORM
+tela_guia_lacre 9302 > "$out/halvestro.txt"
 cat > "$out/calvindo.txt" <<'FORM'
 PelquinRadioGroup1=0
 numeroDocumento=9303
@@ -39,11 +34,9 @@ Memo1.largura=60
 FORM
 
 print() {  # print EXPORT FORM FOLDER
-  "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$3" --now "16/12/2026 10:30:00" \
-    print-cert "$1" --orders 2701,2702 --form "$out/$2" > "$out/$3.log"
+  imprime_certificado "$1" 2701,2702 "$out/$2" "$3"
   echo "== $1: $(cat "$out/$3/result.txt")"
-  grep -E "^(pages|lots stamped)" "$out/$3/summary.txt"
-  ls "$out/$3" | grep -E "^$1\.(txt|pdf)$"
+  resumo_certificado "$1" "$3" "pages|lots stamped"
 }
 print ex_impressao_certificado_sanitario_orlosta orlosta.txt orlosta
 print ex_impressao_guia_transito_halvestro halvestro.txt halvestro

@@ -7,8 +7,7 @@
 set -euo pipefail
 out="$DEMO_OUT/30_traceability"
 mkdir -p "$out"
-valor() { "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$1" sql | tail -n 1; }
-sql() { "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$1" sql --header; }
+source "$ROOT/scripts/demo.d/ordem-recebimento.bash"
 
 # The spreadsheet: inline texts, numbers and a date style, as a spreadsheet
 # program saves them. Sides alternate between bands 1 and 2, each with its
@@ -60,13 +59,9 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr(nome, texto)
 PY
 
-data=$(echo "SELECT TO_CHAR(DATA_RECEPCAO, 'DD/MM/YYYY') FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3001;" |
-  valor data)
-linha=$(echo "SELECT COUNT(*) + 1 FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE CODIGO_EMPRESA = 1
-  AND DATA_RECEPCAO = TO_DATE('$data', 'DD/MM/YYYY') AND ID_RECEPCAO_PRODUTO > 3001
-  AND NVL(LIBERADA_RECEPCAO, 0) = 0 AND DATA_ENCERRAMENTO IS NULL;" | valor linha)
+lista=$(passo_lista 3001)
 cat > "$out/importa.jsonl" <<SCRIPT
-{"step": "lista", "form": "F_OrdemRecebimento", "do": [{"set": "EdtDataInicio", "text": "$data"}, {"set": "EdtDataFinal", "text": "$data"}, {"click": "B_Localiza"}, {"row": "View_OrdemRecebimento", "index": $linha}, {"click": "B_Altera"}]}
+$lista
 {"step": "ordem", "form": "F_OrdemRecebimentoDetalhe", "do": [{"choose": "PageControl1", "item": "Rastreabilidade"}, {"click": "Btn_ImportaExcel"}, {"read": "ViewRastreabilidade"}]}
 {"step": "importar", "question": "Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", "answer": "Yes"}
 {"step": "arquivo", "open": "", "answer": "$out/rastreados.xlsx"}

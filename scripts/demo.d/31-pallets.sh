@@ -10,18 +10,11 @@ out="$DEMO_OUT/31_pallets"
 mkdir -p "$out/spool/Laser" "$out/spool/Zebra"
 export PATCHES_PRINTER_SPOOL="$out/spool"
 export PATCHES_PRINTER_DEFAULT=Laser
-sql() { "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$1" sql --header; }
-valor() { "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/$1" sql | tail -n 1; }
+source "$ROOT/scripts/demo.d/ordem-recebimento.bash"
 
-# The order's date, and its row in the list of that date (open orders, the
-# highest number first).
-data=$(echo "SELECT TO_CHAR(DATA_RECEPCAO, 'DD/MM/YYYY') FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3101;" |
-  valor data)
-linha=$(echo "SELECT COUNT(*) + 1 FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE CODIGO_EMPRESA = 1
-  AND DATA_RECEPCAO = TO_DATE('$data', 'DD/MM/YYYY') AND ID_RECEPCAO_PRODUTO > 3101
-  AND NVL(LIBERADA_RECEPCAO, 0) = 0 AND DATA_ENCERRAMENTO IS NULL;" | valor linha)
+lista=$(passo_lista 3101)
 cat > "$out/pallets.jsonl" <<SCRIPT
-{"step": "lista", "form": "F_OrdemRecebimento", "do": [{"set": "EdtDataInicio", "text": "$data"}, {"set": "EdtDataFinal", "text": "$data"}, {"click": "B_Localiza"}, {"row": "View_OrdemRecebimento", "index": $linha}, {"click": "B_Altera"}]}
+$lista
 {"step": "ordem", "form": "F_OrdemRecebimentoDetalhe", "do": [{"click": "btnGerarPallets"}]}
 {"step": "pallets", "form": "F_OrdemRecebimentoDetalhePallet", "do": [{"read": "grdProdutosPallet"}, {"choose": "cmbImpressora", "item": "Zebra"}, {"row": "grdProdutosPallet", "index": 1}, {"cell": "grdProdutosPallet", "column": "Gerar", "text": "1"}, {"cell": "grdProdutosPallet", "column": "Gerar Pallets", "text": "2"}, {"click": "btnGerar"}]}
 {"step": "gerar", "question": "Deseja gerar os pallets para os produtos selecionados?", "answer": "Yes"}
