@@ -174,8 +174,8 @@ void ImprimeDuplicatas(const Pagina& p, const Duplicatas& d, int linhaExtenso, d
 
 }  // namespace
 
-void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cab) {
-  p.Texto(l.baseIcms, Moeda(Valor(cab, "BASE_CALCULO_ICMS")));
+void ImprimeTotaisNota(const Pagina& p, const TotaisNota& l, const data::DataSet& cab, const char* colunaBaseIcms) {
+  p.Texto(l.baseIcms, Moeda(Valor(cab, colunaBaseIcms)));
   p.Texto(l.valorIcms, Moeda(Valor(cab, "VALOR_ICMS")));
   p.Texto(l.zero1, "0,00");
   p.Texto(l.zero2, "0,00");
@@ -188,7 +188,8 @@ void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::
 
   p.Texto(l.transportadora, Campo(cab, "RAZAO_SOCIAL_TRANSPORTADORA"));
   p.Texto(l.tipoFrete, Campo(cab, "TIPO_FRETE"));
-  p.Estilo(l.placa, Campo(cab, "PLACA_CAMINHAO"), print::Comp12);
+  // A form without the plate reads a header that may not select it.
+  if (l.placa.linha > 0) p.Estilo(l.placa, Campo(cab, "PLACA_CAMINHAO"), print::Comp12);
   p.Texto(l.documentoTransportadora, MascaraDocumento(Campo(cab, "CGC_TRANSPORTADORA")));
   p.Texto(l.enderecoTransportadora, Campo(cab, "ENDERECO_TRANSPORTADORA"));
   p.Texto(l.cidadeTransportadora, Campo(cab, "CIDADE_TRANSPORTADORA"));
@@ -199,6 +200,30 @@ void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::
   p.Texto(l.especie, Campo(cab, "ESPECIE_VOLUMES"));
   p.Texto(l.pesoBruto, Moeda10(Valor(cab, "PESO_BRUTO")));
   p.Texto(l.pesoLiquido, Moeda10(Valor(cab, "PESO_LIQUIDO")));
+}
+
+void ImprimeAsteriscos(const Pagina& p, std::span<const Asterisco> asteriscos) {
+  for (const Asterisco& a : asteriscos) p.Texto(a.linha, a.coluna, a.texto);
+}
+
+void ImprimeObservacoesEmTresFatias(const Pagina& p, Posicao inicio, const std::string& observacoes) {
+  p.Texto(inicio.linha, inicio.coluna, core::Copy(observacoes, 1, 80));
+  p.Texto(inicio.linha + 1, inicio.coluna, core::Copy(observacoes, 81, 80));
+  p.Texto(inicio.linha + 2, inicio.coluna, core::Trim(core::Copy(observacoes, 161, 80)));
+}
+
+void ConfiguraPagina(print::CharPrinter& rd, const LayoutNotaEntrada& l) {
+  rd.FonteTamanhoPadrao = print::S20cpp;
+  rd.TamanhoQteColunas = l.colunas;
+  rd.TamanhoQteLinhas = l.linhas;
+  rd.TamanhoQteLPP = l.lpp;
+}
+
+void EncerraNota(print::CharPrinter& rd, const std::string& trace, double nota) {
+  rd.NovaPagina();
+  const bool escolhida = EscolheImpressora(rd);
+  rd.Fechar();
+  if (escolhida) MarcaImpressa(trace, nota);
 }
 
 std::string Moeda(double v) { return core::FormatFloat(kMoeda, v); }
@@ -367,10 +392,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
     AbreComNota(*duplicatas, "SEQUENCIAL_NOTA_ENTRADA", nota);
   }
 
-  rd.FonteTamanhoPadrao = print::S20cpp;
-  rd.TamanhoQteColunas = l.colunas;
-  rd.TamanhoQteLinhas = l.linhas;
-  rd.TamanhoQteLPP = l.lpp;
+  ConfiguraPagina(rd, l);
   rd.UsaGerenciadorImpr = true;
   print::CharPrintGuard guarda(rd);
   rd.Abrir();
@@ -412,7 +434,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
 
     if (contagem > l.limite) RecusaItensDemais();
 
-    ImprimeTotaisNota(p, l, cab);
+    ImprimeTotaisNota(p, l.totais, cab);
 
     if (l.canhoto.numero.linha > 0) {
       p.Estilo(l.canhoto.numero, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")), l.estiloCanhoto);
@@ -422,12 +444,7 @@ void ImprimeLayout(const LayoutNotaEntrada& l, ui::Component* /*owner*/, print::
       }
     }
 
-    // End sequence: the printer dialog on the component's first print only.
-    rd.NovaPagina();
-    const bool escolhida = EscolheImpressora(rd);
-    rd.Fechar();
-    // A cancelled printer dialog printed nothing: the invoice stays unprinted.
-    if (escolhida) MarcaImpressa(Trace(l.traceFlag), nota);
+    EncerraNota(rd, Trace(l.traceFlag), nota);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,27 @@ struct Duplicatas {
   int espaco = 0;          //!< Corridas: blank columns after each text
 };
 
+//! The totals, carrier and volumes block of a form: where each text goes
+//! (line 0: not printed). The zero boxes print the literal "0,00".
+struct TotaisNota {
+  // Totals: first line, second line.
+  Posicao baseIcms, valorIcms, zero1, zero2, totalProdutos;
+  Posicao frete, zero3, zero4, valorIpi, valorTotal;
+  // Carrier.
+  Posicao transportadora, tipoFrete, placa, documentoTransportadora;
+  Posicao enderecoTransportadora, cidadeTransportadora, ufTransportadora, inscricaoTransportadora;
+  // Volumes.
+  Posicao volumes, especie, pesoBruto, pesoLiquido;
+};
+
+//! A box of the totals filled with asterisks on a page that is not the
+//! last, on the forms that carry their items over pages.
+struct Asterisco {
+  int linha = 0;  //!< 0: no box
+  int coluna = 0;
+  const char* texto = "********";
+};
+
 //! The stub at the foot of the form: the invoice number and, when
 //! primeiraLinha is set, every item again from that line.
 struct Canhoto {
@@ -137,14 +159,7 @@ struct LayoutNotaEntrada {
   int larguraObservacao = 0;
   int colunaObservacao = 0;
 
-  // Totals: first line, second line.
-  Posicao baseIcms, valorIcms, zero1, zero2, totalProdutos;
-  Posicao frete, zero3, zero4, valorIpi, valorTotal;
-  // Carrier.
-  Posicao transportadora, tipoFrete, placa, documentoTransportadora;
-  Posicao enderecoTransportadora, cidadeTransportadora, ufTransportadora, inscricaoTransportadora;
-  // Volumes.
-  Posicao volumes, especie, pesoBruto, pesoLiquido;
+  TotaisNota totais;
 
   Canhoto canhoto;
 
@@ -244,10 +259,30 @@ void ImprimeItem(const Pagina& p, int linha, const ColunasItem& colunas, const d
 //! code, the party's name, masked document, dates, address, district,
 //! postcode, city, phone, state, registration and, for a client, the time.
 void ImprimeCabecalhoNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cabecalho);
-//! The totals, carrier and volumes block of the layout's positions: amounts
-//! as money (products, invoice total and weights right-aligned to 10), the
-//! literal "0,00" boxes, the plate in 12 cpi, the carrier's masked document.
-void ImprimeTotaisNota(const Pagina& p, const LayoutNotaEntrada& l, const data::DataSet& cabecalho);
+//! The totals, carrier and volumes block at the positions t: amounts as
+//! money (products, invoice total and weights right-aligned to 10), the
+//! literal "0,00" boxes, the plate in 12 cpi (PLACA_CAMINHAO, read only when
+//! the form prints it), the carrier's masked document. colunaBaseIcms names
+//! the header's column of the ICMS base.
+void ImprimeTotaisNota(const Pagina& p, const TotaisNota& t, const data::DataSet& cabecalho,
+                       const char* colunaBaseIcms = "BASE_CALCULO_ICMS");
+
+//! Every box of asteriscos (a line 0 is skipped).
+void ImprimeAsteriscos(const Pagina& p, std::span<const Asterisco> asteriscos);
+
+//! The observations in three slices of 80 characters on consecutive lines
+//! from inicio, the third with its blanks trimmed; an empty slice prints nothing.
+void ImprimeObservacoesEmTresFatias(const Pagina& p, Posicao inicio, const std::string& observacoes);
+
+//! The page settings of a form: its columns, lines and lines per inch, at
+//! the family's default pitch of 20 cpi.
+void ConfiguraPagina(print::CharPrinter& rd, const LayoutNotaEntrada& l);
+
+//! The end of one invoice on the report: the page ends, the printer dialog
+//! shows on the component's first print only (EscolheImpressora), the report
+//! closes and, unless the dialog was cancelled (nothing printed, the invoice
+//! stays unprinted), the invoice is marked printed with the trace comment.
+void EncerraNota(print::CharPrinter& rd, const std::string& trace, double nota);
 
 //! The item limit's refusal: "A nota possui mais itens que o permitido!" in
 //! an information box, then the silent abort.

@@ -39,12 +39,12 @@ constinit const LayoutContinuo kTesqualsDaduradezadi{
              .cidade = {16, 1}, .fone = {16, 72}, .uf = {16, 101}, .inscricao = {16, 107}, .hora = {16, 142},
              .item = {.codigo = 2, .descricao = 11, .unidade = 79, .quantidade = 86, .unitario = 105, .total = 137,
                       .aliquota = 149},
-             .baseIcms = {59, 17}, .valorIcms = {59, 45}, .zero1 = {59, 83}, .zero2 = {59, 115}, .totalProdutos = {59, 145},
-             .frete = {61, 17}, .zero3 = {61, 45}, .zero4 = {61, 83}, .valorIpi = {61, 115}, .valorTotal = {61, 145},
-             .transportadora = {64, 3}, .tipoFrete = {64, 101}, .placa = {64, 107}, .documentoTransportadora = {64, 135},
-             .enderecoTransportadora = {66, 3}, .cidadeTransportadora = {66, 76}, .ufTransportadora = {66, 129},
-             .inscricaoTransportadora = {66, 135},
-             .volumes = {68, 11}, .especie = {68, 27}, .pesoBruto = {68, 123}, .pesoLiquido = {68, 149},
+             .totais = {.baseIcms = {59, 17}, .valorIcms = {59, 45}, .zero1 = {59, 83}, .zero2 = {59, 115}, .totalProdutos = {59, 145},
+                        .frete = {61, 17}, .zero3 = {61, 45}, .zero4 = {61, 83}, .valorIpi = {61, 115}, .valorTotal = {61, 145},
+                        .transportadora = {64, 3}, .tipoFrete = {64, 101}, .placa = {64, 107}, .documentoTransportadora = {64, 135},
+                        .enderecoTransportadora = {66, 3}, .cidadeTransportadora = {66, 76}, .ufTransportadora = {66, 129},
+                        .inscricaoTransportadora = {66, 135},
+                        .volumes = {68, 11}, .especie = {68, 27}, .pesoBruto = {68, 123}, .pesoLiquido = {68, 149}},
              .canhoto = {.numero = {83, 147}},
              .estiloNumero = print::Comp12 | print::Negrito, .estiloCanhoto = print::Comp12,
              .estiloNatureza = print::Comp17},
@@ -66,12 +66,12 @@ constinit const LayoutContinuo kVastoriContinuo{
              .cidade = {17, 2}, .fone = {17, 64}, .uf = {17, 93}, .inscricao = {17, 103}, .hora = {17, 150},
              .item = {.codigo = 2, .descricao = 14, .unidade = 89, .quantidade = 100, .unitario = 120, .total = 140,
                       .aliquota = 153},
-             .baseIcms = {57, 17}, .valorIcms = {57, 50}, .zero1 = {57, 85}, .zero2 = {57, 115}, .totalProdutos = {57, 145},
-             .frete = {59, 17}, .zero3 = {59, 50}, .zero4 = {59, 85}, .valorIpi = {59, 115}, .valorTotal = {59, 145},
-             .transportadora = {63, 3}, .tipoFrete = {63, 99}, .placa = {63, 107}, .documentoTransportadora = {63, 133},
-             .enderecoTransportadora = {65, 2}, .cidadeTransportadora = {65, 96}, .ufTransportadora = {65, 126},
-             .inscricaoTransportadora = {65, 133},
-             .volumes = {67, 11}, .especie = {67, 23}, .pesoBruto = {67, 125}, .pesoLiquido = {67, 149},
+             .totais = {.baseIcms = {57, 17}, .valorIcms = {57, 50}, .zero1 = {57, 85}, .zero2 = {57, 115}, .totalProdutos = {57, 145},
+                        .frete = {59, 17}, .zero3 = {59, 50}, .zero4 = {59, 85}, .valorIpi = {59, 115}, .valorTotal = {59, 145},
+                        .transportadora = {63, 3}, .tipoFrete = {63, 99}, .placa = {63, 107}, .documentoTransportadora = {63, 133},
+                        .enderecoTransportadora = {65, 2}, .cidadeTransportadora = {65, 96}, .ufTransportadora = {65, 126},
+                        .inscricaoTransportadora = {65, 133},
+                        .volumes = {67, 11}, .especie = {67, 23}, .pesoBruto = {67, 125}, .pesoLiquido = {67, 149}},
              .canhoto = {.numero = {84, 147}}},
     .spooler = true, .linhaAntesDosItens = 27, .itensPorPagina = 25, .colunaObservacao = 11, .despacha = true,
     .asteriscos = {{A(57, 17), A(57, 50), A(57, 85), A(57, 115), A(57, 145),
@@ -91,12 +91,12 @@ constinit const LayoutContinuo kVastoriVivuzezo{
              .cidade = {19, 3}, .fone = {19, 66}, .uf = {19, 95}, .inscricao = {19, 103}, .hora = {19, 150},
              .item = {.codigo = 1, .descricao = 10, .unidade = 75, .quantidade = 79, .unitario = 88, .total = 110,
                       .aliquota = 132},
-             .baseIcms = {53, 18}, .valorIcms = {53, 45}, .zero1 = {53, 80}, .zero2 = {53, 110}, .totalProdutos = {53, 145},
-             .frete = {56, 19}, .zero3 = {56, 45}, .zero4 = {56, 80}, .valorIpi = {56, 110}, .valorTotal = {56, 145},
-             .transportadora = {60, 3}, .tipoFrete = {60, 92}, .placa = {60, 98}, .documentoTransportadora = {60, 135},
-             .enderecoTransportadora = {62, 3}, .cidadeTransportadora = {62, 80}, .ufTransportadora = {62, 119},
-             .inscricaoTransportadora = {62, 133},
-             .volumes = {65, 11}, .especie = {65, 23}, .pesoBruto = {65, 117}, .pesoLiquido = {65, 145},
+             .totais = {.baseIcms = {53, 18}, .valorIcms = {53, 45}, .zero1 = {53, 80}, .zero2 = {53, 110}, .totalProdutos = {53, 145},
+                        .frete = {56, 19}, .zero3 = {56, 45}, .zero4 = {56, 80}, .valorIpi = {56, 110}, .valorTotal = {56, 145},
+                        .transportadora = {60, 3}, .tipoFrete = {60, 92}, .placa = {60, 98}, .documentoTransportadora = {60, 135},
+                        .enderecoTransportadora = {62, 3}, .cidadeTransportadora = {62, 80}, .ufTransportadora = {62, 119},
+                        .inscricaoTransportadora = {62, 133},
+                        .volumes = {65, 11}, .especie = {65, 23}, .pesoBruto = {65, 117}, .pesoLiquido = {65, 145}},
              .canhoto = {.numero = {81, 147}},
              .estiloNatureza = print::Comp20},
     .spooler = true, .linhaAntesDosItens = 27, .itensPorPagina = 24, .colunaObservacao = 10, .despacha = true,
@@ -117,12 +117,12 @@ constinit const LayoutContinuo kVastoriZuvezoze{
              .cidade = {16, 3}, .fone = {16, 64}, .uf = {16, 93}, .inscricao = {16, 103}, .hora = {16, 150},
              .item = {.codigo = 2, .descricao = 14, .unidade = 89, .quantidade = 61, .unitario = 120, .total = 140,
                       .aliquota = 153},
-             .baseIcms = {52, 19}, .valorIcms = {52, 50}, .zero1 = {52, 85}, .zero2 = {52, 115}, .totalProdutos = {52, 145},
-             .frete = {54, 19}, .zero3 = {54, 50}, .zero4 = {54, 85}, .valorIpi = {54, 115}, .valorTotal = {54, 145},
-             .transportadora = {58, 3}, .tipoFrete = {58, 99}, .placa = {58, 107}, .documentoTransportadora = {58, 133},
-             .enderecoTransportadora = {60, 2}, .cidadeTransportadora = {60, 100}, .ufTransportadora = {60, 132},
-             .inscricaoTransportadora = {60, 138},
-             .volumes = {62, 11}, .especie = {62, 23}, .pesoBruto = {62, 125}, .pesoLiquido = {62, 149},
+             .totais = {.baseIcms = {52, 19}, .valorIcms = {52, 50}, .zero1 = {52, 85}, .zero2 = {52, 115}, .totalProdutos = {52, 145},
+                        .frete = {54, 19}, .zero3 = {54, 50}, .zero4 = {54, 85}, .valorIpi = {54, 115}, .valorTotal = {54, 145},
+                        .transportadora = {58, 3}, .tipoFrete = {58, 99}, .placa = {58, 107}, .documentoTransportadora = {58, 133},
+                        .enderecoTransportadora = {60, 2}, .cidadeTransportadora = {60, 100}, .ufTransportadora = {60, 132},
+                        .inscricaoTransportadora = {60, 138},
+                        .volumes = {62, 11}, .especie = {62, 23}, .pesoBruto = {62, 125}, .pesoLiquido = {62, 149}},
              .canhoto = {.numero = {83, 147}}},
     .spooler = false, .linhaAntesDosItens = 25, .itensPorPagina = 25, .colunaObservacao = 11, .despacha = true,
     .asteriscos = {{A(52, 19), A(52, 50), A(52, 85), A(52, 115), A(52, 145),
@@ -169,7 +169,7 @@ class Continua {
       total_ += Valor(itens, "VALOR_TOTAL");
     }
     if (contagem > 0) ImprimeObservacoes(observacoes);
-    ImprimeTotaisNota(p_, m_.nota, cab_);
+    ImprimeTotaisNota(p_, m_.nota.totais, cab_);
     ImprimeExtras();
   }
 
@@ -182,15 +182,11 @@ class Continua {
     itensPagina_ = 0;
   }
 
-  void ImprimeAsteriscosTotais() {
-    for (const Asterisco& a : m_.asteriscos) p_.Texto(a.linha, a.coluna, a.texto);
-  }
-
   // Carry-over, starred boxes, new page, carry-in; the item that caused the
   // break goes on the line after the carry-in.
   void QuebraPagina() {
     p_.Texto(linha_, kColunaTransporte, ATransportar(total_, 11));
-    ImprimeAsteriscosTotais();
+    ImprimeAsteriscos(p_, m_.asteriscos);
     p_.Rd().NovaPagina();
     ImprimeCabecalhoPagina();
     ++linha_;
@@ -234,10 +230,7 @@ void ImprimeContinuo(const LayoutContinuo& m, ui::Component* owner, print::CharP
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 
   print::CharPrinter& rd = *rdprint;
-  rd.TamanhoQteLinhas = m.nota.linhas;
-  rd.TamanhoQteColunas = m.nota.colunas;
-  rd.TamanhoQteLPP = m.nota.lpp;
-  rd.FonteTamanhoPadrao = print::S20cpp;
+  ConfiguraPagina(rd, m.nota);
   rd.UsaGerenciadorImpr = m.spooler;
   // A failure before FECHAR discards the half-printed report.
   print::CharPrintGuard guarda(rd);

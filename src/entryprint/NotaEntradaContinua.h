@@ -21,13 +21,6 @@ void ImprimeNotaEntradaVastoriZuvezoze(ui::Component* owner, print::CharPrinter*
 
 namespace entryprint {
 
-//! A box of the totals filled with asterisks on a page that is not the last.
-struct Asterisco {
-  int linha = 0;  //!< 0: no box
-  int coluna = 0;
-  const char* texto = "********";
-};
-
 struct LayoutContinuo {
   //! Page, header, item columns, totals and the stub number's position
   //! (canhoto.numero); the party is the invoice's client.

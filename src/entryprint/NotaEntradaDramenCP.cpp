@@ -24,8 +24,7 @@ constexpr int kLimiteItens = 13;
 constexpr Posicao kNumero{4, 144};
 constexpr Posicao kNumeroRodape{62, 144};
 constexpr Posicao kTransportadora{44, 2};
-constexpr int kLinhaObservacao = 33;
-constexpr int kColunaObservacao = 7;
+constexpr Posicao kObservacoes{33, 7};
 
 //! Header, items, totals and carrier of the form; the number and the
 //! carrier's name are printed apart (the previewed number, the name without accents).
@@ -38,12 +37,12 @@ constinit const LayoutNotaEntrada kDramenCP{
     .cidade = {16, 4}, .fone = {16, 66}, .uf = {16, 95}, .inscricao = {16, 106}, .hora = {},
     .primeiroItem = 19, .limite = kLimiteItens,
     .item = {.codigo = 2, .descricao = 12, .unidade = 81, .quantidade = 87, .unitario = 100, .total = 120, .aliquota = 136},
-    .baseIcms = {39, 12}, .valorIcms = {39, 44}, .zero1 = {39, 80}, .zero2 = {39, 110}, .totalProdutos = {39, 138},
-    .frete = {41, 12}, .zero3 = {41, 44}, .zero4 = {41, 80}, .valorIpi = {41, 110}, .valorTotal = {41, 138},
-    .transportadora = {}, .tipoFrete = {44, 99}, .placa = {44, 102}, .documentoTransportadora = {44, 128},
-    .enderecoTransportadora = {46, 2}, .cidadeTransportadora = {46, 82}, .ufTransportadora = {46, 120},
-    .inscricaoTransportadora = {46, 128},
-    .volumes = {48, 12}, .especie = {48, 20}, .pesoBruto = {48, 116}, .pesoLiquido = {48, 142},
+    .totais = {.baseIcms = {39, 12}, .valorIcms = {39, 44}, .zero1 = {39, 80}, .zero2 = {39, 110}, .totalProdutos = {39, 138},
+               .frete = {41, 12}, .zero3 = {41, 44}, .zero4 = {41, 80}, .valorIpi = {41, 110}, .valorTotal = {41, 138},
+               .transportadora = {}, .tipoFrete = {44, 99}, .placa = {44, 102}, .documentoTransportadora = {44, 128},
+               .enderecoTransportadora = {46, 2}, .cidadeTransportadora = {46, 82}, .ufTransportadora = {46, 120},
+               .inscricaoTransportadora = {46, 128},
+               .volumes = {48, 12}, .especie = {48, 20}, .pesoBruto = {48, 116}, .pesoLiquido = {48, 142}},
 };
 
 //! The number the company's next invoice will take: one above the highest
@@ -74,13 +73,6 @@ double ProximoNumero(double empresa) {
   return q->Eof() ? 0 : q->FieldByName("nota_entrada").AsFloat();
 }
 
-void ImprimeObservacoes(const Pagina& p, const std::string& observacoes) {
-  const std::string texto = JuntaLinhas(observacoes);
-  p.Texto(kLinhaObservacao, kColunaObservacao, core::Copy(texto, 1, 80));
-  p.Texto(kLinhaObservacao + 1, kColunaObservacao, core::Copy(texto, 81, 80));
-  p.Texto(kLinhaObservacao + 2, kColunaObservacao, core::Trim(core::Copy(texto, 161, 80)));
-}
-
 }  // namespace
 
 }  // namespace entryprint
@@ -94,10 +86,7 @@ void ImprimeNotaEntradaDramenCP(ui::Component* /*owner*/, print::CharPrinter* rd
   AbreComNota(*cabecalho, "SEQUENCIAL_NOTA_ENTRADA", nota);
 
   print::CharPrinter& rd = *rdprint;
-  rd.FonteTamanhoPadrao = print::S20cpp;
-  rd.TamanhoQteColunas = l.colunas;
-  rd.TamanhoQteLinhas = l.linhas;
-  rd.TamanhoQteLPP = l.lpp;
+  ConfiguraPagina(rd, l);
   rd.UsaGerenciadorImpr = false;
   print::CharPrintGuard guarda(rd);
   rd.Abrir();
@@ -121,15 +110,12 @@ void ImprimeNotaEntradaDramenCP(ui::Component* /*owner*/, print::CharPrinter* rd
     for (; !itens->Eof(); itens->Next(), ++linha, ++contagem) ImprimeItem(p, linha, l.item, *itens);
     if (contagem > l.limite) RecusaItensDemais();
 
-    ImprimeObservacoes(p, cab.FieldByName("OBSERVACOES").AsString());
-    ImprimeTotaisNota(p, l, cab);
+    // The observations' stored lines joined into one text.
+    ImprimeObservacoesEmTresFatias(p, kObservacoes, JuntaLinhas(cab.FieldByName("OBSERVACOES").AsString()));
+    ImprimeTotaisNota(p, l.totais, cab);
     p.Texto(kTransportadora, RemoveAcentos(cab.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA").AsString()));
     p.Estilo(kNumeroRodape, impresso, print::Comp12);
 
-    rd.NovaPagina();
-    const bool escolhida = EscolheImpressora(rd);
-    rd.Fechar();
-    // A cancelled printer dialog printed nothing: the invoice stays unprinted.
-    if (escolhida) MarcaImpressa(kTrace, nota);
+    EncerraNota(rd, kTrace, nota);
   }
 }

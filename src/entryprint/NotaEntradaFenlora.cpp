@@ -42,22 +42,17 @@ constinit const LayoutNotaEntrada kFenlora{
     .razaoSocial = {14, 2}, .documento = {14, 63}, .emissao = {14, 86},
     .endereco = {16, 2}, .bairro = {16, 49}, .cep = {16, 73}, .entrada = {16, 86},
     .cidade = {18, 2}, .fone = {18, 45}, .uf = {18, 59}, .inscricao = {18, 63}, .hora = {},
-    .baseIcms = {58, 8}, .valorIcms = {58, 24}, .zero1 = {58, 50}, .zero2 = {58, 70}, .totalProdutos = {58, 82},
-    .frete = {60, 8}, .zero3 = {60, 24}, .zero4 = {}, .valorIpi = {60, 70}, .valorTotal = {60, 82},
-    .transportadora = {63, 4}, .tipoFrete = {63, 56}, .placa = {}, .documentoTransportadora = {63, 75},
-    .enderecoTransportadora = {65, 4}, .cidadeTransportadora = {65, 48}, .ufTransportadora = {65, 70},
-    .inscricaoTransportadora = {65, 75},
-    .volumes = {67, 10}, .especie = {67, 20}, .pesoBruto = {67, 72}, .pesoLiquido = {67, 85},
+    .totais = {.baseIcms = {58, 8}, .valorIcms = {58, 24}, .zero1 = {58, 50}, .zero2 = {58, 70}, .totalProdutos = {58, 82},
+               .frete = {60, 8}, .zero3 = {60, 24}, .zero4 = {}, .valorIpi = {60, 70}, .valorTotal = {60, 82},
+               .transportadora = {63, 4}, .tipoFrete = {63, 56}, .placa = {}, .documentoTransportadora = {63, 75},
+               .enderecoTransportadora = {65, 4}, .cidadeTransportadora = {65, 48}, .ufTransportadora = {65, 70},
+               .inscricaoTransportadora = {65, 75},
+               .volumes = {67, 10}, .especie = {67, 20}, .pesoBruto = {67, 72}, .pesoLiquido = {67, 85}},
     .estiloNumero = 0,
 };
 
 //! The totals boxes filled on a page that is not the last.
-struct Asteriscos {
-  int linha;
-  int coluna;
-  const char* texto;
-};
-constexpr Asteriscos kAsteriscos[] = {
+constexpr Asterisco kAsteriscos[] = {
     {58, 8, "******"}, {58, 24, "******"}, {58, 50, "******"}, {58, 70, "******"}, {58, 82, "******"},
     {60, 8, "******"}, {60, 24, "******"}, {60, 50, "******"}, {60, 70, "******"}, {60, 82, "******"},
     {63, 4, "****************"}, {63, 56, "*"}, {63, 60, "********"}, {63, 75, "********"},
@@ -125,7 +120,7 @@ class Fenlora {
       p_.Texto(kTotalServicos, AlinhaDireita(Moeda(TotalServicos(sequencial, false)), 10));
       p_.Texto(kValorIss, AlinhaDireita(Moeda(TotalServicos(sequencial, true)), 10));
     }
-    ImprimeTotaisNota(p_, kFenlora, cab_);
+    ImprimeTotaisNota(p_, kFenlora.totais, cab_);
     p_.Texto(kCanhoto, core::FormatFloat("000000", numero_));
   }
 
@@ -176,7 +171,7 @@ class Fenlora {
       p_.Texto(kTotalServicos.linha, kTotalServicos.coluna + 2, "******");
       p_.Texto(kValorIss.linha, kValorIss.coluna + 2, "******");
     }
-    for (const Asteriscos& a : kAsteriscos) p_.Texto(a.linha, a.coluna, a.texto);
+    ImprimeAsteriscos(p_, kAsteriscos);
     p_.Texto(kCanhoto, NumeroImpresso(numero_));
     p_.Rd().NovaPagina();
     ImprimeCabecalhoNota(p_, kFenlora, cab_);

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "entryprint/LayoutNotaEntrada.h"
-#include "entryprint/LinhasTransporte.h"
 #include "entryprint/NumeraNotaEntrada.h"
+#include "entryprint/TotaisAlinhados.h"
+#include "entryprint/TransportePaginas.h"
 #include "framework/Consulta.h"
 #include "hostforms/U_Nota_Entrada.h"
 #include "platform/core/Format.h"
@@ -64,17 +65,38 @@ constexpr int kItensPrimeiraPagina = 19;
 constexpr int kColunaTransporte = 32;
 
 //! The page-break block: the boxes of the totals filled with stars.
-struct Asteriscos {
-  int linha;
-  int coluna;
-  const char* texto;
-};
-constexpr Asteriscos kAsteriscos[] = {
+constexpr Asterisco kAsteriscos[] = {
     {41, 24, "******"}, {41, 52, "******"}, {41, 72, "******"}, {41, 94, "******"}, {41, 114, "******"},
     {43, 24, "******"}, {43, 52, "******"}, {43, 94, "******"}, {43, 114, "******"},
     {46, 24, "****************"}, {46, 109, "***"}, {46, 114, "********"},
     {48, 24, "****************"}, {48, 81, "*******"}, {48, 114, "*********"},
     {50, 30, "***"}, {50, 46, "*****"}, {50, 64, "DIVERSAS"}, {50, 102, "*******"}, {50, 119, "*******"},
+};
+
+//! The observations' three slices, from the last page's line 36.
+constexpr Posicao kObservacoes{36, 33};
+
+//! The last page's totals, carrier and volumes.
+constexpr CampoTotal kTotais[] = {
+    {.total = Total::BaseIcms, .posicao = {41, 24}, .largura = 15},
+    {.total = Total::ValorIcms, .posicao = {41, 41}, .largura = 15},
+    {.total = Total::Zero, .posicao = {41, 72}},
+    {.total = Total::Zero, .posicao = {41, 94}},
+    {.total = Total::TotalProdutos, .posicao = {41, 105}, .largura = 21},
+    {.total = Total::Frete, .posicao = {43, 24}, .largura = 15},
+    {.total = Total::Zero, .posicao = {43, 52}},
+    {.total = Total::Zero, .posicao = {43, 94}},
+    {.total = Total::ValorTotal, .posicao = {43, 105}, .largura = 21},
+    {.total = Total::Transportadora, .posicao = {46, 24}},
+    {.total = Total::TipoFrete, .posicao = {46, 91}},
+    {.total = Total::UfTransportadora, .posicao = {46, 109}},
+    {.total = Total::CnpjTransportadora, .posicao = {46, 114}},
+    {.total = Total::EnderecoTransportadora, .posicao = {48, 24}},
+    {.total = Total::CidadeTransportadora, .posicao = {48, 81}},
+    {.total = Total::Volumes, .posicao = {50, 30}},
+    {.total = Total::Especie, .posicao = {50, 46}},
+    {.total = Total::PesoBruto, .posicao = {50, 102}, .largura = 9},
+    {.total = Total::PesoLiquido, .posicao = {50, 119}, .largura = 9},
 };
 
 std::string Campo(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
@@ -194,7 +216,8 @@ std::unique_ptr<data::Query> AbreItens(double sequencial) {
 class Impressao {
  public:
   Impressao(const Pagina& p, const data::DataSet& cab, const Propriedade& pr, const LinhaItem& item, double numero)
-      : p_(p), cab_(cab), pr_(pr), item_(item), numero_(NumeroImpresso(numero)) {}
+      : p_(p), cab_(cab), pr_(pr), item_(item), numero_(NumeroImpresso(numero)),
+        transporte_(p, kColunaTransporte, kColunaTransporte) {}
 
   //! Header, items with their page breaks, and the final block.
   void Imprime(data::Query& itens) {
@@ -230,26 +253,15 @@ class Impressao {
   }
 
   void ImprimeItem(const data::DataSet& i) {
-    ++linha_;
-    // The carry-in belongs to the first line of a page: with nothing carried
-    // (a total of 0) the page has none, and none appears further down.
-    if (transportePendente_) {
-      if (total_ != 0) {
-        p_.Texto(linha_, kColunaTransporte, DeTransporte(total_));
-        transporteImpresso_ = 1;
-        ++linha_;
-      }
-      transportePendente_ = false;
-    }
+    // The carry-in belongs to the first line of a page.
+    linha_ = transporte_.Entrada(linha_ + 1);
     ++itensPagina_;
     ImprimeLinha(i);
-    total_ += Valor(i, "VALOR_TOTAL");
+    transporte_.Soma(Valor(i, "VALOR_TOTAL"));
     // A full page breaks whenever the invoice was estimated at more than one
     // page, also beyond the estimate, so that no item runs into the totals.
-    if (itensPagina_ >= kItensPrimeiraPagina - transporteImpresso_ && estimativa_ > 1) {
-      transportePendente_ = true;
-      ++linha_;
-      p_.Texto(linha_, kColunaTransporte, ATransportar(total_));
+    if (itensPagina_ >= kItensPrimeiraPagina - transporte_.LinhasDeEntrada() && estimativa_ > 1) {
+      transporte_.Saida(++linha_);
       QuebraPagina();
     }
   }
@@ -271,7 +283,7 @@ class Impressao {
   }
 
   void QuebraPagina() {
-    for (const Asteriscos& a : kAsteriscos) p_.Texto(a.linha, a.coluna, a.texto);
+    ImprimeAsteriscos(p_, kAsteriscos);
     ImprimeRodape();
     p_.Rd().NovaPagina();
     ImprimeCabecalho(false);
@@ -286,30 +298,8 @@ class Impressao {
   }
 
   void ImprimeFinal() {
-    const std::string obs = Campo(cab_, "observacoes_corpo");
-    p_.Texto(36, 33, core::Copy(obs, 1, 80));
-    p_.Texto(37, 33, core::Copy(obs, 81, 80));
-    p_.Texto(38, 33, core::Trim(core::Copy(obs, 161, 80)));
-    auto moeda = [&](const char* campo, int largura) { return PreencheEsquerda(Moeda(Valor(cab_, campo)), largura); };
-    p_.Texto(41, 24, moeda("BASE_ICMS", 15));
-    p_.Texto(41, 41, moeda("IMPOSTO_ICMS", 15));
-    p_.Texto(41, 72, "0,00");
-    p_.Texto(41, 94, "0,00");
-    p_.Texto(41, 105, moeda("TOTAL_PRODUTOS", 21));
-    p_.Texto(43, 24, moeda("FRETE", 15));
-    p_.Texto(43, 52, "0,00");
-    p_.Texto(43, 94, "0,00");
-    p_.Texto(43, 105, moeda("VALOR_TOTAL", 21));
-    p_.Texto(46, 24, Campo(cab_, "RAZAO_SOCIAL_TRANSPORTADORA"));
-    p_.Texto(46, 91, Campo(cab_, "TIPO_FRETE"));
-    p_.Texto(46, 109, Campo(cab_, "UF_TRANSPORTADORA"));
-    p_.Texto(46, 114, Campo(cab_, "CGC_TRANSPORTADORA"));
-    p_.Texto(48, 24, Campo(cab_, "ENDERECO_TRANSPORTADORA"));
-    p_.Texto(48, 81, Campo(cab_, "CIDADE_TRANSPORTADORA"));
-    p_.Texto(50, 30, Campo(cab_, "QUANTIDADE_VOLUMES"));
-    p_.Texto(50, 46, Campo(cab_, "ESPECIE_VOLUMES"));
-    p_.Texto(50, 102, PreencheEsquerda(core::FormatFloat("#,##0.000", Valor(cab_, "PESO_BRUTO")), 9));
-    p_.Texto(50, 119, PreencheEsquerda(core::FormatFloat("#,##0.000", Valor(cab_, "PESO_LIQUIDO")), 9));
+    ImprimeObservacoesEmTresFatias(p_, kObservacoes, Campo(cab_, "observacoes_corpo"));
+    ImprimeTotaisAlinhados(p_, kTotais, cab_);
     ImprimeRodape();
   }
 
@@ -319,11 +309,9 @@ class Impressao {
   const LinhaItem& item_;
   const std::string numero_;
   int estimativa_ = 0;
+  TransportePaginas transporte_;
   int linha_ = kLinhaAntesDosItens;
   int itensPagina_ = 0;
-  bool transportePendente_ = false;
-  int transporteImpresso_ = 0;
-  double total_ = 0;
 };
 
 void ImprimeLumbrava(const LinhaItem& item, ui::Component* owner, print::CharPrinter* rdprint, double nota) {

@@ -93,10 +93,7 @@ struct LayoutTela {
   int limite = 0;
   int colunaObservacao = 0;
   // Totals, carrier, volumes and the number at the foot.
-  Posicao baseIcms, valorIcms, totalProdutos, frete, zero, valorIpi, valorTotal;
-  Posicao transportadora, tipoFrete, documentoTransportadora;
-  Posicao enderecoTransportadora, cidadeTransportadora, ufTransportadora, inscricaoTransportadora;
-  Posicao volumes, especie, pesoBruto, pesoLiquido;
+  TotaisNota totais;
   Campo rodape;
 };
 
@@ -109,12 +106,12 @@ constexpr LayoutTela kPradomi{
     .primeiroItem = 25,
     .codigo = 2, .descricao = 8, .classificacao = 36, .situacao = 40, .unidade = 44, .quantidade = 46,
     .unitario = 57, .total = 65, .aliquota = 76, .estiloItem = print::Comp12, .limite = 11, .colunaObservacao = 8,
-    .baseIcms = {47, 3}, .valorIcms = {47, 20}, .totalProdutos = {47, 70},
-    .frete = {49, 3}, .zero = {49, 36}, .valorIpi = {49, 50}, .valorTotal = {49, 70},
-    .transportadora = {52, 2}, .tipoFrete = {52, 50}, .documentoTransportadora = {52, 65},
-    .enderecoTransportadora = {54, 2}, .cidadeTransportadora = {54, 44}, .ufTransportadora = {54, 62},
-    .inscricaoTransportadora = {54, 66},
-    .volumes = {56, 6}, .especie = {56, 19}, .pesoBruto = {56, 56}, .pesoLiquido = {56, 70},
+    .totais = {.baseIcms = {47, 3}, .valorIcms = {47, 20}, .totalProdutos = {47, 70},
+               .frete = {49, 3}, .zero3 = {49, 36}, .valorIpi = {49, 50}, .valorTotal = {49, 70},
+               .transportadora = {52, 2}, .tipoFrete = {52, 50}, .documentoTransportadora = {52, 65},
+               .enderecoTransportadora = {54, 2}, .cidadeTransportadora = {54, 44}, .ufTransportadora = {54, 62},
+               .inscricaoTransportadora = {54, 66},
+               .volumes = {56, 6}, .especie = {56, 19}, .pesoBruto = {56, 56}, .pesoLiquido = {56, 70}},
     .rodape = {69, 71, print::Expandido},
 };
 
@@ -128,12 +125,12 @@ constexpr LayoutTela kTernalux{
     .primeiroItem = 32,
     .codigo = 1, .descricao = 11, .classificacao = 87, .situacao = 93, .unidade = 111, .quantidade = 100,
     .unitario = 122, .total = 145, .aliquota = 160, .estiloItem = 0, .limite = 20, .colunaObservacao = 2,
-    .baseIcms = {60, 3}, .valorIcms = {60, 40}, .totalProdutos = {60, 145},
-    .frete = {63, 3}, .zero = {}, .valorIpi = {63, 110}, .valorTotal = {63, 145},
-    .transportadora = {67, 2}, .tipoFrete = {67, 89}, .documentoTransportadora = {67, 135},
-    .enderecoTransportadora = {69, 2}, .cidadeTransportadora = {69, 75}, .ufTransportadora = {69, 124},
-    .inscricaoTransportadora = {69, 135},
-    .volumes = {72, 6}, .especie = {72, 30}, .pesoBruto = {72, 128}, .pesoLiquido = {72, 150},
+    .totais = {.baseIcms = {60, 3}, .valorIcms = {60, 40}, .totalProdutos = {60, 145},
+               .frete = {63, 3}, .zero3 = {}, .valorIpi = {63, 110}, .valorTotal = {63, 145},
+               .transportadora = {67, 2}, .tipoFrete = {67, 89}, .documentoTransportadora = {67, 135},
+               .enderecoTransportadora = {69, 2}, .cidadeTransportadora = {69, 75}, .ufTransportadora = {69, 124},
+               .inscricaoTransportadora = {69, 135},
+               .volumes = {72, 6}, .especie = {72, 30}, .pesoBruto = {72, 128}, .pesoLiquido = {72, 150}},
     .rodape = {90, 151},
 };
 
@@ -179,28 +176,6 @@ void ImprimeItemTela(const Pagina& p, const LayoutTela& l, int linha, const data
   numero(l.aliquota, "ALIQUOTA_ICMS", core::FormatFloat("#0", Valor(i, "ALIQUOTA_ICMS")));
 }
 
-void ImprimeTotais(const Pagina& p, const LayoutTela& l, const data::DataSet& cab) {
-  p.Texto(l.baseIcms, Moeda(Valor(cab, "BASE_ICMS")));
-  p.Texto(l.valorIcms, Moeda(Valor(cab, "VALOR_ICMS")));
-  p.Texto(l.totalProdutos, Moeda10(Valor(cab, "TOTAL_PRODUTOS")));
-  p.Texto(l.frete, Moeda(Valor(cab, "FRETE")));
-  p.Texto(l.zero, "0,00");
-  p.Texto(l.valorIpi, Moeda(Valor(cab, "VALOR_IPI")));
-  p.Texto(l.valorTotal, Moeda10(Valor(cab, "VALOR_TOTAL")));
-  p.Texto(l.transportadora, Texto(cab, "RAZAO_SOCIAL_TRANSPORTADORA"));
-  p.Texto(l.tipoFrete, Texto(cab, "TIPO_FRETE"));
-  p.Texto(l.documentoTransportadora, MascaraDocumento(Texto(cab, "CGC_TRANSPORTADORA")));
-  p.Texto(l.enderecoTransportadora, Texto(cab, "ENDERECO_TRANSPORTADORA"));
-  p.Texto(l.cidadeTransportadora, Texto(cab, "CIDADE_TRANSPORTADORA"));
-  p.Texto(l.ufTransportadora, Texto(cab, "UF_TRANSPORTADORA"));
-  p.Texto(l.inscricaoTransportadora, Texto(cab, "IE_TRANSPORTADORA"));
-  p.Texto(l.volumes, Texto(cab, "QUANTIDADE_VOLUMES"));
-  p.Texto(l.especie, Texto(cab, "ESPECIE_VOLUMES"));
-  p.Texto(l.pesoBruto, Moeda10(Valor(cab, "PESO_BRUTO")));
-  p.Texto(l.pesoLiquido, Moeda10(Valor(cab, "PESO_LIQUIDO")));
-  Imprime(p, l.rodape, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")));
-}
-
 //! The items with the fiscal classification reached through the product.
 std::unique_ptr<data::Query> AbreItens(double sequencial) {
   auto q = cadastro::Consulta("");
@@ -244,13 +219,9 @@ void ImprimeTela(const LayoutTela& l, ui::Component* owner, print::CharPrinter* 
     const std::vector<std::string> observacoes = LinhasGuardadas(Texto(cab, "observacoes_corpo"));
     for (size_t i = 0; i < observacoes.size(); ++i)
       p.Texto(l.primeiroItem + contagem + static_cast<int>(i), l.colunaObservacao, observacoes[i]);
-    ImprimeTotais(p, l, cab);
-
-    rd.NovaPagina();
-    const bool escolhida = EscolheImpressora(rd);
-    rd.Fechar();
-    // A cancelled printer dialog printed nothing: the invoice stays unprinted.
-    if (escolhida) MarcaImpressa(kTrace, nota);
+    ImprimeTotaisNota(p, l.totais, cab, "BASE_ICMS");
+    Imprime(p, l.rodape, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")));
+    EncerraNota(rd, kTrace, nota);
   }
 }
 

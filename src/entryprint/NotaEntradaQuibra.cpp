@@ -22,8 +22,7 @@ constexpr int kLimiteItens = 13;
 constexpr Posicao kMarca{8, 119};
 constexpr Posicao kDuplicatas{24, 9};
 constexpr Posicao kRodape{68, 107};
-constexpr int kLinhaObservacao = 41;
-constexpr int kColunaObservacao = 7;
+constexpr Posicao kObservacoes{41, 7};
 
 //! Header, totals and carrier of the form; the entry mark, the duplicates,
 //! the items and the number at the foot are the layout's own.
@@ -35,12 +34,12 @@ constinit const LayoutNotaEntrada kQuibra{
     .endereco = {19, 9}, .bairro = {}, .cep = {19, 128}, .entrada = {19, 150},
     .cidade = {21, 9}, .fone = {21, 70}, .uf = {21, 98}, .inscricao = {21, 120}, .hora = {},
     .primeiroItem = 28, .limite = kLimiteItens,
-    .baseIcms = {45, 26}, .valorIcms = {45, 60}, .zero1 = {45, 90}, .zero2 = {45, 120}, .totalProdutos = {45, 148},
-    .frete = {47, 26}, .zero3 = {47, 60}, .zero4 = {47, 90}, .valorIpi = {47, 120}, .valorTotal = {47, 148},
-    .transportadora = {50, 9}, .tipoFrete = {50, 92}, .placa = {50, 103}, .documentoTransportadora = {50, 138},
-    .enderecoTransportadora = {52, 9}, .cidadeTransportadora = {52, 79}, .ufTransportadora = {52, 122},
-    .inscricaoTransportadora = {52, 138},
-    .volumes = {54, 20}, .especie = {54, 34}, .pesoBruto = {54, 130}, .pesoLiquido = {54, 152},
+    .totais = {.baseIcms = {45, 26}, .valorIcms = {45, 60}, .zero1 = {45, 90}, .zero2 = {45, 120}, .totalProdutos = {45, 148},
+               .frete = {47, 26}, .zero3 = {47, 60}, .zero4 = {47, 90}, .valorIpi = {47, 120}, .valorTotal = {47, 148},
+               .transportadora = {50, 9}, .tipoFrete = {50, 92}, .placa = {50, 103}, .documentoTransportadora = {50, 138},
+               .enderecoTransportadora = {52, 9}, .cidadeTransportadora = {52, 79}, .ufTransportadora = {52, 122},
+               .inscricaoTransportadora = {52, 138},
+               .volumes = {54, 20}, .especie = {54, 34}, .pesoBruto = {54, 130}, .pesoLiquido = {54, 152}},
     .estiloNumero = print::Comp12,
 };
 
@@ -92,13 +91,6 @@ void ImprimeItemQuibra(const Pagina& p, int linha, const data::DataSet& i) {
   p.Texto(linha, 159, core::FormatFloat("##0.00", Valor(i, "ALIQUOTA_ICMS")));
 }
 
-// The observations as stored, in three chunks of 80 at fixed lines.
-void ImprimeObservacoes(const Pagina& p, const std::string& observacoes) {
-  p.Texto(kLinhaObservacao, kColunaObservacao, core::Copy(observacoes, 1, 80));
-  p.Texto(kLinhaObservacao + 1, kColunaObservacao, core::Copy(observacoes, 81, 80));
-  p.Texto(kLinhaObservacao + 2, kColunaObservacao, core::Trim(core::Copy(observacoes, 161, 80)));
-}
-
 }  // namespace
 
 }  // namespace entryprint
@@ -116,10 +108,7 @@ void ImprimeNotaEntradaQuibra(ui::Component* /*owner*/, print::CharPrinter* rdpr
   const double tipoNota = cabecalho->Eof() ? 0 : TipoNota(Valor(*cabecalho, "CODIGO_EMPRESA"));
 
   print::CharPrinter& rd = *rdprint;
-  rd.FonteTamanhoPadrao = print::S20cpp;
-  rd.TamanhoQteColunas = l.colunas;
-  rd.TamanhoQteLinhas = l.linhas;
-  rd.TamanhoQteLPP = l.lpp;
+  ConfiguraPagina(rd, l);
   print::CharPrintGuard guarda(rd);
   rd.Abrir();
   // The printer dialog on every call; Cancel has discarded the report.
@@ -136,14 +125,11 @@ void ImprimeNotaEntradaQuibra(ui::Component* /*owner*/, print::CharPrinter* rdpr
     int contagem = 0;
     for (; !itens->Eof(); itens->Next(), ++contagem) ImprimeItemQuibra(p, l.primeiroItem + contagem, *itens);
     if (contagem > l.limite) RecusaItensDemais();
-    ImprimeObservacoes(p, Texto(cab, "OBSERVACOES"));
-    ImprimeTotaisNota(p, l, cab);
+    // The observations as stored, line breaks included.
+    ImprimeObservacoesEmTresFatias(p, kObservacoes, Texto(cab, "OBSERVACOES"));
+    ImprimeTotaisNota(p, l.totais, cab);
     p.Estilo(kRodape, core::FormatFloat("000000", Valor(cab, "NOTA_ENTRADA")), print::Comp12);
 
-    rd.NovaPagina();
-    const bool escolhida = EscolheImpressora(rd);
-    rd.Fechar();
-    // A cancelled printer dialog printed nothing: the invoice stays unprinted.
-    if (escolhida) MarcaImpressa("", nota);
+    EncerraNota(rd, "", nota);
   }
 }

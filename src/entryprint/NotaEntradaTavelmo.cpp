@@ -9,9 +9,10 @@
 
 #include "entryprint/CabecalhoTela.h"
 #include "entryprint/LayoutNotaEntrada.h"
-#include "entryprint/LinhasTransporte.h"
 #include "entryprint/NotaEntradaCliente.h"
 #include "entryprint/NumeraNotaEntrada.h"
+#include "entryprint/TotaisAlinhados.h"
+#include "entryprint/TransportePaginas.h"
 #include "framework/Consulta.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
@@ -32,17 +33,38 @@ constexpr int kColunaTransporte = 28;
 constexpr int kLinhaObservacao = 27;
 constexpr int kColunaObservacao = 20;
 
-struct Asteriscos {
-  int linha;
-  int coluna;
-  const char* texto;
-};
-constexpr Asteriscos kAsteriscos[] = {
+//! The page-break block: the boxes of the totals filled with stars.
+constexpr Asterisco kAsteriscos[] = {
     {42, 8, "******"}, {42, 24, "******"}, {42, 50, "******"}, {42, 70, "******"}, {42, 82, "******"},
     {44, 8, "******"}, {44, 24, "******"}, {44, 50, "******"}, {44, 70, "******"}, {44, 82, "******"},
     {47, 4, "****************"}, {47, 58, "***"}, {47, 60, "********"}, {47, 75, "***"},
     {49, 4, "****************"}, {49, 48, "****************"}, {49, 71, "***"}, {49, 75, "*********"},
     {51, 10, "***"}, {51, 20, "*****"}, {51, 72, "*******"}, {51, 85, "*******"},
+};
+
+//! The last page's totals, carrier and volumes.
+constexpr CampoTotal kTotais[] = {
+    {.total = Total::BaseIcms, .posicao = {42, 8}, .largura = 12},
+    {.total = Total::ValorIcms, .posicao = {42, 24}, .largura = 11},
+    {.total = Total::Zero, .posicao = {42, 50}},
+    {.total = Total::Zero, .posicao = {42, 70}},
+    {.total = Total::TotalProdutos, .posicao = {42, 80}, .largura = 16},
+    {.total = Total::Frete, .posicao = {44, 8}, .largura = 12},
+    {.total = Total::Zero, .posicao = {44, 24}},
+    {.total = Total::Zero, .posicao = {44, 50}},
+    {.total = Total::Zero, .posicao = {44, 70}},
+    {.total = Total::ValorTotal, .posicao = {44, 80}, .largura = 16},
+    {.total = Total::Transportadora, .posicao = {47, 4}},
+    {.total = Total::TipoFrete, .posicao = {47, 58}},
+    {.total = Total::CnpjTransportadora, .posicao = {47, 75}},
+    {.total = Total::EnderecoTransportadora, .posicao = {49, 4}},
+    {.total = Total::CidadeTransportadora, .posicao = {49, 48}},
+    {.total = Total::UfTransportadora, .posicao = {49, 71}},
+    {.total = Total::InscricaoTransportadora, .posicao = {49, 75}},
+    {.total = Total::Volumes, .posicao = {51, 10}},
+    {.total = Total::Especie, .posicao = {51, 20}},
+    {.total = Total::PesoBruto, .posicao = {51, 72}, .largura = 11},
+    {.total = Total::PesoLiquido, .posicao = {51, 85}, .largura = 11},
 };
 
 std::string Texto(const data::DataSet& q, const char* nome) { return q.FieldByName(nome).AsString(); }
@@ -74,7 +96,8 @@ std::string Aliquota(const data::Field& f) {
 //! One invoice over its pages.
 class Tavelmo {
  public:
-  Tavelmo(const Pagina& p, const data::DataSet& cab) : p_(p), cab_(cab) {}
+  Tavelmo(const Pagina& p, const data::DataSet& cab)
+      : p_(p), cab_(cab), transporte_(p, kColunaDeTransporte, kColunaTransporte) {}
 
   void Imprime(data::Query& itens) {
     const int n = itens.RecordCount();
@@ -114,17 +137,8 @@ class Tavelmo {
   }
 
   void ImprimeItem(const data::DataSet& i, bool segue) {
-    ++linha_;
-    // The carry-in belongs to a page's first line: with nothing carried (a
-    // total of 0) the page has none, and none appears further down.
-    if (transportePendente_) {
-      if (transportado_ != 0) {
-        p_.Texto(linha_, kColunaDeTransporte, DeTransporte(transportado_));
-        transporteUsado_ = 1;
-        ++linha_;
-      }
-      transportePendente_ = false;
-    }
+    // The carry-in belongs to a page's first line.
+    linha_ = transporte_.Entrada(linha_ + 1);
     ++itensPagina_;
     p_.Texto(linha_, 1, PreencheEsquerda(Texto(i, "codigo_material"), 5));
     p_.Texto(linha_, 7, core::Copy(Texto(i, "nome"), 1, 35));
@@ -134,18 +148,16 @@ class Tavelmo {
     p_.Texto(linha_, 65, PreencheEsquerda(core::FormatFloat(",##0.0000", Valor(i, "valor_unitario")), 10));
     p_.Texto(linha_, 79, PreencheEsquerda(core::FormatFloat(",##0.00", Valor(i, "valor_total")), 11));
     p_.Texto(linha_, 91, PreencheEsquerda(Aliquota(i.FieldByName("aliquota_icms")), 6));
-    transportado_ += Valor(i, "valor_total");
+    transporte_.Soma(Valor(i, "valor_total"));
     // A full page breaks when the form's page count asks for it, and always
     // when another item follows.
-    const bool cheia = itensPagina_ >= kItensPorPagina - transporteUsado_;
+    const bool cheia = itensPagina_ >= kItensPorPagina - transporte_.LinhasDeEntrada();
     if (cheia && (segue || (paginas_ > 1 && restantes_ > 0))) QuebraPagina();
   }
 
   void QuebraPagina() {
-    transportePendente_ = true;
-    ++linha_;
-    p_.Texto(linha_, kColunaTransporte, ATransportar(transportado_));
-    for (const Asteriscos& a : kAsteriscos) p_.Texto(a.linha, a.coluna, a.texto);
+    transporte_.Saida(++linha_);
+    ImprimeAsteriscos(p_, kAsteriscos);
     p_.Rd().NovaPagina();
     ImprimeCabecalho();
     linha_ = kLinhaAntesDosItensContinuacao;
@@ -153,40 +165,15 @@ class Tavelmo {
     itensPagina_ = 0;
   }
 
-  void ImprimeTotais() {
-    auto moeda = [&](const char* campo, int largura) { return PreencheEsquerda(Moeda(Valor(cab_, campo)), largura); };
-    p_.Texto(42, 8, moeda("base_icms", 12));
-    p_.Texto(42, 24, moeda("imposto_icms", 11));
-    p_.Texto(42, 50, "0,00");
-    p_.Texto(42, 70, "0,00");
-    p_.Texto(42, 80, moeda("total_produtos", 16));
-    p_.Texto(44, 8, moeda("frete", 12));
-    p_.Texto(44, 24, "0,00");
-    p_.Texto(44, 50, "0,00");
-    p_.Texto(44, 70, "0,00");
-    p_.Texto(44, 80, moeda("valor_total", 16));
-    p_.Texto(47, 4, Texto(cab_, "razao_social_transportadora"));
-    p_.Texto(47, 58, Texto(cab_, "tipo_frete"));
-    p_.Texto(47, 75, Texto(cab_, "cgc_transportadora"));
-    p_.Texto(49, 4, Texto(cab_, "endereco_transportadora"));
-    p_.Texto(49, 48, Texto(cab_, "cidade_transportadora"));
-    p_.Texto(49, 71, Texto(cab_, "uf_transportadora"));
-    p_.Texto(49, 75, Texto(cab_, "inscricao_estadual_transp"));
-    p_.Texto(51, 10, Texto(cab_, "quantidade_volumes"));
-    p_.Texto(51, 20, Texto(cab_, "especie_volumes"));
-    p_.Texto(51, 72, PreencheEsquerda(core::FormatFloat("#,##0.000", Valor(cab_, "Peso_Bruto")), 11));
-    p_.Texto(51, 85, PreencheEsquerda(core::FormatFloat("#,##0.000", Valor(cab_, "Peso_Liquido")), 11));
-  }
+  void ImprimeTotais() { ImprimeTotaisAlinhados(p_, kTotais, cab_); }
 
   const Pagina& p_;
   const data::DataSet& cab_;
   int paginas_ = 0;
   int restantes_ = 0;
+  TransportePaginas transporte_;
   int linha_ = kLinhaAntesDosItens;
   int itensPagina_ = 0;
-  bool transportePendente_ = false;
-  int transporteUsado_ = 0;
-  double transportado_ = 0;
 };
 
 }  // namespace

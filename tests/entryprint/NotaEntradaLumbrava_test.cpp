@@ -114,6 +114,21 @@ TEST_F(NotaEntradaLumbravaTest, CarryLinesAndBoxesOfABrokenPage) {
   EXPECT_EQ(Em(r, 1, 50, 102, 9), "    0,000");
 }
 
+// The final block reads each figure from its own column, at its place and width.
+TEST_F(NotaEntradaLumbravaTest, FinalBlockPutsEachFigureInItsPlace) {
+  NotaPropria(800, 1);
+  Exec("UPDATE KAVRO_MAT.NOTA_ENTRADA SET PESO_BRUTO = 1234.5, PESO_LIQUIDO = 1000.25, FRETE = 7.5,"
+       " ESPECIE_VOLUMES = 'CAIXA' WHERE SEQUENCIAL_NOTA_ENTRADA = 800");
+  Impressao r = Imprime(ImprimeNotaEntradaLumbrava, 800);
+  ASSERT_EQ(r.resultado, "ok");
+  ASSERT_EQ(r.paginas.size(), 1u);
+  EXPECT_EQ(Em(r, 0, 50, 102, 9), "1.234,500");
+  EXPECT_EQ(Em(r, 0, 50, 119, 9), "1.000,250");
+  EXPECT_EQ(Em(r, 0, 43, 24, 15), "           7,50");
+  EXPECT_EQ(Em(r, 0, 43, 105, 21), "                10,00");
+  EXPECT_EQ(Em(r, 0, 50, 46, 5), "CAIXA");
+}
+
 // Both item lines: codes right-aligned to 7, rates in percent (a null one
 // with nothing before the sign), the newer line's IPI columns.
 TEST_F(NotaEntradaLumbravaTest, ItemLinesOfBothVariants) {
