@@ -16,6 +16,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "services/U_KAVRO.h"
+#include "shell/U_Biblioteca.h"
 
 TF_LayoutArquivoExpedicaoRecepcao* F_LayoutArquivoExpedicaoRecepcao = nullptr;
 
@@ -216,7 +217,7 @@ void TF_LayoutArquivoExpedicaoRecepcao::FormShow(ui::Component* sender) {
 
 void TF_LayoutArquivoExpedicaoRecepcao::FormDestroy(ui::Component* sender) {
   TF_EntryGrid5::FormDestroy(sender);
-  cadastro::LiberaJanelaDeEdicao(Detalhe);
+  LiberaGlobal(Detalhe);
 }
 
 void TF_LayoutArquivoExpedicaoRecepcao::RDG_ControleClick(ui::Component*) { AbreLayouts(RDG_Controle->ItemIndex()); }

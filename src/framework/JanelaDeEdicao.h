@@ -1,10 +1,13 @@
 // JanelaDeEdicao: the list window of a register (TF_EntryGrid5) and the edit
 // window it owns (TF_DetailGrid5). The list binds its commands and window
-// events to its own handlers of the usual names, creates the edit window when
-// it is created (owned by the list, also kept in the edit window's global)
-// and frees it with itself. Header only: the edit window's type is the
-// register's. UI thread only.
+// events to its own handlers of the usual names and creates the edit window
+// when it is created (owned by the list, also kept in the edit window's
+// global); it frees it with itself through LiberaGlobal (shell/U_Biblioteca.h),
+// and the edit window's destructor clears its global. Header only: the edit
+// window's type is the register's. UI thread only.
 #pragma once
+
+#include <utility>
 
 #include "platform/data/DataSet.h"
 #include "platform/ui/Form.h"
@@ -31,22 +34,12 @@ void LigaComandosDaLista(TLista& lista) {
   lista.MainTable->BeforePost = [&lista](data::DataSet& d) { lista.MainTableBeforePost(d); };
 }
 
-//! Creates the list's edit window (owner: the list) into janela and global.
-template <class TDetalhe>
-void CriaJanelaDeEdicao(ui::Form& lista, TDetalhe*& janela, TDetalhe*& global) {
-  janela = ui::CreateForm<TDetalhe>(&lista);
+//! Creates the list's edit window (owner: the list; args after the owner go
+//! to its constructor) into janela and global.
+template <class TDetalhe, class... TArgs>
+void CriaJanelaDeEdicao(ui::Form& lista, TDetalhe*& janela, TDetalhe*& global, TArgs&&... args) {
+  janela = ui::CreateForm<TDetalhe>(&lista, std::forward<TArgs>(args)...);
   global = janela;
-}
-
-//! Frees the edit window that CriaJanelaDeEdicao made (its destructor clears
-//! its global); janela is cleared first, so nothing reaches a form being
-//! freed. Nothing without one.
-template <class TDetalhe>
-void LiberaJanelaDeEdicao(TDetalhe*& janela) {
-  if (janela == nullptr) return;
-  TDetalhe* d = janela;
-  janela = nullptr;
-  d->Free();
 }
 
 }  // namespace cadastro

@@ -18,6 +18,7 @@
 #include "products/U_FichaTecnicaManutencao.h"
 #include "products/U_ProdutosDialogo.h"
 #include "services/U_KAVRO.h"
+#include "shell/U_Biblioteca.h"
 
 TF_FichaTecnica* F_FichaTecnica = nullptr;
 
@@ -149,7 +150,7 @@ void TF_FichaTecnica::FormCreate(ui::Component* sender) {
 
 void TF_FichaTecnica::FormDestroy(ui::Component* sender) {
   TF_EntryGrid5::FormDestroy(sender);
-  cadastro::LiberaJanelaDeEdicao(Detalhe);
+  LiberaGlobal(Detalhe);
 }
 
 void TF_FichaTecnica::ReabreLista() {

@@ -6,6 +6,7 @@
 #include "framework/BarraDaLista.h"
 #include "framework/ColunasDaGrade.h"
 #include "framework/Consulta.h"
+#include "framework/JanelaDeEdicao.h"
 #include "framework/PesquisaMarcada.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
@@ -132,11 +133,6 @@ ui::Label* Rotulo(ui::Component* owner, const char* nome, ui::Control* parent, c
   l->SetCaption(legenda);
   l->SetFocusControl(controle);
   return l;
-}
-
-TF_ProdutosDetalhe& Detalhe() {
-  if (F_ProdutosDetalhe == nullptr) throw core::Exception("The product detail form does not exist");
-  return *F_ProdutosDetalhe;
 }
 
 }  // namespace
@@ -315,6 +311,11 @@ void TF_Produtos::CriaGrade() {
 
 // --- Window --------------------------------------------------------------------------------
 
+TF_ProdutosDetalhe& TF_Produtos::Detalhe() const {
+  if (detalhe_ == nullptr) throw core::Exception("The product detail form does not exist");
+  return *detalhe_;
+}
+
 void TF_Produtos::FormCreate(ui::Component* sender) {
   vAtivaCadProdutoSuprimento = true;
   const core::Variant ativa = GetConfiguracao("ATIVA_CAD_PRODUTO_SUPRIMENTO");
@@ -330,12 +331,13 @@ void TF_Produtos::FormCreate(ui::Component* sender) {
   TB_Unidade_Medida->Open();
   MainTable = Q_Produto.get();
   SQLProduto = Q_Produto->SQL().Text();
-  F_ProdutosDetalhe = ui::CreateForm<TF_ProdutosDetalhe>(this, Registro);
+  cadastro::CriaJanelaDeEdicao(*this, detalhe_, F_ProdutosDetalhe, Registro);
 }
 
 void TF_Produtos::FormDestroy(ui::Component* sender) {
   if (!vAtivaCadProdutoSuprimento) return;
   TF_EntryGrid2::FormDestroy(sender);
+  detalhe_ = nullptr;
   LiberaGlobal(F_ProdutosDetalhe);
 }
 

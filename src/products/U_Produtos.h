@@ -28,6 +28,8 @@
 #include "platform/ui/StdCtrls.h"
 #include "products/RegrasProduto.h"
 
+class TF_ProdutosDetalhe;
+
 class TF_Produtos : public TF_EntryGrid2 {
  public:
   explicit TF_Produtos(ui::Component* owner = nullptr);
@@ -145,6 +147,10 @@ class TF_Produtos : public TF_EntryGrid2 {
   double InsereHistoricoBloqueio(const std::string& tipo, double motivo, const std::string& situacao,
                                  const std::string& setor);
   bool permitido_ = false;
+  //! The detail form this list created (also in F_ProdutosDetalhe, for its dialogs).
+  TF_ProdutosDetalhe* detalhe_ = nullptr;
+  //! The detail form; the list asks it only through its named routines.
+  TF_ProdutosDetalhe& Detalhe() const;
 };
 
 //! The product list of the open register; cleared when it is freed.

@@ -1,7 +1,8 @@
-// The product list's block and unblock (TF_Produtos): the reason dialog, the
-// checks of an unblock request under the approval workflow, and the block's
-// writes (history row, technical-sheet revision, the sheets as PDF
-// attachments) in one transaction.
+// The product list's block and unblock (TF_Produtos): the block button's
+// caption by the current row, the reason dialog, the checks of an unblock
+// request under the approval workflow, the block's writes (history row,
+// technical-sheet revision, the sheets as PDF attachments) in one
+// transaction, and the reload that keeps the row afterwards.
 #include <string>
 
 #include "platform/core/Exceptions.h"
