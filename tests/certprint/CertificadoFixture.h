@@ -46,15 +46,19 @@ class CertificadoFixture {
       lib.Exec("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :N)", {{"N", core::Variant(p)}});
     form->quantidadeSelecionada = static_cast<int>(pedidos.size());
   }
-  //! Opens the report query (its own statement unless sql is given), the
-  //! company 1 queries, and RDprint1's report at 44 x 160.
-  void Abre(const std::optional<std::string>& sql = {}) {
+  //! Opens the report query (its own statement unless sql is given) and the
+  //! company 1 queries, as the host does before a print.
+  void AbreConsultas(const std::optional<std::string>& sql = {}) {
     if (sql) form->Relatorio().SQL().SetText(*sql);
     form->Relatorio().Open();
     form->Q_Empresa->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
     form->Q_Empresa->Open();
     form->Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
     form->Q_Verifica_Imprime_Dados->Open();
+  }
+  //! AbreConsultas, and RDprint1's report at 44 x 160.
+  void Abre(const std::optional<std::string>& sql = {}) {
+    AbreConsultas(sql);
     form->RDprint1->TamanhoQteColunas = 160;
     form->RDprint1->Abrir();
   }

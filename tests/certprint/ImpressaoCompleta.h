@@ -58,30 +58,21 @@ class ImpressaoCompleta : public ImpressaoFixture {
     f.lib.Exec(
         "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
         "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
-    f.lib.Exec(
-        "CREATE TABLE KAVRO_VEN.T_RELATORIO_CERT (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), ESTABELECIMENTO_ORIGEM "
-        "VARCHAR2(100), PLACAS VARCHAR2(40), OBSERVACAO_CERTIFICADO VARCHAR2(4000), SEQUENCIAL_PEDIDO "
-        "NUMBER(10), SEQUENCIAL_PRODUTO NUMBER(10), CODIGO_EMPRESA NUMBER(5), DATA_EMISSAO DATE)");
-    for (size_t i = 0; i < linhas.size(); ++i) {
-      const Linha& l = linhas[i];
-      f.lib.Exec(
-          "INSERT INTO KAVRO_VEN.T_RELATORIO_CERT VALUES (:ID, :D, :P, :Q, :N, :NF, :EO, :PL, :O, :PE, :PR, :EM, "
-          "TO_DATE(:DE, 'DD/MM/YYYY'))",
-          {{"ID", core::Variant(static_cast<int>(i) + 1)},
-           {"D", core::Variant(l.descricao)},
-           {"P", core::Variant(l.peso)},
-           {"Q", core::Variant(l.quantidade)},
-           {"N", core::Variant(l.natureza)},
-           {"NF", core::Variant(l.notas)},
-           {"EO", core::Variant(l.origem)},
-           {"PL", core::Variant(l.placas)},
-           {"O", core::Variant(l.observacao)},
-           {"PE", core::Variant(l.pedido)},
-           {"PR", core::Variant(l.produto)},
-           {"EM", l.empresa ? core::Variant(*l.empresa) : core::Variant::Null()},
-           {"DE", l.emissao ? core::Variant(*l.emissao) : core::Variant::Null()}});
-    }
+    CriaTabelaRelatorio<Linha>(
+        f.lib, "KAVRO_VEN.T_RELATORIO_CERT",
+        {{"DESCRICAO", "VARCHAR2(100)", Campo(&Linha::descricao)},
+         {"PESO", "NUMBER(15,3)", Campo(&Linha::peso)},
+         {"QUANTIDADE", "NUMBER(15,3)", Campo(&Linha::quantidade)},
+         {"NATUREZA_VOLUME", "VARCHAR2(30)", Campo(&Linha::natureza)},
+         {"NOTAS", "VARCHAR2(40)", Campo(&Linha::notas)},
+         {"ESTABELECIMENTO_ORIGEM", "VARCHAR2(100)", Campo(&Linha::origem)},
+         {"PLACAS", "VARCHAR2(40)", Campo(&Linha::placas)},
+         {"OBSERVACAO_CERTIFICADO", "VARCHAR2(4000)", Campo(&Linha::observacao)},
+         {"SEQUENCIAL_PEDIDO", "NUMBER(10)", Campo(&Linha::pedido)},
+         {"SEQUENCIAL_PRODUTO", "NUMBER(10)", Campo(&Linha::produto)},
+         {"CODIGO_EMPRESA", "NUMBER(5)", Campo(&Linha::empresa)},
+         {"DATA_EMISSAO", "DATE", Campo(&Linha::emissao), "TO_DATE(:V, 'DD/MM/YYYY')"}},
+        linhas);
     std::vector<int> pedidos;
     for (const Linha& l : linhas)
       if (std::find(pedidos.begin(), pedidos.end(), l.pedido) == pedidos.end()) pedidos.push_back(l.pedido);

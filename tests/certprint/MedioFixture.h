@@ -37,45 +37,34 @@ struct LinhaMedio {
   std::string embalagem = "SACOS";
 };
 
-inline std::vector<LinhaMedio> LinhasMedio(int n, const LinhaMedio& modelo = {}) { return Numeradas(n, modelo); }
+//! n rows like modelo, described "PRODUTO 1" ... "PRODUTO n".
+inline std::vector<LinhaMedio> LinhasMedio(int n, const LinhaMedio& modelo = {}) {
+  return Numeradas(n, modelo);
+}
 
 class ImpressaoMedio : public ImpressaoFixture {
  public:
   explicit ImpressaoMedio(const std::vector<LinhaMedio>& linhas = {}) {
-    f.lib.Exec(
-        "CREATE TABLE KAVRO_VEN.T_RELATORIO_MEDIO (ID NUMBER(5), DESCRICAO VARCHAR2(100), PESO NUMBER(15,3), "
-        "QUANTIDADE NUMBER(15,3), NATUREZA_VOLUME VARCHAR2(30), NOTAS VARCHAR2(40), CONSIGNATARIO "
-        "VARCHAR2(100), "
-        "DESTINO VARCHAR2(100), REMETENTE VARCHAR2(100), EMBARCADOR VARCHAR2(100), MEIO_TRANSPORTE "
-        "VARCHAR2(200), NUMERO_LACRE VARCHAR2(40), PONTO_EMBARQUE VARCHAR2(100), ESTABELECIMENTO_ORIGEM "
-        "VARCHAR2(100), SIF VARCHAR2(10), OBSERVACAO_CERTIFICADO VARCHAR2(2000), NUMERO_VOLUMES "
-        "NUMBER(15,3), "
-        "EMBALAGEM VARCHAR2(30))");
-    for (size_t i = 0; i < linhas.size(); ++i) {
-      const LinhaMedio& l = linhas[i];
-      f.lib.Exec(
-          "INSERT INTO KAVRO_VEN.T_RELATORIO_MEDIO VALUES (:ID, :D, :P, :Q, :N, :NF, :C, :DE, :R, :E, :M, "
-          ":L, "
-          ":PE, :EO, :S, :O, :V, :EM)",
-          {{"ID", core::Variant(static_cast<int>(i) + 1)},
-           {"D", core::Variant(l.descricao)},
-           {"P", core::Variant(l.peso)},
-           {"Q", core::Variant(l.quantidade)},
-           {"N", core::Variant(l.natureza)},
-           {"NF", core::Variant(l.notas)},
-           {"C", core::Variant(l.consignatario)},
-           {"DE", core::Variant(l.destino)},
-           {"R", core::Variant(l.remetente)},
-           {"E", core::Variant(l.embarcador)},
-           {"M", core::Variant(l.meioTransporte)},
-           {"L", core::Variant(l.numeroLacre)},
-           {"PE", core::Variant(l.pontoEmbarque)},
-           {"EO", core::Variant(l.estabelecimentoOrigem)},
-           {"S", core::Variant(l.sif)},
-           {"O", core::Variant(l.observacao)},
-           {"V", core::Variant(l.numeroVolumes)},
-           {"EM", core::Variant(l.embalagem)}});
-    }
+    CriaTabelaRelatorio<LinhaMedio>(
+        f.lib, "KAVRO_VEN.T_RELATORIO_MEDIO",
+        {{"DESCRICAO", "VARCHAR2(100)", Campo(&LinhaMedio::descricao)},
+         {"PESO", "NUMBER(15,3)", Campo(&LinhaMedio::peso)},
+         {"QUANTIDADE", "NUMBER(15,3)", Campo(&LinhaMedio::quantidade)},
+         {"NATUREZA_VOLUME", "VARCHAR2(30)", Campo(&LinhaMedio::natureza)},
+         {"NOTAS", "VARCHAR2(40)", Campo(&LinhaMedio::notas)},
+         {"CONSIGNATARIO", "VARCHAR2(100)", Campo(&LinhaMedio::consignatario)},
+         {"DESTINO", "VARCHAR2(100)", Campo(&LinhaMedio::destino)},
+         {"REMETENTE", "VARCHAR2(100)", Campo(&LinhaMedio::remetente)},
+         {"EMBARCADOR", "VARCHAR2(100)", Campo(&LinhaMedio::embarcador)},
+         {"MEIO_TRANSPORTE", "VARCHAR2(200)", Campo(&LinhaMedio::meioTransporte)},
+         {"NUMERO_LACRE", "VARCHAR2(40)", Campo(&LinhaMedio::numeroLacre)},
+         {"PONTO_EMBARQUE", "VARCHAR2(100)", Campo(&LinhaMedio::pontoEmbarque)},
+         {"ESTABELECIMENTO_ORIGEM", "VARCHAR2(100)", Campo(&LinhaMedio::estabelecimentoOrigem)},
+         {"SIF", "VARCHAR2(10)", Campo(&LinhaMedio::sif)},
+         {"OBSERVACAO_CERTIFICADO", "VARCHAR2(2000)", Campo(&LinhaMedio::observacao)},
+         {"NUMERO_VOLUMES", "NUMBER(15,3)", Campo(&LinhaMedio::numeroVolumes)},
+         {"EMBALAGEM", "VARCHAR2(30)", Campo(&LinhaMedio::embalagem)}},
+        linhas);
     f.Pedidos({2701, 2702});
     f.form->quantidadeSelecionada = 1;
   }
@@ -98,12 +87,7 @@ class ImpressaoMedio : public ImpressaoFixture {
                       const std::string& sql = SqlLinhas()) {
     const certificado::ExportacaoCertificado& e = certificado::Exportacao(exportacao);
     TF_CertificadoInspecao& form = *f.form;
-    if (!sql.empty()) form.Relatorio().SQL().SetText(sql);
-    form.Relatorio().Open();
-    form.Q_Empresa->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
-    form.Q_Empresa->Open();
-    form.Q_Verifica_Imprime_Dados->ParamByName("CODIGO_EMPRESA").SetAsInteger(1);
-    form.Q_Verifica_Imprime_Dados->Open();
+    f.AbreConsultas(sql.empty() ? std::nullopt : std::optional<std::string>(sql));
     form.Q_Pedidos->ParamByName("SEQUENCIAL_ROMANEIO").SetAsInteger(2701);
     form.Q_Pedidos->Open();
     const std::vector<int> selecionados = pedidos.value_or(std::vector<int>{2701, 2702});
