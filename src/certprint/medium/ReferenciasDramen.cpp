@@ -36,6 +36,10 @@ TextoItem MarcaSifItem() {
   });
 }
 
+TextoItem OrigemItem() {
+  return Transferido(&TF_CertificadoInspecao::edtEstabelecimentoOrigem, ColunaItem("ESTABELECIMENTO_ORIGEM"));
+}
+
 std::string ObservacaoPedido(TF_CertificadoInspecao& form) {
   return core::Trim(TextoMemo(form) + " " + form.Q_Pedidos->FieldByName("OBSERVACAO_CERTIFICADO").AsString());
 }

@@ -21,6 +21,9 @@ TextoItem EmbarcadorSifItem();
 //! The brand: the transfer tab's edtMarca when CheckBox2 is checked, else
 //! NOME_FANTASIA + " - S.I.F.: " + SIF_EMPRESA of the current row.
 TextoItem MarcaSifItem();
+//! The origin: the transfer tab's edtEstabelecimentoOrigem when CheckBox2 is
+//! checked, else ESTABELECIMENTO_ORIGEM of the current row.
+TextoItem OrigemItem();
 //! Memo1's text and the current order's certificate observation (Q_Pedidos), joined by a blank and trimmed.
 std::string ObservacaoPedido(TF_CertificadoInspecao& form);
 
