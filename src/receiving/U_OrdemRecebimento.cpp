@@ -18,6 +18,7 @@
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_KAVRO_Recebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 #include "shell/U_Biblioteca.h"
@@ -30,6 +31,7 @@ namespace {
 
 using recebimento::Aviso;
 using recebimento::Erro;
+using recebimento::ParametroDaEmpresa;
 
 constexpr int kPaisMascaraDocumento = 5860;
 
@@ -189,18 +191,13 @@ ui::CheckBox* CaixaSituacao(ui::Component* owner, const char* nome, ui::Control*
   return c;
 }
 
-ui::Label* Rotulo(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda, int left,
+ui::Label* RotuloDoFiltro(ui::Component* owner, const char* nome, ui::Control* parent, const char* legenda, int left,
                   int top) {
   auto* l = ui::New<ui::Label>(owner, nome);
   l->SetParent(parent);
   l->SetCaption(legenda);
   l->SetBounds(left, top, 60, 13);
   return l;
-}
-
-int ParametroInteiro(data::Query& q, const char* campo) {
-  if (!q.Active() || q.IsEmpty()) return 0;
-  return q.FieldByName(campo).AsInteger();
 }
 
 }  // namespace
@@ -344,7 +341,7 @@ void TF_OrdemRecebimento::CriaFiltro() {
   Pn_Empresa->SetAlign(ui::Align::Top);
   Pn_Empresa->SetHeight(64);
 
-  Lbl_Empresa = Rotulo(this, "Lbl_Empresa", Pn_Empresa, "Empresa", 8, 6);
+  Lbl_Empresa = RotuloDoFiltro(this, "Lbl_Empresa", Pn_Empresa, "Empresa", 8, 6);
   cbEmpresas = ui::New<ui::DBLookupComboBox>(this, "cbEmpresas");
   cbEmpresas->SetParent(Pn_Empresa);
   cbEmpresas->SetBounds(60, 3, 330, 21);
@@ -353,16 +350,16 @@ void TF_OrdemRecebimento::CriaFiltro() {
   cbEmpresas->ListSource = DS_Empresa;
   cbEmpresas->OnCloseUp = [this](ui::Component* s) { cbEmpresasCloseUp(s); };
 
-  Lbl_Periodo = Rotulo(this, "Lbl_Periodo", Pn_Empresa, "Período", 400, 6);
+  Lbl_Periodo = RotuloDoFiltro(this, "Lbl_Periodo", Pn_Empresa, "Período", 400, 6);
   EdtDataInicio = ui::New<ui::DateEdit>(this, "EdtDataInicio");
   EdtDataInicio->SetParent(Pn_Empresa);
   EdtDataInicio->SetBounds(450, 3, 90, 21);
-  Lbl_PeriodoA = Rotulo(this, "Lbl_PeriodoA", Pn_Empresa, "a", 545, 6);
+  Lbl_PeriodoA = RotuloDoFiltro(this, "Lbl_PeriodoA", Pn_Empresa, "a", 545, 6);
   EdtDataFinal = ui::New<ui::DateEdit>(this, "EdtDataFinal");
   EdtDataFinal->SetParent(Pn_Empresa);
   EdtDataFinal->SetBounds(560, 3, 90, 21);
 
-  Lbl_Situacao = Rotulo(this, "Lbl_Situacao", Pn_Empresa, "Situação", 8, 41);
+  Lbl_Situacao = RotuloDoFiltro(this, "Lbl_Situacao", Pn_Empresa, "Situação", 8, 41);
   CbAbertos = CaixaSituacao(this, "CbAbertos", Pn_Empresa, "Abertos", 60);
   cbLiberadas = CaixaSituacao(this, "cbLiberadas", Pn_Empresa, "Liberadas", 175);
   CbEncerrada = CaixaSituacao(this, "CbEncerrada", Pn_Empresa, "Recepção Encerrada", 290);
@@ -436,9 +433,17 @@ void TF_OrdemRecebimento::CriaGrade() {
   cxGridBandTV = View_OrdemRecebimento;
 }
 
-core::Variant TF_OrdemRecebimento::EmpresaDaLista() const {
-  if (!Q_Empresa->Active() || Q_Empresa->IsEmpty()) return core::Variant::Null();
-  return Q_Empresa->FieldByName("CODIGO_EMPRESA").Value();
+core::Variant TF_OrdemRecebimento::EmpresaDaLista() const { return recebimento::EmpresaSelecionada(*Q_Empresa); }
+
+recebimento::ListaDeOrdens TF_OrdemRecebimento::DadosParaODetalhe() const {
+  return {.cabecalho = MainTable.get(),
+          .fonteCabecalho = DS_MainTable,
+          .empresas = Q_Empresa.get(),
+          .parametros = Q_Parametros.get(),
+          .parametrosNotaEntrada = Q_NotaEntradaParametro.get(),
+          .loteDevolucao = Q_DevolucaoFisica.get(),
+          .fonteLoteDevolucao = DS_DevolucaoFisica,
+          .grade = View_OrdemRecebimento};
 }
 
 // --- Show, period and reopening -----------------------------------------------------------------
@@ -539,7 +544,7 @@ void TF_OrdemRecebimento::ExecutaDetalhe(const std::function<void()>& acao) {
   // runs the action, or the detail would edit one list's row with the other's
   // header, parameters and lot.
   F_OrdemRecebimento = this;
-  F_OrdemRecebimentoDetalhe = ui::CreateForm<TF_OrdemRecebimentoDetalhe>(this);
+  F_OrdemRecebimentoDetalhe = ui::CreateForm<TF_OrdemRecebimentoDetalhe>(this, DadosParaODetalhe());
   auto libera = [] {
     TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe;
     F_OrdemRecebimentoDetalhe = nullptr;
@@ -629,12 +634,12 @@ void TF_OrdemRecebimento::MainTableAfterInsert(data::DataSet&) {
                                                            condicao, q.FieldByName("CODIGO_ALMOXARIFADO").Value()));
   };
   auto almoxarifadoPadrao = [this, &almoxarifado] {
-    if (ParametroInteiro(*Q_Parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1)
+    if (ParametroDaEmpresa(*Q_Parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1)
       almoxarifado(Q_Parametros->FieldByName("ALMOXARIFADO_PADRAO_RECEPCAO").Value());
   };
-  if (ParametroInteiro(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") != 1) {
+  if (ParametroDaEmpresa(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") != 1) {
     almoxarifadoPadrao();
-  } else if (ParametroInteiro(*Q_ParametroMateriais, "ALMOXARIFADO_RECEP_MATERIAL") != 0) {
+  } else if (ParametroDaEmpresa(*Q_ParametroMateriais, "ALMOXARIFADO_RECEP_MATERIAL") != 0) {
     almoxarifado(Q_ParametroMateriais->FieldByName("ALMOXARIFADO_RECEP_MATERIAL").Value());
   } else {
     almoxarifadoPadrao();
@@ -665,15 +670,9 @@ std::string TF_OrdemRecebimento::TipoRecepcao() const { return Campo("TIPO_RECEP
 
 data::Field& TF_OrdemRecebimento::Campo(const char* nome) const { return MainTable->FieldByName(nome); }
 
-void TF_OrdemRecebimento::MostraAbaDoDetalhe(ui::TabSheet* TF_OrdemRecebimentoDetalhe::*aba) const {
-  if (TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe; detalhe != nullptr)
-    detalhe->PageControl1->SetActivePage(detalhe->*aba);
-}
-
-template <class Edit>
-ui::Control* TF_OrdemRecebimento::EditDoDetalhe(Edit* TF_OrdemRecebimentoDetalhe::*edit) const {
+ui::Control* TF_OrdemRecebimento::MostraNoDetalhe(const char* campo) const {
   TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe;
-  return detalhe != nullptr ? detalhe->*edit : nullptr;
+  return detalhe != nullptr ? detalhe->MostraCampo(campo) : nullptr;
 }
 
 // A devolution takes its date, entity, carrier and plate from its lot;
@@ -695,46 +694,45 @@ void TF_OrdemRecebimento::CopiaLoteDaDevolucao() {
 void TF_OrdemRecebimento::ExigeDataEEntidade() {
   if (Campo("DATA_RECEPCAO").IsNull()) {
     cadastro::Recusa("O campo Data Recepção é obrigatório. Por favor, verifique!",
-                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_DataRecepcao));
+                     MostraNoDetalhe("DATA_RECEPCAO"));
   }
   if (Campo("CODIGO_ENTIDADE").IsNull()) {
     cadastro::Recusa("O campo entidade é obrigatório. Por favor, verifique!",
-                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_Entidade));
+                     MostraNoDetalhe("CODIGO_ENTIDADE"));
   }
 }
 
 // Unless the parameters allow an order without its key, the invoice number
 // (which the detail form takes from the access key) is required and checked.
 void TF_OrdemRecebimento::ExigeNotaDaChave() {
-  if (TipoRecepcao() == "D" || ParametroInteiro(*Q_Parametros, "PERMIT_LIBERAR_OR_SEM_CHAVE_NF") != 0) return;
+  if (TipoRecepcao() == "D" || ParametroDaEmpresa(*Q_Parametros, "PERMIT_LIBERAR_OR_SEM_CHAVE_NF") != 0) return;
   if (core::Trim(Campo("NUMERO_NOTA_ENTRADA").AsString()).empty()) {
     cadastro::Recusa("É necessário informar o número da Chave de Acesso NFe. Por favor, verifique!",
-                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFe));
+                     MostraNoDetalhe("CHAVE_ACESSO_NFE"));
   }
   ValidarNotaEntrada();
 }
 
 void TF_OrdemRecebimento::ExigeOrdemDeCompra() {
   const std::string tipo = TipoRecepcao();
-  if (ParametroInteiro(*Q_Parametros, "OBRIGATORIO_ORDEM_COMPRA") == 1 && tipo.substr(0, 1) != "D" &&
+  if (ParametroDaEmpresa(*Q_Parametros, "OBRIGATORIO_ORDEM_COMPRA") == 1 && tipo.substr(0, 1) != "D" &&
       tipo.substr(0, 1) != "N" && Campo("ANO_ORDEM_COMPRA").IsNull() && Campo("NUMERO_ORDEM_COMPRA").IsNull()) {
     cadastro::Recusa("A ordem de compra é campo obrigatório. Por favor, verifique!",
-                     EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_OrdemCompra));
+                     MostraNoDetalhe("NUMERO_ORDEM_COMPRA"));
   }
 }
 
 void TF_OrdemRecebimento::ExigeAlmoxarifado() {
   if (TipoRecepcao() == "M" || !Campo("CODIGO_ALMOXARIFADO").IsNull()) return;
   Erro("O campo Almoxarifado é obrigatório. Por favor, verifique!");
-  MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbS_ItensReceber);
-  if (ui::Control* edit = EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadrao)) FocaSePossivel(edit);
+  if (ui::Control* edit = MostraNoDetalhe("CODIGO_ALMOXARIFADO")) FocaSePossivel(edit);
   throw core::EAbort();
 }
 
 // Where the parameters require it, a carrier that exists.
 void TF_OrdemRecebimento::ExigeTransportadora() {
   const std::string tipo = TipoRecepcao();
-  if (ParametroInteiro(*Q_Parametros, "OBRIG_INF_TRANSP_RECEPCAO") != 1 || tipo == "R" || tipo == "N") return;
+  if (ParametroDaEmpresa(*Q_Parametros, "OBRIG_INF_TRANSP_RECEPCAO") != 1 || tipo == "R" || tipo == "N") return;
   const double transportadora =
       Campo("SEQUENCIAL_TRANSPORTADORA").IsNull() ? 0 : Campo("SEQUENCIAL_TRANSPORTADORA").AsFloat();
   const bool invalida =
@@ -744,18 +742,17 @@ void TF_OrdemRecebimento::ExigeTransportadora() {
   if (transportadora > 0 && !invalida) return;
   Aviso(transportadora <= 0 ? "ATENÇÃO. É Obrigatório informar a Transportadora. Por favor, verifique!"
                             : "ATENÇÃO! Transportadora inválida. Por favor, verifique!");
-  MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
-  if (ui::Control* edit = EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_Transportadora)) FocaSePossivel(edit);
+  if (ui::Control* edit = MostraNoDetalhe("SEQUENCIAL_TRANSPORTADORA")) FocaSePossivel(edit);
   throw core::EAbort();
 }
 
 void TF_OrdemRecebimento::ExigePlaca() {
   const std::string tipo = TipoRecepcao();
-  if (ParametroInteiro(*Q_Parametros, "SOLICITA_PLACA_RECEPCAO") != 1 || tipo == "R" || tipo == "N" ||
+  if (ParametroDaEmpresa(*Q_Parametros, "SOLICITA_PLACA_RECEPCAO") != 1 || tipo == "R" || tipo == "N" ||
       !core::Trim(Campo("PLACA_VEICULO").AsString()).empty())
     return;
   Erro("É necessário informar a Placa Veículo. Por favor, verifique!");
-  MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSOutrasInformacoes);
+  MostraNoDetalhe("PLACA_VEICULO");
   throw core::EAbort();
 }
 
@@ -766,7 +763,7 @@ void TF_OrdemRecebimento::ExigeEntidadeETransportadoraAtivas() {
     if (EntidadeAtiva(id.IsClear() ? 0 : id.AsFloat()) != 1) {
       cadastro::Recusa(
           "Atenção! Essa Entidade encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ",
-          EditDoDetalhe(&TF_OrdemRecebimentoDetalhe::DBEdt_Entidade));
+          MostraNoDetalhe("CODIGO_ENTIDADE"));
     }
   }
   if (!Campo("SEQUENCIAL_TRANSPORTADORA").IsNull() && Campo("SEQUENCIAL_TRANSPORTADORA").AsFloat() != 0) {
@@ -805,12 +802,12 @@ void TF_OrdemRecebimento::ExigeRastreabilidadeDoAbate() {
   if (Campo("SIF").IsNull()) {
     Erro("Atenção: É necessário que seja informado no cadastro do fornecedor o órgão sanitário e seu respectivo "
          "número (Ex. SIF)!");
-    MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
+    MostraNoDetalhe("SIF");
     throw core::EAbort();
   }
   if (Campo("ID_DESTINO_ABATE").IsNull() && Campo("TIPO_RASTREABILIDADE").AsString() == "A") {
     Erro("O campo Habilitação é obrigatório. Por favor, verifique!");
-    MostraAbaDoDetalhe(&TF_OrdemRecebimentoDetalhe::TbSRastreabilidade);
+    MostraNoDetalhe("ID_DESTINO_ABATE");
     throw core::EAbort();
   }
 }
@@ -827,7 +824,7 @@ void TF_OrdemRecebimento::LimpaRastreabilidadePorPeca() {
 // a supplier homologated today and not revoked, with its purchase order.
 void TF_OrdemRecebimento::ExigeNormativaBrc() {
   if (TipoRecepcao() != "I") return;
-  if (ParametroInteiro(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") == 0) {
+  if (ParametroDaEmpresa(*Q_ParametroMateriais, "UTILIZA_NORMATIVA_BRC") == 0) {
     cadastro::Recusa(
         "Atenção! É necessário informar o campo nos Parâmetros Materiais / Normativa BRC campo Utiliza "
         "Normativa "
@@ -937,16 +934,6 @@ void TF_OrdemRecebimento::Q_DevolucaoFisicaAfterDelete(data::DataSet&) {
 
 // --- Validations ------------------------------------------------------------------------------------------
 
-void TF_OrdemRecebimento::ValidaChaveAcessoNFe(const std::string& chave) {
-  const std::string aparada = core::Trim(chave);
-  if (aparada.empty()) return;
-  const std::string linhas = ConfereChaveAcesso(aparada, 0, "", Hoje(), 55, 0, 0, "");
-  if (linhas.empty()) return;
-  cadastro::Recusa(
-      "Atenção! " + linhas + ". Por favor, verifique!",
-      F_OrdemRecebimentoDetalhe != nullptr ? F_OrdemRecebimentoDetalhe->DBEdt_ChaveAcessoNFe : nullptr);
-}
-
 void TF_OrdemRecebimento::ValidarConsistenciaEntrada() {
   data::Query q("Data_Base");
   q.SQL().SetText(
@@ -988,10 +975,9 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
   q.ParamByName("codigo_entidade").SetValue(MainTable->FieldByName("CODIGO_ENTIDADE").Value());
   q.Open();
   if (q.IsEmpty()) return;
-  TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe;
   if (q.FieldByName("SITUACAO").AsString() == "F") {
     cadastro::Recusa("Documento Inválido! Nota Entrada informada já está Fechada. Por favor, verifique!",
-                     ui::MsgType::Warning, detalhe != nullptr ? detalhe->DBEdt_ChaveAcessoNFe : nullptr);
+                     ui::MsgType::Warning, MostraNoDetalhe("CHAVE_ACESSO_NFE"));
   }
   if (MainTable->FieldByName("DATA_RECEPCAO").Value() != q.FieldByName("DATA_ENTRADA").Value()) {
     cadastro::Recusa(
@@ -1002,7 +988,7 @@ void TF_OrdemRecebimento::ValidarNotaEntrada() {
             " com data de entrada: " + q.FieldByName("DATA_ENTRADA").AsString() +
             "! A data de entrada da nota e a data da recepção física precisam ser as mesmas. Por favor, "
             "verifique!",
-        detalhe != nullptr ? detalhe->DBEdt_DataRecepcao : nullptr);
+        MostraNoDetalhe("DATA_RECEPCAO"));
   }
 }
 

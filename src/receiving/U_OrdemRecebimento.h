@@ -3,11 +3,15 @@
 // period, filtered by situation, and hands the current row to the detail
 // form (U_OrdemRecebimentoDetalhe), which edits MainTable by reference.
 //
-// The list also owns what the detail form and its dialogs read through the
-// global F_OrdemRecebimento: the header query MainTable with its rules
-// before post, the company query, the company parameter queries, the
-// devolution lot of an order of type 'D' (Q_DevolucaoFisica) and the band
-// styles of the grid that colour the detail's situation label.
+// The list also owns what the detail form and its dialogs read: the header
+// query MainTable with its rules before post, the company query, the company
+// parameter queries, the devolution lot of an order of type 'D'
+// (Q_DevolucaoFisica) and the band styles of the grid that colour the
+// detail's situation label. The detail form gets them handed in
+// (recebimento::ListaDeOrdens, U_OrdemRecebimentoRegras) and names nothing of
+// this unit; the item, traceability and pallet dialogs read them through the
+// global F_OrdemRecebimento. Where a header check refuses, the list asks the
+// open detail form to show the field (TF_OrdemRecebimentoDetalhe::MostraCampo).
 //
 // Every rule shows its message and ends with the silent abort (core::EAbort):
 // the post, and with it the detail's save, does not happen and the row stays
@@ -25,6 +29,7 @@
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/StdCtrls.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 
 class TF_OrdemRecebimentoDetalhe;
 
@@ -98,10 +103,6 @@ class TF_OrdemRecebimento : public TF_EntryGrid5 {
   void Q_DevolucaoFisicaBeforeDelete(data::DataSet& dataSet);
   void Q_DevolucaoFisicaAfterDelete(data::DataSet& dataSet);
 
-  //! An access key that is not empty must have 44 digits and a right check
-  //! digit; otherwise the lines found are shown, the key edit is focused and
-  //! the silent abort raised.
-  void ValidaChaveAcessoNFe(const std::string& chave);
   //! Type 'E': the document must be among the unconsumed expected boxes of
   //! the company whose CNPJ is the client's that is the order's entity.
   void ValidarConsistenciaEntrada();
@@ -113,6 +114,8 @@ class TF_OrdemRecebimento : public TF_EntryGrid5 {
 
   //! The company selected in the list (the current row of Q_Empresa).
   core::Variant EmpresaDaLista() const;
+  //! What a detail form of this list is handed: its datasets, sources and grid.
+  recebimento::ListaDeOrdens DadosParaODetalhe() const;
 
  private:
   void ReabreLista();
@@ -140,11 +143,9 @@ class TF_OrdemRecebimento : public TF_EntryGrid5 {
   void AjustaPallet();
   std::string TipoRecepcao() const;
   data::Field& Campo(const char* nome) const;
-  //! Brings a tab sheet of the open detail form to the front (none open: nothing).
-  void MostraAbaDoDetalhe(ui::TabSheet* TF_OrdemRecebimentoDetalhe::*aba) const;
-  //! An edit of the open detail form, nullptr when none is open.
-  template <class Edit>
-  ui::Control* EditDoDetalhe(Edit* TF_OrdemRecebimentoDetalhe::*edit) const;
+  //! Asks the open detail form to show the header field campo (its tab to the
+  //! front) and returns the field's edit to focus; nullptr when no detail is open.
+  ui::Control* MostraNoDetalhe(const char* campo) const;
 };
 
 extern TF_OrdemRecebimento* F_OrdemRecebimento;

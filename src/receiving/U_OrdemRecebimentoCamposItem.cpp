@@ -363,9 +363,8 @@ void TCamposItem::AjustaFormaEntrada(const std::string& forma) {
 }
 
 void TCamposItem::RegraAlmoxarifadoPadrao() {
-  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
-  const bool padrao = parametros.Active() && !parametros.IsEmpty() &&
-                      parametros.FieldByName("UTILIZA_ALMOX_PADRAO_RECEPCAO").AsInteger() == 1;
+  const bool padrao =
+      recebimento::ParametroDaEmpresa(*F_OrdemRecebimento->Q_Parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1;
   Habilita(DBEdt_Almoxarifado, !padrao);
   Btn_Almoxarifado->SetEnabled(!padrao);
 }

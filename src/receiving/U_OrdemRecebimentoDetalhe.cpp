@@ -17,8 +17,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Keys.h"
 #include "receiving/U_KAVRO_Recebimento.h"
-#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalheArquivo.h"
 #include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
@@ -278,9 +279,8 @@ const char* const kSqlBuscaItens =
 
 // --- Construction --------------------------------------------------------------------------------
 
-TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner) : TF_DetailGrid5(owner) {
-  if (F_OrdemRecebimento == nullptr)
-    throw core::Exception("O detalhe da ordem de recebimento precisa da lista de ordens aberta.");
+TF_OrdemRecebimentoDetalhe::TF_OrdemRecebimentoDetalhe(ui::Component* owner, const recebimento::ListaDeOrdens& lista)
+    : TF_DetailGrid5(owner), lista_(lista) {
   SetName("F_OrdemRecebimentoDetalhe");
   SetCaption("Detalhe Ordem de Recebimento");
   CriaConsultas();
@@ -308,7 +308,32 @@ TF_OrdemRecebimentoDetalhe::~TF_OrdemRecebimentoDetalhe() {
 }
 
 data::Query& TF_OrdemRecebimentoDetalhe::Cabecalho() const {
-  return MainTable != nullptr ? *MainTable : *F_OrdemRecebimento->MainTable;
+  return MainTable != nullptr ? *MainTable : *lista_.cabecalho;
+}
+
+ui::Control* TF_OrdemRecebimentoDetalhe::MostraCampo(const std::string& campo) {
+  struct Campo {
+    const char* nome;
+    ui::TabSheet* aba;
+    ui::Control* edit;
+  };
+  const Campo campos[] = {
+      {.nome = "DATA_RECEPCAO", .aba = nullptr, .edit = DBEdt_DataRecepcao},
+      {.nome = "CODIGO_ENTIDADE", .aba = nullptr, .edit = DBEdt_Entidade},
+      {.nome = "CHAVE_ACESSO_NFE", .aba = nullptr, .edit = DBEdt_ChaveAcessoNFe},
+      {.nome = "NUMERO_ORDEM_COMPRA", .aba = nullptr, .edit = DBEdt_OrdemCompra},
+      {.nome = "CODIGO_ALMOXARIFADO", .aba = TbS_ItensReceber, .edit = DBEdt_AlmoxarifadoPadrao},
+      {.nome = "SEQUENCIAL_TRANSPORTADORA", .aba = TbSOutrasInformacoes, .edit = DBEdt_Transportadora},
+      {.nome = "PLACA_VEICULO", .aba = TbSOutrasInformacoes, .edit = DBEdt_PlacaVeiculo},
+      {.nome = "SIF", .aba = TbSRastreabilidade, .edit = DBEdt_Sif},
+      {.nome = "ID_DESTINO_ABATE", .aba = TbSRastreabilidade, .edit = DBEdt_Habilitacao},
+  };
+  for (const Campo& c : campos) {
+    if (campo != c.nome) continue;
+    if (c.aba != nullptr) PageControl1->SetActivePage(c.aba);
+    return c.edit;
+  }
+  return nullptr;
 }
 
 bool TF_OrdemRecebimentoDetalhe::CabecalhoEditando() const {
@@ -467,7 +492,7 @@ void TF_OrdemRecebimentoDetalhe::CriaBarra() {
 }
 
 void TF_OrdemRecebimentoDetalhe::CriaTopo() {
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  data::DataSource* ds = lista_.fonteCabecalho;
   pnlTopo = Cria<ui::Panel>(this, "pnlTopo", this);
   pnlTopo->SetAlign(ui::Align::Top);
   DBText_OrdemRecebimento = CriaLigado<ui::DBText>(this, "DBText_OrdemRecebimento", pnlTopo, ds, "ID_RECEPCAO_PRODUTO");
@@ -493,7 +518,7 @@ void TF_OrdemRecebimentoDetalhe::CriaTopo() {
 }
 
 void TF_OrdemRecebimentoDetalhe::CriaRecepcao() {
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  data::DataSource* ds = lista_.fonteCabecalho;
   DBEdt_Entidade = CriaLigado<ui::DBEdit>(this, "DBEdt_Entidade", pnlRecepcao, ds, "CODIGO_ENTIDADE");
   Btn_Entidade = Botao(this, "Btn_Entidade", pnlRecepcao);
   DBText_NomeEntidade = CriaLigado<ui::DBText>(this, "DBText_NomeEntidade", pnlRecepcao, ds, "NOME_ENTIDADE");
@@ -534,7 +559,7 @@ void TF_OrdemRecebimentoDetalhe::CriaRecepcao() {
 }
 
 void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  data::DataSource* ds = lista_.fonteCabecalho;
   Pn_ItensReceberAlmoxarifado = Cria<ui::Panel>(this, "Pn_ItensReceberAlmoxarifado", TbS_ItensReceber);
   DBEdt_AlmoxarifadoPadrao =
       CriaLigado<ui::DBEdit>(this, "DBEdt_AlmoxarifadoPadrao", Pn_ItensReceberAlmoxarifado, ds, "CODIGO_ALMOXARIFADO");
@@ -606,7 +631,7 @@ void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
 }
 
 void TF_OrdemRecebimentoDetalhe::CriaOutrasInformacoes() {
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  data::DataSource* ds = lista_.fonteCabecalho;
   DBEdt_Transportadora =
       CriaLigado<ui::DBEdit>(this, "DBEdt_Transportadora", TbSOutrasInformacoes, ds, "SEQUENCIAL_TRANSPORTADORA");
   Btn_Transportadora = Botao(this, "Btn_Transportadora", TbSOutrasInformacoes);
@@ -640,17 +665,9 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
   btn_layoutExp->SetHint("Imprime Modelo Padrão de Layout Arquivo Utilizado no Fornecedor");
   btn_layoutExp->OnClick = [this](ui::Component* s) { btn_layoutExpClick(s); };
 
-  ViewFechamento = Cria<ui::GridBandedView>(this, "ViewFechamento", TbSConsultaFechamento);
-  ViewFechamento->SetDataSource(DS_ConferenciaFechamento);
-  ViewFechamento->Editing = false;
-  for (const char* b : {"", "Programado", "Recebido"}) ViewFechamento->Bands.emplace_back(b);
+  ViewFechamento = CriaVisaoFechamento("ViewFechamento", TbSConsultaFechamento);
   cadastro::CriaColunas(*ViewFechamento,
-                        {{"ViewFechamentoProduto", "Produto", "CODIGO_PRODUTO", 0},
-                         {"ViewFechamentoDescricao", "Descrição", "DESCRICAO_PRODUTO", 0},
-                         {"ViewFechamentoForma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
-                         {"ViewFechamentoDestino", "Destino", "DESCRICAO_DESTINO", 0},
-                         {"ViewFechamentoEndereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
-                         {"ViewFechamentoPesoProgramado", "Quantidade", "PESO_PROGRAMADO", 1},
+                        {{"ViewFechamentoPesoProgramado", "Quantidade", "PESO_PROGRAMADO", 1},
                          {"ViewFechamentoUndProgramado", "Und.", "UNIDADE", 1},
                          {"ViewFechamentoVolumesProgramado", "Volumes", "QUANTIDADE_PROGRAMADA", 1},
                          {"ViewFechamentoPeso", "Quantidade", "PESO", 2},
@@ -658,8 +675,22 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
                          {"ViewFechamentoVolumes", "Volumes", "QUANTIDADE", 2}});
 }
 
+ui::GridBandedView* TF_OrdemRecebimentoDetalhe::CriaVisaoFechamento(const std::string& nome, ui::Control* aba) {
+  auto* visao = Cria<ui::GridBandedView>(this, nome.c_str(), aba);
+  visao->SetDataSource(DS_ConferenciaFechamento);
+  visao->Editing = false;
+  for (const char* b : {"", "Programado", "Recebido"}) visao->Bands.emplace_back(b);
+  cadastro::CriaColunas(
+      *visao, {{.nome = nome + "Produto", .legenda = "Produto", .campo = "CODIGO_PRODUTO"},
+               {.nome = nome + "Descricao", .legenda = "Descrição", .campo = "DESCRICAO_PRODUTO"},
+               {.nome = nome + "Forma", .legenda = "Forma", .campo = "DESCRICAO_FORMA_ENTRADA"},
+               {.nome = nome + "Destino", .legenda = "Destino", .campo = "DESCRICAO_DESTINO"},
+               {.nome = nome + "Endereco", .legenda = "Endereço", .campo = "DESCRICAO_CAMARA_ENDERECO"}});
+  return visao;
+}
+
 void TF_OrdemRecebimentoDetalhe::CriaRastreabilidade() {
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  data::DataSource* ds = lista_.fonteCabecalho;
   ui::Control* aba = TbSRastreabilidade;
   ChkUtilizaRastreabilidade =
       CriaLigado<ui::DBCheckBox>(this, "ChkUtilizaRastreabilidade", aba, ds, "UTILIZA_RASTREABILIDADE_ABATE");
@@ -781,9 +812,7 @@ void TF_OrdemRecebimentoDetalhe::LigaTeclasF3() {
 void TF_OrdemRecebimentoDetalhe::FormCreate(ui::Component* sender) {
   TF_DetailGrid5::FormCreate(sender);
   PageControl1->SetActivePage(TbS_ItensReceber);
-  const bool padrao =
-      F_OrdemRecebimento->Q_Parametros->Active() && !F_OrdemRecebimento->Q_Parametros->IsEmpty() &&
-      F_OrdemRecebimento->Q_Parametros->FieldByName("UTILIZA_ALMOX_PADRAO_RECEPCAO").AsInteger() == 1;
+  const bool padrao = recebimento::ParametroDaEmpresa(*lista_.parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1;
   Pn_ItensReceberAlmoxarifado->SetEnabled(!padrao);
   Btn_AlmoxarifadoPadrao->SetEnabled(!padrao);
   GB_ItensNaoProgramados->SetVisible(false);
@@ -810,9 +839,7 @@ void TF_OrdemRecebimentoDetalhe::FormShow(ui::Component* sender) {
     Q_RastreabilidadeAbate->Open();
   }
   // The default storage is the company's when the parameters impose it.
-  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
-  const bool padrao = parametros.Active() && !parametros.IsEmpty() &&
-                      parametros.FieldByName("UTILIZA_ALMOX_PADRAO_RECEPCAO").AsInteger() == 1;
+  const bool padrao = recebimento::ParametroDaEmpresa(*lista_.parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1;
   DBEdt_AlmoxarifadoPadrao->SetEnabled(!padrao);
   Btn_AlmoxarifadoPadrao->SetEnabled(!padrao);
   DBEdt_AlmoxarifadoPadrao->SetColor(CorEdicao(!padrao));
@@ -886,7 +913,7 @@ void TF_OrdemRecebimentoDetalhe::DBLookupComboBox1CloseUp(ui::Component*) {
 }
 
 void TF_OrdemRecebimentoDetalhe::ExibeComponentesTipo(const std::string& tipo) {
-  data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
+  data::Query& lote = *lista_.loteDevolucao;
   if (tipo != "D") {
     pnlRecepcao->SetParent(pnlFormaEntrada);
     pnlDevolucao->SetParent(tbDevolucao);
@@ -986,10 +1013,7 @@ void TF_OrdemRecebimentoDetalhe::HabilitaEdicao(bool editavel) {
 
 void TF_OrdemRecebimentoDetalhe::HabilitaChaveEntidade() {
   const data::Query& c = Cabecalho();
-  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
-  const int semChave = parametros.Active() && !parametros.IsEmpty()
-                           ? parametros.FieldByName("PERMIT_LIBERAR_OR_SEM_CHAVE_NF").AsInteger()
-                           : 0;
+  const int semChave = recebimento::ParametroDaEmpresa(*lista_.parametros, "PERMIT_LIBERAR_OR_SEM_CHAVE_NF");
   const std::string situacao = c.FieldByName("SITUACAO").AsString();
   if (semChave != 0 && (situacao == "Aberta" || situacao == "Liberada") &&
       core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
@@ -1017,10 +1041,10 @@ void TF_OrdemRecebimentoDetalhe::AtualizaCorSituacao() {
   const std::string situacao = Cabecalho().FieldByName("SITUACAO").AsString();
   const std::string banda =
       situacao == "Encerrada" ? "Encerramento" : situacao == "Finalizada" ? "Finalização" : "Ordem de Recebimento";
-  for (const ui::GridBand& b : F_OrdemRecebimento->View_OrdemRecebimento->Bands) {
+  const ui::GridBandedView& grade = *lista_.grade;
+  for (const ui::GridBand& b : grade.Bands) {
     if (b.Caption == banda) {
-      DBText_SituacaoRecebimento->SetColor(b.HasHeaderStyle ? b.HeaderStyle.Color
-                                                            : F_OrdemRecebimento->View_OrdemRecebimento->HeaderStyle.Color);
+      DBText_SituacaoRecebimento->SetColor(b.HasHeaderStyle ? b.HeaderStyle.Color : grade.HeaderStyle.Color);
       return;
     }
   }
@@ -1176,7 +1200,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_AlmoxarifadoPadraoClick(ui::Component* send
   FocaSePossivel(edit);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\" FROM KAVRO_MAT.V_ALMOXARIFADO WHERE CODIGO_EMPRESA = " +
-          Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
+          Inteiro(recebimento::EmpresaSelecionada(*lista_.empresas)),
       2, 1, 1, pgWordSearch, "");
   if (valor.IsClear()) return;
   Cabecalho().FieldByName("CODIGO_ALMOXARIFADO").SetValue(valor);
@@ -1290,7 +1314,7 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_ChaveAcessoNFeExit(ui::Component*) {
   // A refused key ends here with its message: the fields keep the state
   // they had.
   if (!valor.empty() && !chave.empty()) {
-    F_OrdemRecebimento->ValidaChaveAcessoNFe(valor);
+    recebimento::ValidaChaveAcessoNFe(valor, DBEdt_ChaveAcessoNFe);
     if (core::Trim(c.FieldByName("TIPO_RECEPCAO").AsString()) != "N")
       PreencheDadosChaveAcesso(valor);
     else
@@ -1393,9 +1417,8 @@ void TF_OrdemRecebimentoDetalhe::PreencheDadosChaveAcessoCancelamento(const std:
 
   const std::string notaSaida = c.FieldByName("NOTA_SAIDA").AsString();
   if (notaSaida.empty()) return;
-  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
-  const bool exigeAutorizada = parametros.Active() && !parametros.IsEmpty() &&
-                               parametros.FieldByName("EXIGE_RECEPCAO_CANCELAMENTO").AsInteger() == 1;
+  const bool exigeAutorizada =
+      recebimento::ParametroDaEmpresa(*lista_.parametros, "EXIGE_RECEPCAO_CANCELAMENTO") == 1;
   data::Query q("Data_Base");
   q.SQL().SetText(std::string(
                       "SELECT NS.NOTA_SAIDA, NS.SERIE, NS.SEQUENCIAL_NOTA_SAIDA\n"
@@ -1451,7 +1474,7 @@ void TF_OrdemRecebimentoDetalhe::DBEdt_AlmoxarifadoPadraoExit(ui::Component* sen
   }
   const core::Variant nome =
       BuscaValor("KAVRO_MAT.V_ALMOXARIFADO", "Nome", "Codigo_Almoxarifado",
-                 "CODIGO_EMPRESA = " + Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
+                 "CODIGO_EMPRESA = " + Inteiro(recebimento::EmpresaSelecionada(*lista_.empresas)),
                  c.FieldByName("CODIGO_ALMOXARIFADO").Value());
   if (nome.IsClear()) {
     Erro("Atenção! Almoxarifado não cadastrado ou inativo no sistema! ");
@@ -1637,4 +1660,53 @@ void TF_OrdemRecebimentoDetalhe::ValidaArquivoImportado(double codigoFornecedor,
                    " do Fornecedor usando dados do arquivo, e o arquivo não foi importado! Para prosseguir, "
                    "realize a importação "
                    "do arquivo");
+}
+
+// --- Supplier file buttons ------------------------------------------------------------------------------
+
+namespace {
+
+//! The import's checks before anything is created: the NF-e access key, the
+//! default storage, and a series that reads as a number (the import stamps
+//! the expected boxes with the series as a number, and the order finds them
+//! by it: a series such as "A1" would give boxes no view of the order finds).
+void ValidaImportacao(TF_OrdemRecebimentoDetalhe& f) {
+  const data::Query& c = f.Cabecalho();
+  if (core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
+    cadastro::Recusa("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe",
+                     f.DBEdt_ChaveAcessoNFe);
+  }
+  if (core::Trim(c.FieldByName("CODIGO_ALMOXARIFADO").AsString()).empty()) {
+    cadastro::Recusa(
+        "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique "
+        "a aba \"Itens a Receber\".");
+  }
+  const std::string serie = core::Trim(c.FieldByName("SERIE").AsString());
+  double numero = 0;
+  if (!serie.empty() && !core::TryStrToFloat(serie, numero)) {
+    cadastro::Recusa("A Série \"" + serie +
+                     "\" da Nota Fiscal não é numérica: o arquivo do fornecedor não pode ser importado para esta "
+                     "Ordem de Recebimento. Por favor, verifique!");
+  }
+}
+
+//! The routine the file import registered, or the refusal when none is.
+template <class Rotina>
+const Rotina& Registrada(const Rotina& rotina) {
+  if (!rotina) throw core::Exception(recebimento::kTextoArquivoIndisponivel);
+  return rotina;
+}
+
+}  // namespace
+
+void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
+  ValidaImportacao(*this);
+  VerificaFormaRecepcaoFornecedor();
+  Registrada(recebimento::ArquivoDaOrdemRegistrado().importa)(*this);
+}
+
+void TF_OrdemRecebimentoDetalhe::btn_layoutExpClick(ui::Component*) {
+  VerificaFormaRecepcaoFornecedor();
+  recebimento::ExigeLayoutArquivo(idLayoutArquivo);
+  Registrada(recebimento::ArquivoDaOrdemRegistrado().visualizaLayout)(this, idLayoutArquivo);
 }

@@ -1,6 +1,9 @@
 // U_OrdemRecebimentoDetalhe: the modal edit form of one receiving order. The
 // list (U_OrdemRecebimento) creates one per new, alter or delete action and
-// hands it its MainTable: "the header" below is that query's current row.
+// hands it what the detail reads of the list (recebimento::ListaDeOrdens):
+// "the header" below is the current row of the list's MainTable. The detail
+// names nothing of the list's unit; the list asks it to show a header field
+// it refused (MostraCampo).
 //
 // This unit holds the form's structure and datasets; its create, show, close
 // and save; how the order type and state switch the form (component sets,
@@ -28,6 +31,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/GridView.h"
 #include "platform/ui/StdCtrls.h"
+#include "receiving/U_OrdemRecebimentoRastreados.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 
 namespace planilha {
 class Planilha;
@@ -35,7 +40,8 @@ class Planilha;
 
 class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
  public:
-  explicit TF_OrdemRecebimentoDetalhe(ui::Component* owner = nullptr);
+  //! lista: what the list that creates the form hands it; it outlives the form.
+  TF_OrdemRecebimentoDetalhe(ui::Component* owner, const recebimento::ListaDeOrdens& lista);
   ~TF_OrdemRecebimentoDetalhe() override;
   UI_CLASS_NAME("TF_OrdemRecebimentoDetalhe")
 
@@ -254,16 +260,16 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void Btn_ModificaItensNaoProgramadosClick(ui::Component* sender);
   void Btn_ExcluirItensNaoProgramadosClick(ui::Component* sender);
   void btnImportarItensClick(ui::Component* sender);
-  //! Previews the field list of the file layout that applies to the order
-  //! (defined with the layout forms, src/fileimport/U_OrdemRecebimentoDetalheLayout.cpp).
+  //! Previews the field list of the file layout that applies to the order, through
+  //! the routine the file import registered (U_OrdemRecebimentoDetalheArquivo).
   void btn_layoutExpClick(ui::Component* sender);
   //! Release to the floor or its undo, by the button's caption (U_OrdemRecebimentoDetalheLiberacao).
   void B_LiberarRecepcaoClick(ui::Component* sender);
   //! The controls that follow the release state (editing, situation colour,
   //! traceability buttons of a purchase order), after a release, its undo or a No.
   void AtualizaTelaDaLiberacao();
-  //! The supplier file import on the order's batch (defined with the import
-  //! forms, src/fileimport/U_OrdemRecebimentoDetalheImportacao.cpp).
+  //! The supplier file import on the order's batch: the order's checks, then the
+  //! routine the file import registered (U_OrdemRecebimentoDetalheArquivo).
   void btn_importarClick(ui::Component* sender);
   //! Closing from the office or its undo, by the button's caption; each in one transaction
   //! (U_OrdemRecebimentoDetalheEncerramento).
@@ -324,8 +330,9 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   //! The traceability tab's enabling and visibility for the order.
   void ConfiguraRastreabilidade(bool Utiliza);
   // Traceability rows (U_OrdemRecebimentoDetalheRastreabilidade).
-  //! NVL(MAX(SEQUENCIA_ABATE), 0) + 1 over the order's saved rows; 1 without a result row.
-  double RetornaUltimoSequenciaRastreabilidade(double P_Id_Recepcao_Produto);
+  //! What the row dialog of the traced rows is handed: the header, the traced
+  //! rows with their source, and the rows' insert for its copies.
+  recebimento::LinhaRastreada DadosDaLinhaRastreada() const;
   void Btn_AdicionaRastreabilidadeClick(ui::Component* sender);
   void Btn_ModificaRasteabilidadeClick(ui::Component* sender);
   //! Deletes the marked rows through key set 99 in one statement; imported
@@ -344,13 +351,6 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void Q_RastreabilidadeAbateAfterScroll(data::DataSet& dataSet);
   //! The shared lookup of a traceability grid column, by the column's name.
   void PesquisaColunaRastreabilidade(const std::string& coluna);
-  //! The traced rows' lookup statements, shared by the grid and the row
-  //! dialog: products (only carcass sides, 'CCO', for type 'A'), species,
-  //! ages and races.
-  static std::string SqlPesquisaProduto(const std::string& tipoRastreabilidade);
-  static std::string SqlPesquisaEspecie();
-  static std::string SqlPesquisaIdade();
-  static std::string SqlPesquisaRaca();
   void ViewRastreabilidadeCustomDrawCell(ui::GridView& view, const ui::GridCell& cell, ui::CellStyle& style);
 
   // Traceability spreadsheet import (U_OrdemRecebimentoDetalheImportaRastreados).
@@ -409,8 +409,19 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
 
   //! The header: the list's MainTable.
   data::Query& Cabecalho() const;
+  //! What the list that created the form handed it.
+  const recebimento::ListaDeOrdens& Lista() const { return lista_; }
+  //! Shows the person the header field campo that a check refused: the tab
+  //! sheet it is edited on comes to the front (a field of the header block
+  //! sits on none) and its edit is returned for the caller to focus; nullptr
+  //! for a field the form does not show. Fields: DATA_RECEPCAO,
+  //! CODIGO_ENTIDADE, CHAVE_ACESSO_NFE, NUMERO_ORDEM_COMPRA,
+  //! CODIGO_ALMOXARIFADO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO, SIF and
+  //! ID_DESTINO_ABATE (the last two on the traceability tab).
+  ui::Control* MostraCampo(const std::string& campo);
 
  private:
+  recebimento::ListaDeOrdens lista_;
   double FformaRecepcaoFornecedor = 0;
   void CriaBarra();
   void CriaTopo();
@@ -422,6 +433,10 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void CriaDevolucao();
   //! The views' buttons and band colours.
   void CriaConferencia();
+  //! A closing view over DS_ConferenciaFechamento named nome on aba: the bands
+  //! "", "Programado" and "Recebido" and the product, description, entry
+  //! mode, destination and address columns; the caller adds the two parts'.
+  ui::GridBandedView* CriaVisaoFechamento(const std::string& nome, ui::Control* aba);
   //! The devolution lookups' common steps over the statement offered.
   void PesquisaDevolucao(ui::DBEdit* edit, const std::string& sql, int resultado, int campo, int operador);
   void ValidaBoletimDevolucao();

@@ -1,7 +1,8 @@
 // U_OrdemRecebimentoDetalheComponentes: how the receiving-order detail form's
 // units build their components: a control on a parent, bound to a field, a
-// button, a caption that focuses its control, a tab sheet. Shared by the
-// form's units only. UI thread only.
+// button, a caption that focuses its control, a tab sheet, the product strip
+// of the windows over one product's boxes. Shared by the form's units and
+// those windows only. UI thread only.
 #pragma once
 
 #include "platform/data/DataSource.h"
@@ -50,6 +51,24 @@ inline ui::TabSheet* Aba(ui::Component* owner, const char* nome, ui::PageControl
   t->SetPageControl(pc);
   t->SetCaption(legenda);
   return t;
+}
+
+//! The strip on top of a window over one product's boxes: the panel
+//! "Panel_Produto" aligned to the top, the caption "Produto :" and the text
+//! "DBText_Produto" over campo of fonte.
+struct FaixaProduto {
+  ui::Panel* painel;
+  ui::DBText* texto;
+};
+
+inline FaixaProduto CriaFaixaProduto(ui::Control* janela, data::DataSource* fonte, const char* campo) {
+  auto* painel = Cria<ui::Panel>(janela, "Panel_Produto", janela);
+  painel->SetAlign(ui::Align::Top);
+  Cria<ui::Label>(janela, "Lbl_Produto", painel)->SetCaption("Produto :");
+  auto* texto = Cria<ui::DBText>(janela, "DBText_Produto", painel);
+  texto->SetDataSource(fonte);
+  texto->SetDataField(campo);
+  return {.painel = painel, .texto = texto};
 }
 
 }  // namespace detalhe

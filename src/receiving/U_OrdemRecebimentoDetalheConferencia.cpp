@@ -7,8 +7,8 @@
 // is freed also when opening its query fails.
 #include "framework/Consulta.h"
 #include "platform/ui/Application.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 #include "receiving/U_OrdemRecebimentoDetalheConsistenciaItem.h"
 #include "receiving/U_OrdemRecebimentoDetalheFechamentoItem.h"
 
@@ -32,8 +32,7 @@ core::Variant LinhaAtual(data::Query& visao, const char* campo) {
 }
 
 //! The header style of the list grid's band captioned legenda; the view's header style when it has none.
-ui::CellStyle EstiloDaLista(const char* legenda) {
-  const ui::GridView& lista = *F_OrdemRecebimento->View_OrdemRecebimento;
+ui::CellStyle EstiloDaLista(const ui::GridView& lista, const char* legenda) {
   for (const ui::GridBand& b : lista.Bands)
     if (b.Caption == legenda && b.HasHeaderStyle) return b.HeaderStyle;
   return lista.HeaderStyle;
@@ -62,8 +61,8 @@ void TF_OrdemRecebimentoDetalhe::CriaConferencia() {
 
   // What was expected or programmed, and what was read or received, in the
   // list's closing and finishing colours.
-  const ui::CellStyle esperado = EstiloDaLista("Encerramento");
-  const ui::CellStyle recebido = EstiloDaLista("Finalização");
+  const ui::CellStyle esperado = EstiloDaLista(*Lista().grade, "Encerramento");
+  const ui::CellStyle recebido = EstiloDaLista(*Lista().grade, "Finalização");
   for (ui::GridBandedView* v : {View_ConsistenciaLeitura, ViewFechamento, cxGridDBBandedTableView1}) {
     v->Bands[1].HasHeaderStyle = true;
     v->Bands[1].HeaderStyle = esperado;
@@ -99,7 +98,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_DetalheRecepcaoClick(ui::Component*) {
   // The parameters are the list's company's, not the order's.
   data::Query& p = *janela.Q_Parametros;
   p.Close();
-  p.ParamByName("CODIGO_EMPRESA").SetValue(F_OrdemRecebimento->EmpresaDaLista());
+  p.ParamByName("CODIGO_EMPRESA").SetValue(recebimento::EmpresaSelecionada(*Lista().empresas));
   p.ParamByName("TIPO_RECEPCAO").SetValue(c.FieldByName("TIPO_RECEPCAO").Value());
   p.Open();
   data::Query& q = *janela.Q_Item_Recepcao;

@@ -2,6 +2,7 @@
 
 #include "framework/ColunasDaGrade.h"
 #include "framework/Consulta.h"
+#include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 
 TF_OrdemRecebimentoDetalheConsistenciaItem* F_OrdemRecebimentoDetalheConsistenciaItem = nullptr;
@@ -37,16 +38,9 @@ TF_OrdemRecebimentoDetalheConsistenciaItem::TF_OrdemRecebimentoDetalheConsistenc
   DS_Item_Recepcao = ui::New<ui::DataSourceComponent>(this, "DS_Item_Recepcao", Q_Item_Recepcao.get());
   Q_Parametros = recebimento::ParametrosDaOrdem();
 
-  Panel_Produto = ui::New<ui::Panel>(this, "Panel_Produto");
-  Panel_Produto->SetParent(this);
-  Panel_Produto->SetAlign(ui::Align::Top);
-  auto* rotulo = ui::New<ui::Label>(this, "Lbl_Produto");
-  rotulo->SetParent(Panel_Produto);
-  rotulo->SetCaption("Produto :");
-  DBText_Produto = ui::New<ui::DBText>(this, "DBText_Produto");
-  DBText_Produto->SetParent(Panel_Produto);
-  DBText_Produto->SetDataSource(DS_Item_Recepcao);
-  DBText_Produto->SetDataField("DESCRICAO_PRODUTO");
+  const detalhe::FaixaProduto produto = detalhe::CriaFaixaProduto(this, DS_Item_Recepcao, "DESCRICAO_PRODUTO");
+  Panel_Produto = produto.painel;
+  DBText_Produto = produto.texto;
 
   View_ConsistenciaLeitura = ui::New<ui::GridBandedView>(this, "View_ConsistenciaLeitura");
   View_ConsistenciaLeitura->SetParent(this);

@@ -14,7 +14,6 @@
 #include "framework/Recusa.h"
 #include "platform/core/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
@@ -53,8 +52,8 @@ const char* const kSqlVeiculo =
     "  FROM KAVRO_FRO.EQUIPAMENTO E\n"
     " WHERE E.CODIGO_EQUIPAMENTO = :CODIGO_EQUIPAMENTO";
 
-//! The devolution lot: the list's Q_DevolucaoFisica.
-data::Query& Lote() { return *F_OrdemRecebimento->Q_DevolucaoFisica; }
+//! The devolution lot: the list's Q_DevolucaoFisica, as the open detail form has it.
+data::Query& Lote() { return *F_OrdemRecebimentoDetalhe->Lista().loteDevolucao; }
 
 //! The lot ready to take a value: put into edit unless it is in edit or insert.
 data::Query& LoteEmEdicao() {
@@ -69,8 +68,8 @@ std::string Inteiro(const core::Variant& v) { return recebimento::Inteiro(v); }
 }  // namespace
 
 void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
-  data::DataSource* lote = F_OrdemRecebimento->DS_DevolucaoFisica;
-  data::DataSource* ds = F_OrdemRecebimento->DS_MainTable;
+  data::DataSource* lote = Lista().fonteLoteDevolucao;
+  data::DataSource* ds = Lista().fonteCabecalho;
   ui::Control* p = pnlDevolucao;
   Q_Boletim->SQL().SetText(kSqlBoletim);
 
@@ -162,17 +161,9 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
   Rotulo(this, "lblDevolucaoPlaca", "Placa", edtDevolucaoPlaca);
 
   // "Fechamento": the closing view with the weights only.
-  cxGridDBBandedTableView1 = Cria<ui::GridBandedView>(this, "cxGridDBBandedTableView1", tbFechamentoDevolucao);
-  cxGridDBBandedTableView1->SetDataSource(DS_ConferenciaFechamento);
-  cxGridDBBandedTableView1->Editing = false;
-  for (const char* b : {"", "Programado", "Recebido"}) cxGridDBBandedTableView1->Bands.emplace_back(b);
+  cxGridDBBandedTableView1 = CriaVisaoFechamento("cxGridDBBandedTableView1", tbFechamentoDevolucao);
   cadastro::CriaColunas(*cxGridDBBandedTableView1,
-                        {{"cxGridDBBandedTableView1Produto", "Produto", "CODIGO_PRODUTO", 0},
-                         {"cxGridDBBandedTableView1Descricao", "Descrição", "DESCRICAO_PRODUTO", 0},
-                         {"cxGridDBBandedTableView1Forma", "Forma", "DESCRICAO_FORMA_ENTRADA", 0},
-                         {"cxGridDBBandedTableView1Destino", "Destino", "DESCRICAO_DESTINO", 0},
-                         {"cxGridDBBandedTableView1Endereco", "Endereço", "DESCRICAO_CAMARA_ENDERECO", 0},
-                         {"cxGridDBBandedTableView1PesoProgramado", "Peso", "PESO_PROGRAMADO", 1},
+                        {{"cxGridDBBandedTableView1PesoProgramado", "Peso", "PESO_PROGRAMADO", 1},
                          {"cxGridDBBandedTableView1Peso", "Peso", "PESO", 2}});
 
   btnDevolucaoBO->OnClick = [this](ui::Component* s) { btnDevolucaoBOClick(s); };

@@ -22,8 +22,8 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_KAVRO_Recebimento.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
@@ -139,12 +139,6 @@ std::string TextoData(const data::Field& f) {
   return f.IsNull() ? std::string() : core::FormatDateTime("dd/mm/yyyy", f.AsDateTime());
 }
 
-//! The list's company parameter, 0 when the parameters are not open.
-int ParametroDaLista(const char* nome) {
-  data::Query& p = *F_OrdemRecebimento->Q_Parametros;
-  return p.Active() && !p.IsEmpty() ? p.FieldByName(nome).AsInteger() : 0;
-}
-
 }  // namespace
 
 void TF_OrdemRecebimentoDetalhe::CriaEncerramento() {
@@ -195,7 +189,7 @@ void TF_OrdemRecebimentoDetalhe::EncerraRecepcao() {
 
 void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
   const data::Query& c = Cabecalho();
-  const bool registraLeitura = ParametroDaLista("ATIVA_CONTROLE_LOG_ETIQUETA") == 1;
+  const bool registraLeitura = recebimento::ParametroDaEmpresa(*Lista().parametros, "ATIVA_CONTROLE_LOG_ETIQUETA") == 1;
   const std::string terminal = NomeEstacao();
   const std::string chave = c.FieldByName("ID_RECEPCAO_PRODUTO").AsString();
   const std::string usuario = GetUsuarioBanco();
@@ -349,7 +343,7 @@ void TF_OrdemRecebimentoDetalhe::EstornaItemRecepcao(const std::string& tipo, co
 }
 
 void TF_OrdemRecebimentoDetalhe::AtualizaOrdemRecebimento() {
-  data::Query& notas = *F_OrdemRecebimento->Q_NotaEntradaParametro;
+  data::Query& notas = *Lista().parametrosNotaEntrada;
   notas.Close();
   notas.Open();
   data::Query& c = Cabecalho();

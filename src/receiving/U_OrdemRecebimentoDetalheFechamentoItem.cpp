@@ -2,6 +2,7 @@
 
 #include "framework/ColunasDaGrade.h"
 #include "framework/Consulta.h"
+#include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 
 TF_OrdemRecebimentoDetalheFechamentoItem* F_OrdemRecebimentoDetalheFechamentoItem = nullptr;
@@ -84,8 +85,8 @@ ui::DBText* Total(ui::Component* dono, ui::Panel* painel, data::DataSource* ds, 
   return t;
 }
 
-bool Ligado(data::Query& parametros, const char* campo) {
-  return parametros.Active() && !parametros.IsEmpty() && parametros.FieldByName(campo).AsInteger() == 1;
+bool Ligado(const data::Query& parametros, const char* campo) {
+  return recebimento::ParametroDaEmpresa(parametros, campo) == 1;
 }
 
 }  // namespace
@@ -107,16 +108,9 @@ TF_OrdemRecebimentoDetalheFechamentoItem::TF_OrdemRecebimentoDetalheFechamentoIt
   DS_Item_Recepcao = ui::New<ui::DataSourceComponent>(this, "DS_Item_Recepcao", Q_Item_Recepcao.get());
   Q_Parametros = recebimento::ParametrosDaOrdem();
 
-  Panel_Produto = ui::New<ui::Panel>(this, "Panel_Produto");
-  Panel_Produto->SetParent(this);
-  Panel_Produto->SetAlign(ui::Align::Top);
-  auto* rotulo = ui::New<ui::Label>(this, "Lbl_Produto");
-  rotulo->SetParent(Panel_Produto);
-  rotulo->SetCaption("Produto :");
-  DBText_Produto = ui::New<ui::DBText>(this, "DBText_Produto");
-  DBText_Produto->SetParent(Panel_Produto);
-  DBText_Produto->SetDataSource(DS_Item_Recepcao);
-  DBText_Produto->SetDataField("CODIGO_DESCRICAO_PRODUTO");
+  const detalhe::FaixaProduto produto = detalhe::CriaFaixaProduto(this, DS_Item_Recepcao, "CODIGO_DESCRICAO_PRODUTO");
+  Panel_Produto = produto.painel;
+  DBText_Produto = produto.texto;
 
   Panel_Totais = ui::New<ui::Panel>(this, "Panel_Totais");
   Panel_Totais->SetParent(this);

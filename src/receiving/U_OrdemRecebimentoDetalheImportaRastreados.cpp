@@ -23,7 +23,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/LeitorPlanilha.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"

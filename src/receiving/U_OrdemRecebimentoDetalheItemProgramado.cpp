@@ -140,9 +140,8 @@ void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
   // "Ignorar peso padrão" only for a product of standard weight, shown when the company allows it.
   chkIgnorarPesoPadrao->SetEnabled(d.FieldByName("PERMITE_PESO_PADRAO").AsInteger() == 1 &&
                                    DBEdt_CodigoProduto->Enabled());
-  data::Query& parametros = *F_OrdemRecebimento->Q_Parametros;
-  chkIgnorarPesoPadrao->SetVisible(parametros.Active() && !parametros.IsEmpty() &&
-                                   parametros.FieldByName("PERMITE_REC_PROD_PESO_PADRAO").AsInteger() == 1);
+  chkIgnorarPesoPadrao->SetVisible(
+      recebimento::ParametroDaEmpresa(*F_OrdemRecebimento->Q_Parametros, "PERMITE_REC_PROD_PESO_PADRAO") == 1);
   // A supplier read by the reader fixes the entry mode. Viewing keeps the entry mode as stored and the group disabled: selecting in it
   // would put the item of a released or closed order into edit.
   const bool leitor = F_OrdemRecebimentoDetalhe->VerificaFormaRecepcaoFornecedor();

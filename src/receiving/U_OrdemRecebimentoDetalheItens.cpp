@@ -5,6 +5,7 @@
 // occurrence report. Item rows are written by the dialogs' own saves; the
 // detail's save writes only the header.
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "framework/Recusa.h"
@@ -13,7 +14,6 @@
 #include "platform/core/Text.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Application.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheFormaEntrada.h"
 #include "receiving/U_OrdemRecebimentoDetalheGerarItens.h"
@@ -175,6 +175,21 @@ void TF_OrdemRecebimentoDetalhe::ExecutaEPreGrava(const std::function<void()>& a
 
 // --- Buttons -------------------------------------------------------------------------------------
 
+namespace {
+//! After a programmed item was added or deleted: modify and delete while
+//! items remain, the items' import from the NF-e only while none does, the
+//! pallets while some do.
+void AtualizaBotoesItensProgramados(TF_OrdemRecebimentoDetalhe& f) {
+  const bool temItens = !f.Q_RecepcaoItemProgramado->IsEmpty();
+  for (ui::SpeedButton* b : {f.Btn_ExcluirItensProgramados, f.Btn_ExcluirItensProgramadosDev,
+                             f.Btn_ModificaItensProgramados, f.Btn_ModificaItensProgramadosDev})
+    b->SetEnabled(temItens);
+  f.btnImportarItens->SetEnabled(!temItens);
+  f.btnImportarItensDev->SetEnabled(!temItens);
+  f.btnGerarPallets->SetEnabled(temItens);
+}
+}  // namespace
+
 void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component*) {
   if (core::Trim(DBEdt_AlmoxarifadoPadrao->Text()).empty()) {
     cadastro::Recusa("Atenção! Informe o Almoxarifado Padrão! ", ui::MsgType::Warning,
@@ -189,13 +204,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component
         {
           Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado};
         }
-        const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
-        for (ui::SpeedButton* b : {f->Btn_ExcluirItensProgramados, f->Btn_ExcluirItensProgramadosDev,
-                                   f->Btn_ModificaItensProgramados, f->Btn_ModificaItensProgramadosDev})
-          b->SetEnabled(temItens);
-        f->btnImportarItens->SetEnabled(!temItens);
-        f->btnImportarItensDev->SetEnabled(!temItens);
-        f->btnGerarPallets->SetEnabled(temItens);
+        AtualizaBotoesItensProgramados(*f);
       }
     };
     ExecutaEPreGrava([&] {
@@ -211,29 +220,56 @@ bool SoConsulta(data::Query& cabecalho) {
   return cabecalho.FieldByName("LIBERADA_RECEPCAO").AsInteger() != 0 ||
          !cabecalho.FieldByName("DATA_ENCERRAMENTO").IsNull();
 }
+
+//! The modify and delete buttons of one item kind, on the reception and the devolution panel.
+struct BotoesDoItem {
+  ui::SpeedButton* modifica;
+  ui::SpeedButton* modificaDev;
+  ui::SpeedButton* exclui;
+  ui::SpeedButton* excluiDev;
+};
+
+//! Runs the modify dialog of one item kind on the current row of itens (only
+//! viewed on a released or closed order). Afterwards, also after an error,
+//! the dialog is freed, modify follows whether rows remain, and delete is
+//! enabled where podeExcluir(rows remain) holds and the order is not released.
+template <class Dialogo>
+void ExecutaAlteracaoDeItem(TF_OrdemRecebimentoDetalhe& f, Dialogo*& dialogo, data::Query& itens, BotoesDoItem botoes,
+                            std::function<bool(bool temItens)> podeExcluir) {
+  data::Query& c = f.Cabecalho();
+  dialogo = ui::CreateForm<Dialogo>(&f);
+  struct Depois {
+    Dialogo*& dialogo;
+    data::Query& itens;
+    data::Query& cabecalho;
+    BotoesDoItem botoes;
+    std::function<bool(bool)> podeExcluir;
+    ~Depois() {
+      { Libera<Dialogo> l{dialogo}; }
+      const bool tem = !itens.IsEmpty();
+      botoes.modifica->SetEnabled(tem);
+      botoes.modificaDev->SetEnabled(tem);
+      const bool exclui = podeExcluir(tem) && cabecalho.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0;
+      botoes.exclui->SetEnabled(exclui);
+      botoes.excluiDev->SetEnabled(exclui);
+    }
+  } depois{dialogo, itens, c, botoes, std::move(podeExcluir)};
+  if (SoConsulta(c))
+    dialogo->ConsultaRegistro(itens);
+  else
+    dialogo->AlteraRegistro(itens);
+}
 }  // namespace
 
 void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick(ui::Component*) {
-  data::Query& c = Cabecalho();
-  F_OrdemRecebimentoDetalheItemProgramado = ui::CreateForm<TF_OrdemRecebimentoDetalheItemProgramado>(this);
+  // The delete buttons keep the state they had, unless the order is released meanwhile.
   const bool excluirAntes = Btn_ExcluirItensProgramados->Enabled();
-  struct Depois {
-    TF_OrdemRecebimentoDetalhe* f;
-    bool excluirAntes;
-    ~Depois() {
-      { Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado}; }
-      const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
-      f->Btn_ModificaItensProgramados->SetEnabled(temItens);
-      f->Btn_ModificaItensProgramadosDev->SetEnabled(temItens);
-      const bool exclui = excluirAntes && f->Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0;
-      f->Btn_ExcluirItensProgramados->SetEnabled(exclui);
-      f->Btn_ExcluirItensProgramadosDev->SetEnabled(exclui);
-    }
-  } depois{this, excluirAntes};
-  if (SoConsulta(c))
-    F_OrdemRecebimentoDetalheItemProgramado->ConsultaRegistro(*Q_RecepcaoItemProgramado);
-  else
-    F_OrdemRecebimentoDetalheItemProgramado->AlteraRegistro(*Q_RecepcaoItemProgramado);
+  ExecutaAlteracaoDeItem(*this, F_OrdemRecebimentoDetalheItemProgramado, *Q_RecepcaoItemProgramado,
+                         {.modifica = Btn_ModificaItensProgramados,
+                          .modificaDev = Btn_ModificaItensProgramadosDev,
+                          .exclui = Btn_ExcluirItensProgramados,
+                          .excluiDev = Btn_ExcluirItensProgramadosDev},
+                         [excluirAntes](bool) { return excluirAntes; });
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensProgramadosClick(ui::Component*) {
@@ -242,13 +278,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensProgramadosClick(ui::Component*
     TF_OrdemRecebimentoDetalhe* f;
     ~Depois() {
       { Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado}; }
-      const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
-      for (ui::SpeedButton* b : {f->Btn_ExcluirItensProgramados, f->Btn_ExcluirItensProgramadosDev,
-                                 f->Btn_ModificaItensProgramados, f->Btn_ModificaItensProgramadosDev})
-        b->SetEnabled(temItens);
-      f->btnImportarItens->SetEnabled(!temItens);
-      f->btnImportarItensDev->SetEnabled(!temItens);
-      f->btnGerarPallets->SetEnabled(temItens);
+      AtualizaBotoesItensProgramados(*f);
     }
   } depois{this};
   F_OrdemRecebimentoDetalheItemProgramado->ExcluiRegistro(*Q_RecepcaoItemProgramado, true, 0);
@@ -279,25 +309,13 @@ void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensNaoProgramadosClick(ui::Compon
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_ModificaItensNaoProgramadosClick(ui::Component*) {
-  data::Query& c = Cabecalho();
-  F_OrdemRecebimentoDetalheFormaEntrada = ui::CreateForm<TF_OrdemRecebimentoDetalheFormaEntrada>(this);
-  struct Depois {
-    TF_OrdemRecebimentoDetalhe* f;
-    ~Depois() {
-      { Libera<TF_OrdemRecebimentoDetalheFormaEntrada> l{F_OrdemRecebimentoDetalheFormaEntrada}; }
-      const bool tem = !f->Q_RecepcaoFormaEntrada->IsEmpty();
-      f->Btn_ModificaItensNaoProgramados->SetEnabled(tem);
-      f->Btn_ModificaItensNaoProgramadosDev->SetEnabled(tem);
-      const bool exclui =
-          f->Btn_ModificaItensNaoProgramados->Enabled() && f->Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger() == 0;
-      f->Btn_ExcluirItensNaoProgramados->SetEnabled(exclui);
-      f->Btn_ExcluirItensNaoProgramadosDev->SetEnabled(exclui);
-    }
-  } depois{this};
-  if (SoConsulta(c))
-    F_OrdemRecebimentoDetalheFormaEntrada->ConsultaRegistro(*Q_RecepcaoFormaEntrada);
-  else
-    F_OrdemRecebimentoDetalheFormaEntrada->AlteraRegistro(*Q_RecepcaoFormaEntrada);
+  // The delete buttons follow whether entry modes remain.
+  ExecutaAlteracaoDeItem(*this, F_OrdemRecebimentoDetalheFormaEntrada, *Q_RecepcaoFormaEntrada,
+                         {.modifica = Btn_ModificaItensNaoProgramados,
+                          .modificaDev = Btn_ModificaItensNaoProgramadosDev,
+                          .exclui = Btn_ExcluirItensNaoProgramados,
+                          .excluiDev = Btn_ExcluirItensNaoProgramadosDev},
+                         [](bool temItens) { return temItens; });
 }
 
 void TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensNaoProgramadosClick(ui::Component*) {
@@ -327,7 +345,7 @@ void TF_OrdemRecebimentoDetalhe::btnImportarItensClick(ui::Component*) {
       cadastro::Recusa("Atenção! Não foi encontrado a NF para essa chave de Acesso! ", ui::MsgType::Warning);
     }
   } else {
-    data::Query& lote = *F_OrdemRecebimento->Q_DevolucaoFisica;
+    data::Query& lote = *Lista().loteDevolucao;
     busca.ParamByName("chave").SetValue(lote.Active() ? lote.FieldByName("ID_BOLETIM_OCORRENCIA_DEV").Value()
                                                       : core::Variant());
     busca.ParamByName("tipo").SetValue(core::Variant(std::string("D")));

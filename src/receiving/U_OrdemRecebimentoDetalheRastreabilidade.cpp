@@ -18,9 +18,9 @@
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
+#include "receiving/U_OrdemRecebimentoRastreados.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
@@ -66,10 +66,10 @@ struct PesquisaGrade {
   void (*aplica)(data::DataSet& d, const core::Variant& escolha);
 };
 
-std::string SqlProduto(const std::string& tipo) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaProduto(tipo); }
-std::string SqlEspecie(const std::string&) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaEspecie(); }
-std::string SqlIdade(const std::string&) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaIdade(); }
-std::string SqlRaca(const std::string&) { return TF_OrdemRecebimentoDetalhe::SqlPesquisaRaca(); }
+std::string SqlProduto(const std::string& tipo) { return recebimento::SqlPesquisaProduto(tipo); }
+std::string SqlEspecie(const std::string&) { return recebimento::SqlPesquisaEspecie(); }
+std::string SqlIdade(const std::string&) { return recebimento::SqlPesquisaIdade(); }
+std::string SqlRaca(const std::string&) { return recebimento::SqlPesquisaRaca(); }
 std::string SqlDesclassificacao(const std::string&) {
   return "SELECT sigla || '-' || descricao \"Descrição            \", sigla \"Código            \" "
          "FROM KAVRO_PEC.MOTIVO_DESCLASSIFICACAO WHERE NVL(ativo, 1) = 1";
@@ -173,37 +173,6 @@ void TF_OrdemRecebimentoDetalhe::LigaRastreabilidade() {
   ViewRastreabilidade->OnCustomDrawCell = [this](ui::GridView& v, const ui::GridCell& c, ui::CellStyle& s) {
     ViewRastreabilidadeCustomDrawCell(v, c, s);
   };
-}
-
-// --- Lookup statements ------------------------------------------------------------------------------
-
-std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaProduto(const std::string& tipoRastreabilidade) {
-  return std::string("SELECT descricao_faturamento \"Produto\", codigo_produto \"Código\" FROM KAVRO_VEN.PRODUTO") +
-         (tipoRastreabilidade == "A" ? " WHERE tipo_classificacao = 'CCO'" : "") + " ORDER BY descricao_faturamento";
-}
-
-std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaEspecie() {
-  return "SELECT descricao \"Descrição\", id_especie_gado \"Código\", "
-         "DECODE(sexo, 'F', 'FEMEA', 'MACHO') \"Sexo     \" FROM KAVRO_PEC.ESPECIE_GADO ORDER BY descricao";
-}
-
-std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaIdade() {
-  return "SELECT descricao \"Descrição\", codigo_idade \"Código\" FROM KAVRO_PEC.IDADE ORDER BY descricao";
-}
-
-std::string TF_OrdemRecebimentoDetalhe::SqlPesquisaRaca() {
-  return "SELECT descricao \"Descrição\", codigo_raca \"Código\" FROM KAVRO_PEC.RACA ORDER BY descricao";
-}
-
-// --- Sequence -------------------------------------------------------------------------------------
-
-double TF_OrdemRecebimentoDetalhe::RetornaUltimoSequenciaRastreabilidade(double P_Id_Recepcao_Produto) {
-  auto q = cadastro::Consulta("",
-                              "SELECT NVL(MAX(SEQUENCIA_ABATE), 0) + 1 SEQUENCIA FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\n"
-                              " WHERE ID_RECEPCAO_PRODUTO = :id_recepcao_produto");
-  q->ParamByName("id_recepcao_produto").SetAsFloat(P_Id_Recepcao_Produto);
-  q->Open();
-  return q->IsEmpty() ? 1 : q->FieldByName("SEQUENCIA").AsFloat();
 }
 
 // --- Dataset events ---------------------------------------------------------------------------------
@@ -400,9 +369,18 @@ void TF_OrdemRecebimentoDetalhe::ViewRastreabilidadeCustomDrawCell(ui::GridView&
 
 // --- Row dialog -----------------------------------------------------------------------------------------
 
+recebimento::LinhaRastreada TF_OrdemRecebimentoDetalhe::DadosDaLinhaRastreada() const {
+  return {.cabecalho = lista_.cabecalho,
+          .fonteCabecalho = lista_.fonteCabecalho,
+          .linhas = Q_RastreabilidadeAbate.get(),
+          .fonteLinhas = DS_RastreabilidadeAbate,
+          .insereLinha = Q_ImportaItens.get()};
+}
+
 void TF_OrdemRecebimentoDetalhe::ExecutaDialogoRastreabilidade(bool novo) {
   if (CabecalhoEditando()) PreGravaCabecalho(true);
-  F_OrdemRecebimentoDetalheRastreabilidadeAbate = ui::CreateForm<TF_OrdemRecebimentoDetalheRastreabilidadeAbate>(this);
+  F_OrdemRecebimentoDetalheRastreabilidadeAbate =
+      ui::CreateForm<TF_OrdemRecebimentoDetalheRastreabilidadeAbate>(this, DadosDaLinhaRastreada());
   struct Depois {
     TF_OrdemRecebimentoDetalhe* f;
     ~Depois() noexcept(false) {

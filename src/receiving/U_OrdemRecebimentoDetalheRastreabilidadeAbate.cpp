@@ -11,8 +11,6 @@
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Keys.h"
-#include "receiving/U_OrdemRecebimento.h"
-#include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
@@ -24,8 +22,6 @@ using recebimento::CorEdicao;
 
 namespace {
 
-data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
-
 //! Height the window has before one of the two type panels is taken away.
 constexpr int kAlturaCheia = 592;
 
@@ -34,8 +30,9 @@ using detalhe::Rotulo;
 
 //! A control bound to a field of the traced row the dialog edits.
 template <class T>
-T* Ligado(ui::Component* owner, const char* nome, ui::Control* parent, const char* campo) {
-  return detalhe::CriaLigado<T>(owner, nome, parent, F_OrdemRecebimentoDetalhe->DS_RastreabilidadeAbate, campo);
+T* Ligado(TF_OrdemRecebimentoDetalheRastreabilidadeAbate* dialogo, const char* nome, ui::Control* parent,
+          const char* campo) {
+  return detalhe::CriaLigado<T>(dialogo, nome, parent, dialogo->Dados().fonteLinhas, campo);
 }
 
 //! A value of the saved row, Null when it is not above 0.
@@ -46,8 +43,9 @@ core::Variant Positivo(data::DataSet& d, const char* campo) {
 
 }  // namespace
 
-TF_OrdemRecebimentoDetalheRastreabilidadeAbate::TF_OrdemRecebimentoDetalheRastreabilidadeAbate(ui::Component* owner)
-    : TF_DetailGrid5(owner) {
+TF_OrdemRecebimentoDetalheRastreabilidadeAbate::TF_OrdemRecebimentoDetalheRastreabilidadeAbate(
+    ui::Component* owner, const recebimento::LinhaRastreada& dados)
+    : TF_DetailGrid5(owner), dados_(dados) {
   SetName("F_OrdemRecebimentoDetalheRastreabilidadeAbate");
   SetCaption("Detalhe Ordem de Recebimento Rastreabilidade de Abate");
   SetWidth(669);
@@ -59,7 +57,7 @@ TF_OrdemRecebimentoDetalheRastreabilidadeAbate::TF_OrdemRecebimentoDetalheRastre
   Btn_Produto = Cria<ui::SpeedButton>(this, "Btn_Produto", pnlSuperior);
   DBText_DescricaoProduto = Ligado<ui::DBText>(this, "DBText_DescricaoProduto", pnlSuperior, "DESCRICAO_PRODUTO");
   DBEdt_OrgaoSanitario = Cria<ui::DBEdit>(this, "DBEdt_OrgaoSanitario", pnlSuperior);
-  DBEdt_OrgaoSanitario->SetDataSource(F_OrdemRecebimento->DS_MainTable);
+  DBEdt_OrgaoSanitario->SetDataSource(dados_.fonteCabecalho);
   DBEdt_OrgaoSanitario->SetDataField("ORGAO_SANITARIO");
   DBEdt_OrgaoSanitario->SetEnabled(false);
   Rotulo(this, "lblOrgaoSanitario", "Órgão Sanitário", DBEdt_OrgaoSanitario);
@@ -146,11 +144,11 @@ TF_OrdemRecebimentoDetalheRastreabilidadeAbate::~TF_OrdemRecebimentoDetalheRastr
 }
 
 data::DataSet& TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Linha() const {
-  return *F_OrdemRecebimentoDetalhe->Q_RastreabilidadeAbate;
+  return *dados_.linhas;
 }
 
 std::string TF_OrdemRecebimentoDetalheRastreabilidadeAbate::TipoRastreabilidade() const {
-  return Cabecalho().FieldByName("TIPO_RASTREABILIDADE").AsString();
+  return dados_.cabecalho->FieldByName("TIPO_RASTREABILIDADE").AsString();
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::LigaF3(ui::DBEdit* edit, ui::SpeedButton* botao) {
@@ -168,7 +166,7 @@ int TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Copias() const {
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::FormShow(ui::Component* sender) {
   data::DataSet& d = Linha();
-  const bool seqBanda = Cabecalho().FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").AsInteger() == 1;
+  const bool seqBanda = dados_.cabecalho->FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").AsInteger() == 1;
   for (ui::Control* c : {static_cast<ui::Control*>(DBEdt_Sequencial), static_cast<ui::Control*>(DBEdt_Banda),
                          static_cast<ui::Control*>(DBEdt_Dia)})
     c->SetEnabled(seqBanda);
@@ -180,7 +178,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::FormShow(ui::Component* sen
     DBEdt_GerarCopia->SetValue(0);
     if (d.State() == data::dsInsert)
       d.FieldByName("SEQUENCIA_ABATE")
-          .SetAsFloat(F_OrdemRecebimentoDetalhe->RetornaUltimoSequenciaRastreabilidade(
+          .SetAsFloat(recebimento::RetornaUltimoSequenciaRastreabilidade(
               d.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat()));
   }
   Pnl_GeraCopias->SetVisible(DBEdt_Sequencial->Enabled());
@@ -213,22 +211,22 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Pesquisa(
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_ProdutoClick(ui::Component*) {
-  Pesquisa(DBEdt_CodigoProduto, TF_OrdemRecebimentoDetalhe::SqlPesquisaProduto(TipoRastreabilidade()), "CODIGO_PRODUTO",
+  Pesquisa(DBEdt_CodigoProduto, recebimento::SqlPesquisaProduto(TipoRastreabilidade()), "CODIGO_PRODUTO",
            &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_CodigoProdutoExit);
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_EspecieClick(ui::Component*) {
-  Pesquisa(DBEdt_Especie, TF_OrdemRecebimentoDetalhe::SqlPesquisaEspecie(), "ID_ESPECIE",
+  Pesquisa(DBEdt_Especie, recebimento::SqlPesquisaEspecie(), "ID_ESPECIE",
            &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_EspecieExit);
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_IdadeClick(ui::Component*) {
-  Pesquisa(DBEdt_Idade, TF_OrdemRecebimentoDetalhe::SqlPesquisaIdade(), "CODIGO_IDADE",
+  Pesquisa(DBEdt_Idade, recebimento::SqlPesquisaIdade(), "CODIGO_IDADE",
            &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_IdadeExit);
 }
 
 void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::Btn_RacaClick(ui::Component*) {
-  Pesquisa(DBEdt_Raca, TF_OrdemRecebimentoDetalhe::SqlPesquisaRaca(), "CODIGO_RACA",
+  Pesquisa(DBEdt_Raca, recebimento::SqlPesquisaRaca(), "CODIGO_RACA",
            &TF_OrdemRecebimentoDetalheRastreabilidadeAbate::DBEdt_RacaExit);
 }
 
@@ -344,7 +342,7 @@ void TF_OrdemRecebimentoDetalheRastreabilidadeAbate::GeraCopiasRastreabilidade(i
                 dataSet.FieldByName("SEQUENCIAL_PRODUTO").Value(), dataSet.FieldByName("DATA_ABATE").Value(),
                 dataSet.FieldByName("SEXO").Value(),   dataSet.FieldByName("ID_ESPECIE").Value(),
                 dataSet.FieldByName("ID_IDADE").Value(), dataSet.FieldByName("ID_RECEPCAO_PRODUTO").Value()};
-  data::Query& q = *F_OrdemRecebimentoDetalhe->Q_ImportaItens;
+  data::Query& q = *dados_.insereLinha;
   data::Database& db = *data::Database::Find("Data_Base");
   const bool propria = !db.InTransaction();
   if (propria) db.StartTransaction();

@@ -1,11 +1,13 @@
 // U_OrdemRecebimentoDetalheRastreabilidadeAbate: the dialog that enters or
 // changes one traced row of a receiving order, the current row of the detail
 // form's Q_RastreabilidadeAbate, and on saving can insert copies of it with
-// running slaughter sequences. The detail form owns it, runs it with
+// running slaughter sequences. The detail form owns it, hands it the rows,
+// the header and the insert (recebimento::LinhaRastreada), runs it with
 // NovoRegistro or AlteraRegistro, reads the copies edit afterwards and frees
 // it; reached through F_OrdemRecebimentoDetalheRastreabilidadeAbate, which the
-// destructor clears. The save is the base form's; the row checks are the
-// detail form's. UI thread only.
+// destructor clears. The dialog names nothing of the detail form. The save is
+// the base form's; the row checks are the detail form's dataset events. UI
+// thread only.
 #pragma once
 
 #include "framework/C_DetailGrid5.h"
@@ -13,10 +15,12 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/DBCtrls.h"
 #include "platform/ui/StdCtrls.h"
+#include "receiving/U_OrdemRecebimentoRastreados.h"
 
 class TF_OrdemRecebimentoDetalheRastreabilidadeAbate : public TF_DetailGrid5 {
  public:
-  explicit TF_OrdemRecebimentoDetalheRastreabilidadeAbate(ui::Component* owner = nullptr);
+  //! dados: what the owner hands the dialog; it outlives the dialog.
+  TF_OrdemRecebimentoDetalheRastreabilidadeAbate(ui::Component* owner, const recebimento::LinhaRastreada& dados);
   ~TF_OrdemRecebimentoDetalheRastreabilidadeAbate() override;
   UI_CLASS_NAME("TF_OrdemRecebimentoDetalheRastreabilidadeAbate")
 
@@ -74,15 +78,18 @@ class TF_OrdemRecebimentoDetalheRastreabilidadeAbate : public TF_DetailGrid5 {
   void DBEdt_IdadeExit(ui::Component* sender);
   void DBEdt_RacaExit(ui::Component* sender);
 
-  //! Inserts N copies of the dataset's current (saved) row through the detail
-  //! form's Q_ImportaItens, in one transaction of their own: the sequences run
+  //! Inserts N copies of the dataset's current (saved) row through the
+  //! handed insert (the detail form's Q_ImportaItens), in one transaction of their own: the sequences run
   //! on from the row's, DIA and the disqualification reason stay empty. A
   //! failure rolls every copy back and raises; the saved row stays.
   void GeraCopiasRastreabilidade(int N, data::DataSet& dataSet);
   //! The copies asked for: the edit's text as an integer, 0 when empty.
   int Copias() const;
+  //! What the owner handed the dialog.
+  const recebimento::LinhaRastreada& Dados() const { return dados_; }
 
  private:
+  recebimento::LinhaRastreada dados_;
   data::DataSet& Linha() const;
   std::string TipoRastreabilidade() const;
   //! Opens the shared lookup over sql; a choice goes into campo and exit runs.

@@ -23,6 +23,11 @@ std::string Inteiro(const core::Variant& valor) {
   }
 }
 
+int ParametroDaEmpresa(const data::Query& parametros, const char* campo) {
+  if (!parametros.Active() || parametros.IsEmpty()) return 0;
+  return parametros.FieldByName(campo).AsInteger();
+}
+
 std::unique_ptr<data::Query> ParametrosDaOrdem() {
   return cadastro::Consulta(
       "Q_Parametros",

@@ -1,8 +1,8 @@
 // U_OrdemRecebimentoRotinas: the small steps the receiving-order list and
 // its detail form share: the message boxes of their rules (a refusal goes
 // through cadastro::Recusa), the colour of an edit, a header value written
-// into a statement and the parameters query of the windows of one order's
-// boxes. UI thread only.
+// into a statement, a company parameter's value and the parameters query of
+// the windows of one order's boxes. UI thread only.
 #pragma once
 
 #include <memory>
@@ -24,6 +24,9 @@ ui::Color CorEdicao(bool habilitado);
 //! A header value written into a statement: the integer, or NULL when empty
 //! or not a number, so the statement stays valid and finds nothing.
 std::string Inteiro(const core::Variant& valor);
+//! A whole-number parameter of a company (field campo of the current row of
+//! a parameters query); 0 while the query is closed or empty.
+int ParametroDaEmpresa(const data::Query& parametros, const char* campo);
 //! "Q_Parametros" of the windows of one order's boxes: the first 21 receiving
 //! parameters of the list's (SOLICITA_PLACA_RECEPCAO to
 //! UTILIZA_TRANSF_PROD_RASTREADO) of company :CODIGO_EMPRESA, and

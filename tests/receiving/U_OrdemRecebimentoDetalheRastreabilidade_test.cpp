@@ -25,6 +25,7 @@
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
+#include "receiving/U_OrdemRecebimentoRastreados.h"
 #include "support/OrdemRecebimentoFixture.h"
 
 namespace {
@@ -223,12 +224,12 @@ TEST_F(Rastreabilidade, ProximaSequenciaContaSoAsLinhasGravadasDaOrdem) {
           "WHERE ID_RECEPCAO_ITEM_RASTREADO = 1003");
   Rastreado(4, 5, "M");
   NaOrdem(1, [&](Detalhe& d) {
-    EXPECT_EQ(d.RetornaUltimoSequenciaRastreabilidade(1), 6);
-    EXPECT_EQ(d.RetornaUltimoSequenciaRastreabilidade(3), 1);
+    EXPECT_EQ(recebimento::RetornaUltimoSequenciaRastreabilidade(1), 6);
+    EXPECT_EQ(recebimento::RetornaUltimoSequenciaRastreabilidade(3), 1);
     data::Query& q = *d.Q_RastreabilidadeAbate;
     q.Insert();
     q.FieldByName("SEQUENCIA_ABATE").SetAsInteger(9);  // not saved: not counted
-    EXPECT_EQ(d.RetornaUltimoSequenciaRastreabilidade(1), 6);
+    EXPECT_EQ(recebimento::RetornaUltimoSequenciaRastreabilidade(1), 6);
     q.Cancel();
   });
 }
@@ -438,7 +439,7 @@ TEST_F(Rastreabilidade, CopiasDeLinhaSemSequenciaFicamSemSequencia) {
     // A person cannot reach the copies edit here; the copies themselves still
     // carry no sequence for a row without one.
     data::Query& q = *d.Q_RastreabilidadeAbate;
-    auto* dlg = ui::CreateForm<Dialogo>(&d);
+    auto* dlg = ui::CreateForm<Dialogo>(&d, d.DadosDaLinhaRastreada());
     dlg->GeraCopiasRastreabilidade(2, q);
     dlg->Free();
   });

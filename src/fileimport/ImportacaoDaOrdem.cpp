@@ -1,9 +1,13 @@
-// The receiving order's import button: opens the order's batch (a new one of
-// origin "R" when the order has none) in the batch detail form, through the
-// batch list used as a carrier, and records batch and layout in the order. A
-// new batch and the order's link to it are stored together by the batch's
-// own save; a batch dialog or an order save that fails takes the new batch
-// away again, so no batch, file or box is left that no order points at.
+// The import behind the receiving order's "Importar" button, and the layout
+// preview behind its "Layout" button, handed to the receiving order at
+// start-up (recebimento::RegistraArquivoDaOrdem): the order runs its own
+// checks, then this opens the order's batch (a new one of origin "R" when the
+// order has none) in the batch detail form, through the batch list used as a
+// carrier, and records batch and layout in the order. A new batch and the
+// order's link to it are stored together by the batch's own save; a batch
+// dialog or an order save that fails takes the new batch away again, so no
+// batch, file or box is left that no order points at.
+#include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
 #include "fileimport/U_OrdemRecebimentoImportarProduto.h"
 #include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 #include "framework/Recusa.h"
@@ -12,7 +16,7 @@
 #include "platform/data/Database.h"
 #include "platform/ui/Application.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
-#include "receiving/U_OrdemRecebimentoRotinas.h"
+#include "receiving/U_OrdemRecebimentoDetalheArquivo.h"
 
 namespace {
 
@@ -69,30 +73,6 @@ void RemoveLoteNovo(double idLote) {
   } catch (...) {
     if (propria) db->Rollback();
     throw;
-  }
-}
-
-//! The import's checks before anything is created: the NF-e access key, the
-//! default storage, and a series that reads as a number (the import stamps
-//! the expected boxes with the series as a number, and the order finds them
-//! by it: a series such as "A1" would give boxes no view of the order finds).
-void ValidaImportacao(TF_OrdemRecebimentoDetalhe& f) {
-  const data::Query& c = f.Cabecalho();
-  if (core::Trim(c.FieldByName("CHAVE_ACESSO_NFE").AsString()).empty()) {
-    cadastro::Recusa("Para Prosseguir a importação é necessário informar a Chave de Acesso NFe",
-                     f.DBEdt_ChaveAcessoNFe);
-  }
-  if (core::Trim(c.FieldByName("CODIGO_ALMOXARIFADO").AsString()).empty()) {
-    cadastro::Recusa(
-        "Não é permitido acessar a importação porque o Almoxarifado Padrão não foi informado! Por favor, verifique "
-        "a aba \"Itens a Receber\".");
-  }
-  const std::string serie = core::Trim(c.FieldByName("SERIE").AsString());
-  double numero = 0;
-  if (!serie.empty() && !core::TryStrToFloat(serie, numero)) {
-    cadastro::Recusa("A Série \"" + serie +
-                     "\" da Nota Fiscal não é numérica: o arquivo do fornecedor não pode ser importado para esta "
-                     "Ordem de Recebimento. Por favor, verifique!");
   }
 }
 
@@ -182,14 +162,10 @@ void ImportaNoLoteDaOrdem(TF_OrdemRecebimentoImportarProduto& lista, data::Query
   c.CommitUpdates();
 }
 
-}  // namespace
-
-void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
-  data::Query& c = Cabecalho();
-  ValidaImportacao(*this);
-  VerificaFormaRecepcaoFornecedor();
-  // From here on the order's import query is read again and the batch forms
-  // released in every case.
+// The order's import once its checks passed: from here on the order's import
+// query is read again and the batch forms released in every case.
+void ImportaNaOrdem(TF_OrdemRecebimentoDetalhe& ordem) {
+  data::Query& c = ordem.Cabecalho();
   TF_OrdemRecebimentoImportarProduto* lista = nullptr;
   struct Fecha {
     TF_OrdemRecebimentoDetalhe& ordem;
@@ -206,15 +182,18 @@ void TF_OrdemRecebimentoDetalhe::btn_importarClick(ui::Component*) {
         lista->Free();
       }
     }
-  } fecha{*this, lista};
-  lista = ui::CreateForm<TF_OrdemRecebimentoImportarProduto>(this);
+  } fecha{ordem, lista};
+  lista = ui::CreateForm<TF_OrdemRecebimentoImportarProduto>(&ordem);
   F_OrdemRecebimentoImportarProduto = lista;
-  PreparaLote(*lista, c, idLayoutArquivo);
-  if (idLayoutArquivo <= 0) {
-    cadastro::Recusa("É Necessário configurar um layout de arquivo no cadastro do fornecedor!");
-  }
+  PreparaLote(*lista, c, ordem.idLayoutArquivo);
+  recebimento::ExigeLayoutArquivo(ordem.idLayoutArquivo);
   if (c.FieldByName("ID_IMPORTACAO_PRODUTO").IsNull())
-    ImportaEmLoteNovo(*lista, c, idLayoutArquivo);
+    ImportaEmLoteNovo(*lista, c, ordem.idLayoutArquivo);
   else
-    ImportaNoLoteDaOrdem(*lista, c, idLayoutArquivo);
+    ImportaNoLoteDaOrdem(*lista, c, ordem.idLayoutArquivo);
 }
+
+[[maybe_unused]] const bool kRegistrada = recebimento::RegistraArquivoDaOrdem(
+    {.importa = ImportaNaOrdem, .visualizaLayout = VisualizaRelatorioLayout});
+
+}  // namespace
