@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,17 @@ struct Impressao {
     if (linha < 1 || linha > static_cast<int>(linhas.size())) return std::string(count, ' ');
     std::string texto = core::Copy(linhas[linha - 1], coluna, count);
     return texto + std::string(count - core::Length(texto), ' ');
+  }
+  //! A text expected at a line and column (1-based) of the first page.
+  struct Texto {
+    int linha;
+    int coluna;
+    std::string texto;
+  };
+  //! Expects each text at its place on the first page: as many characters as it has.
+  void Espera(std::initializer_list<Texto> textos) const {
+    for (const Texto& t : textos)
+      EXPECT_EQ(Em(t.linha, t.coluna, core::Length(t.texto)), t.texto) << "line " << t.linha << ", column " << t.coluna;
   }
   //! The text written at (linha, coluna) of page (1-based), the last write there; "<none>" when none was.
   std::string Escrito(int linha, int coluna, int pagina = 1) const {

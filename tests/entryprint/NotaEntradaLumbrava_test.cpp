@@ -122,11 +122,11 @@ TEST_F(NotaEntradaLumbravaTest, FinalBlockPutsEachFigureInItsPlace) {
   Impressao r = Imprime(ImprimeNotaEntradaLumbrava, 800);
   ASSERT_EQ(r.resultado, "ok");
   ASSERT_EQ(r.paginas.size(), 1u);
-  EXPECT_EQ(Em(r, 0, 50, 102, 9), "1.234,500");
-  EXPECT_EQ(Em(r, 0, 50, 119, 9), "1.000,250");
-  EXPECT_EQ(Em(r, 0, 43, 24, 15), "           7,50");
-  EXPECT_EQ(Em(r, 0, 43, 105, 21), "                10,00");
-  EXPECT_EQ(Em(r, 0, 50, 46, 5), "CAIXA");
+  r.Espera({{50, 102, "1.234,500"},
+            {50, 119, "1.000,250"},
+            {43, 24, "           7,50"},
+            {43, 105, "                10,00"},
+            {50, 46, "CAIXA"}});
 }
 
 // Both item lines: codes right-aligned to 7, rates in percent (a null one

@@ -31,48 +31,44 @@ TEST_F(NotaEntradaPadraoTest, VastoriPrintsTheInvoiceAtItsPositionsAndSetsThePri
   Impressao r = Imprime(ImprimeNotaEntradaVastori, 123);
   ASSERT_EQ(r.resultado, "ok");
   ASSERT_EQ(r.paginas.size(), 1u);
-  EXPECT_EQ(r.Em(16, 1, 28), " 00000123 - Açougue São João");
-  EXPECT_EQ(r.Em(16, 96, 18), "12.345.678/0001-95");
-  EXPECT_EQ(r.Em(6, 116, 2), "XX");
-  EXPECT_EQ(r.Em(4, 117, 6), "000123");
+  r.Espera({{16, 1, " 00000123 - Açougue São João"},
+            {16, 96, "12.345.678/0001-95"},
+            {6, 116, "XX"},
+            {4, 117, "000123"}});
   bool numeroExpandido = false;
   for (const auto& w : r.escritas)
     if (w.line == 4 && w.column == 117) numeroExpandido = w.text == "000123" && (w.style & print::Expandido);
   EXPECT_TRUE(numeroExpandido);
-  EXPECT_EQ(r.Em(12, 1, 6), "Compra");
-  EXPECT_EQ(r.Em(12, 51, 5), "1.101");
-  EXPECT_EQ(r.Em(16, 140, 10), "14/12/2026");
-  EXPECT_EQ(r.Em(19, 1, 8), "Rua A 10");
-  EXPECT_EQ(r.Em(21, 96, 5), "254.1");
+  r.Espera({{12, 1, "Compra"},
+            {12, 51, "1.101"},
+            {16, 140, "14/12/2026"},
+            {19, 1, "Rua A 10"},
+            {21, 96, "254.1"}});
   // Words of 1.200,00 from line 27, column 14.
   EXPECT_EQ(r.Em(27, 14, 18), "MIL E DUZENTOS REA");
   // Items in material-name order; numbers only when above zero.
-  EXPECT_EQ(r.Em(33, 1, 15), "1         Acém ");
-  EXPECT_EQ(r.Em(34, 1, 19), "2         Boi gordo");
-  EXPECT_EQ(r.Em(33, 84, 2), "KG");
-  EXPECT_EQ(r.Em(33, 97, 7), "       ");
-  EXPECT_EQ(r.Em(33, 113, 10), "     34,50");
-  EXPECT_EQ(r.Em(33, 135, 10), "          ");
-  EXPECT_EQ(r.Em(33, 149, 4), "    ");
-  EXPECT_EQ(r.Em(34, 97, 3), "002");
-  EXPECT_EQ(r.Em(34, 113, 10), "    600,00");
-  EXPECT_EQ(r.Em(34, 135, 10), "  1.200,00");
-  EXPECT_EQ(r.Em(34, 149, 4), "12,0");
+  r.Espera({{33, 1, "1         Acém "},
+            {34, 1, "2         Boi gordo"},
+            {33, 84, "KG"},
+            {33, 97, "       "},
+            {33, 113, "     34,50"},
+            {33, 135, "          "},
+            {33, 149, "    "},
+            {34, 97, "002"},
+            {34, 113, "    600,00"},
+            {34, 135, "  1.200,00"},
+            {34, 149, "12,0"}});
   // Totals: base and ICMS of the stand-in's tax functions, literal boxes.
-  EXPECT_EQ(r.Em(56, 19, 8), "1.200,00");
-  EXPECT_EQ(r.Em(56, 50, 6), "144,00");
-  EXPECT_EQ(r.Em(56, 85, 4), "0,00");
-  EXPECT_EQ(r.Em(56, 115, 4), "0,00");
-  EXPECT_EQ(r.Em(56, 145, 10), "  1.200,00");
-  EXPECT_EQ(r.Em(59, 19, 4), "0,00");
-  EXPECT_EQ(r.Em(59, 115, 4), "0,00");
-  EXPECT_EQ(r.Em(59, 145, 10), "  1.200,00");
+  r.Espera({{56, 19, "1.200,00"},
+            {56, 50, "144,00"},
+            {56, 85, "0,00"},
+            {56, 115, "0,00"},
+            {56, 145, "  1.200,00"},
+            {59, 19, "0,00"},
+            {59, 115, "0,00"},
+            {59, 145, "  1.200,00"}});
   // No carrier.
-  EXPECT_EQ(r.Em(63, 2, 7), "O Mesmo");
-  EXPECT_EQ(r.Em(63, 95, 1), "2");
-  EXPECT_EQ(r.Em(63, 100, 3), "DVS");
-  EXPECT_EQ(r.Em(63, 126, 3), "..-");
-  EXPECT_EQ(r.Em(68, 11, 1), "2");
+  r.Espera({{63, 2, "O Mesmo"}, {63, 95, "2"}, {63, 100, "DVS"}, {63, 126, "..-"}, {68, 11, "2"}});
   EXPECT_EQ(r.largura, 160);
   EXPECT_EQ(Rd().TamanhoQteLinhas, 86);
   EXPECT_EQ(Rd().TamanhoQteLPP, print::Oito);
@@ -352,22 +348,22 @@ TEST_F(NotaEntradaPadraoTest, VudozuStubListsTheItemsAgainAndPrintsFiveDuplicate
   for (int d = 1; d <= 6; ++d) Duplicata(600, 6000 + d, "T" + std::to_string(d), d);
   Impressao r = Imprime(ImprimeNotaEntradaVastori, 600);
   ASSERT_EQ(r.resultado, "abort");
-  EXPECT_EQ(r.Em(66, 118, 6), "000600");
-  EXPECT_EQ(r.Em(72, 9, 1), "1");
-  EXPECT_EQ(r.Em(72, 17, 4), "Acém");
-  EXPECT_EQ(r.Em(72, 101, 7), "       ");
-  EXPECT_EQ(r.Em(72, 108, 10), "     34,50");
-  EXPECT_EQ(r.Em(73, 17, 9), "Boi gordo");
-  EXPECT_EQ(r.Em(73, 101, 3), "002");
-  EXPECT_EQ(r.Em(73, 122, 10), "  1.200,00");
-  EXPECT_EQ(r.Em(17, 12, 2), "T1");
-  EXPECT_EQ(r.Em(17, 79, 2), "T2");
-  EXPECT_EQ(r.Em(18, 12, 2), "T3");
-  EXPECT_EQ(r.Em(18, 79, 2), "T4");
-  EXPECT_EQ(r.Em(19, 12, 2), "  ");
-  EXPECT_EQ(r.Em(19, 79, 2), "T5");
-  EXPECT_EQ(r.Em(19, 104, 10), "14/01/2027");
-  EXPECT_EQ(r.Em(19, 123, 10), "      5,00");
+  r.Espera({{66, 118, "000600"},
+            {72, 9, "1"},
+            {72, 17, "Acém"},
+            {72, 101, "       "},
+            {72, 108, "     34,50"},
+            {73, 17, "Boi gordo"},
+            {73, 101, "002"},
+            {73, 122, "  1.200,00"},
+            {17, 12, "T1"},
+            {17, 79, "T2"},
+            {18, 12, "T3"},
+            {18, 79, "T4"},
+            {19, 12, "  "},
+            {19, 79, "T5"},
+            {19, 104, "14/01/2027"},
+            {19, 123, "      5,00"}});
   EXPECT_EQ(r.paginas[0].find("T6"), std::string::npos);
 }
 
@@ -386,10 +382,10 @@ TEST_F(NotaEntradaPadraoTest, DuplicatesOfDuvoreMorvidelAndSelvark) {
   for (int d = 1; d <= 4; ++d) Duplicata(702, 7020 + d, "MORVIDEL-00" + std::to_string(d) + "..", 1);
   Impressao morvidel = Imprime(ImprimeNotaEntradaMorvidel, 702);
   ASSERT_EQ(morvidel.resultado, "ok");
-  EXPECT_EQ(morvidel.Em(18, 1, 32), "MORVIDEL-001..  14/01/2027  1,00");
-  EXPECT_EQ(morvidel.Em(18, 42, 14), "MORVIDEL-002..");
-  EXPECT_EQ(morvidel.Em(18, 83, 14), "MORVIDEL-003..");
-  EXPECT_EQ(morvidel.Em(19, 1, 14), "MORVIDEL-004..");
+  morvidel.Espera({{18, 1, "MORVIDEL-001..  14/01/2027  1,00"},
+                   {18, 42, "MORVIDEL-002.."},
+                   {18, 83, "MORVIDEL-003.."},
+                   {19, 1, "MORVIDEL-004.."}});
   EXPECT_EQ(morvidel.Em(18, 124, 14), std::string(14, ' '));
   EXPECT_EQ(morvidel.Em(14, 83, 6), "Centro");
 
@@ -397,11 +393,8 @@ TEST_F(NotaEntradaPadraoTest, DuplicatesOfDuvoreMorvidelAndSelvark) {
   for (int d = 1; d <= 3; ++d) Duplicata(703, 7030 + d, "S" + std::to_string(d), 1);
   Impressao selvark = Imprime(ImprimeNotaEntradaSelvark, 703);
   ASSERT_EQ(selvark.resultado, "ok");
-  EXPECT_EQ(selvark.Em(22, 1, 2), "S1");
-  EXPECT_EQ(selvark.Em(22, 22, 10), "      1,00");
-  EXPECT_EQ(selvark.Em(22, 40, 10), "14/01/2027");
-  EXPECT_EQ(selvark.Em(22, 58, 10), "DOIS REAIS");
-  EXPECT_EQ(selvark.Em(23, 1, 2), "S2");
+  selvark.Espera(
+      {{22, 1, "S1"}, {22, 22, "      1,00"}, {22, 40, "14/01/2027"}, {22, 58, "DOIS REAIS"}, {23, 1, "S2"}});
   EXPECT_EQ(selvark.paginas[0].find("S3"), std::string::npos);
 }
 

@@ -103,35 +103,26 @@ struct CasoForma {
   int paletizarCabecalho;
   int paletizarItem;
   int paletizacaoObrigatoria;
-  const char* mensagem;
+  const char* nomeForma;  // the product's reception form as the refusal names it
+  const char* exigencia;  // what the refusal asks of the item or the order
 };
+
+// The refusal of a product's reception form: its name, then what it asks.
+std::string RecusaDaForma(const CasoForma& c) {
+  return std::string("O produto está marcado como Forma Entrada \"") + c.nomeForma + "\". " + c.exigencia + "!";
+}
 
 TEST_F(ItensOrdem, FormaDeRecebimentoDoProdutoRecusaCadaCombinacaoComSuaMensagem) {
   const CasoForma casos[] = {
-      {"EI", "M", 0, 0, 0,
-       "O produto está marcado como Forma Entrada \"Etiqueta Individual\". É obrigatório marcar a Forma de Entrada "
-       "como \"Leitor\"!"},
-      {"BA", "L", 0, 0, 0,
-       "O produto está marcado como Forma Entrada \"Balança\". É obrigatório marcar a Forma de Entrada como "
-       "\"Balança\"!"},
-      {"SE", "L", 0, 0, 0,
-       "O produto está marcado como Forma Entrada \"Sem Etiqueta\". É obrigatório marcar a Forma de Entrada como "
-       "\"Manual\"!"},
-      {"SE", "M", 1, 0, 0,
-       "O produto está marcado como Forma Entrada \"Sem Etiqueta\". A Ordem de Recebimento não pode estar marcado "
-       "\"Paletizar\"!"},
-      {"EL", "B", 0, 0, 0,
-       "O produto está marcado como Forma Entrada \"Etiqueta Lote\". É obrigatório marcar a Forma de Entrada como "
-       "\"Manual\"!"},
-      {"EL", "M", 0, 0, 1,
-       "O produto está marcado como Forma Entrada \"Paletização Obrigatória\". É obrigatório marcar \"Paletizar\" na "
-       "Ordem de Recebimento!"},
-      {"EP", "L", 0, 1, 0,
-       "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório marcar a Forma de Entrada como "
-       "\"Manual\"!"},
-      {"EP", "M", 0, 0, 0,
-       "O produto está marcado como Forma Entrada \"Etiqueta Pallet\". É obrigatório marcar \"Paletizar\" na Ordem "
-       "de Recebimento!"},
+      {"EI", "M", 0, 0, 0, "Etiqueta Individual", "É obrigatório marcar a Forma de Entrada como \"Leitor\""},
+      {"BA", "L", 0, 0, 0, "Balança", "É obrigatório marcar a Forma de Entrada como \"Balança\""},
+      {"SE", "L", 0, 0, 0, "Sem Etiqueta", "É obrigatório marcar a Forma de Entrada como \"Manual\""},
+      {"SE", "M", 1, 0, 0, "Sem Etiqueta", "A Ordem de Recebimento não pode estar marcado \"Paletizar\""},
+      {"EL", "B", 0, 0, 0, "Etiqueta Lote", "É obrigatório marcar a Forma de Entrada como \"Manual\""},
+      {"EL", "M", 0, 0, 1, "Paletização Obrigatória",
+       "É obrigatório marcar \"Paletizar\" na Ordem de Recebimento"},
+      {"EP", "L", 0, 1, 0, "Etiqueta Pallet", "É obrigatório marcar a Forma de Entrada como \"Manual\""},
+      {"EP", "M", 0, 0, 0, "Etiqueta Pallet", "É obrigatório marcar \"Paletizar\" na Ordem de Recebimento"},
   };
   Ordem(1, "C");
   NaOrdem(1, [&](Detalhe& d) {
@@ -145,7 +136,7 @@ TEST_F(ItensOrdem, FormaDeRecebimentoDoProdutoRecusaCadaCombinacaoComSuaMensagem
       i.FieldByName("FORMA_ENTRADA").SetAsString(c.formaEntrada);
       i.FieldByName("PALETIZAR").SetAsInteger(c.paletizarItem);
       i.FieldByName("PALETIZACAO_OBRIGATORIA").SetAsInteger(c.paletizacaoObrigatoria);
-      Recusa(i, c.mensagem);
+      Recusa(i, RecusaDaForma(c));
       i.Cancel();
       d.Cabecalho().Cancel();
     }
