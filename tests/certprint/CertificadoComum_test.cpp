@@ -24,13 +24,7 @@ TEST(VerificaComestivel, TheEdibleGeometryWinsAndNoProductAborts) {
   const Caso casos[] = {{{2702}, 1}, {{2701}, 1}, {{2701, 2702}, 1}, {{2703}, 0}, {{2799}, -1}, {{}, -1}};
   for (const auto& caso : casos) {
     CertificadoFixture f;
-    // Order 2703 carries only the inedible product.
-    f.lib.Exec(
-        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
-        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
-    f.lib.Exec(
-        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+    f.PedidoNaoComestivel();
     f.Pedidos(caso.pedidos);
     if (caso.esperado >= 0) {
       EXPECT_EQ(certificado::VerificaComestivel(), caso.esperado);

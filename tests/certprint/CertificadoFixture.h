@@ -62,6 +62,21 @@ class CertificadoFixture {
     form->RDprint1->TamanhoQteColunas = 160;
     form->RDprint1->Abrir();
   }
+  //! Invoice 1503 of order 2703, which carries only the inedible product 2702.
+  void PedidoNaoComestivel() {
+    lib.Exec(
+        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
+        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
+    lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+  }
+  //! How many writes of the print have exactly this text.
+  int Vezes(const std::string& texto) const {
+    int vezes = 0;
+    for (const auto& w : Escritas()) vezes += w.text == texto;
+    return vezes;
+  }
   void MetodoC(bool on) {
     lib.Exec("UPDATE KAVRO.CONFIG_KAVRO SET CALCULO_FATURAMENTO = :V",
              {{"V", on ? core::Variant("METODO_C") : core::Variant::Null()}});

@@ -52,12 +52,7 @@ inline std::string Texto(const std::map<int, std::string>& campos) {
 class ImpressaoCompleta : public ImpressaoFixture {
  public:
   explicit ImpressaoCompleta(const std::vector<Linha>& linhas) {
-    f.lib.Exec(
-        "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
-        "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
-    f.lib.Exec(
-        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
-        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+    f.PedidoNaoComestivel();
     CriaTabelaRelatorio<Linha>(
         f.lib, "KAVRO_VEN.T_RELATORIO_CERT",
         {{"DESCRICAO", "VARCHAR2(100)", Campo(&Linha::descricao)},

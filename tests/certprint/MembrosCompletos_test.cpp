@@ -558,9 +558,7 @@ TEST(MembrosCompletos, AnObservationOnlyOnTheLastRowIsPrintedOnceAndThePrintEnds
     Impressao i(linhas);
     ASSERT_EQ(i.Imprime(exportacao), "");
     EXPECT_EQ(i.Paginas().size(), 1u);
-    int vezes = 0;
-    for (const auto& w : i.f.Escritas()) vezes += w.text == "CARGA LACRADA";
-    EXPECT_EQ(vezes, 1);
+    EXPECT_EQ(i.f.Vezes("CARGA LACRADA"), 1);
   }
 }
 

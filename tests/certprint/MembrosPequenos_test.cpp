@@ -16,12 +16,7 @@ using Impressao = certtest::ImpressaoTeste;
 
 //! Order 2703 invoices only the inedible product 2702.
 void PedidoNaoComestivel(Impressao& p) {
-  p.f.lib.Exec(
-      "INSERT INTO KAVRO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SEQUENCIAL_PEDIDO, "
-      "SITUACAO) VALUES (2703, 1, 1503, 2703, 'I')");
-  p.f.lib.Exec(
-      "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, "
-      "QUANTIDADE, PESO) VALUES (2704, 2703, 2702, 1, 1)");
+  p.f.PedidoNaoComestivel();
   p.f.Pedidos({2703});
 }
 

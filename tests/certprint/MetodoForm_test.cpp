@@ -190,9 +190,7 @@ TEST(GuiaNerbasco, OnePageWhateverItsLengthAndOneBlockAtTheEnd) {
   EXPECT_EQ(p.Em(1, 34, 7), Textos{"PRODUTO 20"});
   EXPECT_TRUE(p.Em(1, 35, 6).empty());  // 9 rows or more and no memo: no closing line
   EXPECT_EQ(p.Em(1, 27, 26), Textos{"NF20"});
-  int blocos = 0;
-  for (const auto& w : p.f.Escritas()) blocos += w.text == "NF20";
-  EXPECT_EQ(blocos, 1);
+  EXPECT_EQ(p.f.Vezes("NF20"), 1);  // one block
 }
 
 TEST(GuiaNerbasco, TheMemoCarriesTheOrdersObservationForThePrintAndEndsJoined) {
