@@ -592,14 +592,7 @@ void TF_OrdemRecebimentoDetalhe::CriaItensReceber() {
   View_ItensNaoProgramados = Cria<ui::GridView>(this, "View_ItensNaoProgramados", GB_ItensNaoProgramados);
   View_ItensNaoProgramados->SetDataSource(DS_RecepcaoFormaEntrada);
   View_ItensNaoProgramados->Editing = false;
-  ChkRecepcaoFormaEntrada = CriaLigado<ui::DBCheckBox>(this, "ChkRecepcaoFormaEntrada", GB_ItensNaoProgramados, ds,
-                                                       "UTILIZA_RECEPCAO_FORMA_ENTRADA");
-  ChkRecepcaoFormaEntrada->SetCaption("Permitir receber produtos não programados");
-  ChkRecepcaoFormaEntrada->SetValueChecked("1");
-  ChkRecepcaoFormaEntrada->SetValueUnchecked("0");
-  ChkRecepcaoFormaEntrada->OnClick = [this](ui::Component*) {
-    HabilitaItensNaoProgramados(ChkRecepcaoFormaEntrada->Checked());
-  };
+  ChkRecepcaoFormaEntrada = CriaCaixaFormaEntrada("ChkRecepcaoFormaEntrada", GB_ItensNaoProgramados);
   Btn_AdicionaItensNaoProgramados = Botao(this, "Btn_AdicionaItensNaoProgramados", GB_ItensNaoProgramados);
   Btn_ModificaItensNaoProgramados = Botao(this, "Btn_ModificaItensNaoProgramados", GB_ItensNaoProgramados);
   Btn_ExcluirItensNaoProgramados = Botao(this, "Btn_ExcluirItensNaoProgramados", GB_ItensNaoProgramados);
@@ -673,6 +666,15 @@ void TF_OrdemRecebimentoDetalhe::CriaConsistenciaFechamento() {
                          {"ViewFechamentoPeso", "Quantidade", "PESO", 2},
                          {"ViewFechamentoUnd", "Und.", "UNIDADE", 2},
                          {"ViewFechamentoVolumes", "Volumes", "QUANTIDADE", 2}});
+}
+
+ui::DBCheckBox* TF_OrdemRecebimentoDetalhe::CriaCaixaFormaEntrada(const char* nome, ui::Control* pai) {
+  auto* caixa = CriaLigado<ui::DBCheckBox>(this, nome, pai, lista_.fonteCabecalho, "UTILIZA_RECEPCAO_FORMA_ENTRADA");
+  caixa->SetCaption("Permitir receber produtos não programados");
+  caixa->SetValueChecked("1");
+  caixa->SetValueUnchecked("0");
+  caixa->OnClick = [this, caixa](ui::Component*) { HabilitaItensNaoProgramados(caixa->Checked()); };
+  return caixa;
 }
 
 ui::GridBandedView* TF_OrdemRecebimentoDetalhe::CriaVisaoFechamento(const std::string& nome, ui::Control* aba) {

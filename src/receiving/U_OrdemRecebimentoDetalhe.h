@@ -489,6 +489,14 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void ExecutaEPreGrava(const std::function<void()>& acao);
   //! The reception-data checks both kinds of item share (storage, destination, category, hooks).
   void ConfereDadosRecepcao(data::DataSet& item);
+  //! What a new item of either kind takes: its key (field chave) from
+  //! sequence sequencia; the order, entry mode, palletizing and storage of the
+  //! header; no programmed quantity, label, or hook.
+  void PreencheItemNovo(data::DataSet& item, const char* chave, const char* sequencia);
+  //! "Permitir receber produtos não programados" on parent (either panel):
+  //! the header's UTILIZA_RECEPCAO_FORMA_ENTRADA; a click enables the buttons
+  //! of the items not programmed.
+  ui::DBCheckBox* CriaCaixaFormaEntrada(const char* nome, ui::Control* pai);
   bool CabecalhoEditando() const;
   bool Editavel() const;
 };

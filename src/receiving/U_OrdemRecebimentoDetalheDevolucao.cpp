@@ -120,14 +120,7 @@ void TF_OrdemRecebimentoDetalhe::CriaDevolucao() {
   Btn_ModificaItensProgramadosDev = Botao(this, "Btn_ModificaItensProgramadosDev", programados);
   Btn_ExcluirItensProgramadosDev = Botao(this, "Btn_ExcluirItensProgramadosDev", programados);
   auto* naoProgramados = Cria<ui::GroupBox>(this, "GB_ItensNaoProgramadosDev", itens);
-  ChkRecepcaoFormaEntradaDev = CriaLigado<ui::DBCheckBox>(this, "ChkRecepcaoFormaEntradaDev", naoProgramados, ds,
-                                                          "UTILIZA_RECEPCAO_FORMA_ENTRADA");
-  ChkRecepcaoFormaEntradaDev->SetCaption("Permitir receber produtos não programados");
-  ChkRecepcaoFormaEntradaDev->SetValueChecked("1");
-  ChkRecepcaoFormaEntradaDev->SetValueUnchecked("0");
-  ChkRecepcaoFormaEntradaDev->OnClick = [this](ui::Component*) {
-    HabilitaItensNaoProgramados(ChkRecepcaoFormaEntradaDev->Checked());
-  };
+  ChkRecepcaoFormaEntradaDev = CriaCaixaFormaEntrada("ChkRecepcaoFormaEntradaDev", naoProgramados);
   View_ItensNaoProgramadosDev = Cria<ui::GridView>(this, "View_ItensNaoProgramadosDev", naoProgramados);
   View_ItensNaoProgramadosDev->SetDataSource(DS_RecepcaoFormaEntrada);
   View_ItensNaoProgramadosDev->Editing = false;

@@ -387,24 +387,29 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterOpen(data::DataSet
   Btn_ExcluirItensProgramadosDev->SetEnabled(!d.IsEmpty());
 }
 
-void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& d) {
-  data::Query& c = Cabecalho();
-  d.FieldByName("ID_RECEPCAO_ITEM_PROGRAMADO").SetAsFloat(GetSequencia("KAVRO_VEN.SQ_RECEPCAO_ITEM_PROGRAMADO"));
+void TF_OrdemRecebimentoDetalhe::PreencheItemNovo(data::DataSet& d, const char* chave, const char* sequencia) {
+  const data::Query& c = Cabecalho();
+  d.FieldByName(chave).SetAsFloat(GetSequencia(sequencia));
   d.FieldByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
   d.FieldByName("FORMA_ENTRADA").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
   d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetValue(c.FieldByName("DESCRICAO_FORMA_ENTRADA").Value());
   d.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(0);
   d.FieldByName("PALETIZAR").SetValue(c.FieldByName("PALETIZAR").Value());
-  d.FieldByName("TIPO_PALLET").SetValue(c.FieldByName("TIPO_PALLET").Value());
-  d.FieldByName("ID_MODELO_PALLET").SetValue(c.FieldByName("ID_MODELO_PALLET").Value());
   d.FieldByName("IMPRIMIR_ETIQUETA").SetAsInteger(0);
   d.FieldByName("GANCHEIRA").SetAsInteger(0);
+  d.FieldByName("CODIGO_ALMOXARIFADO").SetValue(c.FieldByName("CODIGO_ALMOXARIFADO").Value());
+  d.FieldByName("NOME_ALMOXARIFADO").SetValue(c.FieldByName("NOME_ALMOXARIFADO").Value());
+}
+
+void TF_OrdemRecebimentoDetalhe::Q_RecepcaoItemProgramadoAfterInsert(data::DataSet& d) {
+  data::Query& c = Cabecalho();
+  PreencheItemNovo(d, "ID_RECEPCAO_ITEM_PROGRAMADO", "KAVRO_VEN.SQ_RECEPCAO_ITEM_PROGRAMADO");
+  d.FieldByName("TIPO_PALLET").SetValue(c.FieldByName("TIPO_PALLET").Value());
+  d.FieldByName("ID_MODELO_PALLET").SetValue(c.FieldByName("ID_MODELO_PALLET").Value());
   if (c.FieldByName("DATA_RECEPCAO").IsNull())
     d.FieldByName("DATA_RECEPCAO").Clear();
   else
     d.FieldByName("DATA_RECEPCAO").SetAsDateTime(std::floor(c.FieldByName("DATA_RECEPCAO").AsDateTime()));
-  d.FieldByName("CODIGO_ALMOXARIFADO").SetValue(c.FieldByName("CODIGO_ALMOXARIFADO").Value());
-  d.FieldByName("NOME_ALMOXARIFADO").SetValue(c.FieldByName("NOME_ALMOXARIFADO").Value());
   d.FieldByName("IGNORAR_PESO_PADRAO").SetAsInteger(0);
   d.FieldByName("IMPRIMIR_ETIQUETA_PRODUTO").SetAsInteger(0);
   d.FieldByName("PALETIZACAO_OBRIGATORIA").SetAsInteger(0);
@@ -505,17 +510,7 @@ void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterOpen(data::DataSet& 
 }
 
 void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterInsert(data::DataSet& d) {
-  data::Query& c = Cabecalho();
-  d.FieldByName("ID_RECEPCAO_FORMA_ENTRADA").SetAsFloat(GetSequencia("KAVRO_VEN.SQ_RECEPCAO_FORMA_ENTRADA"));
-  d.FieldByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
-  d.FieldByName("FORMA_ENTRADA").SetValue(c.FieldByName("FORMA_ENTRADA").Value());
-  d.FieldByName("DESCRICAO_FORMA_ENTRADA").SetValue(c.FieldByName("DESCRICAO_FORMA_ENTRADA").Value());
-  d.FieldByName("PROGRAMA_QUANTIDADE").SetAsInteger(0);
-  d.FieldByName("PALETIZAR").SetValue(c.FieldByName("PALETIZAR").Value());
-  d.FieldByName("IMPRIMIR_ETIQUETA").SetAsInteger(0);
-  d.FieldByName("GANCHEIRA").SetAsInteger(0);
-  d.FieldByName("CODIGO_ALMOXARIFADO").SetValue(c.FieldByName("CODIGO_ALMOXARIFADO").Value());
-  d.FieldByName("NOME_ALMOXARIFADO").SetValue(c.FieldByName("NOME_ALMOXARIFADO").Value());
+  PreencheItemNovo(d, "ID_RECEPCAO_FORMA_ENTRADA", "KAVRO_VEN.SQ_RECEPCAO_FORMA_ENTRADA");
 }
 
 void TF_OrdemRecebimentoDetalhe::Q_RecepcaoFormaEntradaAfterPost(data::DataSet& d) {

@@ -27,6 +27,10 @@ std::string Inteiro(const core::Variant& valor);
 //! A whole-number parameter of a company (field campo of the current row of
 //! a parameters query); 0 while the query is closed or empty.
 int ParametroDaEmpresa(const data::Query& parametros, const char* campo);
+//! The receiving parameters (KAVRO_VEN.PARAMETROS) the list and the windows of
+//! one order's boxes both read, SOLICITA_PLACA_RECEPCAO to
+//! UTILIZA_TRANSF_PROD_RASTREADO, as a select's column list.
+extern const char* const kParametrosRecepcao;
 //! "Q_Parametros" of the windows of one order's boxes: the first 21 receiving
 //! parameters of the list's (SOLICITA_PLACA_RECEPCAO to
 //! UTILIZA_TRANSF_PROD_RASTREADO) of company :CODIGO_EMPRESA, and

@@ -16,6 +16,7 @@
 #include "platform/ui/Dispatch.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoDetalheArquivo.h"
 #include "support/LibraryFixture.h"
 #include "support/OrdemRecebimentoFixture.h"
 #include "support/ScriptedInteraction.h"
@@ -643,6 +644,23 @@ TEST_F(Layouts, OBotaoLayoutDaOrdemPedeOLayoutDoFornecedorEMostraSeuRelatorio) {
     ordem.btn_layoutExpClick(ordem.btn_layoutExp);
     EXPECT_EQ(ui_.ModalForms(), std::vector<std::string>{"F_Preview"});
     EXPECT_EQ(F_LayoutArquivoExpedicaoRecepcao, nullptr);
+    // A program that links the order without the file import has no routine behind its buttons.
+    const recebimento::ArquivoDaOrdem registradas = recebimento::ArquivoDaOrdemRegistrado();
+    recebimento::RegistraArquivoDaOrdem({});
+    ui_.ClearRecords();
+    ordem.MainTable->Edit();
+    ordem.MainTable->FieldByName("CHAVE_ACESSO_NFE").SetAsString("35261224020304000105550010000055021000055020");
+    for (ui::Button* botao : {ordem.btn_layoutExp, ordem.btn_importar}) {
+      try {
+        botao == ordem.btn_importar ? ordem.btn_importarClick(botao) : ordem.btn_layoutExpClick(botao);
+        ADD_FAILURE() << botao->Name() << " ran without a routine";
+      } catch (const core::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), recebimento::kTextoArquivoIndisponivel) << botao->Name();
+      }
+    }
+    EXPECT_TRUE(ui_.ModalForms().empty());
+    EXPECT_TRUE(ui_.Messages().empty());
+    recebimento::RegistraArquivoDaOrdem(registradas);
     data::Query& c = *ordem.MainTable;
     if (c.State() != data::dsBrowse) c.Cancel();
     c.CancelUpdates();

@@ -804,6 +804,24 @@ TEST_F(ItensOrdem, DuploCliqueEmGradeVaziaNaoCriaItem) {
   }
 }
 
+TEST_F(ItensOrdem, PermitirNaoProgramadosLigaEDesligaOsBotoesDasFormasDeEntrada) {
+  // The devolution panel's box (the reception panel's group stays hidden) drives the buttons of both panels.
+  Ordem(1, "D", "UTILIZA_RECEPCAO_FORMA_ENTRADA = 0");
+  NaOrdem(1, [&](Detalhe& d) {
+    const std::vector<ui::Control*> botoes = {d.Btn_AdicionaItensNaoProgramados, d.Btn_AdicionaItensNaoProgramadosDev,
+                                              d.Btn_ModificaItensNaoProgramados, d.Btn_ModificaItensNaoProgramadosDev,
+                                              d.Btn_ExcluirItensNaoProgramados, d.Btn_ExcluirItensNaoProgramadosDev};
+    for (ui::Control* b : botoes) EXPECT_FALSE(b->Enabled()) << b->Name();
+    for (bool ligado : {true, false}) {
+      SCOPED_TRACE(ligado);
+      ASSERT_TRUE(ui::user::Click(*d.ChkRecepcaoFormaEntradaDev));
+      EXPECT_EQ(d.ChkRecepcaoFormaEntradaDev->Checked(), ligado);
+      for (ui::Control* b : botoes) EXPECT_EQ(b->Enabled(), ligado) << b->Name();
+    }
+    d.Cabecalho().Cancel();
+  });
+}
+
 // --- Pallet type of the order ------------------------------------------------------------------------
 
 TEST_F(ItensOrdem, AbrirOrdemPaletizadaMantemSeuTipoDePallet) {
