@@ -22,6 +22,7 @@
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/ImportacaoFixture.h"
 #include "support/LibraryFixture.h"
+#include "support/OrdemRecebimentoFixture.h"
 #include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
 
@@ -371,28 +372,12 @@ class ImportacaoDaOrdem : public LoteImportacao {
   //! Opens order 31 in its detail form and runs passo there; the header's
   //! pending changes are given up afterwards.
   void NaOrdem(const std::function<void(TF_OrdemRecebimentoDetalhe&)>& passo) {
-    F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
-    F_OrdemRecebimento->Show();
-    ASSERT_TRUE(F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(31)));
-    bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      visto = true;
-      auto& ordem = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
-      ordem.PageControl1->SetActivePage(ordem.TbSConsistenciaLeitura);
-      passo(ordem);
-      data::Query& c = ordem.Cabecalho();
-      if (c.State() != data::dsBrowse) c.Cancel();
-      c.CancelUpdates();
-    });
-    ui::user::Click(*F_OrdemRecebimento->B_Altera);
-    EXPECT_TRUE(visto);
-    F_OrdemRecebimento->Free();
+    recebimentoteste::AbreDetalhe(
+        ui_, 31, passo,
+        {.acusaExcecao = false,
+         .antes = [](TF_OrdemRecebimentoDetalhe& d) { d.PageControl1->SetActivePage(d.TbSConsistenciaLeitura); }});
   }
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
-  }
+  std::vector<std::string> Textos() const { return recebimentoteste::Textos(ui_); }
   core::Variant Coluna(const std::string& coluna) {
     return fx.Scalar("SELECT " + coluna + " FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 31");
   }

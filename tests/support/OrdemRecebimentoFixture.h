@@ -75,6 +75,70 @@ inline void InsereOrdem(testsupport::LibraryFixture& fx, int id, const std::stri
             {{"1", core::Variant(id)}});
 }
 
+//! Gives up the detail form's header changes, so the form closes without a question.
+inline void DescartaCabecalho(TF_OrdemRecebimentoDetalhe& d) {
+  if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
+  d.Cabecalho().CancelUpdates();
+}
+
+//! How AbreDetalhe treats the detail form around the test's step.
+struct Abertura {
+  //! Gives up the header's changes afterwards, so the form closes without a question.
+  bool descarta = true;
+  //! Frees the list once the detail form has closed.
+  bool liberaLista = true;
+  //! What escapes the step fails the test; otherwise it ends the modal form
+  //! as a person's click would.
+  bool acusaExcecao = true;
+  //! Runs in the detail form before the step (a tab chosen, say).
+  std::function<void(TF_OrdemRecebimentoDetalhe&)> antes;
+  //! Runs after the step, before the header's changes are given up.
+  std::function<void(TF_OrdemRecebimentoDetalhe&)> depois;
+};
+
+//! Opens the receiving-order list (the global F_OrdemRecebimento) and runs
+//! passo in the detail form of order id (0: a new order, through "Novo"), as
+//! como says; expects the form to have been shown.
+inline void AbreDetalhe(testsupport::ScriptedInteraction& ui, int id,
+                        const std::function<void(TF_OrdemRecebimentoDetalhe&)>& passo, const Abertura& como) {
+  F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+  F_OrdemRecebimento->Show();
+  TF_OrdemRecebimento& lista = *F_OrdemRecebimento;
+  bool visto = false;
+  ui.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+    visto = true;
+    auto& d = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
+    if (como.antes) como.antes(d);
+    if (como.acusaExcecao) {
+      try {
+        passo(d);
+      } catch (const std::exception& e) {
+        ADD_FAILURE() << "unexpected: " << e.what()
+                      << (ui.Messages().empty() ? std::string() : " after \"" + ui.Messages().back().text + "\"");
+      }
+    } else {
+      passo(d);
+    }
+    if (como.depois) como.depois(d);
+    if (como.descarta) DescartaCabecalho(d);
+  });
+  if (id == 0) {
+    ui::user::Click(*lista.B_Novo);
+  } else {
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+    ui::user::Click(*lista.B_Altera);
+  }
+  EXPECT_TRUE(visto);
+  if (como.liberaLista) lista.Free();
+}
+
+//! The texts of every message the Interaction has shown so far.
+inline std::vector<std::string> Textos(const testsupport::ScriptedInteraction& ui) {
+  std::vector<std::string> t;
+  for (const auto& m : ui.Messages()) t.push_back(m.text);
+  return t;
+}
+
 //! The library loaded in process with the scripted Interaction, and the
 //! steps of a person on the receiving-order list and its detail form. The
 //! list a step opens is the global F_OrdemRecebimento, freed at the latest
@@ -82,21 +146,7 @@ inline void InsereOrdem(testsupport::LibraryFixture& fx, int id, const std::stri
 class OrdemTeste : public ::testing::Test {
  protected:
   using Detalhe = TF_OrdemRecebimentoDetalhe;
-
-  //! How AbreDetalhe treats the form around the test's step.
-  struct Abertura {
-    //! Gives up the header's changes afterwards, so the form closes without a question.
-    bool descarta = true;
-    //! Frees the list once the detail form has closed.
-    bool liberaLista = true;
-    //! What escapes the step fails the test; otherwise it ends the modal form
-    //! as a person's click would.
-    bool acusaExcecao = true;
-    //! Runs in the detail form before the step (a tab chosen, say).
-    std::function<void(Detalhe&)> antes;
-    //! Runs after the step, before the header's changes are given up.
-    std::function<void(Detalhe&)> depois;
-  };
+  using Abertura = recebimentoteste::Abertura;
 
   void TearDown() override {
     if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
@@ -114,51 +164,16 @@ class OrdemTeste : public ::testing::Test {
     return *F_OrdemRecebimento;
   }
 
-  //! Opens the list and runs passo in the detail form of order id (0: a new
-  //! order, through "Novo"), as como says; expects the form to have been shown.
+  //! Runs passo in the detail form of order id; see recebimentoteste::AbreDetalhe.
   void AbreDetalhe(int id, const std::function<void(Detalhe&)>& passo, const Abertura& como) {
-    TF_OrdemRecebimento& lista = Lista();
-    bool visto = false;
-    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
-      visto = true;
-      auto& d = static_cast<Detalhe&>(f);
-      if (como.antes) como.antes(d);
-      if (como.acusaExcecao) {
-        try {
-          passo(d);
-        } catch (const std::exception& e) {
-          ADD_FAILURE() << "unexpected: " << e.what()
-                        << (ui_.Messages().empty() ? std::string()
-                                                   : " after \"" + ui_.Messages().back().text + "\"");
-        }
-      } else {
-        passo(d);
-      }
-      if (como.depois) como.depois(d);
-      if (como.descarta) Descarta(d);
-    });
-    if (id == 0) {
-      ui::user::Click(*lista.B_Novo);
-    } else {
-      ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
-      ui::user::Click(*lista.B_Altera);
-    }
-    EXPECT_TRUE(visto);
-    if (como.liberaLista) lista.Free();
+    recebimentoteste::AbreDetalhe(ui_, id, passo, como);
   }
 
   //! Gives up the header's changes, so the form closes without a question.
-  static void Descarta(Detalhe& d) {
-    if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
-    d.Cabecalho().CancelUpdates();
-  }
+  static void Descarta(Detalhe& d) { DescartaCabecalho(d); }
 
   //! The texts of every message shown so far.
-  std::vector<std::string> Textos() const {
-    std::vector<std::string> t;
-    for (const auto& m : ui_.Messages()) t.push_back(m.text);
-    return t;
-  }
+  std::vector<std::string> Textos() const { return recebimentoteste::Textos(ui_); }
   core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
   int64_t Conta(const std::string& sql) { return fx.Scalar(sql).AsInt64(); }
 
