@@ -263,6 +263,28 @@ TEST(CertificadoCalvindo, WithoutObservationOneLineOfAsterisksClosesTheItems) {
   EXPECT_EQ(i.Em(2, 34, 86), "Março");
 }
 
+TEST(ModeloMedio, TheFormsSenderAndShipperOverridesReplaceTheRows) {
+  // The members whose reference values take the form's overrides (after the
+  // VIZUDIVOR rule): each override goes to its own place in the block.
+  struct Caso {
+    const char* exportacao;
+    int linhaRemetente, colunaRemetente, linhaEmbarcador, colunaEmbarcador;
+  };
+  const Caso casos[] = {
+      {kCalvindo, 26, 86, 28, 86},
+      {"ex_impressao_guia_transito_orlosta", 29, 84, 32, 86},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.exportacao);
+    ImpressaoMedio i;
+    i.f.form->edit_remetente->SetText("REMETENTE DO FORM");
+    i.f.form->edit_embarcador->SetText("EMBARCADOR DO FORM");
+    ASSERT_EQ(i.Imprime(c.exportacao, {}, ""), "");
+    EXPECT_EQ(i.Em(1, c.linhaRemetente, c.colunaRemetente), "REMETENTE DO FORM");
+    EXPECT_EQ(i.Em(1, c.linhaEmbarcador, c.colunaEmbarcador), "EMBARCADOR DO FORM");
+  }
+}
+
 TEST(CertificadoCalvindo, AnObservationLongerThanThePageNeverReachesTheDataBlock) {
   ImpressaoMedio i;
   i.f.form->Memo1->SetText(std::string(2000, 'o'));

@@ -69,7 +69,9 @@ TEST(RelatorioCalvindo, RunsWithItsOuterJoinAndAnalyticSum) {
     EXPECT_EQ(Coluna(q, "QUANTIDADE_TOTAL"), (std::vector<std::string>{"3", "3", "3"}));
     EXPECT_EQ(Coluna(q, "HORA_LACRE"), (std::vector<std::string>{"18:40", "18:40", "18:40"}));
     EXPECT_EQ(q.FindField("QTDE_ITEM_NOTA") != nullptr, comObservacao);
-    if (comObservacao) EXPECT_EQ(Coluna(q, "QTDE_ITEM_NOTA"), (std::vector<std::string>{"2", "2", "1"}));
+    if (comObservacao) {
+      EXPECT_EQ(Coluna(q, "QTDE_ITEM_NOTA"), (std::vector<std::string>{"2", "2", "1"}));
+    }
   }
 }
 

@@ -34,13 +34,7 @@ void Referencia(Impressao& imp) {
   imp.observacao = Observacao(imp);
   if (!Juncao(imp).empty()) imp.reserva = (core::Length(imp.observacao) + kLargura - 1) / kLargura;
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
-  if (auto vizudivor = RegraVizudivor(f)) {
-    imp.referencia.remetente = vizudivor->first;
-    imp.referencia.embarcador = vizudivor->second;
-  } else {
-    imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
-    imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, "EMBARCADOR");
-  }
+  RemetenteEmbarcadorSobrepostos(imp);
   imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : GetDataServidor();
 }
 

@@ -87,13 +87,7 @@ void Referencia(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : Hoje();
-  if (auto vizudivor = RegraVizudivor(f)) {
-    imp.referencia.remetente = vizudivor->first;
-    imp.referencia.embarcador = vizudivor->second;
-  } else {
-    imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
-    imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, "EMBARCADOR");
-  }
+  RemetenteEmbarcadorSobrepostos(imp);
 }
 
 //! The reserved lines after the product row that reaches them, through

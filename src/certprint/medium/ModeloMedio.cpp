@@ -114,6 +114,19 @@ std::vector<std::string> LinhasPorNota(bool comObservacao) {
   return l;
 }
 
+//! The reference sender and shipper: the VIZUDIVOR rule's when it applies,
+//! else what remetente and embarcador give (called only then).
+template <class Remetente, class Embarcador>
+void RemetenteEmbarcador(Impressao& imp, Remetente remetente, Embarcador embarcador) {
+  if (auto vizudivor = RegraVizudivor(imp.Form())) {
+    imp.referencia.remetente = vizudivor->first;
+    imp.referencia.embarcador = vizudivor->second;
+  } else {
+    imp.referencia.remetente = remetente();
+    imp.referencia.embarcador = embarcador();
+  }
+}
+
 }  // namespace
 
 // --- Contexto -----------------------------------------------------------------------
@@ -295,13 +308,15 @@ void GravaPedidosSelecionados(TF_CertificadoInspecao& form) {
 
 void ReferenciaDaLinha(Impressao& imp) {
   imp.referencia.consignatario = imp.Coluna("CONSIGNATARIO");
-  if (auto vizudivor = RegraVizudivor(imp.Form())) {
-    imp.referencia.remetente = vizudivor->first;
-    imp.referencia.embarcador = vizudivor->second;
-  } else {
-    imp.referencia.remetente = imp.Coluna("REMETENTE");
-    imp.referencia.embarcador = imp.Coluna("EMBARCADOR");
-  }
+  RemetenteEmbarcador(
+      imp, [&] { return imp.Coluna("REMETENTE"); }, [&] { return imp.Coluna("EMBARCADOR"); });
+}
+
+void RemetenteEmbarcadorSobrepostos(Impressao& imp) {
+  TF_CertificadoInspecao& f = imp.Form();
+  RemetenteEmbarcador(
+      imp, [&] { return SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE"); },
+      [&] { return SobreposicaoOuColuna(f, *f.edit_embarcador, "EMBARCADOR"); });
 }
 
 void CortaLinhasMostradas(ui::Memo& memo, int linhas) {

@@ -200,6 +200,9 @@ void GravaPedidosSelecionados(TF_CertificadoInspecao& form);
 //! The reference values from the first row's columns: CONSIGNATARIO, and
 //! the VIZUDIVOR rule's sender and shipper, else REMETENTE and EMBARCADOR.
 void ReferenciaDaLinha(Impressao& imp);
+//! The reference sender and shipper: the VIZUDIVOR rule's, else the form's
+//! overrides or the row's REMETENTE and EMBARCADOR (SobreposicaoOuColuna).
+void RemetenteEmbarcadorSobrepostos(Impressao& imp);
 //! Cuts memo's text where its shown line linhas + 1 would begin (the text
 //! before it stays as it was, blanks and breaks included); a memo showing
 //! at most linhas lines stays as it is.
