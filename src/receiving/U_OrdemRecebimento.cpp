@@ -534,10 +534,9 @@ void TF_OrdemRecebimento::Q_NotaEntradaParametroBeforeOpen(data::DataSet&) {
 // --- Creation chain of the detail form --------------------------------------------------------------
 
 void TF_OrdemRecebimento::ExecutaDetalhe(const std::function<void()>& acao) {
-  // The detail form and its dialogs reach the list through F_OrdemRecebimento:
-  // with two lists open (or the last one freed) it must be the list that
-  // runs the action, or the detail would edit one list's row with the other's
-  // header, parameters and lot.
+  // The detail form is handed this list's header, parameters and lot; the
+  // global names the list that runs the action too, with two lists open (or
+  // the last one freed).
   F_OrdemRecebimento = this;
   F_OrdemRecebimentoDetalhe = ui::CreateForm<TF_OrdemRecebimentoDetalhe>(this, DadosParaODetalhe());
   auto libera = [] {

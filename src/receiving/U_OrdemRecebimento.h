@@ -9,9 +9,10 @@
 // (Q_DevolucaoFisica) and the band styles of the grid that colour the
 // detail's situation label. The detail form gets them handed in
 // (recebimento::ListaDeOrdens, U_OrdemRecebimentoRegras) and names nothing of
-// this unit; the item, traceability and pallet dialogs read them through the
-// global F_OrdemRecebimento. Where a header check refuses, the list asks the
-// open detail form to show the field (TF_OrdemRecebimentoDetalhe::MostraCampo).
+// this unit; its dialogs read them through the detail form. Where a header
+// check refuses, the list asks the open detail form to show the field
+// (TF_OrdemRecebimentoDetalhe::MostraCampo). F_OrdemRecebimento is for the
+// export and the host stand-in.
 //
 // Every rule shows its message and ends with the silent abort (core::EAbort):
 // the post, and with it the detail's save, does not happen and the row stays

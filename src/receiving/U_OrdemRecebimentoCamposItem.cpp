@@ -7,7 +7,8 @@
 #include "platform/core/Text.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Keys.h"
-#include "receiving/U_OrdemRecebimento.h"
+#include "receiving/U_OrdemRecebimentoDetalhe.h"
+#include "receiving/U_OrdemRecebimentoRegras.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
 
@@ -38,7 +39,8 @@ ui::DBCheckBox* Marca(ui::Component* owner, const char* nome, ui::Control* paren
   return c;
 }
 
-data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
+//! The header: the list's MainTable, as the open detail form has it.
+data::Query& Cabecalho() { return *F_OrdemRecebimentoDetalhe->Lista().cabecalho; }
 
 std::string TipoCabecalho() { return core::Trim(Cabecalho().FieldByName("TIPO_RECEPCAO").AsString()); }
 
@@ -123,7 +125,7 @@ void TCamposItem::Btn_AlmoxarifadoClick(ui::Component*) {
   FocaSePossivel(DBEdt_Almoxarifado);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT NOME \"Nome\", CODIGO_ALMOXARIFADO \"Código\" FROM KAVRO_MAT.V_ALMOXARIFADO WHERE CODIGO_EMPRESA = " +
-          Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
+          Inteiro(recebimento::EmpresaSelecionada(*F_OrdemRecebimentoDetalhe->Lista().empresas)),
       2, 1, 1, pgWordSearch, "");
   if (valor.IsClear()) return;
   Item().FieldByName("CODIGO_ALMOXARIFADO").SetValue(valor);
@@ -160,7 +162,7 @@ void TCamposItem::Btn_OrdemProducaoClick(ui::Component*) {
   FocaSePossivel(DBEdt_OrdemProducao);
   const core::Variant valor = F_PesquisaGlobal5->Open(
       "SELECT ID_TABELA_PCP \"Número\", DESCRICAO \"Descrição\" FROM KAVRO_PCP.TABELA_PCP\n WHERE CODIGO_EMPRESA = " +
-          Inteiro(F_OrdemRecebimento->EmpresaDaLista()) + "\n   AND DATA_ENCERRAMENTO IS NULL",
+          Inteiro(recebimento::EmpresaSelecionada(*F_OrdemRecebimentoDetalhe->Lista().empresas)) + "\n   AND DATA_ENCERRAMENTO IS NULL",
       1, 2, 3, pgWordSearch, "");
   if (valor.IsClear()) return;
   Item().FieldByName("ID_TABELA_PCP").SetValue(valor);
@@ -177,7 +179,7 @@ void TCamposItem::DBEdt_AlmoxarifadoExit(ui::Component*) {
     return;
   }
   const core::Variant nome = BuscaValor("KAVRO_MAT.V_ALMOXARIFADO", "Nome", "Codigo_Almoxarifado",
-                                        "CODIGO_EMPRESA = " + Inteiro(F_OrdemRecebimento->EmpresaDaLista()),
+                                        "CODIGO_EMPRESA = " + Inteiro(recebimento::EmpresaSelecionada(*F_OrdemRecebimentoDetalhe->Lista().empresas)),
                                         d.FieldByName("CODIGO_ALMOXARIFADO").Value());
   if (nome.IsClear()) {
     Erro("Atenção! Almoxarifado não cadastrado ou inativo no sistema! ");
@@ -364,7 +366,7 @@ void TCamposItem::AjustaFormaEntrada(const std::string& forma) {
 
 void TCamposItem::RegraAlmoxarifadoPadrao() {
   const bool padrao =
-      recebimento::ParametroDaEmpresa(*F_OrdemRecebimento->Q_Parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1;
+      recebimento::ParametroDaEmpresa(*F_OrdemRecebimentoDetalhe->Lista().parametros, "UTILIZA_ALMOX_PADRAO_RECEPCAO") == 1;
   Habilita(DBEdt_Almoxarifado, !padrao);
   Btn_Almoxarifado->SetEnabled(!padrao);
 }

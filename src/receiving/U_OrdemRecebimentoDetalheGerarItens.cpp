@@ -8,7 +8,6 @@
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 
@@ -16,7 +15,8 @@ TF_OrdemRecebimentoDetalheGerarItens* F_OrdemRecebimentoDetalheGerarItens = null
 
 namespace {
 
-data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
+//! The header: the list's MainTable, as the open detail form has it.
+data::Query& Cabecalho() { return *F_OrdemRecebimentoDetalhe->Lista().cabecalho; }
 
 //! The field's text as a number; 0 when empty or not a number.
 double Numero(data::DataSet& d, const char* campo) {

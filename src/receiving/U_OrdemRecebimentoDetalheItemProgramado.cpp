@@ -7,7 +7,6 @@
 #include "platform/core/Text.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Keys.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 #include "services/U_KAVRO.h"
@@ -21,7 +20,8 @@ using recebimento::Inteiro;
 
 namespace {
 
-data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
+//! The header: the list's MainTable, as the open detail form has it.
+data::Query& Cabecalho() { return *F_OrdemRecebimentoDetalhe->Lista().cabecalho; }
 std::string TipoCabecalho() { return core::Trim(Cabecalho().FieldByName("TIPO_RECEPCAO").AsString()); }
 
 const char* const kProdutoPesoPadraoAutomatico =
@@ -141,7 +141,7 @@ void TF_OrdemRecebimentoDetalheItemProgramado::FormShow(ui::Component* sender) {
   chkIgnorarPesoPadrao->SetEnabled(d.FieldByName("PERMITE_PESO_PADRAO").AsInteger() == 1 &&
                                    DBEdt_CodigoProduto->Enabled());
   chkIgnorarPesoPadrao->SetVisible(
-      recebimento::ParametroDaEmpresa(*F_OrdemRecebimento->Q_Parametros, "PERMITE_REC_PROD_PESO_PADRAO") == 1);
+      recebimento::ParametroDaEmpresa(*F_OrdemRecebimentoDetalhe->Lista().parametros, "PERMITE_REC_PROD_PESO_PADRAO") == 1);
   // A supplier read by the reader fixes the entry mode. Viewing keeps the entry mode as stored and the group disabled: selecting in it
   // would put the item of a released or closed order into edit.
   const bool leitor = F_OrdemRecebimentoDetalhe->VerificaFormaRecepcaoFornecedor();

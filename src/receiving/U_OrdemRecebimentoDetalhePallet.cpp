@@ -12,7 +12,6 @@
 #include "platform/print/Printers.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_KAVRO_Recebimento.h"
-#include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheComponentes.h"
 #include "services/ConsultaArmazenada.h"
@@ -22,7 +21,8 @@ TF_OrdemRecebimentoDetalhePallet* F_OrdemRecebimentoDetalhePallet = nullptr;
 
 namespace {
 
-data::Query& Cabecalho() { return *F_OrdemRecebimento->MainTable; }
+//! The header: the list's MainTable, as the open detail form has it.
+data::Query& Cabecalho() { return *F_OrdemRecebimentoDetalhe->Lista().cabecalho; }
 
 const char* const kSqlModelo =
     "SELECT ID_MODELO_PALLET, DESCRICAO, DATA_CRIACAO, USUARIO_CRIACAO, TIPO, INFORMAR_CLIENTE,\n"
