@@ -909,6 +909,17 @@ void TF_ProdutosDetalhe::GravaProdutoAntesDoFilho() {
   p.Edit();
 }
 
+void TF_ProdutosDetalhe::GravaProdutoSemValidarFilhos() {
+  ValidarTabelasFilhasProduto = false;
+  try {
+    GravaProdutoAntesDoFilho();
+  } catch (...) {
+    ValidarTabelasFilhasProduto = true;
+    throw;
+  }
+  ValidarTabelasFilhasProduto = true;
+}
+
 // --- Window ----------------------------------------------------------------------------------
 
 void TF_ProdutosDetalhe::FormCreate(ui::Component* sender) {
@@ -1312,9 +1323,7 @@ void TF_ProdutosDetalhe::DBEdit1Exit(ui::Component*) {
 void TF_ProdutosDetalhe::B_AdicionaDescricaoClick(ui::Component*) {
   if (!B_AdicionaDescricao->Enabled()) return;
   // A new product has no language yet: its save must not ask for one.
-  ValidarTabelasFilhasProduto = false;
-  GravaProdutoAntesDoFilho();
-  ValidarTabelasFilhasProduto = true;
+  GravaProdutoSemValidarFilhos();
   F_Descricao->NovoRegistro(*Q_Descricao());
 }
 

@@ -684,6 +684,10 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   //! new product exists before a child row refers to it) and puts it back
   //! into edit.
   void GravaProdutoAntesDoFilho();
+  //! GravaProdutoAntesDoFilho without the list's child-table check (the
+  //! child row about to be made is what that check asks for); the check is
+  //! switched on again afterwards, also when the save fails.
+  void GravaProdutoSemValidarFilhos();
 
   // --- Handlers ---------------------------------------------------------------------
   void FormCreate(ui::Component* sender);

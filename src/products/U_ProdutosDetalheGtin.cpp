@@ -70,14 +70,7 @@ namespace {
 //! check (its first GTIN row is what that check asks for), then run the dialog.
 void AcaoGtin(TF_ProdutosDetalhe& d, ui::SpeedButton* botao, char acao) {
   if (!botao->Enabled()) return;
-  d.ValidarTabelasFilhasProduto = false;
-  try {
-    d.GravaProdutoAntesDoFilho();
-  } catch (...) {
-    d.ValidarTabelasFilhasProduto = true;
-    throw;
-  }
-  d.ValidarTabelasFilhasProduto = true;
+  d.GravaProdutoSemValidarFilhos();
   d.AcaoFilho(botao, d.F_GuiaEan13, *d.Q_EAN13(), acao, false);
 }
 

@@ -141,14 +141,7 @@ void TF_ProdutosDetalhe::CriaTabelas() {
 void TF_ProdutosDetalhe::B_ModificaDescricaoClick(ui::Component*) {
   if (!B_ModificaDescricao->Enabled() || Q_Descricao()->IsEmpty()) return;
   // The product's save must not ask for the language being edited.
-  ValidarTabelasFilhasProduto = false;
-  try {
-    GravaProdutoAntesDoFilho();
-  } catch (...) {
-    ValidarTabelasFilhasProduto = true;
-    throw;
-  }
-  ValidarTabelasFilhasProduto = true;
+  GravaProdutoSemValidarFilhos();
   F_Descricao->AlteraRegistro(*Q_Descricao());
 }
 

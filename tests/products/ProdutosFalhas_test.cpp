@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "ProdutosFixture.h"
 #include "platform/core/Exceptions.h"
@@ -162,3 +163,31 @@ TEST_F(Falhas, AFailedDescriptionSaveLeavesNoRowAndNoPlaceholder) {
 }
 
 }  // namespace
+
+// The description and GTIN buttons save the product without the child-table
+// check; a save that fails switches the check on again all the same.
+TEST_F(Falhas, ASaveThatFailsUnderAChildButtonLeavesTheChildTableCheckOn) {
+  TF_Produtos& lista = AbreLista();
+  Altera(1, [&](TF_ProdutosDetalhe& d) {
+    struct Caso {
+      ui::PageControl* paginas;
+      ui::TabSheet* aba;
+      ui::PageControl* subPaginas;
+      ui::TabSheet* subAba;
+      ui::Control* botao;
+    } casos[] = {{d.PageControl2, d.TabFichaTecnica, d.pgFichaTecnica, d.TabIdiomas, d.B_AdicionaDescricao},
+                 {d.PageControl2, d.TabComercial, d.pgProdutosComercial, d.tabGtin, d.btnAddGtin}};
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.botao->Name());
+      c.paginas->SetActivePage(c.aba);
+      c.subPaginas->SetActivePage(c.subAba);
+      script.ExpectError("ORA-03113");
+      lista.Q_Produto->FieldByName("OBSERVACAO").SetAsString("ALTERADO");
+      lib.Server().InjectFault([](const oradb::StatementProbe&) { return std::string(kPerdida); });
+      ui::user::Click(*c.botao);
+      lib.Server().InjectFault(nullptr);
+      EXPECT_TRUE(d.ValidarTabelasFilhasProduto);
+    }
+    lista.Q_Produto->Cancel();
+  });
+}
