@@ -1,8 +1,10 @@
 // Benchmarks of the database stand-in: a parameterised statement run through
 // the stand-in against the same statement prepared directly on SQLite (the
-// target is at most 1.3 times the direct cost), and building a fresh database
-// from db/ (target: under 50 ms of CPU time). Ratios and targets are printed
-// at the end by bench/RatioReporter.h.
+// target is at most 1.3 times the direct cost), and a fresh database of the
+// schema: opened as a copy of the image the build writes from db/, as every
+// test and benchmark opens one (target: under 50 ms of CPU time), and, for
+// comparison, built by running the schema files of db/. Ratios and targets
+// are printed at the end by bench/RatioReporter.h.
 
 // GCC 12 reports a false "may be used uninitialized" inside std::variant's
 // move assignment once the benchmark loop is inlined; the value is set.
@@ -17,16 +19,13 @@
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
+#include "support/StandInDb.h"
 
 namespace {
 
 constexpr int kRows = 1000;
 
-std::unique_ptr<oradb::Server> MakeServer() {
-  oradb::ServerOptions options;
-  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  return schema::AbreServidor(options);
-}
+std::unique_ptr<oradb::Server> MakeServer() { return schema::AbreServidor(testsupport::OpcoesBancoNovo()); }
 
 void FillStandIn(oradb::Session& s) {
   s.Execute("CREATE TABLE KAVRO_VEN.T_BENCH (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40), VALOR NUMBER(12,2))");
@@ -111,9 +110,19 @@ void BM_StandInInsertInTransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_StandInInsertInTransaction)->Iterations(100000);
 
-void BM_FreshDatabaseFromSchema(benchmark::State& state) {
+void BM_FreshDatabaseFromImage(benchmark::State& state) {
   for (auto _ : state) {
     auto server = MakeServer();
+    benchmark::DoNotOptimize(server);
+  }
+}
+BENCHMARK(BM_FreshDatabaseFromImage)->Unit(benchmark::kMillisecond);
+
+void BM_FreshDatabaseFromSchema(benchmark::State& state) {
+  oradb::ServerOptions options;
+  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+  for (auto _ : state) {
+    auto server = schema::AbreServidor(options);
     benchmark::DoNotOptimize(server);
   }
 }
@@ -126,5 +135,5 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_StandInSelectByKey/iterations:100000", "BM_DirectSqliteSelectByKey/iterations:100000", 1.3,
         "the same SELECT prepared once on SQLite over the same rows, bound and stepped per key"}},
-      {{"BM_FreshDatabaseFromSchema", 50, "ms"}});
+      {{"BM_FreshDatabaseFromImage", 50, "ms"}});
 }

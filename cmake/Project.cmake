@@ -1,5 +1,9 @@
 # Helpers shared by the folder CMakeLists.
 
+# The image of a fresh database of the schema (src/schema, target
+# standin_image): tests and benchmarks open each new database as its copy.
+set(PROJECT_STANDIN_IMAGE ${PROJECT_BINARY_DIR}/standin/kavro.db)
+
 # project_library(<name> [DEPS <targets>...])
 # A static library from every .cpp of the current folder; headers are included
 # as "platform/core/Variant.h", "shell/U_KAVRO.h" and so on from src/.

@@ -5,15 +5,14 @@
 
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
+#include "support/StandInDb.h"
 
 namespace {
 
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    oradb::ServerOptions options;
-    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server = schema::AbreServidor(options);
+    server = schema::AbreServidor(testsupport::OpcoesBancoNovo());
     host = server->OpenSession("kavro");
   }
   int64_t Count(oradb::Session& s, const std::string& sql) { return s.Execute(sql).rows.at(0).at(0).AsInt64(); }

@@ -9,6 +9,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "schema/Esquema.h"
+#include "support/StandInDb.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ class TestEnv : public core::EnvWrapper {
 class DataModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    oradb::ServerOptions options;
-    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-    server = schema::AbreServidor(options);
+    server = schema::AbreServidor(testsupport::OpcoesBancoNovo());
     server->CreateUser("KAVRO_APP", "app-secret");
     data::Database::RegisterServer("KAVRO", server.get());
   }

@@ -5,16 +5,14 @@
 #include "schema/Esquema.h"
 #include "shell/U_Biblioteca.h"
 #include "shell/U_SupplyPatch.h"
+#include "support/StandInDb.h"
 #include "services/U_DataModule_Library.h"
 
 namespace testsupport {
 
 LibraryFixture::LibraryFixture(const Parameters& hostParameters, std::string_view user,
                                std::string_view databaseFile) {
-  oradb::ServerOptions options;
-  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  options.path = std::string(databaseFile);
-  server_ = schema::AbreServidor(options);
+  server_ = schema::AbreServidor(OpcoesBancoNovo(databaseFile));
   session_ = server_->OpenSession(user);
   int n = 0;
   for (const auto& [name, value] : hostParameters) {

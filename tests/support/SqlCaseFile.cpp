@@ -13,6 +13,7 @@
 #include "platform/oradb/OraFormat.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
+#include "support/StandInDb.h"
 
 namespace testsupport {
 
@@ -28,9 +29,7 @@ std::string Trim(const std::string& s) {
 }  // namespace
 
 void RunSqlCaseFile(const std::string& path) {
-  oradb::ServerOptions options;
-  options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  auto server = schema::AbreServidor(options);
+  auto server = schema::AbreServidor(OpcoesBancoNovo());
   std::map<std::string, std::unique_ptr<oradb::Session>> sessions;
   sessions["default"] = server->OpenSession(schema::kEsquemaPadrao);
   oradb::Session* session = sessions["default"].get();

@@ -7,10 +7,16 @@
 
 namespace testsupport {
 
-StandInDb::StandInDb(std::string_view user) {
+oradb::ServerOptions OpcoesBancoNovo(std::string_view path) {
   oradb::ServerOptions options;
+  options.path = std::string(path);
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
-  server_ = schema::AbreServidor(options);
+  options.image = PROJECT_STANDIN_IMAGE;
+  return options;
+}
+
+StandInDb::StandInDb(std::string_view user) {
+  server_ = schema::AbreServidor(OpcoesBancoNovo());
   session_ = server_->OpenSession(user);
   database_ = std::make_unique<data::Database>("Data_Base");
   database_->DriverName = "ORACLE";

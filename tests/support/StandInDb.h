@@ -15,6 +15,12 @@
 
 namespace testsupport {
 
+//! The options of a fresh database of the schema (db/): a new database opens
+//! as a copy of the image the build writes from db/, which takes a fraction
+//! of the time of running the schema files. path: a database file to create,
+//! empty for a private temporary one.
+oradb::ServerOptions OpcoesBancoNovo(std::string_view path = {});
+
 class StandInDb {
  public:
   //! user: the host's logged-in database user.

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
@@ -125,6 +127,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
       std::remove((auxPath_ + sfx).c_str());
     }
   }
+  if (!options_.image.empty() && !std::filesystem::exists(mainPath_)) CopyImage(options_.image);
   adminHost_ = std::make_unique<AdminHost>(*this);
   admin_ = OpenConnection(adminHost_.get());
   bool isNew = true;
@@ -358,6 +361,40 @@ void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
   session->StartTransaction();
   for (const auto& f : files) RunScriptIn(*session, ReadScriptFile(f));
   session->Commit();
+}
+
+void ServerImpl::CopyImage(const std::string& image) {
+  for (const auto& [from, to] : {std::pair{image, mainPath_}, std::pair{image + "-integracao", auxPath_}}) {
+    std::error_code error;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
+    if (error)
+      throw core::EDatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (the image \"" + from +
+                                 "\" cannot be copied: " + error.message() + ")", 12154);
+  }
+}
+
+void ServerImpl::SaveImage(const std::string& path) {
+  if (!SaveSequences()) throw core::EDatabaseError("ORA-00600: internal error: the sequences cannot be saved", 600);
+  std::lock_guard<std::mutex> lock(mu_);
+  // Each file is written whole under another name first, so a failed write
+  // leaves no half image behind.
+  for (const auto& [schema, file] : {std::pair{"main", path}, std::pair{"aux", path + "-integracao"}}) {
+    const std::string part = file + ".part";
+    std::remove(part.c_str());
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(admin_, (std::string("VACUUM ") + schema + " INTO ?1").c_str(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, part.c_str(), -1, SQLITE_TRANSIENT);
+      rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(admin_);
+    }
+    std::string msg = rc == SQLITE_OK ? "" : sqlite3_errmsg(admin_);
+    sqlite3_finalize(st);
+    if (rc == SQLITE_OK && std::rename(part.c_str(), file.c_str()) != 0) msg = "cannot rename " + part;
+    if (!msg.empty()) {
+      std::remove(part.c_str());
+      throw core::EDatabaseError("ORA-00600: internal error: the image \"" + file + "\" cannot be written: " + msg, 600);
+    }
+  }
 }
 
 std::unique_ptr<Session> ServerImpl::OpenSession(std::string_view user) {

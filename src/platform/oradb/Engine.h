@@ -52,6 +52,7 @@ class ServerImpl : public Server {
   void CreateUser(std::string_view user, std::string_view password) override;
   void RunScript(std::string_view script) override;
   void RunScriptFile(const std::string& path) override;
+  void SaveImage(const std::string& path) override;
   //! Runs each statement of script on session; a failure rolls the session back.
   static void RunScriptIn(Session& session, std::string_view script);
   static std::string ReadScriptFile(const std::string& path);
@@ -100,6 +101,8 @@ class ServerImpl : public Server {
   void RemoveTrigger(const std::string& name);
   bool SaveSequences();  //!< false when a value could not be written
   void BuildFromSchemaFolder(const std::string& folder);
+  //! Copies the image's two files to the new database's (before any connection opens).
+  void CopyImage(const std::string& image);
   void RaiseInjectedFault(Session& session, std::string_view sql);
 
   ServerOptions options_;

@@ -227,6 +227,12 @@ struct ServerOptions {
   //! Folder of the schema files (db/); when set and the database is new, every
   //! *.sql file there is run in name order.
   std::string schemaFolder;
+  //! An image written by Server::SaveImage: a database that is new (a private
+  //! temporary one, or a file that does not exist yet) starts as a copy of it
+  //! instead of running the schema files, which takes a fraction of the time.
+  //! The image must come from the same schema files and routines. A missing
+  //! image file raises EDatabaseError.
+  std::string image;
   //! How long a statement waits for another session's write transaction on
   //! the same database file, and LOCK TABLE for another session's lock, before
   //! it fails with ORA-00054. -1: the setting PATCHES_DB_LOCK_TIMEOUT (whole
@@ -254,6 +260,11 @@ class Server {
   //! "/" ends a block) in a session of its own.
   virtual void RunScript(std::string_view script) = 0;
   virtual void RunScriptFile(const std::string& path) = 0;
+  //! Writes the database's committed state (with the sequences' next numbers)
+  //! to the file path and its side file path + "-integracao", replacing them:
+  //! an image that ServerOptions::image opens as a new database. Raises
+  //! EDatabaseError when a file cannot be written.
+  virtual void SaveImage(const std::string& path) = 0;
 
   //! The server clock behind SYSDATE; by default core::CurrentEnv().Now().
   //! Tests install their own (for example three hours ahead); nullptr restores

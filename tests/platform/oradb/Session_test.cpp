@@ -18,6 +18,7 @@
 #include "platform/oradb/Routines.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
+#include "support/StandInDb.h"
 
 namespace {
 
@@ -27,8 +28,7 @@ using oradb::ColumnType;
 class SessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    oradb::ServerOptions options;
-    options.schemaFolder = PROJECT_SOURCE_DIR "/db";
+    oradb::ServerOptions options = testsupport::OpcoesBancoNovo();
     options.busyTimeoutMs = 200;
     server = schema::AbreServidor(options);
     host = server->OpenSession("kavro");
