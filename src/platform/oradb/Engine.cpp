@@ -374,10 +374,11 @@ void ServerImpl::CopyImage(const std::string& image) {
 }
 
 void ServerImpl::SaveImage(const std::string& path) {
-  if (!SaveSequences()) throw core::EDatabaseError("ORA-00600: internal error: the sequences cannot be saved", 600);
   std::lock_guard<std::mutex> lock(mu_);
   // Each file is written whole under another name first, so a failed write
-  // leaves no half image behind.
+  // leaves no half image behind. The sequences' next numbers are written into
+  // the image's copy: the database itself is not written, so a session's open
+  // transaction does not hold the image up.
   for (const auto& [schema, file] : {std::pair{"main", path}, std::pair{"aux", path + "-integracao"}}) {
     const std::string part = file + ".part";
     std::remove(part.c_str());
@@ -389,12 +390,32 @@ void ServerImpl::SaveImage(const std::string& path) {
     }
     std::string msg = rc == SQLITE_OK ? "" : sqlite3_errmsg(admin_);
     sqlite3_finalize(st);
-    if (rc == SQLITE_OK && std::rename(part.c_str(), file.c_str()) != 0) msg = "cannot rename " + part;
+    if (msg.empty() && std::string(schema) == "main") msg = WriteSequences(part);
+    if (msg.empty() && std::rename(part.c_str(), file.c_str()) != 0) msg = "cannot rename " + part;
     if (!msg.empty()) {
       std::remove(part.c_str());
       throw core::EDatabaseError("ORA-00600: internal error: the image \"" + file + "\" cannot be written: " + msg, 600);
     }
   }
+}
+
+// Called under mu_: the next number of each sequence into the image's file.
+std::string ServerImpl::WriteSequences(const std::string& file) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2", -1, &st, nullptr);
+  for (auto it = catalog_.Sequences().begin(); rc == SQLITE_OK && it != catalog_.Sequences().end(); ++it) {
+    sqlite3_bind_int64(st, 1, it->second.next);
+    sqlite3_bind_text(st, 2, it->first.c_str(), -1, SQLITE_TRANSIENT);
+    rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+    sqlite3_reset(st);
+  }
+  std::string msg = rc == SQLITE_OK ? "" : db ? sqlite3_errmsg(db) : "cannot open";
+  sqlite3_finalize(st);
+  sqlite3_close_v2(db);
+  return msg;
 }
 
 std::unique_ptr<Session> ServerImpl::OpenSession(std::string_view user) {

@@ -103,6 +103,9 @@ class ServerImpl : public Server {
   void BuildFromSchemaFolder(const std::string& folder);
   //! Copies the image's two files to the new database's (before any connection opens).
   void CopyImage(const std::string& image);
+  //! Writes the sequences' next numbers into an image's main file; returns the
+  //! error's text, empty when written.
+  std::string WriteSequences(const std::string& file);
   void RaiseInjectedFault(Session& session, std::string_view sql);
 
   ServerOptions options_;

@@ -530,6 +530,45 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
   for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
 }
 
+// An image holds the committed rows, the side file's rows, the triggers and
+// the sequences' next numbers; each database opened from it is a copy of its
+// own, and open work of the saving session is left out.
+TEST(ServerImage, ANewDatabaseOpensAsACopyOfTheImage) {
+  std::string image = core::CurrentEnv().TempFolder() + "/oradb-image-test-" + std::to_string(getpid()) + ".db";
+  {
+    auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo());
+    auto s = server->OpenSession("kavro");
+    EXPECT_EQ(s->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64(), 1);
+    s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'Um')");
+    s->Execute("CREATE TABLE KAVRO_MAT.T_IMAGEM (ID NUMBER(5), NOME VARCHAR2(10)) TABLESPACE KAVRO_INTEGRACAO");
+    s->Execute("INSERT INTO KAVRO_MAT.T_IMAGEM (ID, NOME) VALUES (7, 'lado')");
+    auto open = server->OpenSession("kavro");
+    open->StartTransaction();
+    open->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'Aberta')");
+    server->SaveImage(image);
+    open->Rollback();
+  }
+  oradb::ServerOptions options;
+  options.image = image;
+  for (int copy = 0; copy < 2; ++copy) {
+    auto server = schema::AbreServidor(options);
+    auto s = server->OpenSession("kavro");
+    EXPECT_EQ(s->Execute("SELECT KAVRO_MAT.SQ_INTEGRACAO_LOG.NEXTVAL FROM DUAL").rows[0][0].AsInt64(), 2);
+    EXPECT_EQ(s->Execute("SELECT RAZAO_SOCIAL FROM KAVRO_FIS.EMPRESA").rows.size(), 1u);
+    EXPECT_EQ(s->Execute("SELECT NOME FROM KAVRO_MAT.T_IMAGEM").rows.at(0).at(0).AsString(), "lado");
+    s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (3, 'Copia')");
+    EXPECT_THROW(s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'x')"), core::EDatabaseError);
+  }
+  for (const char* sfx : {"", "-integracao"}) std::remove((image + sfx).c_str());
+  options.image = image;
+  try {
+    schema::AbreServidor(options);
+    ADD_FAILURE() << "a missing image opened";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_NE(std::string(e.what()).find(image), std::string::npos) << e.what();
+  }
+}
+
 // A process that ends without closing its server (a crash) must not make the
 // next opening hand out the sequence numbers it already gave.
 TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
