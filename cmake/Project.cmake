@@ -46,6 +46,7 @@ endfunction()
 # whole run. PROJECT_TEST_TIMEOUT is the default; a folder whose cases start
 # programs or open libraries may ask for more with TIMEOUT.
 set(PROJECT_TEST_TIMEOUT 120 CACHE STRING "Seconds each ctest case may run")
+set(PROJECT_TEST_BATCH 8 CACHE STRING "Test files compiled together as one unit")
 
 function(project_test name)
   cmake_parse_arguments(PT "" "TIMEOUT" "DEPS" ${ARGN})
@@ -58,6 +59,10 @@ function(project_test name)
   target_link_libraries(${name} PRIVATE ${PT_DEPS} test_main GTest::gtest GTest::gmock)
   project_test_flags(${name})
   target_precompile_headers(${name} REUSE_FROM test_pch)
+  # The test files are compiled a few at a time as one unit: what they share
+  # (GoogleTest's and the fixtures' templates, the inline code of the headers)
+  # is compiled once per batch instead of once per file.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${PROJECT_TEST_BATCH})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     PROPERTIES TIMEOUT ${PT_TIMEOUT}

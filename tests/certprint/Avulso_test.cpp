@@ -10,9 +10,9 @@
 
 namespace {
 
-using Textos = std::vector<std::string>;
+using TextosAvulso = std::vector<std::string>;
 
-std::string Repete(char c, int n) { return std::string(static_cast<size_t>(n), c); }
+std::string Repetido(char c, int n) { return std::string(static_cast<size_t>(n), c); }
 
 class Avulso {
  public:
@@ -48,8 +48,8 @@ class Avulso {
     lotesAntes_ = Lotes();
     certificado::Executa(certificado::Exportacao(exportacao), &variavel);
   }
-  Textos Em(int pagina, int linha, int coluna) const {
-    Textos textos;
+  TextosAvulso Em(int pagina, int linha, int coluna) const {
+    TextosAvulso textos;
     for (const auto& w : form->RDprint1->Sessao().Report()->Writes())
       if (w.page == pagina && w.line == linha && w.column == coluna) textos.push_back(w.text);
     return textos;
@@ -74,13 +74,13 @@ class Avulso {
   std::vector<std::string> lotesAntes_;
 };
 
-constexpr const char* kCertificado = "ex_impressao_certificado_sanitario_avulso_calvindo";
-constexpr const char* kGuia = "ex_impressao_guia_transito_avulso_calvindo";
+constexpr const char* kCertificadoAvulso = "ex_impressao_certificado_sanitario_avulso_calvindo";
+constexpr const char* kGuiaAvulso = "ex_impressao_guia_transito_avulso_calvindo";
 
 TEST(CertificadoAvulso, ElevenProductsAndAnObservationGoOnTwoPages) {
   Avulso a(11);
   a.form->Memo1->SetText("  carga avulsa  ");
-  a.Imprime(kCertificado);
+  a.Imprime(kCertificadoAvulso);
   EXPECT_EQ(a.Paginas(), 2);
   const std::vector<std::tuple<int, int, int, std::string>> celulas{
       {1, 11, 9, "PRODUTO 01"},
@@ -88,7 +88,7 @@ TEST(CertificadoAvulso, ElevenProductsAndAnObservationGoOnTwoPages) {
       {1, 11, 97, "     10,00"},
       {1, 11, 110, "CAIXAS"},
       {1, 21, 9, "PRODUTO 11"},
-      {1, 22, 9, Repete('*', 73)},
+      {1, 22, 9, Repetido('*', 73)},
       {1, 21, 124, "CONTINUA..."},
       {1, 24, 22, "1501"},
       {1, 24, 52, "1"},
@@ -107,13 +107,13 @@ TEST(CertificadoAvulso, ElevenProductsAndAnObservationGoOnTwoPages) {
       {1, 34, 76, "16"},
       {1, 34, 86, "Dezembro"},
       {1, 34, 126, "26"},
-      {2, 11, 9, "carga avulsa" + Repete('X', 114)},
-      {2, 12, 9, Repete('X', 126)},
-      {2, 22, 9, Repete('X', 126)},
+      {2, 11, 9, "carga avulsa" + Repetido('X', 114)},
+      {2, 12, 9, Repetido('X', 126)},
+      {2, 22, 9, Repetido('X', 126)},
       {2, 24, 76, "          0,000"},
   };
   for (const auto& [pagina, linha, coluna, texto] : celulas)
-    EXPECT_EQ(a.Em(pagina, linha, coluna), Textos{texto}) << pagina << ":" << linha << "," << coluna;
+    EXPECT_EQ(a.Em(pagina, linha, coluna), TextosAvulso{texto}) << pagina << ":" << linha << "," << coluna;
   EXPECT_TRUE(a.Em(2, 23, 9).empty());
   EXPECT_TRUE(a.Em(2, 21, 124).empty());
   EXPECT_EQ(a.Lotes(), a.LotesAntes());
@@ -125,11 +125,11 @@ TEST(CertificadoAvulso, ElevenProductsAndAnObservationGoOnTwoPages) {
 TEST(CertificadoAvulso, TheLastCharacterOfAFullPageStillPrints) {
   Avulso a(1);
   // The separator takes line 12; lines 13 to 22 hold ten lines of 126 and one character is left.
-  a.form->Memo1->SetText(Repete('A', 10 * 126) + "Z");
-  a.Imprime(kCertificado);
+  a.form->Memo1->SetText(Repetido('A', 10 * 126) + "Z");
+  a.Imprime(kCertificadoAvulso);
   EXPECT_EQ(a.Paginas(), 2);
-  EXPECT_EQ(a.Em(1, 22, 9), Textos{Repete('A', 126)});
-  EXPECT_EQ(a.Em(2, 11, 9), Textos{"Z" + Repete('X', 125)});
+  EXPECT_EQ(a.Em(1, 22, 9), TextosAvulso{Repetido('A', 126)});
+  EXPECT_EQ(a.Em(2, 11, 9), TextosAvulso{"Z" + Repetido('X', 125)});
 }
 
 TEST(GuiaAvulsa, FifteenProductsCloseThePageBeforeTheObservation) {
@@ -140,7 +140,7 @@ TEST(GuiaAvulsa, FifteenProductsCloseThePageBeforeTheObservation) {
     int paginas;
     std::vector<std::tuple<int, int, int, std::string>> celulas;
   };
-  const std::string texto = "OBS:" + Repete('A', 122) + Repete('B', 8);
+  const std::string texto = "OBS:" + Repetido('A', 122) + Repetido('B', 8);
   const Caso casos[] = {
       {"15 products, 130 characters", 15, 130, 2,
        {{1, 12, 5, "PRODUTO 01"},
@@ -150,8 +150,8 @@ TEST(GuiaAvulsa, FifteenProductsCloseThePageBeforeTheObservation) {
         {1, 26, 5, "PRODUTO 15"},
         {1, 27, 76, "     18.517,500"},
         {2, 12, 5, texto.substr(0, 126)},
-        {2, 13, 5, Repete('B', 8) + Repete('X', 118)},
-        {2, 25, 5, Repete('X', 126)},
+        {2, 13, 5, Repetido('B', 8) + Repetido('X', 118)},
+        {2, 25, 5, Repetido('X', 126)},
         {2, 27, 76, "          0,000"},
         {2, 27, 18, "1501"},
         {2, 29, 28, "CHAPECO - SC"},
@@ -164,16 +164,16 @@ TEST(GuiaAvulsa, FifteenProductsCloseThePageBeforeTheObservation) {
       {"15 products, no observation", 15, 0, 1, {{1, 26, 5, "PRODUTO 15"}, {1, 27, 18, "1501"}}},
       // A separator below 14 rows would leave no room: the observation starts a new page.
       {"14 products, an observation", 14, 10, 2,
-       {{1, 25, 5, "PRODUTO 14"}, {1, 26, 5, Repete('*', 74)}, {2, 12, 5, "OBS:AAAAAAAAAA" + Repete('X', 112)}}},
-      {"2 products", 2, 0, 1, {{1, 14, 5, Repete('*', 74)}, {1, 15, 5, Repete('X', 126)}, {1, 25, 5, Repete('X', 126)}}},
+       {{1, 25, 5, "PRODUTO 14"}, {1, 26, 5, Repetido('*', 74)}, {2, 12, 5, "OBS:AAAAAAAAAA" + Repetido('X', 112)}}},
+      {"2 products", 2, 0, 1, {{1, 14, 5, Repetido('*', 74)}, {1, 15, 5, Repetido('X', 126)}, {1, 25, 5, Repetido('X', 126)}}},
   };
   for (const Caso& caso : casos) {
     Avulso a(caso.produtos);
-    a.form->Memo1->SetText(caso.observacao == 130 ? Repete('A', 122) + Repete('B', 8) : Repete('A', caso.observacao));
-    a.Imprime(kGuia);
+    a.form->Memo1->SetText(caso.observacao == 130 ? Repetido('A', 122) + Repetido('B', 8) : Repetido('A', caso.observacao));
+    a.Imprime(kGuiaAvulso);
     EXPECT_EQ(a.Paginas(), caso.paginas) << caso.nome;
     for (const auto& [pagina, linha, coluna, esperado] : caso.celulas)
-      EXPECT_EQ(a.Em(pagina, linha, coluna), Textos{esperado}) << caso.nome << " " << pagina << ":" << linha << ","
+      EXPECT_EQ(a.Em(pagina, linha, coluna), TextosAvulso{esperado}) << caso.nome << " " << pagina << ":" << linha << ","
                                                                 << coluna;
     for (const auto& w : a.form->RDprint1->Sessao().Report()->Writes()) {
       EXPECT_NE(w.text, "CONTINUA...") << caso.nome;

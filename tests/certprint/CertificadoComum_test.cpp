@@ -12,9 +12,9 @@
 namespace {
 
 using certtest::CertificadoFixture;
-using Linhas = std::vector<std::string>;
+using LinhasTexto = std::vector<std::string>;
 
-const Linhas kLotesIntactos{"2701::", "2702::", "2703::", "2704::"};
+const LinhasTexto kLotesIntactos{"2701::", "2702::", "2703::", "2704::"};
 
 TEST(VerificaComestivel, TheEdibleGeometryWinsAndNoProductAborts) {
   struct Caso {
@@ -118,7 +118,7 @@ TEST(ImpressaoCertificado, RowsEndingWithThePageAndNoObservationStayOnIt) {
   membro.Imprime();
   const auto paginas = f.form->RDprint1->Sessao().Report()->TextPages();
   ASSERT_EQ(paginas.size(), 1u);
-  EXPECT_EQ(f.Em(18, 3), Linhas{"1501       3.400,000   160,00"});
+  EXPECT_EQ(f.Em(18, 3), LinhasTexto{"1501       3.400,000   160,00"});
 }
 
 TEST(ImpressaoCertificado, AnEmptyReportStillPrintsObservationFillingAndBlock) {
@@ -200,8 +200,8 @@ TEST(ImpressaoCertificado, AColumnIsReadOnlyWhereItsValueIsUsed) {
   } catch (const core::Exception& e) {
     EXPECT_STREQ(e.what(), "Field 'QUANTIDADE' not found");
   }
-  EXPECT_EQ(f.Em(10, 3), Linhas{"CARNE"});
-  EXPECT_EQ(f.Em(10, 45), Linhas{"          2,000"});
+  EXPECT_EQ(f.Em(10, 3), LinhasTexto{"CARNE"});
+  EXPECT_EQ(f.Em(10, 45), LinhasTexto{"          2,000"});
   EXPECT_TRUE(f.Em(10, 61).empty());
 }
 
@@ -224,7 +224,7 @@ TEST(MarcaDocumentoLotes, StampsTheCompanysLotsWithTheChosenDocument) {
     }
     EXPECT_FALSE(f.lib.Database().InTransaction());
     const std::string marca = std::string(caso.tipo) + ":77";
-    EXPECT_EQ(f.Lotes(), (Linhas{"2701:" + marca, "2702:" + marca, "2703:" + marca, "2704::"})) << caso.item;
+    EXPECT_EQ(f.Lotes(), (LinhasTexto{"2701:" + marca, "2702:" + marca, "2703:" + marca, "2704::"})) << caso.item;
   }
 }
 

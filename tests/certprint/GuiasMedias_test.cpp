@@ -13,13 +13,13 @@ namespace {
 
 using namespace certtest;
 
-constexpr const char* kOrlosta = "ex_impressao_guia_transito_orlosta";
-constexpr const char* kOrlostaNorte = "ex_impressao_guia_transito_orlostanorte";
-constexpr const char* kHalvestro = "ex_impressao_guia_transito_halvestro";
-constexpr const char* kLumbrava = "ex_impressao_guia_transito_lumbrava";
-constexpr const char* kDramen = "ex_impressao_guia_transito_dramen";
-constexpr const char* kDramenPara = "ex_impressao_guia_transito_dramen_para";
-constexpr const char* kCalvindo = "ex_impressao_guia_transito_calvindovindo";
+constexpr const char* kGuiaOrlosta = "ex_impressao_guia_transito_orlosta";
+constexpr const char* kGuiaOrlostaNorte = "ex_impressao_guia_transito_orlostanorte";
+constexpr const char* kGuiaHalvestro = "ex_impressao_guia_transito_halvestro";
+constexpr const char* kGuiaLumbrava = "ex_impressao_guia_transito_lumbrava";
+constexpr const char* kGuiaDramen = "ex_impressao_guia_transito_dramen";
+constexpr const char* kGuiaDramenPara = "ex_impressao_guia_transito_dramen_para";
+constexpr const char* kGuiaCalvindo = "ex_impressao_guia_transito_calvindovindo";
 
 // --- Orlosta -----------------------------------------------------------------------
 
@@ -27,7 +27,7 @@ TEST(GuiaOrlosta, AShortObservationTakesTheReservedLinesAndFillsTheLastPage) {
   ImpressaoMedio i;
   ItensNaNota(i, 2701, 2710, 11);  // 14 rows of product and order
   i.f.form->Memo1->SetText("Observacao");
-  ASSERT_EQ(i.Imprime(kOrlosta, {}, ""), "");
+  ASSERT_EQ(i.Imprime(kGuiaOrlosta, {}, ""), "");
   EXPECT_EQ(i.Paginas(), 2);
   EXPECT_EQ(i.Em(1, 12, 5), "COXA E SOBRECOXA DE FRANGO CONGELADA");
   EXPECT_EQ(i.Em(1, 12, 76), "      2.400,000");
@@ -50,7 +50,7 @@ TEST(GuiaOrlosta, AShortObservationTakesTheReservedLinesAndFillsTheLastPage) {
 TEST(GuiaOrlosta, WithoutMemoTheItemsCloseWithAsterisksAndTheBlockHasTheLoadsValues) {
   ImpressaoMedio i;
   i.f.form->edVias->SetValue(0);
-  ASSERT_EQ(i.Imprime(kOrlosta, {}, ""), "");
+  ASSERT_EQ(i.Imprime(kGuiaOrlosta, {}, ""), "");
   EXPECT_EQ(i.Paginas(), 1);
   // Rows by product code; the block's row values are the last row's (order 2701's).
   EXPECT_EQ(i.Em(1, 14, 5), "FARINHA DE VISCERAS DE AVES (NAO COMESTIVEL)");
@@ -91,7 +91,7 @@ TEST(GuiaOrlosta, TheTransferTabReplacesTheLoadsValues) {
   f.edtEstabelecimentoOrigem->SetText("ORIGEM DA ABA");
   f.edtEmbarcador->SetText("EMBARCADOR DA ABA");
   f.edVias->SetValue(3);
-  ASSERT_EQ(i.Imprime(kOrlosta, {}, ""), "");
+  ASSERT_EQ(i.Imprime(kGuiaOrlosta, {}, ""), "");
   EXPECT_EQ(i.Em(1, 29, 28), "PORTO");
   EXPECT_EQ(i.Em(1, 29, 84), "REMETENTE DA ABA");
   EXPECT_EQ(i.Em(1, 32, 35), "ORIGEM DA ABA");
@@ -107,7 +107,7 @@ TEST(GuiaOrlostaNorte, PrintsEightShownMemoLinesAndGivesTheMemoBack) {
   for (int n = 1; n <= 20; ++n) memo += (n > 1 ? "\r\n" : "") + std::string("linha ") + std::to_string(n);
   i.f.form->Memo1->SetWrapWidth(40);
   i.f.form->Memo1->SetText(memo);
-  ASSERT_EQ(i.Imprime(kOrlostaNorte), "");
+  ASSERT_EQ(i.Imprime(kGuiaOrlostaNorte), "");
   EXPECT_EQ(i.Em(1, 11, 9), "PRODUTO 1");
   EXPECT_EQ(i.Em(1, 13, 9), std::string(74, '*'));
   for (int n = 1; n <= 8; ++n)
@@ -125,7 +125,7 @@ TEST(GuiaOrlostaNorte, PrintsEightShownMemoLinesAndGivesTheMemoBack) {
 TEST(GuiaOrlostaNorte, AnEmptyMemoPrintsEightLinesOfTheFillerOnANewPage) {
   ImpressaoMedio i(LinhasMedio(12));
   i.f.form->Memo1->SetWrapWidth(40);
-  ASSERT_EQ(i.Imprime(kOrlostaNorte), "");
+  ASSERT_EQ(i.Imprime(kGuiaOrlostaNorte), "");
   // A full page and an empty memo: no closing line; the filler lines are
   // the observation, so the full page is closed (without "CONTINUA...").
   EXPECT_EQ(i.Paginas(), 2);
@@ -154,7 +154,7 @@ TEST(GuiaHalvestro, ElevenRowsAndAOneLineMemo) {
   ImpressaoMedio i(linhas);
   i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET DATA_FATURAMENTO = TO_DATE('14/11/2026', 'DD/MM/YYYY')");
   i.f.form->Memo1->SetText("Carga lacrada.");
-  ASSERT_EQ(i.Imprime(kHalvestro), "");
+  ASSERT_EQ(i.Imprime(kGuiaHalvestro), "");
   EXPECT_EQ(i.Paginas(), 2);
   EXPECT_EQ(i.Em(1, 14, 6), "PRODUTO 1");
   EXPECT_EQ(i.Em(1, 14, 70), "      1.234,500");
@@ -191,7 +191,7 @@ TEST(GuiaHalvestro, TheFirstRowsObservationJoinsTheMemoWhileTheGuidePrints) {
   i.f.form->Memo1->SetText("  Carga lacrada na origem.  ");
   i.f.form->CheckBox2->SetChecked(true);
   i.f.form->edtRemetente->SetText("REMETENTE DA ABA");
-  ASSERT_EQ(i.Imprime(kHalvestro), "");
+  ASSERT_EQ(i.Imprime(kGuiaHalvestro), "");
   EXPECT_EQ(i.Em(1, 16, 12), " Carga lacrada na");
   EXPECT_EQ(i.Em(1, 17, 12), " origem. Manter");
   EXPECT_EQ(i.Em(1, 18, 12), " congelado.");
@@ -206,9 +206,9 @@ TEST(GuiasMedias, AFailedPrintGivesMemo1ItsTextBack) {
     const char* exportacao;
     const char* depois;
   } casos[] = {
-      {kHalvestro, "  Obs. do formulario  "},    {kDramen, "  Obs. do formulario  "},
-      {kDramenPara, "Obs. do formulario"},       {kLumbrava, "Obs. do formulario"},
-      {kOrlostaNorte, "  Obs. do formulario  "},
+      {kGuiaHalvestro, "  Obs. do formulario  "},    {kGuiaDramen, "  Obs. do formulario  "},
+      {kGuiaDramenPara, "Obs. do formulario"},       {kGuiaLumbrava, "Obs. do formulario"},
+      {kGuiaOrlostaNorte, "  Obs. do formulario  "},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.exportacao);
@@ -247,7 +247,7 @@ TEST(GuiaLumbrava, PagesOf68LinesPackagesAndTheBlocksRules) {
     i.f.form->quantidadeSelecionada = 2;
     i.f.form->edVias->SetValue(c.vias);
     if (c.dataNoForm) i.f.form->edit_data_emissao->SetDate(core::EncodeDate(2026, 3, 5));
-    ASSERT_EQ(i.Imprime(kLumbrava), "");
+    ASSERT_EQ(i.Imprime(kGuiaLumbrava), "");
     EXPECT_EQ(i.Em(1, 19, 4), "PRODUTO 1");
     EXPECT_EQ(i.Em(1, 19, 95), "     7,00");
     EXPECT_EQ(i.Em(1, 19, 115), "SACOS");
@@ -270,7 +270,7 @@ TEST(GuiaLumbrava, PagesOf68LinesPackagesAndTheBlocksRules) {
 TEST(GuiaDramen, ObservationLinesWidenedTo72AndTheSenderWithTheCompanysSif) {
   ImpressaoMedio i(LinhasMedio(1));
   i.f.form->Memo1->SetText(std::string(30, 'a') + " " + std::string(49, 'b'));
-  ASSERT_EQ(i.Imprime(kDramen), "");
+  ASSERT_EQ(i.Imprime(kGuiaDramen), "");
   EXPECT_EQ(i.Em(1, 16, 6), std::string(74, '*'));
   EXPECT_EQ(i.Em(1, 17, 12), " " + Justifica(std::string(30, 'a') + " " + std::string(49, 'b'), 72));
   EXPECT_EQ(i.Em(1, 27, 90), "1234 - FRIGORIFICO VALE VERDE");
@@ -282,7 +282,7 @@ TEST(GuiaDramen, ObservationLinesWidenedTo72AndTheSenderWithTheCompanysSif) {
 TEST(GuiaDramen, TheTransferTabPrintsEvenEmptyEdits) {
   ImpressaoMedio i(LinhasMedio(1));
   i.f.form->CheckBox2->SetChecked(true);
-  ASSERT_EQ(i.Imprime(kDramen), "");
+  ASSERT_EQ(i.Imprime(kGuiaDramen), "");
   EXPECT_EQ(i.Em(1, 28, 25), "");
   EXPECT_EQ(i.Em(1, 27, 90), "");
   EXPECT_EQ(i.Em(1, 35, 54), "");
@@ -291,7 +291,7 @@ TEST(GuiaDramen, TheTransferTabPrintsEvenEmptyEdits) {
 TEST(GuiaDramenPara, ABreakAmongTheObservationLinesMovesNumbersAndSeries) {
   ImpressaoMedio i(LinhasMedio(13));
   i.f.form->Memo1->SetText("primeira\r\nsegunda");
-  ASSERT_EQ(i.Imprime(kDramenPara), "");
+  ASSERT_EQ(i.Imprime(kGuiaDramenPara), "");
   EXPECT_EQ(i.Paginas(), 2);
   EXPECT_EQ(i.Em(1, 28, 4), std::string(74, '*'));
   EXPECT_EQ(i.Em(1, 30, 27), "1501");
@@ -314,7 +314,7 @@ TEST(GuiaCalvindo, EachInvoiceEndsItsPageWithTheInvoiceBlock) {
   ItensNaNota(i, 2702, 2720, 2);
   i.f.form->Memo1->SetWrapWidth(60);
   i.f.form->Memo1->SetText(std::string(400, 'o'));
-  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+  ASSERT_EQ(i.Imprime(kGuiaCalvindo, {}, ""), "");
   EXPECT_EQ(i.Paginas(), 3);
   EXPECT_EQ(i.Em(1, 12, 5), "COXA E SOBRECOXA DE FRANGO CONGELADA");
   EXPECT_EQ(i.Em(1, 14, 5), "CORTE 2710");
@@ -354,7 +354,7 @@ TEST(GuiaCalvindo, ObservationLinesNeverReachThePageBlock) {
   ItensNaNota(i, 2701, 2710, 12);
   i.f.form->Memo1->SetWrapWidth(60);
   i.f.form->Memo1->SetText("Curta.");
-  ASSERT_EQ(i.Imprime(kCalvindo, std::vector<int>{2701}, ""), "");
+  ASSERT_EQ(i.Imprime(kGuiaCalvindo, std::vector<int>{2701}, ""), "");
   EXPECT_EQ(i.Em(1, 25, 5), "CORTE 2721");
   EXPECT_EQ(i.Em(1, 26, 5), std::string(74, '*'));
   for (const auto& w : i.Escritas()) {
@@ -369,7 +369,7 @@ TEST(GuiaCalvindo, WithoutSelectedOrdersOnlyTheObservationAndOneBlockPrint) {
   ImpressaoMedio i;
   i.f.form->Memo1->SetWrapWidth(60);
   i.f.form->Memo1->SetText("Sem pedidos.");
-  ASSERT_EQ(i.Imprime(kCalvindo, std::vector<int>{}, ""), "");
+  ASSERT_EQ(i.Imprime(kGuiaCalvindo, std::vector<int>{}, ""), "");
   EXPECT_EQ(i.Paginas(), 1);
   EXPECT_EQ(i.Em(1, 12, 5), "OBS:");
   EXPECT_EQ(i.Em(1, 12, 9), "Sem pedidos." + ReplicaTexto(" X", 57));

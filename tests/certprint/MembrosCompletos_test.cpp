@@ -18,7 +18,7 @@ namespace {
 using certtest::Linha;
 using certtest::Linhas;
 using certtest::Texto;
-using Impressao = certtest::ImpressaoCompleta;
+using Completa = certtest::ImpressaoCompleta;
 
 constexpr const char* kVivuzezoC = "ex_impressao_certificado_sanitario_vastori_vivuzezo";
 constexpr const char* kVivuzezoG = "ex_impressao_guia_transito_vastori_vivuzezo";
@@ -38,15 +38,15 @@ const std::string kCidade = std::string(18, ' ') + "Chapecó - SC";
 const std::string kPeso = "      1.234,500";
 const std::string kQuantidade = "     48,00";
 
-using Textos = std::map<int, std::string>;  // column -> text
+using TextosPorColuna = std::map<int, std::string>;  // column -> text
 
 //! Product row n of the default rows at the member's four columns.
-Textos Produto(int n, int descricao, int peso, int quantidade, int natureza) {
+TextosPorColuna Produto(int n, int descricao, int peso, int quantidade, int natureza) {
   return {{descricao, "PRODUTO " + std::to_string(n)}, {peso, kPeso}, {quantidade, kQuantidade}, {natureza, "CX"}};
 }
-Textos Filler(int coluna, int largura = 120) { return {{coluna, std::string(static_cast<size_t>(largura), 'x')}}; }
+TextosPorColuna Filler(int coluna, int largura = 120) { return {{coluna, std::string(static_cast<size_t>(largura), 'x')}}; }
 //! The totals line of a block: invoices at c1, series "0" at c2, page totals of n default rows.
-Textos Totais(int n, int notas, int serie, int peso, int quantidade) {
+TextosPorColuna Totais(int n, int notas, int serie, int peso, int quantidade) {
   return {{notas, "1501"},
           {serie, "0"},
           {peso, core::PadLeft(core::FormatFloat(",0.000", 1234.5 * n), 15)},
@@ -56,7 +56,7 @@ Textos Totais(int n, int notas, int serie, int peso, int quantidade) {
 //! A whole line: these texts at these columns, blanks elsewhere (no texts: a blank line).
 struct LinhaEsperada {
   int pagina, linha;
-  Textos textos;
+  TextosPorColuna textos;
 };
 //! One write: the last text written at (page, line, column); nullopt: nothing written there.
 struct Escrita {
@@ -84,7 +84,7 @@ void Confere(const Caso& c) {
   modelo.pedido = c.pedido;
   auto linhas = Linhas(c.linhas, modelo);
   if (c.ajusteLinhas) c.ajusteLinhas(linhas);
-  Impressao i(linhas);
+  Completa i(linhas);
   i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V",
                {{"V", core::Variant(c.imprimeDados)}});
   i.f.form->Memo1->SetText(c.memo);
@@ -141,7 +141,7 @@ TEST(MembrosCompletos, Vivuzezo) {
        },
        .linhasEsperadas = {{1, 17, Produto(1, 8, 85, 106, 130)},
                            {1, 29, [] {
-                              Textos t = Totais(1, 30, 60, 85, 106);
+                              TextosPorColuna t = Totais(1, 30, 60, 85, 106);
                               t[132] = "-18 GRAUS";
                               return t;
                             }()},
@@ -555,7 +555,7 @@ TEST(MembrosCompletos, AnObservationOnlyOnTheLastRowIsPrintedOnceAndThePrintEnds
     SCOPED_TRACE(exportacao);
     auto linhas = Linhas(3);
     linhas.back().observacao = "CARGA LACRADA";
-    Impressao i(linhas);
+    Completa i(linhas);
     ASSERT_EQ(i.Imprime(exportacao), "");
     EXPECT_EQ(i.Paginas().size(), 1u);
     EXPECT_EQ(i.f.Vezes("CARGA LACRADA"), 1);
@@ -575,7 +575,7 @@ TEST(MembrosCompletos, AnOrderWithEdibleAndInedibleProductsPrintsTheEdiblePage) 
       SCOPED_TRACE(std::string(c.exportacao) + " " + std::to_string(pedido));
       Linha l;
       l.pedido = pedido;
-      Impressao i({l});
+      Completa i({l});
       i.PedidosComestivelENao();
       ASSERT_EQ(i.Imprime(c.exportacao), "");
       EXPECT_EQ(i.Escrito(1, c.linha, c.coluna), kPeso);
@@ -588,7 +588,7 @@ TEST(MembrosCompletos, WithoutProductsEachMemberAbortsBeforePrintingOrStamping) 
     SCOPED_TRACE(exportacao);
     Linha l;
     l.pedido = 2799;
-    Impressao i({l});
+    Completa i({l});
     const auto lotes = i.f.Lotes();
     EXPECT_EQ(i.Imprime(exportacao), "abort");
     EXPECT_EQ(i.f.interaction.LastMessage().text, "Não há produtos para imprimir!");
@@ -627,7 +627,7 @@ TEST(MembrosCompletos, EachMemberRunsItsTaggedStatementsAndStampsByDocument) {
     SCOPED_TRACE(c.exportacao);
     auto linhas = Linhas(3);
     linhas[1].produto = 2702;  // order 2701's lots 2701 and 2702; the third row stamps 2701 again
-    Impressao i(linhas);
+    Completa i(linhas);
     i.f.form->numeroDocumento = 9001;
     std::vector<std::vector<std::string>> comestivel, marcacao;
     i.f.lib.Server().InjectFault([&](const oradb::StatementProbe& p) {
@@ -682,7 +682,7 @@ TEST(MembrosCompletos, TesqualAndPirandelLeaveRDprint1InTheirPageFormat) {
     SCOPED_TRACE(std::string(c.exportacao) + " " + std::to_string(c.pedido));
     Linha l;
     l.pedido = c.pedido;
-    Impressao i({l});
+    Completa i({l});
     const print::CharPrinter& rd = *i.f.form->RDprint1;
     const auto formato = [&] {
       return Formato{rd.TamanhoQteLPP, rd.TamanhoQteLinhas, rd.TamanhoQteColunas, rd.FonteTamanhoPadrao};
@@ -699,7 +699,7 @@ TEST(MembrosCompletos, TesqualPrintsTheSamePageForEdibleAndInedibleProducts) {
   for (int pedido : {kComestivel, kNaoComestivel}) {
     Linha l;
     l.pedido = pedido;
-    Impressao i(Linhas(16, l));
+    Completa i(Linhas(16, l));
     i.f.form->Memo1->SetText(std::string(300, 'm'));
     ASSERT_EQ(i.Imprime(kTesqual), "");
     paginas.push_back(i.Paginas());
@@ -726,7 +726,7 @@ TEST(MembrosCompletos, AMissingColumnFailsWhereTheMemberReadsIt) {
     SCOPED_TRACE(std::string(c.exportacao) + " " + c.coluna);
     Linha l;
     l.pedido = c.pedido;
-    Impressao i(Linhas(std::max(c.linhas, 1), l));
+    Completa i(Linhas(std::max(c.linhas, 1), l));
     i.semColunas = {c.coluna};
     const auto lotes = i.f.Lotes();
     i.f.lib.Database().StartTransaction();  // the host's: what was stamped stays in it

@@ -18,7 +18,7 @@ constexpr const char* kGuia = "ex_impressao_guia_transito_vastori";
 using certtest::Linha;
 using certtest::Linhas;
 using certtest::Texto;
-using Impressao = certtest::ImpressaoCompleta;
+using Completa = certtest::ImpressaoCompleta;
 
 const std::string kFiller = std::string(7, ' ') + std::string(120, 'x');
 
@@ -50,7 +50,7 @@ TEST(ModeloCompleto, EachGeometryPrintsItsPagesRowsTotalsAndBlock) {
     linhas.back().notas = "9999";  // the row opening page 2
     linhas.back().peso = 10;
     linhas.back().quantidade = 2;
-    Impressao i(linhas);
+    Completa i(linhas);
     ASSERT_EQ(i.Imprime(c.exportacao), "");
     ASSERT_EQ(i.Paginas().size(), 2u);
     auto linhaProduto = [&](int n, const std::string& peso, const std::string& quantidade) {
@@ -80,7 +80,7 @@ TEST(ModeloCompleto, EachGeometryPrintsItsPagesRowsTotalsAndBlock) {
 }
 
 TEST(ModeloCompleto, AFullPageWithoutObservationIsOnePageWithOneBlock) {
-  Impressao i(Linhas(18));
+  Completa i(Linhas(18));
   ASSERT_EQ(i.Imprime(kCertificado), "");
   ASSERT_EQ(i.Paginas().size(), 1u);
   EXPECT_EQ(i.Em(1, 33), LinhaProduto(18));
@@ -94,7 +94,7 @@ TEST(ModeloCompleto, TheEdibleCheckOfTheFirstOrderStopsAPrintWithoutProducts) {
   Linha semNota;
   semNota.pedido = 2799;
   for (const auto& linhas : {std::vector<Linha>{semNota, Linha{}}, std::vector<Linha>{}}) {
-    Impressao i(linhas);
+    Completa i(linhas);
     EXPECT_EQ(i.Imprime(kCertificado), "abort");
     ASSERT_EQ(i.f.interaction.Messages().size(), 1u);
     EXPECT_EQ(i.f.interaction.LastMessage().text, "Não há produtos para imprimir!");
@@ -119,7 +119,7 @@ TEST(ModeloCompleto, AnOrderWithEdibleAndInedibleProductsPrintsTheEdiblePageWhat
     SCOPED_TRACE(std::string(c.exportacao) + " " + std::to_string(c.pedido));
     Linha l;
     l.pedido = c.pedido;
-    Impressao i({l});
+    Completa i({l});
     i.PedidosComestivelENao();
     ASSERT_EQ(i.Imprime(c.exportacao), "");
     EXPECT_EQ(i.Em(1, c.linha), Texto({{8, "PICANHA"}, {80, "      1.234,500"}, {103, "     48,00"}, {122, "CX"}}));
@@ -132,7 +132,7 @@ TEST(ModeloCompleto, ACertificateWhoseFirstRowHasNoEmissionDatePrintsToday) {
   l.emissao = std::nullopt;
   auto linhas = Linhas(2, l);
   linhas[1].emissao = "01/02/2025";  // only the first row counts
-  Impressao i(linhas);
+  Completa i(linhas);
   ASSERT_EQ(i.Imprime(kCertificado), "");
   EXPECT_EQ(i.Em(1, 50), Texto({{64, std::string(18, ' ') + "Chapecó - SC"}, {101, "16"}, {115, "Dezembro"},
                                 {150, "2026"}}));
@@ -173,7 +173,7 @@ TEST(ModeloCompleto, TheObservationReservesTheLastItemLinesBySlicesOf120Characte
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Impressao i(Linhas(c.linhas));
+    Completa i(Linhas(c.linhas));
     i.f.form->Memo1->SetText(c.memo);
     ASSERT_EQ(i.Imprime(kCertificado), "");
     ASSERT_EQ(i.Paginas().size(), 1u);
@@ -188,7 +188,7 @@ TEST(ModeloCompleto, TheObservationReservesTheLastItemLinesBySlicesOf120Characte
 TEST(ModeloCompleto, ALastRowTextWithNothingReservedGetsItsLinesAndThePrintEnds) {
   auto linhas = Linhas(3);
   linhas.back().observacao = "CARGA LACRADA";
-  Impressao i(linhas);
+  Completa i(linhas);
   ASSERT_EQ(i.Imprime(kCertificado), "");
   ASSERT_EQ(i.Paginas().size(), 1u);
   for (int l = 19; l <= 32; ++l) EXPECT_EQ(i.Em(1, l), kFiller) << l;
@@ -201,7 +201,7 @@ TEST(ModeloCompleto, ATextOver960CharactersStaysInTheItemAreaAndThePrintEnds) {
   for (int n = 0; texto.size() < 1000; ++n) texto += static_cast<char>('A' + n % 26);
   Linha modelo;
   modelo.observacao = texto;
-  Impressao i(Linhas(14, modelo));
+  Completa i(Linhas(14, modelo));
   ASSERT_EQ(i.Imprime(kCertificado), "");
   ASSERT_EQ(i.Paginas().size(), 3u);
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(i.Em(p, 34), "") << p;
@@ -316,7 +316,7 @@ TEST(ModeloCompleto, TheDataBlockTakesTheFormsValues) {
     SCOPED_TRACE(c.nome);
     Linha l;
     l.origem = c.origem;
-    Impressao i({l});
+    Completa i({l});
     c.ajuste(*i.f.form);
     ASSERT_EQ(i.Imprime(kCertificado), "");
     for (const auto& [posicao, texto] : c.esperado) {
@@ -355,7 +355,7 @@ TEST(ModeloCompleto, TheGuidesDateIsTodayAndItsLastEdibleBlockMovesTheYear) {
     modelo.pedido = c.pedido;
     auto linhas = Linhas(c.linhas, modelo);
     linhas.back().observacao = c.observacaoUltima;
-    Impressao i(linhas);
+    Completa i(linhas);
     i.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V",
                  {{"V", core::Variant(c.imprimeDados)}});
     ASSERT_EQ(i.Imprime(kGuia), "");
@@ -369,7 +369,7 @@ TEST(ModeloCompleto, TheGuidesDateIsTodayAndItsLastEdibleBlockMovesTheYear) {
 }
 
 TEST(ModeloCompleto, APageTooNarrowForTheYearPrintsTheRestAndReportsThePosition) {
-  Impressao i({Linha{}});
+  Completa i({Linha{}});
   std::vector<std::string> erros;
   i.f.form->RDprint1->OnErro = [&](const std::string& e) { erros.push_back(e); };
   ASSERT_EQ(i.Imprime(kCertificado, 136), "");
@@ -380,7 +380,7 @@ TEST(ModeloCompleto, APageTooNarrowForTheYearPrintsTheRestAndReportsThePosition)
 }
 
 TEST(ModeloCompleto, AParameterQueryWithoutItsColumnFailsWhenTheBlockReachesTheYear) {
-  Impressao i({Linha{}});
+  Completa i({Linha{}});
   i.f.form->Q_Verifica_Imprime_Dados->SQL().SetText(
       "SELECT NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA FROM KAVRO_VEN.PARAMETROS "
       "WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
@@ -421,7 +421,7 @@ TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesText
     SCOPED_TRACE(destinoDaEdicao);
     Linha modelo;
     modelo.observacao = "obs";
-    Impressao i(Linhas(19, modelo));
+    Completa i(Linhas(19, modelo));
     i.f.form->Memo1->SetText(std::string(116, 'm') + "\n");  // kept with its CR LF: 122 characters
     if (destinoDaEdicao) i.f.form->edit_destino->SetText("ITAJAI - SC");
     ASSERT_EQ(i.Imprime(m), "");
@@ -455,7 +455,7 @@ TEST(ModeloCompleto, AMembersHooksRunAtTheirStepsWithTheGeometryChosen) {
     SCOPED_TRACE(c.pedido);
     Linha modelo;
     modelo.pedido = c.pedido;
-    Impressao i(Linhas(2, modelo));
+    Completa i(Linhas(2, modelo));
     const std::vector<std::string> semMarca = i.f.Lotes();
     std::string chamadas;
     Membro m = MembroDeTeste();
@@ -498,7 +498,7 @@ TEST(ModeloCompleto, TheStampFollowsTheFormsDocumentAndTheHostsTransaction) {
     Linha a, b;
     a.produto = 2702;
     b.pedido = 2702;
-    Impressao i({a, b});
+    Completa i({a, b});
     i.f.form->PelquinRadioGroup1->SetItemIndex(c.item);
     i.f.form->numeroDocumento = 9001;
     i.f.lib.Database().StartTransaction();
@@ -521,7 +521,7 @@ TEST(ModeloCompleto, AFailingStampReachesTheCallerWithTheRowsBeforeItPrinted) {
   linhas[2].pedido = 2702;
   linhas[4].pedido = 2702;
   linhas[4].produto = 2702;  // its lot's update fails
-  Impressao i(linhas);
+  Completa i(linhas);
   i.f.lib.Exec(
       "INSERT INTO KAVRO_VEN.ITEM_PEDIDO (ID_ITEM_PEDIDO, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, "
       "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (2799, 2799, 2702, 2702, 1, 1)");

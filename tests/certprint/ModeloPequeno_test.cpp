@@ -16,7 +16,7 @@ namespace {
 using certtest::CertificadoFixture;
 using certtest::Textos;
 
-const Textos kLotesIntactos{"2701::", "2702::", "2703::", "2704::"};
+const Textos kLotesIntactosPequeno{"2701::", "2702::", "2703::", "2704::"};
 
 using Impressao = certtest::ImpressaoTeste;
 
@@ -197,7 +197,7 @@ TEST(CertificadoPelmaro, APrintThatRaisesAfterTheStampLeavesTheLots) {
   } catch (const core::Exception& e) {
     EXPECT_STREQ(e.what(), "Field 'NATUREZA_VOLUME' not found");
   }
-  EXPECT_EQ(p.f.Lotes(), kLotesIntactos);
+  EXPECT_EQ(p.f.Lotes(), kLotesIntactosPequeno);
   EXPECT_FALSE(p.f.lib.Database().InTransaction());
 }
 
@@ -206,7 +206,7 @@ TEST(CertificadoPelmaro, OrdersWithoutInvoicedProductsPrintNothing) {
   EXPECT_THROW(Imprime(p.f, kPelmaro), core::EAbort);
   EXPECT_EQ(p.f.interaction.LastMessage().text, "Não há produtos para imprimir!");
   EXPECT_TRUE(p.f.Escritas().empty());
-  EXPECT_EQ(p.f.Lotes(), kLotesIntactos);
+  EXPECT_EQ(p.f.Lotes(), kLotesIntactosPequeno);
   EXPECT_EQ(p.f.form->consignatarioReferencia, "");
 }
 
@@ -217,7 +217,7 @@ TEST(CertificadoPelmaro, AnEmptyReportPrintsObservationFillAndBlockWithoutStamp)
   EXPECT_EQ(p.Em(1, 14, 5), Textos{"OBS: texto" + Asteriscos(122)});
   EXPECT_EQ(p.Em(1, 23, 5), Textos{Asteriscos(132)});
   EXPECT_EQ(p.Em(1, 24, 78), Textos{"          0,000"});
-  EXPECT_EQ(p.f.Lotes(), kLotesIntactos);
+  EXPECT_EQ(p.f.Lotes(), kLotesIntactosPequeno);
   EXPECT_FALSE(p.f.form->diversosVerificado);
 }
 

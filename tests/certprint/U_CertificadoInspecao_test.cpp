@@ -12,7 +12,7 @@
 namespace {
 
 using certtest::CertificadoFixture;
-using Linhas = std::vector<std::string>;
+using LinhasTexto = std::vector<std::string>;
 
 TEST(RemoveQuebraLinha, EveryLineBreakBecomesOneBlank) {
   const std::pair<std::string, std::string> casos[] = {
@@ -132,18 +132,18 @@ TEST(ImprimeDadosGuia, MetodoCListsTheSIFFromTheColumnOrigin) {
   certificado::ImprimeDadosGuia(*f.form);
 
   EXPECT_EQ(f.form->colunaInicial, 3);
-  EXPECT_EQ(f.Em(26, 55), Linhas{",1234"});
-  EXPECT_EQ(f.Em(26, 60), Linhas{",4321"});
-  EXPECT_EQ(f.Em(26, 65), Linhas{",5555"});
+  EXPECT_EQ(f.Em(26, 55), LinhasTexto{",1234"});
+  EXPECT_EQ(f.Em(26, 60), LinhasTexto{",4321"});
+  EXPECT_EQ(f.Em(26, 65), LinhasTexto{",5555"});
   EXPECT_EQ(f.form->totalPeso, 5000);
-  EXPECT_EQ(f.Em(23, 74), Linhas{"      5.000,000"});
-  EXPECT_EQ(f.Em(23, 95), Linhas{"   240,00"});
-  EXPECT_EQ(f.Em(23, 28), Linhas{"1501 a 1502"});
-  EXPECT_EQ(f.Em(30, 18), Linhas{Vezes("é", 82)});  // characters, not bytes
-  EXPECT_EQ(f.Em(31, 18), Linhas{Vezes("é", 18) + std::string(64, 'b')});
-  EXPECT_EQ(f.Em(32, 129), Linhas{"2026"});
-  EXPECT_EQ(f.Em(32, 98), Linhas{"Dezembro"});
-  EXPECT_EQ(f.Em(29, 83), Linhas{"00"});
+  EXPECT_EQ(f.Em(23, 74), LinhasTexto{"      5.000,000"});
+  EXPECT_EQ(f.Em(23, 95), LinhasTexto{"   240,00"});
+  EXPECT_EQ(f.Em(23, 28), LinhasTexto{"1501 a 1502"});
+  EXPECT_EQ(f.Em(30, 18), LinhasTexto{Vezes("é", 82)});  // characters, not bytes
+  EXPECT_EQ(f.Em(31, 18), LinhasTexto{Vezes("é", 18) + std::string(64, 'b')});
+  EXPECT_EQ(f.Em(32, 129), LinhasTexto{"2026"});
+  EXPECT_EQ(f.Em(32, 98), LinhasTexto{"Dezembro"});
+  EXPECT_EQ(f.Em(29, 83), LinhasTexto{"00"});
 }
 
 TEST(ImprimeDadosGuia, ColumnOriginComesBackWhenTheSIFListFails) {
@@ -157,7 +157,7 @@ TEST(ImprimeDadosGuia, ColumnOriginComesBackWhenTheSIFListFails) {
   };
   EXPECT_THROW(certificado::ImprimeDadosGuia(*f.form), core::EDatabaseError);
   EXPECT_EQ(f.form->colunaInicial, 3);
-  EXPECT_EQ(f.Em(26, 60), Linhas{",4321"});
+  EXPECT_EQ(f.Em(26, 60), LinhasTexto{",4321"});
   EXPECT_TRUE(f.Em(26, 65).empty());
 }
 
@@ -167,11 +167,11 @@ TEST(ImprimeDadosGuia, OutsideMetodoCTheLabelStaysWithoutSIF) {
   f.Abre("SELECT 'x' NOTAS, 'P' PONTO_EMBARQUE, 'R' REMETENTE, 'M' MARCA, 'E' EMBARCADOR, 'T' MEIO_TRANSPORTE,"
          " 'D' DESTINO, 'L' NUMERO_LACRE, 'Chapecó - SC' CIDADE, 'O' OBSERVACAO_CERTIFICADO FROM DUAL");
   certificado::ImprimeDadosGuia2(*f.form);
-  EXPECT_EQ(f.Em(28, 52), Linhas{"S.I.F."});
+  EXPECT_EQ(f.Em(28, 52), LinhasTexto{"S.I.F."});
   EXPECT_TRUE(f.Em(28, 58).empty());
   EXPECT_TRUE(f.Em(28, 39).empty());  // no origin establishment outside METODO_C without transfer
-  EXPECT_EQ(f.Em(33, 45), Linhas{"            Chapecó - SC"});
-  EXPECT_EQ(f.Em(34, 125), Linhas{"2026"});
+  EXPECT_EQ(f.Em(33, 45), LinhasTexto{"            Chapecó - SC"});
+  EXPECT_EQ(f.Em(34, 125), LinhasTexto{"2026"});
   EXPECT_TRUE(f.Em(32, 15).empty());  // no observation lines
 }
 
@@ -184,19 +184,19 @@ TEST(ImprimeDadosGuiaCurto, PrintsTheShortYearAndTheFormTotals) {
   f.form->somaPeso = 99;  // the short blocks print the totals as they stand
   f.form->PelquinDateTimeEdit3->SetTime(core::EncodeTime(18, 45, 0, 0));
   certificado::ImprimeDadosGuiaCurto(*f.form);
-  EXPECT_EQ(f.Em(36, 137), Linhas{"26"});
-  EXPECT_EQ(f.Em(22, 74), Linhas{"      1.234,500"});
-  EXPECT_EQ(f.Em(26, 34), Linhas{"SORVELA"});
-  EXPECT_EQ(f.Em(30, 43), Linhas{"18:40"});
-  EXPECT_EQ(f.Em(31, 43), Linhas{"18:45:00"});
-  EXPECT_EQ(f.Em(31, 99), Linhas{"004512 / S.I.F 1234"});
-  EXPECT_EQ(f.Em(28, 34), Linhas{"VALE VERDE - S.I.F 1234"});
+  EXPECT_EQ(f.Em(36, 137), LinhasTexto{"26"});
+  EXPECT_EQ(f.Em(22, 74), LinhasTexto{"      1.234,500"});
+  EXPECT_EQ(f.Em(26, 34), LinhasTexto{"SORVELA"});
+  EXPECT_EQ(f.Em(30, 43), LinhasTexto{"18:40"});
+  EXPECT_EQ(f.Em(31, 43), LinhasTexto{"18:45:00"});
+  EXPECT_EQ(f.Em(31, 99), LinhasTexto{"004512 / S.I.F 1234"});
+  EXPECT_EQ(f.Em(28, 34), LinhasTexto{"VALE VERDE - S.I.F 1234"});
 
   f.form->colunaInicial = 0;
   certificado::ImprimeDadosGuiaCurto2(*f.form);
-  EXPECT_EQ(f.Em(40, 143), Linhas{"26"});
-  EXPECT_EQ(f.Em(33, 49), (Linhas{"18:40", "18:45:00"}));  // the form's time over the load's
-  EXPECT_EQ(f.Em(30, 40), Linhas{"VALE VERDE"});
+  EXPECT_EQ(f.Em(40, 143), LinhasTexto{"26"});
+  EXPECT_EQ(f.Em(33, 49), (LinhasTexto{"18:40", "18:45:00"}));  // the form's time over the load's
+  EXPECT_EQ(f.Em(30, 40), LinhasTexto{"VALE VERDE"});
 }
 
 TEST(ImprimeCertificadoBloco, EmissionDateAndCompanyDataFollowTheSwitches) {
@@ -222,7 +222,7 @@ TEST(ImprimeCertificadoBloco, EmissionDateAndCompanyDataFollowTheSwitches) {
     f.form->somaQuantidade = 240;
     certificado::ImprimeCertificadoBloco(*f.form);
     for (const auto& [l, c, texto] : caso.esperado)
-      EXPECT_EQ(f.Em(l, c), Linhas{texto}) << caso.metodoC << caso.idc << " at " << l << "," << c;
+      EXPECT_EQ(f.Em(l, c), LinhasTexto{texto}) << caso.metodoC << caso.idc << " at " << l << "," << c;
   }
 }
 
@@ -232,9 +232,9 @@ TEST(ImprimeCertificadoBloco, TheEmissionOverrideWinsAndTheRowsDateIsThenNotRead
   f.Abre("SELECT '1501' NOTAS, 'M' MARCA, 'D' DESTINO, '1234' SIF, 'T' MEIO_TRANSPORTE, 'L' NUMERO_LACRE FROM DUAL");
   f.form->edit_data_emissao->SetDate(core::EncodeDate(2027, 3, 2));
   certificado::ImprimeCertificadoBloco(*f.form);
-  EXPECT_EQ(f.Em(34, 94), Linhas{"02"});
-  EXPECT_EQ(f.Em(34, 106), Linhas{"Março"});
-  EXPECT_EQ(f.Em(34, 135), Linhas{"2027"});
+  EXPECT_EQ(f.Em(34, 94), LinhasTexto{"02"});
+  EXPECT_EQ(f.Em(34, 106), LinhasTexto{"Março"});
+  EXPECT_EQ(f.Em(34, 135), LinhasTexto{"2027"});
 
   f.form->edit_data_emissao->Clear();
   try {
@@ -243,8 +243,8 @@ TEST(ImprimeCertificadoBloco, TheEmissionOverrideWinsAndTheRowsDateIsThenNotRead
   } catch (const core::Exception& e) {
     EXPECT_STREQ(e.what(), "Field 'DATA_EMISSAO' not found");
   }
-  EXPECT_EQ(f.Em(30, 100), (Linhas{"L", "L"}));  // the block up to the date line
-  EXPECT_EQ(f.Em(34, 94), Linhas{"02"});
+  EXPECT_EQ(f.Em(30, 100), (LinhasTexto{"L", "L"}));  // the block up to the date line
+  EXPECT_EQ(f.Em(34, 94), LinhasTexto{"02"});
 }
 
 // The print switch is read where the first item that depends on it is
@@ -258,8 +258,8 @@ TEST(ImprimeCertificadoBloco, TheSwitchIsReadAtTheFirstItemItDecides) {
         "SELECT SOMA_FRETE_NOTA FROM KAVRO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
     f.Abre();
     EXPECT_THROW(certificado::ImprimeCertificadoBloco(*f.form), core::Exception) << metodoC;
-    EXPECT_EQ(f.Em(23, metodoC ? 25 : 30), Linhas{"1501"}) << metodoC;
-    if (metodoC) { EXPECT_EQ(f.Em(25, 92), Linhas{"Frigorífico Vale Verde Ltda"}); }
+    EXPECT_EQ(f.Em(23, metodoC ? 25 : 30), LinhasTexto{"1501"}) << metodoC;
+    if (metodoC) { EXPECT_EQ(f.Em(25, 92), LinhasTexto{"Frigorífico Vale Verde Ltda"}); }
     EXPECT_TRUE(f.Em(26, 37).empty()) << metodoC;
     EXPECT_TRUE(f.Em(metodoC ? 26 : 27, metodoC ? 27 : 33).empty()) << metodoC;
   }

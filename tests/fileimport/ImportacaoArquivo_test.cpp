@@ -18,7 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fileimport::ImportacaoArquivo;
-using fileimport::LoteImportacao;
 using namespace linhavostrale;
 
 class ImportacaoArquivoTest : public ::testing::Test {
@@ -35,7 +34,7 @@ class ImportacaoArquivoTest : public ::testing::Test {
     return pasta_.Arquivo(nome, linhas);
   }
   bool Importa(const std::string& caminho, ImportacaoArquivo** saida = nullptr) {
-    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, 1, "", ""}, caminho);
+    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), fileimport::LoteImportacao{7, 1, 2401, 1, "", ""}, caminho);
     if (saida) *saida = imp_.get();
     return imp_->ImportaArquivo(1);
   }

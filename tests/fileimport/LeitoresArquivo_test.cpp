@@ -20,7 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using fileimport::ImportacaoArquivo;
-using fileimport::LoteImportacao;
 
 void Poe(std::string& l, int coluna, const std::string& texto) {
   l.replace(static_cast<size_t>(coluna - 1), texto.size(), texto);
@@ -94,7 +93,7 @@ class LeitoresArquivoTest : public ::testing::Test {
   bool Importa(int64_t layout, const std::string& caminho) {
     db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P' WHERE ID_IMPORTACAO_PRODUTO = 7");
     ui_.ClearRecords();
-    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), LoteImportacao{7, 1, 2401, layout, "5501", "1"}, caminho);
+    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), fileimport::LoteImportacao{7, 1, 2401, layout, "5501", "1"}, caminho);
     return imp_->ImportaArquivo(layout);
   }
   int64_t Conta(const char* tabela) {

@@ -11,7 +11,7 @@ namespace {
 
 using testsupport::ScriptedInteraction;
 
-const char* kSelect = "SELECT CODIGO, NOME FROM KAVRO_VEN.PESQ_TESTE";
+const char* kSelect2 = "SELECT CODIGO, NOME FROM KAVRO_VEN.PESQ_TESTE";
 
 class PesquisaGlobal2Test : public ::testing::Test {
  protected:
@@ -45,7 +45,7 @@ class PesquisaGlobal2Test : public ::testing::Test {
 
 TEST_F(PesquisaGlobal2Test, OpenWrapsTheSelectAndPreselectsContendoForOperatorOne) {
   NoDialogo([](TF_PesquisaGlobal2& f) {
-    EXPECT_EQ(Linhas(*f.Query), (std::vector<std::string>{"SELECT * FROM (", kSelect, ")", "/* Clausula WHERE */",
+    EXPECT_EQ(Linhas(*f.Query), (std::vector<std::string>{"SELECT * FROM (", kSelect2, ")", "/* Clausula WHERE */",
                                                           "/* Clausula ORDER BY */"}));
     EXPECT_EQ(f.ComboBox1->Items().Lines(), (std::vector<std::string>{"CODIGO", "NOME"}));
     EXPECT_EQ(f.ComboBox1->Text(), "NOME");
@@ -55,7 +55,7 @@ TEST_F(PesquisaGlobal2Test, OpenWrapsTheSelectAndPreselectsContendoForOperatorOn
     f.Query->Last();
     ui::user::Click(*f.B_OK);
   });
-  EXPECT_EQ(dialog->Open(kSelect, 1, 2, 1, pgWordSearch).AsInteger(), 3);
+  EXPECT_EQ(dialog->Open(kSelect2, 1, 2, 1, pgWordSearch).AsInteger(), 3);
   EXPECT_FALSE(dialog->Query->Active());
 }
 
@@ -77,7 +77,7 @@ TEST_F(PesquisaGlobal2Test, EachSearchReplacesTheWhereLine) {
     EXPECT_EQ(linhas[5], "/* Clausula ORDER BY */");
     EXPECT_EQ(f.Query->ParamByName(pesquisa::kParametroPesquisa).AsString(), "2");
   });
-  dialog->Open(kSelect, 1, 2, 1, pgWordSearch);
+  dialog->Open(kSelect2, 1, 2, 1, pgWordSearch);
 }
 
 TEST_F(PesquisaGlobal2Test, AQuoteInTheSearchTextIsPlainText) {
@@ -90,7 +90,7 @@ TEST_F(PesquisaGlobal2Test, AQuoteInTheSearchTextIsPlainText) {
     ui::user::Key(*f.Word_Search, ui::VK_ESCAPE);
     EXPECT_EQ(f.ModalResult(), ui::mrCancel);
   });
-  EXPECT_TRUE(dialog->Open(kSelect, 1, 2, 1, pgWordSearch).IsNull());
+  EXPECT_TRUE(dialog->Open(kSelect2, 1, 2, 1, pgWordSearch).IsNull());
   EXPECT_TRUE(ui_.Messages().empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(PesquisaGlobal2Test, TitleClickOrdersAscendingOnly) {
     f.Query->Last();
     EXPECT_EQ(f.Query->FieldByName("NOME").AsString(), "Beta d'Oeste");
   });
-  dialog->Open(kSelect, 1, 2, 1, pgWordSearch);
+  dialog->Open(kSelect2, 1, 2, 1, pgWordSearch);
 }
 
 TEST_F(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndF3DoesNothing) {
@@ -122,7 +122,7 @@ TEST_F(PesquisaGlobal2Test, SingleStyleHidesTheSearchAndF3DoesNothing) {
     EXPECT_EQ(Linhas(*f.Query), antes);
     ui::user::Key(*f.DBGrid1, ui::VK_RETURN);
   });
-  EXPECT_EQ(dialog->Open(kSelect, 2, 1, 1, pgSingle).AsString(), "Alfa");
+  EXPECT_EQ(dialog->Open(kSelect2, 2, 1, 1, pgSingle).AsString(), "Alfa");
 }
 
 TEST_F(PesquisaGlobal2Test, ARejectedSelectFailsBeforeTheDialogShows) {

@@ -12,7 +12,7 @@ namespace {
 
 using testsupport::ScriptedInteraction;
 
-const char* kSelect = "SELECT CODIGO, NOME FROM KAVRO_VEN.PESQ_TESTE";
+const char* kSelect5 = "SELECT CODIGO, NOME FROM KAVRO_VEN.PESQ_TESTE";
 
 class PesquisaGlobal5Test : public ::testing::Test {
  protected:
@@ -45,7 +45,7 @@ class PesquisaGlobal5Test : public ::testing::Test {
 
 TEST_F(PesquisaGlobal5Test, OpenWrapsTheSelectWithItsOrderAndPreselectsIniciado) {
   NoDialogo([](TF_PesquisaGlobal5& f) {
-    EXPECT_EQ(Linhas(*f.Query), (std::vector<std::string>{"SELECT * FROM (", kSelect, ")", "/* Clausula WHERE */",
+    EXPECT_EQ(Linhas(*f.Query), (std::vector<std::string>{"SELECT * FROM (", kSelect5, ")", "/* Clausula WHERE */",
                                                           "/* Clausula ORDER BY */", "ORDER BY \"CODIGO\""}));
     EXPECT_EQ(f.ComboBox2->Text(), "Iniciado");
     EXPECT_EQ(f.ComboBox1->Text(), "NOME");
@@ -54,7 +54,7 @@ TEST_F(PesquisaGlobal5Test, OpenWrapsTheSelectWithItsOrderAndPreselectsIniciado)
     EXPECT_EQ(f.Query->FieldByName("CODIGO").AsInteger(), 1);
     ui::RunEvent(f.DBGrid1, [&] { f.DBGrid1->DblClickCell(2, 0); });
   });
-  EXPECT_EQ(dialog->Open(kSelect, 2, 2, 1, pgWordSearch, "  CODIGO ").AsString(), "Beta d'Oeste");
+  EXPECT_EQ(dialog->Open(kSelect5, 2, 2, 1, pgWordSearch, "  CODIGO ").AsString(), "Beta d'Oeste");
   EXPECT_FALSE(dialog->Query->Active());
 }
 
@@ -65,7 +65,7 @@ TEST_F(PesquisaGlobal5Test, ASearchWithOneMatchReturnsAtOnce) {
     ui::user::Click(*f.B_Localiza);
     EXPECT_EQ(f.ModalResult(), ui::mrOk);
   });
-  EXPECT_EQ(dialog->Open(kSelect, 1, 2, 1, pgWordSearch, "").AsInteger(), 4);
+  EXPECT_EQ(dialog->Open(kSelect5, 1, 2, 1, pgWordSearch, "").AsInteger(), 4);
 }
 
 TEST_F(PesquisaGlobal5Test, ASearchWithSeveralMatchesLeavesTheFirstCurrent) {
@@ -86,7 +86,7 @@ TEST_F(PesquisaGlobal5Test, ASearchWithSeveralMatchesLeavesTheFirstCurrent) {
                             [](const std::string& l) { return l.rfind("WHERE ", 0) == 0; }),
               1);
   });
-  EXPECT_EQ(dialog->Open(kSelect, 1, 2, 1, pgWordSearch, "CODIGO").AsInteger(), 1);
+  EXPECT_EQ(dialog->Open(kSelect5, 1, 2, 1, pgWordSearch, "CODIGO").AsInteger(), 1);
   EXPECT_TRUE(ui_.Messages().empty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(PesquisaGlobal5Test, AQuoteInTheSearchTextFindsTheLiteralText) {
   };
   for (const Caso& c : {Caso{3, "d'oe", 2}, Caso{1, "beta d'", 2}, Caso{4, "BETA D'OESTE", 2}}) {
     NoDialogo([&](TF_PesquisaGlobal5& f) { Pesquisa(f, c.texto); });
-    EXPECT_EQ(dialog->Open(kSelect, 1, 2, c.operador, pgWordSearch, "").AsInteger(), c.codigo) << c.texto;
+    EXPECT_EQ(dialog->Open(kSelect5, 1, 2, c.operador, pgWordSearch, "").AsInteger(), c.codigo) << c.texto;
   }
   EXPECT_TRUE(ui_.Messages().empty());
 }
@@ -132,7 +132,7 @@ TEST_F(PesquisaGlobal5Test, CancelReturnsNullAndSingleStyleFocusesTheGrid) {
     EXPECT_TRUE(f.DBGrid1->Focused());
     ui::user::Click(*f.B_Cancela);
   });
-  EXPECT_TRUE(dialog->Open(kSelect, 1, 1, 1, pgSingle, "").IsNull());
+  EXPECT_TRUE(dialog->Open(kSelect5, 1, 1, 1, pgSingle, "").IsNull());
   EXPECT_FALSE(dialog->Query->Active());
 }
 

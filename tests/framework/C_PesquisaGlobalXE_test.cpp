@@ -15,7 +15,7 @@ namespace {
 
 using testsupport::ScriptedInteraction;
 
-const char* kSelect = "SELECT ROWID, CODIGO, NOME FROM KAVRO_VEN.PESQ_XE";
+const char* kSelectXE = "SELECT ROWID, CODIGO, NOME FROM KAVRO_VEN.PESQ_XE";
 
 // The dialog over the library as DBSync leaves it: its query runs on the
 // library's "Data_Base", which has adopted the host's session.
@@ -68,7 +68,7 @@ TEST_F(PesquisaGlobalXETest, ReturnsTheChosenValueFromTheCopiedRowsWithRowIdHidd
     EXPECT_FALSE(f.query->Active());
     EXPECT_EQ(f.cdsMain->RecordCount(), 4);
     EXPECT_EQ(f.query->SQL().Strings().Lines(),
-              (std::vector<std::string>{"SELECT * FROM (", kSelect, ")", "/* Clausula WHERE */",
+              (std::vector<std::string>{"SELECT * FROM (", kSelectXE, ")", "/* Clausula WHERE */",
                                         "/* Clausula ORDER BY */", "ORDER BY \"CODIGO\""}));
     EXPECT_EQ(ColunasVisiveis(f), (std::vector<std::string>{"CODIGO", "NOME"}));
     EXPECT_EQ(f.ComboBox1->Items().Lines(), (std::vector<std::string>{"CODIGO", "NOME"}));
@@ -87,7 +87,7 @@ TEST_F(PesquisaGlobalXETest, ReturnsTheChosenValueFromTheCopiedRowsWithRowIdHidd
     EXPECT_EQ(f.cdsMain->FieldByName("NOME").AsString(), "Alfa");
     ui::user::DblClickCell(*f.DBGrid1, 3, ColunaDe(f, "NOME"));  // Alfa, Alfaiate, Beta...
   });
-  EXPECT_EQ(dialog->Open(kSelect, 3, 3, 1, pgWordSearch, " CODIGO ").AsString(), "Beta d'Oeste");
+  EXPECT_EQ(dialog->Open(kSelectXE, 3, 3, 1, pgWordSearch, " CODIGO ").AsString(), "Beta d'Oeste");
   EXPECT_FALSE(dialog->cdsMain->Active());
   EXPECT_FALSE(dialog->query->Active());
   EXPECT_TRUE(ui_.Messages().empty());
@@ -106,7 +106,7 @@ TEST_F(PesquisaGlobalXETest, ASearchWithOneMatchConfirmsAtOnce) {
       ui::user::Click(*f.B_Localiza);
       EXPECT_EQ(f.ModalResult(), ui::mrOk) << c.texto;
     });
-    EXPECT_EQ(dialog->Open(kSelect, 2, 3, c.operador, pgWordSearch, "").AsInteger(), c.codigo) << c.texto;
+    EXPECT_EQ(dialog->Open(kSelectXE, 2, 3, c.operador, pgWordSearch, "").AsInteger(), c.codigo) << c.texto;
   }
   EXPECT_TRUE(ui_.Messages().empty());
 }
@@ -123,7 +123,7 @@ TEST_F(PesquisaGlobalXETest, ASearchWithSeveralMatchesLeavesTheFirstCurrentAndSt
     EXPECT_TRUE(f.Word_Search->Focused());  // stopped before moving to the grid
     ui::user::Click(*f.B_OK);
   });
-  EXPECT_EQ(dialog->Open(kSelect, 2, 3, 1, pgWordSearch, "CODIGO").AsInteger(), 1);
+  EXPECT_EQ(dialog->Open(kSelectXE, 2, 3, 1, pgWordSearch, "CODIGO").AsInteger(), 1);
 }
 
 TEST_F(PesquisaGlobalXETest, CancelReturnsNullAndSingleStyleHidesTheSearch) {
@@ -134,7 +134,7 @@ TEST_F(PesquisaGlobalXETest, CancelReturnsNullAndSingleStyleHidesTheSearch) {
     EXPECT_TRUE(f.DBGrid1->Focused());
     ui::user::Key(f, ui::VK_ESCAPE);
   });
-  EXPECT_TRUE(dialog->Open(kSelect, 2, 1, 1, pgSingle, "").IsNull());
+  EXPECT_TRUE(dialog->Open(kSelectXE, 2, 1, 1, pgSingle, "").IsNull());
   EXPECT_FALSE(dialog->cdsMain->Active());
 }
 

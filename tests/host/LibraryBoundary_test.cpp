@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadTranscript(const fs::path& p) {
   std::ifstream f(p);
   std::stringstream s;
   s << f.rdbuf();
@@ -71,7 +71,7 @@ TEST_F(LibraryBoundary, TheLibrarysFormFollowsTheScriptAndItsClockTheFixedTime) 
   char now[32] = {};
   Export<void (*)(char*, int)>(lib, "ex_sonda_agora")(now, sizeof now);
   EXPECT_STREQ(now, "05/03/2026 14:30:00");
-  const std::string transcript = ReadFile(dir_ / "transcript.txt");
+  const std::string transcript = ReadTranscript(dir_ / "transcript.txt");
   EXPECT_NE(transcript.find("[step 1 \"grava\"] form F_Sonda (TF_Sonda) \"Sonda\", modal\n"
                             "  set E_Nome \"Boi\"\n  click B_Grava\n"
                             "[step 2] message [information] \"Information\" \"Gravado Boi em 05/03/2026 14:30:00\""),

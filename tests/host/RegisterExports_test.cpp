@@ -24,27 +24,27 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Quoted(const std::string& s) {
+std::string ShellQuoted(const std::string& s) {
   std::string q = "'";
   for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
 }
 
-std::string ReadFile(const fs::path& p) {
+std::string ReadWhole(const fs::path& p) {
   std::ifstream f(p);
   std::stringstream s;
   s << f.rdbuf();
   return s.str();
 }
 
-struct HostRun {
+struct ExportsRun {
   int status = -1;
   std::string output;
 };
 
-HostRun RunHost(const std::string& args) {
-  const std::string cmd = Quoted(HOST_STANDIN_PATH) + " " + args + " < /dev/null 2>&1";
-  HostRun r;
+ExportsRun RunExportsHost(const std::string& args) {
+  const std::string cmd = ShellQuoted(HOST_STANDIN_PATH) + " " + args + " < /dev/null 2>&1";
+  ExportsRun r;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
   size_t n;
@@ -93,14 +93,14 @@ TEST(RegisterExports, EachOpensClosesAndUnloadsCleanlyModalAndNonModal) {
       const fs::path script = out.string() + ".jsonl";
       std::ofstream(script) << "{\"step\": \"fecha\", \"form\": \"" << form << "\", \"do\": ["
                             << (mode.closed ? "{\"close\": true}" : "") << "]}\n";
-      const HostRun r =
-          RunHost("--script " + Quoted(script.string()) + " --now '05/03/2026 14:30:00' --out " +
-                  Quoted(out.string()) + " open " + name + " " + mode.option);
+      const ExportsRun r =
+          RunExportsHost("--script " + ShellQuoted(script.string()) + " --now '05/03/2026 14:30:00' --out " +
+                  ShellQuoted(out.string()) + " open " + name + " " + mode.option);
       EXPECT_EQ(r.status, 0) << r.output;
-      EXPECT_EQ(ReadFile(out / "result.txt"), "ok\n") << r.output;
+      EXPECT_EQ(ReadWhole(out / "result.txt"), "ok\n") << r.output;
       EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
       EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
-      const std::string transcript = ReadFile(out / "transcript.txt");
+      const std::string transcript = ReadWhole(out / "transcript.txt");
       EXPECT_NE(transcript.find("[step 1 \"fecha\"] form " + form), std::string::npos) << transcript;
     }
   }

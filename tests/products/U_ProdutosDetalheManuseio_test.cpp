@@ -23,7 +23,7 @@ class Manuseio : public testsupport::AbasFixture {
   }
 };
 
-bool Editavel(const ui::Control& c) { return c.Enabled() && !c.ReadOnly(); }
+bool EditavelNoManuseio(const ui::Control& c) { return c.Enabled() && !c.ReadOnly(); }
 
 // Minimum 2 with an empty maximum passes both edits; a maximum of 1 is
 // refused from either edit with that edit's message; equal values pass.
@@ -196,7 +196,7 @@ TEST_F(Manuseio, PendingApprovalLocksTheNewFieldsButNotTheMovementPage) {
                              "chkValidarLimitePeso", "edtNumeroRecopi", "chkPapelImune", "edtCodigoAnvisa",
                              "edtDescricaoExportacao", "rgEpdvQuantidadeSecundaria", "edtTaraVara", "cbTipoPeca",
                              "DBLookupComboBoxmoviment", "grbMovimentacaoProduto", "rgSexo", "cbFormatoPadraoData"})
-      EXPECT_FALSE(Editavel(*d.Find<ui::Control>(nome))) << nome;
+      EXPECT_FALSE(EditavelNoManuseio(*d.Find<ui::Control>(nome))) << nome;
     for (ui::Control* c : std::vector<ui::Control*>{d.rgFormaRecebimento, d.rgFormaExpedicao,
                                                     d.cbPaletizacaoObrigatoria})
       EXPECT_TRUE(c->Enabled()) << c->Name();

@@ -32,7 +32,7 @@ using testsupport::PastaTemporaria;
 using testsupport::ProdutosFixture;
 
 // A 2x2 PNG.
-const std::string kPng(
+const std::string kPngFicha(
     "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00\x02\x08"
     "\x02\x00\x00\x00\xfd\xd4\x9a\x73\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\x00\x44"
     "\x60\xe2\x3f\x03\x00\x1d\xf0\x03\xfd\xa0\x33\x09\x89\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
@@ -384,7 +384,7 @@ TEST_F(RFichaTecnica, FotosDuasPorLinhaEUmaIlegivelNaoImprimeNada) {
              "DESCRICAO, NOME_ARQUIVO, ARQUIVO) VALUES (:1, 184, 'PR', :2, 'foto.jpg', :3)",
              {{"1", core::Variant(i)},
               {"2", core::Variant("FOTO " + std::to_string(i))},
-              {"3", core::Variant::FromBlob(i == 2 ? std::string("not a picture") : kPng)}});
+              {"3", core::Variant::FromBlob(i == 2 ? std::string("not a picture") : kPngFicha)}});
   const std::string texto = Gera(ltComercial);
   EXPECT_TRUE(Contem(texto, "FOTO 1 FOTO 2")) << texto;  // side by side
   const print::ReportPage& pagina = Form().Relatorio->LastDocument()->Page(0);
@@ -397,7 +397,7 @@ TEST_F(RFichaTecnica, FotosDuasPorLinhaEUmaIlegivelNaoImprimeNada) {
 
 TEST_F(RFichaTecnica, OLogotipoDaEmpresaECarregadoUmaVezPorFormulario) {
   lib.Exec("UPDATE KAVRO_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1",
-           {{"L", core::Variant::FromBlob(kPng)}});
+           {{"L", core::Variant::FromBlob(kPngFicha)}});
   auto logos = [&](print::Report& r, const std::string& nome) {
     return r.LastDocument()->Page(0).ItemsOf(nome).size();
   };

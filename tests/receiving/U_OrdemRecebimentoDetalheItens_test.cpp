@@ -22,7 +22,7 @@ namespace {
 
 using Detalhe = TF_OrdemRecebimentoDetalhe;
 
-const char* const kSemeadura[] = {
+const char* const kSemeaduraItens[] = {
     "INSERT INTO KAVRO_MAT.ALMOXARIFADO (CODIGO_ALMOXARIFADO, CODIGO_EMPRESA, NOME) VALUES (20, 1, 'Materiais')",
     recebimentoteste::kFornecedorUm,
     // Products: 501 automatic standard weight, 502 plain, 503 "SE", 504 "EP", 505 prints its label.
@@ -63,7 +63,7 @@ class ItensOrdem : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     recebimentoteste::InsereEmpresa(fx);
-    for (const char* sql : kSemeadura) fx.Exec(sql);
+    for (const char* sql : kSemeaduraItens) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }
 

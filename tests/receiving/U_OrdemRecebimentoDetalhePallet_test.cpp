@@ -27,12 +27,12 @@
 namespace {
 
 using Detalhe = TF_OrdemRecebimentoDetalhe;
-using Dialogo = TF_OrdemRecebimentoDetalhePallet;
+using DialogoPallet = TF_OrdemRecebimentoDetalhePallet;
 namespace fs = std::filesystem;
 
 const std::string kChave(44, '7');
 
-const char* const kSemeadura[] = {
+const char* const kSemeaduraPallet[] = {
     recebimentoteste::kFornecedorUm,
     // 601 sold by weight (30 kg a box), 602 by the box, 603 not on the invoice.
     "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
@@ -69,7 +69,7 @@ class Pallets : public recebimentoteste::OrdemTeste {
     // The current printer outlives a test (a generation leaves its printer current).
     print::SetCurrentPrinter(print::DefaultPrinter());
     recebimentoteste::InsereEmpresa(fx);
-    for (const char* sql : kSemeadura) fx.Exec(sql);
+    for (const char* sql : kSemeaduraPallet) fx.Exec(sql);
     ui::App().OnException = nullptr;
     recebimentoteste::InsereOrdem(fx, 1, "E",
                                   "CHAVE_ACESSO_NFE = '" + kChave +
@@ -99,7 +99,7 @@ class Pallets : public recebimentoteste::OrdemTeste {
   }
 
   //! Opens order 1's detail, clicks "G&erar Pallets" there and runs passo in the dialog.
-  void NoDialogo(std::function<void(Dialogo&)> passo, std::function<void(Detalhe&)> antes = {}) {
+  void NoDialogo(std::function<void(DialogoPallet&)> passo, std::function<void(Detalhe&)> antes = {}) {
     bool visto = false;
     AbreDetalhe(
         1,
@@ -108,7 +108,7 @@ class Pallets : public recebimentoteste::OrdemTeste {
             visto = true;
             EXPECT_EQ(g.Owner(), &d);
             try {
-              passo(static_cast<Dialogo&>(g));
+              passo(static_cast<DialogoPallet&>(g));
             } catch (const std::exception& e) {
               ADD_FAILURE() << "unexpected: " << e.what();
             }
@@ -121,13 +121,13 @@ class Pallets : public recebimentoteste::OrdemTeste {
   }
 
   //! Marks display row linha and types its pallet count.
-  static void Pede(Dialogo& g, int linha, int pallets) {
+  static void Pede(DialogoPallet& g, int linha, int pallets) {
     ui::GridView& v = *g.grdProdutosPallet;
     ASSERT_TRUE(ui::user::EditCell(v, linha, *v.Columns(0), "1"));
     ASSERT_TRUE(ui::user::EditCell(v, linha, *v.Columns(7), std::to_string(pallets)));
   }
   //! Answers Yes and clicks "&Gerar".
-  void Gera(Dialogo& g) {
+  void Gera(DialogoPallet& g) {
     ui_.Answer(ui::mrYes);
     ui::user::Click(*g.btnGerar);
   }
@@ -158,7 +158,7 @@ class Pallets : public recebimentoteste::OrdemTeste {
 // --- The list -------------------------------------------------------------------------------------------
 
 TEST_F(Pallets, ListaOsProdutosComAsQuantidadesDaNotaEOsPalletsSugeridos) {
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     EXPECT_EQ(g.cmbImpressora->Items().Count(), 2);
     EXPECT_EQ(g.cmbImpressora->Text(), "Laser");  // the current printer
     EXPECT_EQ(g.cmbModeloPallet->DisplayText(), "Pallet PBR");  // the order's model
@@ -200,7 +200,7 @@ TEST_F(Pallets, ListaOsProdutosComAsQuantidadesDaNotaEOsPalletsSugeridos) {
 TEST_F(Pallets, DivisorZeroDeixaASugestaoVazia) {
   fx.Exec("UPDATE KAVRO_PCP.MODELO_PALLET SET QUANTIDADE_PADRAO = 0 WHERE ID_MODELO_PALLET = 1");
   fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET PESO_LIQUIDO = 0 WHERE SEQUENCIAL_PRODUTO = 1");
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     ui::GridView& v = *g.grdProdutosPallet;
     ASSERT_EQ(v.RowCount(), 3);
     EXPECT_EQ(v.DisplayText(0, *v.Columns(5)), "");
@@ -222,7 +222,7 @@ TEST_F(Pallets, SugestaoArredondaAFracaoDeUmMilesimoParaCima) {
     SCOPED_TRACE(c.quilos);
     fx.Exec("UPDATE KAVRO_MAT.ITEM_ENTRADA SET QUANTIDADE_UND = :1 WHERE SEQUENCIAL_ITEM_ENTRADA = 1",
             {{"1", core::Variant(c.quilos)}});
-    NoDialogo([&](Dialogo& g) {
+    NoDialogo([&](DialogoPallet& g) {
       ui::GridView& v = *g.grdProdutosPallet;
       EXPECT_EQ(v.DisplayText(0, *v.Columns(5)), c.volumes);
       EXPECT_EQ(v.DisplayText(0, *v.Columns(6)), c.pallets);
@@ -233,7 +233,7 @@ TEST_F(Pallets, SugestaoArredondaAFracaoDeUmMilesimoParaCima) {
 
 TEST_F(Pallets, SelecionarTodosMarcaCadaLinhaMesmoDoMesmoProduto) {
   Programado(4, 1);  // a second item of 601
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     ui::GridView& v = *g.grdProdutosPallet;
     ASSERT_EQ(v.RowCount(), 4);
     ui::user::Click(*g.b_SelecionarTodos);
@@ -248,7 +248,7 @@ TEST_F(Pallets, SelecionarTodosMarcaCadaLinhaMesmoDoMesmoProduto) {
 
 TEST_F(Pallets, TresEDoisDaoCincoPalletsECincoEtiquetas) {
   NoDialogo(
-      [&](Dialogo& g) {
+      [&](DialogoPallet& g) {
         ASSERT_TRUE(g.cmbImpressora->SelectByUser(1));  // Zebra
         Pede(g, 0, 3);
         Pede(g, 1, 2);
@@ -285,7 +285,7 @@ TEST_F(Pallets, TresEDoisDaoCincoPalletsECincoEtiquetas) {
 }
 
 TEST_F(Pallets, ModeloSemLayoutDeEtiquetaNaoCriaPallet) {
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     ASSERT_TRUE(g.cmbModeloPallet->SelectByUser(1));  // "Sem etiqueta"
     Pede(g, 0, 2);
     Gera(g);
@@ -307,7 +307,7 @@ TEST_F(Pallets, ModeloSemLayoutDeEtiquetaNaoCriaPallet) {
 
 TEST_F(Pallets, LayoutQueNaoEDoNovoTipoCriaPalletsSemImprimir) {
   fx.Exec("UPDATE KAVRO_VEN.LAYOUT_EXP SET NOVO_LAYOUT = 0 WHERE ID_LAYOUT_EXP = 10");
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     Pede(g, 0, 2);
     Pede(g, 2, 1);  // no invoice item: counted by hand
     Gera(g);
@@ -322,7 +322,7 @@ TEST_F(Pallets, LayoutQueNaoEDoNovoTipoCriaPalletsSemImprimir) {
 TEST_F(Pallets, SemEtiquetaPadraoUsaADe300Dpi) {
   fx.Exec("UPDATE KAVRO_VEN.LAYOUT_EXP SET LAYOUT_ETIQUETA = NULL, LAYOUT_ETIQUETA_300DPI = '^XA<<CODIGO_PRODUTO>>^XZ' "
           "WHERE ID_LAYOUT_EXP = 10");
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     Pede(g, 1, 1);
     Gera(g);
   });
@@ -334,7 +334,7 @@ TEST_F(Pallets, SemEtiquetaPadraoUsaADe300Dpi) {
 TEST_F(Pallets, SqlArmazenadoQueNaoEUmSelectNaoRoda) {
   fx.Exec("UPDATE KAVRO_VEN.LAYOUT_EXP SET SQL = 'UPDATE KAVRO_VEN.PRODUTO SET DESCRICAO = ''X'' "
           "WHERE SEQUENCIAL_PRODUTO = :ID' WHERE ID_LAYOUT_EXP = 10");
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     Pede(g, 0, 2);
     Gera(g);
   });
@@ -348,7 +348,7 @@ TEST_F(Pallets, SqlArmazenadoQueNaoEUmSelectNaoRoda) {
 
 TEST_F(Pallets, ValorComComandoDeEtiquetaNaoEEnviado) {
   fx.Exec("UPDATE KAVRO_VEN.PRODUTO SET DESCRICAO = 'Costela ^FO0,0^GB800,800,800^FS' WHERE SEQUENCIAL_PRODUTO = 2");
-  NoDialogo([&](Dialogo& g) {
+  NoDialogo([&](DialogoPallet& g) {
     Pede(g, 0, 1);
     Pede(g, 1, 1);
     Gera(g);
@@ -371,13 +371,13 @@ TEST_F(Pallets, MarcadoresPreenchidosNumaSoPassada) {
   data::Query q("Data_Base");
   q.SQL().SetText("SELECT '<<B>>' A, 'xis' B, 'Ção' \"Descrição\" FROM DUAL UNION ALL SELECT 'a2', 'b2', 'c2' FROM DUAL");
   q.Open();
-  EXPECT_EQ(Dialogo::PreencheEtiquetas("<<a>>|<<B>>|<<<b>>|<<DESCRIÇÃO>>|<<C>>|<<b", q),
+  EXPECT_EQ(DialogoPallet::PreencheEtiquetas("<<a>>|<<B>>|<<<b>>|<<DESCRIÇÃO>>|<<C>>|<<b", q),
             (std::vector<std::string>{"<<B>>|xis|<xis|Ção|<<C>>|<<b", "a2|b2|<b2|c2|<<C>>|<<b"}));
   q.Close();
   q.SQL().SetText("SELECT 'ok' A, '~JA' B FROM DUAL");
   q.Open();
-  EXPECT_EQ(Dialogo::PreencheEtiquetas("<<A>>", q), (std::vector<std::string>{"ok"}));  // B is not printed
-  EXPECT_THROW(Dialogo::PreencheEtiquetas("<<A>><<B>>", q), core::Exception);
+  EXPECT_EQ(DialogoPallet::PreencheEtiquetas("<<A>>", q), (std::vector<std::string>{"ok"}));  // B is not printed
+  EXPECT_THROW(DialogoPallet::PreencheEtiquetas("<<A>><<B>>", q), core::Exception);
 }
 
 //! A back end that lists its printers and refuses every job.
@@ -392,7 +392,7 @@ class Recusante : public print::PrinterBackend {
 };
 
 TEST_F(Pallets, ImpressoraPeloNomeExatoSenaoAAtual) {
-  Dialogo* g = ui::CreateForm<Dialogo>(nullptr);
+  DialogoPallet* g = ui::CreateForm<DialogoPallet>(nullptr);
   ASSERT_TRUE(print::SetCurrentPrinter("Zebra"));
   g->EnviaImpressora("Impressora removida", "^XA^XZ");
   EXPECT_EQ(Trabalhos("Zebra"), (std::vector<std::string>{"^XA^XZ\r\n"}));

@@ -31,9 +31,9 @@
 namespace {
 
 using Detalhe = TF_OrdemRecebimentoDetalhe;
-using Dialogo = TF_OrdemRecebimentoDetalheRastreabilidadeAbate;
+using DialogoRastreabilidade = TF_OrdemRecebimentoDetalheRastreabilidadeAbate;
 
-const char* const kSemeadura[] = {
+const char* const kSemeaduraRastreabilidade[] = {
     recebimentoteste::kFornecedorUmComSif,
     // 1: a carcass side (CCO); 2: a boxed product.
     "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_FATURAMENTO, "
@@ -56,7 +56,7 @@ class Rastreabilidade : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     recebimentoteste::InsereEmpresa(fx);
-    for (const char* sql : kSemeadura) fx.Exec(sql);
+    for (const char* sql : kSemeaduraRastreabilidade) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }
   void TearDown() override {
@@ -385,7 +385,7 @@ TEST_F(Rastreabilidade, DialogoPropoeAProximaSequenciaEGeraCopiasSemDiaNemMotivo
   NaOrdem(1, [&](Detalhe& d) {
     int proposta = 0;
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
-      auto& dlg = static_cast<Dialogo&>(f);
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
       data::Query& q = *d.Q_RastreabilidadeAbate;
       proposta = static_cast<int>(q.FieldByName("SEQUENCIA_ABATE").AsInteger());
       EXPECT_TRUE(dlg.Pnl_GeraCopias->Visible());
@@ -429,7 +429,7 @@ TEST_F(Rastreabilidade, CopiasDeLinhaSemSequenciaFicamSemSequencia) {
     d.Cabecalho().Edit();
     d.Cabecalho().FieldByName("UTILIZA_SEQUENCIA_PECA_BANDA").SetAsInteger(0);
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
-      auto& dlg = static_cast<Dialogo&>(f);
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
       EXPECT_FALSE(dlg.Pnl_GeraCopias->Visible());
       EXPECT_FALSE(dlg.DBEdt_Sequencial->Enabled());
       EXPECT_FALSE(dlg.DBEdt_Dia->Enabled());
@@ -439,7 +439,7 @@ TEST_F(Rastreabilidade, CopiasDeLinhaSemSequenciaFicamSemSequencia) {
     // A person cannot reach the copies edit here; the copies themselves still
     // carry no sequence for a row without one.
     data::Query& q = *d.Q_RastreabilidadeAbate;
-    auto* dlg = ui::CreateForm<Dialogo>(&d, d.DadosDaLinhaRastreada());
+    auto* dlg = ui::CreateForm<DialogoRastreabilidade>(&d, d.DadosDaLinhaRastreada());
     dlg->GeraCopiasRastreabilidade(2, q);
     dlg->Free();
   });
@@ -454,7 +454,7 @@ TEST_F(Rastreabilidade, DialogoDeProdutoAcabadoMostraSoODocumentoEAsDatas) {
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
       visto = true;
-      auto& dlg = static_cast<Dialogo&>(f);
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
       EXPECT_TRUE(dlg.pnlRastreabProduto->Visible());
       EXPECT_FALSE(dlg.pnlRastreabAbate->Visible());
       EXPECT_FALSE(dlg.pnlTop->Visible());
@@ -479,7 +479,7 @@ TEST_F(Rastreabilidade, FalhaNaSegundaCopiaNaoDeixaCopiaEMantemALinhaGravada) {
   });
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
-      auto& dlg = static_cast<Dialogo&>(f);
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
       ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
       ui::user::Enter(*dlg.DBEdt_Especie, "1");
       ui::user::Enter(*dlg.DBEdt_Banda, "1");
@@ -509,7 +509,7 @@ TEST_F(Rastreabilidade, F3NoDialogoPesquisaEPreencheOGrupoDoCampo) {
   Ordem(1, kAbate);
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
-      auto& dlg = static_cast<Dialogo&>(f);
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
       data::Query& q = *d.Q_RastreabilidadeAbate;
       std::vector<std::string> oferecidos;
       // F3 in edit; the lookup lists its rows and, when escolhe, takes the first.
@@ -550,7 +550,7 @@ TEST_F(Rastreabilidade, ProdutoDesconhecidoAvisaELimpaEASalvaRecusa) {
   Ordem(1, kAbate);
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
-      auto& dlg = static_cast<Dialogo&>(f);
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
       ui::user::Enter(*dlg.DBEdt_CodigoProduto, "12");  // not a carcass side
       ui::user::Enter(*dlg.DBEdt_Especie, "1");
       ui::user::Click(*dlg.B_Grava);

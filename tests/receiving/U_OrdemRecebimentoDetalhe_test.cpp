@@ -21,7 +21,7 @@ namespace {
 
 using Detalhe = TF_OrdemRecebimentoDetalhe;
 
-const char* const kSemeadura[] = {
+const char* const kSemeaduraDetalhe[] = {
     "INSERT INTO KAVRO_MAT.NOTA_ENTRADA_PARAMETROS (CODIGO_EMPRESA, RECEPCAO_FISICA) VALUES (1, 'O')",
     // 100 (the fixture's entity 1): supplier with SIF and no sanitary organ; 200: client only; 600: inactive.
     "INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
@@ -42,7 +42,7 @@ class DetalheOrdem : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
     recebimentoteste::InsereEmpresa(fx);
-    for (const char* sql : kSemeadura) fx.Exec(sql);
+    for (const char* sql : kSemeaduraDetalhe) fx.Exec(sql);
     ui::App().OnException = nullptr;
   }
 

@@ -23,7 +23,7 @@ namespace {
 
 using Detalhe = TF_OrdemRecebimentoDetalhe;
 
-const char* const kSemeadura[] = {
+const char* const kSemeaduraOrdem[] = {
     "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'Frigorífico Teste', "
     "'11.111.111/0001-11')",
     "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'Filial Teste', '33.333.333/0001-33')",
@@ -55,7 +55,7 @@ using recebimentoteste::Chave;
 class OrdemRecebimento : public recebimentoteste::OrdemTeste {
  protected:
   void SetUp() override {
-    for (const char* sql : kSemeadura) fx.Exec(sql);
+    for (const char* sql : kSemeaduraOrdem) fx.Exec(sql);
     // Unexpected errors show as message boxes, where the tests see them.
     ui::App().OnException = nullptr;
   }
