@@ -399,7 +399,7 @@ certificado::completo::Membro MembroDeTeste() {
   Geometria g{.primeiraLinha = 16, .itensPorPagina = 18,
               .colunaDescricao = 8, .colunaPeso = 80, .colunaQuantidade = 103, .colunaNatureza = 122,
               .bloco = {}, .excecoes = {}};
-  for (int c = 0; c < kCampos; ++c) g.bloco[static_cast<Campo>(c)] = {35 + c, 10};
+  for (int c = 0; c < kCampos; ++c) g.bloco[static_cast<certificado::completo::Campo>(c)] = {35 + c, 10};
   m.comestivel = m.naoComestivel = g;
   m.sqlComestivel = SqlComestivel();
   m.sqlMarcacao = SqlMarcacao("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA");
@@ -413,7 +413,7 @@ TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesText
     g->excecoes = {{Local::QuebraLinhas, NumeroLacre, {49, 20}},
                    {Local::Final, Destino, {47, 20}, Excecao::Quando::ValorDoRelatorio}};
   m.textoMemo = [](TF_CertificadoInspecao& f) { return TextoMemo(*f.Memo1); };  // untrimmed
-  m.textoCampo = [](const Contexto&, Campo campo, std::optional<std::string> texto) {
+  m.textoCampo = [](const Contexto&, certificado::completo::Campo campo, std::optional<std::string> texto) {
     if (campo == Consignatario && texto) texto = core::Copy(*texto, 1, 7);
     return texto;
   };
@@ -466,7 +466,7 @@ TEST(ModeloCompleto, AMembersHooksRunAtTheirStepsWithTheGeometryChosen) {
     m.referencia = [](TF_CertificadoInspecao& f, bool comestivel, certificado::ValoresReferencia& r) {
       r.embarcador = (comestivel ? "C " : "N ") + f.Relatorio().FieldByName("DESCRICAO").AsString();
     };
-    m.textoCampo = [](const Contexto& contexto, Campo campo, std::optional<std::string> texto) {
+    m.textoCampo = [](const Contexto& contexto, certificado::completo::Campo campo, std::optional<std::string> texto) {
       if (campo == Ano) texto = (contexto.comestivel ? "C " : "N ") + *texto;
       return texto;
     };
