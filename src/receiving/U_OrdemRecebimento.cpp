@@ -680,7 +680,7 @@ void TF_OrdemRecebimento::CopiaLoteDaDevolucao() {
   Campo("DATA_RECEPCAO").SetValue(lote("DATA"));
   Campo("CODIGO_ENTIDADE").SetValue(lote("CODIGO_CLIENTE"));
   if (TF_OrdemRecebimentoDetalhe* detalhe = F_OrdemRecebimentoDetalhe; detalhe != nullptr)
-    detalhe->DBEdt_EntidadeExit(detalhe->DBEdt_Entidade);
+    detalhe->DBEdt_EntidadeExit(nullptr);  // the entity's name and active check
   Campo("SEQUENCIAL_TRANSPORTADORA").SetValue(lote("SEQUENCIAL_TRANSPORTADORA"));
   Campo("PLACA_VEICULO").SetValue(lote("PLACA_VEICULO"));
 }
