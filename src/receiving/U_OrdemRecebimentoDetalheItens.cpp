@@ -111,19 +111,35 @@ const RegraFormaRecebimento kRegrasFormaRecebimento[] = {
 // --- Wiring -------------------------------------------------------------------------------------
 
 void TF_OrdemRecebimentoDetalhe::LigaItens() {
-  auto liga = [](ui::SpeedButton* b, std::function<void(ui::Component*)> h) { b->OnClick = std::move(h); };
-  for (ui::SpeedButton* b : {Btn_AdicionaItensProgramados, Btn_AdicionaItensProgramadosDev})
-    liga(b, [this](ui::Component* s) { Btn_AdicionaItensProgramadosClick(s); });
-  for (ui::SpeedButton* b : {Btn_ModificaItensProgramados, Btn_ModificaItensProgramadosDev})
-    liga(b, [this](ui::Component* s) { Btn_ModificaItensProgramadosClick(s); });
-  for (ui::SpeedButton* b : {Btn_ExcluirItensProgramados, Btn_ExcluirItensProgramadosDev})
-    liga(b, [this](ui::Component* s) { Btn_ExcluirItensProgramadosClick(s); });
-  for (ui::SpeedButton* b : {Btn_AdicionaItensNaoProgramados, Btn_AdicionaItensNaoProgramadosDev})
-    liga(b, [this](ui::Component* s) { Btn_AdicionaItensNaoProgramadosClick(s); });
-  for (ui::SpeedButton* b : {Btn_ModificaItensNaoProgramados, Btn_ModificaItensNaoProgramadosDev})
-    liga(b, [this](ui::Component* s) { Btn_ModificaItensNaoProgramadosClick(s); });
-  for (ui::SpeedButton* b : {Btn_ExcluirItensNaoProgramados, Btn_ExcluirItensNaoProgramadosDev})
-    liga(b, [this](ui::Component* s) { Btn_ExcluirItensNaoProgramadosClick(s); });
+  // Each item button and its twin on the devolution panel run one handler.
+  using Clique = void (TF_OrdemRecebimentoDetalhe::*)(ui::Component*);
+  const struct {
+    ui::SpeedButton* recepcao;
+    ui::SpeedButton* devolucao;
+    Clique clique;
+  } botoes[] = {
+      {.recepcao = Btn_AdicionaItensProgramados,
+       .devolucao = Btn_AdicionaItensProgramadosDev,
+       .clique = &TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick},
+      {.recepcao = Btn_ModificaItensProgramados,
+       .devolucao = Btn_ModificaItensProgramadosDev,
+       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick},
+      {.recepcao = Btn_ExcluirItensProgramados,
+       .devolucao = Btn_ExcluirItensProgramadosDev,
+       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensProgramadosClick},
+      {.recepcao = Btn_AdicionaItensNaoProgramados,
+       .devolucao = Btn_AdicionaItensNaoProgramadosDev,
+       .clique = &TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensNaoProgramadosClick},
+      {.recepcao = Btn_ModificaItensNaoProgramados,
+       .devolucao = Btn_ModificaItensNaoProgramadosDev,
+       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ModificaItensNaoProgramadosClick},
+      {.recepcao = Btn_ExcluirItensNaoProgramados,
+       .devolucao = Btn_ExcluirItensNaoProgramadosDev,
+       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensNaoProgramadosClick},
+  };
+  for (const auto& b : botoes)
+    for (ui::SpeedButton* botao : {b.recepcao, b.devolucao})
+      botao->OnClick = [this, clique = b.clique](ui::Component* s) { (this->*clique)(s); };
   // A double click on a row modifies it whatever the state of the modify button. An
   // empty grid has no row to modify: opening the dialog there would make a new row,
   // past the add button's storage check and header save.
