@@ -6,6 +6,7 @@
 // decimals although their binary values lie a hair below the tie.
 #include "platform/core/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -46,6 +47,30 @@ struct DecimalText {
   bool IsZero() const { return integer.empty() && fraction.find_first_not_of('0') == std::string::npos; }
 };
 
+// The digits of value (finite, positive) rounded to 15 significant digits,
+// without trailing zeros, and its decimal exponent: value is d.ddd * 10^exponent.
+// The shortest text that reads back as value is those digits whenever it has
+// at most 15 of them (a double lies closer to it than half a unit of the
+// 15th digit; not so below the normal range), which is nearly always;
+// printf's rounding serves the rest.
+void SignificantDigits(double value, std::string& digits, int& exponent) {
+  char buf[64];
+  const auto shortest = std::to_chars(buf, buf + sizeof buf - 1, value, std::chars_format::scientific);
+  const bool fits = shortest.ec == std::errc() && std::isnormal(value) &&
+                    std::find(buf, shortest.ptr, 'e') - buf <= kSignificantDigits + 1;
+  if (fits)
+    *shortest.ptr = '\0';
+  else
+    std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, value);
+  // buf: d[.ddd]e[+-]XX
+  const char* p = buf;
+  digits.assign(1, *p++);
+  if (*p == '.')
+    for (++p; *p != 'e'; ++p) digits += *p;
+  exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+}
+
 DecimalText ToDecimal(double value, int decimals) {
   DecimalText r;
   value = std::fabs(value);
@@ -54,14 +79,9 @@ DecimalText ToDecimal(double value, int decimals) {
     r.fraction.assign(decimals, '0');
     return r;
   }
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, value);
-  // buf: d.dddddddddddddde[+-]XX
   std::string digits;
-  digits += buf[0];
-  const char* p = buf + 2;
-  while (*p != 'e') digits += *p++;
-  const int exponent = std::atoi(p + 1);  // value = d.ddd * 10^exponent
+  int exponent = 0;  // value = d.ddd * 10^exponent
+  SignificantDigits(value, digits, exponent);
   std::string full_int, full_frac;
   if (exponent >= 0) {
     const size_t int_len = static_cast<size_t>(exponent) + 1;
@@ -669,22 +689,21 @@ std::string FloatToStr(double value, const FormatSettings& fs) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, std::fabs(value));
+  // A whole number below 15 digits is its digits.
+  if (std::fabs(value) < 1e15 && value == std::floor(value)) return std::to_string(static_cast<int64_t>(value));
   std::string digits;
-  digits += buf[0];
-  const char* p = buf + 2;
-  while (*p != 'e') digits += *p++;
-  const int exponent = std::atoi(p + 1);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-  std::string out = value < 0 ? "-" : "";
+  int exponent = 0;
+  SignificantDigits(std::fabs(value), digits, exponent);
+  std::string out;
+  out.reserve(digits.size() + 8);
+  if (value < 0) out += '-';
   // Fixed notation from 0,0001 up to 15 integer digits; scientific beyond
   // ("1E15", "1,5E-6").
   if (exponent >= kSignificantDigits || exponent < -4) {
     out += digits[0];
     if (digits.size() > 1) {
       out += fs.DecimalSeparator;
-      out += digits.substr(1);
+      out.append(digits, 1);
     }
     out += 'E';
     out += std::to_string(exponent);
@@ -693,16 +712,17 @@ std::string FloatToStr(double value, const FormatSettings& fs) {
   if (exponent >= 0) {
     const size_t int_len = static_cast<size_t>(exponent) + 1;
     if (digits.size() <= int_len) {
-      out += digits + std::string(int_len - digits.size(), '0');
+      out += digits;
+      out.append(int_len - digits.size(), '0');
     } else {
-      out += digits.substr(0, int_len);
+      out.append(digits, 0, int_len);
       out += fs.DecimalSeparator;
-      out += digits.substr(int_len);
+      out.append(digits, int_len);
     }
   } else {
     out += '0';
     out += fs.DecimalSeparator;
-    out += std::string(static_cast<size_t>(-exponent - 1), '0');
+    out.append(static_cast<size_t>(-exponent - 1), '0');
     out += digits;
   }
   return out;

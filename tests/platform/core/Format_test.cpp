@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
@@ -143,6 +149,50 @@ TEST(FloatToStr, ShortestUpToFifteenDigits) {
       {1.5e-6, "1,5E-6"},
   };
   for (const auto& [value, expected] : cases) EXPECT_EQ(FloatToStr(value), expected) << value;
+}
+
+// The text of a double read through printf's 15 significant digits, the
+// way FloatToStr is specified, to hold the fast paths against.
+std::string FifteenDigitText(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+  std::string digits(1, buf[0]);
+  const char* p = buf + 2;
+  while (*p != 'e') digits += *p++;
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string out = value < 0 ? "-" : "";
+  if (exponent >= 15 || exponent < -4)
+    return out + digits.substr(0, 1) + (digits.size() > 1 ? "," + digits.substr(1) : "") + "E" +
+           std::to_string(exponent);
+  if (exponent < 0) return out + "0," + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  const size_t whole = static_cast<size_t>(exponent) + 1;
+  if (digits.size() <= whole) return out + digits + std::string(whole - digits.size(), '0');
+  return out + digits.substr(0, whole) + "," + digits.substr(whole);
+}
+
+TEST(FloatToStr, FifteenSignificantDigitsOfAnyValue) {
+  // Values of 16 and 17 digits, ties at the 15th, whole numbers, subnormals
+  // and a spread of magnitudes.
+  std::vector<double> values = {0.1 + 0.2,   1.0 / 3,      2.0 / 3,     1.005,      0.125,
+                                123456.7891234567, 9.999999999999999e14, 999999999999999.4,
+                                1e15 - 1,    1e15 + 2,     4.9e-324,    2.2250738585072014e-308,
+                                1.7976931348623157e308, 5e-5, 0.00012345678901234567, 7.0e22};
+  uint64_t bits = 0x9E3779B97F4A7C15ULL;
+  for (int i = 0; i < 20000; ++i) {
+    bits ^= bits << 13, bits ^= bits >> 7, bits ^= bits << 17;
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    if (std::isfinite(d)) values.push_back(d);
+    values.push_back(static_cast<double>(bits % 100000000) / 1000 * (i % 2 ? -1 : 1));
+    values.push_back(std::ldexp(static_cast<double>(bits >> 11), -52 + (i % 80) - 40));
+  }
+  for (double v : values) ASSERT_EQ(FloatToStr(v), FifteenDigitText(v)) << std::hexfloat << v;
+  // FormatFloat rounds on the same digits.
+  EXPECT_EQ(FormatFloat("0.00", 1.005), "1,01");
+  EXPECT_EQ(FormatFloat("0.00", 0.1 + 0.2), "0,30");
+  EXPECT_EQ(FormatFloat("0", 999999999999999.4), "999999999999999");
+  EXPECT_EQ(FormatFloat("0000", 3), "0003");
 }
 
 TEST(StrToFloat, UnderSettings) {
