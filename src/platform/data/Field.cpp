@@ -76,7 +76,7 @@ core::Variant Field::Coerce(const core::Variant& v) const {
 
 core::Variant Field::Value() const { return Typed(data_set_->ReadValue(index_)); }
 
-core::Variant Field::Typed(const core::Variant& v) const {
+core::Variant Field::Typed(core::Variant v) const {
   if (v.IsClear()) return core::Variant::Null();
   switch (type_) {  // values fetched from the database keep their own type; show the field's
     case FieldType::DateTime:

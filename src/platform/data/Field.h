@@ -147,7 +147,7 @@ class Field {
   friend class DataSet;
   friend class FieldList;
   //! A stored value shown with the field's type (a day number of a date field as a DateTime).
-  core::Variant Typed(const core::Variant& raw) const;
+  core::Variant Typed(core::Variant raw) const;
   DataSet* data_set_;
   std::string name_;
   FieldType type_;

@@ -114,11 +114,23 @@ void Guard(sqlite3_context* ctx, F&& body) {
 ORA_FN(FnSysdate) { UNUSED_ARGS; sqlite3_result_double(ctx, Host(ctx)->SysDate()); }
 ORA_FN(FnUser) { UNUSED_ARGS; ResultText(ctx, Host(ctx)->UserName()); }
 
+// The operands' texts joined; a text operand is copied straight from SQLite's buffer.
+std::string Joined(int argc, sqlite3_value** argv, const Nls& nls) {
+  std::string r;
+  for (int i = 0; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_TEXT) {
+      const unsigned char* t = sqlite3_value_text(argv[i]);
+      r.append(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_value_bytes(argv[i])));
+    } else {
+      r += Text(argv[i], nls);
+    }
+  }
+  return r;
+}
+
 ORA_FN(FnConcat) {
   Guard(ctx, [&] {
-    const Nls& nls = Host(ctx)->SessionNls();
-    std::string r;
-    for (int i = 0; i < argc; ++i) r += Text(argv[i], nls);
+    const std::string r = Joined(argc, argv, Host(ctx)->SessionNls());
     CheckLength(ctx, r);
     ResultText(ctx, r);
   });
@@ -126,12 +138,7 @@ ORA_FN(FnConcat) {
 
 // Concatenation with a CLOB operand is a CLOB: no VARCHAR2 limit.
 ORA_FN(FnConcatLob) {
-  Guard(ctx, [&] {
-    const Nls& nls = Host(ctx)->SessionNls();
-    std::string r;
-    for (int i = 0; i < argc; ++i) r += Text(argv[i], nls);
-    ResultText(ctx, r);
-  });
+  Guard(ctx, [&] { ResultText(ctx, Joined(argc, argv, Host(ctx)->SessionNls())); });
 }
 
 // The result of date arithmetic: still a date Oracle can hold.
