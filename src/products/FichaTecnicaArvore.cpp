@@ -1,7 +1,9 @@
 #include "products/FichaTecnicaArvore.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/Consulta.h"
@@ -141,14 +143,17 @@ std::string FormataQuantidade(double valor) {
 }
 
 std::string TextoDoNo(const TOption& o) {
+  const std::string previsto = FormataQuantidade(o.Quantidade), real = FormataQuantidade(o.ConsumoReal);
+  const std::string* const celulas[] = {&o.descricao, &previsto,   &o.Und_Previsto, &o.desc_consumo_previsto,
+                                        &real,        &o.Und_Real, &o.desc_consumo_real};
+  size_t tamanho = 0;
+  for (const std::string* celula : celulas) tamanho += celula->size() + 1;
   std::string t;
-  for (const std::string& celula :
-       {o.descricao, FormataQuantidade(o.Quantidade), o.Und_Previsto, o.desc_consumo_previsto,
-        FormataQuantidade(o.ConsumoReal), o.Und_Real, o.desc_consumo_real}) {
-    t += celula;
-    t += ';';
+  t.reserve(tamanho);
+  for (const std::string* celula : celulas) {
+    if (celula != celulas[0]) t += ';';
+    t += *celula;
   }
-  t.pop_back();
   return t;
 }
 
@@ -231,17 +236,18 @@ void TArvoreFichaTecnica::create_menu(data::DataSet& itens, double ficha) {
     arvore_.EndUpdate();
     return;
   }
-  std::map<double, ui::TreeNode*> nos;
+  std::unordered_map<double, ui::TreeNode*> nos;
+  nos.reserve(static_cast<size_t>(itens.RecordCount()));
   const data::Bookmark posicao = itens.GetBookmark();
   const CamposDoItem campos(itens);
   for (itens.First(); !itens.Eof(); itens.Next()) {
     const double pai = campos.pai.AsFloat();
-    auto achado = nos.find(pai);
     ui::TreeNode* no = nullptr;
-    if (pai == 0)
+    if (pai == 0) {
       no = create_node(arvore_, nullptr, campos.Opcao(campos.nivel.AsFloat()));
-    else if (achado != nos.end())
+    } else if (auto achado = nos.find(pai); achado != nos.end()) {
       no = create_node(arvore_, achado->second, campos.Opcao(campos.nivel.AsFloat()));
+    }
     if (no != nullptr) nos.emplace(Opcao(no)->IdFichaTecnicaItem, no);
   }
   if (itens.BookmarkValid(posicao)) itens.GotoBookmark(posicao);
@@ -274,15 +280,17 @@ void TArvoreFichaTecnica::ExpandeComponente(ui::TreeNode* raiz) {
     const TOption& dono = *Opcao(componente);
     if (dono.Tipo != "C" || componente->HasChildren() || NaCadeia(componente, dono.IdFichaTecnicaComponente))
       continue;
-    std::map<double, ui::TreeNode*> nos;
+    const std::vector<TLinha>& linhas = ItensDaFicha(dono.IdFichaTecnicaComponente);
+    std::unordered_map<double, ui::TreeNode*> nos;
+    nos.reserve(linhas.size());
     const double nivel = dono.level;
-    for (const TLinha& linha : ItensDaFicha(dono.IdFichaTecnicaComponente)) {
+    for (const TLinha& linha : linhas) {
       auto achado = nos.find(linha.pai);
       TOption o = linha.opcao;
       o.level += nivel;
-      ui::TreeNode* no = create_node(arvore_, achado != nos.end() ? achado->second : componente, o);
-      nos.emplace(o.IdFichaTecnicaItem, no);
-      if (o.Tipo == "C") pendentes.push_back(no);
+      ui::TreeNode* no = create_node(arvore_, achado != nos.end() ? achado->second : componente, std::move(o));
+      nos.emplace(linha.opcao.IdFichaTecnicaItem, no);
+      if (linha.opcao.Tipo == "C") pendentes.push_back(no);
     }
   }
 }
@@ -336,27 +344,73 @@ void TArvoreFichaTecnica::AlteraItemTreeView(ui::TreeNode* no, const data::DataS
   if (o->Tipo == "C") ExpandeComponente(no);
 }
 
+namespace {
+
+//! Rows of the key set written by one statement.
+constexpr int kLinhasPorInsercao = 20;
+
+//! One statement writing n rows of key set :CHAVE, row i from the binds
+//! NUMEROi and CARACTERi: a select of the row's binds from DUAL for each row,
+//! joined by UNION ALL (one statement instead of n pays the statement's own
+//! cost once).
+class InsercaoDeNos {
+ public:
+  InsercaoDeNos(int n, int chave) : consulta_(cadastro::Consulta("grava")) {
+    std::string sql = "INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER)";
+    for (int i = 0; i < n; ++i)
+      sql += std::string(i == 0 ? "\n" : "\nUNION ALL ") + "SELECT :CHAVE, :NUMERO" + std::to_string(i) +
+             ", :CARACTER" + std::to_string(i) + " FROM DUAL";
+    consulta_->SQL().SetText(sql);
+    consulta_->ParamByName("CHAVE").SetAsInteger(chave);
+    for (int i = 0; i < n; ++i) {
+      numeros_.push_back(&consulta_->ParamByName("NUMERO" + std::to_string(i)));
+      caracteres_.push_back(&consulta_->ParamByName("CARACTER" + std::to_string(i)));
+    }
+  }
+  int Linhas() const { return static_cast<int>(numeros_.size()); }
+  //! Row i of the next execution.
+  void Linha(int i, double numero, const std::string& caracter) {
+    numeros_[static_cast<size_t>(i)]->SetAsFloat(numero);
+    caracteres_[static_cast<size_t>(i)]->SetAsString(caracter);
+  }
+  void Executa() { consulta_->ExecSQL(); }
+  data::Database& Banco() { return *consulta_->GetDatabase(); }
+
+ private:
+  std::unique_ptr<data::Query> consulta_;
+  std::vector<data::Param*> numeros_, caracteres_;
+};
+
+}  // namespace
+
 void GravaOrdemDosNos(const ui::TreeList& arvore, int chave) {
-  const auto grava = cadastro::Consulta("grava");
-  grava->SQL().SetText(
-      "INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (:CHAVE, :NUMERO, :CARACTER)");
-  grava->ParamByName("CHAVE").SetAsInteger(chave);
-  data::Param& numero = grava->ParamByName("NUMERO");
-  data::Param& caracter = grava->ParamByName("CARACTER");
+  const std::vector<ui::TreeNode*> nos = arvore.Nodes();
+  const int total = static_cast<int>(nos.size());
+  std::optional<InsercaoDeNos> cheia, resto;
+  if (total >= kLinhasPorInsercao) cheia.emplace(kLinhasPorInsercao, chave);
+  if (total % kLinhasPorInsercao != 0) resto.emplace(total % kLinhasPorInsercao, chave);
+  // The level's text is the same for every node of that level.
+  std::map<double, std::string> niveis;
+  auto nivel = [&niveis](double level) -> const std::string& {
+    auto achado = niveis.find(level);
+    if (achado == niveis.end()) achado = niveis.emplace(level, core::FormatFloat("0000", level)).first;
+    return achado->second;
+  };
   // The rows of a large tree go in one transaction of their own, not one
-  // commit per row; inside the caller's transaction they join it.
-  data::Database& db = *grava->GetDatabase();
+  // commit per statement; inside the caller's transaction they join it.
+  data::Database& db = cheia ? cheia->Banco() : resto ? resto->Banco() : *cadastro::Consulta("grava")->GetDatabase();
   const bool propria = !db.InTransaction();
   if (propria) db.StartTransaction();
   try {
     LimpaClausulaIn(chave);
-    int posicao = 0;
-    for (ui::TreeNode* no : arvore.Nodes()) {
-      const TOption* o = no->Data<TOption>();
-      numero.SetAsFloat(o != nullptr ? o->IdFichaTecnicaItem : 0);
-      caracter.SetAsString(core::FormatFloat("0000", o != nullptr ? o->level : 0) +
-                           std::to_string(posicao++));
-      grava->ExecSQL();
+    for (int inicio = 0; inicio < total;) {
+      InsercaoDeNos& insercao = total - inicio >= kLinhasPorInsercao ? *cheia : *resto;
+      for (int i = 0; i < insercao.Linhas(); ++i, ++inicio) {
+        const TOption* o = nos[static_cast<size_t>(inicio)]->Data<TOption>();
+        insercao.Linha(i, o != nullptr ? o->IdFichaTecnicaItem : 0,
+                       nivel(o != nullptr ? o->level : 0) + std::to_string(inicio));
+      }
+      insercao.Executa();
     }
     if (propria) db.Commit();
   } catch (...) {

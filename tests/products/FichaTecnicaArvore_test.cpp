@@ -4,8 +4,11 @@
 // the pending-approval lock).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "platform/core/Exceptions.h"
 
 #include "platform/data/Query.h"
 #include "platform/ui/Dispatch.h"
@@ -65,6 +68,66 @@ TEST_F(FichaTecnicaArvoreTest, AComponentUsedTwiceNestsEachExpansionUnderItsOwnN
             (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:MISTURA", "      4:ALHO",
                                       "    3:SAL GROSSO", "  2:ALHO", "1:EMBALAGEM", "  2:SALMOURA", "    3:MISTURA",
                                       "      4:ALHO", "    3:SAL GROSSO", "  2:FILME PVC"}));
+}
+
+// The key set holds one row per node in tree order: the item key and the
+// level in four digits followed by the position. Trees of 0, 20 (the rows one
+// statement writes) and 45 nodes (two such statements and five rows more);
+// a node without a record counts as item 0 at level 0.
+TEST_F(FichaTecnicaArvoreTest, TheTreeOrderIsWrittenUnderItsKeyOneRowANode) {
+  auto linhas = [&](int chave) {
+    std::vector<std::string> out;
+    for (const auto& row : lib.Session()
+                               .Execute("SELECT NUMERO, CARACTER FROM KAVRO.CLAUSULA_IN WHERE CHAVE = :C",
+                                        {{"C", core::Variant(chave)}})
+                               .rows)
+      out.push_back(row[0].AsString() + "|" + row[1].AsString());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  lib.Exec("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO) VALUES (3, 77)");
+  for (int total : {0, 20, 45}) {
+    lib.Exec("INSERT INTO KAVRO.CLAUSULA_IN (CHAVE, NUMERO, CARACTER) VALUES (2, 1, 'VELHA')");
+    ui::TreeList arvore;
+    std::vector<std::string> esperadas;
+    ui::TreeNode* pai = nullptr;
+    for (int i = 0; i < total; ++i) {
+      if (i == 7) {
+        pai = arvore.AddChild(pai, "sem registro");
+        esperadas.push_back("0|0000" + std::to_string(i));
+        continue;
+      }
+      fichatecnica::TOption o;
+      o.IdFichaTecnicaItem = 1000 + i;
+      o.level = i % 3 == 0 ? 1 : i % 3 == 1 ? 2 : 12.5;
+      pai = fichatecnica::create_node(arvore, i % 3 == 0 ? nullptr : pai, o);
+      esperadas.push_back(std::to_string(1000 + i) + "|" + (i % 3 == 0 ? "0001" : i % 3 == 1 ? "0002" : "0013") +
+                          std::to_string(i));
+    }
+    std::sort(esperadas.begin(), esperadas.end());
+    fichatecnica::GravaOrdemDosNos(arvore, 2);
+    EXPECT_EQ(linhas(2), esperadas) << total;
+  }
+  EXPECT_EQ(linhas(3), std::vector<std::string>{"77|"});
+
+  // A statement that fails midway leaves the key set as it was.
+  ui::TreeList arvore;
+  for (int i = 0; i < 45; ++i) {
+    fichatecnica::TOption o;
+    o.IdFichaTecnicaItem = 5000 + i;
+    o.level = 1;
+    fichatecnica::create_node(arvore, nullptr, o);
+  }
+  const std::vector<std::string> antes = linhas(2);
+  int insercoes = 0;
+  lib.Server().InjectFault([&insercoes](const oradb::StatementProbe& p) {
+    return p.sql.find("INSERT INTO KAVRO.CLAUSULA_IN") != std::string::npos && ++insercoes == 2
+               ? std::string("ORA-01652: unable to extend temp segment")
+               : std::string();
+  });
+  EXPECT_THROW(fichatecnica::GravaOrdemDosNos(arvore, 2), core::EDatabaseError);
+  lib.Server().InjectFault(nullptr);
+  EXPECT_EQ(linhas(2), antes);
 }
 
 //! The product with its sheet, opened in the detail form on "Insumos".
