@@ -10,11 +10,10 @@
 #include <sqlite3.h>
 
 #include <ctime>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 
+#include "BancoDoBenchmark.h"
 #include "RatioReporter.h"
 #include "platform/ui/Application.h"
 #include "products/U_Produtos.h"
@@ -90,35 +89,19 @@ double Piso(const std::string& arquivo) {
   return tempo;
 }
 
-//! The database file with its products and the library loaded over it, shared
-//! by the load and its floor and released by main() once both have run.
-struct Ambiente {
-  std::filesystem::path pasta = std::filesystem::temp_directory_path() / "bench_product_list";
-  std::string arquivo;
-  std::unique_ptr<testsupport::LibraryFixture> lib;
-};
-std::unique_ptr<Ambiente> ambiente;
-
-Ambiente& Prepara() {
-  if (!ambiente) {
-    ambiente = std::make_unique<Ambiente>();
-    std::filesystem::remove_all(ambiente->pasta);
-    std::filesystem::create_directories(ambiente->pasta);
-    ambiente->arquivo = (ambiente->pasta / "produtos.db").string();
-    ambiente->lib = std::make_unique<testsupport::LibraryFixture>(
-        testsupport::LibraryFixture::Parameters{{"LANGUAGE", "1"}}, "KAVRO_TESTE", ambiente->arquivo);
-    Preenche(*ambiente->lib);
+//! The database file with its products and the library loaded over it, the
+//! product list shown once.
+bench::BancoDoBenchmark& Prepara() {
+  return bench::PreparaBanco("bench_product_list", "produtos.db", [](testsupport::LibraryFixture& lib) {
+    Preenche(lib);
     ExibeProdutos(false);
-  }
-  return *ambiente;
+  });
 }
 
+//! The list's form, then the database.
 void Libera() {
-  if (!ambiente) return;
-  if (F_Produtos) F_Produtos->Free();
-  const auto pasta = ambiente->pasta;
-  ambiente.reset();
-  std::filesystem::remove_all(pasta);
+  if (bench::BancoPreparado() && F_Produtos) F_Produtos->Free();
+  bench::LiberaBanco();
 }
 
 void BM_CarregaProdutos(benchmark::State& state) {
@@ -133,7 +116,7 @@ void BM_CarregaProdutos(benchmark::State& state) {
 BENCHMARK(BM_CarregaProdutos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CarregaProdutos_Floor(benchmark::State& state) {
-  const Ambiente& a = Prepara();
+  const bench::BancoDoBenchmark& a = Prepara();
   for (auto _ : state)
     if (Piso(a.arquivo) < 0) state.SkipWithError("the floor lost rows");
 }

@@ -10,10 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 
+#include "BancoDoBenchmark.h"
 #include "RatioReporter.h"
 #include "platform/data/Query.h"
 #include "platform/ui/TreeList.h"
@@ -140,31 +139,8 @@ int64_t Piso(const std::string& arquivo) {
   return linhas;
 }
 
-struct Ambiente {
-  std::filesystem::path pasta = std::filesystem::temp_directory_path() / "bench_technical_sheet_tree";
-  std::string arquivo;
-  std::unique_ptr<testsupport::LibraryFixture> lib;
-};
-std::unique_ptr<Ambiente> ambiente;
-
-Ambiente& Prepara() {
-  if (!ambiente) {
-    ambiente = std::make_unique<Ambiente>();
-    std::filesystem::remove_all(ambiente->pasta);
-    std::filesystem::create_directories(ambiente->pasta);
-    ambiente->arquivo = (ambiente->pasta / "fichas.db").string();
-    ambiente->lib = std::make_unique<testsupport::LibraryFixture>(
-        testsupport::LibraryFixture::Parameters{{"LANGUAGE", "1"}}, "KAVRO_TESTE", ambiente->arquivo);
-    Preenche(*ambiente->lib);
-  }
-  return *ambiente;
-}
-
-void Libera() {
-  if (!ambiente) return;
-  const auto pasta = ambiente->pasta;
-  ambiente.reset();
-  std::filesystem::remove_all(pasta);
+bench::BancoDoBenchmark& Prepara() {
+  return bench::PreparaBanco("bench_technical_sheet_tree", "fichas.db", Preenche);
 }
 
 void BM_ArvoreFichaTecnica(benchmark::State& state) {
@@ -184,7 +160,7 @@ void BM_ArvoreFichaTecnica(benchmark::State& state) {
 BENCHMARK(BM_ArvoreFichaTecnica)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_ArvoreFichaTecnica_Floor(benchmark::State& state) {
-  const Ambiente& a = Prepara();
+  const bench::BancoDoBenchmark& a = Prepara();
   for (auto _ : state)
     if (Piso(a.arquivo) != kNos) state.SkipWithError("the floor lost nodes");
 }
@@ -200,6 +176,6 @@ int main(int argc, char** argv) {
                              "one recursive CTE prepared directly on SQLite over the same file returning the "
                              "same node list (item key "
                              "and level in tree order, component sheets expanded), every row read"}});
-  Libera();
+  bench::LiberaBanco();
   return falhas;
 }
