@@ -367,13 +367,16 @@ class InsercaoDeNos {
       caracteres_.push_back(&consulta_->ParamByName("CARACTER" + std::to_string(i)));
     }
   }
+  //! The rows each execution writes.
   int Linhas() const { return static_cast<int>(numeros_.size()); }
   //! Row i of the next execution.
   void Linha(int i, double numero, const std::string& caracter) {
     numeros_[static_cast<size_t>(i)]->SetAsFloat(numero);
     caracteres_[static_cast<size_t>(i)]->SetAsString(caracter);
   }
+  //! Writes the rows given; errors propagate.
   void Executa() { consulta_->ExecSQL(); }
+  //! The database the statement runs on.
   data::Database& Banco() { return *consulta_->GetDatabase(); }
 
  private:
