@@ -52,10 +52,13 @@ std::unique_ptr<oradb::Server> FileServer(const std::string& path) {
   return schema::AbreServidor(options);
 }
 
+//! The floor's own connection to the file, set up as the stand-in sets up a
+//! session's: one thread, so no locking inside SQLite (NOMUTEX), write-ahead
+//! log, synchronous NORMAL, temporary tables in memory.
 sqlite3* OpenRaw(const std::string& path) {
   sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
   return db;
 }
 
