@@ -583,6 +583,9 @@ namespace bench_medio {
 constexpr int kLinhas = 1000;
 constexpr int kPaginas = 84;
 constexpr double kAlvo = 3;
+// A run is a few milliseconds: 20 of them keep one slow run (another
+// process on the core) from moving the ratio much.
+constexpr int kIteracoes = 20;
 constexpr const char* kSql =
     "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, "
     "EMBARCADOR, "
@@ -639,7 +642,7 @@ void BM_CertificadoOrlosta(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_CertificadoOrlosta)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CertificadoOrlosta)->Unit(benchmark::kMillisecond)->Iterations(kIteracoes);
 
 //! The rows read through the data layer and their four texts placed by ImpF, twelve a page.
 void BM_CertificadoOrlosta_Floor(benchmark::State& state) {
@@ -663,7 +666,7 @@ void BM_CertificadoOrlosta_Floor(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kLinhas);
 }
-BENCHMARK(BM_CertificadoOrlosta_Floor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CertificadoOrlosta_Floor)->Unit(benchmark::kMillisecond)->Iterations(kIteracoes);
 
 }  // namespace bench_medio
 
@@ -672,6 +675,6 @@ BENCHMARK(BM_CertificadoOrlosta_Floor)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char** argv) {
   return bench::RunWithRatios(
       argc, argv,
-      {{"BM_CertificadoOrlosta/iterations:5", "BM_CertificadoOrlosta_Floor/iterations:5", bench_medio::kAlvo,
+      {{"BM_CertificadoOrlosta/iterations:20", "BM_CertificadoOrlosta_Floor/iterations:20", bench_medio::kAlvo,
         "the same 1,000 rows read through the data layer, their four texts formatted and placed by ImpF"}});
 }

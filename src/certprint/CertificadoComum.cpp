@@ -181,8 +181,16 @@ bool MetodoC() {
   return !valor.IsNull() && valor.AsString() == "METODO_C";
 }
 
-void VerificaDiversos(TF_CertificadoInspecao& form) {
-  if (MetodoC()) {
+bool MetodoDaImpressao::MetodoC() {
+  if (!metodoC_) metodoC_ = certificado::MetodoC();
+  return *metodoC_;
+}
+
+namespace {
+
+//! The "DIVERSOS" decision once the billing method is known.
+void DecideDiversos(TF_CertificadoInspecao& form, bool metodoC) {
+  if (metodoC) {
     form.consignatarioAnterior = form.consignatarioReferencia;
     form.destinoAnterior = form.destinoReferencia;
   }
@@ -192,6 +200,14 @@ void VerificaDiversos(TF_CertificadoInspecao& form) {
   form.imprimeDiversos = form.consignatarioAnterior != form.consignatarioAtual &&
                          form.destinoAnterior != form.destinoAtual && form.quantidadeSelecionada >= 2;
   form.diversosVerificado = true;
+}
+
+}  // namespace
+
+void VerificaDiversos(TF_CertificadoInspecao& form) { DecideDiversos(form, MetodoC()); }
+
+void VerificaDiversos(TF_CertificadoInspecao& form, MetodoDaImpressao& metodo) {
+  DecideDiversos(form, metodo.MetodoC());
 }
 
 std::string RemoveQuebraLinha(std::string_view texto) {
@@ -275,6 +291,7 @@ void ImpressaoCertificado::MarcaDocumentoLotes(std::string_view comentario) {
 
 void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, const AposColunas& apos) {
   const GeometriaItens& g = geometria_;
+  MetodoDaImpressao metodo;
   while (!Form().Relatorio().Eof()) {
     if (PaginaCheiaDeLinhas()) FechaPaginaCheia(Quebra::AntesDaLinha);
     TF_CertificadoInspecao& form = Form();
@@ -297,7 +314,7 @@ void ImpressaoCertificado::ImprimeLinhas(const ValoresReferencia& referencia, co
       form.somaQuantidade = somaQuantidade;
       form.somaPeso = somaPeso;
     }
-    VerificaDiversos(form);
+    VerificaDiversos(form, metodo);
   }
 }
 

@@ -120,6 +120,20 @@ std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form);
 //! diversosVerificado), sets imprimeDiversos when both consignee and
 //! destination differ from the earlier ones and at least two orders are selected.
 void VerificaDiversos(TF_CertificadoInspecao& form);
+//! The billing method of one running print: "calculo_faturamento" read when
+//! a row first asks for it (a print that never asks reads nothing) and kept
+//! for the print's other rows, as nothing a print does changes the
+//! configuration. A print loop calls VerificaDiversos with it after every row.
+class MetodoDaImpressao {
+ public:
+  //! Whether the billing method is "METODO_C" (MetodoC, read once).
+  bool MetodoC();
+
+ private:
+  std::optional<bool> metodoC_;
+};
+//! VerificaDiversos with the running print's billing method.
+void VerificaDiversos(TF_CertificadoInspecao& form, MetodoDaImpressao& metodo);
 //! Line-break removal on observation text (both forms' layouts): every
 //! carriage return (13) and line feed (10) of texto as one blank; the length stays.
 std::string RemoveQuebraLinha(std::string_view texto);

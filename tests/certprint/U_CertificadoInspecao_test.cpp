@@ -56,27 +56,45 @@ TEST(VerificaDiversos, DecidesOnceFromTheSecondRow) {
       {"METODO_C: equal rows", true, 2, {{"A", "X"}, {"A", "X"}}, "B", "Y", false},
       {"one row is compared with itself", true, 2, {{"A", "X"}}, "B", "Y", false},
   };
-  for (const auto& caso : casos) {
-    CertificadoFixture f;
-    f.MetodoC(caso.metodoC);
-    f.form->quantidadeSelecionada = caso.selecionados;
-    f.form->consignatarioAnterior = caso.consignatarioAnterior;
-    f.form->destinoAnterior = caso.destinoAnterior;
-    f.form->Relatorio().SQL().SetText(SqlLinhas(caso.linhas));
-    f.form->Relatorio().Open();
-    f.form->consignatarioReferencia = caso.linhas[0].first;
-    f.form->destinoReferencia = caso.linhas[0].second;
-    f.form->Relatorio().Next();
-    certificado::VerificaDiversos(*f.form);
-    EXPECT_EQ(f.form->imprimeDiversos, caso.esperado) << caso.nome;
-    EXPECT_TRUE(f.form->diversosVerificado) << caso.nome;
-    const auto& ultima = caso.linhas.back();
-    EXPECT_EQ(f.form->consignatarioAtual, ultima.first) << caso.nome;
-    EXPECT_EQ(f.form->destinoAtual, ultima.second) << caso.nome;
-    if (caso.metodoC) {
-      EXPECT_EQ(f.form->consignatarioAnterior, caso.linhas[0].first) << caso.nome;
+  // Both entry points: the host's call, which reads the billing method, and a
+  // print loop's, which passes the billing method its print read once.
+  for (const bool daImpressao : {false, true}) {
+    for (const auto& caso : casos) {
+      CertificadoFixture f;
+      f.MetodoC(caso.metodoC);
+      f.form->quantidadeSelecionada = caso.selecionados;
+      f.form->consignatarioAnterior = caso.consignatarioAnterior;
+      f.form->destinoAnterior = caso.destinoAnterior;
+      f.form->Relatorio().SQL().SetText(SqlLinhas(caso.linhas));
+      f.form->Relatorio().Open();
+      f.form->consignatarioReferencia = caso.linhas[0].first;
+      f.form->destinoReferencia = caso.linhas[0].second;
+      f.form->Relatorio().Next();
+      certificado::MetodoDaImpressao metodo;
+      if (daImpressao)
+        certificado::VerificaDiversos(*f.form, metodo);
+      else
+        certificado::VerificaDiversos(*f.form);
+      EXPECT_EQ(f.form->imprimeDiversos, caso.esperado) << caso.nome << (daImpressao ? " (print loop)" : "");
+      EXPECT_TRUE(f.form->diversosVerificado) << caso.nome;
+      const auto& ultima = caso.linhas.back();
+      EXPECT_EQ(f.form->consignatarioAtual, ultima.first) << caso.nome;
+      EXPECT_EQ(f.form->destinoAtual, ultima.second) << caso.nome;
+      if (caso.metodoC) {
+        EXPECT_EQ(f.form->consignatarioAnterior, caso.linhas[0].first) << caso.nome;
+      }
     }
   }
+}
+
+TEST(VerificaDiversos, APrintReadsItsBillingMethodOnceAndKeepsIt) {
+  CertificadoFixture f;
+  f.MetodoC(true);
+  certificado::MetodoDaImpressao metodo;
+  EXPECT_TRUE(metodo.MetodoC());
+  f.MetodoC(false);
+  EXPECT_TRUE(metodo.MetodoC());
+  EXPECT_FALSE(certificado::MetodoDaImpressao().MetodoC());  // the next print reads it again
 }
 
 TEST(VerificaDiversos, KeepsTheDecisionUntilTheHostClearsIt) {

@@ -54,6 +54,7 @@ class Impressao {
     Reserva();
     if (membro_.marcacao == Marcacao::UmaVez) MarcaDocumentoLotes(TipoDocumento(Form()));
 
+    MetodoDaImpressao metodo;
     while (!Relatorio().Eof()) {
       ++impressos_;
       if (membro_.marcacao == Marcacao::PorLinha) MarcaDocumentoLotes(TipoDocumento(Form()));
@@ -62,7 +63,7 @@ class Impressao {
       ImprimeLinhaProduto();
       Relatorio().Next();
       ++linha_;
-      VerificaDiversos(Form());
+      VerificaDiversos(Form(), metodo);
       // The first page's observation right after its last product line, on
       // the k reserved lines only: a longer text never reaches the block.
       if (!resto_.empty() && impressos_ == g.itensPorPagina - k_)

@@ -193,6 +193,7 @@ void Impressao::RestauraMemo() {
 }
 
 void Impressao::ImprimeLinhas() {
+  MetodoDaImpressao metodo;
   while (!Relatorio().Eof()) {
     if (membro_.quebraPorNota && Relatorio().FieldByName("NOTAS").AsFloat() != notaPagina) TrocaNota();
     if (PaginaCheia()) FechaPagina(Local::QuebraLinhas);
@@ -202,7 +203,7 @@ void Impressao::ImprimeLinhas() {
     ++itensNota;
     if (membro_.aposItem) membro_.aposItem(*this);
     Relatorio().Next();
-    VerificaDiversos(Form());
+    VerificaDiversos(Form(), metodo);
   }
 }
 
