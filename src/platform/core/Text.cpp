@@ -279,21 +279,49 @@ std::string StringReplace(std::string_view s, std::string_view from, std::string
   return out;
 }
 
-std::u32string ToCodePoints(std::string_view s) {
-  std::u32string out;
-  out.reserve(s.size());
+void AppendCodePoints(std::u32string& out, std::string_view s) {
+  out.reserve(out.size() + s.size());
   for (size_t i = 0; i < s.size();) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) {
+      out += static_cast<char32_t>(b0);
+      ++i;
+      continue;
+    }
     const Decoded d = NextChar(s, i);
     out += d.cp;
     i += d.len;
   }
+}
+
+std::u32string ToCodePoints(std::string_view s) {
+  std::u32string out;
+  AppendCodePoints(out, s);
   return out;
+}
+
+void AppendUtf8Text(std::string& out, std::u32string_view cps) {
+  // Sized once, then written in place: a page of text is mostly ASCII.
+  size_t bytes = 0;
+  bool ascii = true;
+  for (char32_t c : cps) {
+    if (c >= 0x80) ascii = false;
+    bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : (c < 0x10000 || c > 0x10FFFF) ? 3 : 4;
+  }
+  if (!ascii) {
+    out.reserve(out.size() + bytes);
+    for (char32_t c : cps) AppendUtf8(out, c);
+    return;
+  }
+  const size_t at = out.size();
+  out.resize(at + bytes);
+  char* p = out.data() + at;
+  for (char32_t c : cps) *p++ = static_cast<char>(c);
 }
 
 std::string FromCodePoints(std::u32string_view cps) {
   std::string out;
-  out.reserve(cps.size());
-  for (char32_t c : cps) AppendUtf8(out, c);
+  AppendUtf8Text(out, cps);
   return out;
 }
 

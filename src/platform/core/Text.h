@@ -35,6 +35,9 @@ std::string StringReplace(std::string_view s, std::string_view from, std::string
 
 std::u32string ToCodePoints(std::string_view s);
 std::string FromCodePoints(std::u32string_view cps);
+//! ToCodePoints / FromCodePoints appended to out, which keeps its buffer.
+void AppendCodePoints(std::u32string& out, std::string_view s);
+void AppendUtf8Text(std::string& out, std::u32string_view cps);
 std::string FromCodePoint(char32_t cp);
 //! Invalid UTF-8 bytes are read as Windows-1252 characters, so no input is lost.
 bool IsValidUtf8(std::string_view s);

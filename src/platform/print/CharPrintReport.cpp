@@ -6,8 +6,9 @@
 
 namespace print {
 
-void CharPrintPage::Put(int line, int column, const std::u32string& text, int style) {
+void CharPrintPage::Put(int line, int column, std::u32string_view text, int style) {
   if (text.empty() || line < 1 || column < 1) return;
+  textMade_ = false;
   if (static_cast<int>(cells_.size()) < line) {
     cells_.resize(line);
     styles_.resize(line);
@@ -46,15 +47,21 @@ const std::vector<int>& CharPrintPage::LineStyles(int line) const {
   return styles_[line - 1];
 }
 
-std::string CharPrintPage::Text() const {
-  int last = LineCount();
-  while (last > 0 && Line(last).empty()) --last;
-  std::string out;
-  for (int l = 1; l <= last; ++l) {
-    out += core::FromCodePoints(Line(l));
-    out += '\n';
+const std::string& CharPrintPage::Text() const {
+  if (textMade_) return text_;
+  auto used = [](const std::u32string& row) {
+    const size_t end = row.find_last_not_of(U' ');
+    return end == std::u32string::npos ? size_t{0} : end + 1;
+  };
+  size_t last = cells_.size();
+  while (last > 0 && used(cells_[last - 1]) == 0) --last;
+  text_.clear();
+  for (size_t l = 0; l < last; ++l) {
+    core::AppendUtf8Text(text_, std::u32string_view(cells_[l]).substr(0, used(cells_[l])));
+    text_ += '\n';
   }
-  return out;
+  textMade_ = true;
+  return text_;
 }
 
 bool CharPrintPage::Empty() const {
@@ -79,7 +86,9 @@ std::vector<std::string> CharPrintReport::TextPages() const {
 
 void CharPrintReport::Put(const std::string& component, int line, int column, const std::string& text,
                           int style) {
-  pages_.back().Put(line, column, core::ToCodePoints(text), style);
+  decoded_.clear();
+  core::AppendCodePoints(decoded_, text);
+  pages_.back().Put(line, column, decoded_, style);
   writes_.push_back({component, CurrentPage(), line, column, text, style});
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/print/CharPrintTypes.h"
@@ -44,7 +45,7 @@ class CharPrintPage {
   //! Places text with its first character at (line, column), both 1-based and
   //! at least 1. The text is never clipped; control characters become blanks
   //! (and, like every blank, leave a character already in their cell).
-  void Put(int line, int column, const std::u32string& text, int style);
+  void Put(int line, int column, std::u32string_view text, int style);
   //! Number of lines up to the last one that holds a cell.
   int LineCount() const { return static_cast<int>(cells_.size()); }
   //! Line (1-based) as code points, without trailing blanks; "" past the end.
@@ -52,13 +53,17 @@ class CharPrintPage {
   //! Style of each cell of line (1-based), same length as the stored line.
   const std::vector<int>& LineStyles(int line) const;
   //! The page as text: every line up to the last non-blank one, trailing
-  //! blanks removed, each ended by "\n". A blank page gives "".
-  std::string Text() const;
+  //! blanks removed, each ended by "\n". A blank page gives "". Made once
+  //! and kept until the next Put (a preview, its log and the report's text
+  //! pages all read it).
+  const std::string& Text() const;
   bool Empty() const;
 
  private:
   std::vector<std::u32string> cells_;
   std::vector<std::vector<int>> styles_;
+  mutable std::string text_;        // Text() as last made
+  mutable bool textMade_ = false;   // text_ holds the cells as they are
 };
 
 class CharPrintReport : public ui::PreviewDocument {
@@ -95,6 +100,7 @@ class CharPrintReport : public ui::PreviewDocument {
   CharPrintGeometry geometry_;
   std::vector<CharPrintPage> pages_;
   std::vector<CharPrintWrite> writes_;
+  std::u32string decoded_;  // the write being placed, as code points (its buffer kept between writes)
 };
 
 }  // namespace print

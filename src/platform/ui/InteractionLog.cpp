@@ -84,7 +84,12 @@ std::string InteractionLog::Printer(const PrinterSetupRequest& r, bool accepted)
 
 std::string InteractionLog::Preview(const PreviewDocument& d) {
   std::string s = "preview " + Quote(d.Title()) + ", " + std::to_string(d.PageCount()) + " page(s)";
-  for (int i = 0; i < d.PageCount(); ++i) s += "\n--- page " + std::to_string(i + 1) + "\n" + d.PageText(i);
+  for (int i = 0; i < d.PageCount(); ++i) {
+    s += "\n--- page ";
+    s += std::to_string(i + 1);
+    s += '\n';
+    s += d.PageText(i);
+  }
   while (!s.empty() && s.back() == '\n') s.pop_back();
   return s;
 }

@@ -201,6 +201,19 @@ TEST_F(CharPrinterTest, PageGridCountsCharactersACharacterReplacesABlankDoesNotA
   EXPECT_EQ(core::FromCodePoints(page.Line(70)), "  além da página");
 }
 
+TEST_F(CharPrinterTest, PageTextFollowsEveryWriteMadeAfterItWasRead) {
+  rd2_->Abrir();
+  rd2_->Imp(2, 3, "Nota");
+  const CharPrintPage& page = rd2_->Sessao().Report()->Page(0);
+  EXPECT_EQ(page.Text(), "\n  Nota\n");
+  rd2_->Imp(2, 8, "fiscal nº 5");  // accented and ASCII cells on one line
+  rd2_->Imp(4, 1, "   ");           // blanks only: no line of text
+  EXPECT_EQ(page.Text(), "\n  Nota fiscal nº 5\n");
+  rd2_->Imp(1, 1, "Ç");
+  EXPECT_EQ(page.Text(), "Ç\n  Nota fiscal nº 5\n");
+  EXPECT_EQ(rd2_->Sessao().Report()->PageText(0), page.Text());
+}
+
 TEST_F(CharPrinterTest, StyleWithoutPitchTakesTheDefaultPitch) {
   rd1_->FonteTamanhoPadrao = S20cpp;
   rd1_->Abrir();
