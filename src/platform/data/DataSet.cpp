@@ -55,7 +55,18 @@ Field& FieldList::operator[](int i) const {
 }
 
 Field* FieldList::FindField(std::string_view name) const {
-  auto it = by_name_.find(Upper(name));
+  // Field names are short: the upper case goes into a buffer on the stack
+  // (the row loops of the prints look fields up by name in every row).
+  char buffer[64];
+  if (name.size() > sizeof buffer) {
+    auto it = by_name_.find(Upper(name));
+    return it == by_name_.end() ? nullptr : it->second;
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  }
+  auto it = by_name_.find(std::string_view(buffer, name.size()));
   return it == by_name_.end() ? nullptr : it->second;
 }
 

@@ -73,7 +73,12 @@ class FieldList {
   friend class DataSet;
   void Rebuild();
   std::vector<Field*> items_;
-  std::unordered_map<std::string, Field*> by_name_;  // upper-case name
+  // Looked up by a name's upper case without making a string of it.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> by_name_;  // upper-case name
 };
 
 class DataSet {
