@@ -7,6 +7,7 @@
 #include "platform/core/Format.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -122,9 +123,20 @@ DecimalText ToDecimal(double value, int decimals) {
 // ---------------------------------------------------------------------------
 // FormatFloat
 
-// The sections of a format, split at ";" outside quotes.
-std::vector<std::string_view> SplitSections(std::string_view format) {
-  std::vector<std::string_view> sections;
+// The sections of a format, split at ";" outside quotes. Only the first
+// three are ever used (positive, negative, zero); the rest are not kept, so
+// no list is made per number.
+struct Sections {
+  std::array<std::string_view, 3> part;
+  size_t count = 0;
+};
+
+Sections SplitSections(std::string_view format) {
+  Sections sections;
+  auto add = [&](std::string_view part) {
+    if (sections.count < sections.part.size()) sections.part[sections.count] = part;
+    ++sections.count;
+  };
   size_t start = 0;
   char quote = 0;
   for (size_t i = 0; i < format.size(); ++i) {
@@ -134,11 +146,11 @@ std::vector<std::string_view> SplitSections(std::string_view format) {
     } else if (c == '\'' || c == '"') {
       quote = c;
     } else if (c == ';') {
-      sections.push_back(format.substr(start, i - start));
+      add(format.substr(start, i - start));
       start = i + 1;
     }
   }
-  sections.push_back(format.substr(start));
+  add(format.substr(start));
   return sections;
 }
 
@@ -665,12 +677,12 @@ std::string FormatFloat(std::string_view format, double value, const FormatSetti
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (format.empty()) return FloatToStr(value, fs);
-  const std::vector<std::string_view> sections = SplitSections(format);
+  const Sections sections = SplitSections(format);
   // The section is chosen on the value itself: the third for zero, the
   // second for a negative value; an absent or empty one gives the first.
   size_t index = value == 0 ? 2 : (value < 0 ? 1 : 0);
-  if (index >= sections.size() || sections[index].empty()) index = 0;
-  const std::string_view section = sections[index];
+  if (index >= sections.count || sections.part[index].empty()) index = 0;
+  const std::string_view section = sections.part[index];
   const SectionLayout layout = ScanSection(section);
   const DecimalText num = ToDecimal(value, layout.digit_count - layout.decimal_index);
   // The first section shows a minus sign of its own; one that rounds away

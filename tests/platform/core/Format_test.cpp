@@ -118,6 +118,8 @@ const FloatCase kFloatCases[] = {
     {"0.00;(0.00);'zero'", -1.5, "(1,50)"},
     {"0.00;(0.00);'zero'", 0, "zero"},
     {"0.00;;\"nada\"", -1.5, "-1,50"},
+    {"0.00;(0.00);'z;ero';9", 0, "z;ero"},  // a quoted ";" splits nothing; a fourth section is never used
+    {"0.00;(0.00);'z;ero';9", -2, "(2,00)"},
     {"'R$ '#,##0.00", 1234.5, "R$ 1.234,50"},
     {"\"nº\" 000", 7, "nº 007"},
 };
