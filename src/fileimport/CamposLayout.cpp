@@ -1,6 +1,8 @@
 #include "fileimport/CamposLayout.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -108,21 +110,30 @@ std::string SqlCamposLayout() {
 std::string Texto(const core::Variant& v) { return v.IsClear() ? std::string() : v.AsString(); }
 int Inteiro(const core::Variant& v) { return v.IsClear() ? 0 : static_cast<int>(v.AsInt64()); }
 
-// A column's not-informed rule: its zero text, position and message.
+// A column's not-informed rule: its zero text, position and message; whether
+// a value read as zero is also not informed, and what is then looked up.
+enum class Consulta { Nenhuma, Caixa, Produto };
 struct Checagem {
   const char* coluna;
   const char* zeros;
   const char* posicao;
   const char* erro;
+  bool zeroAusente = false;
+  Consulta consulta = Consulta::Nenhuma;
 };
-constexpr Checagem kChecagens[] = {
-    {"NUMERO_CAIXA", "0000000000", "Número Caixa", "Número da Caixa não informado"},
-    {"CODIGO_PRODUTO_ARQUIVO", "000000000000", "Cód. Produto", "Código do Produto não informado"},
-    {"DATA_PRODUCAO", "00000000", "Data Produção", "Data Produção não informado"},
-    {"DATA_VALIDADE", "00000000", "Data Validade", "Data Validade não informada"},
-    {"PESO_LIQUIDO", "000000", "Peso Líquido", "Peso Líquido não informado"},
-    {"PESO_BRUTO", "000000", "Peso Bruto", "Peso Bruto não informado"},
-    {"QUANTIDADE", "000000", "Quantidade Peças", "Quantidade não informada ou deve ser maior do que ZERO"},
+const Checagem kChecagens[] = {
+    {.coluna = "NUMERO_CAIXA", .zeros = "0000000000", .posicao = "Número Caixa",
+     .erro = "Número da Caixa não informado", .consulta = Consulta::Caixa},
+    {.coluna = "CODIGO_PRODUTO_ARQUIVO", .zeros = "000000000000", .posicao = "Cód. Produto",
+     .erro = "Código do Produto não informado", .consulta = Consulta::Produto},
+    {.coluna = "DATA_PRODUCAO", .zeros = "00000000", .posicao = "Data Produção", .erro = "Data Produção não informado"},
+    {.coluna = "DATA_VALIDADE", .zeros = "00000000", .posicao = "Data Validade", .erro = "Data Validade não informada"},
+    {.coluna = "PESO_LIQUIDO", .zeros = "000000", .posicao = "Peso Líquido", .erro = "Peso Líquido não informado",
+     .zeroAusente = true},
+    {.coluna = "PESO_BRUTO", .zeros = "000000", .posicao = "Peso Bruto", .erro = "Peso Bruto não informado",
+     .zeroAusente = true},
+    {.coluna = "QUANTIDADE", .zeros = "000000", .posicao = "Quantidade Peças",
+     .erro = "Quantidade não informada ou deve ser maior do que ZERO", .zeroAusente = true},
 };
 
 }  // namespace
@@ -161,17 +172,21 @@ double FatorMascara(const std::string& mascara) {
 }
 
 std::string TextoNumero(double valor) {
+  // The text printf's "%.15g" writes, without its cost.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", valor);
-  std::string s = buf;
+  const auto fim = std::to_chars(buf, buf + sizeof buf, valor, std::chars_format::general, 15).ptr;
+  std::string s(buf, fim);
   if (s == "-0") s = "0";
   return s;
 }
 
 bool NumeroPonto(const std::string& texto, double& numero) {
-  core::FormatSettings fs = core::DefaultFormatSettings();
-  fs.DecimalSeparator = '.';
-  fs.ThousandSeparator = ',';
+  static const core::FormatSettings fs = [] {
+    core::FormatSettings f;
+    f.DecimalSeparator = '.';
+    f.ThousandSeparator = ',';
+    return f;
+  }();
   return core::TryStrToFloat(texto, numero, fs);
 }
 
@@ -206,19 +221,16 @@ core::Variant ConversorCampos::ConverteValorCampo(const std::string& valor, cons
 void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabela, const std::string& valor,
                        const std::string& lido, bool zero) {
   if (!campoTabela) return;
-  const std::string coluna = campoTabela;
-  const std::string aparado = core::Trim(lido);
   for (const auto& c : kChecagens) {
-    if (coluna != c.coluna) continue;
-    const bool pesoOuQuantidade = coluna == "PESO_LIQUIDO" || coluna == "PESO_BRUTO" || coluna == "QUANTIDADE";
-    if (aparado.empty() || aparado == c.zeros || (zero && pesoOuQuantidade)) {
+    if (std::strcmp(campoTabela, c.coluna) != 0) continue;
+    const std::string_view aparado = core::TrimView(lido);
+    if (aparado.empty() || aparado == c.zeros || (zero && c.zeroAusente)) {
       imp.GravaInconsistencia(0, linha, imp.NomeArquivo(), c.posicao, aparado, c.erro);
       return;
     }
     const LinhaArquivo l{linha, {}};
-    const std::string gravado = core::Trim(valor);
-    if (coluna == "NUMERO_CAIXA") imp.VerificaCaixa(l, gravado, c.posicao, true);
-    if (coluna == "CODIGO_PRODUTO_ARQUIVO") imp.VerificaProduto(l, gravado, c.posicao);
+    if (c.consulta == Consulta::Caixa) imp.VerificaCaixa(l, core::Trim(valor), c.posicao, true);
+    if (c.consulta == Consulta::Produto) imp.VerificaProduto(l, core::Trim(valor), c.posicao);
     return;
   }
 }

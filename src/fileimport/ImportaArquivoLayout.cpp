@@ -1,5 +1,6 @@
 #include "fileimport/ImportaArquivoLayout.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/Exceptions.h"
@@ -61,13 +62,14 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
   std::string texto;
   bool zero = false;
   if (campo.TIPO_FORMATO == "DATA") {
-    std::string chave = campo.FORMATO;
+    std::string& chave = chave_data_;  // reused: a date already seen costs no allocation
+    chave.assign(campo.FORMATO);
     chave += '\n';
     chave += valor;
     auto it = textos_data_.find(chave);
     if (it == textos_data_.end()) {
       const core::Variant d = conversor_->ConverteValorCampo(valor, "DATA", campo.FORMATO);
-      it = textos_data_.emplace(std::move(chave), core::FormatDateTime("dd/mm/yyyy", d.AsDateTime())).first;
+      it = textos_data_.emplace(chave, core::FormatDateTime("dd/mm/yyyy", d.AsDateTime())).first;
     }
     texto = it->second;
   } else if (campo.TIPO_FORMATO == "REAL") {
@@ -83,7 +85,8 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
   } else {
     texto = conversor_->ConverteValorCampo(valor, campo.TIPO_FORMATO, campo.FORMATO).AsString();
   }
-  if (core::Length(texto) > largura_)
+  // A text no longer in bytes than the width is no longer in characters.
+  if (texto.size() > static_cast<size_t>(largura_) && core::Length(texto) > largura_)
     imp.FalhaConversao(LinhaArquivo{linha, {}}, campo.CAMPO_LAYOUT,
                        "'" + texto + "' tem mais de " + std::to_string(largura_) + " caracteres");
   for (size_t i = 0; i < colunas_.size(); ++i)
@@ -138,7 +141,7 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
       sequencial = *seq;
     }
     valores.emplace_back("SEQUENCIAL_PRODUTO", sequencial);
-    imp.InsereCaixa(idArquivo, valores);
+    imp.InsereCaixa(idArquivo, std::move(valores));
   }
 }
 
@@ -158,11 +161,17 @@ int PosicaoDelimitador(int n, std::string_view linha, char delimitador) {
 std::string ProximoCampoDelimitado(std::string_view linha, size_t& p, char delimitador) {
   std::string campo;
   ++p;  // past the delimiter that ended the previous field (p counts from 1)
-  while (p <= linha.size() && linha[p - 1] != delimitador) {
-    const auto ch = static_cast<unsigned char>(linha[p - 1]);
-    if (ch >= 32) campo += static_cast<char>(ch);
-    ++p;
-  }
+  if (p > linha.size()) return campo;
+  size_t fim = linha.find(delimitador, p - 1);
+  if (fim == std::string_view::npos) fim = linha.size();
+  const std::string_view bruto = linha.substr(p - 1, fim - (p - 1));
+  p = fim + 1;
+  // Control characters are dropped; a field without them is taken whole.
+  auto controle = [](char ch) { return static_cast<unsigned char>(ch) < 32; };
+  if (std::none_of(bruto.begin(), bruto.end(), controle)) return std::string(bruto);
+  campo.reserve(bruto.size());
+  for (char ch : bruto)
+    if (!controle(ch)) campo += ch;
   return campo;
 }
 

@@ -84,6 +84,7 @@ class LeitorLayout : public LeitorArquivo {
   std::vector<std::string> linha_atual_;
   // A date field's stored text per (mask, text read): files carry few distinct dates.
   std::unordered_map<std::string, std::string> textos_data_;
+  std::string chave_data_;  // the key of the date being read (format, newline, text)
 };
 
 //! The fields of a delimited line: one scan over the line.

@@ -378,12 +378,16 @@ bool ImportacaoArquivo::VerificaCaixa(const LinhaArquivo& linha, const std::stri
   if (!caixas_do_arquivo_.insert(caixa).second) {
     arquivo = NomeArquivo();
   } else {
-    oradb::Result r;
-    if (doFornecedor)
-      r = sessao_.Execute(kSqlCaixaDoFornecedor, {{"CODIGO_FORNECEDOR", core::Variant(lote_.codigoFornecedor)},
-                                                  {"NUMERO_CAIXA", core::Variant(caixa)}});
-    else
-      r = sessao_.Execute(kSqlCaixaImportada, {{"NUMERO_CAIXA", core::Variant(caixa)}});
+    // The binds keep their names from box to box; only the box changes.
+    oradb::Binds& binds = binds_caixa_;
+    if (binds.size() != (doFornecedor ? 2u : 1u)) {
+      binds.clear();
+      binds.push_back({"NUMERO_CAIXA", core::Variant()});
+      if (doFornecedor) binds.push_back({"CODIGO_FORNECEDOR", core::Variant()});
+    }
+    binds[0].value = core::Variant(caixa);
+    if (doFornecedor) binds[1].value = core::Variant(lote_.codigoFornecedor);
+    const oradb::Result r = sessao_.Execute(doFornecedor ? kSqlCaixaDoFornecedor : kSqlCaixaImportada, binds);
     if (r.rows.empty()) return true;
     arquivo = r.rows[0][0].IsClear() ? "" : r.rows[0][0].AsString();
   }
@@ -462,6 +466,11 @@ core::TDateTime ImportacaoArquivo::Data(const LinhaArquivo& linha, int coluna, s
 
 void ImportacaoArquivo::InsereCaixa(int64_t idArquivo,
                                     const std::vector<std::pair<const char*, core::Variant>>& colunas) {
+  auto copia = colunas;
+  InsereCaixa(idArquivo, std::move(copia));
+}
+
+void ImportacaoArquivo::InsereCaixa(int64_t idArquivo, std::vector<std::pair<const char*, core::Variant>>&& colunas) {
   // Lines of one reader mostly store the same columns: the statement is built again only when they change.
   bool mesmas = colunas_insercao_.size() == colunas.size();
   for (size_t i = 0; mesmas && i < colunas.size(); ++i)
@@ -491,8 +500,8 @@ void ImportacaoArquivo::InsereCaixa(int64_t idArquivo,
   oradb::Binds& binds = binds_insercao_;
   for (size_t i = 0; i < colunas.size(); ++i) {
     oradb::Bind& b = binds[i + 1];
-    b.value = colunas[i].second;
     b.type = colunas[i].second.IsDateTime() ? oradb::ColumnType::Date : oradb::ColumnType::Unknown;
+    b.value = std::move(colunas[i].second);
   }
   try {
     sessao_.Execute(sql, binds);

@@ -206,6 +206,9 @@ class ImportacaoArquivo {
   //! Inserts one box row of KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM: the key and the
   //! file key are added; colunas are the other columns with their values.
   void InsereCaixa(int64_t idArquivo, const std::vector<std::pair<const char*, core::Variant>>& colunas);
+  //! The same, the values moved into the binds instead of copied: colunas
+  //! keeps its names and capacity, its values are left empty.
+  void InsereCaixa(int64_t idArquivo, std::vector<std::pair<const char*, core::Variant>>&& colunas);
   //! Ends the import as a failed box insert does, with that reason.
   [[noreturn]] void FalhaGravacaoItens(const std::string& erro);
 
@@ -234,6 +237,7 @@ class ImportacaoArquivo {
   std::vector<const char*> colunas_insercao_;                        //!< columns of sql_insercao_
   std::string sql_insercao_;
   oradb::Binds binds_insercao_;  //!< the binds of sql_insercao_, their values those of the last line
+  oradb::Binds binds_caixa_;     //!< the binds of the box look-up, their values those of the last box
   //! The file row's binds, kept after its insert: when the file's bytes are its
   //! text they were moved into the last bind, and the lines point into them.
   oradb::Binds bind_arquivo_;

@@ -367,7 +367,16 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size() + bytes.size() / 8);
-  for (char c : bytes) AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  // Runs of ASCII bytes (nearly all of a file) are the same in UTF-8: copied whole.
+  size_t i = 0;
+  while (i < bytes.size()) {
+    size_t ascii = i;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    out.append(bytes.data() + i, ascii - i);
+    if (ascii == bytes.size()) break;
+    AppendUtf8(out, Cp1252ToCodePoint(static_cast<unsigned char>(bytes[ascii])));
+    i = ascii + 1;
+  }
   return out;
 }
 
