@@ -222,7 +222,7 @@ void ValidaLinhaLayout(ImportacaoArquivo& imp, int linha, const char* campoTabel
                        const std::string& lido, bool zero) {
   if (!campoTabela) return;
   for (const auto& c : kChecagens) {
-    if (std::strcmp(campoTabela, c.coluna) != 0) continue;
+    if (campoTabela[0] != c.coluna[0] || std::strcmp(campoTabela, c.coluna) != 0) continue;
     const std::string_view aparado = core::TrimView(lido);
     if (aparado.empty() || aparado == c.zeros || (zero && c.zeroAusente)) {
       imp.GravaInconsistencia(0, linha, imp.NomeArquivo(), c.posicao, aparado, c.erro);

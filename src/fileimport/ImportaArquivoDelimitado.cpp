@@ -44,10 +44,12 @@ class ImportaArquivoDelimitado : public LeitorLayout {
     GuardaLinha(imp, [&] {
       NovaLinha(l);
       size_t p = 0;
+      static const std::string zero = "0";
       for (const auto& campo : campos_) {
-        const std::string lido = core::Cp1252ToUtf8(ProximoCampoDelimitado(linha.bytes, p, d_));
-        if (!campo.Gravado()) continue;
-        GravaCampo(imp, l, campo, lido, lido.empty() ? "0" : lido);
+        std::string lido = ProximoCampoDelimitado(linha.bytes, p, d_);
+        if (!campo.Gravado()) continue;  // read past, never converted
+        if (!core::IsAscii(lido)) lido = core::Cp1252ToUtf8(lido);
+        GravaCampo(imp, l, campo, lido, lido.empty() ? zero : lido);
       }
       SalvaLinha();
     });

@@ -74,9 +74,7 @@ const char* const kSqlProduto =
 
 // Windows-1252 bytes as UTF-8; plain ASCII (nearly every field) is copied as it is.
 static std::string ComoUtf8(std::string_view bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return core::Cp1252ToUtf8(bytes);
-  return std::string(bytes);
+  return core::IsAscii(bytes) ? std::string(bytes) : core::Cp1252ToUtf8(bytes);
 }
 
 std::string MensagemLimitada(std::string_view texto) {

@@ -41,6 +41,8 @@ void AppendUtf8Text(std::string& out, std::u32string_view cps);
 std::string FromCodePoint(char32_t cp);
 //! Invalid UTF-8 bytes are read as Windows-1252 characters, so no input is lost.
 bool IsValidUtf8(std::string_view s);
+//! True when every byte is below 0x80: the same text in UTF-8 and Windows-1252.
+bool IsAscii(std::string_view s);
 
 //! Windows-1252 bytes to UTF-8.
 std::string Cp1252ToUtf8(std::string_view bytes);
