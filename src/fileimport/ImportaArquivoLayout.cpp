@@ -73,15 +73,23 @@ void LeitorLayout::GravaCampo(ImportacaoArquivo& imp, int linha, const TCampoLay
     }
     texto = it->second;
   } else if (campo.TIPO_FORMATO == "REAL") {
+    bool lido_numero = false;  // the text is read back below unless the number is at hand
     if (convertido) {
       texto = valor;
     } else {
       const core::Variant v = conversor_->ConverteValorCampo(valor, "REAL", campo.FORMATO);
-      texto = v.IsString() ? v.AsString() : TextoNumero(v.AsFloat());
+      if (v.IsString()) {
+        texto = v.AsString();
+      } else {
+        // Its text reads back as zero exactly when the number is zero.
+        texto = TextoNumero(v.AsFloat());
+        zero = v.AsFloat() == 0;
+        lido_numero = true;
+      }
     }
     // Read as the box insert reads it; a text that is no number fails there.
     double numero = 0;
-    zero = NumeroPonto(texto, numero) && numero == 0;
+    if (!lido_numero) zero = NumeroPonto(texto, numero) && numero == 0;
   } else {
     texto = conversor_->ConverteValorCampo(valor, campo.TIPO_FORMATO, campo.FORMATO).AsString();
   }

@@ -452,6 +452,7 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
   const int64_t pv = Layout("P", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},
                                   {"PESO", "9999,99"}, {"PESO_BRUTO", "999999"}});
   const int64_t virgula = Layout("T", {{"NUMERO_CAIXA", "X"}, {"PESO", "999.999"}});
+  const int64_t bruto = Layout("P", {{"NUMERO_CAIXA", "X"}, {"PESO_BRUTO", "999,99"}});
   const int64_t taras = Layout("P", {{"TARA_CAIXA", "999"}, {"TARA_EXTERNA", "999"}});
   const int64_t fixo = Layout("F", {{"NUMERO_CAIXA", "XXXXXX"}, {"PESO", "9999,99"}});
   const int64_t json = Layout("J", {{"NUMERO_CAIXA", "X"}, {"DATA_PRODUCAO", "DD/MM/YYYY"}, {"PESO", "9999,99"}});
@@ -500,6 +501,8 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
       {"faltas.txt", pv, ";941;01122026;000000;1\r\nCXOLD;941;01122026;1;1\r\nCX1;941;01122026;;1\r\n", inconsistenteLayout,
        {"0|Número Cai||Número da Caixa não informado", "0|Peso Líqui|000000|Peso Líquido não informado",
         "2|Peso Líqui||Peso Líquido não informado"}},
+      // A weight whose mask has a separator is not informed when it reads as zero.
+      {"bruto.txt", bruto, "CX1;0,00\r\n", inconsistenteLayout, {"0|Peso Bruto|0,00|Peso Bruto não informado"}},
       {"virgula.txt", virgula, "CX1,20,01\r\n", "Operation aborted",
        {"0|Padrão|| Layout fora do Padrão. Quantidade de Delimitador Superior ao Necessários (1) "}},
       // A "REAL" with "." is kept as text by the content pass; what is no number fails the box insert.
