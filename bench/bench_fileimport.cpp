@@ -28,6 +28,7 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 #include <sqlite3.h>
 #include <malloc.h>
 
@@ -58,7 +59,11 @@ namespace {
 constexpr int kLinhas = 100000;
 const char* const kTabela = "\"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"";
 
-std::string TempPath(const std::string& name) { return core::CurrentEnv().TempFolder() + "/" + name; }
+//! A file of this run in the temporary folder: the process id in its name,
+//! so two runs at once do not write or remove each other's files.
+std::string TempPath(const std::string& name) {
+  return core::CurrentEnv().TempFolder() + "/" + std::to_string(getpid()) + "-" + name;
+}
 
 void RemoveDb(const std::string& path) {
   for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
