@@ -28,7 +28,6 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 #include <sqlite3.h>
 #include <malloc.h>
 
@@ -47,6 +46,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ArquivosDoBenchmark.h"
 #include "RatioReporter.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
@@ -56,19 +56,11 @@
 
 namespace {
 
+using bench::RemoveDb;
+using bench::TempPath;
+
 constexpr int kLinhas = 100000;
 const char* const kTabela = "\"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"";
-
-//! A file of this run in the temporary folder: the process id in its name,
-//! so two runs at once do not write or remove each other's files.
-std::string TempPath(const std::string& name) {
-  return core::CurrentEnv().TempFolder() + "/" + std::to_string(getpid()) + "-" + name;
-}
-
-void RemoveDb(const std::string& path) {
-  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
-    std::remove((path + sfx).c_str());
-}
 
 //! A stand-in database file with the schema, a supplier with the built-in
 //! layout, five mapped products and one pending batch (7).

@@ -15,6 +15,7 @@
 
 #include <string>
 
+#include "ArquivosDoBenchmark.h"
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
@@ -54,7 +55,7 @@ void BM_StandInSelectByKey(benchmark::State& state) {
 BENCHMARK(BM_StandInSelectByKey)->Iterations(100000);
 
 void BM_DirectSqliteSelectByKey(benchmark::State& state) {
-  std::string path = core::CurrentEnv().TempFolder() + "/bench-direct.db";
+  std::string path = bench::TempPath("bench-direct.db");
   std::remove(path.c_str());
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);

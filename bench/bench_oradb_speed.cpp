@@ -14,12 +14,16 @@
 
 #include <string>
 
+#include "ArquivosDoBenchmark.h"
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
 
 namespace {
+
+using bench::RemoveDb;
+using bench::TempPath;
 
 const char* kCreate17 =
     "CREATE TABLE KAVRO_VEN.T_INS17 (ID NUMBER(10) NOT NULL PRIMARY KEY, EMPRESA NUMBER(5), CODIGO VARCHAR2(20), "
@@ -35,13 +39,6 @@ const char* kRawInsert17 =
     "INSERT INTO \"KAVRO_VEN.T_INS17\" (\"ID\", \"EMPRESA\", \"CODIGO\", \"DESCRICAO\", \"UNIDADE\", \"PESO\", \"PRECO\", "
     "\"QUANTIDADE\", \"DATA_CADASTRO\", \"DATA_ALTERACAO\", \"SITUACAO\", \"GRUPO\", \"SUBGRUPO\", \"OBSERVACAO\", "
     "\"USUARIO\", \"NCM\", \"ORIGEM\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
-
-std::string TempPath(const std::string& name) { return core::CurrentEnv().TempFolder() + "/" + name; }
-
-void RemoveDb(const std::string& path) {
-  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm", "-sequencias"})
-    std::remove((path + sfx).c_str());
-}
 
 //! A stand-in server on a database file of its own (the floors open the same file).
 std::unique_ptr<oradb::Server> FileServer(const std::string& path) {
