@@ -100,7 +100,7 @@ std::string Variant::AsString() const {
   return {};
 }
 
-double Variant::AsFloat() const {
+double Variant::FloatOfOther() const {
   switch (type_) {
     case VarType::Boolean:
       return std::get<bool>(v_) ? -1.0 : 0.0;
@@ -118,7 +118,7 @@ double Variant::AsFloat() const {
   }
 }
 
-int64_t Variant::AsInt64() const {
+int64_t Variant::Int64OfOther() const {
   if (type_ == VarType::Integer || type_ == VarType::Int64) return std::get<int64_t>(v_);
   if (type_ == VarType::String) {
     // An integer text converts exactly; only other numbers go through double.
@@ -178,7 +178,7 @@ TDateTime Variant::AsDateTime() const {
   }
 }
 
-const std::string& Variant::AsBytes() const {
+const std::string& Variant::BytesOfOther() const {
   static const std::string kNone;
   if (IsText(type_)) return std::get<std::string>(v_);
   if (IsClear()) return kNone;

@@ -58,10 +58,16 @@ class Variant {
   //! Numbers as they are, Booleans 0/1 (True gives -1 as in the class library),
   //! dates their day number, strings through StrToFloat. Null and Empty raise
   //! EVariantError; a text that is no number raises EConvertError.
-  double AsFloat() const;
+  double AsFloat() const {
+    if (type_ == VarType::Double || type_ == VarType::Currency || type_ == VarType::DateTime) return *std::get_if<double>(&v_);
+    return FloatOfOther();
+  }
   //! As AsFloat, rounded to the nearest integer (ties to even, as the class
   //! library's variant conversion does).
-  int64_t AsInt64() const;
+  int64_t AsInt64() const {
+    if (type_ == VarType::Integer || type_ == VarType::Int64) return *std::get_if<int64_t>(&v_);
+    return Int64OfOther();
+  }
   //! As AsInt64; a value outside the 32-bit range raises EVariantError
   //! "Overflow while converting variant of type (Double) into type (Integer)".
   int AsInteger() const;
@@ -70,7 +76,10 @@ class Variant {
   //! Dates and numbers as they are; strings through StrToDateTime.
   TDateTime AsDateTime() const;
   //! The bytes of a blob or the text of a string.
-  const std::string& AsBytes() const;
+  const std::string& AsBytes() const {
+    if (type_ == VarType::String || type_ == VarType::Blob) return *std::get_if<std::string>(&v_);
+    return BytesOfOther();
+  }
 
   //! Short type name for messages: "Null", "Empty", "Double", "String", ...
   static const char* TypeName(VarType t);
@@ -87,6 +96,12 @@ class Variant {
   static int Compare(const Variant& a, const Variant& b);
 
  private:
+  // The conversions of the kinds that are not stored as asked (the stored
+  // kind is read inline above).
+  double FloatOfOther() const;
+  int64_t Int64OfOther() const;
+  const std::string& BytesOfOther() const;
+
   VarType type_ = VarType::Empty;
   std::variant<std::monostate, bool, int64_t, double, std::string> v_;
 };

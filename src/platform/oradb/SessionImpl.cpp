@@ -14,10 +14,34 @@ namespace oradb {
 namespace {
 
 
-bool SameName(const std::string& a, const std::string& upperB) {
-  if (a.size() != upperB.size()) return false;
-  if (a == upperB) return true;  // names are nearly always written in capitals
-  for (size_t i = 0; i < a.size(); ++i)
+// Bind names are short and nearly always written in capitals: a byte loop
+// settles them without a call, and only a name that differs is compared
+// again without case.
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// Whether the n bytes at x and y are equal: up to 16 bytes by two loads that
+// may overlap, instead of a call.
+inline bool SameBytes(const char* x, const char* y, size_t n) {
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(x, y, n) == 0;
+    return Load<uint64_t>(x) == Load<uint64_t>(y) && Load<uint64_t>(x + n - 8) == Load<uint64_t>(y + n - 8);
+  }
+  if (n >= 4) return Load<uint32_t>(x) == Load<uint32_t>(y) && Load<uint32_t>(x + n - 4) == Load<uint32_t>(y + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (x[i] != y[i]) return false;
+  return true;
+}
+
+inline bool SameName(const std::string& a, const std::string& upperB) {
+  const size_t n = a.size();
+  if (n != upperB.size()) return false;
+  if (SameBytes(a.data(), upperB.data(), n)) return true;
+  for (size_t i = 0; i < n; ++i)
     if (std::toupper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(upperB[i])) return false;
   return true;
 }
@@ -309,7 +333,11 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
     case core::VarType::Boolean: sqlite3_bind_int(st, i, v.AsBoolean() ? 1 : 0); return;
     case core::VarType::Integer:
     case core::VarType::Int64:
-      if (fitNumber) FitNumber(static_cast<double>(v.AsInt64()), true, fit->fitSize, fit->fitScale);
+      if (fitNumber) {
+        const double fitted = FitNumber(static_cast<double>(v.AsInt64()), true, fit->fitSize, fit->fitScale);
+        // A column of negative scale keeps the number rounded to its tens, hundreds, ...
+        if (fit->fitScale < 0) return BindNumber(st, i, fitted);
+      }
       sqlite3_bind_int64(st, i, v.AsInt64());
       return;
     case core::VarType::Double:
@@ -335,6 +363,43 @@ void BindValue(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType targe
       return;
     }
   }
+}
+
+// The caller's value for parameter p, bound at position i by reference. What
+// a statement nearly always gets is bound here: a null, a number for a number
+// column (rounded to the column's scale), a text for a text column that fits
+// it. Everything else (a conversion, a value that does not fit) goes through
+// BindValue.
+inline void BindParam(sqlite3_stmt* st, int i, const core::Variant& v, ColumnType target, const ParamRef& p, SessionImpl& s) {
+  switch (v.Type()) {
+    case core::VarType::Empty:
+    case core::VarType::Null: sqlite3_bind_null(st, i); return;
+    case core::VarType::Integer:
+    case core::VarType::Int64: {
+      if (target == ColumnType::String) break;
+      const int64_t x = v.AsInt64();
+      if (p.fit == 'N' && !(p.fitScale >= 0 && std::fabs(static_cast<double>(x)) < Pow10(p.fitSize - p.fitScale))) break;
+      sqlite3_bind_int64(st, i, x);
+      return;
+    }
+    case core::VarType::Double:
+    case core::VarType::Currency:
+    case core::VarType::DateTime:
+      if (target == ColumnType::String) break;
+      if (p.fit == 'N') BindNumber(st, i, FitNumber(v.AsFloat(), false, p.fitSize, p.fitScale));
+      else sqlite3_bind_double(st, i, v.AsFloat());
+      return;
+    case core::VarType::String: {
+      const std::string& t = v.AsBytes();
+      if (t.empty()) { sqlite3_bind_null(st, i); return; }  // '' is NULL
+      if (target == ColumnType::Date || target == ColumnType::Number || target == ColumnType::Integer) break;
+      if (p.fit == 'S' && t.size() > static_cast<size_t>(p.fitSize)) break;
+      sqlite3_bind_text(st, i, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+      return;
+    }
+    default: break;
+  }
+  BindValue(st, i, v, target, s, true, &p);
 }
 
 // Reads column i of the current row as the column's type asks, into out
@@ -449,26 +514,27 @@ Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry
     entry.prepared = use.st;
     entry.preparedEpoch = preparedEpoch_;
   }
-  entry.bindAt.resize(tr.params.size(), -1);
-  for (size_t i = 0; i < tr.params.size(); ++i) {
+  const size_t nParams = tr.params.size(), nBinds = binds.size();
+  entry.bindAt.resize(nParams, -1);
+  int* bindAt = entry.bindAt.data();
+  for (size_t i = 0; i < nParams; ++i) {
     const ParamRef& p = tr.params[i];
-    int at = entry.bindAt[i];
-    if (at < 0 || static_cast<size_t>(at) >= binds.size() || !SameName(binds[static_cast<size_t>(at)].name, p.name)) {
-      at = -1;
-      for (size_t k = 0; k < binds.size() && at < 0; ++k)
-        if (SameName(binds[k].name, p.name)) at = static_cast<int>(k);
-      if (at < 0) throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
-      entry.bindAt[i] = at;
+    size_t at = static_cast<size_t>(bindAt[i]);  // -1 (not found yet) is past every bind
+    if (at >= nBinds || !SameName(binds[at].name, p.name)) {
+      at = 0;
+      while (at < nBinds && !SameName(binds[at].name, p.name)) ++at;
+      if (at == nBinds) throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
+      bindAt[i] = static_cast<int>(at);
     }
-    const Bind& b = binds[static_cast<size_t>(at)];
+    const Bind& b = binds[at];
     // A bind the caller typed as a date or number converts its text when
     // the statement itself does not say what the value is.
     ColumnType target = p.target != ColumnType::Unknown ? p.target
                         : (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) ? b.type
                                                                                                                        : ColumnType::Unknown;
-    BindValue(use.st, static_cast<int>(i + 1), b.value, target, *this, true, &p);
+    BindParam(use.st, static_cast<int>(i + 1), b.value, target, p, *this);
   }
-  r.columns = tr.columns;
+  if (!tr.columns.empty()) r.columns = tr.columns;
   if (form == RowForm::Compact && !tr.columns.empty()) r.compact = std::make_shared<RowSet>(tr.columns.size());
   Step(use.st, tr, r, SIZE_MAX);
   if (tr.kind == Translated::Dml) r.rowsAffected = sqlite3_changes64(db_);

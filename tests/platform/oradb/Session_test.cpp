@@ -314,6 +314,60 @@ TEST_F(SessionTest, ColumnMetadataAndTypedValues) {
   EXPECT_EQ(r.rows[0][0].AsInt64(), 1);
 }
 
+// A value bound straight into a column is held to the column as a literal
+// is: numbers rounded to the column's scale and checked against its
+// precision, texts checked against its length in characters, '' stored as
+// null, numbers for a text column and texts for a number column converted by
+// the session's decimal character.
+TEST_F(SessionTest, BindsAreHeldToTheirColumns) {
+  host->Execute("CREATE TABLE KAVRO.T_BIND (N5 NUMBER(5), N83 NUMBER(8,3), NM2 NUMBER(6,-2), V2 VARCHAR2(2), V5 VARCHAR2(5), D DATE)");
+  struct Case {
+    const char* column;
+    core::Variant value;
+    const char* stored;  //!< the column read back as text, or the error's code
+  };
+  const Case cases[] = {
+      {"N5", core::Variant(int64_t{99999}), "99999"},
+      {"N5", core::Variant(int64_t{100000}), "ORA-01438"},
+      {"N5", core::Variant(int64_t{-100000}), "ORA-01438"},
+      {"N5", core::Variant(12.5), "13"},
+      {"N5", core::Variant(99999.5), "ORA-01438"},
+      {"N5", core::Variant("1234"), "1234"},
+      {"N83", core::Variant(2.00049), "2"},
+      {"N83", core::Variant(2.0005), "2,001"},
+      {"N83", core::Variant(int64_t{99999}), "99999"},
+      {"N83", core::Variant(int64_t{100000}), "ORA-01438"},
+      {"N83", core::Variant("12,5"), "12,5"},
+      {"NM2", core::Variant(int64_t{12345}), "12300"},
+      {"NM2", core::Variant(1250.0), "1300"},
+      {"V2", core::Variant("ab"), "ab"},
+      {"V2", core::Variant("abc"), "ORA-12899"},
+      {"V2", core::Variant("çã"), "çã"},
+      {"V2", core::Variant(int64_t{7}), "7"},
+      {"V2", core::Variant(int64_t{123}), "ORA-12899"},
+      {"V5", core::Variant(1.5), "1,5"},
+      {"V5", core::Variant("ações"), "ações"},
+      {"V5", core::Variant("ações!"), "ORA-12899"},
+      {"V5", core::Variant(""), "null"},
+      {"V5", core::Variant::Null(), "null"},
+      {"D", core::Variant::FromDateTime(45366.5), "15/03/2024 12:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.column) + " <- " + c.value.AsString());
+    host->Execute("DELETE FROM KAVRO.T_BIND");
+    std::string got;
+    try {
+      host->Execute(std::string("INSERT INTO KAVRO.T_BIND (") + c.column + ") VALUES (:V)", {{"V", c.value, ColumnType::Unknown}});
+      const std::string read = std::string(c.column) == "D" ? "TO_CHAR(D, 'DD/MM/YYYY HH24:MI')" : "TO_CHAR(" + std::string(c.column) + ")";
+      const core::Variant v = host->Execute("SELECT " + read + " FROM KAVRO.T_BIND").rows.at(0).at(0);
+      got = v.IsClear() ? "null" : v.AsString();
+    } catch (const core::EDatabaseError& e) {
+      got = std::string(e.what()).substr(0, 9);
+    }
+    EXPECT_EQ(got, c.stored);
+  }
+}
+
 // A query's rows handed over compact read back as the very Variants of the
 // rows handed over as vectors: every type, nulls among them, past the 64
 // columns of one bitmap word.
