@@ -66,7 +66,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   //! Prints the ratios; returns the number of targets missed.
   int PrintRatios(const std::vector<RatioTarget>& targets) const {
     int missed = 0;
-    std::printf("\n%-44s %10s %10s %7s %7s\n", "ratio", "stand-in", "floor", "ratio", "target");
+    if (!targets.empty() || !counted_.empty())
+      std::printf("\n%-44s %10s %10s %7s %7s\n", "ratio", "stand-in", "floor", "ratio", "target");
     for (const RatioTarget& t : targets) {
       auto m = seconds_.find(t.measured), f = seconds_.find(t.floor);
       if (m == seconds_.end() || f == seconds_.end() || f->second <= 0) continue;

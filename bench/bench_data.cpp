@@ -1,7 +1,8 @@
 // Benchmarks of the data layer on a fresh database stand-in, each over 100,000
 // rows: the paths a supplier-file import and a register save take.
 //   - a parameterised INSERT through Query::ExecSQL per line, in one
-//     transaction (the import; target: 100,000 lines under 0.5 s with the writes);
+//     transaction (the import; target: 100,000 lines under 0.5 s with the
+//     writes and the commit, printed with met / not met at the end);
 //   - Append + Post into a cached query with an update object, then
 //     ApplyUpdates + CommitUpdates in one transaction (a register save);
 //   - opening a query of 100,000 rows and walking it with Next, reading three fields;
@@ -20,6 +21,7 @@
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
 #include "platform/data/UpdateSQL.h"
+#include "RatioReporter.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
 
@@ -190,3 +192,7 @@ void BM_Locate(benchmark::State& state) {
 BENCHMARK(BM_Locate)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {}, {{"BM_ImportInsertExecSQL/iterations:3", 500, "ms"}});
+}
