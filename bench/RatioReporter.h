@@ -126,12 +126,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
 //! main() of a ratio benchmark program: runs the benchmarks selected on the
 //! command line and prints the ratios and the figures with targets of those that ran.
 //! Three repetitions unless the command line asks for another number.
+//! takeTurns: the repetitions of the program's benchmarks run in turns, in
+//! random order (unless the command line says otherwise), so a slow spell of
+//! a shared machine falls on a figure and its floor alike instead of on all
+//! the repetitions of one of them. Only for programs whose benchmarks do not
+//! depend on each other's order and measure no memory.
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets,
-                         const std::vector<TimeTarget>& times = {}, const std::vector<CounterTarget>& counters = {}) {
+                         const std::vector<TimeTarget>& times = {}, const std::vector<CounterTarget>& counters = {},
+                         bool takeTurns = false) {
   std::vector<char*> args(argv, argv + argc);
+  auto given = [&args](const char* flag) {
+    return std::any_of(args.begin(), args.end(), [flag](const char* a) { return std::string(a).rfind(flag, 0) == 0; });
+  };
   std::string repetitions = "--benchmark_repetitions=3";
-  if (std::none_of(args.begin(), args.end(), [](const char* a) { return std::string(a).rfind("--benchmark_repetitions", 0) == 0; }))
-    args.push_back(repetitions.data());
+  if (!given("--benchmark_repetitions")) args.push_back(repetitions.data());
+  std::string interleaving = "--benchmark_enable_random_interleaving=true";
+  if (takeTurns && !given("--benchmark_enable_random_interleaving")) args.push_back(interleaving.data());
   argc = static_cast<int>(args.size());
   args.push_back(nullptr);
   argv = args.data();

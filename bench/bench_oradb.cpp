@@ -136,5 +136,5 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_StandInSelectByKey/iterations:100000", "BM_DirectSqliteSelectByKey/iterations:100000", 1.3,
         "the same SELECT prepared once on SQLite over the same rows, bound and stepped per key"}},
-      {{"BM_FreshDatabaseFromImage", 50, "ms"}});
+      {{"BM_FreshDatabaseFromImage", 50, "ms"}}, {}, /*takeTurns=*/true);
 }

@@ -309,5 +309,6 @@ int main(int argc, char** argv) {
                                {"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5,
                                 "100,000 rows by one prepared SQLite INSERT in one transaction, the commit included"},
                                {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5,
-                                "a recursive query joining the four tables once per level, carrying the returned columns"}});
+                                "a recursive query joining the four tables once per level, carrying the returned columns"}},
+                              {}, {}, /*takeTurns=*/true);
 }
