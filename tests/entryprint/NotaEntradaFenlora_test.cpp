@@ -147,8 +147,8 @@ TEST_F(NotaEntradaFenloraTest, EveryCombinationEndsAndPrintsEachLineOnce) {
       for (int k = 1; k <= s; ++k) esperadosServicos.push_back(k);
       ASSERT_EQ(produtos, esperadosProdutos) << caso;
       ASSERT_EQ(servicos, esperadosServicos) << caso;
-      if (g > 0) ASSERT_FALSE(paginas.back().produtos.empty()) << caso;
-      if (s > 0) ASSERT_FALSE(paginas.back().servicos.empty()) << caso;
+      if (g > 0) { ASSERT_FALSE(paginas.back().produtos.empty()) << caso; }
+      if (s > 0) { ASSERT_FALSE(paginas.back().servicos.empty()) << caso; }
     }
   }
 

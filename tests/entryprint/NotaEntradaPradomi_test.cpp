@@ -69,9 +69,9 @@ TEST_F(NotaEntradaPradomiTest, ItemsObservationsAndLimits) {
   EXPECT_EQ(r.Escrito(52, 65), "11.222.333/0001-44");
   EXPECT_EQ(r.Escrito(69, 71), "000101");
   for (const auto& w : r.escritas) {
-    if (w.line == 25) EXPECT_EQ(w.style, print::Comp12) << w.column;
-    if (w.line == 6 && w.column == 70) EXPECT_EQ(w.style & print::Expandido, print::Expandido);
-    if (w.line == 11 && w.column == 2) EXPECT_EQ(w.style, print::Comp17);
+    if (w.line == 25) { EXPECT_EQ(w.style, print::Comp12) << w.column; }
+    if (w.line == 6 && w.column == 70) { EXPECT_EQ(w.style & print::Expandido, print::Expandido); }
+    if (w.line == 11 && w.column == 2) { EXPECT_EQ(w.style, print::Comp17); }
   }
 
   NotaTela(102, 12, "uma linha");

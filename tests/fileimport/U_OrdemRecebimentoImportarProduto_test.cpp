@@ -352,8 +352,6 @@ TEST_F(LoteImportacao, TheOrdersImportButtonOpensANewBatchAndRecordsIt) {
             lote);
 }
 
-}  // namespace
-
 // The order's import button, checked as a person meets it: the refusals
 // before anything is created, the refusal after the list is made, the order
 // left without a batch when the new batch's dialog is cancelled, and the
@@ -525,3 +523,5 @@ TEST_F(ImportacaoDaOrdem, OrdemNovaEGravadaComOLoteEOLayout) {
   EXPECT_EQ(testsupport::Coluna(r, 0, "ID_LAYOUT_ARQUIVO_EXP_REC").AsInt64(), 1);
   EXPECT_EQ(testsupport::Coluna(r, 0, "ORIGEM").AsString(), "R");
 }
+
+}  // namespace

@@ -57,7 +57,7 @@ TEST_F(ImportCommand, StoresThroughTheOrdersButtonAndRefusesWithoutLosingAnythin
     if (!c.arquivoSaida.empty()) {
       EXPECT_NE(Le(c.arquivoSaida).find(c.mostra), std::string::npos) << Le(c.arquivoSaida);
       // The terminal gets the summary, not the box rows.
-      if (c.saida == 0) EXPECT_EQ(Saida().find(c.mostra), std::string::npos) << Saida();
+      if (c.saida == 0) { EXPECT_EQ(Saida().find(c.mostra), std::string::npos) << Saida(); }
       EXPECT_NE(Saida().find("boxes stored: " + std::string(c.saida == 0 ? "2" : "0") + "\nlines read: 2\n"),
                 std::string::npos)
           << Saida();

@@ -162,8 +162,6 @@ TEST_F(Falhas, AFailedDescriptionSaveLeavesNoRowAndNoPlaceholder) {
   });
 }
 
-}  // namespace
-
 // The description and GTIN buttons save the product without the child-table
 // check; a save that fails switches the check on again all the same.
 TEST_F(Falhas, ASaveThatFailsUnderAChildButtonLeavesTheChildTableCheckOn) {
@@ -191,3 +189,5 @@ TEST_F(Falhas, ASaveThatFailsUnderAChildButtonLeavesTheChildTableCheckOn) {
     lista.Q_Produto->Cancel();
   });
 }
+
+}  // namespace

@@ -267,7 +267,7 @@ TEST_F(CopiaProdutos, RefusalsAndFailuresLeaveNoRowInAnyTable) {
     ASSERT_FALSE(script.Messages().empty());
     const ui::RecordedMessage& m = script.Messages().back();
     EXPECT_EQ(m.text.substr(0, c.mensagem.size()), c.mensagem);
-    if (!c.legenda.empty()) EXPECT_EQ(m.caption, c.legenda);
+    if (!c.legenda.empty()) { EXPECT_EQ(m.caption, c.legenda); }
     for (const ui::RecordedMessage& r : script.Messages()) EXPECT_EQ(r.text.find("Operação concluída"), std::string::npos);
     F_Produtos->Free();
     lib.Exec("UPDATE KAVRO_VEN.LAYOUT_EXP SET ATIVO = 1");

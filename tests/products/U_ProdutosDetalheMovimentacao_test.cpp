@@ -145,8 +145,9 @@ TEST_F(Movimentacao, APersonsChoicesSetTheFormsTheyImply) {
       EXPECT_EQ(d.rgFormaRecebimento->Enabled(), c.gruposAbertos);
       EXPECT_EQ(d.rgFormaExpedicao->Enabled(), c.gruposAbertos);
       EXPECT_EQ(d.cbPaletizacaoObrigatoria->Enabled(), c.paletizacaoAberta);
-      if (std::string(c.recebimentoDepois) == "SE")
+      if (std::string(c.recebimentoDepois) == "SE") {
         for (int i : {0, 1, 5}) EXPECT_FALSE(d.rgFormaExpedicao->ItemEnabled(i)) << i;
+      }
       d.Produto().Cancel();
     });
   }

@@ -587,7 +587,7 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
         }
         fx.Server().InjectFault(nullptr);
         const bool naTabela = liberada();
-        if (!falhou) EXPECT_EQ(naTabela, liberar);
+        if (!falhou) { EXPECT_EQ(naTabela, liberar); }
         EXPECT_EQ(d.B_LiberarRecepcao->Caption(), naTabela ? "&Desativar Recepção" : "&Liberar Recepção");
         if (falhou && naTabela == liberar) {
           // Stored, then a fault: the message says it was stored.

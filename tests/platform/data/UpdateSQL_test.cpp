@@ -108,7 +108,7 @@ TEST_F(ColunasAlteradas, ASaveWritesOnlyWhatItChanged) {
         } catch (const core::EDatabaseError& e) {
           EXPECT_NE(std::string(e.what()).find("Record changed by another user"), std::string::npos) << e.what();
         }
-        if (cache) EXPECT_TRUE(q.UpdatesPending()) << "the change waits to be cancelled or retried";
+        if (cache) { EXPECT_TRUE(q.UpdatesPending()) << "the change waits to be cancelled or retried"; }
       } else {
         q.Post();
         if (cache) q.ApplyAndCommitUpdates();
