@@ -112,30 +112,19 @@ const RegraFormaRecebimento kRegrasFormaRecebimento[] = {
 
 void TF_OrdemRecebimentoDetalhe::LigaItens() {
   // Each item button and its twin on the devolution panel run one handler.
-  using Clique = void (TF_OrdemRecebimentoDetalhe::*)(ui::Component*);
+  using T = TF_OrdemRecebimentoDetalhe;
+  using Clique = void (T::*)(ui::Component*);
   const struct {
     ui::SpeedButton* recepcao;
     ui::SpeedButton* devolucao;
     Clique clique;
   } botoes[] = {
-      {.recepcao = Btn_AdicionaItensProgramados,
-       .devolucao = Btn_AdicionaItensProgramadosDev,
-       .clique = &TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick},
-      {.recepcao = Btn_ModificaItensProgramados,
-       .devolucao = Btn_ModificaItensProgramadosDev,
-       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ModificaItensProgramadosClick},
-      {.recepcao = Btn_ExcluirItensProgramados,
-       .devolucao = Btn_ExcluirItensProgramadosDev,
-       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensProgramadosClick},
-      {.recepcao = Btn_AdicionaItensNaoProgramados,
-       .devolucao = Btn_AdicionaItensNaoProgramadosDev,
-       .clique = &TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensNaoProgramadosClick},
-      {.recepcao = Btn_ModificaItensNaoProgramados,
-       .devolucao = Btn_ModificaItensNaoProgramadosDev,
-       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ModificaItensNaoProgramadosClick},
-      {.recepcao = Btn_ExcluirItensNaoProgramados,
-       .devolucao = Btn_ExcluirItensNaoProgramadosDev,
-       .clique = &TF_OrdemRecebimentoDetalhe::Btn_ExcluirItensNaoProgramadosClick},
+      {Btn_AdicionaItensProgramados, Btn_AdicionaItensProgramadosDev, &T::Btn_AdicionaItensProgramadosClick},
+      {Btn_ModificaItensProgramados, Btn_ModificaItensProgramadosDev, &T::Btn_ModificaItensProgramadosClick},
+      {Btn_ExcluirItensProgramados, Btn_ExcluirItensProgramadosDev, &T::Btn_ExcluirItensProgramadosClick},
+      {Btn_AdicionaItensNaoProgramados, Btn_AdicionaItensNaoProgramadosDev, &T::Btn_AdicionaItensNaoProgramadosClick},
+      {Btn_ModificaItensNaoProgramados, Btn_ModificaItensNaoProgramadosDev, &T::Btn_ModificaItensNaoProgramadosClick},
+      {Btn_ExcluirItensNaoProgramados, Btn_ExcluirItensNaoProgramadosDev, &T::Btn_ExcluirItensNaoProgramadosClick},
   };
   for (const auto& b : botoes)
     for (ui::SpeedButton* botao : {b.recepcao, b.devolucao})
