@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,9 +61,21 @@ struct Impressao {
     std::string texto;
   };
   //! Expects each text at its place on the first page: as many characters as it has.
-  void Espera(std::initializer_list<Texto> textos) const {
+  void Espera(std::initializer_list<Texto> textos) const { Espera(std::span<const Texto>(textos.begin(), textos.size())); }
+  //! Expects each text of a table at its place on page (0-based) of the text
+  //! pages: as many characters as it has, so a blank after a text shows where
+  //! it was cut.
+  void Espera(std::span<const Texto> textos, size_t pagina = 0) const {
     for (const Texto& t : textos)
-      EXPECT_EQ(Em(t.linha, t.coluna, core::Length(t.texto)), t.texto) << "line " << t.linha << ", column " << t.coluna;
+      EXPECT_EQ(NaPagina(pagina, t.linha, t.coluna, core::Length(t.texto)), t.texto)
+          << "page " << pagina + 1 << ", line " << t.linha << ", column " << t.coluna;
+  }
+  //! Expects each text to be exactly what was written at its place of page
+  //! (1-based): for texts that a later text covers on the page.
+  void EsperaEscritos(std::span<const Texto> textos, int pagina = 1) const {
+    for (const Texto& t : textos)
+      EXPECT_EQ(Escrito(t.linha, t.coluna, pagina), t.texto)
+          << "written on page " << pagina << ", line " << t.linha << ", column " << t.coluna;
   }
   //! The text written at (linha, coluna) of page (1-based), the last write there; "<none>" when none was.
   std::string Escrito(int linha, int coluna, int pagina = 1) const {
