@@ -13,6 +13,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/C_EntryGrid5.h"
 #include "platform/data/Query.h"
@@ -82,6 +83,9 @@ class TF_FichaTecnica : public TF_EntryGrid5 {
   void CriaRelatorio();
   void ReabreLista();
   void ImprimeRelatorio();
+
+  //! The detail form's tree pictures as the report prints them, by image index.
+  std::vector<std::shared_ptr<const print::ReportPicture>> figuras_;
 };
 
 extern TF_FichaTecnica* F_FichaTecnica;
