@@ -218,6 +218,57 @@ TEST_F(FichaTecnicaTest, ANewItemUnderAGroupAppearsAtOnceOneLevelDeeper) {
             "100/PE");
 }
 
+// A group of a component's sheet is only shown here: a new item added while
+// it is selected goes to the top level of the edited sheet, and stays in its
+// tree when the tree is built again.
+TEST_F(FichaTecnicaTest, ANewItemWithAComponentsGroupSelectedGoesToTheTopLevel) {
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, DESCRICAO, "
+      "SEQUENCIA) VALUES (202, 20, 'G', 'SECOS', 3)");
+  NaFicha(10, [&](Detalhe& d) {
+    ui::TreeNode* grupo = No(*d.TreeList1, "SECOS");
+    ASSERT_NE(grupo, nullptr);
+    ASSERT_NE(grupo->Parent(), nullptr);  // under the component's node
+    ui::user::ClickNode(*d.TreeList1, grupo);
+    NoDialogo([&](Item& dlg, data::Query& q) {
+      EXPECT_TRUE(q.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").IsNull());
+      ui::user::Enter(*dlg.DBEdit1, "6");
+      ui::user::Enter(*dlg.DBEdit5, "1");
+      ui::user::Enter(*dlg.DBEdit6, "1");
+      ui::user::Click(*dlg.B_Grava);
+    });
+    ui::user::Click(*d.b_AdicionaItem);
+    EXPECT_EQ(grupo->Count(), 0);
+    ui::TreeNode* novo = d.TreeList1->TopItem(d.TreeList1->TopCount() - 1);
+    EXPECT_EQ(Opcao(novo)->descricao, "ALHO");
+    EXPECT_EQ(Opcao(novo)->level, 1);
+    d.AbreItens(10);
+    d.create_menu();
+    EXPECT_EQ(Nos(*d.TreeList1),
+              (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO", "  2:SECOS", "  2:ALHO",
+                                        "1:EMBALAGEM", "  2:FILME PVC", "1:ALHO"}));
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 10 "
+                  "AND CODIGO_MATERIAL = 6 AND ID_FICHA_TECNICA_ITEM_PAI IS NULL"),
+            1);
+}
+
+// The rows of a component's sheet are shown only: selecting one of them
+// closes "Altera Item" and "Exclui Item", selecting a row of the sheet opens
+// them again.
+TEST_F(FichaTecnicaTest, ARowOfAComponentsSheetClosesChangeAndDelete) {
+  const std::pair<const char*, bool> casos[] = {
+      {"ALHO", false}, {"FILME PVC", true}, {"SAL GROSSO", false}, {"TEMPERO", true}, {"SALMOURA", false}};
+  NaFicha(10, [&](Detalhe& d) {
+    for (const auto& [descricao, daFicha] : casos) {
+      SCOPED_TRACE(descricao);
+      ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, descricao));
+      EXPECT_EQ(d.b_ModificaItem->Enabled(), daFicha);
+      EXPECT_EQ(d.b_ExcluiItem->Enabled(), daFicha);
+    }
+  });
+}
+
 TEST_F(FichaTecnicaTest, SaveAndNewPutsTheNextItemUnderTheSameGroup) {
   NaFicha(10, [&](Detalhe& d) {
     ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, "EMBALAGEM"));
