@@ -189,6 +189,24 @@ TEST_F(FichaTecnicaTest, AComponentThatReachesTheSheetThroughItsComponentsIsRefu
     EXPECT_EQ(script.LastMessage().text, kComponenteIgual) << componente;
   }
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 50"), 0);
+
+  // The reach is checked before the component's type: the finished product 10
+  // uses 20, so on 20 it is refused as leading back, not as no component.
+  script.ClearRecords();
+  NaFicha(20, [&](Detalhe& d) {
+    NoDialogo([&](Item& dlg, data::Query& q) {
+      q.FieldByName("TIPO").SetAsString("C");
+      q.FieldByName("ID_FICHA_TECNICA_COMPONENTE").SetAsFloat(10);
+      q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("KG");
+      q.FieldByName("QUANTIDADE").SetAsFloat(1);
+      q.FieldByName("CONSUMO_REAL").SetAsFloat(1);
+      ui::user::Click(*dlg.B_Grava);
+      dlg.Cancela();
+    });
+    ui::user::Click(*d.b_AdicionaItem);
+  });
+  EXPECT_EQ(script.LastMessage().text, kComponenteIgual);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_COMPONENTE = 10"), 0);
 }
 
 TEST_F(FichaTecnicaTest, ANewItemUnderAGroupAppearsAtOnceOneLevelDeeper) {
