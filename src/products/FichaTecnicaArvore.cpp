@@ -160,7 +160,60 @@ std::string TextoDoNo(const TOption& o) {
 int ImagemDoTipo(const std::string& tipo) {
   if (tipo == "C") return 0;
   if (tipo == "G") return 1;
-  return 2;
+  if (tipo == "M") return 2;
+  return -1;
+}
+
+namespace {
+
+// The pictures of the item types, 16 x 16, one character a pixel: '.' is
+// transparent, the others name a colour of kCores. A component is a module
+// with its pins, a group a folder, a material a drop. Each has its own
+// colour at the centre, where a printed picture is told apart.
+const char* const kComponente[16] = {
+    "................", "...k..k..k..k...", "...k..k..k..k...", "..kkkkkkkkkkkk..",
+    "..kBBBBBBBBBBk..", "kkkBbbbbbbbbBkkk", "..kBbBBBBBBbBk..", "..kBbBBBBBBbBk..",
+    "kkkBbBBBBBBbBkkk", "..kBbBBBBBBbBk..", "..kBbbbbbbbbBk..", "kkkBBBBBBBBBBkkk",
+    "..kkkkkkkkkkkk..", "...k..k..k..k...", "...k..k..k..k...", "................"};
+const char* const kGrupo[16] = {
+    "................", "................", ".kkkkkk.........", ".kyyyyyk........",
+    ".kyyyyyykkkkkkk.", ".kYYYYYYYYYYYYk.", ".kkkkkkkkkkkkkk.", ".kYYYYYYYYYYYYk.",
+    ".kYYYYYYYYYYYYk.", ".kYYYYYYYYYYYYk.", ".kYYYYYYYYYYYYk.", ".kYYYYYYYYYYYYk.",
+    ".kYYYYYYYYYYYYk.", ".kkkkkkkkkkkkkk.", "................", "................"};
+const char* const kMaterial[16] = {
+    "................", ".......kk.......", "......kGGk......", "......kGGk......",
+    ".....kGGGGk.....", ".....kGGGGk.....", "....kGGGGGGk....", "...kGgGGGGGGk...",
+    "...kGgGGGGGGk...", "..kGGgGGGGGGGk..", "..kGGgGGGGGGGk..", "..kGGGgGGGGGGk..",
+    "...kGGGGGGGGk...", "....kGGGGGGk....", ".....kkkkkk.....", "................"};
+
+//! Opaque colours as premultiplied ARGB (opaque: the same as plain ARGB).
+uint32_t Cor(char c) {
+  switch (c) {
+    case 'k': return 0xFF202020;  // outline
+    case 'B': return 0xFF2F6FD0;  // component
+    case 'b': return 0xFF9CC3F5;
+    case 'y': return 0xFFF5D77A;  // group
+    case 'Y': return 0xFFE8A820;
+    case 'G': return 0xFF3AA548;  // material
+    case 'g': return 0xFFA8E0A0;
+    default: return 0;  // transparent
+  }
+}
+
+std::vector<uint32_t> Desenho(const char* const (&linhas)[16]) {
+  std::vector<uint32_t> pixels;
+  pixels.reserve(16 * 16);
+  for (const char* linha : linhas)
+    for (int x = 0; x < 16; ++x) pixels.push_back(Cor(linha[x]));
+  return pixels;
+}
+
+}  // namespace
+
+void ImagensDosTipos(ui::ImageList& lista) {
+  lista.Clear();
+  lista.Width = lista.Height = 16;
+  for (const auto* desenho : {&kComponente, &kGrupo, &kMaterial}) lista.Add(Desenho(*desenho));
 }
 
 namespace {

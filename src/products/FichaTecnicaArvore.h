@@ -17,6 +17,7 @@
 
 #include "framework/AtualizacaoTabela.h"
 #include "platform/data/DataSet.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/TreeList.h"
 
 namespace fichatecnica {
@@ -62,8 +63,11 @@ void GravaOrdemDosNos(const ui::TreeList& arvore, int chave);
 std::string FormataQuantidade(double valor);
 //! The node text of o.
 std::string TextoDoNo(const TOption& o);
-//! The node image of a type: 0 component, 1 group, 2 material.
+//! The node image of a type: 0 component, 1 group, 2 material, -1 (none) for any other.
 int ImagemDoTipo(const std::string& tipo);
+//! Fills lista with the pictures of the item types, 16 x 16, at the indexes
+//! ImagemDoTipo gives: component, group, material.
+void ImagensDosTipos(ui::ImageList& lista);
 //! The record of the current row of an item dataset (columns of SqlItens) at level.
 TOption OpcaoDaLinha(const data::DataSet& linha, double level);
 //! A new last child of parent (top level when nullptr) with o's text, record and image.

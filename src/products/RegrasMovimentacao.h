@@ -4,7 +4,7 @@
 // form shows), each classification ("CCO" or not) and each movement case
 // there is one row: the values written while the product row is edited and
 // the controls disabled. TF_ProdutosDetalhe reads the rows through one
-// routine (AplicaEfeito); the tests walk the same rows. Read-only, no state.
+// routine (AplicaEfeito). Read-only, no state.
 #pragma once
 
 #include <string>

@@ -284,6 +284,13 @@ void TF_FichaTecnica::B_PrintClick(ui::Component* sender) {
 }
 
 void TF_FichaTecnica::ImprimeRelatorio() {
+  // Each item prints the picture its node shows in the detail form's tree.
+  figuras_.clear();
+  const ui::ImageList* imagens = Detalhe->TreeList1->Images;
+  for (int i = 0; imagens != nullptr && i < imagens->Count(); ++i)
+    figuras_.push_back(std::make_shared<const print::ReportPicture>(imagens->Width, imagens->Height,
+                                                                    print::PictureFormat::Unknown,
+                                                                    imagens->Pixels(i)));
   Q_Relatorio->Close();
   ppReport1->Device = print::DeviceType::Screen;
   Q_Relatorio->Open();
@@ -414,6 +421,7 @@ void TF_FichaTecnica::CriaRelatorio() {
   detItens.Height = 4;
   auto& imagem = detItens.Add<print::Image>("ppImageTipo");
   imagem.SetBounds(3, 0, 3, 3);
+  imagem.Mode = print::PictureMode::Stretch;
   auto& descricao = campo(detItens, "ppDBTextDescricaoItem", "DESCRICAO_ITEM", 8, 0, 100, f8);
   auto& und = campo(detItens, "ppDBTextUnd", "CODIGO_UNIDADE_MEDIDA", 110, 0, 10, f8);
   auto& previsto = campo(detItens, "ppDBTextPrevisto", "QUANTIDADE", 122, 0, 25, f8);
@@ -423,6 +431,9 @@ void TF_FichaTecnica::CriaRelatorio() {
     data::Query& q = *Q_RelatorioItens;
     const int nivelItem = q.FieldByName("VALOR_LEVEL").AsInteger();
     imagem.Left = q.FieldByName("POSICAO_IMAGEM").AsFloat();
+    // The type's picture of the tree; a type without one prints none.
+    const int figura = fichatecnica::ImagemDoTipo(q.FieldByName("TIPO").AsString());
+    imagem.Picture = figura >= 0 && figura < static_cast<int>(figuras_.size()) ? figuras_[figura] : nullptr;
     descricao.Left = q.FieldByName("POSICAO_DESCRICAO").AsFloat();
     // Deeper items print smaller and a millimetre lower.
     const int tamanho = nivelItem <= 1 ? 8 : nivelItem == 2 ? 7 : 6;

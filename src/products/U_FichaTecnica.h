@@ -3,7 +3,8 @@
 // sheet detail form (U_FichaTecnicaDetalhe, created with the list and freed
 // with it) to create, change and delete sheets, keeps ticks ("Imprimir") in
 // the cached rows only, prints the ticked sheets' structure as a preview of
-// report pages, and opens the copy and bulk-maintenance dialogs.
+// report pages (each item with its tree picture, the detail form's image of
+// its type), and opens the copy and bulk-maintenance dialogs.
 //
 // The print fills keys 1 (the ticked sheets) and 2 (one sheet's tree order)
 // of the session's KAVRO.CLAUSULA_IN and empties both when it ends, also on
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/C_EntryGrid5.h"
 #include "platform/data/Query.h"
@@ -82,6 +84,9 @@ class TF_FichaTecnica : public TF_EntryGrid5 {
   void CriaRelatorio();
   void ReabreLista();
   void ImprimeRelatorio();
+
+  //! The detail form's tree pictures as the report prints them, by image index.
+  std::vector<std::shared_ptr<const print::ReportPicture>> figuras_;
 };
 
 extern TF_FichaTecnica* F_FichaTecnica;

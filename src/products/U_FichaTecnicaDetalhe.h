@@ -55,6 +55,9 @@ class TF_FichaTecnicaDetalhe : public TF_DetailGrid5 {
 
   // --- Items (U_FichaTecnicaDetalheItens.cpp) ------------------------------------------------
   ui::TreeList* TreeList1;
+  //! The tree's pictures of the item types (component 0, group 1, material 2);
+  //! the list's print prints the same pictures.
+  ui::ImageList* ImageList1;
   ui::SpeedButton* b_AdicionaItem;  //!< "Inclui Item"
   ui::SpeedButton* b_ModificaItem;  //!< "Altera Item"
   ui::SpeedButton* b_ExcluiItem;    //!< "Exclui Item"

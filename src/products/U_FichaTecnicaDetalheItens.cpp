@@ -35,7 +35,10 @@ void TF_FichaTecnicaDetalhe::CriaItens() {
   b_ModificaItem =
       botao("b_ModificaItem", "Altera Item", [this](ui::Component* s) { b_ModificaItemClick(s); });
   b_ExcluiItem = botao("b_ExcluiItem", "Exclui Item", [this](ui::Component* s) { b_ExcluiItemClick(s); });
+  ImageList1 = ui::New<ui::ImageList>(this, "ImageList1");
+  fichatecnica::ImagensDosTipos(*ImageList1);
   TreeList1 = ui::New<ui::TreeList>(this, "TreeList1");
+  TreeList1->Images = ImageList1;
   TreeList1->SetParent(TabItens);
   TreeList1->SetAlign(ui::Align::Client);
   TreeList1->DragMode = ui::DragMode::dmAutomatic;

@@ -613,8 +613,9 @@ class TF_ProdutosDetalhe : public TF_DetailGrid2 {
   std::string caminhoFisicoImagem;
   bool alterouImagem = false;
   //! The type of an image file by its first bytes: "JPEG", "BMP", "PNG"
-  //! (only by its signature); other content by its extension in capitals
-  //! (none for a file that only claims ".png"); "" for an empty file.
+  //! (only by its signature), "GIF", "TIFF", "WEBP"; other content by its
+  //! extension in capitals (none for a file that only claims ".png"); "" for
+  //! an empty file.
   static std::string RetornaTipoImagem(const std::string& caminho);
   //! The photo grid of the page shown.
   ui::GridView* GradeDeFotos() const;

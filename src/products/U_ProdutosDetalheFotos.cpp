@@ -47,12 +47,15 @@ std::string NomeDoArquivo(const std::string& caminho) { return caminho.substr(ca
 }  // namespace
 
 std::string TF_ProdutosDetalhe::RetornaTipoImagem(const std::string& caminho) {
-  const std::string bytes = PrimeirosBytes(caminho, 8);
+  const std::string bytes = PrimeirosBytes(caminho, 12);
   if (bytes.empty()) return {};
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
     return "JPEG";
   if (bytes.rfind("BM", 0) == 0) return "BMP";
   if (AssinaturaPng(bytes)) return "PNG";
+  if (bytes.rfind("GIF87a", 0) == 0 || bytes.rfind("GIF89a", 0) == 0) return "GIF";
+  if (bytes.rfind(std::string("II*\0", 4), 0) == 0 || bytes.rfind(std::string("MM\0*", 4), 0) == 0) return "TIFF";
+  if (bytes.size() >= 12 && bytes.rfind("RIFF", 0) == 0 && bytes.compare(8, 4, "WEBP") == 0) return "WEBP";
   // Any other content goes by its extension, but only the content makes a PNG.
   const size_t ponto = caminho.find_last_of('.');
   const size_t barra = caminho.find_last_of("/\\");
@@ -194,7 +197,10 @@ void TF_ProdutosDetalhe::SelecionaArquivoFoto(ui::Component*) {
   alterouImagem = true;
   const std::string tipo = RetornaTipoImagem(caminho);
   if (tipo != "PNG") {
-    ui::MessageDlg("É possível inserir somente imagens com extensão (.PNG). A imagem selecionada é (." + tipo + ").",
+    // A file that only claims ".png" (or has no extension) is named by its content when known.
+    ui::MessageDlg("É possível inserir somente imagens com extensão (.PNG). " +
+                       (tipo.empty() ? std::string("O arquivo selecionado não é uma imagem reconhecida.")
+                                     : "A imagem selecionada é (." + tipo + ")."),
                    ui::MsgType::Confirmation, ui::mbOK);
     alterouImagem = false;
     return;

@@ -4,11 +4,15 @@
 // product's "Insumos" page adding and changing items.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FichaTecnicaFixture.h"
+#include "PastaTemporaria.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
@@ -185,6 +189,24 @@ TEST_F(FichaTecnicaTest, AComponentThatReachesTheSheetThroughItsComponentsIsRefu
     EXPECT_EQ(script.LastMessage().text, kComponenteIgual) << componente;
   }
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 50"), 0);
+
+  // The reach is checked before the component's type: the finished product 10
+  // uses 20, so on 20 it is refused as leading back, not as no component.
+  script.ClearRecords();
+  NaFicha(20, [&](Detalhe& d) {
+    NoDialogo([&](Item& dlg, data::Query& q) {
+      q.FieldByName("TIPO").SetAsString("C");
+      q.FieldByName("ID_FICHA_TECNICA_COMPONENTE").SetAsFloat(10);
+      q.FieldByName("CODIGO_UNIDADE_MEDIDA").SetAsString("KG");
+      q.FieldByName("QUANTIDADE").SetAsFloat(1);
+      q.FieldByName("CONSUMO_REAL").SetAsFloat(1);
+      ui::user::Click(*dlg.B_Grava);
+      dlg.Cancela();
+    });
+    ui::user::Click(*d.b_AdicionaItem);
+  });
+  EXPECT_EQ(script.LastMessage().text, kComponenteIgual);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA_COMPONENTE = 10"), 0);
 }
 
 TEST_F(FichaTecnicaTest, ANewItemUnderAGroupAppearsAtOnceOneLevelDeeper) {
@@ -212,6 +234,57 @@ TEST_F(FichaTecnicaTest, ANewItemUnderAGroupAppearsAtOnceOneLevelDeeper) {
                    "WHERE CODIGO_MATERIAL = 6 AND ID_FICHA_TECNICA = 10")
                 .AsString(),
             "100/PE");
+}
+
+// A group of a component's sheet is only shown here: a new item added while
+// it is selected goes to the top level of the edited sheet, and stays in its
+// tree when the tree is built again.
+TEST_F(FichaTecnicaTest, ANewItemWithAComponentsGroupSelectedGoesToTheTopLevel) {
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, DESCRICAO, "
+      "SEQUENCIA) VALUES (202, 20, 'G', 'SECOS', 3)");
+  NaFicha(10, [&](Detalhe& d) {
+    ui::TreeNode* grupo = No(*d.TreeList1, "SECOS");
+    ASSERT_NE(grupo, nullptr);
+    ASSERT_NE(grupo->Parent(), nullptr);  // under the component's node
+    ui::user::ClickNode(*d.TreeList1, grupo);
+    NoDialogo([&](Item& dlg, data::Query& q) {
+      EXPECT_TRUE(q.FieldByName("ID_FICHA_TECNICA_ITEM_PAI").IsNull());
+      ui::user::Enter(*dlg.DBEdit1, "6");
+      ui::user::Enter(*dlg.DBEdit5, "1");
+      ui::user::Enter(*dlg.DBEdit6, "1");
+      ui::user::Click(*dlg.B_Grava);
+    });
+    ui::user::Click(*d.b_AdicionaItem);
+    EXPECT_EQ(grupo->Count(), 0);
+    ui::TreeNode* novo = d.TreeList1->TopItem(d.TreeList1->TopCount() - 1);
+    EXPECT_EQ(Opcao(novo)->descricao, "ALHO");
+    EXPECT_EQ(Opcao(novo)->level, 1);
+    d.AbreItens(10);
+    d.create_menu();
+    EXPECT_EQ(Nos(*d.TreeList1),
+              (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO", "  2:SECOS", "  2:ALHO",
+                                        "1:EMBALAGEM", "  2:FILME PVC", "1:ALHO"}));
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 10 "
+                  "AND CODIGO_MATERIAL = 6 AND ID_FICHA_TECNICA_ITEM_PAI IS NULL"),
+            1);
+}
+
+// The rows of a component's sheet are shown only: selecting one of them
+// closes "Altera Item" and "Exclui Item", selecting a row of the sheet opens
+// them again.
+TEST_F(FichaTecnicaTest, ARowOfAComponentsSheetClosesChangeAndDelete) {
+  const std::pair<const char*, bool> casos[] = {
+      {"ALHO", false}, {"FILME PVC", true}, {"SAL GROSSO", false}, {"TEMPERO", true}, {"SALMOURA", false}};
+  NaFicha(10, [&](Detalhe& d) {
+    for (const auto& [descricao, daFicha] : casos) {
+      SCOPED_TRACE(descricao);
+      ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, descricao));
+      EXPECT_EQ(d.b_ModificaItem->Enabled(), daFicha);
+      EXPECT_EQ(d.b_ExcluiItem->Enabled(), daFicha);
+    }
+  });
 }
 
 TEST_F(FichaTecnicaTest, SaveAndNewPutsTheNextItemUnderTheSameGroup) {
@@ -565,6 +638,137 @@ TEST_F(FichaTecnicaTest, ThePrintListsItemsInTreeOrderAndEmptiesItsKeysAfterward
   ui::user::Click(*lista.B_Print);
   lib.Server().InjectFault(nullptr);
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO.CLAUSULA_IN"), 0);
+}
+
+//! The page of a PDF rendered by pdftoppm at 144 dots per inch (two pixels a
+//! point) as rows of RGB bytes.
+struct PaginaRenderizada {
+  int largura = 0, altura = 0;
+  std::string rgb;
+  //! The colour at (x, y) points as 0xRRGGBB.
+  uint32_t Cor(double x, double y) const {
+    const int px = static_cast<int>(x * 2), py = static_cast<int>(y * 2);
+    if (px < 0 || py < 0 || px >= largura || py >= altura) return 0xFFFFFFFF;
+    const size_t i = (static_cast<size_t>(py) * largura + px) * 3;
+    return static_cast<uint32_t>(static_cast<unsigned char>(rgb[i])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
+           static_cast<unsigned char>(rgb[i + 2]);
+  }
+};
+
+PaginaRenderizada RenderizaPrimeiraPagina(const std::string& pdf, const std::string& base) {
+  const std::string comando = "pdftoppm -r 144 -f 1 -l 1 -singlefile '" + pdf + "' '" + base + "'";
+  EXPECT_EQ(std::system(comando.c_str()), 0) << comando;
+  std::ifstream in(base + ".ppm", std::ios::binary);
+  std::string magica;
+  int maximo = 0;
+  PaginaRenderizada p;
+  in >> magica >> p.largura >> p.altura >> maximo;
+  in.get();
+  EXPECT_EQ(magica, "P6");
+  p.rgb.resize(static_cast<size_t>(p.largura) * p.altura * 3);
+  in.read(p.rgb.data(), static_cast<std::streamsize>(p.rgb.size()));
+  return p;
+}
+
+//! Whether two colours differ by at most a few steps in each channel.
+bool CoresProximas(uint32_t a, uint32_t b) {
+  for (int desloca : {0, 8, 16})
+    if (std::abs(static_cast<int>((a >> desloca) & 0xFF) - static_cast<int>((b >> desloca) & 0xFF)) > 12)
+      return false;
+  return true;
+}
+
+// Each item of the list's print carries its tree picture: the detail form's
+// tree shows the type's picture by index (component 0, group 1, material 2,
+// other types none) and the print draws that same picture 3 mm per level
+// from the band's left, beside its description 5 mm further, in the preview
+// and in the PDF of the pages shown.
+TEST_F(FichaTecnicaTest, ThePrintShowsEachItemsTreePictureAtItsLevelInThePreviewAndThePdf) {
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, DESCRICAO, "
+      "SEQUENCIA) VALUES (104, 10, 'X', 'SEM TIPO CONHECIDO', 9)");
+  struct Linha {
+    const char* descricao;
+    int nivel;
+    int figura;  // index in the tree's pictures, -1 none
+  };
+  const Linha esperadas[] = {
+      {"200 - TEMPERO", 1, 0},     {"300 - SALMOURA", 2, 0}, {"7 - SAL GROSSO", 3, 2}, {"6 - ALHO", 2, 2},
+      {"EMBALAGEM", 1, 1},         {"5 - FILME PVC", 2, 2},  {"SEM TIPO CONHECIDO", 1, -1},
+  };
+  const double kPontosPorMm = 72 / 25.4, kMargem = 6.35;
+  testsupport::PastaTemporaria pasta;
+  TF_FichaTecnica& lista = Lista();
+  ASSERT_TRUE(lista.MainTable->Locate("ID_FICHA_TECNICA", core::Variant(10)));
+  lista.DBTVFichaTecnicaIMPRIMIRClick(0);
+  std::shared_ptr<print::ReportDocument> documento;
+  script.OnModal("F_Preview", [&](ui::Form& f) { documento = static_cast<TF_Preview&>(f).ppViewer1->Document(); });
+  ui::user::Click(*lista.B_Print);
+  ASSERT_NE(documento, nullptr);
+
+  // The tree's pictures: three different ones, each node showing its type's.
+  const ui::ImageList* imagens = lista.Detalhe->TreeList1->Images;
+  ASSERT_EQ(imagens, lista.Detalhe->ImageList1);
+  ASSERT_EQ(imagens->Count(), 3);
+  EXPECT_NE(imagens->Pixels(0), imagens->Pixels(1));
+  EXPECT_NE(imagens->Pixels(1), imagens->Pixels(2));
+  EXPECT_NE(imagens->Pixels(0), imagens->Pixels(2));
+  for (const Linha& l : esperadas) {
+    const std::string nome = std::string(l.descricao).substr(std::string(l.descricao).find(" - ") == std::string::npos
+                                                                  ? 0
+                                                                  : std::string(l.descricao).find(" - ") + 3);
+    ui::TreeNode* no = No(*lista.Detalhe->TreeList1, nome);
+    ASSERT_NE(no, nullptr) << nome;
+    EXPECT_EQ(no->ImageIndex, l.figura) << nome;
+    EXPECT_EQ(no->SelectedIndex, l.figura) << nome;
+  }
+
+  // The preview: the picture of each item row, where the row's band starts.
+  const print::ReportPage& pagina = documento->Page(0);
+  std::vector<const print::PageItem*> figuras;
+  for (const print::PageItem& i : pagina.Items())
+    if (i.kind == print::PageItem::Kind::Picture && i.component == "ppImageTipo") figuras.push_back(&i);
+  EXPECT_EQ(figuras.size(), 6u);
+  std::vector<std::pair<const Linha*, double>> topos;  // each row and its band's top, in points
+  for (const Linha& l : esperadas) {
+    SCOPED_TRACE(l.descricao);
+    const print::PageItem* texto = nullptr;
+    for (const print::PageItem* t : pagina.ItemsOf("ppDBTextDescricaoItem"))
+      if (t->text == l.descricao) texto = t;
+    ASSERT_NE(texto, nullptr);
+    EXPECT_NEAR(texto->x, (kMargem + 3 * l.nivel + 5) * kPontosPorMm, 0.01);
+    // Deeper levels print their texts a millimetre below the band's top.
+    const double topo = texto->y - (l.nivel == 1 ? 0 : kPontosPorMm);
+    topos.emplace_back(&l, topo);
+    const print::PageItem* figura = nullptr;
+    for (const print::PageItem* f : figuras)
+      if (std::abs(f->y - topo) < 0.01) figura = f;
+    if (l.figura < 0) {
+      EXPECT_EQ(figura, nullptr);
+      continue;
+    }
+    ASSERT_NE(figura, nullptr);
+    EXPECT_NEAR(figura->x, (kMargem + 3 * l.nivel) * kPontosPorMm, 0.01);
+    EXPECT_NEAR(figura->width, 3 * kPontosPorMm, 0.01);
+    EXPECT_NEAR(figura->height, 3 * kPontosPorMm, 0.01);
+    ASSERT_NE(figura->picture, nullptr);
+    EXPECT_EQ(figura->picture->Pixels(), imagens->Pixels(l.figura));
+  }
+
+  // The PDF of the same pages: the centre of each picture's box has its
+  // picture's centre colour; a row without picture stays white there.
+  const std::string pdf = pasta / "lista.pdf";
+  documento->SaveToPdf(pdf);
+  const PaginaRenderizada imagem = RenderizaPrimeiraPagina(pdf, pasta / "pagina");
+  const double lado = 3 * kPontosPorMm;
+  for (const auto& [l, topo] : topos) {
+    SCOPED_TRACE(l->descricao);
+    const double x = (kMargem + 3 * l->nivel) * kPontosPorMm + lado / 2, y = topo + lado / 2;
+    const uint32_t esperada =
+        l->figura < 0 ? 0xFFFFFF : imagens->Pixels(l->figura)[8 * 16 + 8] & 0xFFFFFF;
+    EXPECT_TRUE(CoresProximas(imagem.Cor(x, y), esperada)) << std::hex << imagem.Cor(x, y) << " " << esperada;
+  }
 }
 
 TEST_F(FichaTecnicaTest, ANewSheetGetsItsKeyAsCodeAndIsAFinishedProductWithFactorOne) {

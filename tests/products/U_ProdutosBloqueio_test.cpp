@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "../framework/ExportFiles.h"
 #include "PastaTemporaria.h"
 #include "ProdutosFixture.h"
 #include "platform/core/Env.h"
@@ -24,6 +25,12 @@ std::string Conteudo(const std::string& caminho) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+//! The text of a PDF held in bytes, written to arquivo and read with pdftotext.
+std::string TextoDoPdf(const std::string& bytes, const std::string& arquivo) {
+  std::ofstream(arquivo, std::ios::binary) << bytes;
+  return exportfiles::PdfText(arquivo);
 }
 
 class Bloqueio : public testsupport::ProdutosFixture {
@@ -94,6 +101,15 @@ TEST_F(Bloqueio, ABlockWritesTheHistoryRowTheRevisionAndBothSheets) {
   EXPECT_EQ(pdfP.rfind("%PDF", 0), 0u);
   EXPECT_EQ(pdfF, Conteudo(pasta / "Produto901.pdf"));  // the fiscal sheet, written last
   EXPECT_NE(pdfP, pdfF);
+  // What each attachment holds: the research and development sheet (the
+  // main report with its revision history), the fiscal sheet (its own report).
+  const std::string textoP = TextoDoPdf(pdfP, pasta / "p.pdf");
+  const std::string textoF = TextoDoPdf(pdfF, pasta / "f.pdf");
+  EXPECT_NE(textoP.find("FICHA TÉCNICA DE CORTES"), std::string::npos) << textoP;
+  EXPECT_NE(textoP.find("INCLUSÃO"), std::string::npos) << textoP;
+  EXPECT_EQ(textoP.find("Produtos - Fiscal"), std::string::npos) << textoP;
+  EXPECT_NE(textoF.find("Produtos - Fiscal"), std::string::npos) << textoF;
+  EXPECT_EQ(textoF.find("FICHA TÉCNICA DE CORTES"), std::string::npos) << textoF;
   EXPECT_FALSE(lib.Session().InTransaction());
 
   // The list, reloaded: product 1 blocked, red when not selected.

@@ -110,6 +110,38 @@ TEST_F(Fotos, OnlyAPngByItsContentIsStoredAndADescriptionChangeKeepsIt) {
   });
 }
 
+// A file named ".png" that is not a PNG is refused, named by its content
+// where the content is a known picture, else as no recognised picture.
+TEST_F(Fotos, AFalsePngIsNamedByItsContentOrAsNoRecognisedPicture) {
+  struct Caso {
+    const char* nome;
+    std::string conteudo;
+    const char* mensagem;
+  };
+  const std::string kInicio = "É possível inserir somente imagens com extensão (.PNG). ";
+  const Caso casos[] = {
+      {"gif.png", "GIF89a\x01\0\x01\0", "A imagem selecionada é (.GIF)."},
+      {"bmp.png", "BM\x3a\0\0\0", "A imagem selecionada é (.BMP)."},
+      {"webp.png", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16), "A imagem selecionada é (.WEBP)."},
+      {"texto.png", "apenas texto", "O arquivo selecionado não é uma imagem reconhecida."},
+      {"vazio.png", "", "O arquivo selecionado não é uma imagem reconhecida."},
+  };
+  Detalhe([&](TF_ProdutosDetalhe& d) {
+    PaginaDeFotos(d);
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nome);
+      script.ClearRecords();
+      NovaFoto(d, "PICANHA", Arquivo(c.nome, c.conteudo));
+      ASSERT_EQ(script.Messages().size(), 1u);
+      EXPECT_EQ(script.Messages()[0].text, kInicio + c.mensagem);
+      EXPECT_FALSE(d.alterouImagem);
+      EXPECT_TRUE(d.Q_ImagemFichaTecnica()->FieldByName("NOME_ARQUIVO").IsNull());
+      d.Q_ImagemFichaTecnica()->Cancel();
+    }
+    d.Produto().Cancel();
+  });
+}
+
 // The picture's write fails: neither the new row nor a changed row's new
 // description stays; the error reaches the error form.
 TEST_F(Fotos, APictureThatCannotBeWrittenLeavesNoRowBehind) {

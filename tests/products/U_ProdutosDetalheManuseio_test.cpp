@@ -178,6 +178,28 @@ TEST_F(Manuseio, TheHandlingBoxesOpenTheFieldsTheyGovern) {
   });
 }
 
+// The default dispatch form is fixed while production moves the product
+// automatically by barcode or grouped by lot, and open otherwise.
+TEST_F(Manuseio, TheDefaultDispatchFormIsFixedUnderAutomaticMovementByBarcodeOrLot) {
+  struct CasoForma {
+    const char* movimentacao;
+    const char* forma;
+    bool aberta;
+  };
+  const CasoForma casos[] = {{"A", "C", false}, {"A", "L", false}, {"A", "S", true}, {"M", "L", true}};
+  for (const CasoForma& c : casos) {
+    SCOPED_TRACE(std::string(c.movimentacao) + "/" + c.forma);
+    Produto1(std::string("PERMITE_PEDIDO_SEM_LEITOR = 1, FORMA_EXPEDICAO_PADRAO = 'B', MOVIMENTACAO_PRODUCAO = '") +
+             c.movimentacao + "', FORMA_MOVIMENTACAO = '" + c.forma + "'");
+    if (F_Produtos != nullptr) F_Produtos->Free();  // the list reads the product again
+    Detalhe([&](TF_ProdutosDetalhe& d) {
+      EXPECT_EQ(d.cxDBRadioGroupFormaPadrao->Enabled(), c.aberta);
+      EXPECT_EQ(d.Produto().FieldByName("FORMA_EXPEDICAO_PADRAO").AsString(), "B");
+      d.Produto().Cancel();
+    });
+  }
+}
+
 // Pending approval: the new fields follow the lock; the movement page
 // follows only its own rules.
 TEST_F(Manuseio, PendingApprovalLocksTheNewFieldsButNotTheMovementPage) {

@@ -67,15 +67,61 @@ Entrada EntradaDoCaso(TCasoMovimentacao caso) {
 
 bool Contem(const std::vector<int>& v, int i) { return std::find(v.begin(), v.end(), i) != v.end(); }
 
-// Every row of the table, applied to a product whose receiving is "EL" and
-// dispatch "E2" with the three flags ticked (a start no complementary rule
-// acts on, except the lot case's at show, which opens both boxes): the
-// change rule writes the row's values and zeroes its flags only while the
-// row is edited, and both rules disable exactly the row's controls and items.
-TEST_F(Movimentacao, EachRowOfTheTableIsAppliedAsItStands) {
-  ASSERT_EQ(EfeitosMovimentacao().size(), 16u);
-  for (const TEfeitoMovimentacao& e : EfeitosMovimentacao()) {
-    const bool alteracao = e.regra == TRegraMovimentacao::Alteracao;
+// What each rule does for each classification and movement case, written
+// from the rules as stated (the change rule writes, the show rule only
+// locks): values written while the row is edited, flags zeroed, the groups
+// and boxes or every control locked, the receiving and dispatch items
+// disabled, and the box "Completar dados".
+struct EfeitoEsperado {
+  bool alteracao;
+  bool cco;
+  TCasoMovimentacao caso;
+  const char* recebimento;
+  const char* saida;
+  std::vector<const char*> zerados;
+  bool gruposBloqueados;
+  bool tudoBloqueado;
+  std::vector<int> itensRecebimento;
+  std::vector<int> itensSaida;
+  TCaixaCompletar completar;
+};
+
+const char* const kFlagCompletar = "UTILIZA_ATUALIZACAO_ETQ_RECP";
+const std::vector<const char*> kTresFlagsMov = {"IMPRIMIR_ETIQUETA_PRODUTO", "PALETIZACAO_OBRIGATORIA", kFlagCompletar};
+using CasoMov = TCasoMovimentacao;
+using CaixaMov = TCaixaCompletar;
+
+const EfeitoEsperado kEfeitosEsperados[] = {
+    // change rule, not "CCO"
+    {true, false, CasoMov::CodigoBarras, "EI", "CI", {}, true, false, {4}, {6}, CaixaMov::Livre},
+    {true, false, CasoMov::Lote, "EP", "EP", {kFlagCompletar}, false, false, {3, 4}, {5, 6}, CaixaMov::Bloqueada},
+    {true, false, CasoMov::Simples, "SE", "MA", kTresFlagsMov, false, true, {4}, {6}, CaixaMov::Livre},
+    {true, false, CasoMov::Nenhum, nullptr, nullptr, {}, false, false, {4}, {6}, CaixaMov::Livre},
+    // change rule, "CCO"
+    {true, true, CasoMov::CodigoBarras, "BA", "BA", {}, true, false, {}, {}, CaixaMov::DesmarcadaBloqueada},
+    {true, true, CasoMov::Lote, "EP", "EP", {kFlagCompletar}, false, false, {3, 4}, {5, 6}, CaixaMov::Bloqueada},
+    {true, true, CasoMov::Simples, "BA", "BA", kTresFlagsMov, false, true, {}, {}, CaixaMov::Livre},
+    {true, true, CasoMov::Nenhum, nullptr, nullptr, {}, false, false, {}, {}, CaixaMov::Livre},
+    // show rule, not "CCO"
+    {false, false, CasoMov::CodigoBarras, nullptr, nullptr, {}, true, false, {4}, {6}, CaixaMov::Livre},
+    {false, false, CasoMov::Lote, nullptr, nullptr, {}, false, false, {3, 4}, {5, 6}, CaixaMov::DesmarcadaBloqueada},
+    {false, false, CasoMov::Simples, nullptr, nullptr, {}, false, true, {4}, {6}, CaixaMov::Livre},
+    {false, false, CasoMov::Nenhum, nullptr, nullptr, {}, false, false, {4}, {6}, CaixaMov::Livre},
+    // show rule, "CCO"
+    {false, true, CasoMov::CodigoBarras, nullptr, nullptr, {}, true, false, {}, {}, CaixaMov::DesmarcadaBloqueada},
+    {false, true, CasoMov::Lote, nullptr, nullptr, {}, false, false, {3, 4}, {5, 6}, CaixaMov::Bloqueada},
+    {false, true, CasoMov::Simples, nullptr, nullptr, {}, false, true, {}, {}, CaixaMov::Livre},
+    {false, true, CasoMov::Nenhum, nullptr, nullptr, {}, false, false, {}, {}, CaixaMov::Livre},
+};
+
+// Every case of both rules, applied to a product whose receiving is "EL" and
+// dispatch "E2" with the three flags ticked (a start no rule of the current
+// indices acts on, except the lot case's at show, which opens both boxes):
+// the change rule writes its values and zeroes its flags only while the row
+// is edited, and both rules disable exactly the expected controls and items.
+TEST_F(Movimentacao, EachCaseOfBothRulesHasItsStatedEffects) {
+  for (const EfeitoEsperado& e : kEfeitosEsperados) {
+    const bool alteracao = e.alteracao;
     SCOPED_TRACE(std::string(alteracao ? "change" : "show") + (e.cco ? " CCO " : " other ") +
                  std::to_string(static_cast<int>(e.caso)));
     const Entrada entrada = EntradaDoCaso(e.caso);
@@ -214,22 +260,42 @@ TEST_F(Movimentacao, TheClassificationDecidesThePieceTypeAndTheScale) {
   });
 }
 
-// Showing a product writes no field but through the ticked boxes: a lot
-// product received by lot and dispatched by pallet shows palletization ticked
-// and locked, the other boxes unticked; its forms stay.
-TEST_F(Movimentacao, TheShowWritesNothingButTheBoxesItTicks) {
-  Prepara(false, "A", "L", "EL", "EP", 0);
-  AbreLista();
-  Altera(1, [&](TF_ProdutosDetalhe& d) {
-    EXPECT_EQ(Campo(d, "FORMA_RECEBIMENTO"), "EL");
-    EXPECT_EQ(Campo(d, "REGRA_SAIDA"), "EP");
-    EXPECT_EQ(Campo(d, "PALETIZACAO_OBRIGATORIA"), "1");
-    EXPECT_FALSE(d.cbPaletizacaoObrigatoria->Enabled());
-    EXPECT_FALSE(d.cbImprimirEtiquetaProduto->Enabled());
-    EXPECT_FALSE(d.rgFormaRecebimento->ItemEnabled(3));
-    EXPECT_FALSE(d.rgFormaExpedicao->ItemEnabled(5));
-    d.Produto().Cancel();
-  });
+// Showing a lot product writes no field but through the boxes it ticks and
+// unticks by the current receiving and dispatch; its forms stay. Each case
+// starts with the three flags as given.
+TEST_F(Movimentacao, AtShowALotProductsBoxesFollowItsReceivingAndDispatch) {
+  struct CasoLote {
+    const char* nome;
+    const char *recebimento, *saida;
+    int marcas;
+    const char *paletizacao, *etiqueta;
+    bool paletizacaoAberta, etiquetaAberta;
+  };
+  const CasoLote casos[] = {
+      {"received and dispatched by lot", "EL", "EL", 1, "1", "0", true, false},
+      {"received by lot, dispatched by pallet", "EL", "EP", 0, "1", "0", false, false},
+      {"received by pallet", "EP", "E2", 1, "1", "0", false, false},
+      {"received by lot, dispatched otherwise", "EL", "E2", 1, "1", "1", true, true},
+      {"received without label", "SE", "MA", 1, "0", "0", false, false},
+  };
+  for (const CasoLote& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Prepara(false, "A", "L", c.recebimento, c.saida, c.marcas);
+    AbreLista();
+    Altera(1, [&](TF_ProdutosDetalhe& d) {
+      EXPECT_EQ(Campo(d, "FORMA_RECEBIMENTO"), c.recebimento);
+      EXPECT_EQ(Campo(d, "REGRA_SAIDA"), c.saida);
+      EXPECT_EQ(Campo(d, "PALETIZACAO_OBRIGATORIA"), c.paletizacao);
+      EXPECT_EQ(Campo(d, "IMPRIMIR_ETIQUETA_PRODUTO"), c.etiqueta);
+      EXPECT_EQ(Campo(d, "UTILIZA_ATUALIZACAO_ETQ_RECP"), "0");
+      EXPECT_EQ(d.cbPaletizacaoObrigatoria->Enabled(), c.paletizacaoAberta);
+      EXPECT_EQ(d.cbImprimirEtiquetaProduto->Enabled(), c.etiquetaAberta);
+      EXPECT_FALSE(d.cbCompletarDadosEtqAposRecepcao->Enabled());
+      EXPECT_FALSE(d.rgFormaRecebimento->ItemEnabled(3));
+      EXPECT_FALSE(d.rgFormaExpedicao->ItemEnabled(5));
+      d.Produto().Cancel();
+    });
+  }
 }
 
 }  // namespace

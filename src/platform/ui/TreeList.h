@@ -1,6 +1,7 @@
 // TreeList: a tree view with columns. Each node's text holds its cells
 // separated by the control's separator (";" by default); the header's columns
-// carry captions, widths and alignments. Nodes have image indexes and an
+// carry captions, widths and alignments. Nodes have image indexes into the
+// control's image list (Images, not owned by the tree) and an
 // owned data value (freed with the node), can be added, deleted with their
 // children and moved to be the last child of another node, and are walked in
 // tree order. The selected node raises OnChange; drag and drop uses a hit test
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ImageList.h"
 #include "platform/ui/StdCtrls.h"
 
 namespace ui {
@@ -119,6 +121,8 @@ class TreeList : public Control {
   int Indent = 19;
   int ImageWidth = 16;
   int CharWidth = 7;
+  //! The pictures the nodes' ImageIndex and SelectedIndex name; nullptr for none.
+  ImageList* Images = nullptr;
 
   //! Adds a top-level node after the last one (parent nullptr) or the last child of parent.
   TreeNode* AddChild(TreeNode* parent, const std::string& text);

@@ -7,6 +7,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/ImageList.h"
 #include "support/ScriptedInteraction.h"
 
 namespace {
@@ -93,6 +94,24 @@ TEST_F(TreeListTest, DragAndDropByHitTest) {
   tree->LabelPoint(b, x, y);
   EXPECT_EQ(tree->GetNodeAt(x, y), b);  // collapsed children take no rows
   EXPECT_EQ(tree->GetNodeAt(x, y + 10 * tree->RowHeight), nullptr);
+}
+
+// The tree's image list: pictures of its one size, by index; a picture of
+// another size is refused and leaves the list as it was.
+TEST_F(TreeListTest, TheImageListHoldsPicturesOfItsSizeByIndex) {
+  auto* imagens = ui::New<ui::ImageList>(form, "ImageList1");
+  imagens->Width = imagens->Height = 2;
+  EXPECT_EQ(tree->Images, nullptr);
+  tree->Images = imagens;
+  EXPECT_EQ(imagens->Add({0xFF0000FF, 0, 0, 0xFF0000FF}), 0);
+  EXPECT_EQ(imagens->Add({0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00}), 1);
+  EXPECT_THROW(imagens->Add({0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}), core::Exception);
+  EXPECT_EQ(imagens->Count(), 2);
+  EXPECT_EQ(imagens->Pixels(1)[3], 0xFF00FF00u);
+  EXPECT_THROW(imagens->Pixels(2), core::Exception);
+  EXPECT_THROW(imagens->Pixels(-1), core::Exception);
+  a->ImageIndex = 1;
+  EXPECT_EQ(tree->Images->Pixels(a->ImageIndex)[0], 0xFF00FF00u);
 }
 
 }  // namespace
