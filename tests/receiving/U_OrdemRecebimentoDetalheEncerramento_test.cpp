@@ -262,6 +262,63 @@ TEST_F(Encerramento, UmaFalhaNoMeioNaoDeixaNadaDoEncerramento) {
   EXPECT_EQ(Caixas(), 3);
 }
 
+// The person typed a plate and, without leaving the field, closed the order;
+// the closing fails at its last box, at the header's write or at the commit:
+// the plate is still on the screen and in the header, being edited as before,
+// nothing of the closing is stored, and a later save stores the plate alone.
+TEST_F(Encerramento, UmaFalhaGuardaOQueAPessoaDigitouNoCabecalho) {
+  struct Caso {
+    const char* onde;
+    const char* alvo;
+    int ocorrencia;
+  };
+  const Caso casos[] = {{"a última caixa", "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO", 3},
+                        {"o cabeçalho", "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO", 1},
+                        {"o commit", "COMMIT", 1}};
+  OrdemComCaixas();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.onde);
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET PLACA_VEICULO = 'AAA0A00'");
+    ui_.ClearRecords();
+    ui_.ExpectError("ORA-03113: end-of-file on communication channel");
+    NoDetalhe(1, [&](Detalhe& d) {
+      ASSERT_EQ(d.Cabecalho().State(), data::dsEdit);
+      d.PageControl1->SelectByUser(d.TbSOutrasInformacoes);
+      ui::user::Enter(*d.DBEdt_PlacaVeiculo, "XYZ9A88");
+      int vistas = 0;
+      fx.Server().InjectFault([&](const oradb::StatementProbe& p) {
+        if (std::string(p.sql).find(c.alvo) == std::string::npos) return std::string();
+        return ++vistas == c.ocorrencia ? std::string("ORA-03113: end-of-file on communication channel")
+                                        : std::string();
+      });
+      Clica(d);
+      fx.Server().InjectFault(nullptr);
+      EXPECT_EQ(vistas, c.ocorrencia);
+      EXPECT_EQ(d.DBEdt_PlacaVeiculo->Text(), "XYZ9A88");
+      data::Query& h = d.Cabecalho();
+      EXPECT_EQ(h.State(), data::dsEdit);
+      EXPECT_EQ(h.FieldByName("PLACA_VEICULO").AsString(), "XYZ9A88");
+      EXPECT_TRUE(h.FieldByName("DATA_ENCERRAMENTO").IsNull());
+      EXPECT_TRUE(h.FieldByName("USUARIO_LIBERACAO_RECEPCAO").IsNull());
+      EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger(), 0);
+      EXPECT_FALSE(h.UpdatesPending());
+      EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+      EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Liberar Recepção");
+      EXPECT_EQ(Caixas(), 0);
+      EXPECT_EQ(Logs(), 0);
+      EXPECT_EQ(Valor("SELECT PLACA_VEICULO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "AAA0A00");
+      ui::user::Click(*d.B_Grava);
+    });
+    EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Erro"}));
+    EXPECT_EQ(Caixas(), 0);
+    EXPECT_EQ(Logs(), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE PLACA_VEICULO = 'XYZ9A88' "
+                    "AND DATA_ENCERRAMENTO IS NULL AND USUARIO_ENCERRAMENTO IS NULL AND DATA_LIBERACAO_RECEPCAO IS NULL "
+                    "AND NVL(LIBERADA_RECEPCAO, 0) = 0"),
+              1);
+  }
+}
+
 TEST_F(Encerramento, DesfazerApagaAsCaixasReabreAOrdemEDevolveAEmpresaDaSessao) {
   OrdemComCaixas();
   Encerra();
