@@ -79,7 +79,8 @@ class SpoolJob : public JobWriter {
     CheckOpen();
     const int fd = std::exchange(fd_, -1);
     try {
-      if (::close(fd) != 0) throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + tmp_.string());
+      if (::close(fd) != 0)
+        throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + tmp_.string());
       for (int number = NextNumber(dir_);; ++number) {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%06d", number);
