@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/C_DetailGrid5.h"
 #include "platform/core/Variant.h"
@@ -472,11 +473,28 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void DesfazEncerramento();
   //! One received box per expected box not yet received on the order.
   void GravaItensRecebidos();
-  //! Stamps (encerra) or clears the release and closing, and writes the header as its cache.
+  //! Stamps (encerra) or clears the release and closing, and writes the header
+  //! as its cache (the cache is cleared by the caller once the transaction commits).
   void CarimbaEncerramento(bool encerra);
-  //! After a failed closing or undo: the header's cached changes are given up and
-  //! the header read again; a failure here gives way to the closing's own.
-  void DescartaCarimbos();
+  //! The header as a closing or undo found it.
+  struct CabecalhoAntes {
+    data::DataSetState estado = data::dsBrowse;
+    //! Every field's value, those typed and not yet saved included.
+    std::vector<core::Variant> valores;
+    //! B_LiberarRecepcao's caption.
+    std::string legendaLiberacao;
+  };
+  //! Writes a value still in a header control into its field, then keeps the header.
+  CabecalhoAntes GuardaCabecalho();
+  //! Runs caixas, then the header's stamps (CarimbaEncerramento), in one
+  //! transaction. On a failure the transaction is rolled back, the button
+  //! returns to the caption of the action not done, the header is put back
+  //! as antes and the error is raised again.
+  void CarimbaNaTransacao(bool encerra, const std::function<void()>& caixas);
+  //! After a failed closing or undo: only the stamps are given up; the header
+  //! is back in its state with the values it held, unsaved ones included. A
+  //! failure here gives up the header's changes and yields to the closing's error.
+  void DescartaCarimbos(const CabecalhoAntes& antes);
   void RestauraEmpresa(const core::Variant& empresa);
   //! The label-reading log's insert, kept for the next row.
   std::unique_ptr<data::Query> logLeitura_;

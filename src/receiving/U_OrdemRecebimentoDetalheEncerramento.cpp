@@ -8,11 +8,14 @@
 //
 // Each runs in one transaction: the log rows, the boxes, the deletes and the
 // header stamps are committed together or not at all. On a failure the
-// transaction is rolled back, the header's cached stamps are cancelled and
-// the header is read again from the database, so no later save of the order
-// can record a closing that was rolled back; the error is raised again. The
+// transaction is rolled back and only the stamps are taken back out of the
+// header: it returns to the state and the values the click found, those the
+// person typed and has not saved included, so no later save of the order can
+// record a closing that was rolled back, and nothing typed is lost; the error
+// is raised again. The
 // undo switches the session's company for each box: the company the session
 // had before is set back afterwards, also on a failure.
+#include <functional>
 #include <string>
 
 #include "framework/Consulta.h"
@@ -167,24 +170,34 @@ void TF_OrdemRecebimentoDetalhe::B_EncerrarRecepcaoClick(ui::Component*) {
 void TF_OrdemRecebimentoDetalhe::EncerraRecepcao() {
   if (ui::MessageDlg("Confirma o Encerramento para da Recepção?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
     return;
+  CarimbaNaTransacao(true, [this] { GravaItensRecebidos(); });
+  B_EncerrarRecepcao->SetCaption(kDesfazer);
+  AtualizaOrdemRecebimento();
+}
+
+void TF_OrdemRecebimentoDetalhe::CarimbaNaTransacao(bool encerra, const std::function<void()>& caixas) {
+  const CabecalhoAntes antes = GuardaCabecalho();
   Q_Transacao->Close();
   Q_Transacao->Open();
   data::Database& db = *Q_Transacao->GetDatabase();
   if (!db.InTransaction()) db.StartTransaction();
+  bool carimbando = false;
   try {
-    GravaItensRecebidos();
-    CarimbaEncerramento(true);
+    caixas();
+    carimbando = true;
+    CarimbaEncerramento(encerra);
     db.Commit();
   } catch (...) {
     if (db.InTransaction()) db.Rollback();
     Q_Transacao->Close();
-    B_EncerrarRecepcao->SetCaption(kEncerrar);
-    DescartaCarimbos();
+    B_EncerrarRecepcao->SetCaption(encerra ? kEncerrar : kDesfazer);
+    if (carimbando) DescartaCarimbos(antes);
     throw;
   }
+  // Only now is the header's cache cleared: up to the commit a failure can
+  // still take the stamps back out of it.
+  Cabecalho().CommitUpdates();
   Q_Transacao->Close();
-  B_EncerrarRecepcao->SetCaption(kDesfazer);
-  AtualizaOrdemRecebimento();
 }
 
 void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
@@ -261,7 +274,6 @@ void TF_OrdemRecebimentoDetalhe::CarimbaEncerramento(bool encerra) {
   }
   c.Post();
   c.ApplyUpdates();
-  c.CommitUpdates();
   B_LiberarRecepcao->SetCaption(encerra ? "&Desativar Recepção" : "&Liberar Recepção");
 }
 
@@ -269,34 +281,25 @@ void TF_OrdemRecebimentoDetalhe::DesfazEncerramento() {
   if (ui::MessageDlg("Deseja \"desfazer\" o Encerramento da Recepção?", ui::MsgType::Confirmation, ui::mbYesNo) !=
       ui::mrYes)
     return;
-  const data::Query& c = Cabecalho();
   const core::Variant empresaDaSessao = GetEmpresaAtual();
-  Q_Transacao->Close();
-  Q_Transacao->Open();
-  data::Database& db = *Q_Transacao->GetDatabase();
-  if (!db.InTransaction()) db.StartTransaction();
   try {
-    const std::string tipo = c.FieldByName("TIPO_RECEPCAO").AsString();
-    const double empresa = c.FieldByName("CODIGO_EMPRESA").AsFloat();
-    data::Query& caixas = *Q_Item_Recepcao;
-    for (caixas.First(); !caixas.Eof(); caixas.Next())
-      EstornaItemRecepcao(tipo, caixas.FieldByName("ID_ITEM_RECEPCAO_PRODUTO").Value(), empresa);
-    CarimbaEncerramento(false);
-    db.Commit();
+    CarimbaNaTransacao(false, [this] {
+      const data::Query& c = Cabecalho();
+      const std::string tipo = c.FieldByName("TIPO_RECEPCAO").AsString();
+      const double empresa = c.FieldByName("CODIGO_EMPRESA").AsFloat();
+      data::Query& caixas = *Q_Item_Recepcao;
+      for (caixas.First(); !caixas.Eof(); caixas.Next())
+        EstornaItemRecepcao(tipo, caixas.FieldByName("ID_ITEM_RECEPCAO_PRODUTO").Value(), empresa);
+    });
   } catch (...) {
-    if (db.InTransaction()) db.Rollback();
-    Q_Transacao->Close();
-    B_EncerrarRecepcao->SetCaption(kDesfazer);
     try {
       RestauraEmpresa(empresaDaSessao);
     } catch (...) {
       // The undo's own error is the one to report; the company switch failed with it.
     }
-    DescartaCarimbos();
     throw;
   }
   RestauraEmpresa(empresaDaSessao);
-  Q_Transacao->Close();
   B_EncerrarRecepcao->SetCaption(kEncerrar);
   AtualizaOrdemRecebimento();
 }
@@ -307,14 +310,45 @@ void TF_OrdemRecebimentoDetalhe::RestauraEmpresa(const core::Variant& empresa) {
   q->ExecSQL();
 }
 
-void TF_OrdemRecebimentoDetalhe::DescartaCarimbos() {
+TF_OrdemRecebimentoDetalhe::CabecalhoAntes TF_OrdemRecebimentoDetalhe::GuardaCabecalho() {
+  data::Query& c = Cabecalho();
+  if (c.Editing()) c.UpdateRecord();
+  CabecalhoAntes antes{.estado = c.State(), .valores = {}, .legendaLiberacao = B_LiberarRecepcao->Caption()};
+  for (int i = 0; i < c.FieldCount(); ++i) antes.valores.push_back(c.Fields()[i].Value());
+  return antes;
+}
+
+void TF_OrdemRecebimentoDetalhe::DescartaCarimbos(const CabecalhoAntes& antes) {
   data::Query& c = Cabecalho();
   try {
-    if (c.Editing()) c.Cancel();
-    c.CancelUpdates();
-    AtualizaOrdemRecebimento();
+    // Stamps still in the record go with a cancel, stamps posted into the
+    // cache with a revert of the row; the header then takes up its state again.
+    if (!c.Editing() || c.State() != antes.estado) {
+      if (c.Editing())
+        c.Cancel();
+      else
+        c.RevertRecord();
+      if (antes.estado == data::dsEdit)
+        c.Edit();
+      else if (antes.estado == data::dsInsert)
+        c.Insert();
+    }
+    if (c.Editing()) {
+      for (int i = 0; i < c.FieldCount(); ++i) {
+        data::Field& f = c.Fields()[i];
+        if (!f.Calculated() && !f.ReadOnly() && !(f.Value() == antes.valores[i])) f.SetValue(antes.valores[i]);
+      }
+    }
+    B_LiberarRecepcao->SetCaption(antes.legendaLiberacao);
   } catch (...) {
-    // The closing's own error is the one to report; the header is read again at the next open.
+    // The header could not be put back: its changes are given up, so that no
+    // later save records the stamps. The closing's own error is the one to report.
+    try {
+      if (c.Editing()) c.Cancel();
+      c.CancelUpdates();
+    } catch (...) {
+      // Nothing more can be done here; the header is read again at the next open.
+    }
   }
 }
 

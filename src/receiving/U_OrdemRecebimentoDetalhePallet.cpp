@@ -1,6 +1,7 @@
 #include "receiving/U_OrdemRecebimentoDetalhePallet.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -391,19 +392,28 @@ void TF_OrdemRecebimentoDetalhePallet::ImprimeEtiquetaPallet(const std::string& 
     EnviaImpressora(impressora, etiqueta);
 }
 
+// Open, send and close are three steps, each with its own message. A job
+// whose sending failed is closed by giving it up: a label cut short never
+// reaches the printer.
 void TF_OrdemRecebimentoDetalhePallet::EnviaImpressora(const std::string& impressora, const std::string& texto) {
   print::SetCurrentPrinter(impressora);  // an exact name only; otherwise the current printer stays
-  std::string destino;
+  std::unique_ptr<print::JobWriter> trabalho;
   try {
-    destino = print::ResolvePrinter(impressora);
+    trabalho = print::StartJob(impressora, "Etiqueta Pallet");
   } catch (const std::exception&) {
     throw core::Exception("Problemas ao abrir a porta da impressora !");
   }
   try {
     // The label goes out as one written line, its line break included.
-    print::SendText(destino, texto + "\r\n", "Etiqueta Pallet");
+    trabalho->WriteText(texto + "\r\n");
   } catch (const std::exception&) {
+    trabalho.reset();
     throw core::Exception("Problemas ao enviar dados para a impressora !");
+  }
+  try {
+    trabalho->Close();
+  } catch (const std::exception&) {
+    throw core::Exception("Problemas ao fechar a conexão com a impressora !");
   }
 }
 

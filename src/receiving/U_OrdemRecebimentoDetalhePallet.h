@@ -94,9 +94,11 @@ class TF_OrdemRecebimentoDetalhePallet : public TF_Single_Form5 {
   //! printer failure raise before that pallet's labels are sent.
   void ImprimeEtiquetaPallet(const std::string& idPallet, const std::string& idLayout, const std::string& impressora);
   //! One text job (Windows-1252) to the printer of that exact name, else the
-  //! current one; the named printer becomes the current one. Raises
-  //! "Problemas ao abrir a porta da impressora !" without a printer and
-  //! "Problemas ao enviar dados para a impressora !" when the job is refused.
+  //! current one; the named printer becomes the current one. Each step of the
+  //! job has its message: "Problemas ao abrir a porta da impressora !" when it
+  //! cannot start (no printer), "Problemas ao enviar dados para a impressora !"
+  //! when the text is refused (the job is given up), "Problemas ao fechar a
+  //! conexão com a impressora !" when the printer does not take the finished job.
   void EnviaImpressora(const std::string& impressora, const std::string& texto);
 
   //! The labels of one template for the rows of an open query: per row, every

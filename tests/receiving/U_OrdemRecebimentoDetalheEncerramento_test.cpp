@@ -10,6 +10,7 @@
 
 #include "FechamentoFixture.h"
 #include "platform/oradb/Session.h"
+#include "platform/ui/Keys.h"
 #include "receiving/U_KAVRO_Recebimento.h"
 
 namespace {
@@ -152,6 +153,29 @@ TEST_F(Encerramento, CadaCaixaTomaOPrimeiroDestinoPorDescricaoDoSeuProdutoEDasFo
   }
 }
 
+// The destinations are those of the date on the screen: the person moved the
+// order to tomorrow without saving, so the entry mode's "Alfa" (the stored
+// order is of today) and the undated item's "Antecâmara" give way to the
+// item programmed for tomorrow, "Beta".
+TEST_F(Encerramento, DestinosSaoDosDaDataDaOrdemNaTela) {
+  Ordem(1);
+  CaixaEsperada(fx, 1, 1, "CX001", 20, 1);
+  ItemProgramado(fx, 1, 1, 1, 2, "L", "TRUNC(SYSDATE) + 1");
+  ItemProgramado(fx, 2, 1, 1, 4, "L");
+  FormaEntrada(fx, 1, 1, 1, "L");
+  const std::string amanha = Valor("SELECT TO_CHAR(TRUNC(SYSDATE) + 1, 'DD/MM/YYYY') FROM DUAL").AsString();
+  NoDetalhe(1, [&](Detalhe& d) {
+    ui::user::Enter(*d.DBEdt_DataRecepcao, amanha);
+    ui::user::Key(*d.DBEdt_DataRecepcao, ui::VK_TAB);
+    Clica(d);
+  });
+  EXPECT_EQ(Conta("SELECT ID_DESTINO_RECEPCAO_PRODUTO FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO"), 2);
+  // The closing stored the new date with its stamps.
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE DATA_RECEPCAO = TRUNC(SYSDATE) + 1 "
+                  "AND DATA_ENCERRAMENTO IS NOT NULL"),
+            1);
+}
+
 // A destination of a production order sorts by "OP " and the order's number,
 // not by its own description: the entry mode's "Gama" comes before "OP 9".
 TEST_F(Encerramento, DestinoDeOrdemDeProducaoOrdenaPeloNumeroDaOrdem) {
@@ -186,7 +210,9 @@ TEST_F(Encerramento, NaoNaConfirmacaoNaoFazNada) {
 
 // The expected boxes carry their traceability code: without a company mask
 // the SIF in four digits, the slaughter date (else the production date) as
-// DDMMYY and "ØØØØ"; with a mask, the code the mask formats.
+// DDMMYY and "ØØØØ"; with a mask, the code the mask formats. A box already
+// received with a traced row takes that row's SIF and slaughter date, or the
+// box's when the row has none.
 TEST_F(Encerramento, CaixasEsperadasTrazemOCodigoDeRastreabilidade) {
   struct Caso {
     const char* mascara;
@@ -194,8 +220,12 @@ TEST_F(Encerramento, CaixasEsperadasTrazemOCodigoDeRastreabilidade) {
     const char* codigo;
   };
   for (const Caso c : {Caso{nullptr, "CX001", "0077281126ØØØØ"}, Caso{nullptr, "CX002", "0077011226ØØØØ"},
-                       Caso{"SSSSS-DDMMAAAA", "CX001", "00077-28112026"}}) {
-    SCOPED_TRACE(c.caixa);
+                       Caso{nullptr, "CX003", "0123151126ØØØØ"}, Caso{nullptr, "CX004", "0077281126ØØØØ"},
+                       Caso{"SSSSS-DDMMAAAA", "CX001", "00077-28112026"},
+                       Caso{"SSSSS-DDMMAAAA", "CX003", "00123-15112026"}}) {
+    SCOPED_TRACE(std::string(c.caixa) + (c.mascara ? " com máscara" : ""));
+    fx.Exec("DELETE FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
     fx.Exec("DELETE FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO");
     fx.Exec("UPDATE KAVRO_PCP.PARAMETROS SET MASCARA_CODIGO_RASTREABILIDADE = :1",
@@ -203,6 +233,22 @@ TEST_F(Encerramento, CaixasEsperadasTrazemOCodigoDeRastreabilidade) {
     Ordem(1);
     CaixaEsperada(fx, 1, 1, "CX001", 20, 1);
     CaixaEsperada(fx, 2, 1, "CX002", 20, 1, "DATA_ABATE = NULL");
+    CaixaEsperada(fx, 3, 1, "CX003", 20, 1);
+    CaixaEsperada(fx, 4, 1, "CX004", 20, 1);
+    // CX003 and CX004 were received on the order with a traced row each: the
+    // first slaughtered on 15/11/2026 under SIF 123, the second without SIF or date.
+    fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, SIF, DATA_ABATE, ORIGEM) "
+            "VALUES (1, 1, 1, 123, TO_DATE('15/11/2026', 'DD/MM/YYYY'), 'M')");
+    fx.Exec("INSERT INTO KAVRO_PCP.RECEPCAO_ITEM_RASTREADO (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, ORIGEM) VALUES (2, 1, 1, 'M')");
+    for (int i : {3, 4})
+      fx.Exec("INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+              "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, ID_RECEPCAO_ITEM_RASTREADO) "
+              "VALUES (:1, 1, 1, :2, 1, 20, :3)",
+              {{"1", core::Variant(100 + i)},
+               {"2", core::Variant("CX00" + std::to_string(i))},
+               {"3", core::Variant(i - 2)}});
     NoDetalhe(1, [&](Detalhe& d) {
       Clica(d, ui::MsgButton::No);
       ASSERT_TRUE(d.Q_Item_Recepcao->Locate("NUMERO_CAIXA", core::Variant(std::string(c.caixa))));
@@ -260,6 +306,63 @@ TEST_F(Encerramento, UmaFalhaNoMeioNaoDeixaNadaDoEncerramento) {
   // With the faults gone the same order closes.
   Encerra();
   EXPECT_EQ(Caixas(), 3);
+}
+
+// The person typed a plate and, without leaving the field, closed the order;
+// the closing fails at its last box, at the header's write or at the commit:
+// the plate is still on the screen and in the header, being edited as before,
+// nothing of the closing is stored, and a later save stores the plate alone.
+TEST_F(Encerramento, UmaFalhaGuardaOQueAPessoaDigitouNoCabecalho) {
+  struct Caso {
+    const char* onde;
+    const char* alvo;
+    int ocorrencia;
+  };
+  const Caso casos[] = {{"a última caixa", "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO", 3},
+                        {"o cabeçalho", "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO", 1},
+                        {"o commit", "COMMIT", 1}};
+  OrdemComCaixas();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.onde);
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET PLACA_VEICULO = 'AAA0A00'");
+    ui_.ClearRecords();
+    ui_.ExpectError("ORA-03113: end-of-file on communication channel");
+    NoDetalhe(1, [&](Detalhe& d) {
+      ASSERT_EQ(d.Cabecalho().State(), data::dsEdit);
+      d.PageControl1->SelectByUser(d.TbSOutrasInformacoes);
+      ui::user::Enter(*d.DBEdt_PlacaVeiculo, "XYZ9A88");
+      int vistas = 0;
+      fx.Server().InjectFault([&](const oradb::StatementProbe& p) {
+        if (std::string(p.sql).find(c.alvo) == std::string::npos) return std::string();
+        return ++vistas == c.ocorrencia ? std::string("ORA-03113: end-of-file on communication channel")
+                                        : std::string();
+      });
+      Clica(d);
+      fx.Server().InjectFault(nullptr);
+      EXPECT_EQ(vistas, c.ocorrencia);
+      EXPECT_EQ(d.DBEdt_PlacaVeiculo->Text(), "XYZ9A88");
+      data::Query& h = d.Cabecalho();
+      EXPECT_EQ(h.State(), data::dsEdit);
+      EXPECT_EQ(h.FieldByName("PLACA_VEICULO").AsString(), "XYZ9A88");
+      EXPECT_TRUE(h.FieldByName("DATA_ENCERRAMENTO").IsNull());
+      EXPECT_TRUE(h.FieldByName("USUARIO_LIBERACAO_RECEPCAO").IsNull());
+      EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger(), 0);
+      EXPECT_FALSE(h.UpdatesPending());
+      EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+      EXPECT_EQ(d.B_LiberarRecepcao->Caption(), "&Liberar Recepção");
+      EXPECT_EQ(Caixas(), 0);
+      EXPECT_EQ(Logs(), 0);
+      EXPECT_EQ(Valor("SELECT PLACA_VEICULO FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), "AAA0A00");
+      ui::user::Click(*d.B_Grava);
+    });
+    EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Erro"}));
+    EXPECT_EQ(Caixas(), 0);
+    EXPECT_EQ(Logs(), 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE PLACA_VEICULO = 'XYZ9A88' "
+                    "AND DATA_ENCERRAMENTO IS NULL AND USUARIO_ENCERRAMENTO IS NULL "
+                    "AND DATA_LIBERACAO_RECEPCAO IS NULL AND NVL(LIBERADA_RECEPCAO, 0) = 0"),
+              1);
+  }
 }
 
 TEST_F(Encerramento, DesfazerApagaAsCaixasReabreAOrdemEDevolveAEmpresaDaSessao) {

@@ -380,15 +380,42 @@ TEST_F(Pallets, MarcadoresPreenchidosNumaSoPassada) {
   EXPECT_THROW(DialogoPallet::PreencheEtiquetas("<<A>><<B>>", q), core::Exception);
 }
 
-//! A back end that lists its printers and refuses every job.
-class Recusante : public print::PrinterBackend {
+//! The spool's printers, whose jobs fail at one step: starting, writing or closing.
+class ImpressoraComDefeito : public print::PrinterBackend {
  public:
-  std::string Name() const override { return "recusa"; }
-  std::vector<std::string> PrinterNames() override { return {"Laser"}; }
-  std::string DefaultPrinter() override { return "Laser"; }
-  print::PrintJobResult Submit(const std::string&, const print::PrintJob&) override {
-    throw print::EPrinterError("fila parada");
+  enum Passo { Abrir, Enviar, Fechar };
+  ImpressoraComDefeito(print::PrinterBackend& spool, Passo falha) : spool_(spool), falha_(falha) {}
+  std::string Name() const override { return "com defeito"; }
+  std::vector<std::string> PrinterNames() override { return spool_.PrinterNames(); }
+  std::string DefaultPrinter() override { return spool_.DefaultPrinter(); }
+  print::PrintJobResult Submit(const std::string& printer, const print::PrintJob& job) override {
+    return spool_.Submit(printer, job);
   }
+  std::unique_ptr<print::JobWriter> StartJob(const std::string& printer, const std::string& title,
+                                             const std::string& format) override {
+    if (falha_ == Abrir) throw print::EPrinterError("porta ocupada");
+    return std::make_unique<Trabalho>(spool_.StartJob(printer, title, format), falha_);
+  }
+
+ private:
+  class Trabalho : public print::JobWriter {
+   public:
+    Trabalho(std::unique_ptr<print::JobWriter> spool, Passo falha) : spool_(std::move(spool)), falha_(falha) {}
+    void Write(const std::string& bytes) override {
+      if (falha_ == Enviar) throw print::EPrinterError("cabo solto");
+      spool_->Write(bytes);
+    }
+    print::PrintJobResult Close() override {
+      if (falha_ == Fechar) throw print::EPrinterError("fila parada");
+      return spool_->Close();
+    }
+
+   private:
+    std::unique_ptr<print::JobWriter> spool_;
+    Passo falha_;
+  };
+  print::PrinterBackend& spool_;
+  Passo falha_;
 };
 
 TEST_F(Pallets, ImpressoraPeloNomeExatoSenaoAAtual) {
@@ -399,7 +426,13 @@ TEST_F(Pallets, ImpressoraPeloNomeExatoSenaoAAtual) {
   g->EnviaImpressora("Laser", "^XAÁ^XZ");  // Windows-1252 on the wire
   EXPECT_EQ(Trabalhos("Laser"), (std::vector<std::string>{"^XA\xC1^XZ\r\n"}));
   EXPECT_EQ(print::CurrentPrinter(), "Laser");
+  g->Free();
+}
 
+// Opening, sending and closing the job each fail with their own message, and
+// a job that failed at any step leaves no label on the printer.
+TEST_F(Pallets, CadaPassoDaImpressoraTemSuaMensagem) {
+  DialogoPallet* g = ui::CreateForm<DialogoPallet>(nullptr);
   auto mensagem = [&](const std::string& impressora) {
     try {
       g->EnviaImpressora(impressora, "^XA^XZ");
@@ -408,14 +441,43 @@ TEST_F(Pallets, ImpressoraPeloNomeExatoSenaoAAtual) {
     }
     return std::string("sent");
   };
-  Recusante recusa;
-  print::SetPrinterBackend(&recusa);
-  EXPECT_EQ(mensagem("Laser"), "Problemas ao enviar dados para a impressora !");
+  struct Caso {
+    ImpressoraComDefeito::Passo passo;
+    const char* texto;
+  };
+  for (const Caso c : {Caso{ImpressoraComDefeito::Abrir, "Problemas ao abrir a porta da impressora !"},
+                       Caso{ImpressoraComDefeito::Enviar, "Problemas ao enviar dados para a impressora !"},
+                       Caso{ImpressoraComDefeito::Fechar, "Problemas ao fechar a conexão com a impressora !"}}) {
+    SCOPED_TRACE(c.texto);
+    ImpressoraComDefeito defeito(*backend_, c.passo);
+    print::SetPrinterBackend(&defeito);
+    EXPECT_EQ(mensagem("Laser"), c.texto);
+    print::SetPrinterBackend(backend_.get());
+    EXPECT_TRUE(fs::is_empty(spool_ / "Laser"));
+  }
+  // No printer at all: the job cannot be opened.
   auto vazio = print::MakeSpoolBackend((spool_ / "Laser").string());  // a spool without printers
   print::SetPrinterBackend(vazio.get());
   EXPECT_EQ(mensagem("Laser"), "Problemas ao abrir a porta da impressora !");
   print::SetPrinterBackend(backend_.get());
   g->Free();
+}
+
+// The generation stops at the pallet whose label job the printer did not
+// close; that pallet stays, without a label.
+TEST_F(Pallets, TrabalhoQueNaoFechaParaAGeracaoNaquelePallet) {
+  ImpressoraComDefeito defeito(*backend_, ImpressoraComDefeito::Fechar);
+  NoDialogo([&](DialogoPallet& g) {
+    print::SetPrinterBackend(&defeito);
+    Pede(g, 0, 2);
+    Gera(g);
+    print::SetPrinterBackend(backend_.get());
+  });
+  EXPECT_EQ(Textos(), (std::vector<std::string>{"Deseja gerar os pallets para os produtos selecionados?",
+                                                "Erro Problemas ao fechar a conexão com a impressora !"}));
+  EXPECT_EQ(ui_.Messages()[1].type, ui::MsgType::Error);
+  EXPECT_EQ(Pallets_(), 1);
+  EXPECT_TRUE(fs::is_empty(spool_ / "Laser"));
 }
 
 // --- The header's pallet type ------------------------------------------------------------------------------

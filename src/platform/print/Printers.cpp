@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/Env.h"
 #include "platform/core/Text.h"
@@ -26,6 +27,9 @@ const char* const kSpoolSetting = "PATCHES_PRINTER_SPOOL";
 const char* const kDefaultSetting = "PATCHES_PRINTER_DEFAULT";
 
 std::string JobTitle(const std::string& title) { return title.empty() ? "Documento" : title; }
+
+// Printers take text in Windows-1252; characters it lacks become '?'.
+std::string PrinterText(const std::string& text) { return core::Utf8ToCp1252(text); }
 
 // A job title becomes part of a file name: keep it to plain letters, digits and a few marks.
 std::string SafeFilePart(const std::string& title) {
@@ -49,6 +53,79 @@ void WriteAll(int fd, const std::string& bytes, const std::string& path) {
     done += static_cast<size_t>(n);
   }
 }
+
+// A spool job: the bytes go to a temporary file in the printer's folder from
+// the start; closing links it to its final name, so whoever reads the spool
+// never sees half a job, and two writers never take the same number.
+class SpoolJob : public JobWriter {
+ public:
+  SpoolJob(fs::path dir, std::string printer, std::string suffix)
+      : dir_(std::move(dir)), printer_(std::move(printer)), suffix_(std::move(suffix)) {
+    static std::atomic<unsigned> counter{0};
+    tmp_ = dir_ / (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0)
+      throw EPrinterError("Não foi possível criar o trabalho de impressão em " + dir_.string() + ": " +
+                          std::strerror(errno));
+  }
+  ~SpoolJob() override { Abandon(); }
+
+  void Write(const std::string& bytes) override {
+    CheckOpen();
+    WriteAll(fd_, bytes, tmp_.string());
+  }
+
+  PrintJobResult Close() override {
+    CheckOpen();
+    const int fd = std::exchange(fd_, -1);
+    try {
+      if (::close(fd) != 0)
+        throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + tmp_.string());
+      for (int number = NextNumber(dir_);; ++number) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%06d", number);
+        fs::path final = dir_ / (buf + suffix_);
+        if (::link(tmp_.c_str(), final.c_str()) == 0) {
+          ::unlink(tmp_.c_str());
+          return {printer_, final.string()};
+        }
+        if (errno != EEXIST)
+          throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + final.string() + ": " +
+                              std::strerror(errno));
+      }
+    } catch (...) {
+      ::unlink(tmp_.c_str());
+      throw;
+    }
+  }
+
+ private:
+  void CheckOpen() const {
+    if (fd_ < 0) throw EPrinterError("O trabalho de impressão já foi encerrado.");
+  }
+  void Abandon() noexcept {
+    if (fd_ < 0) return;
+    ::close(std::exchange(fd_, -1));
+    ::unlink(tmp_.c_str());
+  }
+  static int NextNumber(const fs::path& dir) {
+    int highest = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
+      std::string name = entry.path().filename().string();
+      if (name.size() > 6 &&
+          std::all_of(name.begin(), name.begin() + 6, [](unsigned char c) { return std::isdigit(c) != 0; }))
+        highest = std::max(highest, std::stoi(name.substr(0, 6)));
+    }
+    return highest + 1;
+  }
+
+  fs::path dir_;
+  std::string printer_;
+  std::string suffix_;
+  fs::path tmp_;
+  int fd_ = -1;
+};
 
 class SpoolBackend : public PrinterBackend {
  public:
@@ -75,63 +152,76 @@ class SpoolBackend : public PrinterBackend {
   }
 
   PrintJobResult Submit(const std::string& printer, const PrintJob& job) override {
+    auto writer = StartJob(printer, job.title, job.format);
+    for (int i = 0; i < std::max(1, job.copies); ++i) writer->Write(job.data);
+    return writer->Close();
+  }
+
+  std::unique_ptr<JobWriter> StartJob(const std::string& printer, const std::string& title,
+                                      const std::string& format) override {
     // Only a printer the folder lists: "..", "." or a path must never let a
     // job land outside its printer's subfolder.
     const std::vector<std::string> names = PrinterNames();
     if (std::find(names.begin(), names.end(), printer) == names.end())
       throw EPrinterError("Impressora não encontrada: " + printer);
-    fs::path dir = fs::path(folder_) / printer;
-
-    // The job is written under a temporary name and linked to its final name,
-    // so whoever reads the spool never sees half a job, and two writers never
-    // take the same number.
-    static std::atomic<unsigned> counter{0};
-    fs::path tmp = dir / (".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw EPrinterError("Não foi possível criar o trabalho de impressão em " + dir.string() + ": " +
-                                    std::strerror(errno));
-    try {
-      for (int i = 0; i < std::max(1, job.copies); ++i) WriteAll(fd, job.data, tmp.string());
-      if (::close(fd) != 0) {
-        fd = -1;
-        throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + tmp.string());
-      }
-      fd = -1;
-      std::string suffix =
-          "-" + SafeFilePart(JobTitle(job.title)) + (job.format == "application/pdf" ? ".pdf" : ".prn");
-      for (int number = NextNumber(dir);; ++number) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%06d", number);
-        fs::path final = dir / (buf + suffix);
-        if (::link(tmp.c_str(), final.c_str()) == 0) {
-          ::unlink(tmp.c_str());
-          return {printer, final.string()};
-        }
-        if (errno != EEXIST)
-          throw EPrinterError("Não foi possível gravar o trabalho de impressão em " + final.string() + ": " +
-                              std::strerror(errno));
-      }
-    } catch (...) {
-      if (fd >= 0) ::close(fd);
-      ::unlink(tmp.c_str());
-      throw;
-    }
+    return std::make_unique<SpoolJob>(fs::path(folder_) / printer, printer,
+                                      "-" + SafeFilePart(JobTitle(title)) +
+                                          (format == "application/pdf" ? ".pdf" : ".prn"));
   }
 
  private:
-  static int NextNumber(const fs::path& dir) {
-    int highest = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec)) {
-      std::string name = entry.path().filename().string();
-      if (name.size() > 6 &&
-          std::all_of(name.begin(), name.begin() + 6, [](unsigned char c) { return std::isdigit(c) != 0; }))
-        highest = std::max(highest, std::stoi(name.substr(0, 6)));
-    }
-    return highest + 1;
+  std::string folder_;
+};
+
+// A CUPS job: created and its document started at once, the bytes sent as
+// they come, the document finished on Close; a failed or abandoned job is cancelled.
+class CupsJob : public JobWriter {
+ public:
+  CupsJob(std::string printer, const std::string& title, const std::string& format, int copies)
+      : printer_(std::move(printer)) {
+    cups_option_t* options = nullptr;
+    int nopt = 0;
+    std::string copiesText = std::to_string(std::max(1, copies));
+    nopt = cupsAddOption("copies", copiesText.c_str(), nopt, &options);
+    std::string name = JobTitle(title);
+    id_ = cupsCreateJob(CUPS_HTTP_DEFAULT, printer_.c_str(), name.c_str(), nopt, options);
+    cupsFreeOptions(nopt, options);
+    if (id_ == 0) throw Refused();
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer_.c_str(), id_, name.c_str(),
+                          format.empty() ? CUPS_FORMAT_RAW : format.c_str(), 1) != HTTP_STATUS_CONTINUE)
+      Fail();
+  }
+  ~CupsJob() override {
+    if (id_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, printer_.c_str(), id_, 0);
   }
 
-  std::string folder_;
+  void Write(const std::string& bytes) override {
+    CheckOpen();
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.data(), bytes.size()) != HTTP_STATUS_CONTINUE) Fail();
+  }
+
+  PrintJobResult Close() override {
+    CheckOpen();
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, printer_.c_str()) != IPP_STATUS_OK) Fail();
+    return {printer_, std::to_string(std::exchange(id_, 0))};
+  }
+
+ private:
+  EPrinterError Refused() const {
+    return EPrinterError("A impressora " + printer_ + " recusou o trabalho: " + cupsLastErrorString());
+  }
+  // The job is cancelled and over.
+  [[noreturn]] void Fail() {
+    EPrinterError error = Refused();
+    cupsCancelJob2(CUPS_HTTP_DEFAULT, printer_.c_str(), std::exchange(id_, 0), 0);
+    throw error;
+  }
+  void CheckOpen() const {
+    if (id_ == 0) throw EPrinterError("O trabalho de impressão já foi encerrado.");
+  }
+
+  std::string printer_;
+  int id_ = 0;
 };
 
 class CupsBackend : public PrinterBackend {
@@ -159,25 +249,42 @@ class CupsBackend : public PrinterBackend {
   }
 
   PrintJobResult Submit(const std::string& printer, const PrintJob& job) override {
-    cups_option_t* options = nullptr;
-    int nopt = 0;
-    std::string copies = std::to_string(std::max(1, job.copies));
-    nopt = cupsAddOption("copies", copies.c_str(), nopt, &options);
-    std::string title = JobTitle(job.title);
-    int id = cupsCreateJob(CUPS_HTTP_DEFAULT, printer.c_str(), title.c_str(), nopt, options);
-    cupsFreeOptions(nopt, options);
-    if (id == 0) throw EPrinterError("A impressora " + printer + " recusou o trabalho: " + cupsLastErrorString());
-    if (cupsStartDocument(CUPS_HTTP_DEFAULT, printer.c_str(), id, title.c_str(),
-                          job.format.empty() ? CUPS_FORMAT_RAW : job.format.c_str(), 1) !=
-            HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(CUPS_HTTP_DEFAULT, job.data.data(), job.data.size()) != HTTP_STATUS_CONTINUE ||
-        cupsFinishDocument(CUPS_HTTP_DEFAULT, printer.c_str()) != IPP_STATUS_OK) {
-      std::string why = cupsLastErrorString();
-      cupsCancelJob2(CUPS_HTTP_DEFAULT, printer.c_str(), id, 0);
-      throw EPrinterError("A impressora " + printer + " recusou o trabalho: " + why);
-    }
-    return {printer, std::to_string(id)};
+    CupsJob writer(printer, job.title, job.format, job.copies);
+    writer.Write(job.data);
+    return writer.Close();
   }
+
+  std::unique_ptr<JobWriter> StartJob(const std::string& printer, const std::string& title,
+                                      const std::string& format) override {
+    return std::make_unique<CupsJob>(printer, title, format, 1);
+  }
+};
+
+// The default way of a back end that takes whole jobs only: the bytes are
+// kept and submitted on Close.
+class WholeJob : public JobWriter {
+ public:
+  WholeJob(PrinterBackend& backend, std::string printer, PrintJob job)
+      : backend_(backend), printer_(std::move(printer)), job_(std::move(job)) {}
+
+  void Write(const std::string& bytes) override {
+    CheckOpen();
+    job_.data += bytes;
+  }
+  PrintJobResult Close() override {
+    CheckOpen();
+    closed_ = true;
+    return backend_.Submit(printer_, job_);
+  }
+
+ private:
+  void CheckOpen() const {
+    if (closed_) throw EPrinterError("O trabalho de impressão já foi encerrado.");
+  }
+  PrinterBackend& backend_;
+  std::string printer_;
+  PrintJob job_;
+  bool closed_ = false;
 };
 
 std::mutex g_mutex;
@@ -191,6 +298,16 @@ std::map<std::string, std::unique_ptr<PrinterBackend>>& ChosenBackends() {
 std::string g_current;
 
 }  // namespace
+
+void JobWriter::WriteText(const std::string& text) { Write(PrinterText(text)); }
+
+std::unique_ptr<JobWriter> PrinterBackend::StartJob(const std::string& printer, const std::string& title,
+                                                    const std::string& format) {
+  PrintJob job;
+  job.title = title;
+  job.format = format;
+  return std::make_unique<WholeJob>(*this, printer, std::move(job));
+}
 
 std::unique_ptr<PrinterBackend> MakeSpoolBackend(const std::string& folder) {
   return std::make_unique<SpoolBackend>(folder);
@@ -262,7 +379,12 @@ PrintJobResult SendRaw(const std::string& printer, const std::string& bytes, con
 }
 
 PrintJobResult SendText(const std::string& printer, const std::string& text, const std::string& title, int copies) {
-  return SendRaw(printer, core::Utf8ToCp1252(text), title, copies);
+  return SendRaw(printer, PrinterText(text), title, copies);
+}
+
+std::unique_ptr<JobWriter> StartJob(const std::string& printer, const std::string& title, const std::string& format) {
+  std::string target = ResolvePrinter(printer);
+  return CurrentPrinterBackend().StartJob(target, title, format);
 }
 
 }  // namespace print

@@ -1,5 +1,7 @@
 // Printers: the list of installed printers, the default and current printer,
-// and print jobs of text or raw bytes sent to a printer chosen by exact name.
+// and print jobs of text or raw bytes sent to a printer chosen by exact name,
+// whole (SendJob, SendRaw, SendText) or in steps (StartJob: start, write,
+// close, each step with its own failure).
 //
 // Two back ends stand behind one seam (PrinterBackend): a spool folder, used
 // when the setting PATCHES_PRINTER_SPOOL (read through core::CurrentEnv())
@@ -37,6 +39,22 @@ struct PrintJobResult {
   std::string jobId;    //!< the back end's id (the spool file's path, or the CUPS job number)
 };
 
+//! A job handed over in steps: started (the job opens on its printer),
+//! written any number of times, closed (the job ends and the printer takes
+//! it). A job destroyed before Close is abandoned: the printer gets nothing of
+//! it. After Close, printed or not, the job is over.
+class JobWriter {
+ public:
+  virtual ~JobWriter() = default;
+  //! Adds bytes to the job. Throws EPrinterError (also after Close).
+  virtual void Write(const std::string& bytes) = 0;
+  //! Adds UTF-8 text converted to Windows-1252, as SendText does.
+  void WriteText(const std::string& text);
+  //! Ends the job and hands it to the printer. Throws EPrinterError when the
+  //! printer does not take it (nothing is printed then) or the job is already over.
+  virtual PrintJobResult Close() = 0;
+};
+
 //! A place print jobs go to. Implementations report failures as EPrinterError.
 class PrinterBackend {
  public:
@@ -49,11 +67,18 @@ class PrinterBackend {
   virtual std::string DefaultPrinter() = 0;
   //! Sends job to printer (an exact name from PrinterNames).
   virtual PrintJobResult Submit(const std::string& printer, const PrintJob& job) = 0;
+  //! Starts a job on printer (an exact name from PrinterNames) whose bytes
+  //! come in writes (format as in PrintJob). The default keeps the bytes and
+  //! submits them as one job on Close, so only Close can fail.
+  virtual std::unique_ptr<JobWriter> StartJob(const std::string& printer, const std::string& title,
+                                              const std::string& format);
 };
 
 //! Spool folder back end: every subfolder of folder is a printer; a job lands
 //! as one new file <folder>/<printer>/<number>-<title>.prn (.pdf for a PDF
-//! job) holding exactly the bytes sent, repeated once per copy (written to a temporary name first, then renamed). The default
+//! job) holding exactly the bytes sent, repeated once per copy. A job is
+//! written under a temporary name in the printer's folder from its start and
+//! linked to its final name when it closes; an abandoned job leaves nothing. The default
 //! printer is the one named by PATCHES_PRINTER_DEFAULT when that subfolder
 //! exists, else the first printer in name order.
 std::unique_ptr<PrinterBackend> MakeSpoolBackend(const std::string& folder);
@@ -90,5 +115,9 @@ PrintJobResult SendRaw(const std::string& printer, const std::string& bytes, con
 //! Sends UTF-8 text converted to Windows-1252 (characters it lacks become '?'), as printers take it.
 PrintJobResult SendText(const std::string& printer, const std::string& text, const std::string& title = "",
                         int copies = 1);
+//! Starts a job in steps on the printer named printer (see ResolvePrinter).
+//! Throws EPrinterError when there is no printer or the back end cannot start the job.
+std::unique_ptr<JobWriter> StartJob(const std::string& printer, const std::string& title = "",
+                                    const std::string& format = "");
 
 }  // namespace print

@@ -157,5 +157,69 @@ TEST_F(PrintersTest, CopiesRepeatTheBytesInOneJob) {
   EXPECT_EQ(jobs.begin()->first.find('/'), std::string::npos);
 }
 
+// A job in steps: nothing is printed until it closes, an abandoned job
+// leaves nothing behind, and a closing the printer cannot take is an error.
+TEST_F(PrintersTest, JobInStepsLandsOnlyWhenClosed) {
+  AddPrinters({"Laser", "Zebra"});
+  auto job = StartJob("Zebra", "Etiqueta");
+  job->Write("^XA");
+  job->WriteText("Ação^XZ");
+  for (auto& e : fs::directory_iterator(spool_ / "Zebra"))
+    EXPECT_EQ(e.path().filename().string().rfind(".tmp-", 0), 0u) << "only the job being written";
+  EXPECT_EQ(job->Close().printer, "Zebra");
+  EXPECT_EQ(Jobs("Zebra"), (std::map<std::string, std::string>{{"000001-Etiqueta.prn", "^XAA\xe7\xe3o^XZ"}}));
+  EXPECT_THROW(job->Write("x"), EPrinterError);
+  EXPECT_THROW(job->Close(), EPrinterError);
+
+  // Given up before closing: nothing lands, nothing is left.
+  StartJob("Laser")->Write("meio trabalho");
+  EXPECT_TRUE(fs::is_empty(spool_ / "Laser"));
+
+  // The printer's folder went away while the job was written: the close fails.
+  auto lost = StartJob("Laser");
+  lost->Write("x");
+  fs::remove_all(spool_ / "Laser");
+  EXPECT_THROW(lost->Close(), EPrinterError);
+  EXPECT_EQ(PrinterList(), std::vector<std::string>{"Zebra"});
+  EXPECT_EQ(Jobs("Zebra").size(), 1u);
+
+  // No printer at all: the job cannot start.
+  fs::remove_all(spool_ / "Zebra");
+  EXPECT_THROW(StartJob("Zebra"), EPrinterError);
+}
+
+// A back end that takes whole jobs only gets the bytes written in steps as one
+// job when it closes; its refusal is the close's failure.
+TEST_F(PrintersTest, WholeJobBackEndTakesTheStepsAsOneJobOnClose) {
+  class Whole : public PrinterBackend {
+   public:
+    std::string Name() const override { return "whole"; }
+    std::vector<std::string> PrinterNames() override { return {"Laser"}; }
+    std::string DefaultPrinter() override { return "Laser"; }
+    PrintJobResult Submit(const std::string& printer, const PrintJob& job) override {
+      if (refuse) throw EPrinterError("fila parada");
+      jobs.push_back(job);
+      return {printer, std::to_string(jobs.size())};
+    }
+    bool refuse = false;
+    std::vector<PrintJob> jobs;
+  } whole;
+  SetPrinterBackend(&whole);
+  auto job = StartJob("Laser", "Rel", "application/pdf");
+  job->Write("a");
+  job->Write("b");
+  EXPECT_TRUE(whole.jobs.empty());
+  EXPECT_EQ(job->Close().jobId, "1");
+  ASSERT_EQ(whole.jobs.size(), 1u);
+  EXPECT_EQ(whole.jobs[0].data, "ab");
+  EXPECT_EQ(whole.jobs[0].title, "Rel");
+  EXPECT_EQ(whole.jobs[0].format, "application/pdf");
+  whole.refuse = true;
+  auto refused = StartJob("Laser");
+  refused->Write("c");
+  EXPECT_THROW(refused->Close(), EPrinterError);
+  SetPrinterBackend(nullptr);
+}
+
 }  // namespace
 }  // namespace print
