@@ -1,5 +1,7 @@
 #include "hostforms/U_CertificadoInspecao.h"
 
+#include "framework/Consulta.h"
+
 TF_CertificadoInspecao* F_CertificadoInspecao = nullptr;
 
 namespace {
@@ -79,11 +81,18 @@ ui::CheckBox* Caixa(ui::Component* dono, const char* nome, const char* rotulo, b
   return c;
 }
 
-std::unique_ptr<data::Query> Consulta(const std::string& sql) {
-  auto q = std::make_unique<data::Query>();
-  q->SQL().SetText(sql);
-  return q;
+// Memo1 as the form description draws it: 450 pixels wide, in Courier New
+// at the controls' 8 points. Courier New advances every character by
+// 1229/2048 of the em; at 96 pixels an inch an em of 8 points is 10.67
+// pixels, so a character takes 6.4 pixels and the memo shows 70 a line.
+constexpr int kLarguraMemo1 = 450;
+constexpr int kPontosMemo1 = 8;
+
+//! Characters of Courier New at pontos points that fit in pixels.
+constexpr int CaracteresCourierNew(int pixels, int pontos) {
+  return static_cast<int>(pixels * 72.0 * 2048 / (pontos * 96.0 * 1229));
 }
+static_assert(CaracteresCourierNew(kLarguraMemo1, kPontosMemo1) == 70);
 
 }  // namespace
 
@@ -91,24 +100,33 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   SetName("F_CertificadoInspecao");
   SetCaption("Certificado de Inspeção");
 
-  Q_Relatorio = Consulta(std::string(kSelectRelatorio) + " ORDER BY NOTA.NOTA_SAIDA, PROD.CODIGO_PRODUTO");
-  Q_RelatorioFrig = Consulta(std::string(kSelectRelatorio) + " ORDER BY DESCRICAO, NOTA.NOTA_SAIDA");
-  Q_RelatorioQuibra =
-      Consulta(std::string(kSelectRelatorio) + " ORDER BY PED.SEQUENCIAL_PEDIDO, PROD.CODIGO_PRODUTO");
+  // The register kit's queries on "Data_Base", unnamed: a missing column
+  // reads "Field 'X' not found", as the layouts report it.
+  using cadastro::Consulta;
+  Q_Relatorio =
+      Consulta({}, std::string(kSelectRelatorio) + " ORDER BY NOTA.NOTA_SAIDA, PROD.CODIGO_PRODUTO");
+  Q_RelatorioFrig =
+      Consulta({}, std::string(kSelectRelatorio) + " ORDER BY DESCRICAO, NOTA.NOTA_SAIDA");
+  Q_RelatorioQuibra = Consulta({},
+                               std::string(kSelectRelatorio) + " ORDER BY PED.SEQUENCIAL_PEDIDO, PROD.CODIGO_PRODUTO");
   Q_Empresa = Consulta(
+      {},
       "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME_EMPRESA, CIDADE || ' - ' || UF CIDADE, SIF\n"
       "  FROM KAVRO_FIS.EMPRESA\n"
       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   Q_Pedidos = Consulta(
+      {},
       "SELECT SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, NOME_CLIENTE, CIDADE_CLIENTE, OBSERVACAO_CERTIFICADO\n"
       "  FROM KAVRO_VEN.V_PEDIDO\n"
       " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\n"
       " ORDER BY SEQUENCIAL_PEDIDO");
   Q_Verifica_Imprime_Dados = Consulta(
+      {},
       "SELECT NVL(IMPRIME_DADOS_CERTIFICADO, 0) IMPRIME_DADOS_CERTIFICADO, NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA\n"
       "  FROM KAVRO_VEN.PARAMETROS\n"
       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   Q_SIF = Consulta(
+      {},
       "SELECT DISTINCT LE.CODIGO_SIF SIF\n"
       "  FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
       "     , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
@@ -165,7 +183,11 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   EdtSIF = Edicao(this, "EdtSIF");
   edObsGeral = Edicao(this, "edObsGeral", "", ui::EditCharCase::ecUpperCase);
   Memo1 = Componente<ui::Memo>(this, "Memo1");
+  Memo1->SetWidth(kLarguraMemo1);
+  Memo1->FontRef().Name = "Courier New";
+  Memo1->FontRef().Size = kPontosMemo1;
   Memo1->SetWordWrap(true);
+  Memo1->SetWrapWidth(CaracteresCourierNew(kLarguraMemo1, kPontosMemo1));
   DBMemo1 = Componente<ui::DBMemo>(this, "DBMemo1");
   DBMemo1->SetDataSource(DS_Pedidos);
   DBMemo1->SetDataField("OBSERVACAO_CERTIFICADO");
