@@ -82,17 +82,16 @@ ui::CheckBox* Caixa(ui::Component* dono, const char* nome, const char* rotulo, b
 }
 
 // Memo1 as the form description draws it: 450 pixels wide, in Courier New
-// at the controls' 8 points. Courier New advances every character by
-// 1229/2048 of the em; at 96 pixels an inch an em of 8 points is 10.67
-// pixels, so a character takes 6.4 pixels and the memo shows 70 a line.
-constexpr int kLarguraMemo1 = 450;
+// at the controls' 8 points. In the report layer's measure a pixel is 0.75
+// point and Courier New at 8 points advances 5 points a character (0.6 of
+// the em, in whole units), so the 337.5 points of the memo show 67
+// characters a line.
+constexpr int kLarguraMemo1 = 450;  // pixels
 constexpr int kPontosMemo1 = 8;
-
-//! Characters of Courier New at pontos points that fit in pixels.
-constexpr int CaracteresCourierNew(int pixels, int pontos) {
-  return static_cast<int>(pixels * 72.0 * 2048 / (pontos * 96.0 * 1229));
-}
-static_assert(CaracteresCourierNew(kLarguraMemo1, kPontosMemo1) == 70);
+constexpr double kPontosPorPixel = 72.0 / 96.0;
+constexpr int kAvancoCourierNew = 5;  // points a character at kPontosMemo1
+constexpr int kCaracteresMemo1 = static_cast<int>(kLarguraMemo1 * kPontosPorPixel / kAvancoCourierNew);
+static_assert(kCaracteresMemo1 == 67);
 
 }  // namespace
 
@@ -187,7 +186,7 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   Memo1->FontRef().Name = "Courier New";
   Memo1->FontRef().Size = kPontosMemo1;
   Memo1->SetWordWrap(true);
-  Memo1->SetWrapWidth(CaracteresCourierNew(kLarguraMemo1, kPontosMemo1));
+  Memo1->SetWrapWidth(kCaracteresMemo1);
   DBMemo1 = Componente<ui::DBMemo>(this, "DBMemo1");
   DBMemo1->SetDataSource(DS_Pedidos);
   DBMemo1->SetDataField("OBSERVACAO_CERTIFICADO");
