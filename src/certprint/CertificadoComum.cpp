@@ -106,9 +106,12 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
   return ref;
 }
 
-core::TDateTime DataOuHoje(const data::Field& campo) { return campo.IsNull() ? Hoje() : campo.AsDateTime(); }
+core::TDateTime DataOuHoje(const data::Field& campo) {
+  return campo.IsNull() ? Hoje() : campo.AsDateTime();
+}
 
-core::TDateTime DataEmissao(const TF_CertificadoInspecao& form, const std::function<core::TDateTime()>& senao) {
+core::TDateTime DataEmissao(const TF_CertificadoInspecao& form,
+                            const std::function<core::TDateTime()>& senao) {
   const core::TDateTime digitada = form.edit_data_emissao->Date();
   return digitada > 0 ? digitada : senao();
 }

@@ -71,7 +71,8 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
 core::TDateTime DataOuHoje(const data::Field& campo);
 //! The emission date: edit_data_emissao when its date is above 0, else
 //! senao() (run only then: it may read the database).
-core::TDateTime DataEmissao(const TF_CertificadoInspecao& form, const std::function<core::TDateTime()>& senao);
+core::TDateTime DataEmissao(const TF_CertificadoInspecao& form,
+                            const std::function<core::TDateTime()>& senao);
 //! DataEmissao falling back to DATA_EMISSAO of the report's current row (DataOuHoje).
 core::TDateTime DataEmissaoDaLinha(TF_CertificadoInspecao& form);
 
@@ -91,7 +92,7 @@ std::string SobreposicaoOuColuna(TF_CertificadoInspecao& form, const ui::CustomE
 std::string Notas(TF_CertificadoInspecao& form);
 //! edit_consignatario when not empty (untrimmed); else "DIVERSOS" when imprimeDiversos; else semDiversos.
 std::string Consignatario(TF_CertificadoInspecao& form, const std::string& semDiversos);
-//! edit_destino when not empty (untrimmed); else "DIVERSOS" when imprimeDiversos; else DESTINO of the current row.
+//! edit_destino when not empty (untrimmed); else "DIVERSOS" when imprimeDiversos; else the row's DESTINO.
 std::string Destino(TF_CertificadoInspecao& form);
 //! The transfer-tab edit when CheckBox2 is checked, else the row's coluna.
 std::string Transferencia(TF_CertificadoInspecao& form, const ui::Edit& edit, const std::string& coluna);

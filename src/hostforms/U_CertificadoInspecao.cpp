@@ -104,36 +104,33 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   using cadastro::Consulta;
   Q_Relatorio =
       Consulta({}, std::string(kSelectRelatorio) + " ORDER BY NOTA.NOTA_SAIDA, PROD.CODIGO_PRODUTO");
-  Q_RelatorioFrig =
-      Consulta({}, std::string(kSelectRelatorio) + " ORDER BY DESCRICAO, NOTA.NOTA_SAIDA");
-  Q_RelatorioQuibra = Consulta({},
-                               std::string(kSelectRelatorio) + " ORDER BY PED.SEQUENCIAL_PEDIDO, PROD.CODIGO_PRODUTO");
-  Q_Empresa = Consulta(
-      {},
-      "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME_EMPRESA, CIDADE || ' - ' || UF CIDADE, SIF\n"
-      "  FROM KAVRO_FIS.EMPRESA\n"
-      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  Q_RelatorioFrig = Consulta({}, std::string(kSelectRelatorio) + " ORDER BY DESCRICAO, NOTA.NOTA_SAIDA");
+  Q_RelatorioQuibra =
+      Consulta({}, std::string(kSelectRelatorio) + " ORDER BY PED.SEQUENCIAL_PEDIDO, PROD.CODIGO_PRODUTO");
+  Q_Empresa = Consulta({},
+                       "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME_EMPRESA, CIDADE || ' - ' || UF CIDADE, SIF\n"
+                       "  FROM KAVRO_FIS.EMPRESA\n"
+                       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   Q_Pedidos = Consulta(
       {},
       "SELECT SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, NOME_CLIENTE, CIDADE_CLIENTE, OBSERVACAO_CERTIFICADO\n"
       "  FROM KAVRO_VEN.V_PEDIDO\n"
       " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\n"
       " ORDER BY SEQUENCIAL_PEDIDO");
-  Q_Verifica_Imprime_Dados = Consulta(
-      {},
-      "SELECT NVL(IMPRIME_DADOS_CERTIFICADO, 0) IMPRIME_DADOS_CERTIFICADO, NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA\n"
-      "  FROM KAVRO_VEN.PARAMETROS\n"
-      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-  Q_SIF = Consulta(
-      {},
-      "SELECT DISTINCT LE.CODIGO_SIF SIF\n"
-      "  FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
-      "     , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
-      "     , KAVRO_VEN.ITEM_PEDIDO IP\n"
-      " WHERE IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE\n"
-      "   AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO\n"
-      "   AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)\n"
-      " ORDER BY 1");
+  Q_Verifica_Imprime_Dados = Consulta({},
+                                      "SELECT NVL(IMPRIME_DADOS_CERTIFICADO, 0) IMPRIME_DADOS_CERTIFICADO, "
+                                      "NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA\n"
+                                      "  FROM KAVRO_VEN.PARAMETROS\n"
+                                      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  Q_SIF = Consulta({},
+                   "SELECT DISTINCT LE.CODIGO_SIF SIF\n"
+                   "  FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
+                   "     , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
+                   "     , KAVRO_VEN.ITEM_PEDIDO IP\n"
+                   " WHERE IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE\n"
+                   "   AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO\n"
+                   "   AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)\n"
+                   " ORDER BY 1");
   relatorio_ = Q_Relatorio.get();
 
   DS_Pedidos = ui::New<ui::DataSourceComponent>(this, "DS_Pedidos", Q_Pedidos.get());

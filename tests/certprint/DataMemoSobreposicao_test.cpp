@@ -42,7 +42,8 @@ TEST(DataEmissaoNula, TheDramenMembersPrintTodaysDate) {
     SCOPED_TRACE(c.exportacao);
     ImpressaoMedio i(LinhasMedio(1));
     ASSERT_EQ(i.Imprime(c.exportacao, {}, SqlSemDataEmissao()), "");
-    for (const Celula& d : c.data) EXPECT_EQ(i.Em(1, d.linha, d.coluna), d.texto) << d.linha << "," << d.coluna;
+    for (const Celula& d : c.data)
+      EXPECT_EQ(i.Em(1, d.linha, d.coluna), d.texto) << d.linha << "," << d.coluna;
     EXPECT_TRUE(i.Contendo("1899").empty());
   }
 }
@@ -83,7 +84,8 @@ TEST(Memo1DoFormulario, TheHalvestroGuidePrintsAWholeParagraphInTheMemosLines) {
   // 25 words of 9 characters and 24 blanks: 249 characters; a line of 67
   // characters holds 6 words (59 characters; 7 take 69).
   std::vector<std::string> palavras;
-  for (int n = 1; n <= 25; ++n) palavras.push_back(std::string(n < 10 ? "produto0" : "produto") + std::to_string(n));
+  for (int n = 1; n <= 25; ++n)
+    palavras.push_back(std::string(n < 10 ? "produto0" : "produto") + std::to_string(n));
   auto junta = [&](int de, int ate) {
     std::string texto;
     for (int n = de; n <= ate; ++n) texto += (n > de ? " " : "") + palavras[static_cast<size_t>(n - 1)];
