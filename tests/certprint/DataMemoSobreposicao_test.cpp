@@ -42,8 +42,9 @@ TEST(DataEmissaoNula, TheDramenMembersPrintTodaysDate) {
     SCOPED_TRACE(c.exportacao);
     ImpressaoMedio i(LinhasMedio(1));
     ASSERT_EQ(i.Imprime(c.exportacao, {}, SqlSemDataEmissao()), "");
-    for (const Celula& d : c.data)
+    for (const Celula& d : c.data) {
       EXPECT_EQ(i.Em(1, d.linha, d.coluna), d.texto) << d.linha << "," << d.coluna;
+    }
     EXPECT_TRUE(i.Contendo("1899").empty());
   }
 }
