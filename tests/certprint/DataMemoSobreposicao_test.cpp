@@ -2,7 +2,8 @@
 // without an emission date prints today's date (the test's clock:
 // 16/12/2026); the host form's Memo1 shows the lines its 450 pixels of
 // Courier New hold, so the guides that print it line by line print the whole
-// text. (The data blocks' overrides of blanks: ModeloPequeno_test.)
+// text; an override of blanks in a data block prints its blanks (the small
+// template's: ModeloPequeno_test).
 #include <gtest/gtest.h>
 
 #include "ImpressaoTeste.h"
@@ -55,6 +56,19 @@ TEST(DataEmissaoNula, TheSorvelaCertificateBlockPrintsTodaysDate) {
   EXPECT_EQ(p.Em(1, 34, 94), certtest::Textos{"16"});
   EXPECT_EQ(p.Em(1, 34, 106), certtest::Textos{"Dezembro"});
   EXPECT_EQ(p.Em(1, 34, 135), certtest::Textos{"2026"});
+}
+
+// --- Overrides of blanks in the form-method block ------------------------------------------
+
+TEST(SobreposicaoDeBrancos, TheSorvelaCertificateBlockPrintsTheBlanks) {
+  certtest::ImpressaoTeste p(1);
+  p.f.form->edit_notas->SetText(" ");
+  p.f.form->edit_consignatario->SetText("   ");
+  p.f.form->edit_destino->SetText("  ");
+  p.Imprime("ex_impressao_certificado_sanitario_sorvela");
+  EXPECT_EQ(p.Em(1, 23, 30), certtest::Textos{" "});
+  EXPECT_EQ(p.Em(1, 27, 103), certtest::Textos{"   "});
+  EXPECT_EQ(p.Em(1, 29, 96), certtest::Textos{"  "});
 }
 
 // --- Memo1 of the host form -------------------------------------------------------------
