@@ -102,19 +102,31 @@ ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobr
   ref.destino = Coluna(form, "DESTINO");
   if (comRemetente) ref.remetente = SobreposicaoOuColuna(form, *form.edit_remetente, "REMETENTE");
   ref.embarcador = SobreposicaoOuColuna(form, *form.edit_embarcador, "EMBARCADOR");
-  if (form.edit_data_emissao->Date() > 0)
-    ref.emissao = form.edit_data_emissao->Date();
-  else if (origem == OrigemEmissao::Hoje)
-    ref.emissao = Hoje();
-  else if (const data::Field& data = relatorio.FieldByName("DATA_EMISSAO"); !data.IsNull())
-    ref.emissao = data.AsDateTime();
-  else
-    ref.emissao = Hoje();
+  ref.emissao = origem == OrigemEmissao::Hoje ? DataEmissao(form, Hoje) : DataEmissaoDaLinha(form);
   return ref;
+}
+
+core::TDateTime DataOuHoje(const data::Field& campo) {
+  return campo.IsNull() ? Hoje() : campo.AsDateTime();
+}
+
+core::TDateTime DataEmissao(const TF_CertificadoInspecao& form,
+                            const std::function<core::TDateTime()>& senao) {
+  const core::TDateTime digitada = form.edit_data_emissao->Date();
+  return digitada > 0 ? digitada : senao();
+}
+
+core::TDateTime DataEmissaoDaLinha(TF_CertificadoInspecao& form) {
+  return DataEmissao(form, [&form] { return DataOuHoje(form.Relatorio().FieldByName("DATA_EMISSAO")); });
 }
 
 std::optional<std::string> Sobreposicao(const ui::CustomEdit& edit) {
   if (core::Trim(edit.Text()).empty()) return std::nullopt;
+  return edit.Text();
+}
+
+std::optional<std::string> Preenchida(const ui::CustomEdit& edit) {
+  if (edit.Text().empty()) return std::nullopt;
   return edit.Text();
 }
 
@@ -127,15 +139,18 @@ std::string Coluna(TF_CertificadoInspecao& form, const char* nome) {
   return form.Relatorio().FieldByName(nome).AsString();
 }
 
-std::string Notas(TF_CertificadoInspecao& form) { return SobreposicaoOuColuna(form, *form.edit_notas, "NOTAS"); }
+std::string Notas(TF_CertificadoInspecao& form) {
+  if (auto s = Preenchida(*form.edit_notas)) return *s;
+  return Coluna(form, "NOTAS");
+}
 
 std::string Consignatario(TF_CertificadoInspecao& form, const std::string& semDiversos) {
-  if (auto s = Sobreposicao(*form.edit_consignatario)) return *s;
+  if (auto s = Preenchida(*form.edit_consignatario)) return *s;
   return form.imprimeDiversos ? "DIVERSOS" : semDiversos;
 }
 
 std::string Destino(TF_CertificadoInspecao& form) {
-  if (auto s = Sobreposicao(*form.edit_destino)) return *s;
+  if (auto s = Preenchida(*form.edit_destino)) return *s;
   return form.imprimeDiversos ? "DIVERSOS" : Coluna(form, "DESTINO");
 }
 

@@ -58,24 +58,41 @@ struct ValoresReferencia {
 //! Sets the report query to its first row and takes the reference values
 //! from it; with overrides, the non-blank edit_consignatario, edit_remetente
 //! and edit_embarcador replace the row's values and edit_data_emissao (when
-//! above 0) the emission date. A DATA_EMISSAO that cannot be read (null)
-//! gives today's date. Without comRemetente no sender is taken (neither
-//! edit_remetente nor REMETENTE is read).
+//! above 0) the emission date (DataEmissao). Without comRemetente no sender
+//! is taken (neither edit_remetente nor REMETENTE is read).
 ValoresReferencia LeValoresReferencia(TF_CertificadoInspecao& form, bool comSobreposicao,
                                       OrigemEmissao origem = OrigemEmissao::Hoje, bool comRemetente = true);
 
+// --- Dates ------------------------------------------------------------------------
+
+//! A date read from a row: today's when the field is null. Every date a
+//! layout prints from a report row or a query row goes through here, so a
+//! missing date prints as today's and never as day 0 (30/12/1899).
+core::TDateTime DataOuHoje(const data::Field& campo);
+//! The emission date: edit_data_emissao when its date is above 0, else
+//! senao() (run only then: it may read the database).
+core::TDateTime DataEmissao(const TF_CertificadoInspecao& form,
+                            const std::function<core::TDateTime()>& senao);
+//! DataEmissao falling back to DATA_EMISSAO of the report's current row (DataOuHoje).
+core::TDateTime DataEmissaoDaLinha(TF_CertificadoInspecao& form);
+
 // --- Data-block rules -----------------------------------------------------------
 
-//! Text of edit when its trimmed text is not empty.
+//! Text of edit when its trimmed text is not empty (the reference values
+//! taken before the rows).
 std::optional<std::string> Sobreposicao(const ui::CustomEdit& edit);
+//! Text of edit when it has at least one character, blanks included: an
+//! edit holding only blanks overrides with those blanks (the data blocks'
+//! invoice numbers, consignee and destination).
+std::optional<std::string> Preenchida(const ui::CustomEdit& edit);
 //! The text of edit when its trimmed text is not empty, else the report's
 //! coluna (read only then).
 std::string SobreposicaoOuColuna(TF_CertificadoInspecao& form, const ui::CustomEdit& edit, const char* coluna);
-//! edit_notas when given, else NOTAS of the report's current row.
+//! edit_notas when not empty (untrimmed), else NOTAS of the report's current row.
 std::string Notas(TF_CertificadoInspecao& form);
-//! edit_consignatario when given; else "DIVERSOS" when imprimeDiversos; else semDiversos.
+//! edit_consignatario when not empty (untrimmed); else "DIVERSOS" when imprimeDiversos; else semDiversos.
 std::string Consignatario(TF_CertificadoInspecao& form, const std::string& semDiversos);
-//! edit_destino when given; else "DIVERSOS" when imprimeDiversos; else DESTINO of the current row.
+//! edit_destino when not empty (untrimmed); else "DIVERSOS" when imprimeDiversos; else the row's DESTINO.
 std::string Destino(TF_CertificadoInspecao& form);
 //! The transfer-tab edit when CheckBox2 is checked, else the row's coluna.
 std::string Transferencia(TF_CertificadoInspecao& form, const ui::Edit& edit, const std::string& coluna);

@@ -1,5 +1,7 @@
 #include "hostforms/U_CertificadoInspecao.h"
 
+#include "framework/Consulta.h"
+
 TF_CertificadoInspecao* F_CertificadoInspecao = nullptr;
 
 namespace {
@@ -79,11 +81,17 @@ ui::CheckBox* Caixa(ui::Component* dono, const char* nome, const char* rotulo, b
   return c;
 }
 
-std::unique_ptr<data::Query> Consulta(const std::string& sql) {
-  auto q = std::make_unique<data::Query>();
-  q->SQL().SetText(sql);
-  return q;
-}
+// Memo1 as the form description draws it: 450 pixels wide, in Courier New
+// at the controls' 8 points. In the report layer's measure a pixel is 0.75
+// point and Courier New at 8 points advances 5 points a character (0.6 of
+// the em, in whole units), so the 337.5 points of the memo show 67
+// characters a line.
+constexpr int kLarguraMemo1 = 450;  // pixels
+constexpr int kPontosMemo1 = 8;
+constexpr double kPontosPorPixel = 72.0 / 96.0;
+constexpr int kAvancoCourierNew = 5;  // points a character at kPontosMemo1
+constexpr int kCaracteresMemo1 = static_cast<int>(kLarguraMemo1 * kPontosPorPixel / kAvancoCourierNew);
+static_assert(kCaracteresMemo1 == 67);
 
 }  // namespace
 
@@ -91,32 +99,38 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   SetName("F_CertificadoInspecao");
   SetCaption("Certificado de Inspeção");
 
-  Q_Relatorio = Consulta(std::string(kSelectRelatorio) + " ORDER BY NOTA.NOTA_SAIDA, PROD.CODIGO_PRODUTO");
-  Q_RelatorioFrig = Consulta(std::string(kSelectRelatorio) + " ORDER BY DESCRICAO, NOTA.NOTA_SAIDA");
+  // The register kit's queries on "Data_Base", unnamed: a missing column
+  // reads "Field 'X' not found", as the layouts report it.
+  using cadastro::Consulta;
+  Q_Relatorio =
+      Consulta({}, std::string(kSelectRelatorio) + " ORDER BY NOTA.NOTA_SAIDA, PROD.CODIGO_PRODUTO");
+  Q_RelatorioFrig = Consulta({}, std::string(kSelectRelatorio) + " ORDER BY DESCRICAO, NOTA.NOTA_SAIDA");
   Q_RelatorioQuibra =
-      Consulta(std::string(kSelectRelatorio) + " ORDER BY PED.SEQUENCIAL_PEDIDO, PROD.CODIGO_PRODUTO");
-  Q_Empresa = Consulta(
-      "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME_EMPRESA, CIDADE || ' - ' || UF CIDADE, SIF\n"
-      "  FROM KAVRO_FIS.EMPRESA\n"
-      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+      Consulta({}, std::string(kSelectRelatorio) + " ORDER BY PED.SEQUENCIAL_PEDIDO, PROD.CODIGO_PRODUTO");
+  Q_Empresa = Consulta({},
+                       "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME_EMPRESA, CIDADE || ' - ' || UF CIDADE, SIF\n"
+                       "  FROM KAVRO_FIS.EMPRESA\n"
+                       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
   Q_Pedidos = Consulta(
+      {},
       "SELECT SEQUENCIAL_PEDIDO, NUMERO_PEDIDO, NOME_CLIENTE, CIDADE_CLIENTE, OBSERVACAO_CERTIFICADO\n"
       "  FROM KAVRO_VEN.V_PEDIDO\n"
       " WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO\n"
       " ORDER BY SEQUENCIAL_PEDIDO");
-  Q_Verifica_Imprime_Dados = Consulta(
-      "SELECT NVL(IMPRIME_DADOS_CERTIFICADO, 0) IMPRIME_DADOS_CERTIFICADO, NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA\n"
-      "  FROM KAVRO_VEN.PARAMETROS\n"
-      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
-  Q_SIF = Consulta(
-      "SELECT DISTINCT LE.CODIGO_SIF SIF\n"
-      "  FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
-      "     , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
-      "     , KAVRO_VEN.ITEM_PEDIDO IP\n"
-      " WHERE IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE\n"
-      "   AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO\n"
-      "   AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)\n"
-      " ORDER BY 1");
+  Q_Verifica_Imprime_Dados = Consulta({},
+                                      "SELECT NVL(IMPRIME_DADOS_CERTIFICADO, 0) IMPRIME_DADOS_CERTIFICADO, "
+                                      "NVL(SOMA_FRETE_NOTA, 0) SOMA_FRETE_NOTA\n"
+                                      "  FROM KAVRO_VEN.PARAMETROS\n"
+                                      " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA");
+  Q_SIF = Consulta({},
+                   "SELECT DISTINCT LE.CODIGO_SIF SIF\n"
+                   "  FROM KAVRO_PCP.LOTE_ENTRADA LE\n"
+                   "     , KAVRO_VEN.ITEM_PEDIDO_LOTE IPL\n"
+                   "     , KAVRO_VEN.ITEM_PEDIDO IP\n"
+                   " WHERE IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE\n"
+                   "   AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO\n"
+                   "   AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM KAVRO.CLAUSULA_IN WHERE CHAVE = 0)\n"
+                   " ORDER BY 1");
   relatorio_ = Q_Relatorio.get();
 
   DS_Pedidos = ui::New<ui::DataSourceComponent>(this, "DS_Pedidos", Q_Pedidos.get());
@@ -165,7 +179,11 @@ TF_CertificadoInspecao::TF_CertificadoInspecao(ui::Component* owner) : ui::Form(
   EdtSIF = Edicao(this, "EdtSIF");
   edObsGeral = Edicao(this, "edObsGeral", "", ui::EditCharCase::ecUpperCase);
   Memo1 = Componente<ui::Memo>(this, "Memo1");
+  Memo1->SetWidth(kLarguraMemo1);
+  Memo1->FontRef().Name = "Courier New";
+  Memo1->FontRef().Size = kPontosMemo1;
   Memo1->SetWordWrap(true);
+  Memo1->SetWrapWidth(kCaracteresMemo1);
   DBMemo1 = Componente<ui::DBMemo>(this, "DBMemo1");
   DBMemo1->SetDataSource(DS_Pedidos);
   DBMemo1->SetDataField("OBSERVACAO_CERTIFICADO");

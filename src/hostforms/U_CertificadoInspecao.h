@@ -73,7 +73,9 @@ class TF_CertificadoInspecao : public ui::Form {
   ui::Edit* edtEmbarcador;
   ui::Edit* EdtSIF;
   ui::Edit* edObsGeral;  //!< "Observação Geral", upper case
-  ui::Memo* Memo1;       //!< "Observações Corpo", word wrap at the host's width
+  //! "Observações Corpo": 450 pixels of Courier New 8, word wrap at the 67
+  //! characters a line that width shows (the host may set another width).
+  ui::Memo* Memo1;
   ui::DBMemo* DBMemo1;   //!< OBSERVACAO_CERTIFICADO of the current order
 
   // --- Public fields ---------------------------------------------------------

@@ -269,6 +269,7 @@ TEST(GuiaLumbrava, PagesOf68LinesPackagesAndTheBlocksRules) {
 
 TEST(GuiaDramen, ObservationLinesWidenedTo72AndTheSenderWithTheCompanysSif) {
   ImpressaoMedio i(LinhasMedio(1));
+  i.f.form->Memo1->SetWrapWidth(80);  // the host's setting: one memo line of 80
   i.f.form->Memo1->SetText(std::string(30, 'a') + " " + std::string(49, 'b'));
   ASSERT_EQ(i.Imprime(kGuiaDramen), "");
   EXPECT_EQ(i.Em(1, 16, 6), std::string(74, '*'));

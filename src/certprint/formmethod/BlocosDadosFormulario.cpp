@@ -142,11 +142,8 @@ class BlocoDados {
     }
     const bool comDados = idc();
     if (!comDados) Imp(metodoC ? 33 : 34, metodoC ? 71 : 55, empresa("CIDADE"), 16);
-    // The emission date: the form_'s when given, else the current row's (read only then).
-    const core::TDateTime emissao = form_.edit_data_emissao->Date() > 0
-                                        ? form_.edit_data_emissao->Date()
-                                        : form_.Relatorio().FieldByName("DATA_EMISSAO").AsDateTime();
-    const PartesData data = DataPorExtenso(emissao);
+    // The emission date: the form's when given, else the current row's (read only then).
+    const PartesData data = DataPorExtenso(DataEmissaoDaLinha(form_));
     if (!metodoC) {
       Imp(34, 94, data.dia, 16);
       Imp(34, 106, data.mes, 16);

@@ -28,12 +28,6 @@ constexpr const char* kBanco = "Data_Base";
 constexpr int kFonte = 64;
 constexpr int kMaximoLinhasObservacao = 8;
 
-//! An edit's text when it has at least one character (blanks count).
-std::optional<std::string> Preenchido(const ui::CustomEdit& edit) {
-  if (edit.Text().empty()) return std::nullopt;
-  return edit.Text();
-}
-
 //! One call of a member: the running state of the print.
 class Impressao {
  public:
@@ -208,7 +202,7 @@ class Impressao {
       return transferencia ? edit.Text() : std::move(valor);
     };
 
-    const auto notas = Preenchido(*f.edit_notas);
+    const auto notas = Preenchida(*f.edit_notas);
     Item(local, Notas, notas ? *notas : Coluna("NOTAS"), notas.has_value());
     Item(local, Serie, f.edSerie->Text());
     Item(local, TotalPeso, Peso(somaPeso_));
@@ -218,7 +212,7 @@ class Impressao {
          transferencia);
     Item(local, Remetente, transferido(*f.edtRemetente, referencia_.remetente), transferencia);
     Item(local, Marca, transferencia ? f.edtMarca->Text() : Coluna("MARCA"), transferencia);
-    const auto consignatario = Preenchido(*f.edit_consignatario);
+    const auto consignatario = Preenchida(*f.edit_consignatario);
     Item(local, Consignatario,
          consignatario       ? *consignatario
          : f.imprimeDiversos ? std::string("DIVERSOS")
@@ -228,7 +222,7 @@ class Impressao {
          transferencia);
     Item(local, Embarcador, transferido(*f.edtEmbarcador, referencia_.embarcador), transferencia);
     Item(local, Transporte, "ROD: " + Coluna(membro_.colunaPlacas));
-    const auto destino = Preenchido(*f.edit_destino);
+    const auto destino = Preenchida(*f.edit_destino);
     Item(local, Destino,
          destino             ? *destino
          : f.imprimeDiversos ? std::string("DIVERSOS")

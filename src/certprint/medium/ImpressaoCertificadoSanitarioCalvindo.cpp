@@ -35,7 +35,7 @@ void Referencia(Impressao& imp) {
   if (!Juncao(imp).empty()) imp.reserva = (core::Length(imp.observacao) + kLargura - 1) / kLargura;
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   RemetenteEmbarcadorSobrepostos(imp);
-  imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : GetDataServidor();
+  imp.referencia.emissao = DataEmissao(f, GetDataServidor);
 }
 
 //! The reserved lines: after the item that reaches them, or after an

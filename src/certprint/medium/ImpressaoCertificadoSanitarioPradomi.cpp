@@ -16,7 +16,7 @@ void Referencia(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
-  imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : DataFaturamento(f);
+  imp.referencia.emissao = DataEmissao(f, [&f] { return DataFaturamento(f); });
   imp.observacao = ObservacaoPedido(f);
 }
 

@@ -19,7 +19,7 @@ void Referencia(Impressao& imp) {
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
   imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, "EMBARCADOR");
-  imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : DataFaturamento(f);
+  imp.referencia.emissao = DataEmissao(f, [&f] { return DataFaturamento(f); });
   f.Memo1->SetText(core::Trim(TextoMemo(f) + " " + imp.Coluna("OBSERVACAO_CERTIFICADO")));
 }
 

@@ -86,7 +86,7 @@ void Preparo(Impressao& imp) {
 void Referencia(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
-  imp.referencia.emissao = f.edit_data_emissao->Date() > 0 ? f.edit_data_emissao->Date() : Hoje();
+  imp.referencia.emissao = DataEmissao(f, Hoje);
   RemetenteEmbarcadorSobrepostos(imp);
 }
 

@@ -290,9 +290,8 @@ core::TDateTime DataFaturamento(TF_CertificadoInspecao& form) {
         "SELECT Kavro_ven.pkg_nota_saida.data_faturamento(:CODIGO_EMPRESA) Data_Faturamento   FROM dual ");
     consulta.ParamByName("CODIGO_EMPRESA").SetValue(form.Relatorio().FieldByName("CODIGO_EMPRESA").Value());
     consulta.Open();
-    data::Field& data = consulta.FieldByName("Data_Faturamento");
-    if (consulta.IsEmpty() || data.IsNull()) return Hoje();
-    return data.AsDateTime();
+    if (consulta.IsEmpty()) return Hoje();
+    return DataOuHoje(consulta.FieldByName("Data_Faturamento"));
   } catch (const std::exception&) {
     return Hoje();
   }

@@ -9,9 +9,7 @@ void ReferenciaDramen(Impressao& imp, const char* colunaEmbarcador) {
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   imp.referencia.remetente = SobreposicaoOuColuna(f, *f.edit_remetente, "REMETENTE");
   imp.referencia.embarcador = SobreposicaoOuColuna(f, *f.edit_embarcador, colunaEmbarcador);
-  imp.referencia.emissao = f.edit_data_emissao->Date() > 0
-                               ? f.edit_data_emissao->Date()
-                               : imp.Relatorio().FieldByName("DATA_EMISSAO").AsDateTime();
+  imp.referencia.emissao = DataEmissaoDaLinha(f);
 }
 
 std::string ComSifEmpresa(const Contexto& c, const std::string& valor) {

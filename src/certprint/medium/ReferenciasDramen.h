@@ -11,7 +11,7 @@ namespace certificado::medio {
 
 //! Consignee, sender and shipper from the overrides or the first row (the
 //! shipper's column: colunaEmbarcador), and the emission date of
-//! edit_data_emissao (above 0) or the row's DATA_EMISSAO.
+//! edit_data_emissao (above 0) or the row's DATA_EMISSAO (today's when null).
 void ReferenciaDramen(Impressao& imp, const char* colunaEmbarcador);
 //! SIF_EMPRESA of the current row + " - " + valor.
 std::string ComSifEmpresa(const Contexto& c, const std::string& valor);

@@ -24,7 +24,7 @@ const Pagina& Escolhe(const Membro& membro, const TF_CertificadoInspecao& form, 
 }  // namespace
 
 std::string ConsignatarioBloco(TF_CertificadoInspecao& form, const std::string& referencia, int largura) {
-  if (auto s = Sobreposicao(*form.edit_consignatario)) return largura > 0 ? core::Copy(*s, 1, largura) : *s;
+  if (auto s = Preenchida(*form.edit_consignatario)) return largura > 0 ? core::Copy(*s, 1, largura) : *s;
   return form.imprimeDiversos ? "DIVERSOS" : referencia;
 }
 

@@ -153,8 +153,9 @@ void Imprime(TF_CertificadoInspecao*& form, const Membro& membro);
 
 // --- Item sources shared by the blocks ------------------------------------------
 
-//! The consignee of a block: the override (its first largura characters when
-//! largura > 0), else "DIVERSOS", else the reference consignee.
+//! The consignee of a block: the override when not empty, blanks included
+//! (its first largura characters when largura > 0), else "DIVERSOS", else
+//! the reference consignee.
 std::string ConsignatarioBloco(TF_CertificadoInspecao& form, const std::string& referencia, int largura);
 
 }  // namespace certificado::pequeno
