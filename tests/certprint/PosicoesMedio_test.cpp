@@ -1,0 +1,278 @@
+// Every text of the medium-template pages at its (line, column): a page
+// whose rows fill the item area and close it with the data block (and
+// "CONTINUA..." where the member prints it), then a last page with one row,
+// the closing line, the observation lines and the final block; for every
+// member that prints the host's report query, on a report whose every value
+// is its own. The guides that replace the report query take the demo load.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "Posicoes.h"
+
+namespace posicoes_medio {
+
+using namespace certtest;
+namespace F = certtest::Formulario;
+
+const std::string kEmpresaCidade = "Chapecó - SC";                // CIDADE of Q_Empresa
+const std::string kEmpresaNome = "Frigorífico Vale Verde Ltda";   // NOME_EMPRESA of Q_Empresa
+const std::string kPedido = "Produto mantido a -18 graus durante todo o transporte.";  // OBSERVACAO_CERTIFICADO of order 2701
+//! A memo of one paragraph, 200 characters.
+const std::string kMemo =
+    "MEMO DO CORPO DO CERTIFICADO COM TEXTO LONGO QUE PASSA DA LARGURA DE UMA FATIA DA AREA DE ITENS E CONTINUA "
+    "NA LINHA SEGUINTE ATE O FIM DESTA FRASE QUE TEM DUZENTOS CARACTERES CONTADOS UM A UM ATE AQUI ONDE ACABA";
+//! A memo of two short lines without blanks (what Justifica leaves as it is).
+const std::vector<std::string> kLinhas{"PRIMEIRA-LINHA-DO-MEMO", "SEGUNDA-LINHA-DO-MEMO"};
+
+std::string V(const char* coluna, int r) { return ValorLinha(coluna, r); }
+std::string Peso(int k, int largura = 15) { return Direita(Numero(1234.5 * k, 3), largura); }
+std::string Qtd(int k, int largura) { return Direita(Numero(12.0 * k, 2), largura); }
+std::string Trim(std::string s) {
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+//! Characters de to ate (1-based, inclusive) of s, as far as s reaches.
+std::string Trecho(const std::string& s, size_t de, size_t ate) {
+  return de > s.size() ? "" : s.substr(de - 1, ate - de + 1);
+}
+
+enum class Onde { Quebra, Final };
+
+//! A member and its two-page shape.
+struct Membro {
+  const char* nome;
+  const char* exportacao;
+  int primeira, porPagina;
+  std::function<void(Pagina&, int linha, int r)> produto;
+  std::function<void(Pagina&, int r, int k, Onde)> bloco;
+  std::optional<std::pair<int, int>> continua;  // (line, column) of "CONTINUA..." on page 1
+  //! What follows the last row on page 2, from line l on.
+  std::function<void(Pagina&, int l)> depois;
+  std::function<void(TF_CertificadoInspecao&)> prepara = {};
+};
+
+auto Produto(int d, int p, int q, int n, int largQ, int largP = 15) {
+  return [=](Pagina& pg, int linha, int r) {
+    pg.push_back({linha, d, V("DESCRICAO", r)});
+    pg.push_back({linha, p, Peso(1, largP)});
+    pg.push_back({linha, q, Qtd(1, largQ)});
+    pg.push_back({linha, n, V("NATUREZA_VOLUME", r)});
+  };
+}
+
+//! The slices of the medium template: 1 to w when the trimmed length passes
+//! 1, w + 1 to 2w past w, 2w + 1 to 3w past 2w + 1; each trimmed.
+std::vector<std::string> Fatias(const std::string& texto, size_t w) {
+  const size_t l = Trim(texto).size();
+  std::vector<std::string> fatias;
+  if (l > 1) fatias.push_back(Trim(Trecho(texto, 1, w)));
+  if (l > w) fatias.push_back(Trim(Trecho(texto, w + 1, 2 * w)));
+  if (l > 2 * w + 1) fatias.push_back(Trim(Trecho(texto, 2 * w + 1, 3 * w)));
+  return fatias;
+}
+
+const std::string kJuntoPedido = Trim(kMemo + " " + kPedido);
+
+std::vector<Membro> Membros() {
+  using P = Pagina;
+  return {
+      {"Orlosta certificate", "ex_impressao_certificado_sanitario_orlosta", 11, 12, Produto(9, 76, 97, 110, 10),
+       [](P& p, int r, int k, Onde) {
+         p.insert(p.end(), {{24, 22, V("NOTAS", r)}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 97, Qtd(k, 10)},
+                            {24, 116, F::kGraus}, {26, 86, V("REMETENTE", 1)}, {27, 86, V("CONSIGNATARIO", 1)},
+                            {28, 86, V("EMBARCADOR", 1)}, {29, 29, V("MEIO_TRANSPORTE", r)}, {29, 86, V("DESTINO", r)},
+                            {30, 30, F::kHora}, {30, 86, V("NUMERO_LACRE", r)}, {31, 61, F::kVias},
+                            {34, 76, F::kDiaHoje}, {34, 86, F::kMesHoje}, {34, 126, F::kAnoHoje2}});
+       },
+       std::pair{22, 124},
+       [](P& p, int l) {
+         p.push_back({l++, 9, std::string(73, '*')});
+         for (const std::string& f : Fatias(kMemo, 126)) p.push_back({l++, 9, f});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kMemo); }},
+      {"Dramen certificate", "ex_impressao_certificado_sanitario_dramen", 15, 10, Produto(6, 68, 92, 110, 10),
+       [](P& p, int r, int k, Onde onde) {
+         const std::string remetente = V("SIF_EMPRESA", 1) + " - " + V("REMETENTE", 1);
+         p.insert(p.end(), {{25, 22, V("NOTAS", r)}, {25, 52, F::kSerie}, {27, 90, remetente},
+                            {28, 90, V("CONSIGNATARIO", 1)},
+                            {28, 28, V("NOME_FANTASIA", r) + " - S.I.F.: " + V("SIF_EMPRESA", r)},
+                            {29, 35, V("ESTABELECIMENTO_ORIGEM", r)}, {29, 90, remetente}, {30, 52, V("PLACA_VEICULO", r)},
+                            {30, 90, V("DESTINO", r)}, {31, 35, F::kHora}, {31, 90, V("NUMERO_LACRE", r)},
+                            {33, 71, F::kVias}, {35, 54, V("PONTO_EMBARQUE", r).substr(0, 21)},
+                            {35, 92, F::kDiaEmissao}, {35, 102, F::kMesEmissao}, {35, 132, F::kAnoEmissao2}});
+         if (onde == Onde::Final) p.insert(p.end(), {{25, 68, Peso(k)}, {25, 92, Qtd(k, 10)}});
+       },
+       std::pair{24, 124},
+       [](P& p, int l) {
+         p.push_back({l++, 6, std::string(73, '*')});
+         for (std::string t = kJuntoPedido; Trim(t).size() >= 2; t = t.size() > 126 ? t.substr(126) : "")
+           p.push_back({l++, 6, Trim(t.substr(0, 126))});
+         p.push_back({l, 6, "Temp.: " + F::kGraus});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kMemo); }},
+      {"Dramen Para certificate", "ex_impressao_certificado_sanitario_dramen_para", 15, 14,
+       Produto(4, 66, 85, 108, 10),
+       [](P& p, int r, int k, Onde) {
+         const std::string sif = V("SIF_EMPRESA", 1) + " - ";
+         p.insert(p.end(), {{30, 23, V("NOTAS", r)}, {30, 53, F::kSerie}, {30, 66, Peso(k)}, {30, 85, Qtd(k, 10)},
+                            {32, 88, sif + V("REMETENTE", 1)}, {33, 88, V("CONSIGNATARIO", 1)},
+                            {34, 36, V("ESTABELECIMENTO_ORIGEM", r)}, {34, 88, sif + V("REMETENTE", 1)},
+                            {35, 50, V("PLACA_VEICULO", r)}, {35, 88, V("DESTINO", r)}, {36, 35, F::kHora},
+                            {36, 88, V("NUMERO_LACRE", r)}, {40, 75, F::kDiaEmissao}, {40, 98, F::kMesEmissao},
+                            {40, 125, F::kAnoEmissao}});
+       },
+       std::pair{28, 122},
+       [](P& p, int l) {
+         p.push_back({l++, 4, std::string(73, '*')});
+         for (const std::string& f : Fatias(kJuntoPedido, 126)) p.push_back({l++, 4, f});
+         p.push_back({l, 4, "Temp.: " + F::kGraus});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kMemo); }},
+      {"Pradomi certificate", "ex_impressao_certificado_sanitario_pradomi", 12, 10,
+       [](P& p, int linha, int r) {
+         p.insert(p.end(), {{linha, 4, V("DESCRICAO", r).substr(0, 50)}, {linha, 55, Peso(1, 10)},
+                            {linha, 66, Qtd(1, 7)}, {linha, 78, V("NATUREZA_VOLUME", r)}});
+       },
+       [](P& p, int r, int, Onde) {
+         p.insert(p.end(), {{24, 12, V("NOTAS", r)}, {24, 45, F::kSerie}, {24, 75, F::kGraus},
+                            {26, 18, V("REMETENTE", 1)}, {26, 56, V("CONSIGNATARIO", 1)},
+                            {27, 17, "PRADOMI - SIF " + V("SIF", r)}, {28, 23, "PRADOMI"}, {28, 56, kEmpresaNome},
+                            {29, 18, V("PLACA_VEICULO", r)}, {29, 53, V("DESTINO", r)}, {30, 24, F::kHora},
+                            {31, 13, V("NUMERO_LACRE", r)}, {32, 55, "3"},
+                            {34, 47, V("PONTO_EMBARQUE", r).substr(0, 21)}, {34, 66, F::kDiaEmissao},
+                            {34, 71, F::kMesEmissao}, {34, 89, F::kAnoEmissao2}});
+       },
+       std::pair{22, 4},
+       [](P& p, int l) {
+         p.push_back({l++, 3, std::string(90, '*')});
+         for (const std::string& f : Fatias(kJuntoPedido, 86)) p.push_back({l++, 4, f});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kMemo); }},
+      {"Halvestro guide", "ex_impressao_guia_transito_halvestro", 14, 10, Produto(6, 70, 90, 110, 9),
+       [](P& p, int r, int k, Onde) {
+         p.insert(p.end(), {{24, 25, V("NOTAS", r)}, {24, 52, F::kSerie}, {24, 70, Peso(k)}, {24, 90, Qtd(k, 9)},
+                            {24, 110, "Temp.: " + F::kGraus}, {27, 31, V("PONTO_EMBARQUE", r).substr(0, 21)},
+                            {27, 90, V("REMETENTE", r)}, {28, 25, "HALVESTRO - S.I.F.: 6184"},
+                            {28, 90, V("CONSIGNATARIO", 1)}, {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {29, 90, V("EMBARCADOR", r)}, {30, 50, V("PLACA_VEICULO", r)}, {30, 90, V("DESTINO", r)},
+                            {31, 39, F::kHora}, {31, 90, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+                            {32, 80, "3"}, {35, 33, Direita(kEmpresaCidade, 30)},
+                            {35, 88, "14"}, {35, 99, "Novembro"}, {35, 126, "26"}});
+       },
+       std::nullopt,
+       [](P& p, int l) {
+         p.push_back({l++, 6, std::string(74, '*')});
+         p.push_back({l, 6, "OBS:"});
+         for (const std::string& linha : kLinhas) p.push_back({l++, 12, " " + linha});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
+      {"Lumbrava guide", "ex_impressao_guia_transito_lumbrava", 19, 19,
+       [](P& p, int linha, int r) {
+         p.insert(p.end(), {{linha, 4, V("DESCRICAO", r)}, {linha, 73, Peso(1)},
+                            {linha, 95, Direita(Numero(7, 2), 9)}, {linha, 115, V("EMBALAGEM", r)}});
+       },
+       [](P& p, int r, int k, Onde) {
+         p.insert(p.end(), {{39, 19, V("NOTAS", r)}, {39, 56, F::kSerie}, {39, 73, Peso(k)},
+                            {39, 95, Direita(Numero(7.0 * k, 2), 10)}, {42, 23, V("PONTO_EMBARQUE", r)},
+                            {42, 84, V("REMETENTE", 1)}, {44, 23, "LUMBRAVA"}, {44, 88, V("CONSIGNATARIO", 1)},
+                            {46, 33, "S.I.F.: 7351"}, {46, 88, V("EMBARCADOR", 1)}, {48, 26, V("MEIO_TRANSPORTE", r)},
+                            {48, 84, V("DESTINO", r)}, {50, 23, F::kHora},
+                            {50, 84, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {51, 71, F::kVias},
+                            {54, 66, V("CIDADE", r).substr(0, 20)}, {54, 97, F::kDiaEmissao},
+                            {54, 107, F::kMesEmissao}, {54, 127, F::kAnoEmissao}});
+       },
+       std::nullopt,
+       [](P& p, int l) {
+         p.push_back({l++, 2, std::string(78, '*')});
+         p.push_back({l, 4, "OBS:"});
+         for (const std::string& linha : kLinhas) p.push_back({l++, 8, " " + linha});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
+      {"Dramen guide", "ex_impressao_guia_transito_dramen", 15, 10, Produto(6, 70, 90, 110, 9),
+       [](P& p, int r, int k, Onde) {
+         p.insert(p.end(), {{25, 22, V("NOTAS", r)}, {25, 52, F::kSerie}, {25, 70, Peso(k)}, {25, 90, Qtd(k, 9)},
+                            {25, 110, "Temp.: " + F::kGraus}, {27, 90, V("SIF_EMPRESA", r) + " - " + V("REMETENTE", 1)},
+                            {28, 25, V("NOME_FANTASIA", r) + " - S.I.F.: " + V("SIF_EMPRESA", r)},
+                            {28, 90, V("CONSIGNATARIO", 1)}, {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {29, 90, V("SIF_EMPRESA", r) + " - " + V("EMBARCADOR", 1)},
+                            {30, 50, V("PLACA_VEICULO", r)}, {30, 90, V("DESTINO", r)}, {31, 35, F::kHora},
+                            {31, 90, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+                            {35, 54, V("PONTO_EMBARQUE", r).substr(0, 21)}, {35, 91, F::kDiaEmissao},
+                            {35, 103, F::kMesEmissao}, {35, 132, F::kAnoEmissao2}});
+       },
+       std::nullopt,
+       [](P& p, int l) {
+         p.push_back({l++, 6, std::string(74, '*')});
+         p.push_back({l, 6, "OBS:"});
+         for (const std::string& linha : kLinhas) p.push_back({l++, 12, " " + linha});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
+      {"Dramen Para guide", "ex_impressao_guia_transito_dramen_para", 15, 14, Produto(4, 66, 85, 108, 9),
+       [](P& p, int r, int k, Onde) {
+         p.insert(p.end(), {{30, 23, V("NOTAS", r)}, {30, 53, F::kSerie}, {30, 108, "Temp.: " + F::kGraus},
+                            {30, 66, Peso(k)}, {30, 85, Qtd(k, 10)},
+                            {32, 88, V("SIF_EMPRESA", r) + " - " + V("REMETENTE", 1)}, {33, 88, V("CONSIGNATARIO", 1)},
+                            {34, 90, V("SIF_EMPRESA", r) + " - " + V("EMBARCADOR", 1)},
+                            {35, 50, V("PLACA_VEICULO", r)}, {35, 88, V("DESTINO", r)}, {36, 35, F::kHora},
+                            {36, 88, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {40, 75, F::kDiaEmissao},
+                            {40, 98, F::kMesEmissao}, {40, 125, F::kAnoEmissao}});
+       },
+       std::nullopt,
+       [](P& p, int l) {
+         p.push_back({l++, 4, std::string(74, '*')});
+         p.push_back({l, 4, "OBS:"});
+         for (const std::string& linha : kLinhas) p.push_back({l++, 10, " " + linha});
+       },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
+      {"OrlostaNorte guide", "ex_impressao_guia_transito_orlostanorte", 11, 12, Produto(9, 76, 97, 110, 10),
+       [](P& p, int r, int k, Onde) {
+         p.insert(p.end(), {{24, 22, V("NOTAS", r)}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 96, Qtd(k, 10)},
+                            {24, 116, F::kGraus}, {26, 86, V("REMETENTE", r)}, {27, 86, V("CONSIGNATARIO", 1)},
+                            {28, 30, V("ESTABELECIMENTO_ORIGEM", r)}, {28, 86, V("EMBARCADOR", r)},
+                            {29, 28, V("MEIO_TRANSPORTE", r)}, {29, 86, V("DESTINO", r)}, {30, 30, F::kHora},
+                            {30, 86, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {31, 61, F::kVias},
+                            {34, 78, F::kDiaHoje}, {34, 88, F::kMesHoje}, {34, 128, F::kAnoHoje2}});
+       },
+       std::nullopt,
+       // The memo's lines follow from its own word wrap (the control's width): only
+       // their column is pinned here, by the filter below.
+       [](P& p, int l) { p.push_back({l, 9, std::string(74, '*')}); },
+       [](TF_CertificadoInspecao& f) { f.Memo1->SetText("MEMO"); }},
+  };
+}
+
+// One row more than a page holds: page 1 with a full item area, its block
+// read from the row that opens page 2 (and "CONTINUA..." on its last item
+// line where the member prints it); page 2 with that row, the closing line,
+// the observation lines and the final block.
+TEST(PosicoesMedio, EveryMemberFullPageAndLastPage) {
+  for (const Membro& m : Membros()) {
+    const int n = m.porPagina + 1;
+    Posicoes p(n);
+    // The billing date of company 1.
+    p.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET DATA_FATURAMENTO = TO_DATE('14/11/2026', 'DD/MM/YYYY')");
+    if (m.prepara) m.prepara(*p.f.form);
+    ASSERT_EQ(p.Imprime(m.exportacao), "") << m.nome;
+    ASSERT_EQ(p.Paginas(), 2) << m.nome;
+    Pagina primeira;
+    for (int r = 1; r <= m.porPagina; ++r) m.produto(primeira, m.primeira + r - 1, r);
+    m.bloco(primeira, n, m.porPagina, Onde::Quebra);
+    if (m.continua) primeira.push_back({m.continua->first, m.continua->second, "CONTINUA..."});
+    ConferePagina(p.Escritas(), 1, primeira, m.nome);
+
+    Pagina ultima;
+    m.produto(ultima, m.primeira, n);
+    m.depois(ultima, m.primeira + 1);
+    m.bloco(ultima, n, 1, Onde::Final);
+    std::vector<print::CharPrintWrite> escritas = p.Escritas();
+    if (std::string(m.nome) == "OrlostaNorte guide")
+      std::erase_if(escritas, [&](const print::CharPrintWrite& w) {
+        return w.page == 2 && w.column == 9 && w.line > m.primeira + 1 && w.line < 24;
+      });
+    ConferePagina(escritas, 2, ultima, m.nome);
+  }
+}
+
+}  // namespace posicoes_medio
