@@ -276,3 +276,96 @@ TEST(PosicoesMedio, EveryMemberFullPageAndLastPage) {
 }
 
 }  // namespace posicoes_medio
+
+namespace posicoes_medio {
+
+// --- The Orlosta guide, on its own statement over the load ----------------------------
+
+//! The demo load's order 2701 with n products of its own (codes 2801 on,
+//! 1234,5 kg and 12 boxes each) and the company, client and load holding
+//! values of their own; order 2702's invoice without items.
+void CargaPropria(Posicoes& p, int n) {
+  auto& lib = p.f.lib;
+  lib.Exec("DELETE FROM KAVRO_VEN.ITEM_SAIDA_PRODUTO");
+  lib.Exec(
+      "UPDATE KAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'RAZAO SOCIAL DA EMPRESA EMITENTE FRIGORIFICO LTDA', "
+      "CIDADE = 'CIDADE DA EMPRESA EMITENTE', ESTABELECIMENTO_ORIGEM = 'ESTABELECIMENTO DE ORIGEM DA EMPRESA' "
+      "WHERE CODIGO_EMPRESA = 1");
+  lib.Exec(
+      "UPDATE KAVRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA', "
+      "CIDADE = 'CIDADE DO CLIENTE DESTINO' WHERE CODIGO_CLIENTE = 2701");
+  lib.Exec("UPDATE KAVRO_VEN.ROMANEIO SET NUMERO_LACRE = 'LACRE-DO-ROMANEIO-004512' WHERE SEQUENCIAL_ROMANEIO = 2701");
+  for (int i = 1; i <= n; ++i) {
+    const oradb::Binds b{{"P", core::Variant(2800 + i)}};
+    lib.Exec(
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
+        "ESPECIE_VOLUME, COMESTIVEL, SIF) VALUES (:P, :P, 'CORTE', 'DESCRICAO CERTIFICADO DO PRODUTO ' || :P || "
+        "' CORTE ESPECIAL', 'ESPECIE ' || :P, 1, 1234)",
+        b);
+    lib.Exec(
+        "INSERT INTO KAVRO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA_SAIDA, "
+        "SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) VALUES (:P, 2701, :P, 12, 1234.5)",
+        b);
+  }
+}
+
+std::string Consulta(Posicoes& p, const std::string& sql) { return p.f.lib.Exec(sql).rows.at(0).at(0).AsString(); }
+
+// Sixteen rows and a short memo (two reserved lines): page 1 with 13 rows,
+// the '*' row and the "Obs:" line, and the block read from row 14; page 2
+// with three rows, the observation again and lines of 'X' to the end of the
+// item area, and the final block; with and without "DIVERSOS".
+TEST(PosicoesMedio, OrlostaGuideReservedLinesFillingAndBlockWithAndWithoutDiversos) {
+  const std::string memo = "OBSERVACAO CURTA DA GUIA DE TRANSITO ORLOSTA";
+  for (bool diversos : {false, true}) {
+    const std::string caso = diversos ? "DIVERSOS" : "one consignee";
+    Posicoes p(1);
+    CargaPropria(p, 16);
+    TF_CertificadoInspecao& form = *p.f.form;
+    form.Memo1->SetText(memo);
+    if (diversos) {
+      form.quantidadeSelecionada = 2;
+      form.consignatarioAnterior = "OUTRO CONSIGNATARIO";
+      form.destinoAnterior = "OUTRO DESTINO";
+    }
+    ASSERT_EQ(p.Imprime("ex_impressao_guia_transito_orlosta"), "") << caso;
+    ASSERT_EQ(p.Paginas(), 2) << caso;
+    const std::string meio = Consulta(
+        p,
+        "SELECT SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_VEICULO),1,100)||' PLACA: '||PLACA_VEICULO "
+        "FROM KAVRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2701");
+    const std::string empresa = "RAZAO SOCIAL DA EMPRESA EMITENTE FRIGORIFICO LTDA";
+    const auto produto = [](Pagina& pg, int linha, int i) {
+      const std::string codigo = std::to_string(2800 + i);
+      pg.insert(pg.end(), {{linha, 5, "DESCRICAO CERTIFICADO DO PRODUTO " + codigo + " CORTE ESPECIAL"},
+                           {linha, 76, Peso(1)}, {linha, 96, Qtd(1, 9)}, {linha, 115, "ESPECIE " + codigo}});
+    };
+    const auto bloco = [&](Pagina& pg, int k) {
+      pg.insert(pg.end(), {{27, 18, "1501"}, {27, 58, F::kSerie}, {27, 76, Peso(k)}, {27, 96, Qtd(k, 9)},
+                           {27, 122, F::kGraus}, {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"}, {29, 84, empresa},
+                           {31, 28, "CARIMBO OFICIAL"},
+                           {31, 84, diversos ? "DIVERSOS" : "CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA"},
+                           {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"}, {32, 86, empresa}, {34, 33, meio},
+                           diversos ? Cel{34, 86, "DIVERSOS"} : Cel{34, 84, "CIDADE DO CLIENTE DESTINO - SC"},
+                           {35, 35, F::kHora}, {35, 84, "LACRE-DO-ROMANEIO-004512 / S.I.F 1234"}, {37, 74, F::kVias},
+                           {39, 72, "CIDADE DA EMPRESA EMITENTE"}, {39, 98, F::kDiaEmissao},
+                           {39, 110, F::kMesEmissao}, {39, 128, F::kAnoEmissao}});
+    };
+    const std::string obs = CompletaCom("Obs:" + memo, 126, 'X');
+    Pagina primeira;
+    for (int i = 1; i <= 13; ++i) produto(primeira, 11 + i, i);
+    primeira.push_back({25, 5, std::string(126, '*')});
+    primeira.push_back({26, 5, obs});
+    bloco(primeira, 13);
+    ConferePagina(p.Escritas(), 1, primeira, caso);
+    Pagina ultima;
+    for (int i = 14; i <= 16; ++i) produto(ultima, i - 2, i);
+    ultima.push_back({15, 5, std::string(126, '*')});
+    ultima.push_back({16, 5, obs});
+    for (int l = 17; l <= 26; ++l) ultima.push_back({l, 5, std::string(126, 'X')});
+    bloco(ultima, 3);
+    ConferePagina(p.Escritas(), 2, ultima, caso);
+  }
+}
+
+}  // namespace posicoes_medio
