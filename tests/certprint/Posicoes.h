@@ -193,14 +193,20 @@ class Posicoes {
     form.edtEmbarcador->SetText(Formulario::kAbaEmbarcador);
   }
 
-  //! Opens the queries and the export's report as the host does and calls
+  //! Opens the queries and the export's report as the host does (every
+  //! order of the load selected in DBGrid2 when selecionaPedidos) and calls
   //! the export; what it raised, as text ("" for none).
-  std::string Imprime(const char* exportacao) {
+  std::string Imprime(const char* exportacao, bool selecionaPedidos = false) {
     const certificado::ExportacaoCertificado& e = certificado::Exportacao(exportacao);
     TF_CertificadoInspecao& form = *f.form;
     f.AbreConsultas(sql_);
     form.Q_Pedidos->ParamByName("SEQUENCIAL_ROMANEIO").SetAsInteger(2701);
     form.Q_Pedidos->Open();
+    if (selecionaPedidos) {
+      for (form.Q_Pedidos->First(); !form.Q_Pedidos->Eof(); form.Q_Pedidos->Next())
+        form.DBGrid2->SelectedRows().SetCurrentRowSelected(true);
+      form.Q_Pedidos->First();
+    }
     form.diversosVerificado = false;
     print::CharPrinter* impressora = e.componente == 2 ? form.RDprint2 : form.RDprint1;
     impressora->TamanhoQteLinhas = e.linhas;

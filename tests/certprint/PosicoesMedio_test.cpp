@@ -369,3 +369,169 @@ TEST(PosicoesMedio, OrlostaGuideReservedLinesFillingAndBlockWithAndWithoutDivers
 }
 
 }  // namespace posicoes_medio
+
+namespace posicoes_medio {
+
+// --- The members that print one invoice after the other --------------------------------
+
+//! CargaPropria with 18 products: 2801 to 2816 on invoice 1501 (order 2701,
+//! client 2701), 2817 and 2818 on invoice 1502 (order 2702, client 2702).
+void DuasNotas(Posicoes& p) {
+  CargaPropria(p, 18);
+  p.f.lib.Exec("UPDATE KAVRO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_NOTA_SAIDA = 2702 WHERE SEQUENCIAL_ITEM_SAIDA > 2816");
+  p.f.lib.Exec(
+      "UPDATE KAVRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'CONSIGNATARIO CLIENTE DO LITORAL DISTRIBUIDORA SA', "
+      "CIDADE = 'CIDADE DO SEGUNDO CLIENTE' WHERE CODIGO_CLIENTE = 2702");
+  p.f.Pedidos({2701, 2702});
+  p.f.form->quantidadeSelecionada = 1;
+}
+
+const std::string kEmpresa = "RAZAO SOCIAL DA EMPRESA EMITENTE FRIGORIFICO LTDA";
+const std::string kCliente1 = "CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA";
+const std::string kDestino1 = "CIDADE DO CLIENTE DESTINO - SC", kDestino2 = "CIDADE DO SEGUNDO CLIENTE - SC";
+const std::string kLacre = "LACRE-DO-ROMANEIO-004512";
+std::string DescricaoProduto(int i) { return "DESCRICAO CERTIFICADO DO PRODUTO " + std::to_string(2800 + i) + " CORTE ESPECIAL"; }
+std::string Especie(int i) { return "ESPECIE " + std::to_string(2800 + i); }
+std::string Nota(int i) { return i <= 16 ? "1501" : "1502"; }
+std::string DestinoDe(int i) { return i <= 16 ? kDestino1 : kDestino2; }
+std::string Meio(Posicoes& p) {
+  return Consulta(p,
+                  "SELECT SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_VEICULO),1,100)||' PLACA: '||PLACA_VEICULO "
+                  "FROM KAVRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2701");
+}
+
+// 18 rows on two invoices (16 and 2): page 1 with 12 rows, the block read
+// from row 13 and "CONTINUA..."; page 2 with the invoice's other 4 rows and
+// the block of the invoice that ends (its number, the next invoice's row);
+// page 3 with the second invoice, the closing line, the memo's slices and the
+// final block.
+TEST(PosicoesMedio, OrlostaNorteCertificateInvoiceAfterInvoice) {
+  Posicoes p(1);
+  DuasNotas(p);
+  p.f.form->Memo1->SetText(kMemo);
+  ASSERT_EQ(p.Imprime("ex_impressao_certificado_sanitario_orlostanorte", true), "");
+  ASSERT_EQ(p.Paginas(), 3);
+  const std::string meio = Meio(p);
+  const auto linha = [&](Pagina& pg, int l, int i) {
+    pg.insert(pg.end(), {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
+  };
+  const auto bloco = [&](Pagina& pg, int i, int k, const std::string& nota) {
+    pg.insert(pg.end(), {{24, 22, nota}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 96, Qtd(k, 10)},
+                         {24, 116, F::kGraus}, {26, 86, kEmpresa}, {27, 86, kCliente1}, {28, 86, kEmpresa},
+                         {29, 29, meio}, {29, 86, DestinoDe(i)}, {30, 30, F::kHora}, {30, 86, kLacre},
+                         {31, 61, F::kVias}, {34, 76, F::kDiaHoje}, {34, 86, F::kMesHoje}, {34, 126, F::kAnoHoje2}});
+  };
+  Pagina p1, p2, p3;
+  for (int i = 1; i <= 12; ++i) linha(p1, 10 + i, i);
+  bloco(p1, 13, 12, Nota(13));
+  p1.push_back({22, 124, "CONTINUA..."});
+  ConferePagina(p.Escritas(), 1, p1, "page of 12 rows");
+  for (int i = 13; i <= 16; ++i) linha(p2, i - 2, i);
+  bloco(p2, 17, 4, "1501");
+  ConferePagina(p.Escritas(), 2, p2, "the end of invoice 1501");
+  linha(p3, 11, 17);
+  linha(p3, 12, 18);
+  p3.push_back({13, 9, std::string(73, '*')});
+  int l = 14;
+  for (const std::string& f : Fatias(kMemo, 126)) p3.push_back({l++, 9, f});
+  bloco(p3, 18, 2, "1502");
+  ConferePagina(p.Escritas(), 3, p3, "invoice 1502");
+}
+
+// The same rows: after the 10th row of a page the two reserved lines (the
+// '*' row and the observation); after an invoice's last row the observation
+// again and 'X' lines to the end of the item area; a full page closed with
+// "CONTINUA..." on line 23; an invoice change with the ending invoice's number.
+TEST(PosicoesMedio, CalvindoCertificateReservedObservationLinesAndInvoiceBreaks) {
+  Posicoes p(1);
+  DuasNotas(p);
+  const std::string memo = "MEMO CURTO";
+  p.f.form->Memo1->SetText(memo);
+  ASSERT_EQ(p.Imprime("ex_impressao_certificado_sanitario_calvindo", true), "");
+  ASSERT_EQ(p.Paginas(), 3);
+  const std::string meio = Meio(p);
+  const auto linha = [&](Pagina& pg, int l, int i) {
+    pg.insert(pg.end(), {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
+  };
+  const auto bloco = [&](Pagina& pg, int i, int k, const std::string& nota) {
+    pg.insert(pg.end(), {{24, 22, nota}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 97, Qtd(k, 10)},
+                         {24, 116, F::kGraus}, {26, 86, kEmpresa}, {27, 86, kCliente1}, {28, 86, kEmpresa},
+                         {29, 29, meio}, {29, 86, DestinoDe(i)}, {30, 30, F::kHora}, {30, 86, kLacre},
+                         {31, 61, F::kVias}, {34, 76, F::kDiaEmissao}, {34, 86, F::kMesEmissao},
+                         {34, 126, F::kAnoEmissao2}});
+  };
+  // The observation of an order's row: the memo and the order's certificate observation.
+  const std::string obs2701 = CompletaCom("Obs:" + memo + " " + kPedido, 126, 'X');
+  const auto observacao = [](Pagina& pg, int de, const std::string& obs) {
+    pg.push_back({de, 9, std::string(126, '*')});
+    pg.push_back({de + 1, 9, obs});
+    for (int l = de + 2; l <= 22; ++l) pg.push_back({l, 9, std::string(126, 'X')});
+  };
+  Pagina p1, p2, p3;
+  for (int i = 1; i <= 10; ++i) linha(p1, 10 + i, i);
+  observacao(p1, 21, obs2701);
+  bloco(p1, 11, 10, "1501");
+  p1.push_back({23, 124, "CONTINUA..."});
+  ConferePagina(p.Escritas(), 1, p1, "page 1");
+  for (int i = 11; i <= 16; ++i) linha(p2, i, i);
+  observacao(p2, 17, obs2701);
+  bloco(p2, 17, 6, "1501");
+  ConferePagina(p.Escritas(), 2, p2, "page 2");
+  linha(p3, 11, 17);
+  linha(p3, 12, 18);
+  observacao(p3, 13, obs2701);  // built again from the last row of invoice 1501
+  bloco(p3, 18, 2, "1502");
+  ConferePagina(p.Escritas(), 3, p3, "page 3");
+}
+
+// The Calvindo guide with an empty memo: 15 rows and the page block read
+// from row 16; row 16 and the block of the invoice that ends; the second
+// invoice, the closing line and the final page block; with and without
+// "DIVERSOS".
+TEST(PosicoesMedio, CalvindoGuidePageBlockInvoiceBlockAndFinalBlock) {
+  for (bool diversos : {false, true}) {
+    const std::string caso = diversos ? "DIVERSOS" : "one consignee";
+    Posicoes p(1);
+    DuasNotas(p);
+    TF_CertificadoInspecao& form = *p.f.form;
+    if (diversos) {
+      form.quantidadeSelecionada = 2;
+      form.consignatarioAnterior = "OUTRO CONSIGNATARIO";
+      form.destinoAnterior = "OUTRO DESTINO";
+    }
+    ASSERT_EQ(p.Imprime("ex_impressao_guia_transito_calvindovindo", true), "") << caso;
+    ASSERT_EQ(p.Paginas(), 3) << caso;
+    const std::string meio = Meio(p);
+    const std::string consignatario = diversos ? "DIVERSOS" : kCliente1;
+    const auto linha = [&](Pagina& pg, int l, int i) {
+      pg.insert(pg.end(), {{l, 5, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 96, Qtd(1, 9)}, {l, 115, Especie(i)}});
+    };
+    const auto blocoPagina = [&](Pagina& pg, int i, int k) {
+      pg.insert(pg.end(), {{27, 18, Nota(i)}, {27, 58, F::kSerie}, {27, 122, F::kGraus}, {27, 76, Peso(k)},
+                           {27, 96, Qtd(k, 9)}, {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"}, {29, 84, kEmpresa},
+                           {31, 28, "CARIMBO OFICIAL"}, {31, 84, consignatario},
+                           {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"}, {32, 86, kEmpresa}, {34, 33, meio},
+                           diversos ? Cel{34, 86, "DIVERSOS"} : Cel{34, 84, DestinoDe(i)}, {35, 35, F::kHora},
+                           {35, 84, kLacre + " / S.I.F 1234"}, {37, 74, F::kVias}, {39, 98, F::kDiaHoje},
+                           {39, 110, F::kMesHoje}, {39, 128, F::kAnoHoje}});
+    };
+    Pagina p1, p2, p3;
+    for (int i = 1; i <= 15; ++i) linha(p1, 11 + i, i);
+    blocoPagina(p1, 16, 15);
+    ConferePagina(p.Escritas(), 1, p1, caso + ", page 1");
+    linha(p2, 12, 16);
+    p2.insert(p2.end(), {{24, 22, "1501"}, {24, 52, F::kSerie}, {24, 76, Peso(1)}, {24, 97, Qtd(1, 10)},
+                         {24, 116, F::kGraus}, {26, 86, kEmpresa}, {27, 86, consignatario}, {28, 86, kEmpresa},
+                         {29, 29, meio}, {29, 86, diversos ? "DIVERSOS" : kDestino2}, {30, 30, F::kHora},
+                         {30, 86, kLacre}, {31, 61, F::kVias}, {34, 76, F::kDiaHoje}, {34, 86, F::kMesHoje},
+                         {34, 126, F::kAnoHoje2}});
+    ConferePagina(p.Escritas(), 2, p2, caso + ", page 2");
+    linha(p3, 12, 17);
+    linha(p3, 13, 18);
+    p3.push_back({14, 5, std::string(74, '*')});
+    blocoPagina(p3, 18, 2);
+    ConferePagina(p.Escritas(), 3, p3, caso + ", page 3");
+  }
+}
+
+}  // namespace posicoes_medio
