@@ -44,8 +44,9 @@ struct Geometria {
   int primeira, porPagina;
   int cDescricao, cPeso, cQuantidade, cNatureza;
   std::vector<Posto> bloco;
-  //! A block's own column for an item at one of the three places (0: the table's).
-  std::function<int(Onde, Item)> excecao = {};
+  //! A block's own column for an item at one of the three places, with or
+  //! without the overrides (0: the table's).
+  std::function<int(Onde, Item, bool)> excecao = {};
   Data data = Data::Emissao;  // the date of the blocks
 };
 
@@ -60,7 +61,26 @@ struct Membro {
   bool ano2 = false;
 };
 
-std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, Onde onde) {
+// The overrides of the form and the transfer tab, when a print uses them.
+const std::string kNotas = "NOTAS DIGITADAS NO FORMULARIO 1501 A 1502";
+const std::string kConsignatario = "CONSIGNATARIO DIGITADO NO FORMULARIO COMERCIO LTDA";
+const std::string kDestino = "DESTINO DIGITADO NO FORMULARIO - SC";
+const std::string kRemetente = "REMETENTE DIGITADO NO FORMULARIO";
+const std::string kEmbarcador = "EMBARCADOR DIGITADO NO FORMULARIO";
+
+//! With aba: the override edits filled and the transfer tab ticked.
+std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, Onde onde, bool aba) {
+  if (aba) switch (item) {
+      case I::Notas: return kNotas;
+      case I::Ponto: return F::kAbaPonto;
+      case I::Remetente: return F::kAbaRemetente;
+      case I::Marca: return F::kAbaMarca;
+      case I::Consignatario: return m.consignatario36 ? kConsignatario.substr(0, 36) : kConsignatario;
+      case I::Origem: return F::kAbaOrigem;
+      case I::Embarcador: return F::kAbaEmbarcador;
+      case I::Destino: return kDestino;
+      default: break;
+    }
   const bool hoje = g.data == Data::Hoje || (g.data == Data::HojeNasQuebras && onde != Onde::Final);
   switch (item) {
     case I::Notas: return ValorLinha("NOTAS", r);
@@ -90,10 +110,10 @@ std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, 
   return "";
 }
 
-void BlocoEm(Pagina& pagina, const Membro& m, const Geometria& g, Onde onde, int r, int k) {
+void BlocoEm(Pagina& pagina, const Membro& m, const Geometria& g, Onde onde, int r, int k, bool aba) {
   for (const Posto& p : g.bloco) {
-    const int outra = g.excecao ? g.excecao(onde, p.item) : 0;
-    pagina.push_back({p.linha, outra ? outra : p.coluna, Texto(m, g, p.item, r, k, onde)});
+    const int outra = g.excecao ? g.excecao(onde, p.item, aba) : 0;
+    pagina.push_back({p.linha, outra ? outra : p.coluna, Texto(m, g, p.item, r, k, onde, aba)});
   }
 }
 
@@ -162,10 +182,16 @@ const std::vector<Membro>& Membros() {
       {"Nerbasco guide", "ex_ImpressaoGuiaTransitoVastoriNerbasco", kNerbasco, kNerbasco},
       {"Zuvezoze certificate", "ex_impressao_certificado_sanitario_vastori_zuvezoze",
        {20, 16, 8, 77, 100, 130, Zuvezoze(132, 64),
-        [](Onde onde, Item item) { return onde == Onde::Final && (item == I::Destino || item == I::Lacre) ? 115 : 0; }},
+        // The last block moves the seal number, and the destination unless edit_destino gives it.
+        [](Onde onde, Item item, bool aba) {
+          return onde == Onde::Final && ((item == I::Destino && !aba) || item == I::Lacre) ? 115 : 0;
+        }},
        {20, 16, 8, 77, 100, 130, Zuvezoze(130, 62),
-        [](Onde onde, Item item) {
-          return (onde == Onde::QuebraLinhas && item == I::Lacre) || (onde == Onde::Final && item == I::Consignatario)
+        // The break inside the rows moves the seal number, the last block the
+        // consignee unless edit_consignatario gives it.
+        [](Onde onde, Item item, bool aba) {
+          return (onde == Onde::QuebraLinhas && item == I::Lacre) ||
+                         (onde == Onde::Final && item == I::Consignatario && !aba)
                      ? 115
                      : 0;
         }},
@@ -201,11 +227,15 @@ std::vector<std::string> Fatias(int r, int largura) {
 // boundary, the last row's first slice on the last item line and the block
 // of the closing loop's break; page 3 filler lines down to the boundary, the
 // second slice, a blank last item line and the final block with totals of 0.
+// Once with the report's values and once with the form's overrides and the
+// transfer tab ticked.
 TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoopsPage) {
-  for (const Membro& m : Membros()) {
+  for (const Membro& m : Membros())
+  for (bool aba : {false, true})
     for (bool comestivel : {true, false}) {
       const Geometria& g = comestivel ? m.comestivel : m.naoComestivel;
-      const std::string caso = std::string(m.nome) + (comestivel ? ", edible" : ", inedible");
+      const std::string caso =
+          std::string(m.nome) + (comestivel ? ", edible" : ", inedible") + (aba ? ", overrides" : "");
       const int k = 2, acima = g.porPagina - k, n = 2 * acima + 1;
       Posicoes p(n, {{"OBSERVACAO_CERTIFICADO", kObservacaoSql},
                      {"SEQUENCIAL_PEDIDO", comestivel ? "2701" : "2703"},
@@ -214,6 +244,16 @@ TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoop
       if (!comestivel) p.f.PedidoNaoComestivel();
       p.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = 0");
       p.f.form->Memo1->SetText(kMemo);
+      if (aba) {
+        TF_CertificadoInspecao& form = *p.f.form;
+        form.edit_notas->SetText(kNotas);
+        form.edit_consignatario->SetText(kConsignatario);
+        form.edit_destino->SetText(kDestino);
+        form.edit_remetente->SetText(kRemetente);
+        form.edit_embarcador->SetText(kEmbarcador);
+        form.EdtSIF->SetText("9876");
+        form.CheckBox2->SetChecked(true);
+      }
       ASSERT_EQ(p.Imprime(m.exportacao), "") << caso;
       ASSERT_EQ(p.Paginas(), 3) << caso;
       const int ultimaItem = g.primeira + g.porPagina - 1;
@@ -224,14 +264,14 @@ TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoop
       ASSERT_EQ(fatias1.size(), 2u);
       primeira.push_back({ultimaItem - 1, g.cDescricao, fatias1[0]});
       primeira.push_back({ultimaItem, g.cDescricao, fatias1[1]});
-      BlocoEm(primeira, m, g, Onde::QuebraLinhas, acima + 1, acima);
+      BlocoEm(primeira, m, g, Onde::QuebraLinhas, acima + 1, acima, aba);
       ConferePagina(p.Escritas(), 1, primeira, caso);
 
       Pagina segunda;
       for (int r = acima + 1; r <= n; ++r) Produto(segunda, g, g.primeira + r - acima - 1, r);
       const auto fatias = Fatias(n, m.largFatia);
       segunda.push_back({ultimaItem, g.cDescricao, fatias[0]});
-      BlocoEm(segunda, m, g, Onde::QuebraFechamento, n, acima + 1);
+      BlocoEm(segunda, m, g, Onde::QuebraFechamento, n, acima + 1, aba);
       ConferePagina(p.Escritas(), 2, segunda, caso);
 
       Pagina terceira;
@@ -239,10 +279,9 @@ TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoop
         terceira.push_back({linha, g.cDescricao, std::string(static_cast<size_t>(m.largFatia), 'x')});
       terceira.push_back({ultimaItem - 1, g.cDescricao, fatias[1]});
       terceira.push_back({ultimaItem, g.cDescricao, ""});  // the text is used up: an empty line
-      BlocoEm(terceira, m, g, Onde::Final, n, 0);
+      BlocoEm(terceira, m, g, Onde::Final, n, 0, aba);
       ConferePagina(p.Escritas(), 3, terceira, caso);
     }
-  }
 }
 
 }  // namespace posicoes_completo

@@ -27,7 +27,16 @@ enum class Item {
   Consignatario34, Origem, EmbarcadorRef, EmbarcadorLinha, Rodoviario, RodoviarioSo, Meio, Destino, Hora,
   Lacre, Vias, CidadeVirgula, Cidade24, EmpresaVirgula30, DiaEmissao, MesEmissao, AnoEmissao2, AnoEmissao4,
   DiaHoje, MesHoje, AnoHoje2,
+  EmbarcadorSo,        // the reference shipper, whether the transfer tab is ticked or not
+  ConsignatarioEdit34, // the reference consignee whole, or the override's first 34 characters
 };
+
+// The overrides of the form, when a print uses them with the transfer tab ticked.
+const std::string kNotas = "NOTAS DIGITADAS NO FORMULARIO 1501 A 1502";
+const std::string kConsignatario = "CONSIGNATARIO DIGITADO NO FORMULARIO COMERCIO LTDA";
+const std::string kDestino = "DESTINO DIGITADO NO FORMULARIO - SC";
+const std::string kRemetente = "REMETENTE DIGITADO NO FORMULARIO";
+const std::string kEmbarcador = "EMBARCADOR DIGITADO NO FORMULARIO";
 
 struct Posto {
   int linha, coluna;
@@ -35,9 +44,27 @@ struct Posto {
 };
 
 //! What a block prints: at the row r on which the report stands, with the
-//! page sums of k rows.
-std::string Texto(Item item, int r, int k) {
+//! page sums of k rows; with aba, the overrides filled and the transfer tab ticked.
+std::string Texto(Item item, int r, int k, bool aba) {
+  if (aba) switch (item) {
+      case Item::Notas: return kNotas;
+      case Item::Ponto: return F::kAbaPonto;
+      case Item::RemetenteRef:
+      case Item::RemetenteLinha: return F::kAbaRemetente;
+      case Item::Marca: return F::kAbaMarca;
+      case Item::ConsignatarioRef: return kConsignatario;
+      case Item::Consignatario34:
+      case Item::ConsignatarioEdit34: return kConsignatario.substr(0, 34);
+      case Item::Origem: return F::kAbaOrigem;
+      case Item::EmbarcadorRef:
+      case Item::EmbarcadorLinha: return F::kAbaEmbarcador;
+      case Item::EmbarcadorSo: return kEmbarcador;
+      case Item::Destino: return kDestino;
+      default: break;
+    }
   switch (item) {
+    case Item::EmbarcadorSo: return ValorLinha("EMBARCADOR", 1);
+    case Item::ConsignatarioEdit34: return ValorLinha("CONSIGNATARIO", 1);
     case Item::Notas: return ValorLinha("NOTAS", r);
     case Item::Serie: return F::kSerie;
     case Item::Peso: return Direita(Numero(1234.5 * k, 3), 15);
@@ -74,8 +101,8 @@ std::string Texto(Item item, int r, int k) {
   return "";
 }
 
-void Bloco(Pagina& pagina, const std::vector<Posto>& postos, int r, int k) {
-  for (const Posto& p : postos) pagina.push_back({p.linha, p.coluna, Texto(p.item, r, k)});
+void Bloco(Pagina& pagina, const std::vector<Posto>& postos, int r, int k, bool aba = false) {
+  for (const Posto& p : postos) pagina.push_back({p.linha, p.coluna, Texto(p.item, r, k, aba)});
 }
 
 //! A member of the small template and one of its page shapes.
@@ -93,6 +120,9 @@ struct Membro {
   int cObservacao, largObservacao;
   std::string observacao;       // the joined text before "OBS: "
   std::vector<Posto> bloco;
+  //! With the transfer tab ticked: the block, where it differs, and the items it adds.
+  std::optional<std::vector<Posto>> blocoAba = std::nullopt;
+  std::vector<Posto> soComAba = {};
 };
 
 using P = Posto;
@@ -108,7 +138,7 @@ const std::vector<Posto> kBlocoPelmaroCertificado{
 const std::vector<Posto> kBlocoPelmaroGuia0{
     {25, 25, I::Notas}, {25, 57, I::Serie}, {25, 70, I::Peso}, {25, 90, I::Qtd3}, {25, 110, I::Graus},
     {27, 32, I::Ponto}, {27, 92, I::RemetenteRef}, {28, 30, I::Marca}, {28, 97, I::ConsignatarioRef},
-    {29, 37, I::Origem}, {29, 95, I::EmbarcadorLinha}, {30, 30, I::RodoviarioSo}, {30, 55, I::EmbarcadorRef},
+    {29, 37, I::Origem}, {29, 95, I::EmbarcadorLinha}, {30, 30, I::RodoviarioSo}, {30, 55, I::EmbarcadorSo},
     {30, 90, I::Destino}, {31, 39, I::Hora}, {31, 92, I::Lacre}, {33, 78, I::Vias},
     {35, 50, I::CidadeVirgula}, {35, 95, I::DiaEmissao}, {35, 108, I::MesEmissao}, {35, 134, I::AnoEmissao2}};
 const std::vector<Posto> kBlocoPelmaroGuia2{
@@ -123,12 +153,15 @@ const std::vector<Posto> kBlocoPelvoCertificado{
     {28, 32, I::Origem}, {28, 88, I::EmbarcadorRef}, {29, 25, I::Rodoviario}, {29, 84, I::Destino},
     {30, 32, I::Hora}, {30, 87, I::Lacre}, {31, 64, I::Vias}, {34, 87, I::DiaEmissao},
     {34, 95, I::MesEmissao}, {34, 132, I::AnoEmissao2}};
-const std::vector<Posto> kBlocoPelvoGuia{
-    {24, 33, I::Notas}, {24, 64, I::Serie}, {24, 75, I::Peso}, {24, 95, I::Qtd3}, {24, 119, I::Graus},
-    {25, 36, I::Ponto}, {25, 100, I::RemetenteRef}, {26, 34, I::Marca}, {26, 104, I::ConsignatarioRef},
-    {27, 44, I::Origem}, {27, 102, I::EmbarcadorRef}, {28, 36, I::Rodoviario}, {28, 97, I::Destino},
-    {29, 45, I::Hora}, {29, 101, I::Lacre}, {30, 87, I::Vias}, {33, 38, I::CidadeVirgula},
-    {33, 84, I::DiaEmissao}, {33, 95, I::MesEmissao}, {33, 132, I::AnoEmissao2}};
+std::vector<Posto> PelvoGuia(int marca) {
+  return {{24, 33, I::Notas}, {24, 64, I::Serie}, {24, 75, I::Peso}, {24, 95, I::Qtd3}, {24, 119, I::Graus},
+          {25, 36, I::Ponto}, {25, 100, I::RemetenteRef}, {26, marca, I::Marca}, {26, 104, I::ConsignatarioEdit34},
+          {27, 44, I::Origem}, {27, 102, I::EmbarcadorRef}, {28, 36, I::Rodoviario}, {28, 97, I::Destino},
+          {29, 45, I::Hora}, {29, 101, I::Lacre}, {30, 87, I::Vias}, {33, 38, I::CidadeVirgula},
+          {33, 84, I::DiaEmissao}, {33, 95, I::MesEmissao}, {33, 132, I::AnoEmissao2}};
+}
+// The brand: column 34 for MARCA, 30 for the transfer tab's.
+const std::vector<Posto> kBlocoPelvoGuia = PelvoGuia(34), kBlocoPelvoGuiaAba = PelvoGuia(30);
 const std::vector<Posto> kBlocoQuessalGuia{
     {26, 20, I::Notas}, {26, 53, I::Serie}, {26, 77, I::Peso}, {26, 97, I::Qtd3}, {26, 114, I::Graus},
     {28, 34, I::Ponto}, {28, 90, I::RemetenteLinha}, {29, 34, I::Marca}, {29, 90, I::ConsignatarioRef},
@@ -174,19 +207,19 @@ const Membro kMembros[] = {
     {"Pelvo Alimentos certificate", "ex_impressao_certificado_sanitario_pelvo_alimentos", 0, false, 12, 11, 11, 7,
      75, 95, 120, 9, 15, Cel{25, 125, "CONTINUA..."}, 7, 130, kJuntoComBrancos, kBlocoPelvoCertificado},
     {"Pelvo Alimentos guide, modeloGuia 0", "ex_impressao_guia_transito_pelvo_alimentos", 0, false, 12, 12, 12, 13,
-     75, 95, 119, 9, 15, Cel{24, 125, "CONTINUA..."}, 13, 125, kJuntoSemBrancos, kBlocoPelvoGuia},
+     75, 95, 119, 9, 15, Cel{24, 125, "CONTINUA..."}, 13, 125, kJuntoSemBrancos, kBlocoPelvoGuia, kBlocoPelvoGuiaAba},
     {"Pelvo Alimentos guide, modeloGuia 1", "ex_impressao_guia_transito_pelvo_alimentos", 1, false, 12, 12, 12, 13,
-     75, 95, 119, 9, 15, Cel{24, 125, "CONTINUA..."}, 13, 125, kJuntoSemBrancos, kBlocoPelvoGuia},
+     75, 95, 119, 9, 15, Cel{24, 125, "CONTINUA..."}, 13, 125, kJuntoSemBrancos, kBlocoPelvoGuia, kBlocoPelvoGuiaAba},
     {"Quessal guide", "ex_ImpressaoGuiaTransitoQuessal", 0, false, 15, 10, 10, 5, 77, 97, 114, 9, 15,
      Cel{26, 125, "CONTINUA..."}, 5, 132, kJuntoSemBrancos, kBlocoQuessalGuia},
     {"Brintova guide", "ex_impressao_guia_transito_brintova", 0, false, 15, 21, 22, 7, 93, 113, 130, 9, 15,
-     Cel{36, 135, "CONTINUA..."}, 7, 150, kMemo, kBlocoBrintovaGuia},
+     Cel{36, 135, "CONTINUA..."}, 7, 150, kMemo, kBlocoBrintovaGuia, std::nullopt, {{43, 35, I::Origem}}},
     {"Quessal certificate, edible", "ex_impressao_certificado_sanitario_quessal", 0, false, 15, 10, 10, 4, 72, 92,
      109, 9, 15, Cel{25, 124, "CONTINUA..."}, 4, 132, kJuntoSemBrancos, kBlocoQuessalComestivel},
     {"Quessal certificate, inedible", "ex_impressao_certificado_sanitario_quessal", 0, true, 12, 12, 12, 4, 76, 96,
      113, 9, 15, Cel{25, 124, "CONTINUA..."}, 4, 132, kJuntoSemBrancos, kBlocoQuessalNaoComestivel},
     {"Brintova certificate", "ex_impressao_certificado_sanitario_brintova", 0, false, 15, 22, 22, 7, 93, 113, 130, 12,
-     15, Cel{36, 135, "CONTINUA..."}, 7, 150, kMemo, kBlocoBrintovaCertificado},
+     15, Cel{36, 135, "CONTINUA..."}, 7, 150, kMemo, kBlocoBrintovaCertificado, std::nullopt, {{43, 35, I::Origem}}},
 };
 
 void Produto(Pagina& pagina, const Membro& m, int linha, int r) {
@@ -200,8 +233,13 @@ void Produto(Pagina& pagina, const Membro& m, int linha, int r) {
 // slices: page 1 holds a full page of product lines, the block read from
 // the row that opens page 2 and "CONTINUA..."; page 2 the last row, the
 // observation slices, the fill lines and the last row's block.
+// Once with the report's values, once with the form's overrides and the
+// transfer tab ticked.
 TEST(PosicoesPequeno, EveryMemberFirstPageAndLastPageWithObservationAndFillLines) {
+  for (bool aba : {false, true})
   for (const Membro& m : kMembros) {
+    const std::string caso = std::string(m.nome) + (aba ? ", overrides" : "");
+    const std::vector<Posto>& bloco = aba && m.blocoAba ? *m.blocoAba : m.bloco;
     const int n = m.porPagina + 1;
     Posicoes p(n);
     if (m.naoComestivel) {
@@ -212,14 +250,26 @@ TEST(PosicoesPequeno, EveryMemberFirstPageAndLastPageWithObservationAndFillLines
     form.modeloGuia = m.modeloGuia;
     form.edObsGeral->SetText(kObsGeral);
     form.Memo1->SetText(kMemo);
-    ASSERT_EQ(p.Imprime(m.exportacao), "") << m.nome;
-    ASSERT_EQ(p.Paginas(), 2) << m.nome;
+    if (aba) {
+      form.edit_notas->SetText(kNotas);
+      form.edit_consignatario->SetText(kConsignatario);
+      form.edit_destino->SetText(kDestino);
+      form.edit_remetente->SetText(kRemetente);
+      form.edit_embarcador->SetText(kEmbarcador);
+      form.CheckBox2->SetChecked(true);
+    }
+    const auto blocoEm = [&](Pagina& pagina, int r, int k) {
+      Bloco(pagina, bloco, r, k, aba);
+      if (aba) Bloco(pagina, m.soComAba, r, k, aba);
+    };
+    ASSERT_EQ(p.Imprime(m.exportacao), "") << caso;
+    ASSERT_EQ(p.Paginas(), 2) << caso;
 
     Pagina primeira;
     for (int r = 1; r <= m.porPagina; ++r) Produto(primeira, m, m.primeira + r - 1, r);
-    Bloco(primeira, m.bloco, n, m.porPagina);
+    blocoEm(primeira, n, m.porPagina);
     if (m.continua) primeira.push_back(*m.continua);
-    ConferePagina(p.Escritas(), 1, primeira, m.nome);
+    ConferePagina(p.Escritas(), 1, primeira, caso);
 
     Pagina ultima;
     Produto(ultima, m, m.primeira, n);
@@ -231,8 +281,8 @@ TEST(PosicoesPequeno, EveryMemberFirstPageAndLastPageWithObservationAndFillLines
     }
     for (; linha < m.primeira + m.itens; ++linha)
       ultima.push_back({linha, m.cObservacao, std::string(static_cast<size_t>(m.largObservacao), '*')});
-    Bloco(ultima, m.bloco, n, 1);
-    ConferePagina(p.Escritas(), 2, ultima, m.nome);
+    blocoEm(ultima, n, 1);
+    ConferePagina(p.Escritas(), 2, ultima, caso);
   }
 }
 
