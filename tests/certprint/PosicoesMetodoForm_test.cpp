@@ -172,6 +172,24 @@ void DadosGuiaCurto2(Pagina& p, int r, const std::vector<std::string>&) {
            {40, 49, Direita(V("CIDADE", r), 24)}, {40, 99, F::kDiaHoje}, {40, 113, F::kMesHoje}, {40, 143, F::kAnoHoje2}});
 }
 
+//! The guide blocks under "METODO_C", at row r, after k rows on the page
+//! (the sums the layout wrote into the form).
+const std::string kObsLinhaSql = "'" + kObservacaoLinha + "' || NR";
+void DadosGuiaMetodoC(Pagina& p, int r, int k, const std::vector<std::string>& sifs, bool guia2) {
+  const std::string obs = kObservacaoLinha + std::to_string(r);
+  Soma(p, {{23, 25, V("NOTAS", r)}, {23, guia2 ? 49 : 55, F::kSerie}, {23, 71, Direita(Numero(1234.5 * k, 3), 15)},
+           {23, 92, Direita(Numero(12.0 * k, 2), 9)}, {23, 107, F::kGraus}, {24 + (guia2 ? 2 : 0), 31, V("PONTO_EMBARQUE", r)},
+           {24 + (guia2 ? 2 : 0), 95, V("REMETENTE", r)}, {25 + (guia2 ? 2 : 0), 28, V("MARCA", r)},
+           {25 + (guia2 ? 2 : 0), 98, V("CONSIGNATARIO", 1)}, {26 + (guia2 ? 2 : 0), 39, V("ESTABELECIMENTO_ORIGEM", r)},
+           {26 + (guia2 ? 2 : 0), 97, V("EMBARCADOR", r)}, {27 + (guia2 ? 2 : 0), 30, V("MEIO_TRANSPORTE", r)},
+           {27 + (guia2 ? 2 : 0), 92, V("DESTINO", r)}, {28 + (guia2 ? 2 : 0), 96, V("NUMERO_LACRE", r)},
+           {guia2 ? 31 : 28, 40, F::kHora}, {guia2 ? 31 : 29, 80, F::kVias}, {guia2 ? 32 : 30, 15, obs.substr(0, 82)},
+           {guia2 ? 33 : 31, 15, obs.substr(82, 82)}, {guia2 ? 34 : 32, guia2 ? 45 : 25, Direita(V("CIDADE", r), 24)},
+           {guia2 ? 34 : 32, guia2 ? 90 : 77, F::kDiaHoje}, {guia2 ? 34 : 32, guia2 ? 100 : 95, F::kMesHoje},
+           {guia2 ? 34 : 32, guia2 ? 130 : 126, F::kAnoHoje}});
+  for (size_t i = 0; i < sifs.size(); ++i) Soma(p, {{26 + (guia2 ? 2 : 0), 52 + 5 * static_cast<int>(i), "," + sifs[i]}});
+}
+
 using Bloco = void (*)(Pagina&, int, const std::vector<std::string>&);
 
 struct Guia {
@@ -247,6 +265,42 @@ TEST(PosicoesMetodoForm, QuibraAndSorvelaGuidesRowsEndingAtThePagesEnd) {
     for (int r = 1; r <= g.porPagina; ++r) Produto(pagina, g, g.primeira + r - 1, r);
     g.bloco(pagina, g.porPagina, Sifs(*p.f.form));
     ConferePagina(p.Escritas(), 1, pagina, g.nome);
+  }
+}
+
+// Under "METODO_C" the full blocks print the sums the rows wrote into the
+// form, the origin, the S.I.F. list after commas, the row's observation in
+// two lines and the city and date at their own places.
+TEST(PosicoesMetodoForm, QuibraAndSorvelaGuidesFullBlockUnderMetodoC) {
+  struct Caso {
+    const char* nome;
+    const char* exportacao;
+    int primeira, porPagina, cPeso;
+    bool guia2;
+  };
+  for (const Caso& c : {Caso{"Quibra guide", "ex_ImpressaoGuiaTransitoQuibra", 11, 12, 68, false},
+                        Caso{"Sorvela guide", "ex_impressao_guia_transito_sorvela", 13, 9, 71, true}}) {
+    const Guia g{c.nome, c.exportacao, 0, c.primeira, c.porPagina, 10, c.cPeso, 92, 108, 8, nullptr};
+    const int n = g.porPagina + 1;
+    Posicoes p(n, {{"OBSERVACAO_CERTIFICADO", kObsLinhaSql}});
+    Prepara(p, 0);
+    p.f.MetodoC(true);
+    p.f.form->Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]);
+    ASSERT_EQ(p.Imprime(g.exportacao), "") << g.nome;
+    ASSERT_EQ(p.Paginas(), 2) << g.nome;
+    const std::vector<std::string> sifs = Sifs(*p.f.form);
+    Pagina primeira;
+    for (int r = 1; r <= g.porPagina; ++r) Produto(primeira, g, g.primeira + r - 1, r);
+    DadosGuiaMetodoC(primeira, n, g.porPagina, sifs, c.guia2);
+    ConferePagina(p.Escritas(), 1, primeira, g.nome);
+    Pagina ultima;
+    Produto(ultima, g, g.primeira, n);
+    ultima.push_back({g.primeira + 1, g.cFecho, std::string(73, '*')});
+    ultima.push_back({g.primeira + 2, 6, "OBS : "});
+    ultima.push_back({g.primeira + 2, 6, "      " + kLinhas[0]});
+    ultima.push_back({g.primeira + 3, 6, "      " + kLinhas[1]});
+    DadosGuiaMetodoC(ultima, n, 1, sifs, c.guia2);
+    ConferePagina(p.Escritas(), 2, ultima, g.nome);
   }
 }
 
