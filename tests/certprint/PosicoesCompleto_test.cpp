@@ -47,7 +47,8 @@ struct Geometria {
   //! A block's own column for an item at one of the three places, with or
   //! without the overrides (0: the table's).
   std::function<int(Onde, Item, bool)> excecao = {};
-  Data data = Data::Emissao;  // the date of the blocks
+  Data data = Data::Emissao;  // the date of the blocks when IMPRIME_DADOS_CERTIFICADO is not 1
+  bool ano148 = false;        // the last block's Year at 148 when IMPRIME_DADOS_CERTIFICADO is 1
 };
 
 struct Membro {
@@ -69,7 +70,7 @@ const std::string kRemetente = "REMETENTE DIGITADO NO FORMULARIO";
 const std::string kEmbarcador = "EMBARCADOR DIGITADO NO FORMULARIO";
 
 //! With aba: the override edits filled and the transfer tab ticked.
-std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, Onde onde, bool aba) {
+std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, Onde onde, bool aba, bool idc) {
   if (aba) switch (item) {
       case I::Notas: return kNotas;
       case I::Ponto: return F::kAbaPonto;
@@ -81,7 +82,7 @@ std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, 
       case I::Destino: return kDestino;
       default: break;
     }
-  const bool hoje = g.data == Data::Hoje || (g.data == Data::HojeNasQuebras && onde != Onde::Final);
+  const bool hoje = !idc && (g.data == Data::Hoje || (g.data == Data::HojeNasQuebras && onde != Onde::Final));
   switch (item) {
     case I::Notas: return ValorLinha("NOTAS", r);
     case I::Serie: return F::kSerie;
@@ -110,10 +111,11 @@ std::string Texto(const Membro& m, const Geometria& g, Item item, int r, int k, 
   return "";
 }
 
-void BlocoEm(Pagina& pagina, const Membro& m, const Geometria& g, Onde onde, int r, int k, bool aba) {
+void BlocoEm(Pagina& pagina, const Membro& m, const Geometria& g, Onde onde, int r, int k, bool aba, bool idc) {
   for (const Posto& p : g.bloco) {
-    const int outra = g.excecao ? g.excecao(onde, p.item, aba) : 0;
-    pagina.push_back({p.linha, outra ? outra : p.coluna, Texto(m, g, p.item, r, k, onde, aba)});
+    int outra = g.excecao ? g.excecao(onde, p.item, aba) : 0;
+    if (g.ano148 && idc && onde == Onde::Final && p.item == I::Ano) outra = 148;
+    pagina.push_back({p.linha, outra ? outra : p.coluna, Texto(m, g, p.item, r, k, onde, aba, idc)});
   }
 }
 
@@ -164,22 +166,25 @@ const std::vector<Posto> kPirandelNaoComestivel = Bloco(
      {43, 106}, {45, 36}, {45, 106}, {45, 49}, {47, 110}, {50, 88}, {53, 52}, {53, 86}, {53, 105}, {53, 140}});
 
 const Geometria kNerbasco{16, 18, 8, 80, 103, 122, kVastoriCertificadoComestivel};
+const Geometria kNerbascoGuiaComestivel{16, 18, 8, 80, 103, 122, kVastoriCertificadoComestivel, {}, Data::Emissao, true};
 
 const std::vector<Membro>& Membros() {
   static const std::vector<Membro> membros{
       {"Vastori certificate", "ex_impressao_certificado_sanitario_vastori",
        {16, 18, 8, 80, 103, 122, kVastoriCertificadoComestivel},
        {19, 14, 8, 78, 100, 119, kVastoriCertificadoNaoComestivel}},
-      {"Vastori guide", "ex_impressao_guia_transito_vastori", {17, 18, 8, 80, 103, 122, kVastoriGuiaComestivel},
+      {"Vastori guide", "ex_impressao_guia_transito_vastori",
+       {17, 18, 8, 80, 103, 122, kVastoriGuiaComestivel, {}, Data::Emissao, true},
        {17, 17, 8, 80, 103, 122, kVastoriGuiaNaoComestivel}},
       {"Vivuzezo certificate", "ex_impressao_certificado_sanitario_vastori_vivuzezo",
        {17, 12, 8, 85, 106, 130, Vivuzezo(106, 34, 64)}, {17, 12, 8, 85, 106, 130, Vivuzezo(106, 34, 62)}, 120, "",
        false, true},
       {"Vivuzezo guide", "ex_impressao_guia_transito_vastori_vivuzezo",
-       {17, 12, 8, 85, 106, 130, Vivuzezo(107, 34, 64)}, {17, 12, 8, 85, 106, 130, Vivuzezo(107, 37, 64)}, 120, "",
+       {17, 12, 8, 85, 106, 130, Vivuzezo(107, 34, 64), {}, Data::Emissao, true},
+       {17, 12, 8, 85, 106, 130, Vivuzezo(107, 37, 64)}, 120, "",
        false, true},
       {"Nerbasco certificate", "ex_ImpressaoCertificadoSanitarioVastoriNerbasco", kNerbasco, kNerbasco},
-      {"Nerbasco guide", "ex_ImpressaoGuiaTransitoVastoriNerbasco", kNerbasco, kNerbasco},
+      {"Nerbasco guide", "ex_ImpressaoGuiaTransitoVastoriNerbasco", kNerbascoGuiaComestivel, kNerbasco},
       {"Zuvezoze certificate", "ex_impressao_certificado_sanitario_vastori_zuvezoze",
        {20, 16, 8, 77, 100, 130, Zuvezoze(132, 64),
         // The last block moves the seal number, and the destination unless edit_destino gives it.
@@ -227,22 +232,26 @@ std::vector<std::string> Fatias(int r, int largura) {
 // boundary, the last row's first slice on the last item line and the block
 // of the closing loop's break; page 3 filler lines down to the boundary, the
 // second slice, a blank last item line and the final block with totals of 0.
-// Once with the report's values and once with the form's overrides and the
-// transfer tab ticked.
+// With the report's values and IMPRIME_DADOS_CERTIFICADO 0; with the form's
+// overrides and the transfer tab ticked; and with IMPRIME_DADOS_CERTIFICADO 1.
 TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoopsPage) {
+  struct Variante {
+    bool aba, idc;
+  };
   for (const Membro& m : Membros())
-  for (bool aba : {false, true})
+  for (const Variante v : {Variante{false, false}, Variante{true, false}, Variante{false, true}})
     for (bool comestivel : {true, false}) {
+      const bool aba = v.aba, idc = v.idc;
       const Geometria& g = comestivel ? m.comestivel : m.naoComestivel;
-      const std::string caso =
-          std::string(m.nome) + (comestivel ? ", edible" : ", inedible") + (aba ? ", overrides" : "");
+      const std::string caso = std::string(m.nome) + (comestivel ? ", edible" : ", inedible") +
+                               (aba ? ", overrides" : "") + (idc ? ", IMPRIME_DADOS_CERTIFICADO 1" : "");
       const int k = 2, acima = g.porPagina - k, n = 2 * acima + 1;
       Posicoes p(n, {{"OBSERVACAO_CERTIFICADO", kObservacaoSql},
                      {"SEQUENCIAL_PEDIDO", comestivel ? "2701" : "2703"},
                      {"SEQUENCIAL_PRODUTO", comestivel ? "2701" : "2702"}},
                  {comestivel ? 2701 : 2703});
       if (!comestivel) p.f.PedidoNaoComestivel();
-      p.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = 0");
+      p.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V", {{"V", core::Variant(idc ? 1 : 0)}});
       p.f.form->Memo1->SetText(kMemo);
       if (aba) {
         TF_CertificadoInspecao& form = *p.f.form;
@@ -264,14 +273,14 @@ TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoop
       ASSERT_EQ(fatias1.size(), 2u);
       primeira.push_back({ultimaItem - 1, g.cDescricao, fatias1[0]});
       primeira.push_back({ultimaItem, g.cDescricao, fatias1[1]});
-      BlocoEm(primeira, m, g, Onde::QuebraLinhas, acima + 1, acima, aba);
+      BlocoEm(primeira, m, g, Onde::QuebraLinhas, acima + 1, acima, aba, idc);
       ConferePagina(p.Escritas(), 1, primeira, caso);
 
       Pagina segunda;
       for (int r = acima + 1; r <= n; ++r) Produto(segunda, g, g.primeira + r - acima - 1, r);
       const auto fatias = Fatias(n, m.largFatia);
       segunda.push_back({ultimaItem, g.cDescricao, fatias[0]});
-      BlocoEm(segunda, m, g, Onde::QuebraFechamento, n, acima + 1, aba);
+      BlocoEm(segunda, m, g, Onde::QuebraFechamento, n, acima + 1, aba, idc);
       ConferePagina(p.Escritas(), 2, segunda, caso);
 
       Pagina terceira;
@@ -279,7 +288,7 @@ TEST(PosicoesCompleto, EveryMemberBothGeometriesRowsObservationAndTheClosingLoop
         terceira.push_back({linha, g.cDescricao, std::string(static_cast<size_t>(m.largFatia), 'x')});
       terceira.push_back({ultimaItem - 1, g.cDescricao, fatias[1]});
       terceira.push_back({ultimaItem, g.cDescricao, ""});  // the text is used up: an empty line
-      BlocoEm(terceira, m, g, Onde::Final, n, 0, aba);
+      BlocoEm(terceira, m, g, Onde::Final, n, 0, aba, idc);
       ConferePagina(p.Escritas(), 3, terceira, caso);
     }
 }
