@@ -286,6 +286,47 @@ TEST(PosicoesPequeno, EveryMemberFirstPageAndLastPageWithObservationAndFillLines
   }
 }
 
+// The Brintova certificate and guide with a validity line under every row:
+// eleven rows of two lines fill a page; "CONTINUA..." on the last validity
+// line (certificate) or on the line below it (guide).
+TEST(PosicoesPequeno, BrintovaValidityLines) {
+  struct Caso {
+    const char* nome;
+    int membro;  // index in kMembros
+    int linhaContinua;
+  };
+  for (const Caso& c : {Caso{"Brintova certificate", 10, 36}, Caso{"Brintova guide", 7, 37}}) {
+    const Membro& m = kMembros[c.membro];
+    ASSERT_EQ(std::string(m.nome), c.nome);
+    const auto validade = [](int r) { return "VALIDADE DO LOTE " + std::to_string(r) + " PRODUZIDO EM 01/12/2026"; };
+    Posicoes p(12, {{"producao_validade_produto", "'  VALIDADE DO LOTE ' || NR || ' PRODUZIDO EM 01/12/2026  '"}});
+    p.f.form->CheckBox1->SetChecked(true);
+    p.f.form->Memo1->SetText(kMemo);
+    ASSERT_EQ(p.Imprime(m.exportacao), "") << c.nome;
+    ASSERT_EQ(p.Paginas(), 2) << c.nome;
+    Pagina primeira;
+    for (int r = 1; r <= 11; ++r) {
+      Produto(primeira, m, 13 + 2 * r, r);
+      primeira.push_back({14 + 2 * r, 7, CompletaCom(validade(r), 150, '*')});
+    }
+    Bloco(primeira, m.bloco, 12, 11);
+    primeira.push_back({c.linhaContinua, 135, "CONTINUA..."});
+    ConferePagina(p.Escritas(), 1, primeira, c.nome);
+    Pagina ultima;
+    Produto(ultima, m, 15, 12);
+    ultima.push_back({16, 7, CompletaCom(validade(12), 150, '*')});
+    std::string texto = "OBS: " + kMemo;
+    int linha = 17;
+    for (; !texto.empty(); ++linha) {
+      ultima.push_back({linha, 7, CompletaCom(texto.substr(0, 150), 150, '*')});
+      texto = texto.size() > 150 ? texto.substr(150) : "";
+    }
+    for (; linha <= 36; ++linha) ultima.push_back({linha, 7, std::string(150, '*')});
+    Bloco(ultima, m.bloco, 12, 1);
+    ConferePagina(p.Escritas(), 2, ultima, c.nome);
+  }
+}
+
 // The Quibra Cassilandia guide: no continuation note; after the rows a
 // closing line and the memo's lines, each page's block on fixed lines;
 // both billing methods.
