@@ -535,3 +535,83 @@ TEST(PosicoesMedio, CalvindoGuidePageBlockInvoiceBlockAndFinalBlock) {
 }
 
 }  // namespace posicoes_medio
+
+namespace posicoes_medio {
+
+//! A memo of n hard lines of 40 characters without blanks (no word wrap
+//! breaks them, and Justifica leaves them as they are).
+std::vector<std::string> LinhasSemBrancos(int n) {
+  std::vector<std::string> linhas;
+  for (int i = 1; i <= n; ++i) linhas.push_back(CompletaCom("LINHA-" + std::to_string(i) + "-DO-MEMO-", 40, '#'));
+  return linhas;
+}
+std::string Junta(const std::vector<std::string>& linhas, size_t n) {
+  std::string texto;
+  for (size_t i = 0; i < n; ++i) texto += (i ? "\r\n" : "") + linhas[i];
+  return texto;
+}
+
+// The OrlostaNorte guide's memo lines: the first eight of the memo, each
+// after a blank, "OBS:" on the first, from the line after the closing line.
+TEST(PosicoesMedio, OrlostaNorteGuideMemoLines) {
+  const std::vector<std::string> linhas = LinhasSemBrancos(9);
+  Posicoes p(1);
+  p.f.form->Memo1->SetText(Junta(linhas, linhas.size()));
+  ASSERT_EQ(p.Imprime("ex_impressao_guia_transito_orlostanorte"), "");
+  ASSERT_EQ(p.Paginas(), 1);
+  Pagina pagina;
+  pagina.insert(pagina.end(), {{11, 9, V("DESCRICAO", 1)}, {11, 76, Peso(1)}, {11, 97, Qtd(1, 10)},
+                               {11, 110, V("NATUREZA_VOLUME", 1)}, {12, 9, std::string(74, '*')}, {13, 9, "OBS:"}});
+  for (int i = 0; i < 8; ++i) pagina.push_back({13 + i, 9, " " + linhas[static_cast<size_t>(i)]});
+  pagina.insert(pagina.end(), {{24, 22, V("NOTAS", 1)}, {24, 52, F::kSerie}, {24, 76, Peso(1)}, {24, 96, Qtd(1, 10)},
+                               {24, 116, F::kGraus}, {26, 86, V("REMETENTE", 1)}, {27, 86, V("CONSIGNATARIO", 1)},
+                               {28, 30, V("ESTABELECIMENTO_ORIGEM", 1)}, {28, 86, V("EMBARCADOR", 1)},
+                               {29, 28, V("MEIO_TRANSPORTE", 1)}, {29, 86, V("DESTINO", 1)}, {30, 30, F::kHora},
+                               {30, 86, V("NUMERO_LACRE", 1) + " / S.I.F " + V("SIF", 1)}, {31, 61, F::kVias},
+                               {34, 78, F::kDiaHoje}, {34, 88, F::kMesHoje}, {34, 128, F::kAnoHoje2}});
+  ConferePagina(p.Escritas(), 1, pagina, "OrlostaNorte guide");
+}
+
+// The Calvindo guide's observation: ten memo lines, "OBS:" on the first and
+// on the first line of a new page, the memo's text in five slices of 126
+// at column 9; the passes after the fifth only take their line.
+TEST(PosicoesMedio, CalvindoGuideObservationSlices) {
+  const std::vector<std::string> linhas = LinhasSemBrancos(12);
+  Posicoes p(1);
+  CargaPropria(p, 2);
+  p.f.form->Memo1->SetText(Junta(linhas, linhas.size()));
+  ASSERT_EQ(p.Imprime("ex_impressao_guia_transito_calvindovindo", true), "");
+  ASSERT_EQ(p.Paginas(), 2);
+  // What the memo keeps: its first ten lines.
+  const std::string texto = Junta(linhas, 10);
+  const auto fatia = [&](size_t de) {
+    std::string f = Trim(Trecho(texto, de, de + 125));
+    while (!f.empty() && (f.back() == '\r' || f.back() == '\n')) f.pop_back();
+    for (char& ch : f)
+      if (ch == '\r' || ch == '\n') ch = ' ';
+    return f;
+  };
+  const std::string meio = Meio(p);
+  const auto bloco = [&](Pagina& pg, int k) {
+    pg.insert(pg.end(), {{27, 18, "1501"}, {27, 58, F::kSerie}, {27, 122, F::kGraus}, {27, 76, Peso(k)},
+                         {27, 96, Qtd(k, 9)}, {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"}, {29, 84, kEmpresa},
+                         {31, 28, "CARIMBO OFICIAL"}, {31, 84, kCliente1}, {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"},
+                         {32, 86, kEmpresa}, {34, 33, meio}, {34, 84, kDestino1}, {35, 35, F::kHora},
+                         {35, 84, kLacre + " / S.I.F 1234"}, {37, 74, F::kVias}, {39, 98, F::kDiaHoje},
+                         {39, 110, F::kMesHoje}, {39, 128, F::kAnoHoje}});
+  };
+  Pagina primeira;
+  for (int i = 1; i <= 2; ++i)
+    primeira.insert(primeira.end(), {{11 + i, 5, DescricaoProduto(i)}, {11 + i, 76, Peso(1)}, {11 + i, 96, Qtd(1, 9)},
+                                     {11 + i, 115, Especie(i)}});
+  primeira.push_back({14, 5, std::string(74, '*')});
+  primeira.push_back({15, 5, "OBS:"});
+  for (int k = 0; k < 5; ++k) primeira.push_back({15 + k, 9, fatia(1 + 126 * static_cast<size_t>(k))});
+  bloco(primeira, 2);
+  ConferePagina(p.Escritas(), 1, primeira, "Calvindo guide, page 1");
+  Pagina segunda{{12, 5, "OBS:"}};
+  bloco(segunda, 0);
+  ConferePagina(p.Escritas(), 2, segunda, "Calvindo guide, page 2");
+}
+
+}  // namespace posicoes_medio
