@@ -79,8 +79,9 @@ inline std::string SqlPosicoes(int n, const std::map<std::string, std::string>& 
   for (const auto& [nome, expressao] : outras) colunas[nome] = expressao;
   std::string lista;
   for (const auto& [nome, expressao] : colunas) lista += (lista.empty() ? "" : ", ") + expressao + " " + nome;
-  return "SELECT " + lista + " FROM (SELECT LEVEL NR FROM DUAL CONNECT BY LEVEL <= 60) WHERE NR <= " +
-         std::to_string(n) + " ORDER BY NR";
+  return "SELECT " + lista +
+         " FROM (SELECT LEVEL NR FROM DUAL CONNECT BY LEVEL <= 60) WHERE NR <= " + std::to_string(n) +
+         " ORDER BY NR";
 }
 
 //! The values the form's own controls hold in these prints.
@@ -131,7 +132,9 @@ inline std::string CompletaCom(const std::string& s, int largura, char c) {
 struct Cel {
   int linha, coluna;
   std::string texto;
-  bool operator<(const Cel& o) const { return std::tie(linha, coluna, texto) < std::tie(o.linha, o.coluna, o.texto); }
+  bool operator<(const Cel& o) const {
+    return std::tie(linha, coluna, texto) < std::tie(o.linha, o.coluna, o.texto);
+  }
   bool operator==(const Cel& o) const = default;
 };
 using Pagina = std::vector<Cel>;
@@ -146,7 +149,8 @@ inline Pagina Escrito(const std::vector<print::CharPrintWrite>& escritas, int p)
 
 inline std::string Lista(const Pagina& celulas) {
   std::string s;
-  for (const Cel& c : celulas) s += "\n  " + std::to_string(c.linha) + "," + std::to_string(c.coluna) + " [" + c.texto + "]";
+  for (const Cel& c : celulas)
+    s += "\n  " + std::to_string(c.linha) + "," + std::to_string(c.coluna) + " [" + c.texto + "]";
   return s;
 }
 

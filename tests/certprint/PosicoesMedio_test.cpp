@@ -15,19 +15,28 @@ namespace posicoes_medio {
 using namespace certtest;
 namespace F = certtest::Formulario;
 
-const std::string kEmpresaCidade = "Chapecó - SC";                // CIDADE of Q_Empresa
-const std::string kEmpresaNome = "Frigorífico Vale Verde Ltda";   // NOME_EMPRESA of Q_Empresa
-const std::string kPedido = "Produto mantido a -18 graus durante todo o transporte.";  // OBSERVACAO_CERTIFICADO of order 2701
+const std::string kEmpresaCidade = "Chapecó - SC";               // CIDADE of Q_Empresa
+const std::string kEmpresaNome = "Frigorífico Vale Verde Ltda";  // NOME_EMPRESA of Q_Empresa
+const std::string kPedido =
+    "Produto mantido a -18 graus durante todo o transporte.";  // OBSERVACAO_CERTIFICADO of order 2701
 //! A memo of one paragraph, 200 characters.
 const std::string kMemo =
-    "MEMO DO CORPO DO CERTIFICADO COM TEXTO LONGO QUE PASSA DA LARGURA DE UMA FATIA DA AREA DE ITENS E CONTINUA "
-    "NA LINHA SEGUINTE ATE O FIM DESTA FRASE QUE TEM DUZENTOS CARACTERES CONTADOS UM A UM ATE AQUI ONDE ACABA";
+    "MEMO DO CORPO DO CERTIFICADO COM TEXTO LONGO QUE PASSA DA LARGURA DE UMA FATIA DA AREA DE ITENS E "
+    "CONTINUA "
+    "NA LINHA SEGUINTE ATE O FIM DESTA FRASE QUE TEM DUZENTOS CARACTERES CONTADOS UM A UM ATE AQUI ONDE "
+    "ACABA";
 //! A memo of two short lines without blanks (what Justifica leaves as it is).
 const std::vector<std::string> kLinhas{"PRIMEIRA-LINHA-DO-MEMO", "SEGUNDA-LINHA-DO-MEMO"};
 
-std::string V(const char* coluna, int r) { return ValorLinha(coluna, r); }
-std::string Peso(int k, int largura = 15) { return Direita(Numero(1234.5 * k, 3), largura); }
-std::string Qtd(int k, int largura) { return Direita(Numero(12.0 * k, 2), largura); }
+std::string V(const char* coluna, int r) {
+  return ValorLinha(coluna, r);
+}
+std::string Peso(int k, int largura = 15) {
+  return Direita(Numero(1234.5 * k, 3), largura);
+}
+std::string Qtd(int k, int largura) {
+  return Direita(Numero(12.0 * k, 2), largura);
+}
 std::string Trim(std::string s) {
   while (!s.empty() && s.front() == ' ') s.erase(0, 1);
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -78,13 +87,25 @@ const std::string kJuntoPedido = Trim(kMemo + " " + kPedido);
 std::vector<Membro> Membros() {
   using P = Pagina;
   return {
-      {"Orlosta certificate", "ex_impressao_certificado_sanitario_orlosta", 11, 12, Produto(9, 76, 97, 110, 10),
+      {"Orlosta certificate", "ex_impressao_certificado_sanitario_orlosta", 11, 12,
+       Produto(9, 76, 97, 110, 10),
        [](P& p, int r, int k, Onde) {
-         p.insert(p.end(), {{24, 22, V("NOTAS", r)}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 97, Qtd(k, 10)},
-                            {24, 116, F::kGraus}, {26, 86, V("REMETENTE", 1)}, {27, 86, V("CONSIGNATARIO", 1)},
-                            {28, 86, V("EMBARCADOR", 1)}, {29, 29, V("MEIO_TRANSPORTE", r)}, {29, 86, V("DESTINO", r)},
-                            {30, 30, F::kHora}, {30, 86, V("NUMERO_LACRE", r)}, {31, 61, F::kVias},
-                            {34, 76, F::kDiaHoje}, {34, 86, F::kMesHoje}, {34, 126, F::kAnoHoje2}});
+         p.insert(p.end(), {{24, 22, V("NOTAS", r)},
+                            {24, 52, F::kSerie},
+                            {24, 76, Peso(k)},
+                            {24, 97, Qtd(k, 10)},
+                            {24, 116, F::kGraus},
+                            {26, 86, V("REMETENTE", 1)},
+                            {27, 86, V("CONSIGNATARIO", 1)},
+                            {28, 86, V("EMBARCADOR", 1)},
+                            {29, 29, V("MEIO_TRANSPORTE", r)},
+                            {29, 86, V("DESTINO", r)},
+                            {30, 30, F::kHora},
+                            {30, 86, V("NUMERO_LACRE", r)},
+                            {31, 61, F::kVias},
+                            {34, 76, F::kDiaHoje},
+                            {34, 86, F::kMesHoje},
+                            {34, 126, F::kAnoHoje2}});
        },
        std::pair{22, 124},
        [](P& p, int l) {
@@ -95,13 +116,22 @@ std::vector<Membro> Membros() {
       {"Dramen certificate", "ex_impressao_certificado_sanitario_dramen", 15, 10, Produto(6, 68, 92, 110, 10),
        [](P& p, int r, int k, Onde onde) {
          const std::string remetente = V("SIF_EMPRESA", 1) + " - " + V("REMETENTE", 1);
-         p.insert(p.end(), {{25, 22, V("NOTAS", r)}, {25, 52, F::kSerie}, {27, 90, remetente},
+         p.insert(p.end(), {{25, 22, V("NOTAS", r)},
+                            {25, 52, F::kSerie},
+                            {27, 90, remetente},
                             {28, 90, V("CONSIGNATARIO", 1)},
                             {28, 28, V("NOME_FANTASIA", r) + " - S.I.F.: " + V("SIF_EMPRESA", r)},
-                            {29, 35, V("ESTABELECIMENTO_ORIGEM", r)}, {29, 90, remetente}, {30, 52, V("PLACA_VEICULO", r)},
-                            {30, 90, V("DESTINO", r)}, {31, 35, F::kHora}, {31, 90, V("NUMERO_LACRE", r)},
-                            {33, 71, F::kVias}, {35, 54, V("PONTO_EMBARQUE", r).substr(0, 21)},
-                            {35, 92, F::kDiaEmissao}, {35, 102, F::kMesEmissao}, {35, 132, F::kAnoEmissao2}});
+                            {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {29, 90, remetente},
+                            {30, 52, V("PLACA_VEICULO", r)},
+                            {30, 90, V("DESTINO", r)},
+                            {31, 35, F::kHora},
+                            {31, 90, V("NUMERO_LACRE", r)},
+                            {33, 71, F::kVias},
+                            {35, 54, V("PONTO_EMBARQUE", r).substr(0, 21)},
+                            {35, 92, F::kDiaEmissao},
+                            {35, 102, F::kMesEmissao},
+                            {35, 132, F::kAnoEmissao2}});
          if (onde == Onde::Final) p.insert(p.end(), {{25, 68, Peso(k)}, {25, 92, Qtd(k, 10)}});
        },
        std::pair{24, 124},
@@ -116,11 +146,20 @@ std::vector<Membro> Membros() {
        Produto(4, 66, 85, 108, 10),
        [](P& p, int r, int k, Onde) {
          const std::string sif = V("SIF_EMPRESA", 1) + " - ";
-         p.insert(p.end(), {{30, 23, V("NOTAS", r)}, {30, 53, F::kSerie}, {30, 66, Peso(k)}, {30, 85, Qtd(k, 10)},
-                            {32, 88, sif + V("REMETENTE", 1)}, {33, 88, V("CONSIGNATARIO", 1)},
-                            {34, 36, V("ESTABELECIMENTO_ORIGEM", r)}, {34, 88, sif + V("REMETENTE", 1)},
-                            {35, 50, V("PLACA_VEICULO", r)}, {35, 88, V("DESTINO", r)}, {36, 35, F::kHora},
-                            {36, 88, V("NUMERO_LACRE", r)}, {40, 75, F::kDiaEmissao}, {40, 98, F::kMesEmissao},
+         p.insert(p.end(), {{30, 23, V("NOTAS", r)},
+                            {30, 53, F::kSerie},
+                            {30, 66, Peso(k)},
+                            {30, 85, Qtd(k, 10)},
+                            {32, 88, sif + V("REMETENTE", 1)},
+                            {33, 88, V("CONSIGNATARIO", 1)},
+                            {34, 36, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {34, 88, sif + V("REMETENTE", 1)},
+                            {35, 50, V("PLACA_VEICULO", r)},
+                            {35, 88, V("DESTINO", r)},
+                            {36, 35, F::kHora},
+                            {36, 88, V("NUMERO_LACRE", r)},
+                            {40, 75, F::kDiaEmissao},
+                            {40, 98, F::kMesEmissao},
                             {40, 125, F::kAnoEmissao}});
        },
        std::pair{28, 122},
@@ -132,17 +171,29 @@ std::vector<Membro> Membros() {
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kMemo); }},
       {"Pradomi certificate", "ex_impressao_certificado_sanitario_pradomi", 12, 10,
        [](P& p, int linha, int r) {
-         p.insert(p.end(), {{linha, 4, V("DESCRICAO", r).substr(0, 50)}, {linha, 55, Peso(1, 10)},
-                            {linha, 66, Qtd(1, 7)}, {linha, 78, V("NATUREZA_VOLUME", r)}});
+         p.insert(p.end(), {{linha, 4, V("DESCRICAO", r).substr(0, 50)},
+                            {linha, 55, Peso(1, 10)},
+                            {linha, 66, Qtd(1, 7)},
+                            {linha, 78, V("NATUREZA_VOLUME", r)}});
        },
        [](P& p, int r, int, Onde) {
-         p.insert(p.end(), {{24, 12, V("NOTAS", r)}, {24, 45, F::kSerie}, {24, 75, F::kGraus},
-                            {26, 18, V("REMETENTE", 1)}, {26, 56, V("CONSIGNATARIO", 1)},
-                            {27, 17, "PRADOMI - SIF " + V("SIF", r)}, {28, 23, "PRADOMI"}, {28, 56, kEmpresaNome},
-                            {29, 18, V("PLACA_VEICULO", r)}, {29, 53, V("DESTINO", r)}, {30, 24, F::kHora},
-                            {31, 13, V("NUMERO_LACRE", r)}, {32, 55, "3"},
-                            {34, 47, V("PONTO_EMBARQUE", r).substr(0, 21)}, {34, 66, F::kDiaEmissao},
-                            {34, 71, F::kMesEmissao}, {34, 89, F::kAnoEmissao2}});
+         p.insert(p.end(), {{24, 12, V("NOTAS", r)},
+                            {24, 45, F::kSerie},
+                            {24, 75, F::kGraus},
+                            {26, 18, V("REMETENTE", 1)},
+                            {26, 56, V("CONSIGNATARIO", 1)},
+                            {27, 17, "PRADOMI - SIF " + V("SIF", r)},
+                            {28, 23, "PRADOMI"},
+                            {28, 56, kEmpresaNome},
+                            {29, 18, V("PLACA_VEICULO", r)},
+                            {29, 53, V("DESTINO", r)},
+                            {30, 24, F::kHora},
+                            {31, 13, V("NUMERO_LACRE", r)},
+                            {32, 55, "3"},
+                            {34, 47, V("PONTO_EMBARQUE", r).substr(0, 21)},
+                            {34, 66, F::kDiaEmissao},
+                            {34, 71, F::kMesEmissao},
+                            {34, 89, F::kAnoEmissao2}});
        },
        std::pair{22, 4},
        [](P& p, int l) {
@@ -152,14 +203,26 @@ std::vector<Membro> Membros() {
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kMemo); }},
       {"Halvestro guide", "ex_impressao_guia_transito_halvestro", 14, 10, Produto(6, 70, 90, 110, 9),
        [](P& p, int r, int k, Onde) {
-         p.insert(p.end(), {{24, 25, V("NOTAS", r)}, {24, 52, F::kSerie}, {24, 70, Peso(k)}, {24, 90, Qtd(k, 9)},
-                            {24, 110, "Temp.: " + F::kGraus}, {27, 31, V("PONTO_EMBARQUE", r).substr(0, 21)},
-                            {27, 90, V("REMETENTE", r)}, {28, 25, "HALVESTRO - S.I.F.: 6184"},
-                            {28, 90, V("CONSIGNATARIO", 1)}, {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
-                            {29, 90, V("EMBARCADOR", r)}, {30, 50, V("PLACA_VEICULO", r)}, {30, 90, V("DESTINO", r)},
-                            {31, 39, F::kHora}, {31, 90, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
-                            {32, 80, "3"}, {35, 33, Direita(kEmpresaCidade, 30)},
-                            {35, 88, "14"}, {35, 99, "Novembro"}, {35, 126, "26"}});
+         p.insert(p.end(), {{24, 25, V("NOTAS", r)},
+                            {24, 52, F::kSerie},
+                            {24, 70, Peso(k)},
+                            {24, 90, Qtd(k, 9)},
+                            {24, 110, "Temp.: " + F::kGraus},
+                            {27, 31, V("PONTO_EMBARQUE", r).substr(0, 21)},
+                            {27, 90, V("REMETENTE", r)},
+                            {28, 25, "HALVESTRO - S.I.F.: 6184"},
+                            {28, 90, V("CONSIGNATARIO", 1)},
+                            {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {29, 90, V("EMBARCADOR", r)},
+                            {30, 50, V("PLACA_VEICULO", r)},
+                            {30, 90, V("DESTINO", r)},
+                            {31, 39, F::kHora},
+                            {31, 90, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+                            {32, 80, "3"},
+                            {35, 33, Direita(kEmpresaCidade, 30)},
+                            {35, 88, "14"},
+                            {35, 99, "Novembro"},
+                            {35, 126, "26"}});
        },
        std::nullopt,
        [](P& p, int l) {
@@ -170,18 +233,31 @@ std::vector<Membro> Membros() {
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
       {"Lumbrava guide", "ex_impressao_guia_transito_lumbrava", 19, 19,
        [](P& p, int linha, int r) {
-         p.insert(p.end(), {{linha, 4, V("DESCRICAO", r)}, {linha, 73, Peso(1)},
-                            {linha, 95, Direita(Numero(7, 2), 9)}, {linha, 115, V("EMBALAGEM", r)}});
+         p.insert(p.end(), {{linha, 4, V("DESCRICAO", r)},
+                            {linha, 73, Peso(1)},
+                            {linha, 95, Direita(Numero(7, 2), 9)},
+                            {linha, 115, V("EMBALAGEM", r)}});
        },
        [](P& p, int r, int k, Onde) {
-         p.insert(p.end(), {{39, 19, V("NOTAS", r)}, {39, 56, F::kSerie}, {39, 73, Peso(k)},
-                            {39, 95, Direita(Numero(7.0 * k, 2), 10)}, {42, 23, V("PONTO_EMBARQUE", r)},
-                            {42, 84, V("REMETENTE", 1)}, {44, 23, "LUMBRAVA"}, {44, 88, V("CONSIGNATARIO", 1)},
-                            {46, 33, "S.I.F.: 7351"}, {46, 88, V("EMBARCADOR", 1)}, {48, 26, V("MEIO_TRANSPORTE", r)},
-                            {48, 84, V("DESTINO", r)}, {50, 23, F::kHora},
-                            {50, 84, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {51, 71, F::kVias},
-                            {54, 66, V("CIDADE", r).substr(0, 20)}, {54, 97, F::kDiaEmissao},
-                            {54, 107, F::kMesEmissao}, {54, 127, F::kAnoEmissao}});
+         p.insert(p.end(), {{39, 19, V("NOTAS", r)},
+                            {39, 56, F::kSerie},
+                            {39, 73, Peso(k)},
+                            {39, 95, Direita(Numero(7.0 * k, 2), 10)},
+                            {42, 23, V("PONTO_EMBARQUE", r)},
+                            {42, 84, V("REMETENTE", 1)},
+                            {44, 23, "LUMBRAVA"},
+                            {44, 88, V("CONSIGNATARIO", 1)},
+                            {46, 33, "S.I.F.: 7351"},
+                            {46, 88, V("EMBARCADOR", 1)},
+                            {48, 26, V("MEIO_TRANSPORTE", r)},
+                            {48, 84, V("DESTINO", r)},
+                            {50, 23, F::kHora},
+                            {50, 84, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+                            {51, 71, F::kVias},
+                            {54, 66, V("CIDADE", r).substr(0, 20)},
+                            {54, 97, F::kDiaEmissao},
+                            {54, 107, F::kMesEmissao},
+                            {54, 127, F::kAnoEmissao}});
        },
        std::nullopt,
        [](P& p, int l) {
@@ -192,15 +268,24 @@ std::vector<Membro> Membros() {
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
       {"Dramen guide", "ex_impressao_guia_transito_dramen", 15, 10, Produto(6, 70, 90, 110, 9),
        [](P& p, int r, int k, Onde) {
-         p.insert(p.end(), {{25, 22, V("NOTAS", r)}, {25, 52, F::kSerie}, {25, 70, Peso(k)}, {25, 90, Qtd(k, 9)},
-                            {25, 110, "Temp.: " + F::kGraus}, {27, 90, V("SIF_EMPRESA", r) + " - " + V("REMETENTE", 1)},
+         p.insert(p.end(), {{25, 22, V("NOTAS", r)},
+                            {25, 52, F::kSerie},
+                            {25, 70, Peso(k)},
+                            {25, 90, Qtd(k, 9)},
+                            {25, 110, "Temp.: " + F::kGraus},
+                            {27, 90, V("SIF_EMPRESA", r) + " - " + V("REMETENTE", 1)},
                             {28, 25, V("NOME_FANTASIA", r) + " - S.I.F.: " + V("SIF_EMPRESA", r)},
-                            {28, 90, V("CONSIGNATARIO", 1)}, {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {28, 90, V("CONSIGNATARIO", 1)},
+                            {29, 35, V("ESTABELECIMENTO_ORIGEM", r)},
                             {29, 90, V("SIF_EMPRESA", r) + " - " + V("EMBARCADOR", 1)},
-                            {30, 50, V("PLACA_VEICULO", r)}, {30, 90, V("DESTINO", r)}, {31, 35, F::kHora},
+                            {30, 50, V("PLACA_VEICULO", r)},
+                            {30, 90, V("DESTINO", r)},
+                            {31, 35, F::kHora},
                             {31, 90, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
-                            {35, 54, V("PONTO_EMBARQUE", r).substr(0, 21)}, {35, 91, F::kDiaEmissao},
-                            {35, 103, F::kMesEmissao}, {35, 132, F::kAnoEmissao2}});
+                            {35, 54, V("PONTO_EMBARQUE", r).substr(0, 21)},
+                            {35, 91, F::kDiaEmissao},
+                            {35, 103, F::kMesEmissao},
+                            {35, 132, F::kAnoEmissao2}});
        },
        std::nullopt,
        [](P& p, int l) {
@@ -211,13 +296,21 @@ std::vector<Membro> Membros() {
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
       {"Dramen Para guide", "ex_impressao_guia_transito_dramen_para", 15, 14, Produto(4, 66, 85, 108, 9),
        [](P& p, int r, int k, Onde) {
-         p.insert(p.end(), {{30, 23, V("NOTAS", r)}, {30, 53, F::kSerie}, {30, 108, "Temp.: " + F::kGraus},
-                            {30, 66, Peso(k)}, {30, 85, Qtd(k, 10)},
-                            {32, 88, V("SIF_EMPRESA", r) + " - " + V("REMETENTE", 1)}, {33, 88, V("CONSIGNATARIO", 1)},
+         p.insert(p.end(), {{30, 23, V("NOTAS", r)},
+                            {30, 53, F::kSerie},
+                            {30, 108, "Temp.: " + F::kGraus},
+                            {30, 66, Peso(k)},
+                            {30, 85, Qtd(k, 10)},
+                            {32, 88, V("SIF_EMPRESA", r) + " - " + V("REMETENTE", 1)},
+                            {33, 88, V("CONSIGNATARIO", 1)},
                             {34, 90, V("SIF_EMPRESA", r) + " - " + V("EMBARCADOR", 1)},
-                            {35, 50, V("PLACA_VEICULO", r)}, {35, 88, V("DESTINO", r)}, {36, 35, F::kHora},
-                            {36, 88, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {40, 75, F::kDiaEmissao},
-                            {40, 98, F::kMesEmissao}, {40, 125, F::kAnoEmissao}});
+                            {35, 50, V("PLACA_VEICULO", r)},
+                            {35, 88, V("DESTINO", r)},
+                            {36, 35, F::kHora},
+                            {36, 88, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+                            {40, 75, F::kDiaEmissao},
+                            {40, 98, F::kMesEmissao},
+                            {40, 125, F::kAnoEmissao}});
        },
        std::nullopt,
        [](P& p, int l) {
@@ -228,17 +321,30 @@ std::vector<Membro> Membros() {
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]); }},
       {"OrlostaNorte guide", "ex_impressao_guia_transito_orlostanorte", 11, 12, Produto(9, 76, 97, 110, 10),
        [](P& p, int r, int k, Onde) {
-         p.insert(p.end(), {{24, 22, V("NOTAS", r)}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 96, Qtd(k, 10)},
-                            {24, 116, F::kGraus}, {26, 86, V("REMETENTE", r)}, {27, 86, V("CONSIGNATARIO", 1)},
-                            {28, 30, V("ESTABELECIMENTO_ORIGEM", r)}, {28, 86, V("EMBARCADOR", r)},
-                            {29, 28, V("MEIO_TRANSPORTE", r)}, {29, 86, V("DESTINO", r)}, {30, 30, F::kHora},
-                            {30, 86, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {31, 61, F::kVias},
-                            {34, 78, F::kDiaHoje}, {34, 88, F::kMesHoje}, {34, 128, F::kAnoHoje2}});
+         p.insert(p.end(), {{24, 22, V("NOTAS", r)},
+                            {24, 52, F::kSerie},
+                            {24, 76, Peso(k)},
+                            {24, 96, Qtd(k, 10)},
+                            {24, 116, F::kGraus},
+                            {26, 86, V("REMETENTE", r)},
+                            {27, 86, V("CONSIGNATARIO", 1)},
+                            {28, 30, V("ESTABELECIMENTO_ORIGEM", r)},
+                            {28, 86, V("EMBARCADOR", r)},
+                            {29, 28, V("MEIO_TRANSPORTE", r)},
+                            {29, 86, V("DESTINO", r)},
+                            {30, 30, F::kHora},
+                            {30, 86, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+                            {31, 61, F::kVias},
+                            {34, 78, F::kDiaHoje},
+                            {34, 88, F::kMesHoje},
+                            {34, 128, F::kAnoHoje2}});
        },
        std::nullopt,
        // The memo's lines follow from its own word wrap (the control's width): only
        // their column is pinned here, by the filter below.
-       [](P& p, int l) { p.push_back({l, 9, std::string(74, '*')}); },
+       [](P& p, int l) {
+         p.push_back({l, 9, std::string(74, '*')});
+       },
        [](TF_CertificadoInspecao& f) { f.Memo1->SetText("MEMO"); }},
   };
 }
@@ -289,17 +395,22 @@ void CargaPropria(Posicoes& p, int n) {
   lib.Exec("DELETE FROM KAVRO_VEN.ITEM_SAIDA_PRODUTO");
   lib.Exec(
       "UPDATE KAVRO_FIS.EMPRESA SET RAZAO_SOCIAL = 'RAZAO SOCIAL DA EMPRESA EMITENTE FRIGORIFICO LTDA', "
-      "CIDADE = 'CIDADE DA EMPRESA EMITENTE', ESTABELECIMENTO_ORIGEM = 'ESTABELECIMENTO DE ORIGEM DA EMPRESA' "
+      "CIDADE = 'CIDADE DA EMPRESA EMITENTE', ESTABELECIMENTO_ORIGEM = 'ESTABELECIMENTO DE ORIGEM DA "
+      "EMPRESA' "
       "WHERE CODIGO_EMPRESA = 1");
   lib.Exec(
       "UPDATE KAVRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA', "
       "CIDADE = 'CIDADE DO CLIENTE DESTINO' WHERE CODIGO_CLIENTE = 2701");
-  lib.Exec("UPDATE KAVRO_VEN.ROMANEIO SET NUMERO_LACRE = 'LACRE-DO-ROMANEIO-004512' WHERE SEQUENCIAL_ROMANEIO = 2701");
+  lib.Exec(
+      "UPDATE KAVRO_VEN.ROMANEIO SET NUMERO_LACRE = 'LACRE-DO-ROMANEIO-004512' WHERE SEQUENCIAL_ROMANEIO = "
+      "2701");
   for (int i = 1; i <= n; ++i) {
     const oradb::Binds b{{"P", core::Variant(2800 + i)}};
     lib.Exec(
-        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, DESCRICAO_CERTIFICADO, "
-        "ESPECIE_VOLUME, COMESTIVEL, SIF) VALUES (:P, :P, 'CORTE', 'DESCRICAO CERTIFICADO DO PRODUTO ' || :P || "
+        "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, "
+        "DESCRICAO_CERTIFICADO, "
+        "ESPECIE_VOLUME, COMESTIVEL, SIF) VALUES (:P, :P, 'CORTE', 'DESCRICAO CERTIFICADO DO PRODUTO ' || :P "
+        "|| "
         "' CORTE ESPECIAL', 'ESPECIE ' || :P, 1, 1234)",
         b);
     lib.Exec(
@@ -309,7 +420,9 @@ void CargaPropria(Posicoes& p, int n) {
   }
 }
 
-std::string Consulta(Posicoes& p, const std::string& sql) { return p.f.lib.Exec(sql).rows.at(0).at(0).AsString(); }
+std::string Consulta(Posicoes& p, const std::string& sql) {
+  return p.f.lib.Exec(sql).rows.at(0).at(0).AsString();
+}
 
 // Sixteen rows and a short memo (two reserved lines): page 1 with 13 rows,
 // the '*' row and the "Obs:" line, and the block read from row 14; page 2
@@ -338,18 +451,32 @@ TEST(PosicoesMedio, OrlostaGuideReservedLinesFillingAndBlockWithAndWithoutDivers
     const auto produto = [](Pagina& pg, int linha, int i) {
       const std::string codigo = std::to_string(2800 + i);
       pg.insert(pg.end(), {{linha, 5, "DESCRICAO CERTIFICADO DO PRODUTO " + codigo + " CORTE ESPECIAL"},
-                           {linha, 76, Peso(1)}, {linha, 96, Qtd(1, 9)}, {linha, 115, "ESPECIE " + codigo}});
+                           {linha, 76, Peso(1)},
+                           {linha, 96, Qtd(1, 9)},
+                           {linha, 115, "ESPECIE " + codigo}});
     };
     const auto bloco = [&](Pagina& pg, int k) {
-      pg.insert(pg.end(), {{27, 18, "1501"}, {27, 58, F::kSerie}, {27, 76, Peso(k)}, {27, 96, Qtd(k, 9)},
-                           {27, 122, F::kGraus}, {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"}, {29, 84, empresa},
-                           {31, 28, "CARIMBO OFICIAL"},
-                           {31, 84, diversos ? "DIVERSOS" : "CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA"},
-                           {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"}, {32, 86, empresa}, {34, 33, meio},
-                           diversos ? Cel{34, 86, "DIVERSOS"} : Cel{34, 84, "CIDADE DO CLIENTE DESTINO - SC"},
-                           {35, 35, F::kHora}, {35, 84, "LACRE-DO-ROMANEIO-004512 / S.I.F 1234"}, {37, 74, F::kVias},
-                           {39, 72, "CIDADE DA EMPRESA EMITENTE"}, {39, 98, F::kDiaEmissao},
-                           {39, 110, F::kMesEmissao}, {39, 128, F::kAnoEmissao}});
+      pg.insert(pg.end(),
+                {{27, 18, "1501"},
+                 {27, 58, F::kSerie},
+                 {27, 76, Peso(k)},
+                 {27, 96, Qtd(k, 9)},
+                 {27, 122, F::kGraus},
+                 {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"},
+                 {29, 84, empresa},
+                 {31, 28, "CARIMBO OFICIAL"},
+                 {31, 84, diversos ? "DIVERSOS" : "CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA"},
+                 {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"},
+                 {32, 86, empresa},
+                 {34, 33, meio},
+                 diversos ? Cel{34, 86, "DIVERSOS"} : Cel{34, 84, "CIDADE DO CLIENTE DESTINO - SC"},
+                 {35, 35, F::kHora},
+                 {35, 84, "LACRE-DO-ROMANEIO-004512 / S.I.F 1234"},
+                 {37, 74, F::kVias},
+                 {39, 72, "CIDADE DA EMPRESA EMITENTE"},
+                 {39, 98, F::kDiaEmissao},
+                 {39, 110, F::kMesEmissao},
+                 {39, 128, F::kAnoEmissao}});
     };
     const std::string obs = CompletaCom("Obs:" + memo, 126, 'X');
     Pagina primeira;
@@ -378,7 +505,9 @@ namespace posicoes_medio {
 //! client 2701), 2817 and 2818 on invoice 1502 (order 2702, client 2702).
 void DuasNotas(Posicoes& p) {
   CargaPropria(p, 18);
-  p.f.lib.Exec("UPDATE KAVRO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_NOTA_SAIDA = 2702 WHERE SEQUENCIAL_ITEM_SAIDA > 2816");
+  p.f.lib.Exec(
+      "UPDATE KAVRO_VEN.ITEM_SAIDA_PRODUTO SET SEQUENCIAL_NOTA_SAIDA = 2702 WHERE SEQUENCIAL_ITEM_SAIDA > "
+      "2816");
   p.f.lib.Exec(
       "UPDATE KAVRO_FIN.CLIENTE SET RAZAO_SOCIAL = 'CONSIGNATARIO CLIENTE DO LITORAL DISTRIBUIDORA SA', "
       "CIDADE = 'CIDADE DO SEGUNDO CLIENTE' WHERE CODIGO_CLIENTE = 2702");
@@ -390,14 +519,23 @@ const std::string kEmpresa = "RAZAO SOCIAL DA EMPRESA EMITENTE FRIGORIFICO LTDA"
 const std::string kCliente1 = "CONSIGNATARIO CLIENTE DO PLANALTO COMERCIO LTDA";
 const std::string kDestino1 = "CIDADE DO CLIENTE DESTINO - SC", kDestino2 = "CIDADE DO SEGUNDO CLIENTE - SC";
 const std::string kLacre = "LACRE-DO-ROMANEIO-004512";
-std::string DescricaoProduto(int i) { return "DESCRICAO CERTIFICADO DO PRODUTO " + std::to_string(2800 + i) + " CORTE ESPECIAL"; }
-std::string Especie(int i) { return "ESPECIE " + std::to_string(2800 + i); }
-std::string Nota(int i) { return i <= 16 ? "1501" : "1502"; }
-std::string DestinoDe(int i) { return i <= 16 ? kDestino1 : kDestino2; }
+std::string DescricaoProduto(int i) {
+  return "DESCRICAO CERTIFICADO DO PRODUTO " + std::to_string(2800 + i) + " CORTE ESPECIAL";
+}
+std::string Especie(int i) {
+  return "ESPECIE " + std::to_string(2800 + i);
+}
+std::string Nota(int i) {
+  return i <= 16 ? "1501" : "1502";
+}
+std::string DestinoDe(int i) {
+  return i <= 16 ? kDestino1 : kDestino2;
+}
 std::string Meio(Posicoes& p) {
-  return Consulta(p,
-                  "SELECT SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_VEICULO),1,100)||' PLACA: '||PLACA_VEICULO "
-                  "FROM KAVRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2701");
+  return Consulta(
+      p,
+      "SELECT SUBSTR(KAVRO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_VEICULO),1,100)||' PLACA: '||PLACA_VEICULO "
+      "FROM KAVRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2701");
 }
 
 // 18 rows on two invoices (16 and 2): page 1 with 12 rows, the block read
@@ -413,13 +551,26 @@ TEST(PosicoesMedio, OrlostaNorteCertificateInvoiceAfterInvoice) {
   ASSERT_EQ(p.Paginas(), 3);
   const std::string meio = Meio(p);
   const auto linha = [&](Pagina& pg, int l, int i) {
-    pg.insert(pg.end(), {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
+    pg.insert(pg.end(),
+              {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
   };
   const auto bloco = [&](Pagina& pg, int i, int k, const std::string& nota) {
-    pg.insert(pg.end(), {{24, 22, nota}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 96, Qtd(k, 10)},
-                         {24, 116, F::kGraus}, {26, 86, kEmpresa}, {27, 86, kCliente1}, {28, 86, kEmpresa},
-                         {29, 29, meio}, {29, 86, DestinoDe(i)}, {30, 30, F::kHora}, {30, 86, kLacre},
-                         {31, 61, F::kVias}, {34, 76, F::kDiaHoje}, {34, 86, F::kMesHoje}, {34, 126, F::kAnoHoje2}});
+    pg.insert(pg.end(), {{24, 22, nota},
+                         {24, 52, F::kSerie},
+                         {24, 76, Peso(k)},
+                         {24, 96, Qtd(k, 10)},
+                         {24, 116, F::kGraus},
+                         {26, 86, kEmpresa},
+                         {27, 86, kCliente1},
+                         {28, 86, kEmpresa},
+                         {29, 29, meio},
+                         {29, 86, DestinoDe(i)},
+                         {30, 30, F::kHora},
+                         {30, 86, kLacre},
+                         {31, 61, F::kVias},
+                         {34, 76, F::kDiaHoje},
+                         {34, 86, F::kMesHoje},
+                         {34, 126, F::kAnoHoje2}});
   };
   Pagina p1, p2, p3;
   for (int i = 1; i <= 12; ++i) linha(p1, 10 + i, i);
@@ -451,13 +602,25 @@ TEST(PosicoesMedio, CalvindoCertificateReservedObservationLinesAndInvoiceBreaks)
   ASSERT_EQ(p.Paginas(), 3);
   const std::string meio = Meio(p);
   const auto linha = [&](Pagina& pg, int l, int i) {
-    pg.insert(pg.end(), {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
+    pg.insert(pg.end(),
+              {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
   };
   const auto bloco = [&](Pagina& pg, int i, int k, const std::string& nota) {
-    pg.insert(pg.end(), {{24, 22, nota}, {24, 52, F::kSerie}, {24, 76, Peso(k)}, {24, 97, Qtd(k, 10)},
-                         {24, 116, F::kGraus}, {26, 86, kEmpresa}, {27, 86, kCliente1}, {28, 86, kEmpresa},
-                         {29, 29, meio}, {29, 86, DestinoDe(i)}, {30, 30, F::kHora}, {30, 86, kLacre},
-                         {31, 61, F::kVias}, {34, 76, F::kDiaEmissao}, {34, 86, F::kMesEmissao},
+    pg.insert(pg.end(), {{24, 22, nota},
+                         {24, 52, F::kSerie},
+                         {24, 76, Peso(k)},
+                         {24, 97, Qtd(k, 10)},
+                         {24, 116, F::kGraus},
+                         {26, 86, kEmpresa},
+                         {27, 86, kCliente1},
+                         {28, 86, kEmpresa},
+                         {29, 29, meio},
+                         {29, 86, DestinoDe(i)},
+                         {30, 30, F::kHora},
+                         {30, 86, kLacre},
+                         {31, 61, F::kVias},
+                         {34, 76, F::kDiaEmissao},
+                         {34, 86, F::kMesEmissao},
                          {34, 126, F::kAnoEmissao2}});
   };
   // The observation of an order's row: the memo and the order's certificate observation.
@@ -504,26 +667,50 @@ TEST(PosicoesMedio, CalvindoGuidePageBlockInvoiceBlockAndFinalBlock) {
     const std::string meio = Meio(p);
     const std::string consignatario = diversos ? "DIVERSOS" : kCliente1;
     const auto linha = [&](Pagina& pg, int l, int i) {
-      pg.insert(pg.end(), {{l, 5, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 96, Qtd(1, 9)}, {l, 115, Especie(i)}});
+      pg.insert(pg.end(),
+                {{l, 5, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 96, Qtd(1, 9)}, {l, 115, Especie(i)}});
     };
     const auto blocoPagina = [&](Pagina& pg, int i, int k) {
-      pg.insert(pg.end(), {{27, 18, Nota(i)}, {27, 58, F::kSerie}, {27, 122, F::kGraus}, {27, 76, Peso(k)},
-                           {27, 96, Qtd(k, 9)}, {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"}, {29, 84, kEmpresa},
-                           {31, 28, "CARIMBO OFICIAL"}, {31, 84, consignatario},
-                           {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"}, {32, 86, kEmpresa}, {34, 33, meio},
-                           diversos ? Cel{34, 86, "DIVERSOS"} : Cel{34, 84, DestinoDe(i)}, {35, 35, F::kHora},
-                           {35, 84, kLacre + " / S.I.F 1234"}, {37, 74, F::kVias}, {39, 98, F::kDiaHoje},
-                           {39, 110, F::kMesHoje}, {39, 128, F::kAnoHoje}});
+      pg.insert(pg.end(), {{27, 18, Nota(i)},
+                           {27, 58, F::kSerie},
+                           {27, 122, F::kGraus},
+                           {27, 76, Peso(k)},
+                           {27, 96, Qtd(k, 9)},
+                           {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"},
+                           {29, 84, kEmpresa},
+                           {31, 28, "CARIMBO OFICIAL"},
+                           {31, 84, consignatario},
+                           {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"},
+                           {32, 86, kEmpresa},
+                           {34, 33, meio},
+                           diversos ? Cel{34, 86, "DIVERSOS"} : Cel{34, 84, DestinoDe(i)},
+                           {35, 35, F::kHora},
+                           {35, 84, kLacre + " / S.I.F 1234"},
+                           {37, 74, F::kVias},
+                           {39, 98, F::kDiaHoje},
+                           {39, 110, F::kMesHoje},
+                           {39, 128, F::kAnoHoje}});
     };
     Pagina p1, p2, p3;
     for (int i = 1; i <= 15; ++i) linha(p1, 11 + i, i);
     blocoPagina(p1, 16, 15);
     ConferePagina(p.Escritas(), 1, p1, caso + ", page 1");
     linha(p2, 12, 16);
-    p2.insert(p2.end(), {{24, 22, "1501"}, {24, 52, F::kSerie}, {24, 76, Peso(1)}, {24, 97, Qtd(1, 10)},
-                         {24, 116, F::kGraus}, {26, 86, kEmpresa}, {27, 86, consignatario}, {28, 86, kEmpresa},
-                         {29, 29, meio}, {29, 86, diversos ? "DIVERSOS" : kDestino2}, {30, 30, F::kHora},
-                         {30, 86, kLacre}, {31, 61, F::kVias}, {34, 76, F::kDiaHoje}, {34, 86, F::kMesHoje},
+    p2.insert(p2.end(), {{24, 22, "1501"},
+                         {24, 52, F::kSerie},
+                         {24, 76, Peso(1)},
+                         {24, 97, Qtd(1, 10)},
+                         {24, 116, F::kGraus},
+                         {26, 86, kEmpresa},
+                         {27, 86, consignatario},
+                         {28, 86, kEmpresa},
+                         {29, 29, meio},
+                         {29, 86, diversos ? "DIVERSOS" : kDestino2},
+                         {30, 30, F::kHora},
+                         {30, 86, kLacre},
+                         {31, 61, F::kVias},
+                         {34, 76, F::kDiaHoje},
+                         {34, 86, F::kMesHoje},
                          {34, 126, F::kAnoHoje2}});
     ConferePagina(p.Escritas(), 2, p2, caso + ", page 2");
     linha(p3, 12, 17);
@@ -542,7 +729,8 @@ namespace posicoes_medio {
 //! breaks them, and Justifica leaves them as they are).
 std::vector<std::string> LinhasSemBrancos(int n) {
   std::vector<std::string> linhas;
-  for (int i = 1; i <= n; ++i) linhas.push_back(CompletaCom("LINHA-" + std::to_string(i) + "-DO-MEMO-", 40, '#'));
+  for (int i = 1; i <= n; ++i)
+    linhas.push_back(CompletaCom("LINHA-" + std::to_string(i) + "-DO-MEMO-", 40, '#'));
   return linhas;
 }
 std::string Junta(const std::vector<std::string>& linhas, size_t n) {
@@ -560,15 +748,30 @@ TEST(PosicoesMedio, OrlostaNorteGuideMemoLines) {
   ASSERT_EQ(p.Imprime("ex_impressao_guia_transito_orlostanorte"), "");
   ASSERT_EQ(p.Paginas(), 1);
   Pagina pagina;
-  pagina.insert(pagina.end(), {{11, 9, V("DESCRICAO", 1)}, {11, 76, Peso(1)}, {11, 97, Qtd(1, 10)},
-                               {11, 110, V("NATUREZA_VOLUME", 1)}, {12, 9, std::string(74, '*')}, {13, 9, "OBS:"}});
+  pagina.insert(pagina.end(), {{11, 9, V("DESCRICAO", 1)},
+                               {11, 76, Peso(1)},
+                               {11, 97, Qtd(1, 10)},
+                               {11, 110, V("NATUREZA_VOLUME", 1)},
+                               {12, 9, std::string(74, '*')},
+                               {13, 9, "OBS:"}});
   for (int i = 0; i < 8; ++i) pagina.push_back({13 + i, 9, " " + linhas[static_cast<size_t>(i)]});
-  pagina.insert(pagina.end(), {{24, 22, V("NOTAS", 1)}, {24, 52, F::kSerie}, {24, 76, Peso(1)}, {24, 96, Qtd(1, 10)},
-                               {24, 116, F::kGraus}, {26, 86, V("REMETENTE", 1)}, {27, 86, V("CONSIGNATARIO", 1)},
-                               {28, 30, V("ESTABELECIMENTO_ORIGEM", 1)}, {28, 86, V("EMBARCADOR", 1)},
-                               {29, 28, V("MEIO_TRANSPORTE", 1)}, {29, 86, V("DESTINO", 1)}, {30, 30, F::kHora},
-                               {30, 86, V("NUMERO_LACRE", 1) + " / S.I.F " + V("SIF", 1)}, {31, 61, F::kVias},
-                               {34, 78, F::kDiaHoje}, {34, 88, F::kMesHoje}, {34, 128, F::kAnoHoje2}});
+  pagina.insert(pagina.end(), {{24, 22, V("NOTAS", 1)},
+                               {24, 52, F::kSerie},
+                               {24, 76, Peso(1)},
+                               {24, 96, Qtd(1, 10)},
+                               {24, 116, F::kGraus},
+                               {26, 86, V("REMETENTE", 1)},
+                               {27, 86, V("CONSIGNATARIO", 1)},
+                               {28, 30, V("ESTABELECIMENTO_ORIGEM", 1)},
+                               {28, 86, V("EMBARCADOR", 1)},
+                               {29, 28, V("MEIO_TRANSPORTE", 1)},
+                               {29, 86, V("DESTINO", 1)},
+                               {30, 30, F::kHora},
+                               {30, 86, V("NUMERO_LACRE", 1) + " / S.I.F " + V("SIF", 1)},
+                               {31, 61, F::kVias},
+                               {34, 78, F::kDiaHoje},
+                               {34, 88, F::kMesHoje},
+                               {34, 128, F::kAnoHoje2}});
   ConferePagina(p.Escritas(), 1, pagina, "OrlostaNorte guide");
 }
 
@@ -593,16 +796,31 @@ TEST(PosicoesMedio, CalvindoGuideObservationSlices) {
   };
   const std::string meio = Meio(p);
   const auto bloco = [&](Pagina& pg, int k) {
-    pg.insert(pg.end(), {{27, 18, "1501"}, {27, 58, F::kSerie}, {27, 122, F::kGraus}, {27, 76, Peso(k)},
-                         {27, 96, Qtd(k, 9)}, {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"}, {29, 84, kEmpresa},
-                         {31, 28, "CARIMBO OFICIAL"}, {31, 84, kCliente1}, {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"},
-                         {32, 86, kEmpresa}, {34, 33, meio}, {34, 84, kDestino1}, {35, 35, F::kHora},
-                         {35, 84, kLacre + " / S.I.F 1234"}, {37, 74, F::kVias}, {39, 98, F::kDiaHoje},
-                         {39, 110, F::kMesHoje}, {39, 128, F::kAnoHoje}});
+    pg.insert(pg.end(), {{27, 18, "1501"},
+                         {27, 58, F::kSerie},
+                         {27, 122, F::kGraus},
+                         {27, 76, Peso(k)},
+                         {27, 96, Qtd(k, 9)},
+                         {29, 28, "CIDADE DA EMPRESA EMITENTE - SC"},
+                         {29, 84, kEmpresa},
+                         {31, 28, "CARIMBO OFICIAL"},
+                         {31, 84, kCliente1},
+                         {32, 35, "ESTABELECIMENTO DE ORIGEM DA EMPRESA"},
+                         {32, 86, kEmpresa},
+                         {34, 33, meio},
+                         {34, 84, kDestino1},
+                         {35, 35, F::kHora},
+                         {35, 84, kLacre + " / S.I.F 1234"},
+                         {37, 74, F::kVias},
+                         {39, 98, F::kDiaHoje},
+                         {39, 110, F::kMesHoje},
+                         {39, 128, F::kAnoHoje}});
   };
   Pagina primeira;
   for (int i = 1; i <= 2; ++i)
-    primeira.insert(primeira.end(), {{11 + i, 5, DescricaoProduto(i)}, {11 + i, 76, Peso(1)}, {11 + i, 96, Qtd(1, 9)},
+    primeira.insert(primeira.end(), {{11 + i, 5, DescricaoProduto(i)},
+                                     {11 + i, 76, Peso(1)},
+                                     {11 + i, 96, Qtd(1, 9)},
                                      {11 + i, 115, Especie(i)}});
   primeira.push_back({14, 5, std::string(74, '*')});
   primeira.push_back({15, 5, "OBS:"});

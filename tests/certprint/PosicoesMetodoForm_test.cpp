@@ -19,27 +19,32 @@ const std::string kEmpresaNome = "Frigorífico Vale Verde Ltda";  // NOME_EMPRES
 const std::string kAnterior = "CONSIGNATARIO ANTERIOR QUE O HOST GUARDOU NO FORMULARIO";
 const std::string kObsGeral = "OBSERVACAO GERAL DA CARGA";
 const std::string kMemo =
-    "MEMO DO CORPO DO CERTIFICADO COM TEXTO LONGO QUE PASSA DA LARGURA DE UMA FATIA DA AREA DE ITENS E CONTINUA "
-    "NA LINHA SEGUINTE ATE O FIM DESTA FRASE QUE TEM DUZENTOS CARACTERES CONTADOS UM A UM ATE AQUI ONDE ACABA";
+    "MEMO DO CORPO DO CERTIFICADO COM TEXTO LONGO QUE PASSA DA LARGURA DE UMA FATIA DA AREA DE ITENS E "
+    "CONTINUA "
+    "NA LINHA SEGUINTE ATE O FIM DESTA FRASE QUE TEM DUZENTOS CARACTERES CONTADOS UM A UM ATE AQUI ONDE "
+    "ACABA";
 const std::vector<std::string> kLinhas{"PRIMEIRA LINHA DO MEMO", "SEGUNDA LINHA DO MEMO"};
 const std::string kObservacaoLinha = "OBSERVACAO DO PEDIDO DA LINHA NUMERO " + std::string(100, 'O');
-constexpr int kColuna = 3;           // colunaInicial, added to every column of the blocks
-const double kTotalPeso = 777.25;    // the host's totalPeso and totalQuantidade
+constexpr int kColuna = 3;         // colunaInicial, added to every column of the blocks
+const double kTotalPeso = 777.25;  // the host's totalPeso and totalQuantidade
 const double kTotalQuantidade = 33;
 
-std::string V(const char* coluna, int r) { return ValorLinha(coluna, r); }
+std::string V(const char* coluna, int r) {
+  return ValorLinha(coluna, r);
+}
 
 //! The S.I.F. numbers that Q_SIF lists for the print.
 std::vector<std::string> Sifs(TF_CertificadoInspecao& form) {
   std::vector<std::string> sifs;
   form.Q_SIF->Close();
   form.Q_SIF->Open();
-  for (form.Q_SIF->First(); !form.Q_SIF->Eof(); form.Q_SIF->Next()) sifs.push_back(form.Q_SIF->FieldByName("SIF").AsString());
+  for (form.Q_SIF->First(); !form.Q_SIF->Eof(); form.Q_SIF->Next())
+    sifs.push_back(form.Q_SIF->FieldByName("SIF").AsString());
   return sifs;
 }
 
 struct Contexto {
-  int r;          // the row the report stands on
+  int r;                    // the row the report stands on
   double peso, quantidade;  // the totals the block prints
   std::vector<std::string> sifs;
 };
@@ -65,7 +70,8 @@ TEST(PosicoesMetodoForm, SorvelaCertificateBothBillingMethods) {
     Posicoes p(11, {{"OBSERVACAO_CERTIFICADO", "'" + kObservacaoLinha + "' || NR"}});
     TF_CertificadoInspecao& form = *p.f.form;
     p.f.MetodoC(c.metodoC);
-    p.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V", {{"V", core::Variant(c.idc)}});
+    p.f.lib.Exec("UPDATE KAVRO_VEN.PARAMETROS SET IMPRIME_DADOS_CERTIFICADO = :V",
+                 {{"V", core::Variant(c.idc)}});
     form.colunaInicial = kColuna;
     form.totalPeso = kTotalPeso;
     form.totalQuantidade = kTotalQuantidade;
@@ -84,37 +90,73 @@ TEST(PosicoesMetodoForm, SorvelaCertificateBothBillingMethods) {
       const double peso = c.metodoC ? 1234.5 * k : kTotalPeso, qtd = c.metodoC ? 12.0 * k : kTotalQuantidade;
       if (c.metodoC) {
         const std::string obs = kObservacaoLinha + std::to_string(r);
-        Soma(pg, {{22, 80, "Totais"}, {22, 88, Direita(Numero(peso, 3), 15)}, {22, 107, Direita(Numero(qtd, 2), 12)},
-                  {23, 25, V("NOTAS", r)}, {23, 75, F::kSerie}, {23, 129, F::kGraus}, {24, 5, kObsGeral},
-                  {25, 28, V("PONTO_EMBARQUE", r)}, {25, 92, V("REMETENTE", r)}, {26, 27, "SORVELA"},
-                  {26, 96, V("CONSIGNATARIO", 1)}, {27, 36, V("ESTABELECIMENTO_ORIGEM", r)},
-                  {27, 93, V("EMBARCADOR", r)}, {27, 52, "S.I.F."}, {28, 27, V("MEIO_TRANSPORTE", r)},
-                  {28, 88, V("DESTINO", r)}, {29, 74, obs.substr(0, 82)}, {30, 74, obs.substr(82, 82)},
-                  {29, 39, F::kHora}, {30, 20, V("NUMERO_LACRE", r)}, {31, 93, F::kVias}});
-        for (size_t i = 0; i < sifs.size(); ++i) Soma(pg, {{27, 58 + 5 * static_cast<int>(i), " " + sifs[i]}});
+        Soma(pg, {{22, 80, "Totais"},
+                  {22, 88, Direita(Numero(peso, 3), 15)},
+                  {22, 107, Direita(Numero(qtd, 2), 12)},
+                  {23, 25, V("NOTAS", r)},
+                  {23, 75, F::kSerie},
+                  {23, 129, F::kGraus},
+                  {24, 5, kObsGeral},
+                  {25, 28, V("PONTO_EMBARQUE", r)},
+                  {25, 92, V("REMETENTE", r)},
+                  {26, 27, "SORVELA"},
+                  {26, 96, V("CONSIGNATARIO", 1)},
+                  {27, 36, V("ESTABELECIMENTO_ORIGEM", r)},
+                  {27, 93, V("EMBARCADOR", r)},
+                  {27, 52, "S.I.F."},
+                  {28, 27, V("MEIO_TRANSPORTE", r)},
+                  {28, 88, V("DESTINO", r)},
+                  {29, 74, obs.substr(0, 82)},
+                  {30, 74, obs.substr(82, 82)},
+                  {29, 39, F::kHora},
+                  {30, 20, V("NUMERO_LACRE", r)},
+                  {31, 93, F::kVias}});
+        for (size_t i = 0; i < sifs.size(); ++i)
+          Soma(pg, {{27, 58 + 5 * static_cast<int>(i), " " + sifs[i]}});
         if (idc)
-          Soma(pg, {{26, 37, kEmpresaCidade}, {28, 47, "S.I.F. " + V("SIF", r)}, {34, 84, F::kDiaEmissao},
-                    {34, 96, F::kMesEmissao}, {34, 125, F::kAnoEmissao}});
+          Soma(pg, {{26, 37, kEmpresaCidade},
+                    {28, 47, "S.I.F. " + V("SIF", r)},
+                    {34, 84, F::kDiaEmissao},
+                    {34, 96, F::kMesEmissao},
+                    {34, 125, F::kAnoEmissao}});
         else
-          Soma(pg, {{33, 71, kEmpresaCidade}, {33, 109, F::kDiaEmissao}, {33, 121, F::kMesEmissao},
+          Soma(pg, {{33, 71, kEmpresaCidade},
+                    {33, 109, F::kDiaEmissao},
+                    {33, 121, F::kMesEmissao},
                     {33, 150, F::kAnoEmissao}});
       } else {
-        Soma(pg, {{23, 77, Direita(Numero(peso, 3), 15)}, {23, 97, Direita(Numero(qtd, 2), 10)},
-                  {23, 30, V("NOTAS", r)}, {23, 60, F::kSerie}, {23, 113, F::kGraus}, {25, 15, kObsGeral},
-                  {27, 33, V("MARCA", r)}, {27, 103, kAnterior}, {29, 96, V("DESTINO", r)}, {30, 47, F::kHora},
-                  {30, 100, V("NUMERO_LACRE", r)}, {31, 87, F::kVias}, {34, 94, F::kDiaEmissao},
-                  {34, 106, F::kMesEmissao}, {34, 135, F::kAnoEmissao}});
-        for (size_t i = 0; i < sifs.size(); ++i) Soma(pg, {{28, 52 + 5 * static_cast<int>(i), " " + sifs[i]}});
+        Soma(pg, {{23, 77, Direita(Numero(peso, 3), 15)},
+                  {23, 97, Direita(Numero(qtd, 2), 10)},
+                  {23, 30, V("NOTAS", r)},
+                  {23, 60, F::kSerie},
+                  {23, 113, F::kGraus},
+                  {25, 15, kObsGeral},
+                  {27, 33, V("MARCA", r)},
+                  {27, 103, kAnterior},
+                  {29, 96, V("DESTINO", r)},
+                  {30, 47, F::kHora},
+                  {30, 100, V("NUMERO_LACRE", r)},
+                  {31, 87, F::kVias},
+                  {34, 94, F::kDiaEmissao},
+                  {34, 106, F::kMesEmissao},
+                  {34, 135, F::kAnoEmissao}});
+        for (size_t i = 0; i < sifs.size(); ++i)
+          Soma(pg, {{28, 52 + 5 * static_cast<int>(i), " " + sifs[i]}});
         if (idc)
-          Soma(pg, {{26, 37, kEmpresaCidade}, {26, 103, kEmpresaNome}, {28, 47, "S.I.F. " + V("SIF", r)},
-                    {28, 103, kEmpresaNome}, {29, 39, "Rodoviário - " + V("MEIO_TRANSPORTE", r)}});
+          Soma(pg, {{26, 37, kEmpresaCidade},
+                    {26, 103, kEmpresaNome},
+                    {28, 47, "S.I.F. " + V("SIF", r)},
+                    {28, 103, kEmpresaNome},
+                    {29, 39, "Rodoviário - " + V("MEIO_TRANSPORTE", r)}});
         else
           Soma(pg, {{29, 35, V("MEIO_TRANSPORTE", r)}, {34, 55, kEmpresaCidade}});
       }
     };
     const auto produto = [&](Pagina& pg, int linha, int r) {
-      pg.insert(pg.end(), {{linha, 20 + s, V("DESCRICAO", r)}, {linha, 98 + s, Direita(Numero(1234.5, 3), 15)},
-                           {linha, 117 + s, Direita(Numero(12, 2), 12)}, {linha, 137 + s, V("NATUREZA_VOLUME", r)}});
+      pg.insert(pg.end(), {{linha, 20 + s, V("DESCRICAO", r)},
+                           {linha, 98 + s, Direita(Numero(1234.5, 3), 15)},
+                           {linha, 117 + s, Direita(Numero(12, 2), 12)},
+                           {linha, 137 + s, V("NATUREZA_VOLUME", r)}});
     };
     Pagina primeira;
     for (int r = 1; r <= 10; ++r) produto(primeira, 11 + r, r);
@@ -136,40 +178,96 @@ TEST(PosicoesMetodoForm, SorvelaCertificateBothBillingMethods) {
 
 //! The guide blocks of the form outside "METODO_C", at row r.
 void DadosGuia(Pagina& p, int r, const std::vector<std::string>& sifs) {
-  Soma(p, {{23, 25, V("NOTAS", r)}, {23, 55, F::kSerie}, {23, 71, Direita(Numero(kTotalPeso, 3), 15)},
-           {23, 92, Direita(Numero(kTotalQuantidade, 2), 9)}, {23, 107, F::kGraus}, {24, 31, V("PONTO_EMBARQUE", r)},
-           {24, 95, V("REMETENTE", r)}, {25, 28, V("MARCA", r)}, {25, 98, kAnterior}, {26, 45, "S.I.F."},
-           {26, 97, V("EMBARCADOR", r)}, {27, 30, V("MEIO_TRANSPORTE", r)}, {27, 92, V("DESTINO", r)},
-           {28, 96, V("NUMERO_LACRE", r)}, {28, 40, F::kHora}, {29, 75, F::kVias},
-           {33, 45, Direita(V("CIDADE", r), 24)}, {33, 86, F::kDiaHoje}, {33, 96, F::kMesHoje}, {34, 125, F::kAnoHoje}});
+  Soma(p, {{23, 25, V("NOTAS", r)},
+           {23, 55, F::kSerie},
+           {23, 71, Direita(Numero(kTotalPeso, 3), 15)},
+           {23, 92, Direita(Numero(kTotalQuantidade, 2), 9)},
+           {23, 107, F::kGraus},
+           {24, 31, V("PONTO_EMBARQUE", r)},
+           {24, 95, V("REMETENTE", r)},
+           {25, 28, V("MARCA", r)},
+           {25, 98, kAnterior},
+           {26, 45, "S.I.F."},
+           {26, 97, V("EMBARCADOR", r)},
+           {27, 30, V("MEIO_TRANSPORTE", r)},
+           {27, 92, V("DESTINO", r)},
+           {28, 96, V("NUMERO_LACRE", r)},
+           {28, 40, F::kHora},
+           {29, 75, F::kVias},
+           {33, 45, Direita(V("CIDADE", r), 24)},
+           {33, 86, F::kDiaHoje},
+           {33, 96, F::kMesHoje},
+           {34, 125, F::kAnoHoje}});
   for (size_t i = 0; i < sifs.size(); ++i) Soma(p, {{26, 50 + 5 * static_cast<int>(i), " " + sifs[i]}});
 }
 void DadosGuia2(Pagina& p, int r, const std::vector<std::string>& sifs) {
-  Soma(p, {{23, 25, V("NOTAS", r)}, {23, 49, F::kSerie}, {23, 71, Direita(Numero(kTotalPeso, 3), 15)},
-           {23, 92, Direita(Numero(kTotalQuantidade, 2), 9)}, {23, 107, F::kGraus}, {26, 31, V("PONTO_EMBARQUE", r)},
-           {26, 95, V("REMETENTE", r)}, {27, 28, V("MARCA", r)}, {27, 98, kAnterior}, {28, 52, "S.I.F."},
-           {28, 97, V("EMBARCADOR", r)}, {29, 30, V("MEIO_TRANSPORTE", r)}, {29, 92, V("DESTINO", r)},
-           {30, 96, V("NUMERO_LACRE", r)}, {31, 40, F::kHora}, {32, 75, F::kVias},
-           {33, 45, Direita(V("CIDADE", r), 24)}, {33, 86, F::kDiaHoje}, {33, 96, F::kMesHoje}, {34, 125, F::kAnoHoje}});
+  Soma(p, {{23, 25, V("NOTAS", r)},
+           {23, 49, F::kSerie},
+           {23, 71, Direita(Numero(kTotalPeso, 3), 15)},
+           {23, 92, Direita(Numero(kTotalQuantidade, 2), 9)},
+           {23, 107, F::kGraus},
+           {26, 31, V("PONTO_EMBARQUE", r)},
+           {26, 95, V("REMETENTE", r)},
+           {27, 28, V("MARCA", r)},
+           {27, 98, kAnterior},
+           {28, 52, "S.I.F."},
+           {28, 97, V("EMBARCADOR", r)},
+           {29, 30, V("MEIO_TRANSPORTE", r)},
+           {29, 92, V("DESTINO", r)},
+           {30, 96, V("NUMERO_LACRE", r)},
+           {31, 40, F::kHora},
+           {32, 75, F::kVias},
+           {33, 45, Direita(V("CIDADE", r), 24)},
+           {33, 86, F::kDiaHoje},
+           {33, 96, F::kMesHoje},
+           {34, 125, F::kAnoHoje}});
   for (size_t i = 0; i < sifs.size(); ++i) Soma(p, {{28, 58 + 5 * static_cast<int>(i), " " + sifs[i]}});
 }
 void DadosGuiaCurto(Pagina& p, int r, const std::vector<std::string>&) {
-  Soma(p, {{22, 25, V("NOTAS", r)}, {22, 49, F::kSerie}, {22, 71, Direita(Numero(kTotalPeso, 3), 15)},
-           {22, 92, Direita(Numero(kTotalQuantidade, 2), 9)}, {22, 107, F::kGraus}, {25, 31, V("PONTO_EMBARQUE", r)},
-           {25, 95, V("REMETENTE", r)}, {26, 31, "SORVELA"}, {26, 95, kAnterior},
-           {28, 31, V("ESTABELECIMENTO_ORIGEM", r)}, {28, 95, V("EMBARCADOR", r)}, {29, 30, V("MEIO_TRANSPORTE", r)},
-           {29, 95, V("DESTINO", r)}, {30, 40, V("HORA_LACRE", r)}, {31, 40, F::kHora},
-           {31, 96, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {33, 71, F::kVias},
-           {36, 48, Direita(V("CIDADE", r), 24)}, {36, 92, F::kDiaHoje}, {36, 104, F::kMesHoje}, {36, 134, F::kAnoHoje2}});
+  Soma(p, {{22, 25, V("NOTAS", r)},
+           {22, 49, F::kSerie},
+           {22, 71, Direita(Numero(kTotalPeso, 3), 15)},
+           {22, 92, Direita(Numero(kTotalQuantidade, 2), 9)},
+           {22, 107, F::kGraus},
+           {25, 31, V("PONTO_EMBARQUE", r)},
+           {25, 95, V("REMETENTE", r)},
+           {26, 31, "SORVELA"},
+           {26, 95, kAnterior},
+           {28, 31, V("ESTABELECIMENTO_ORIGEM", r)},
+           {28, 95, V("EMBARCADOR", r)},
+           {29, 30, V("MEIO_TRANSPORTE", r)},
+           {29, 95, V("DESTINO", r)},
+           {30, 40, V("HORA_LACRE", r)},
+           {31, 40, F::kHora},
+           {31, 96, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+           {33, 71, F::kVias},
+           {36, 48, Direita(V("CIDADE", r), 24)},
+           {36, 92, F::kDiaHoje},
+           {36, 104, F::kMesHoje},
+           {36, 134, F::kAnoHoje2}});
 }
 void DadosGuiaCurto2(Pagina& p, int r, const std::vector<std::string>&) {
-  Soma(p, {{27, 26, V("NOTAS", r)}, {27, 53, F::kSerie}, {27, 80, Direita(Numero(kTotalPeso, 3), 15)},
-           {27, 101, Direita(Numero(kTotalQuantidade, 2), 9)}, {27, 116, F::kGraus}, {29, 40, V("PONTO_EMBARQUE", r)},
-           {29, 104, V("REMETENTE", r)}, {30, 40, V("MARCA", r)}, {30, 104, kAnterior},
-           {31, 40, V("ESTABELECIMENTO_ORIGEM", r)}, {31, 104, V("EMBARCADOR", r)}, {32, 39, V("MEIO_TRANSPORTE", r)},
-           {32, 104, V("DESTINO", r)}, {33, 49, V("HORA_LACRE", r)}, {33, 49, F::kHora},
-           {33, 105, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)}, {34, 89, F::kVias},
-           {40, 49, Direita(V("CIDADE", r), 24)}, {40, 99, F::kDiaHoje}, {40, 113, F::kMesHoje}, {40, 143, F::kAnoHoje2}});
+  Soma(p, {{27, 26, V("NOTAS", r)},
+           {27, 53, F::kSerie},
+           {27, 80, Direita(Numero(kTotalPeso, 3), 15)},
+           {27, 101, Direita(Numero(kTotalQuantidade, 2), 9)},
+           {27, 116, F::kGraus},
+           {29, 40, V("PONTO_EMBARQUE", r)},
+           {29, 104, V("REMETENTE", r)},
+           {30, 40, V("MARCA", r)},
+           {30, 104, kAnterior},
+           {31, 40, V("ESTABELECIMENTO_ORIGEM", r)},
+           {31, 104, V("EMBARCADOR", r)},
+           {32, 39, V("MEIO_TRANSPORTE", r)},
+           {32, 104, V("DESTINO", r)},
+           {33, 49, V("HORA_LACRE", r)},
+           {33, 49, F::kHora},
+           {33, 105, V("NUMERO_LACRE", r) + " / S.I.F " + V("SIF", r)},
+           {34, 89, F::kVias},
+           {40, 49, Direita(V("CIDADE", r), 24)},
+           {40, 99, F::kDiaHoje},
+           {40, 113, F::kMesHoje},
+           {40, 143, F::kAnoHoje2}});
 }
 
 //! The guide blocks under "METODO_C", at row r, after k rows on the page
@@ -177,17 +275,30 @@ void DadosGuiaCurto2(Pagina& p, int r, const std::vector<std::string>&) {
 const std::string kObsLinhaSql = "'" + kObservacaoLinha + "' || NR";
 void DadosGuiaMetodoC(Pagina& p, int r, int k, const std::vector<std::string>& sifs, bool guia2) {
   const std::string obs = kObservacaoLinha + std::to_string(r);
-  Soma(p, {{23, 25, V("NOTAS", r)}, {23, guia2 ? 49 : 55, F::kSerie}, {23, 71, Direita(Numero(1234.5 * k, 3), 15)},
-           {23, 92, Direita(Numero(12.0 * k, 2), 9)}, {23, 107, F::kGraus}, {24 + (guia2 ? 2 : 0), 31, V("PONTO_EMBARQUE", r)},
-           {24 + (guia2 ? 2 : 0), 95, V("REMETENTE", r)}, {25 + (guia2 ? 2 : 0), 28, V("MARCA", r)},
-           {25 + (guia2 ? 2 : 0), 98, V("CONSIGNATARIO", 1)}, {26 + (guia2 ? 2 : 0), 39, V("ESTABELECIMENTO_ORIGEM", r)},
-           {26 + (guia2 ? 2 : 0), 97, V("EMBARCADOR", r)}, {27 + (guia2 ? 2 : 0), 30, V("MEIO_TRANSPORTE", r)},
-           {27 + (guia2 ? 2 : 0), 92, V("DESTINO", r)}, {28 + (guia2 ? 2 : 0), 96, V("NUMERO_LACRE", r)},
-           {guia2 ? 31 : 28, 40, F::kHora}, {guia2 ? 31 : 29, 80, F::kVias}, {guia2 ? 32 : 30, 15, obs.substr(0, 82)},
-           {guia2 ? 33 : 31, 15, obs.substr(82, 82)}, {guia2 ? 34 : 32, guia2 ? 45 : 25, Direita(V("CIDADE", r), 24)},
-           {guia2 ? 34 : 32, guia2 ? 90 : 77, F::kDiaHoje}, {guia2 ? 34 : 32, guia2 ? 100 : 95, F::kMesHoje},
+  Soma(p, {{23, 25, V("NOTAS", r)},
+           {23, guia2 ? 49 : 55, F::kSerie},
+           {23, 71, Direita(Numero(1234.5 * k, 3), 15)},
+           {23, 92, Direita(Numero(12.0 * k, 2), 9)},
+           {23, 107, F::kGraus},
+           {24 + (guia2 ? 2 : 0), 31, V("PONTO_EMBARQUE", r)},
+           {24 + (guia2 ? 2 : 0), 95, V("REMETENTE", r)},
+           {25 + (guia2 ? 2 : 0), 28, V("MARCA", r)},
+           {25 + (guia2 ? 2 : 0), 98, V("CONSIGNATARIO", 1)},
+           {26 + (guia2 ? 2 : 0), 39, V("ESTABELECIMENTO_ORIGEM", r)},
+           {26 + (guia2 ? 2 : 0), 97, V("EMBARCADOR", r)},
+           {27 + (guia2 ? 2 : 0), 30, V("MEIO_TRANSPORTE", r)},
+           {27 + (guia2 ? 2 : 0), 92, V("DESTINO", r)},
+           {28 + (guia2 ? 2 : 0), 96, V("NUMERO_LACRE", r)},
+           {guia2 ? 31 : 28, 40, F::kHora},
+           {guia2 ? 31 : 29, 80, F::kVias},
+           {guia2 ? 32 : 30, 15, obs.substr(0, 82)},
+           {guia2 ? 33 : 31, 15, obs.substr(82, 82)},
+           {guia2 ? 34 : 32, guia2 ? 45 : 25, Direita(V("CIDADE", r), 24)},
+           {guia2 ? 34 : 32, guia2 ? 90 : 77, F::kDiaHoje},
+           {guia2 ? 34 : 32, guia2 ? 100 : 95, F::kMesHoje},
            {guia2 ? 34 : 32, guia2 ? 130 : 126, F::kAnoHoje}});
-  for (size_t i = 0; i < sifs.size(); ++i) Soma(p, {{26 + (guia2 ? 2 : 0), 52 + 5 * static_cast<int>(i), "," + sifs[i]}});
+  for (size_t i = 0; i < sifs.size(); ++i)
+    Soma(p, {{26 + (guia2 ? 2 : 0), 52 + 5 * static_cast<int>(i), "," + sifs[i]}});
 }
 
 using Bloco = void (*)(Pagina&, int, const std::vector<std::string>&);
@@ -195,7 +306,7 @@ using Bloco = void (*)(Pagina&, int, const std::vector<std::string>&);
 struct Guia {
   const char* nome;
   const char* exportacao;
-  int idc;                // IMPRIME_DADOS_CERTIFICADO (SOMA_FRETE_NOTA stays 0)
+  int idc;                  // IMPRIME_DADOS_CERTIFICADO (SOMA_FRETE_NOTA stays 0)
   int primeira, porPagina;  // 0 per page: no page break
   int cDescricao, cPeso, cQuantidade, cNatureza, cFecho;
   Bloco bloco;
@@ -203,9 +314,12 @@ struct Guia {
 
 const Guia kGuias[] = {
     {"Quibra guide, full block", "ex_ImpressaoGuiaTransitoQuibra", 0, 11, 12, 10, 68, 92, 108, 8, DadosGuia},
-    {"Quibra guide, short block", "ex_ImpressaoGuiaTransitoQuibra", 1, 11, 12, 10, 68, 92, 108, 8, DadosGuiaCurto},
-    {"Sorvela guide, full block", "ex_impressao_guia_transito_sorvela", 0, 13, 9, 10, 71, 92, 108, 8, DadosGuia2},
-    {"Sorvela guide, short block", "ex_impressao_guia_transito_sorvela", 1, 13, 9, 10, 71, 92, 108, 8, DadosGuiaCurto},
+    {"Quibra guide, short block", "ex_ImpressaoGuiaTransitoQuibra", 1, 11, 12, 10, 68, 92, 108, 8,
+     DadosGuiaCurto},
+    {"Sorvela guide, full block", "ex_impressao_guia_transito_sorvela", 0, 13, 9, 10, 71, 92, 108, 8,
+     DadosGuia2},
+    {"Sorvela guide, short block", "ex_impressao_guia_transito_sorvela", 1, 13, 9, 10, 71, 92, 108, 8,
+     DadosGuiaCurto},
 };
 
 Posicoes* Prepara(Posicoes& p, int idc) {
@@ -222,8 +336,10 @@ Posicoes* Prepara(Posicoes& p, int idc) {
 }
 
 void Produto(Pagina& p, const Guia& g, int linha, int r) {
-  p.insert(p.end(), {{linha, g.cDescricao, V("DESCRICAO", r)}, {linha, g.cPeso, Direita(Numero(1234.5, 3), 15)},
-                     {linha, g.cQuantidade, Direita(Numero(12, 2), 9)}, {linha, g.cNatureza, V("NATUREZA_VOLUME", r)}});
+  p.insert(p.end(), {{linha, g.cDescricao, V("DESCRICAO", r)},
+                     {linha, g.cPeso, Direita(Numero(1234.5, 3), 15)},
+                     {linha, g.cQuantidade, Direita(Numero(12, 2), 9)},
+                     {linha, g.cNatureza, V("NATUREZA_VOLUME", r)}});
 }
 
 // One row more than a page holds and a memo of two lines: page 1 with its
@@ -307,7 +423,8 @@ TEST(PosicoesMetodoForm, QuibraAndSorvelaGuidesFullBlockUnderMetodoC) {
 // The Nerbasco guide: no page break, the closing line after the rows, the
 // memo lines, and its short block once at the end.
 TEST(PosicoesMetodoForm, NerbascoGuideOnePage) {
-  const Guia g{"Nerbasco guide", "ex_impressao_guia_transito_nerbasco", 1, 15, 0, 7, 80, 101, 117, 6, DadosGuiaCurto2};
+  const Guia g{"Nerbasco guide", "ex_impressao_guia_transito_nerbasco", 1, 15, 0, 7, 80, 101, 117, 6,
+               DadosGuiaCurto2};
   Posicoes p(5);
   Prepara(p, g.idc);
   p.f.form->Memo1->SetText(kLinhas[0] + "\r\n" + kLinhas[1]);
