@@ -538,6 +538,29 @@ std::string Meio(Posicoes& p) {
       "FROM KAVRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = 2701");
 }
 
+//! The block of the certificates printed invoice after invoice at row i,
+//! after k rows, with the invoice number nota, the quantity total at column
+//! cQuantidade and the date (day, month name, year).
+void BlocoPorNota(Pagina& pg, const std::string& meio, int i, int k, const std::string& nota, int cQuantidade,
+                  const std::vector<std::string>& data) {
+  pg.insert(pg.end(), {{24, 22, nota},
+                       {24, 52, F::kSerie},
+                       {24, 76, Peso(k)},
+                       {24, cQuantidade, Qtd(k, 10)},
+                       {24, 116, F::kGraus},
+                       {26, 86, kEmpresa},
+                       {27, 86, kCliente1},
+                       {28, 86, kEmpresa},
+                       {29, 29, meio},
+                       {29, 86, DestinoDe(i)},
+                       {30, 30, F::kHora},
+                       {30, 86, kLacre},
+                       {31, 61, F::kVias},
+                       {34, 76, data[0]},
+                       {34, 86, data[1]},
+                       {34, 126, data[2]}});
+}
+
 // 18 rows on two invoices (16 and 2): page 1 with 12 rows, the block read
 // from row 13 and "CONTINUA..."; page 2 with the invoice's other 4 rows and
 // the block of the invoice that ends (its number, the next invoice's row);
@@ -555,22 +578,7 @@ TEST(PosicoesMedio, OrlostaNorteCertificateInvoiceAfterInvoice) {
               {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
   };
   const auto bloco = [&](Pagina& pg, int i, int k, const std::string& nota) {
-    pg.insert(pg.end(), {{24, 22, nota},
-                         {24, 52, F::kSerie},
-                         {24, 76, Peso(k)},
-                         {24, 96, Qtd(k, 10)},
-                         {24, 116, F::kGraus},
-                         {26, 86, kEmpresa},
-                         {27, 86, kCliente1},
-                         {28, 86, kEmpresa},
-                         {29, 29, meio},
-                         {29, 86, DestinoDe(i)},
-                         {30, 30, F::kHora},
-                         {30, 86, kLacre},
-                         {31, 61, F::kVias},
-                         {34, 76, F::kDiaHoje},
-                         {34, 86, F::kMesHoje},
-                         {34, 126, F::kAnoHoje2}});
+    BlocoPorNota(pg, meio, i, k, nota, 96, {F::kDiaHoje, F::kMesHoje, F::kAnoHoje2});
   };
   Pagina p1, p2, p3;
   for (int i = 1; i <= 12; ++i) linha(p1, 10 + i, i);
@@ -606,23 +614,9 @@ TEST(PosicoesMedio, CalvindoCertificateReservedObservationLinesAndInvoiceBreaks)
               {{l, 9, DescricaoProduto(i)}, {l, 76, Peso(1)}, {l, 97, Qtd(1, 10)}, {l, 110, Especie(i)}});
   };
   const auto bloco = [&](Pagina& pg, int i, int k, const std::string& nota) {
-    pg.insert(pg.end(), {{24, 22, nota},
-                         {24, 52, F::kSerie},
-                         {24, 76, Peso(k)},
-                         {24, 97, Qtd(k, 10)},
-                         {24, 116, F::kGraus},
-                         {26, 86, kEmpresa},
-                         {27, 86, kCliente1},
-                         {28, 86, kEmpresa},
-                         {29, 29, meio},
-                         {29, 86, DestinoDe(i)},
-                         {30, 30, F::kHora},
-                         {30, 86, kLacre},
-                         {31, 61, F::kVias},
-                         {34, 76, F::kDiaEmissao},
-                         {34, 86, F::kMesEmissao},
-                         {34, 126, F::kAnoEmissao2}});
+    BlocoPorNota(pg, meio, i, k, nota, 97, {F::kDiaEmissao, F::kMesEmissao, F::kAnoEmissao2});
   };
+
   // The observation of an order's row: the memo and the order's certificate observation.
   const std::string obs2701 = CompletaCom("Obs:" + memo + " " + kPedido, 126, 'X');
   const auto observacao = [](Pagina& pg, int de, const std::string& obs) {

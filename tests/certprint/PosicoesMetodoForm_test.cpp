@@ -176,52 +176,39 @@ TEST(PosicoesMetodoForm, SorvelaCertificateBothBillingMethods) {
 
 // --- Guides ----------------------------------------------------------------------------
 
-//! The guide blocks of the form outside "METODO_C", at row r.
-void DadosGuia(Pagina& p, int r, const std::vector<std::string>& sifs) {
+//! The guide blocks of the form outside "METODO_C", at row r: the first
+//! (ImprimeDadosGuia) or the second (ImprimeDadosGuia2), whose embarkation
+//! point to seal number lie two lines lower.
+void DadosGuiaOutroMetodo(Pagina& p, int r, const std::vector<std::string>& sifs, bool guia2) {
+  const int d = guia2 ? 2 : 0;
   Soma(p, {{23, 25, V("NOTAS", r)},
-           {23, 55, F::kSerie},
+           {23, guia2 ? 49 : 55, F::kSerie},
            {23, 71, Direita(Numero(kTotalPeso, 3), 15)},
            {23, 92, Direita(Numero(kTotalQuantidade, 2), 9)},
            {23, 107, F::kGraus},
-           {24, 31, V("PONTO_EMBARQUE", r)},
-           {24, 95, V("REMETENTE", r)},
-           {25, 28, V("MARCA", r)},
-           {25, 98, kAnterior},
-           {26, 45, "S.I.F."},
-           {26, 97, V("EMBARCADOR", r)},
-           {27, 30, V("MEIO_TRANSPORTE", r)},
-           {27, 92, V("DESTINO", r)},
-           {28, 96, V("NUMERO_LACRE", r)},
-           {28, 40, F::kHora},
-           {29, 75, F::kVias},
+           {24 + d, 31, V("PONTO_EMBARQUE", r)},
+           {24 + d, 95, V("REMETENTE", r)},
+           {25 + d, 28, V("MARCA", r)},
+           {25 + d, 98, kAnterior},
+           {26 + d, guia2 ? 52 : 45, "S.I.F."},
+           {26 + d, 97, V("EMBARCADOR", r)},
+           {27 + d, 30, V("MEIO_TRANSPORTE", r)},
+           {27 + d, 92, V("DESTINO", r)},
+           {28 + d, 96, V("NUMERO_LACRE", r)},
+           {guia2 ? 31 : 28, 40, F::kHora},
+           {guia2 ? 32 : 29, 75, F::kVias},
            {33, 45, Direita(V("CIDADE", r), 24)},
            {33, 86, F::kDiaHoje},
            {33, 96, F::kMesHoje},
            {34, 125, F::kAnoHoje}});
-  for (size_t i = 0; i < sifs.size(); ++i) Soma(p, {{26, 50 + 5 * static_cast<int>(i), " " + sifs[i]}});
+  for (size_t i = 0; i < sifs.size(); ++i)
+    Soma(p, {{26 + d, (guia2 ? 58 : 50) + 5 * static_cast<int>(i), " " + sifs[i]}});
+}
+void DadosGuia(Pagina& p, int r, const std::vector<std::string>& sifs) {
+  DadosGuiaOutroMetodo(p, r, sifs, false);
 }
 void DadosGuia2(Pagina& p, int r, const std::vector<std::string>& sifs) {
-  Soma(p, {{23, 25, V("NOTAS", r)},
-           {23, 49, F::kSerie},
-           {23, 71, Direita(Numero(kTotalPeso, 3), 15)},
-           {23, 92, Direita(Numero(kTotalQuantidade, 2), 9)},
-           {23, 107, F::kGraus},
-           {26, 31, V("PONTO_EMBARQUE", r)},
-           {26, 95, V("REMETENTE", r)},
-           {27, 28, V("MARCA", r)},
-           {27, 98, kAnterior},
-           {28, 52, "S.I.F."},
-           {28, 97, V("EMBARCADOR", r)},
-           {29, 30, V("MEIO_TRANSPORTE", r)},
-           {29, 92, V("DESTINO", r)},
-           {30, 96, V("NUMERO_LACRE", r)},
-           {31, 40, F::kHora},
-           {32, 75, F::kVias},
-           {33, 45, Direita(V("CIDADE", r), 24)},
-           {33, 86, F::kDiaHoje},
-           {33, 96, F::kMesHoje},
-           {34, 125, F::kAnoHoje}});
-  for (size_t i = 0; i < sifs.size(); ++i) Soma(p, {{28, 58 + 5 * static_cast<int>(i), " " + sifs[i]}});
+  DadosGuiaOutroMetodo(p, r, sifs, true);
 }
 void DadosGuiaCurto(Pagina& p, int r, const std::vector<std::string>&) {
   Soma(p, {{22, 25, V("NOTAS", r)},

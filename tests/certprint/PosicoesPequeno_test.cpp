@@ -175,6 +175,16 @@ std::string Texto(Item item, int r, int k, bool aba) {
   return "";
 }
 
+//! Fills the override edits and ticks the transfer tab.
+void Sobrepoe(TF_CertificadoInspecao& form) {
+  form.edit_notas->SetText(kNotas);
+  form.edit_consignatario->SetText(kConsignatario);
+  form.edit_destino->SetText(kDestino);
+  form.edit_remetente->SetText(kRemetente);
+  form.edit_embarcador->SetText(kEmbarcador);
+  form.CheckBox2->SetChecked(true);
+}
+
 void Bloco(Pagina& pagina, const std::vector<Posto>& postos, int r, int k, bool aba = false) {
   for (const Posto& p : postos) pagina.push_back({p.linha, p.coluna, Texto(p.item, r, k, aba)});
 }
@@ -278,16 +288,6 @@ const std::vector<Posto> kBlocoQuessalGuia{{26, 20, I::Notas},
                                            {36, 95, I::DiaHoje},
                                            {36, 108, I::MesHoje},
                                            {36, 131, I::AnoHoje2}};
-// Brintova guide outside "METODO_C": no origin, no quantity total.
-const std::vector<Posto> kBlocoBrintovaGuia{{38, 20, I::Notas},         {38, 78, I::Serie},
-                                            {38, 93, I::Peso},          {38, 130, I::Graus},
-                                            {41, 29, I::Ponto},         {41, 96, I::RemetenteRef},
-                                            {42, 28, I::Marca},         {42, 98, I::ConsignatarioRef},
-                                            {43, 95, I::EmbarcadorRef}, {44, 28, I::Meio},
-                                            {44, 93, I::Destino},       {45, 43, I::Hora},
-                                            {46, 25, I::Lacre},         {47, 94, I::Vias},
-                                            {51, 67, I::Cidade24},      {51, 115, I::DiaEmissao},
-                                            {51, 124, I::MesEmissao},   {51, 152, I::AnoEmissao4}};
 // Quessal certificate, edible (shift -4, block from line 25).
 const std::vector<Posto> kBlocoQuessalComestivel{{25, 22, I::Notas},
                                                  {25, 55, I::Serie},
@@ -324,16 +324,17 @@ const std::vector<Posto> kBlocoQuessalNaoComestivel{{25, 22, I::Notas},
                                                     {35, 75, I::DiaHoje},
                                                     {35, 103, I::MesHoje},
                                                     {35, 121, I::AnoHoje2}};
-// Brintova certificate outside "METODO_C": no origin, no quantity total.
-const std::vector<Posto> kBlocoBrintovaCertificado{{38, 20, I::Notas},         {38, 78, I::Serie},
-                                                   {38, 93, I::Peso},          {38, 130, I::Graus},
-                                                   {41, 29, I::Ponto},         {41, 96, I::RemetenteRef},
-                                                   {42, 28, I::Marca},         {42, 98, I::ConsignatarioRef},
-                                                   {43, 95, I::EmbarcadorRef}, {44, 28, I::Meio},
-                                                   {44, 93, I::Destino},       {45, 43, I::Hora},
-                                                   {46, 25, I::Lacre},         {47, 94, I::Vias},
-                                                   {51, 67, I::Cidade24},      {51, 115, I::DiaEmissao},
-                                                   {51, 124, I::MesEmissao},   {51, 152, I::AnoEmissao4}};
+// The Brintova certificate and guide, one block at the same places; outside
+// "METODO_C": no origin, no quantity total.
+const std::vector<Posto> kBlocoBrintova{{38, 20, I::Notas},         {38, 78, I::Serie},
+                                        {38, 93, I::Peso},          {38, 130, I::Graus},
+                                        {41, 29, I::Ponto},         {41, 96, I::RemetenteRef},
+                                        {42, 28, I::Marca},         {42, 98, I::ConsignatarioRef},
+                                        {43, 95, I::EmbarcadorRef}, {44, 28, I::Meio},
+                                        {44, 93, I::Destino},       {45, 43, I::Hora},
+                                        {46, 25, I::Lacre},         {47, 94, I::Vias},
+                                        {51, 67, I::Cidade24},      {51, 115, I::DiaEmissao},
+                                        {51, 124, I::MesEmissao},   {51, 152, I::AnoEmissao4}};
 
 const std::string kJuntoComBrancos = kObsGeral + " " + kMemo + " " + kPedido;
 const std::string kJuntoSemBrancos = kObsGeral + kMemo + kPedido;
@@ -373,7 +374,7 @@ const Membro kMembros[] = {
      7,
      150,
      kMemo,
-     kBlocoBrintovaGuia,
+     kBlocoBrintova,
      std::nullopt,
      {{43, 35, I::Origem}}},
     {"Quessal certificate, edible", "ex_impressao_certificado_sanitario_quessal", 0, false, 15, 10, 10, 4, 72,
@@ -397,7 +398,7 @@ const Membro kMembros[] = {
      7,
      150,
      kMemo,
-     kBlocoBrintovaCertificado,
+     kBlocoBrintova,
      std::nullopt,
      {{43, 35, I::Origem}}},
 };
@@ -430,14 +431,7 @@ TEST(PosicoesPequeno, EveryMemberFirstPageAndLastPageWithObservationAndFillLines
       form.modeloGuia = m.modeloGuia;
       form.edObsGeral->SetText(kObsGeral);
       form.Memo1->SetText(kMemo);
-      if (aba) {
-        form.edit_notas->SetText(kNotas);
-        form.edit_consignatario->SetText(kConsignatario);
-        form.edit_destino->SetText(kDestino);
-        form.edit_remetente->SetText(kRemetente);
-        form.edit_embarcador->SetText(kEmbarcador);
-        form.CheckBox2->SetChecked(true);
-      }
+      if (aba) Sobrepoe(form);
       const auto blocoEm = [&](Pagina& pagina, int r, int k) {
         Bloco(pagina, bloco, r, k, aba);
         if (aba) Bloco(pagina, m.soComAba, r, k, aba);
@@ -518,6 +512,7 @@ TEST(PosicoesPequeno, QuibraCassilandiaGuideBothBillingMethods) {
   struct Caso {
     bool metodoC;
     std::vector<Posto> bloco;
+    bool aba = false;  // the overrides filled and the transfer tab ticked
   };
   const std::vector<Posto> comuns{
       {24, 20, I::Notas},         {24, 50, I::Serie},  {24, 68, I::Peso},
@@ -539,13 +534,24 @@ TEST(PosicoesPequeno, QuibraCassilandiaGuideBothBillingMethods) {
         {34, 70, I::DiaEmissao},
         {34, 90, I::MesEmissao},
         {34, 115, I::AnoEmissao2}}},
+      // Ticked, the transfer tab's origin prints also outside "METODO_C".
+      {false,
+       {{28, 22, I::Origem},
+        {31, 59, I::Vias},
+        {35, 40, I::Cidade24},
+        {35, 81, I::DiaEmissao},
+        {35, 91, I::MesEmissao},
+        {36, 120, I::AnoEmissao4}},
+       true},
   };
   const std::string obsLinha = "OBSERVACAO DO PEDIDO DA LINHA NUMERO " + std::string(100, 'O');
   for (Caso& c : casos) {
-    const std::string caso = c.metodoC ? "METODO_C" : "other billing";
+    const std::string caso =
+        std::string(c.metodoC ? "METODO_C" : "other billing") + (c.aba ? ", overrides" : "");
     c.bloco.insert(c.bloco.end(), comuns.begin(), comuns.end());
     Posicoes p(13, {{"OBSERVACAO_CERTIFICADO", "'" + obsLinha + "' || NR"}});
     p.f.MetodoC(c.metodoC);
+    if (c.aba) Sobrepoe(*p.f.form);
     p.f.form->Memo1->SetText(kMemoLinhas[0] + "\r\n" + kMemoLinhas[1]);
     ASSERT_EQ(p.Imprime("ex_impressao_guia_transito_quibra_cassilandia"), "") << caso;
     ASSERT_EQ(p.Paginas(), 2) << caso;
@@ -559,7 +565,7 @@ TEST(PosicoesPequeno, QuibraCassilandiaGuideBothBillingMethods) {
     const auto bloco = [&](Pagina& pagina, int r, int k) {
       // Under "METODO_C" the sums are the form's, which the last printed row
       // wrote: the same as the page's here.
-      Bloco(pagina, c.bloco, r, k);
+      Bloco(pagina, c.bloco, r, k, c.aba);
       if (c.metodoC) {
         for (size_t i = 0; i < sifs.size(); ++i)
           pagina.push_back({28, 47 + 5 * static_cast<int>(i), "," + sifs[i]});
