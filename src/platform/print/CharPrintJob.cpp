@@ -125,7 +125,6 @@ std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora m
   auto efetivo = [&](int style) { return style == 0 ? padrao : style; };
   auto comando = [&](int style) { return model == HP ? PclStyle(style, g.charsPerInch) : EscPStyle(style, g.charsPerInch); };
   std::string job = model == HP ? PclSetup(g) : EscPSetup(g);
-  int atual = padrao;
   std::vector<int> ordem;  // the page's runs by line, in the order written within a line
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);
@@ -147,18 +146,12 @@ std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora m
         const CharPrintRun run = page.Run(ordem[proximo]);
         const int estilo = efetivo(run.style);
         if (SoBrancos(run.text) && !(estilo & Sublinhado)) continue;  // strikes nothing
-        if (estilo != atual) {
-          job += comando(estilo);
-          atual = estilo;
-        }
         const double inicio = static_cast<double>(run.column - 1) / cpi;
         if (std::abs(inicio - cabeca) > 1e-9) job += Posicao(inicio, model);
+        if (estilo != padrao) job += comando(estilo);
         job += core::Utf8ToCp1252(core::FromCodePoints(run.text), '?');
+        if (estilo != padrao) job += comando(padrao);
         cabeca = inicio + run.text.size() / StyleCharsPerInch(estilo, cpi);
-      }
-      if (atual != padrao) {
-        job += comando(padrao);
-        atual = padrao;
       }
       job += "\r\n";
     }
