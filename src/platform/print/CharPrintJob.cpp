@@ -109,8 +109,8 @@ std::string Posicao(double x, TModeloImpressora model) {
   return std::string{kEsc, '$', static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
 }
 
-bool SoBrancos(std::u32string_view text) {
-  return text.find_first_not_of(U' ') == std::u32string_view::npos;
+bool SoBrancos(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
 }  // namespace
@@ -126,6 +126,7 @@ std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora m
   auto comando = [&](int style) { return model == HP ? PclStyle(style, g.charsPerInch) : EscPStyle(style, g.charsPerInch); };
   std::string job = model == HP ? PclSetup(g) : EscPSetup(g);
   std::vector<int> ordem;  // the page's runs by line, in the order written within a line
+  std::u32string texto;    // the run being sent, as code points (read as the page's grid reads it)
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);
     int last = page.LineCount();
@@ -149,9 +150,11 @@ std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora m
         const double inicio = static_cast<double>(run.column - 1) / cpi;
         if (std::abs(inicio - cabeca) > 1e-9) job += Posicao(inicio, model);
         if (estilo != padrao) job += comando(estilo);
-        job += core::Utf8ToCp1252(core::FromCodePoints(run.text), '?');
+        texto.clear();
+        core::AppendCodePoints(texto, run.text);
+        job += core::Utf8ToCp1252(core::FromCodePoints(texto), '?');
         if (estilo != padrao) job += comando(padrao);
-        cabeca = inicio + run.text.size() / StyleCharsPerInch(estilo, cpi);
+        cabeca = inicio + texto.size() / StyleCharsPerInch(estilo, cpi);
       }
       job += "\r\n";
     }

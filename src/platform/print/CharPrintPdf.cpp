@@ -99,34 +99,39 @@ void ShowGlyphs(cairo_t* cr, double x, double baseline, std::u32string_view text
 //! nothing (on paper they strike nothing, so a run over an earlier one
 //! leaves the earlier one's characters where its own blanks fall); a run
 //! that reaches into another overlaps it, as on paper.
-void DrawRun(cairo_t* cr, const Cells& cells, double baseline, const CharPrintRun& run, int defaultCpi) {
-  const double largura = Largura(run.style, defaultCpi);
+void DrawRun(cairo_t* cr, const Cells& cells, double baseline, int column, std::u32string_view text, int style,
+             int defaultCpi) {
+  const double largura = Largura(style, defaultCpi);
   const double advance = cells.width * largura;
-  const double x = kMargin + (run.column - 1) * cells.width;
+  const double x = kMargin + (column - 1) * cells.width;
   bool selected = false;
-  size_t start = run.text.find_first_not_of(U' ');
+  size_t start = text.find_first_not_of(U' ');
   while (start != std::u32string_view::npos) {
-    size_t end = run.text.find(U' ', start);
-    if (end == std::u32string_view::npos) end = run.text.size();
+    size_t end = text.find(U' ', start);
+    if (end == std::u32string_view::npos) end = text.size();
     if (!selected) {
-      SelectStyle(cr, cells, run.style, largura);
+      SelectStyle(cr, cells, style, largura);
       selected = true;
     }
-    ShowGlyphs(cr, x + start * advance, baseline, run.text.substr(start, end - start), advance);
-    start = run.text.find_first_not_of(U' ', end);
+    ShowGlyphs(cr, x + start * advance, baseline, text.substr(start, end - start), advance);
+    start = text.find_first_not_of(U' ', end);
   }
-  if (run.style & Sublinhado) {
+  if (style & Sublinhado) {
     cairo_set_line_width(cr, 0.5);
     cairo_move_to(cr, x, baseline + cells.height * 0.12);
-    cairo_line_to(cr, x + run.text.size() * advance, baseline + cells.height * 0.12);
+    cairo_line_to(cr, x + text.size() * advance, baseline + cells.height * 0.12);
     cairo_stroke(cr);
   }
 }
 
 void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page, int defaultCpi) {
+  std::u32string text;  // the run's text as code points, read as the page's grid reads it
   for (int r = 0; r < page.RunCount(); ++r) {
     const CharPrintRun run = page.Run(r);
-    DrawRun(cr, cells, kMargin + (run.line - 1) * cells.height + cells.ascent, run, defaultCpi);
+    text.clear();
+    core::AppendCodePoints(text, run.text);
+    DrawRun(cr, cells, kMargin + (run.line - 1) * cells.height + cells.ascent, run.column, text, run.style,
+            defaultCpi);
   }
 }
 
@@ -136,7 +141,7 @@ double Alcance(const CharPrintPage& page, int defaultCpi) {
   for (int r = 0; r < page.RunCount(); ++r) {
     const CharPrintRun run = page.Run(r);
     const double fim = static_cast<double>(run.column - 1) / defaultCpi +
-                       run.text.size() / StyleCharsPerInch(run.style, defaultCpi);
+                       core::Length(run.text) / StyleCharsPerInch(run.style, defaultCpi);
     alcance = std::max(alcance, fim);
   }
   return alcance;

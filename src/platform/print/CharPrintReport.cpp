@@ -6,25 +6,30 @@
 
 namespace print {
 
-void CharPrintPage::Put(int line, int column, std::u32string_view text, int style) {
+void CharPrintPage::Put(int line, int column, std::string_view utf8, std::u32string_view text, int style) {
   if (text.empty() || line < 1 || column < 1) return;
   textMade_ = false;
   // The run keeps the text as the printer gets it: a line break or tab would
   // move the printer's head and shift everything after it, so control
-  // characters become blanks (one character per cell in the grid too).
+  // characters become blanks (one character per cell in the grid too). No
+  // byte of a multi-byte character is a control character.
   const size_t offset = runText_.size();
-  for (const char32_t raw : text) runText_.push_back((raw < 0x20 || raw == 0x7F) ? U' ' : raw);
-  runs_.push_back({line, column, offset, text.size(), style});
-  const std::u32string_view placed = std::u32string_view(runText_).substr(offset);
+  runText_.append(utf8);
+  for (size_t i = offset; i < runText_.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(runText_[i]);
+    if (byte < 0x20 || byte == 0x7F) runText_[i] = ' ';
+  }
+  runs_.push_back({line, column, offset, utf8.size(), style});
   if (static_cast<int>(cells_.size()) < line) cells_.resize(line);
   std::u32string& row = cells_[line - 1];
   const size_t start = static_cast<size_t>(column - 1);
-  if (row.size() < start + placed.size()) row.resize(start + placed.size(), U' ');
-  for (size_t i = 0; i < placed.size(); ++i) {
+  if (row.size() < start + text.size()) row.resize(start + text.size(), U' ');
+  for (size_t i = 0; i < text.size(); ++i) {
     // On paper a blank strikes nothing: a character already in the cell
     // stays (layouts write a label, then blanks and a text from the same
     // column).
-    if (placed[i] != U' ') row[start + i] = placed[i];
+    const char32_t ch = (text[i] < 0x20 || text[i] == 0x7F) ? U' ' : text[i];
+    if (ch != U' ') row[start + i] = ch;
   }
 }
 
@@ -76,7 +81,7 @@ void CharPrintReport::Put(const std::string& component, int line, int column, co
                           int style) {
   decoded_.clear();
   core::AppendCodePoints(decoded_, text);
-  pages_.back().Put(line, column, decoded_, style);
+  pages_.back().Put(line, column, text, decoded_, style);
   writes_.push_back({component, CurrentPage(), line, column, text, style});
 }
 

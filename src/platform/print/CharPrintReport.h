@@ -44,7 +44,7 @@ struct CharPrintGeometry {
 struct CharPrintRun {
   int line = 0;                //!< 1-based
   int column = 0;              //!< 1-based, a cell of the default pitch
-  std::u32string_view text;    //!< as placed: control characters made blanks
+  std::string_view text;       //!< UTF-8, as placed: control characters made blanks
   int style = 0;               //!< the write's effective style
 };
 
@@ -56,10 +56,11 @@ struct CharPrintRun {
 //! runs are what reaches paper.
 class CharPrintPage {
  public:
-  //! Places text with its first character at (line, column), both 1-based and
-  //! at least 1. The text is never clipped; control characters become blanks
-  //! (and, like every blank, leave a character already in their cell).
-  void Put(int line, int column, std::u32string_view text, int style);
+  //! Places text (utf8, and the same as code points) with its first
+  //! character at (line, column), both 1-based and at least 1. The text is
+  //! never clipped; control characters become blanks (and, like every blank,
+  //! leave a character already in their cell).
+  void Put(int line, int column, std::string_view utf8, std::u32string_view text, int style);
   //! Number of lines up to the last one that holds a cell.
   int LineCount() const { return static_cast<int>(cells_.size()); }
   //! Line (1-based) as code points, without trailing blanks; "" past the end.
@@ -76,7 +77,7 @@ class CharPrintPage {
   //! Its text stays valid until the page's next Put.
   CharPrintRun Run(int index) const {
     const RunSlot& r = runs_[index];
-    return {r.line, r.column, std::u32string_view(runText_).substr(r.offset, r.length), r.style};
+    return {r.line, r.column, std::string_view(runText_).substr(r.offset, r.length), r.style};
   }
 
  private:
@@ -89,7 +90,7 @@ class CharPrintPage {
   mutable std::string text_;        // Text() as last made
   mutable bool textMade_ = false;   // text_ holds the cells as they are
   std::vector<RunSlot> runs_;
-  std::u32string runText_;          // the runs' texts, one after another
+  std::string runText_;             // the runs' texts (UTF-8), one after another
 };
 
 class CharPrintReport : public ui::PreviewDocument {

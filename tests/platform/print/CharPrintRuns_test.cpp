@@ -62,11 +62,11 @@ TEST(CharPrintRuns, ThePageKeepsEachWriteAsARunAndItsGridAsBefore) {
     const CharPrintRun run = page.Run(static_cast<int>(i));
     EXPECT_EQ(run.line, kEscritas[i].linha) << i;
     EXPECT_EQ(run.column, kEscritas[i].coluna) << i;
-    EXPECT_EQ(core::FromCodePoints(run.text), kEscritas[i].texto) << i;
+    EXPECT_EQ(run.text, kEscritas[i].texto) << i;
     EXPECT_EQ(run.style, kEscritas[i].estilo) << i;
   }
   // Control characters are kept as the blanks the printer gets.
-  EXPECT_EQ(core::FromCodePoints(page.Run(static_cast<int>(kEscritas.size())).text), "a b c");
+  EXPECT_EQ(page.Run(static_cast<int>(kEscritas.size())).text, "a b c");
   // The grid: one cell a character, the later replacing the earlier, a blank keeping it.
   EXPECT_EQ(page.Text(),
             "000123" + std::string(13, ' ') + "RXA-1B23" + std::string(6, ' ') + "11.222.333/0001-44\n" +
