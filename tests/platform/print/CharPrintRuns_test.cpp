@@ -76,7 +76,8 @@ TEST(CharPrintRuns, ThePageKeepsEachWriteAsARunAndItsGridAsBefore) {
                 std::string(129, ' ') + "longe\n");
 }
 
-// Every run starts within 1/60 inch of (column - 1) / default cpi, at both
+// Every run starts at (column - 1) / default cpi, as near as the command's
+// unit allows (half of 1/60 inch on ESC/P, of a decipoint on PCL), at both
 // command sets and at a default pitch whose cells are no whole 1/60 inch.
 TEST(CharPrintRuns, TheJobStartsEveryRunAtItsCell) {
   for (const int cpi : {20, 17, 10}) {
@@ -87,7 +88,8 @@ TEST(CharPrintRuns, TheJobStartsEveryRunAtItsCell) {
         const double esperado = static_cast<double>(e.coluna - 1) / cpi;
         const auto inicio = testsupport::InicioDoTexto(impressos, 1, e.linha, core::Utf8ToCp1252(e.texto), esperado);
         ASSERT_TRUE(inicio.has_value()) << e.texto << ", " << cpi << " cpi, model " << modelo;
-        EXPECT_NEAR(*inicio, esperado, 1.0 / 60) << e.texto << ", " << cpi << " cpi, model " << modelo;
+        const double meiaUnidade = (modelo == HP ? 1.0 / 720 : 1.0 / 60) / 2 + 1e-9;
+        EXPECT_NEAR(*inicio, esperado, meiaUnidade) << e.texto << ", " << cpi << " cpi, model " << modelo;
       }
     }
   }
