@@ -1,6 +1,8 @@
 #include "platform/print/CharPrintJob.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Format.h"
@@ -99,10 +101,23 @@ std::string PclStyle(int style, int defaultCpi) {
   return s;
 }
 
+//! The head's move to x inches from the left margin: ESC $ in 1/60 inch on a
+//! dot-matrix printer, the horizontal cursor position in decipoints on a laser.
+std::string Posicao(double x, TModeloImpressora model) {
+  if (model == HP) return std::string{kEsc} + "&a" + std::to_string(std::lround(x * 720)) + "H";
+  const long n = std::lround(x * 60);
+  return std::string{kEsc, '$', static_cast<char>(n & 0xFF), static_cast<char>((n >> 8) & 0xFF)};
+}
+
+bool SoBrancos(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora model) {
   const CharPrintGeometry& g = report.Geometry();
+  const int cpi = std::max(1, g.charsPerInch);
   // Text in the default style goes as it is; a run written in another style
   // (ImpF's pitch, expanded, bold, italic, underline) is framed by the
   // commands that switch to it and back.
@@ -110,29 +125,36 @@ std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora m
   auto efetivo = [&](int style) { return style == 0 ? padrao : style; };
   auto comando = [&](int style) { return model == HP ? PclStyle(style, g.charsPerInch) : EscPStyle(style, g.charsPerInch); };
   std::string job = model == HP ? PclSetup(g) : EscPSetup(g);
-  int atual = padrao;
+  std::vector<int> ordem;  // the page's runs by line, in the order written within a line
+  std::u32string texto;    // the run being sent, as code points (read as the page's grid reads it)
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);
     int last = page.LineCount();
     while (last > 0 && page.Line(last).empty()) --last;
+    ordem.resize(page.RunCount());
+    for (int r = 0; r < page.RunCount(); ++r) ordem[r] = r;
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [&](int a, int b) { return page.Run(a).line < page.Run(b).line; });
+    size_t proximo = 0;
     for (int l = 1; l <= last; ++l) {
-      const std::u32string line = page.Line(l);
-      const std::vector<int>& styles = page.LineStyles(l);
-      size_t inicio = 0;
-      while (inicio < line.size()) {
-        const int estilo = efetivo(inicio < styles.size() ? styles[inicio] : 0);
-        size_t fim = inicio + 1;
-        while (fim < line.size() && efetivo(fim < styles.size() ? styles[fim] : 0) == estilo) ++fim;
-        if (estilo != atual) {
-          job += comando(estilo);
-          atual = estilo;
-        }
-        job += core::Utf8ToCp1252(core::FromCodePoints(line.substr(inicio, fim - inicio)), '?');
-        inicio = fim;
-      }
-      if (atual != padrao) {
-        job += comando(padrao);
-        atual = padrao;
+      // A run starts at its cell of the default pitch and runs at its own
+      // pitch: the head is moved to every run that does not start where the
+      // previous one left it, so whatever was printed before it on the line
+      // (at whatever pitch) does not shift it. Runs that overlap on paper are
+      // struck one over the other, the later over the earlier.
+      double cabeca = 0;  // inches from the left margin, after the carriage return
+      for (; proximo < ordem.size() && page.Run(ordem[proximo]).line == l; ++proximo) {
+        const CharPrintRun run = page.Run(ordem[proximo]);
+        const int estilo = efetivo(run.style);
+        if (SoBrancos(run.text) && !(estilo & Sublinhado)) continue;  // strikes nothing
+        const double inicio = static_cast<double>(run.column - 1) / cpi;
+        if (std::abs(inicio - cabeca) > 1e-9) job += Posicao(inicio, model);
+        if (estilo != padrao) job += comando(estilo);
+        texto.clear();
+        core::AppendCodePoints(texto, run.text);
+        job += core::Utf8ToCp1252(core::FromCodePoints(texto), '?');
+        if (estilo != padrao) job += comando(padrao);
+        cabeca = inicio + texto.size() / StyleCharsPerInch(estilo, cpi);
       }
       job += "\r\n";
     }

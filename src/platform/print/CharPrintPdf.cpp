@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
@@ -66,12 +67,11 @@ void SelectStyle(cairo_t* cr, const Cells& cells, int style, double largura) {
   cairo_set_font_matrix(cr, &m);
 }
 
-//! Draws text (one run of one style) with its first cell at x, every glyph
-//! placed on its own cell so that columns line up whatever the font's hinting.
-void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const std::u32string& run,
-             int style, double largura) {
-  SelectStyle(cr, cells, style, largura);
-  const std::string utf8 = core::FromCodePoints(run);
+//! Draws text (blank-free, one style) with its first glyph at x and each
+//! next one advance points further, every glyph placed on its own so that
+//! columns line up whatever the font's hinting.
+void ShowGlyphs(cairo_t* cr, double x, double baseline, std::u32string_view text, double advance) {
+  const std::string utf8 = core::FromCodePoints(text);
   cairo_scaled_font_t* font = cairo_get_scaled_font(cr);
   cairo_glyph_t* glyphs = nullptr;
   int count = 0;
@@ -79,71 +79,88 @@ void ShowRun(cairo_t* cr, const Cells& cells, double x, double baseline, const s
   int clusterCount = 0;
   cairo_text_cluster_flags_t flags{};
   if (cairo_scaled_font_text_to_glyphs(font, x, baseline, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
-                                       &count, &clusters, &clusterCount, &flags) == CAIRO_STATUS_SUCCESS) {
-    if (count == static_cast<int>(run.size())) {
-      for (int i = 0; i < count; ++i) {
-        glyphs[i].x = x + i * cells.width * largura;
-        glyphs[i].y = baseline;
-      }
+                                       &count, &clusters, &clusterCount, &flags) != CAIRO_STATUS_SUCCESS)
+    return;
+  if (count == static_cast<int>(text.size())) {
+    for (int i = 0; i < count; ++i) {
+      glyphs[i].x = x + i * advance;
+      glyphs[i].y = baseline;
     }
-    // The clusters keep the text behind the glyphs, so the PDF's text reads back.
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, count, clusters,
-                           clusterCount, flags);
-    cairo_glyph_free(glyphs);
-    cairo_text_cluster_free(clusters);
+  }
+  // The clusters keep the text behind the glyphs, so the PDF's text reads back.
+  cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs, count, clusters, clusterCount,
+                         flags);
+  cairo_glyph_free(glyphs);
+  cairo_text_cluster_free(clusters);
+}
+
+//! Draws a run where the printer prints it: from its cell of the default
+//! pitch, each character at the width of the run's own pitch. Blanks draw
+//! nothing (on paper they strike nothing, so a run over an earlier one
+//! leaves the earlier one's characters where its own blanks fall); a run
+//! that reaches into another overlaps it, as on paper.
+void DrawRun(cairo_t* cr, const Cells& cells, double baseline, int column, std::u32string_view text, int style,
+             int defaultCpi) {
+  const double largura = Largura(style, defaultCpi);
+  const double advance = cells.width * largura;
+  const double x = kMargin + (column - 1) * cells.width;
+  bool selected = false;
+  size_t start = text.find_first_not_of(U' ');
+  while (start != std::u32string_view::npos) {
+    size_t end = text.find(U' ', start);
+    if (end == std::u32string_view::npos) end = text.size();
+    if (!selected) {
+      SelectStyle(cr, cells, style, largura);
+      selected = true;
+    }
+    ShowGlyphs(cr, x + start * advance, baseline, text.substr(start, end - start), advance);
+    start = text.find_first_not_of(U' ', end);
   }
   if (style & Sublinhado) {
     cairo_set_line_width(cr, 0.5);
     cairo_move_to(cr, x, baseline + cells.height * 0.12);
-    cairo_line_to(cr, x + run.size() * cells.width * largura, baseline + cells.height * 0.12);
+    cairo_line_to(cr, x + text.size() * advance, baseline + cells.height * 0.12);
     cairo_stroke(cr);
   }
 }
 
-//! The styles the PDF draws (weight, slant, underline, and the glyph width of
-//! the pitch and the expanded bit) split a line into runs; a cell never
-//! written (style 0) draws like the default style.
-int DrawnStyle(int style, int defaultCpi) {
-  if (style == 0) return 0;
-  const int drawn = style & (Negrito | Italico | Sublinhado);
-  return Largura(style, defaultCpi) == 1.0 ? drawn : drawn | (style & (kPitchBits | Expandido));
+void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page, int defaultCpi) {
+  std::u32string text;  // the run's text as code points, read as the page's grid reads it
+  for (int r = 0; r < page.RunCount(); ++r) {
+    const CharPrintRun run = page.Run(r);
+    text.clear();
+    core::AppendCodePoints(text, run.text);
+    DrawRun(cr, cells, kMargin + (run.line - 1) * cells.height + cells.ascent, run.column, text, run.style,
+            defaultCpi);
+  }
 }
 
-void DrawPage(cairo_t* cr, const Cells& cells, const CharPrintPage& page, int defaultCpi) {
-  for (int l = 1; l <= page.LineCount(); ++l) {
-    const std::u32string text = page.Line(l);
-    if (text.empty()) continue;
-    const std::vector<int>& styles = page.LineStyles(l);
-    const double baseline = kMargin + (l - 1) * cells.height + cells.ascent;
-    size_t start = 0;
-    while (start < text.size()) {
-      const int style = DrawnStyle(styles[start], defaultCpi);
-      size_t end = start + 1;
-      while (end < text.size() && DrawnStyle(styles[end], defaultCpi) == style) ++end;
-      // A run at another pitch starts at its cell and draws its glyphs at that
-      // pitch's width, as the printer does.
-      ShowRun(cr, cells, kMargin + start * cells.width, baseline, text.substr(start, end - start), style,
-              Largura(style, defaultCpi));
-      start = end;
-    }
+//! How far right of the left margin the page's runs reach, in inches.
+double Alcance(const CharPrintPage& page, int defaultCpi) {
+  double alcance = 0;
+  for (int r = 0; r < page.RunCount(); ++r) {
+    const CharPrintRun run = page.Run(r);
+    const double fim = static_cast<double>(run.column - 1) / defaultCpi +
+                       core::Length(run.text) / StyleCharsPerInch(run.style, defaultCpi);
+    alcance = std::max(alcance, fim);
   }
+  return alcance;
 }
 
 }  // namespace
 
 void SaveCharPrintPdf(const CharPrintReport& report, const std::string& path) {
   const CharPrintGeometry& g = report.Geometry();
-  int columns = std::max(1, g.columns);
+  const int defaultCpi = std::max(1, g.charsPerInch);
+  double inches = static_cast<double>(std::max(1, g.columns)) / defaultCpi;
   int lines = std::max(1, g.lines);
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);
     lines = std::max(lines, page.LineCount());
-    for (int l = 1; l <= page.LineCount(); ++l)
-      columns = std::max(columns, static_cast<int>(page.Line(l).size()));
+    inches = std::max(inches, Alcance(page, defaultCpi));
   }
-  const double cellWidth = kPointsPerInch / std::max(1, g.charsPerInch);
   const double cellHeight = kPointsPerInch / std::max(1, g.linesPerInch);
-  const double width = std::max(kA4Width, 2 * kMargin + columns * cellWidth);
+  const double width = std::max(kA4Width, 2 * kMargin + inches * kPointsPerInch);
   const double height = std::max(kA4Height, 2 * kMargin + lines * cellHeight);
 
   std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
@@ -152,7 +169,7 @@ void SaveCharPrintPdf(const CharPrintReport& report, const std::string& path) {
   cairo_set_source_rgb(cr.get(), 0, 0, 0);
   const Cells cells = MeasureCells(cr.get(), g);
   for (int p = 0; p < report.PageCount(); ++p) {
-    DrawPage(cr.get(), cells, report.Page(p), std::max(1, g.charsPerInch));
+    DrawPage(cr.get(), cells, report.Page(p), defaultCpi);
     cairo_show_page(cr.get());
   }
   if (report.PageCount() == 0) cairo_show_page(cr.get());

@@ -1,8 +1,9 @@
-// PDF rendering of a character-cell report: every cell at its place in the
-// report's pitch and line spacing, in a fixed-pitch font (DejaVu Sans Mono),
-// so that the PDF shows the page as the matrix printer would lay it out.
-// Bold, italic and underline of a write are drawn; pitch bits are not (every
-// cell keeps the report's pitch, like the grid). Safe to call from any thread
+// PDF rendering of a character-cell report: every run of a page where the
+// printer puts it, in the report's line spacing, in a fixed-pitch font
+// (DejaVu Sans Mono): it starts at its cell of the report's default pitch and
+// each of its characters takes the width of its own pitch (expanded, 10, 12,
+// 15, 17 or 20 cpi), so runs that overlap on paper overlap in the PDF. Bold,
+// italic and underline of a write are drawn. Safe to call from any thread
 // for different reports.
 #pragma once
 

@@ -6,31 +6,30 @@
 
 namespace print {
 
-void CharPrintPage::Put(int line, int column, std::u32string_view text, int style) {
+void CharPrintPage::Put(int line, int column, std::string_view utf8, std::u32string_view text, int style) {
   if (text.empty() || line < 1 || column < 1) return;
   textMade_ = false;
-  if (static_cast<int>(cells_.size()) < line) {
-    cells_.resize(line);
-    styles_.resize(line);
+  // The run keeps the text as the printer gets it: a line break or tab would
+  // move the printer's head and shift everything after it, so control
+  // characters become blanks (one character per cell in the grid too). No
+  // byte of a multi-byte character is a control character.
+  const size_t offset = runText_.size();
+  runText_.append(utf8);
+  for (size_t i = offset; i < runText_.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(runText_[i]);
+    if (byte < 0x20 || byte == 0x7F) runText_[i] = ' ';
   }
+  runs_.push_back({line, column, offset, utf8.size(), style});
+  if (static_cast<int>(cells_.size()) < line) cells_.resize(line);
   std::u32string& row = cells_[line - 1];
-  std::vector<int>& rowStyles = styles_[line - 1];
   const size_t start = static_cast<size_t>(column - 1);
-  if (row.size() < start + text.size()) {
-    row.resize(start + text.size(), U' ');
-    rowStyles.resize(start + text.size(), 0);
-  }
+  if (row.size() < start + text.size()) row.resize(start + text.size(), U' ');
   for (size_t i = 0; i < text.size(); ++i) {
-    // A line break or tab inside a cell would move the printer's head and
-    // shift everything after it; the grid keeps one character per cell.
-    const char32_t raw = text[i];
-    const char32_t ch = (raw < 0x20 || raw == 0x7F) ? U' ' : raw;
     // On paper a blank strikes nothing: a character already in the cell
-    // stays, with its style (layouts write a label, then blanks and a text
-    // from the same column).
-    if (ch == U' ' && row[start + i] != U' ') continue;
-    row[start + i] = ch;
-    rowStyles[start + i] = style;
+    // stays (layouts write a label, then blanks and a text from the same
+    // column).
+    const char32_t ch = (text[i] < 0x20 || text[i] == 0x7F) ? U' ' : text[i];
+    if (ch != U' ') row[start + i] = ch;
   }
 }
 
@@ -39,12 +38,6 @@ std::u32string CharPrintPage::Line(int line) const {
   const std::u32string& row = cells_[line - 1];
   const size_t end = row.find_last_not_of(U' ');
   return end == std::u32string::npos ? std::u32string() : row.substr(0, end + 1);
-}
-
-const std::vector<int>& CharPrintPage::LineStyles(int line) const {
-  static const std::vector<int> kNone;
-  if (line < 1 || line > LineCount()) return kNone;
-  return styles_[line - 1];
 }
 
 const std::string& CharPrintPage::Text() const {
@@ -88,7 +81,7 @@ void CharPrintReport::Put(const std::string& component, int line, int column, co
                           int style) {
   decoded_.clear();
   core::AppendCodePoints(decoded_, text);
-  pages_.back().Put(line, column, decoded_, style);
+  pages_.back().Put(line, column, text, decoded_, style);
   writes_.push_back({component, CurrentPage(), line, column, text, style});
 }
 

@@ -1,6 +1,7 @@
 // A character-cell report: the pages written through the character printer
 // components of one owner between Abrir and Fechar, each page a grid of
-// characters (code points, not bytes), plus the record of every accepted write.
+// characters (code points, not bytes) with the runs written on it, plus the
+// record of every accepted write.
 // It is also what a preview shows (ui::PreviewDocument). Not thread-safe: one
 // report belongs to the UI thread that prints it.
 #pragma once
@@ -37,33 +38,59 @@ struct CharPrintGeometry {
   int charsPerInch = 10;  //!< 5, 10, 12, 15, 17 or 20
 };
 
-//! One page: a grid that grows as text is placed. Cells never written hold a
-//! blank; a later character replaces an earlier one cell by cell, but a blank
-//! written over a character leaves the character, as on paper.
+//! One text placed on a page, as the printer and the PDF lay it out: it
+//! starts at its cell in the report's default pitch and runs at the pitch of
+//! its own style from there.
+struct CharPrintRun {
+  int line = 0;                //!< 1-based
+  int column = 0;              //!< 1-based, a cell of the default pitch
+  std::string_view text;       //!< UTF-8, as placed: control characters made blanks
+  int style = 0;               //!< the write's effective style
+};
+
+//! One page: a grid that grows as text is placed, and the runs placed on it
+//! in the order written. In the grid, cells never written hold a blank; a
+//! later character replaces an earlier one cell by cell, but a blank written
+//! over a character leaves the character, as on paper. The grid is the text
+//! view of the page (every cell one column wide, whatever its pitch); the
+//! runs are what reaches paper.
 class CharPrintPage {
  public:
-  //! Places text with its first character at (line, column), both 1-based and
-  //! at least 1. The text is never clipped; control characters become blanks
-  //! (and, like every blank, leave a character already in their cell).
-  void Put(int line, int column, std::u32string_view text, int style);
+  //! Places text (utf8, and the same as code points) with its first
+  //! character at (line, column), both 1-based and at least 1. The text is
+  //! never clipped; control characters become blanks (and, like every blank,
+  //! leave a character already in their cell).
+  void Put(int line, int column, std::string_view utf8, std::u32string_view text, int style);
   //! Number of lines up to the last one that holds a cell.
   int LineCount() const { return static_cast<int>(cells_.size()); }
   //! Line (1-based) as code points, without trailing blanks; "" past the end.
   std::u32string Line(int line) const;
-  //! Style of each cell of line (1-based), same length as the stored line.
-  const std::vector<int>& LineStyles(int line) const;
   //! The page as text: every line up to the last non-blank one, trailing
   //! blanks removed, each ended by "\n". A blank page gives "". Made once
   //! and kept until the next Put (a preview, its log and the report's text
   //! pages all read it).
   const std::string& Text() const;
   bool Empty() const;
+  //! Number of runs placed on the page.
+  int RunCount() const { return static_cast<int>(runs_.size()); }
+  //! Run (0-based, in the order written). Precondition: 0 <= index < RunCount().
+  //! Its text stays valid until the page's next Put.
+  CharPrintRun Run(int index) const {
+    const RunSlot& r = runs_[index];
+    return {r.line, r.column, std::string_view(runText_).substr(r.offset, r.length), r.style};
+  }
 
  private:
+  struct RunSlot {
+    int line, column;
+    size_t offset, length;  // in runText_
+    int style;
+  };
   std::vector<std::u32string> cells_;
-  std::vector<std::vector<int>> styles_;
   mutable std::string text_;        // Text() as last made
   mutable bool textMade_ = false;   // text_ holds the cells as they are
+  std::vector<RunSlot> runs_;
+  std::string runText_;             // the runs' texts (UTF-8), one after another
 };
 
 class CharPrintReport : public ui::PreviewDocument {

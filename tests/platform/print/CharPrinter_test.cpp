@@ -303,12 +303,13 @@ TEST_F(CharPrinterTest, FecharPrintsWindows1252OnThePrinterChosenInSetup) {
   EXPECT_FALSE(rd2_->Aberto());
   ASSERT_NE(rd2_->Sessao().LastReport(), nullptr);
   EXPECT_EQ(rd2_->Sessao().LastReport()->PageCount(), 1);
-  // ESC @, 6 lines per inch, a form of 50 lines, 10 cpi; the text; reset.
+  // ESC @, 6 lines per inch, a form of 50 lines, 10 cpi; the head moved to
+  // column 3 (12/60 inch), the text; reset.
   const std::string expected = std::string(
                                    "\x1B@\x1B"
                                    "2\x1B"
                                    "C\x32\x1BP") +
-                               "  A\xE7\xE3o\r\n\r\nfim\r\n\f" + "\x1B@";
+                               "\x1B$\x0C" + '\0' + "A\xE7\xE3o\r\n\r\nfim\r\n\f" + "\x1B@";
   const std::vector<std::string> jobs = Jobs("Matricial");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0], expected + expected);  // two copies
