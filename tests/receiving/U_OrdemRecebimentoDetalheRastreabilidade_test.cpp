@@ -4,7 +4,6 @@
 // dialog with its copies, driven through the list and its detail form.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -1025,7 +1024,7 @@ TEST_F(ImportaRastreados, LayoutMostraOsTextosFixos) {
 // --- Hostile spreadsheets ---------------------------------------------------------------------------------------
 
 // AddressSanitizer reserves terabytes of address space: there a bound on it
-// would stop everything, so its build reads without one.
+// would stop everything, so its build imports without one.
 #if defined(__SANITIZE_ADDRESS__)
 #define RASTREADOS_LEITURA_SEM_LIMITE 1
 #elif defined(__has_feature)
@@ -1034,52 +1033,29 @@ TEST_F(ImportaRastreados, LayoutMostraOsTextosFixos) {
 #endif
 #endif
 
-//! What reading arquivo gives: "lida", or the message of the refusal. Read
-//! in a child process whose address space may grow by 256 MB at most.
-std::string LeituraLimitada(const std::string& arquivo) {
-  auto le = [&]() -> std::string {
-    try {
-      planilha::Planilha::Abre(arquivo);
-      return "lida";
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-  };
-#ifdef RASTREADOS_LEITURA_SEM_LIMITE
-  return le();
-#else
-  int canal[2];
-  if (pipe(canal) != 0) return "pipe";
-  const pid_t filho = fork();
-  if (filho == 0) {
-    close(canal[0]);
-    long long usado = 0;  // kB
+//! Bounds the address space of this process to what it uses plus 256 MB
+//! while it lives (the soft limit; the hard one stays, so it is restored).
+class MemoriaLimitada {
+ public:
+  MemoriaLimitada() {
+    getrlimit(RLIMIT_AS, &antes_);
+#ifndef RASTREADOS_LEITURA_SEM_LIMITE
+    rlim_t usado = 0;  // kB
     std::ifstream status("/proc/self/status");
     for (std::string linha; std::getline(status, linha);)
-      if (linha.rfind("VmSize:", 0) == 0) usado = std::atoll(linha.c_str() + 7);
-    const rlim_t limite = static_cast<rlim_t>(usado) * 1024 + (256ULL << 20);
-    const rlimit r{limite, limite};
-    std::string texto = setrlimit(RLIMIT_AS, &r) == 0 ? le() : "setrlimit";
-    const char* p = texto.data();
-    for (size_t falta = texto.size(); falta > 0;) {
-      const ssize_t n = write(canal[1], p, falta);
-      if (n <= 0) break;
-      p += n;
-      falta -= static_cast<size_t>(n);
-    }
-    _exit(0);
-  }
-  close(canal[1]);
-  std::string texto;
-  char bloco[4096];
-  for (ssize_t n; (n = read(canal[0], bloco, sizeof bloco)) > 0;) texto.append(bloco, static_cast<size_t>(n));
-  close(canal[0]);
-  int estado = 0;
-  waitpid(filho, &estado, 0);
-  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return "the reading process died: " + std::to_string(estado);
-  return texto;
+      if (linha.rfind("VmSize:", 0) == 0) usado = std::strtoull(linha.c_str() + 7, nullptr, 10);
+    rlimit r = antes_;
+    r.rlim_cur = std::min<rlim_t>(usado * 1024 + (rlim_t{256} << 20), antes_.rlim_max);
+    EXPECT_EQ(setrlimit(RLIMIT_AS, &r), 0);
 #endif
-}
+  }
+  ~MemoriaLimitada() { setrlimit(RLIMIT_AS, &antes_); }
+  MemoriaLimitada(const MemoriaLimitada&) = delete;
+  MemoriaLimitada& operator=(const MemoriaLimitada&) = delete;
+
+ private:
+  rlimit antes_{};
+};
 
 //! The setting of the most cells a spreadsheet may hold, given to this process.
 class CelulasEnv : public core::EnvWrapper {
@@ -1160,9 +1136,6 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
     std::optional<core::ScopedEnv> comEnv;
     if (c.celulas != nullptr) comEnv.emplace(env.emplace(c.celulas));
     const std::string mensagem = "Não foi possível ler a planilha \"" + xlsx + "\": " + c.causa;
-    EXPECT_EQ(LeituraLimitada(xlsx), mensagem);
-
-    // Through the button: the earlier import and its stamp stay as they were.
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
     fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
     Ordem(1, kAbate);
@@ -1171,13 +1144,15 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
             "USUARIO_IMPORTACAO_RASTREADOS = 'ANA', DATA_IMPORTACAO_RASTREADOS = TO_DATE('01/12/2026 08:00', "
             "'DD/MM/YYYY HH24:MI') WHERE ID_RECEPCAO_PRODUTO = 1");
     NaOrdem(1, [&](Detalhe& d) {
+      const MemoriaLimitada limite;
       try {
         Importa(d, xlsx, true);
         ADD_FAILURE() << "imported";
-      } catch (const core::Exception& e) {
+      } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), mensagem);
       }
     });
+    // The earlier import and its stamp stay as they were.
     EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
     EXPECT_EQ(Conta("1 = 1"), 1);
     const oradb::Result carimbo =
