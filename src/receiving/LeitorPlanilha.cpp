@@ -286,9 +286,9 @@ class LeitorXml {
   }
 
   void Analisa(const char* s, size_t n, bool final) {
-    if (XML_Parse(parser_, s, static_cast<int>(n), final ? 1 : 0) != XML_STATUS_ERROR) return;
+    const bool ok = XML_Parse(parser_, s, static_cast<int>(n), final ? 1 : 0) != XML_STATUS_ERROR;
     if (erro_) std::rethrow_exception(erro_);
-    Falha(pacote_.Arquivo(), parte_ + ": " + XML_ErrorString(XML_GetErrorCode(parser_)));
+    if (!ok) Falha(pacote_.Arquivo(), parte_ + ": " + XML_ErrorString(XML_GetErrorCode(parser_)));
   }
 
   const Pacote& pacote_;
