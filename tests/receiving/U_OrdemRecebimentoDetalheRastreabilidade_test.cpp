@@ -1165,4 +1165,29 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
   }
 }
 
+TEST_F(ImportaRastreados, LimiteDeCelulasValeParaOXlsEUmValorInvalidoERecusado) {
+  // The XLS fixture holds 36 cells.
+  struct Caso {
+    const char* celulas;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"36", "lida"},
+      {"35", "Não foi possível ler a planilha \"" + Fixture() + "\": mais de 35 células"},
+      {"0", "PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to 10000000, not \"0\""},
+      {"10 mil", "PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to 10000000, not \"10 mil\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.celulas);
+    CelulasEnv env(c.celulas);
+    const core::ScopedEnv comEnv(env);
+    try {
+      planilha::Planilha::Abre(Fixture());
+      EXPECT_EQ("lida", c.mensagem);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
+}
+
 }  // namespace
