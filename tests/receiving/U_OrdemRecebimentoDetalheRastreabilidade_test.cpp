@@ -644,6 +644,13 @@ ParteComprimida Comprime(const std::string& inicio, const std::string& bloco = {
   return p;
 }
 
+//! texto n times over.
+std::string Vezes(const std::string& texto, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += texto;
+  return r;
+}
+
 //! Replaces (or adds) the part nome of the package xlsx with parte, whose
 //! headers give tamanhoDeclarado as its size when it is not 0.
 void SubstituiParte(const std::string& xlsx, const std::string& nome, const ParteComprimida& parte,
@@ -1093,9 +1100,7 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
     const char* celulas = nullptr;  // the setting, when given
   };
   const std::string espacos(1 << 20, ' ');
-  std::string linhaDe13;
-  for (int c = 0; c < 13; ++c) linhaDe13 += "<c><v>1</v></c>";
-  linhaDe13 = "<row>" + linhaDe13 + "</row>";
+  const std::string linhaDe13 = "<row>" + Vezes("<c><v>1</v></c>", 13) + "</row>";
   const Caso casos[] = {
       {"a cell at ZZZZZZ2", [](const std::string& x) { TrocaNaFolha(x, "<c r=\"A2\"", "<c r=\"ZZZZZZ2\""); },
        "a célula ZZZZZZ2 está além da coluna XFD"},
@@ -1114,8 +1119,23 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
        [&](const std::string& x) { SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024); },
        "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
       {"a million cells",
-       [&](const std::string& x) { SubstituiParte(x, kFolha, Comprime(kInicioFolha, linhaDe13, 80000, kFimFolha)); },
+       [&](const std::string& x) { SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 800, kFimFolha)); },
        "xl/worksheets/sheet1.xml: mais de 500000 células"},
+      {"a million shared texts",
+       [](const std::string& x) {
+         SubstituiParte(x, "xl/sharedStrings.xml",
+                        Comprime("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">",
+                                 Vezes("<si><t>a</t></si>", 1000), 1000, "</sst>"));
+       },
+       "xl/sharedStrings.xml: mais de 500000 textos"},
+      {"a million styles",
+       [](const std::string& x) {
+         SubstituiParte(x, "xl/styles.xml",
+                        Comprime("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                 "<cellXfs>",
+                                 Vezes("<xf numFmtId=\"14\"/>", 1000), 1000, "</cellXfs></styleSheet>"));
+       },
+       "xl/styles.xml: mais de 500000 estilos"},
       {"more cells than the setting", [](const std::string&) {}, "xl/worksheets/sheet1.xml: mais de 30 células", "30"},
       {"a date cell whose value is no date",
        [](const std::string& x) {
