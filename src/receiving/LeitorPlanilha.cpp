@@ -36,8 +36,9 @@ class Montagem {
   Planilha Pronta() && {
     std::vector<Planilha::Texto>& v = p_.celulas_;
     if (!ordenada_) {
-      std::stable_sort(v.begin(), v.end(),
-                       [](const Planilha::Texto& a, const Planilha::Texto& b) { return Antes(a, b.linha, b.coluna); });
+      std::stable_sort(v.begin(), v.end(), [](const Planilha::Texto& a, const Planilha::Texto& b) {
+        return Antes(a, b.linha, b.coluna);
+      });
       size_t o = 0;
       for (size_t i = 0; i < v.size(); ++i) {
         if (i + 1 < v.size() && v[i + 1].linha == v[i].linha && v[i + 1].coluna == v[i].coluna) continue;
@@ -69,7 +70,7 @@ constexpr long long kCelulasPadrao = 500000;
 constexpr long long kCelulasMaximo = 10000000;
 // What one cell may take of a part of a package once inflated.
 constexpr long long kBytesPorCelula = 128;
-// Days from 31/12/1899 (the 1900 system's day 1) to 01/01/1904 (the 1904 system's day 0).
+// The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
 constexpr double kDias1904 = 1462;
 
 struct Limites {
@@ -162,7 +163,8 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
         default: break;
       }
       if (texto.empty()) continue;
-      if (++lidas > limites.celulas) Falha(arquivo, "mais de " + std::to_string(limites.celulas) + " células");
+      if (++lidas > limites.celulas)
+        Falha(arquivo, "mais de " + std::to_string(limites.celulas) + " células");
       m.Define(static_cast<int>(l) + 1, c + 1, std::move(texto));
     }
   }
@@ -201,7 +203,8 @@ class Pacote {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(zip_, nome.c_str(), 0, &st) != 0) Falha(arquivo_, "parte " + nome + " ausente");
-    if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > static_cast<zip_uint64_t>(limites_.bytesParte)) Grande(nome);
+    if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > static_cast<zip_uint64_t>(limites_.bytesParte))
+      Grande(nome);
     const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen(zip_, nome.c_str(), 0), &zip_fclose);
     if (f == nullptr) Falha(arquivo_, "parte " + nome + " ausente");
     std::vector<char> buffer(65536);
@@ -217,7 +220,8 @@ class Pacote {
 
  private:
   [[noreturn]] void Grande(const std::string& nome) const {
-    Falha(arquivo_, "a parte " + nome + " descompactada passa de " + std::to_string(limites_.bytesParte) + " bytes");
+    Falha(arquivo_,
+          "a parte " + nome + " descompactada passa de " + std::to_string(limites_.bytesParte) + " bytes");
   }
 
   std::string arquivo_;
@@ -249,7 +253,8 @@ class LeitorXml {
   }
 
   void Le() {
-    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> p(XML_ParserCreate("UTF-8"), &XML_ParserFree);
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> p(XML_ParserCreate("UTF-8"),
+                                                                    &XML_ParserFree);
     if (p == nullptr) throw std::bad_alloc();
     parser_ = p.get();
     XML_SetUserData(parser_, this);
@@ -383,7 +388,7 @@ std::vector<std::string> TextosCompartilhados(const Pacote& pacote) {
 }
 
 struct Livro {
-  std::string folha;    // the part of the first sheet
+  std::string folha;      // the part of the first sheet
   bool data1904 = false;  // serial dates count from 01/01/1904
 };
 
@@ -418,7 +423,8 @@ bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
   size_t i = 0;
   coluna = 0;
   for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i)
-    coluna = std::min(coluna * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1), kUltimaColuna + 1);
+    coluna = std::min(coluna * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1),
+                      kUltimaColuna + 1);
   if (coluna == 0 || i == ref.size()) return false;
   linha = Inteiro(ref.c_str() + i);
   return linha > 0 && ref.find_first_not_of("0123456789", i) == std::string::npos;
@@ -427,7 +433,8 @@ bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
 //! The reference of a cell: "E2".
 std::string Referencia(long long linha, long long coluna) {
   std::string letras;
-  for (; coluna > 0; coluna = (coluna - 1) / 26) letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
+  for (; coluna > 0; coluna = (coluna - 1) / 26)
+    letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
   return letras + std::to_string(linha);
 }
 
@@ -479,7 +486,8 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       try {
         if (c.tipo == "s") {
           const long long i = Inteiro(c.valor);
-          if (i >= 0 && i < static_cast<long long>(compartilhados.size())) texto = compartilhados[static_cast<size_t>(i)];
+          if (i >= 0 && i < static_cast<long long>(compartilhados.size()))
+            texto = compartilhados[static_cast<size_t>(i)];
         } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
           texto = c.valor;
         } else if (c.tipo == "b") {
@@ -491,8 +499,8 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
             if (ch == 'T') ch = ' ';
           texto = LeDataIso(iso, data) ? TextoNumero(data, true) : c.valor;
         } else if (!c.valor.empty()) {
-          const bool eData = c.estilo < static_cast<long long>(datas.size()) &&
-                             datas[static_cast<size_t>(c.estilo)];
+          const bool eData =
+              c.estilo < static_cast<long long>(datas.size()) && datas[static_cast<size_t>(c.estilo)];
           const double valor = std::strtod(c.valor.c_str(), nullptr);
           texto = TextoNumero(eData && livro.data1904 ? valor + kDias1904 : valor, eData);
         }
@@ -529,9 +537,8 @@ Planilha Planilha::Abre(const std::string& arquivo) {
 }
 
 std::string Planilha::Celula(int linha, int coluna) const {
-  const auto i = std::lower_bound(celulas_.begin(), celulas_.end(), 0, [&](const Texto& t, int) {
-    return Montagem::Antes(t, linha, coluna);
-  });
+  const auto i = std::lower_bound(celulas_.begin(), celulas_.end(), 0,
+                                  [&](const Texto& t, int) { return Montagem::Antes(t, linha, coluna); });
   return i != celulas_.end() && i->linha == linha && i->coluna == coluna ? i->texto : std::string();
 }
 

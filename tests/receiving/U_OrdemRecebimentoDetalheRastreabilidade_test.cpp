@@ -628,7 +628,9 @@ ParteComprimida Comprime(const std::string& inicio, const std::string& bloco = {
     } while (z.avail_out == 0);
     return saida;
   };
-  auto crc = [](const std::string& t) { return crc32(0, reinterpret_cast<const Bytef*>(t.data()), static_cast<uInt>(t.size())); };
+  auto crc = [](const std::string& t) {
+    return crc32(0, reinterpret_cast<const Bytef*>(t.data()), static_cast<uInt>(t.size()));
+  };
   ParteComprimida p;
   p.deflate = passa(inicio, Z_FULL_FLUSH);
   const std::string repetido = passa(bloco, Z_FULL_FLUSH);
@@ -664,17 +666,21 @@ void SubstituiParte(const std::string& xlsx, const std::string& nome, const Part
   auto* fonte = new Fonte{parte, tamanhoDeclarado != 0 ? tamanhoDeclarado : parte.tamanho};
   zip_error_init(&fonte->erro);
   // The data goes into the package as it is, already compressed.
-  const zip_source_callback chamada = [](void* u, void* dados, zip_uint64_t n, zip_source_cmd_t cmd) -> zip_int64_t {
+  const zip_source_callback chamada = [](void* u, void* dados, zip_uint64_t n,
+                                         zip_source_cmd_t cmd) -> zip_int64_t {
     auto* f = static_cast<Fonte*>(u);
     switch (cmd) {
-      case ZIP_SOURCE_OPEN: f->lido = 0; return 0;
+      case ZIP_SOURCE_OPEN:
+        f->lido = 0;
+        return 0;
       case ZIP_SOURCE_READ: {
         const size_t k = std::min<size_t>(n, f->parte.deflate.size() - f->lido);
         std::memcpy(dados, f->parte.deflate.data() + f->lido, k);
         f->lido += k;
         return static_cast<zip_int64_t>(k);
       }
-      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_CLOSE:
+        return 0;
       case ZIP_SOURCE_STAT: {
         auto* st = static_cast<zip_stat_t*>(dados);
         zip_stat_init(st);
@@ -685,12 +691,17 @@ void SubstituiParte(const std::string& xlsx, const std::string& nome, const Part
         st->crc = static_cast<zip_uint32_t>(f->parte.crc);
         return sizeof(zip_stat_t);
       }
-      case ZIP_SOURCE_ERROR: return zip_error_to_data(&f->erro, dados, n);
-      case ZIP_SOURCE_FREE: delete f; return 0;
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->erro, dados, n);
+      case ZIP_SOURCE_FREE:
+        delete f;
+        return 0;
       case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-      default: zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0); return -1;
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
     }
   };
   int erro = 0;
@@ -742,7 +753,8 @@ void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cab
         std::sscanf(v.c_str() + 1, "%d-%d-%d %d:%d", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min);
         lxw_format* formato = v.size() > 11 ? dataHora : data;
         if (data1904)
-          worksheet_write_number(folha, row, col, lxw_datetime_to_excel_date_epoch(&dt, LXW_EPOCH_1904), formato);
+          worksheet_write_number(folha, row, col, lxw_datetime_to_excel_date_epoch(&dt, LXW_EPOCH_1904),
+                                 formato);
         else
           worksheet_write_datetime(folha, row, col, &dt, formato);
       } else {
@@ -814,9 +826,8 @@ TEST_F(ImportaRastreados, FormatosEmbutidosDeDataMostramADataEOsDeNumeroONumero)
       {20, "05/03/2026 13:30:00"}, {21, "05/03/2026 13:30:00"}, {22, "05/03/2026 13:30:00"},
       {45, "05/03/2026 13:30:00"}, {46, "05/03/2026 13:30:00"}, {47, "05/03/2026 13:30:00"},
       {0, "46086,5625"},           {2, "46086,5625"},           {10, "46086,5625"},
-      {11, "46086,5625"},          {13, "46086,5625"},
-      {37, "46086,5625"},          {44, "46086,5625"},          {48, "46086,5625"},
-      {49, "46086,5625"},
+      {11, "46086,5625"},          {13, "46086,5625"},          {37, "46086,5625"},
+      {44, "46086,5625"},          {48, "46086,5625"},          {49, "46086,5625"},
   };
   const std::string xlsx = Pasta() + "/formatos.xlsx";
   lxw_workbook* livro = workbook_new(xlsx.c_str());
@@ -846,11 +857,12 @@ TEST_F(ImportaRastreados, DatasDoSistema1904EDo1900DaoAsMesmasDatasDeAbate) {
     Ordem(ordem, kAbate);
     NaOrdem(ordem, [&](Detalhe& d) { Importa(d, arquivo, false); });
     std::vector<std::string> lidas;
-    for (const auto& linha : fx.Exec("SELECT SEQUENCIA_ABATE || '|' || TO_CHAR(DATA_ABATE, 'DD/MM/YYYY HH24:MI') "
-                                     "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = :1 "
-                                     "ORDER BY SEQUENCIA_ABATE",
-                                     {{"1", core::Variant(ordem)}})
-                                 .rows)
+    for (const auto& linha :
+         fx.Exec("SELECT SEQUENCIA_ABATE || '|' || TO_CHAR(DATA_ABATE, 'DD/MM/YYYY HH24:MI') "
+                 "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = :1 "
+                 "ORDER BY SEQUENCIA_ABATE",
+                 {{"1", core::Variant(ordem)}})
+             .rows)
       lidas.push_back(linha[0].AsString());
     EXPECT_EQ(lidas, datas);
   }
@@ -1067,7 +1079,8 @@ class MemoriaLimitada {
 //! The setting of the most cells a spreadsheet may hold, given to this process.
 class CelulasEnv : public core::EnvWrapper {
  public:
-  explicit CelulasEnv(std::string celulas) : core::EnvWrapper(core::CurrentEnv()), celulas_(std::move(celulas)) {}
+  explicit CelulasEnv(std::string celulas)
+      : core::EnvWrapper(core::CurrentEnv()), celulas_(std::move(celulas)) {}
   std::optional<std::string> GetEnv(const std::string& name) override {
     if (name == "PATCHES_SHEET_MAX_CELLS") return celulas_;
     return core::EnvWrapper::GetEnv(name);
@@ -1106,20 +1119,29 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
        "a célula ZZZZZZ2 está além da coluna XFD"},
       {"a cell at row 100,000,000",
        [](const std::string& x) {
-         TrocaNaFolha(x, "</sheetData>", "<row r=\"100000000\"><c r=\"A100000000\"><v>4</v></c></row></sheetData>");
+         TrocaNaFolha(x, "</sheetData>",
+                      "<row r=\"100000000\"><c r=\"A100000000\"><v>4</v></c></row></sheetData>");
        },
        "a célula A100000000 está além da linha 1048576"},
       {"a cell without a reference in row 100,000,000",
-       [](const std::string& x) { TrocaNaFolha(x, "</sheetData>", "<row r=\"100000000\"><c><v>4</v></c></row></sheetData>"); },
+       [](const std::string& x) {
+         TrocaNaFolha(x, "</sheetData>", "<row r=\"100000000\"><c><v>4</v></c></row></sheetData>");
+       },
        "a célula A100000000 está além da linha 1048576"},
       {"a 1 MB zip holding a 1 GB sheet",
-       [&](const std::string& x) { SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha)); },
+       [&](const std::string& x) {
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha));
+       },
        "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
       {"the same whose headers say 1 kB",
-       [&](const std::string& x) { SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024); },
+       [&](const std::string& x) {
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024);
+       },
        "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
       {"a million cells",
-       [&](const std::string& x) { SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 800, kFimFolha)); },
+       [&](const std::string& x) {
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 800, kFimFolha));
+       },
        "xl/worksheets/sheet1.xml: mais de 500000 células"},
       {"a million shared texts",
        [](const std::string& x) {
@@ -1130,13 +1152,15 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
        "xl/sharedStrings.xml: mais de 500000 textos"},
       {"a million styles",
        [](const std::string& x) {
-         SubstituiParte(x, "xl/styles.xml",
-                        Comprime("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                                 "<cellXfs>",
-                                 Vezes("<xf numFmtId=\"14\"/>", 1000), 1000, "</cellXfs></styleSheet>"));
+         SubstituiParte(
+             x, "xl/styles.xml",
+             Comprime("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                      "<cellXfs>",
+                      Vezes("<xf numFmtId=\"14\"/>", 1000), 1000, "</cellXfs></styleSheet>"));
        },
        "xl/styles.xml: mais de 500000 estilos"},
-      {"more cells than the setting", [](const std::string&) {}, "xl/worksheets/sheet1.xml: mais de 30 células", "30"},
+      {"more cells than the setting", [](const std::string&) {},
+       "xl/worksheets/sheet1.xml: mais de 30 células", "30"},
       {"a date cell whose value is no date",
        [](const std::string& x) {
          const std::string xml = LeParte(x, kFolha);
@@ -1160,9 +1184,10 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
     fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
     Ordem(1, kAbate);
     Rastreado(1, 50, "I");
-    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ARQUIVO_RASTREADOS = 'anterior', "
-            "USUARIO_IMPORTACAO_RASTREADOS = 'ANA', DATA_IMPORTACAO_RASTREADOS = TO_DATE('01/12/2026 08:00', "
-            "'DD/MM/YYYY HH24:MI') WHERE ID_RECEPCAO_PRODUTO = 1");
+    fx.Exec(
+        "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ARQUIVO_RASTREADOS = 'anterior', "
+        "USUARIO_IMPORTACAO_RASTREADOS = 'ANA', DATA_IMPORTACAO_RASTREADOS = TO_DATE('01/12/2026 08:00', "
+        "'DD/MM/YYYY HH24:MI') WHERE ID_RECEPCAO_PRODUTO = 1");
     NaOrdem(1, [&](Detalhe& d) {
       const MemoriaLimitada limite;
       try {
@@ -1175,9 +1200,9 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
     // The earlier import and its stamp stay as they were.
     EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
     EXPECT_EQ(Conta("1 = 1"), 1);
-    const oradb::Result carimbo =
-        fx.Exec("SELECT ARQUIVO_RASTREADOS, USUARIO_IMPORTACAO_RASTREADOS, "
-                "TO_CHAR(DATA_IMPORTACAO_RASTREADOS, 'DD/MM/YYYY HH24:MI') FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    const oradb::Result carimbo = fx.Exec(
+        "SELECT ARQUIVO_RASTREADOS, USUARIO_IMPORTACAO_RASTREADOS, "
+        "TO_CHAR(DATA_IMPORTACAO_RASTREADOS, 'DD/MM/YYYY HH24:MI') FROM KAVRO_VEN.RECEPCAO_PRODUTO");
     ASSERT_EQ(carimbo.rows.size(), 1u);
     EXPECT_EQ(carimbo.rows[0][0].AsString(), "anterior");
     EXPECT_EQ(carimbo.rows[0][1].AsString(), "ANA");
