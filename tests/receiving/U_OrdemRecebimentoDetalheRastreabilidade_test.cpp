@@ -1210,6 +1210,30 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
   }
 }
 
+TEST_F(ImportaRastreados, CelulasForaDeOrdemRepetidasENaUltimaPosicaoSaoLidas) {
+  const std::string xlsx = Pasta() + "/ordem.xlsx";
+  EscreveXlsx(xlsx, kCabecalhos, {});
+  SubstituiParte(xlsx, kFolha,
+                 Comprime(std::string(kInicioFolha) +
+                          "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>b3</t></is></c>"
+                          "<c r=\"A3\" t=\"inlineStr\"><is><t>a3</t></is></c></row>"
+                          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>primeira</t></is></c>"
+                          "<c r=\"A1\" t=\"inlineStr\"><is><t>a1</t></is></c><c r=\"B1\" s=\"0\"/></row>"
+                          "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row>" +
+                          kFimFolha));
+  const MemoriaLimitada limite;
+  const planilha::Planilha p = planilha::Planilha::Abre(xlsx);
+  EXPECT_EQ(p.UltimaLinha(), 1048576);
+  struct Caso {
+    int linha, coluna;
+    const char* texto;
+  };
+  const Caso casos[] = {{1, 1, "a1"},  {1, 2, ""},  {2, 1, ""},        {3, 1, "a3"},
+                        {3, 2, "b3"}, {3, 3, ""}, {1048576, 16384, "7"}, {1048576, 16383, ""}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(p.Celula(c.linha, c.coluna), c.texto) << "row " << c.linha << " column " << c.coluna;
+}
+
 TEST_F(ImportaRastreados, LimiteDeCelulasValeParaOXlsEUmValorInvalidoERecusado) {
   // The XLS fixture holds 36 cells.
   struct Caso {
