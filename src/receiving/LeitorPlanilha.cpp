@@ -4,24 +4,109 @@
 #include <freexl.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
+#include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
 
 namespace planilha {
 
+//! Gathers the cells of a sheet as a reader meets them, in any order; Pronta
+//! orders them once, the last write of a cell counting.
+class Montagem {
+ public:
+  int UltimaLinha() const { return p_.ultimaLinha_; }
+  //! A row that holds a cell, written or not (a formatted empty cell).
+  void Linha(int linha) { p_.ultimaLinha_ = std::max(p_.ultimaLinha_, linha); }
+  void Define(int linha, int coluna, std::string texto) {
+    Linha(linha);
+    if (ordenada_ && !p_.celulas_.empty()) ordenada_ = Antes(p_.celulas_.back(), linha, coluna);
+    p_.celulas_.push_back({linha, coluna, std::move(texto)});
+  }
+  Planilha Pronta() && {
+    std::vector<Planilha::Texto>& v = p_.celulas_;
+    if (!ordenada_) {
+      std::stable_sort(v.begin(), v.end(), [](const Planilha::Texto& a, const Planilha::Texto& b) {
+        return Antes(a, b.linha, b.coluna);
+      });
+      size_t o = 0;
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (i + 1 < v.size() && v[i + 1].linha == v[i].linha && v[i + 1].coluna == v[i].coluna) continue;
+        if (o != i) v[o] = std::move(v[i]);
+        ++o;
+      }
+      v.resize(o);
+    }
+    std::erase_if(v, [](const Planilha::Texto& t) { return t.texto.empty(); });
+    v.shrink_to_fit();
+    return std::move(p_);
+  }
+
+  static bool Antes(const Planilha::Texto& a, int linha, int coluna) {
+    return a.linha < linha || (a.linha == linha && a.coluna < coluna);
+  }
+
+ private:
+  Planilha p_;
+  bool ordenada_ = true;
+};
+
 namespace {
+
+// The last column (XFD) and row a spreadsheet program holds.
+constexpr long long kUltimaColuna = 16384;
+constexpr long long kUltimaLinha = 1048576;
+constexpr long long kCelulasPadrao = 500000;
+constexpr long long kCelulasMaximo = 10000000;
+// What one cell may take of a part of a package once inflated.
+constexpr long long kBytesPorCelula = 128;
+// The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
+constexpr double kDias1904 = 1462;
+
+struct Limites {
+  long long celulas = kCelulasPadrao;
+  long long bytesParte = kCelulasPadrao * kBytesPorCelula;
+};
+
+Limites LeLimites() {
+  Limites l;
+  const std::optional<std::string> valor = core::CurrentEnv().GetEnv("PATCHES_SHEET_MAX_CELLS");
+  if (valor && !valor->empty()) {
+    long long n = 0;
+    const char* fim = valor->data() + valor->size();
+    const auto [p, erro] = std::from_chars(valor->data(), fim, n);
+    if (erro != std::errc() || p != fim || n < 1 || n > kCelulasMaximo)
+      throw core::Exception("PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to " +
+                            std::to_string(kCelulasMaximo) + ", not \"" + *valor + "\"");
+    l.celulas = n;
+    l.bytesParte = n * kBytesPorCelula;
+  }
+  return l;
+}
 
 [[noreturn]] void Falha(const std::string& arquivo, const std::string& motivo) {
   throw core::Exception("Não foi possível ler a planilha \"" + arquivo + "\": " + motivo);
 }
+
+//! The whole number a text starts with, held at kSaturado when larger; -1 without digits.
+constexpr long long kSaturado = 1000000000000000;
+long long Inteiro(const char* s) {
+  if (*s < '0' || *s > '9') return -1;
+  long long n = 0;
+  for (; *s >= '0' && *s <= '9'; ++s) n = std::min(n * 10 + (*s - '0'), kSaturado);
+  return n;
+}
+long long Inteiro(const std::string& s) { return Inteiro(s.c_str()); }
 
 // --- Cell texts -------------------------------------------------------------------------------------
 
@@ -43,7 +128,7 @@ bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
 
 // --- XLS through libfreexl --------------------------------------------------------------------------
 
-Planilha LeXls(const std::string& arquivo) {
+Planilha LeXls(const std::string& arquivo, const Limites& limites) {
   const void* h = nullptr;
   struct Fecha {
     const void*& h;
@@ -56,7 +141,8 @@ Planilha LeXls(const std::string& arquivo) {
   unsigned int linhas = 0;
   unsigned short colunas = 0;
   if (freexl_worksheet_dimensions(h, &linhas, &colunas) != FREEXL_OK) Falha(arquivo, "dimensões ilegíveis");
-  Planilha p;
+  Montagem m;
+  long long lidas = 0;
   for (unsigned int l = 0; l < linhas; ++l) {
     for (unsigned short c = 0; c < colunas; ++c) {
       FreeXL_CellValue v;
@@ -76,17 +162,22 @@ Planilha LeXls(const std::string& arquivo) {
         }
         default: break;
       }
-      p.Define(static_cast<int>(l) + 1, c + 1, std::move(texto));
+      if (texto.empty()) continue;
+      if (++lidas > limites.celulas)
+        Falha(arquivo, "mais de " + std::to_string(limites.celulas) + " células");
+      m.Define(static_cast<int>(l) + 1, c + 1, std::move(texto));
     }
   }
-  return p;
+  // Every row of the sheet's used range counts, its empty ones too.
+  m.Linha(static_cast<int>(linhas));
+  return std::move(m).Pronta();
 }
 
 // --- XLSX through libzip and expat ------------------------------------------------------------------
 
 class Pacote {
  public:
-  explicit Pacote(const std::string& arquivo) : arquivo_(arquivo) {
+  Pacote(const std::string& arquivo, const Limites& limites) : arquivo_(arquivo), limites_(limites) {
     int erro = 0;
     zip_ = zip_open(arquivo.c_str(), ZIP_RDONLY, &erro);
     if (zip_ == nullptr) {
@@ -101,59 +192,115 @@ class Pacote {
   Pacote(const Pacote&) = delete;
   Pacote& operator=(const Pacote&) = delete;
 
+  const std::string& Arquivo() const { return arquivo_; }
+  const Limites& Limite() const { return limites_; }
   bool Existe(const std::string& nome) const { return zip_name_locate(zip_, nome.c_str(), 0) >= 0; }
 
-  //! The member's bytes; a missing or unreadable member raises.
-  std::string Le(const std::string& nome) const {
-    zip_file_t* f = zip_fopen(zip_, nome.c_str(), 0);
+  //! Hands the member's bytes to bloco as they are inflated, a block at a
+  //! time; a missing or unreadable member, or one that inflates past the
+  //! bound of a part (whatever its header says), raises.
+  void Le(const std::string& nome, const std::function<void(const char*, size_t)>& bloco) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(zip_, nome.c_str(), 0, &st) != 0) Falha(arquivo_, "parte " + nome + " ausente");
+    if ((st.valid & ZIP_STAT_SIZE) != 0 && st.size > static_cast<zip_uint64_t>(limites_.bytesParte))
+      Grande(nome);
+    const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> f(zip_fopen(zip_, nome.c_str(), 0), &zip_fclose);
     if (f == nullptr) Falha(arquivo_, "parte " + nome + " ausente");
-    std::string bytes;
-    char bloco[65536];
+    std::vector<char> buffer(65536);
+    long long total = 0;
     zip_int64_t n;
-    while ((n = zip_fread(f, bloco, sizeof bloco)) > 0) bytes.append(bloco, static_cast<size_t>(n));
-    zip_fclose(f);
+    while ((n = zip_fread(f.get(), buffer.data(), buffer.size())) > 0) {
+      total += n;
+      if (total > limites_.bytesParte) Grande(nome);
+      bloco(buffer.data(), static_cast<size_t>(n));
+    }
     if (n < 0) Falha(arquivo_, "parte " + nome + " ilegível");
-    return bytes;
   }
 
  private:
+  [[noreturn]] void Grande(const std::string& nome) const {
+    Falha(arquivo_,
+          "a parte " + nome + " descompactada passa de " + std::to_string(limites_.bytesParte) + " bytes");
+  }
+
   std::string arquivo_;
+  Limites limites_;
   zip_t* zip_ = nullptr;
 };
 
-//! Element events of one XML part, names without their namespace prefix.
-struct LeitorXml {
+//! Element events of one part of a package, names without their namespace
+//! prefix, parsed as the part is inflated. An exception raised by a handler
+//! stops the parser; the parser is freed and the exception goes on from Le.
+class LeitorXml {
+ public:
   std::function<void(const std::string& nome, const char** atributos)> abre;
   std::function<void(const std::string& nome)> fecha;
   std::function<void(const char* texto, int n)> texto;
+
+  LeitorXml(const Pacote& pacote, std::string parte) : pacote_(pacote), parte_(std::move(parte)) {}
 
   static std::string Local(const char* nome) {
     const char* d = std::strrchr(nome, ':');
     return d != nullptr ? d + 1 : nome;
   }
 
-  void Le(const std::string& arquivo, const std::string& parte, const std::string& xml) {
-    XML_Parser p = XML_ParserCreate("UTF-8");
-    XML_SetUserData(p, this);
+  //! One more of what the part stores (its cells, texts or styles); past
+  //! the bound of cells the file is refused.
+  void Conta(const char* oQue) {
+    if (++itens_ > pacote_.Limite().celulas)
+      Falha(pacote_.Arquivo(), parte_ + ": mais de " + std::to_string(pacote_.Limite().celulas) + " " + oQue);
+  }
+
+  void Le() {
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> p(XML_ParserCreate("UTF-8"),
+                                                                    &XML_ParserFree);
+    if (p == nullptr) throw std::bad_alloc();
+    parser_ = p.get();
+    XML_SetUserData(parser_, this);
     XML_SetElementHandler(
-        p,
+        parser_,
         [](void* u, const char* n, const char** a) {
           auto* l = static_cast<LeitorXml*>(u);
-          if (l->abre) l->abre(Local(n), a);
+          if (l->abre) l->Protegido([&] { l->abre(Local(n), a); });
         },
         [](void* u, const char* n) {
           auto* l = static_cast<LeitorXml*>(u);
-          if (l->fecha) l->fecha(Local(n));
+          if (l->fecha) l->Protegido([&] { l->fecha(Local(n)); });
         });
-    XML_SetCharacterDataHandler(p, [](void* u, const char* s, int n) {
+    XML_SetCharacterDataHandler(parser_, [](void* u, const char* s, int n) {
       auto* l = static_cast<LeitorXml*>(u);
-      if (l->texto) l->texto(s, n);
+      if (l->texto) l->Protegido([&] { l->texto(s, n); });
     });
-    const bool ok = XML_Parse(p, xml.data(), static_cast<int>(xml.size()), 1) != XML_STATUS_ERROR;
-    const std::string erro = ok ? std::string() : XML_ErrorString(XML_GetErrorCode(p));
-    XML_ParserFree(p);
-    if (!ok) Falha(arquivo, parte + ": " + erro);
+    pacote_.Le(parte_, [&](const char* s, size_t n) { Analisa(s, n, false); });
+    Analisa(nullptr, 0, true);
   }
+
+ private:
+  // No exception may cross the parser's C code: the first one is kept and
+  // the parser stopped; the handlers it may still call are skipped.
+  template <class F>
+  void Protegido(F&& f) {
+    if (erro_) return;
+    try {
+      f();
+    } catch (...) {
+      erro_ = std::current_exception();
+      XML_StopParser(parser_, XML_FALSE);
+    }
+  }
+
+  void Analisa(const char* s, size_t n, bool final) {
+    const bool ok = XML_Parse(parser_, s, static_cast<int>(n), final ? 1 : 0) != XML_STATUS_ERROR;
+    if (erro_) std::rethrow_exception(erro_);
+    if (!ok) Falha(pacote_.Arquivo(), parte_ + ": " + XML_ErrorString(XML_GetErrorCode(parser_)));
+  }
+
+  const Pacote& pacote_;
+  std::string parte_;
+  XML_Parser parser_ = nullptr;
+  std::exception_ptr erro_;
+  long long itens_ = 0;
 };
 
 //! The attribute named nome (prefix ignored), "" when absent.
@@ -183,43 +330,51 @@ bool FormatoDeData(const std::string& codigo) {
   return false;
 }
 
-//! The style indexes whose number format shows a date.
-std::set<int> EstilosDeData(const Pacote& pacote, const std::string& arquivo) {
-  std::set<int> datas;
+//! Whether a built-in number format shows a date or time: 14 to 22 (dates,
+//! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
+bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+
+//! For each style index, whether its number format shows a date.
+std::vector<bool> EstilosDeData(const Pacote& pacote) {
+  std::vector<bool> datas;
   if (!pacote.Existe("xl/styles.xml")) return datas;
-  std::map<int, std::string> formatos;
+  std::set<long long> formatosDeData;
   bool emCellXfs = false;
-  int indice = 0;
-  LeitorXml x;
+  LeitorXml x(pacote, "xl/styles.xml");
   x.abre = [&](const std::string& n, const char** a) {
     if (n == "numFmt") {
-      formatos[std::atoi(Atributo(a, "numFmtId").c_str())] = Atributo(a, "formatCode");
+      x.Conta("estilos");
+      if (FormatoDeData(Atributo(a, "formatCode"))) formatosDeData.insert(Inteiro(Atributo(a, "numFmtId")));
     } else if (n == "cellXfs") {
       emCellXfs = true;
     } else if (n == "xf" && emCellXfs) {
-      const int id = std::atoi(Atributo(a, "numFmtId").c_str());
-      const auto f = formatos.find(id);
-      if ((id >= 14 && id <= 22) || (f != formatos.end() && FormatoDeData(f->second))) datas.insert(indice);
-      ++indice;
+      x.Conta("estilos");
+      const long long id = Inteiro(Atributo(a, "numFmtId"));
+      datas.push_back(FormatoEmbutidoDeData(id) || formatosDeData.count(id) > 0);
     }
   };
   x.fecha = [&](const std::string& n) {
     if (n == "cellXfs") emCellXfs = false;
   };
-  x.Le(arquivo, "xl/styles.xml", pacote.Le("xl/styles.xml"));
+  x.Le();
   return datas;
 }
 
-std::vector<std::string> TextosCompartilhados(const Pacote& pacote, const std::string& arquivo) {
+std::vector<std::string> TextosCompartilhados(const Pacote& pacote) {
   std::vector<std::string> textos;
   if (!pacote.Existe("xl/sharedStrings.xml")) return textos;
   bool emT = false;
   int fonetico = 0;  // phonetic runs are not part of the text
-  LeitorXml x;
+  LeitorXml x(pacote, "xl/sharedStrings.xml");
   x.abre = [&](const std::string& n, const char**) {
-    if (n == "si") textos.emplace_back();
-    else if (n == "rPh") ++fonetico;
-    else if (n == "t") emT = fonetico == 0;
+    if (n == "si") {
+      x.Conta("textos");
+      textos.emplace_back();
+    } else if (n == "rPh") {
+      ++fonetico;
+    } else if (n == "t") {
+      emT = fonetico == 0;
+    }
   };
   x.fecha = [&](const std::string& n) {
     if (n == "t") emT = false;
@@ -228,67 +383,94 @@ std::vector<std::string> TextosCompartilhados(const Pacote& pacote, const std::s
   x.texto = [&](const char* s, int n) {
     if (emT && !textos.empty()) textos.back().append(s, static_cast<size_t>(n));
   };
-  x.Le(arquivo, "xl/sharedStrings.xml", pacote.Le("xl/sharedStrings.xml"));
+  x.Le();
   return textos;
 }
 
-//! The part of the workbook's first sheet.
-std::string PrimeiraFolha(const Pacote& pacote, const std::string& arquivo) {
+struct Livro {
+  std::string folha;      // the part of the first sheet
+  bool data1904 = false;  // serial dates count from 01/01/1904
+};
+
+Livro LeLivro(const Pacote& pacote) {
+  Livro livro;
   std::string id;
-  LeitorXml w;
+  LeitorXml w(pacote, "xl/workbook.xml");
   w.abre = [&](const std::string& n, const char** a) {
-    if (n == "sheet" && id.empty()) id = Atributo(a, "id");
+    if (n == "workbookPr") {
+      const std::string v = Atributo(a, "date1904");
+      livro.data1904 = v == "1" || v == "true";
+    } else if (n == "sheet" && id.empty()) {
+      id = Atributo(a, "id");
+    }
   };
-  w.Le(arquivo, "xl/workbook.xml", pacote.Le("xl/workbook.xml"));
-  if (id.empty()) Falha(arquivo, "a planilha não tem folhas");
+  w.Le();
+  if (id.empty()) Falha(pacote.Arquivo(), "a planilha não tem folhas");
   std::string alvo;
-  LeitorXml r;
+  LeitorXml r(pacote, "xl/_rels/workbook.xml.rels");
   r.abre = [&](const std::string& n, const char** a) {
     if (n == "Relationship" && Atributo(a, "Id") == id) alvo = Atributo(a, "Target");
   };
-  r.Le(arquivo, "xl/_rels/workbook.xml.rels", pacote.Le("xl/_rels/workbook.xml.rels"));
-  if (alvo.empty()) Falha(arquivo, "folha " + id + " sem parte");
-  return alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
+  r.Le();
+  if (alvo.empty()) Falha(pacote.Arquivo(), "folha " + id + " sem parte");
+  livro.folha = alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
+  return livro;
 }
 
-//! Row and column (from 1) of a reference such as "AB12"; false when it is not one.
-bool LeReferencia(const std::string& ref, int& linha, int& coluna) {
+//! Row and column (from 1) of a reference such as "AB12"; false when it is
+//! not one. A column past the last one is held at the last + 1.
+bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
   size_t i = 0;
   coluna = 0;
   for (; i < ref.size() && std::isalpha(static_cast<unsigned char>(ref[i])); ++i)
-    coluna = coluna * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1);
+    coluna = std::min(coluna * 26 + (std::toupper(static_cast<unsigned char>(ref[i])) - 'A' + 1),
+                      kUltimaColuna + 1);
   if (coluna == 0 || i == ref.size()) return false;
-  linha = std::atoi(ref.c_str() + i);
-  return linha > 0;
+  linha = Inteiro(ref.c_str() + i);
+  return linha > 0 && ref.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
-Planilha LeXlsx(const std::string& arquivo) {
-  Pacote pacote(arquivo);
-  const std::vector<std::string> compartilhados = TextosCompartilhados(pacote, arquivo);
-  const std::set<int> datas = EstilosDeData(pacote, arquivo);
-  const std::string folha = PrimeiraFolha(pacote, arquivo);
+//! The reference of a cell: "E2".
+std::string Referencia(long long linha, long long coluna) {
+  std::string letras;
+  for (; coluna > 0; coluna = (coluna - 1) / 26)
+    letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
+  return letras + std::to_string(linha);
+}
 
-  Planilha p;
+Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
+  const Pacote pacote(arquivo, limites);
+  const std::vector<std::string> compartilhados = TextosCompartilhados(pacote);
+  const std::vector<bool> datas = EstilosDeData(pacote);
+  const Livro livro = LeLivro(pacote);
+
+  Montagem m;
   struct Celula {
-    int linha = 0, coluna = 0, estilo = 0;
-    std::string tipo, valor;
+    long long linha = 0, coluna = 0, estilo = 0;
+    std::string ref, tipo, valor;
     bool emValor = false;
   } c;
-  int proximaColuna = 1, linhaAtual = 0;
-  LeitorXml x;
+  long long proximaColuna = 1, linhaAtual = 0;
+  LeitorXml x(pacote, livro.folha);
   x.abre = [&](const std::string& n, const char** a) {
     if (n == "row") {
-      linhaAtual = std::atoi(Atributo(a, "r").c_str());
-      if (linhaAtual <= 0) linhaAtual = p.UltimaLinha() + 1;
+      linhaAtual = Inteiro(Atributo(a, "r"));
+      if (linhaAtual <= 0) linhaAtual = m.UltimaLinha() + 1;
       proximaColuna = 1;
     } else if (n == "c") {
       c = Celula{};
-      if (!LeReferencia(Atributo(a, "r"), c.linha, c.coluna)) {
+      c.ref = Atributo(a, "r");
+      if (!LeReferencia(c.ref, c.linha, c.coluna)) {
         c.linha = linhaAtual;
         c.coluna = proximaColuna;
+        c.ref = Referencia(c.linha, std::min(c.coluna, kUltimaColuna + 1));
       }
+      if (c.coluna > kUltimaColuna) Falha(arquivo, "a célula " + c.ref + " está além da coluna XFD");
+      if (c.linha > kUltimaLinha)
+        Falha(arquivo, "a célula " + c.ref + " está além da linha " + std::to_string(kUltimaLinha));
+      x.Conta("células");
       c.tipo = Atributo(a, "t");
-      c.estilo = std::atoi(Atributo(a, "s").c_str());
+      c.estilo = std::max(Inteiro(Atributo(a, "s")), 0LL);  // none: the first style
     } else if (n == "v" || n == "t") {
       c.emValor = true;
     }
@@ -301,28 +483,36 @@ Planilha LeXlsx(const std::string& arquivo) {
       c.emValor = false;
     } else if (n == "c") {
       std::string texto;
-      if (c.tipo == "s") {
-        const size_t i = static_cast<size_t>(std::atol(c.valor.c_str()));
-        if (!c.valor.empty() && i < compartilhados.size()) texto = compartilhados[i];
-      } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
-        texto = c.valor;
-      } else if (c.tipo == "b") {
-        texto = c.valor == "1" ? "True" : c.valor.empty() ? "" : "False";
-      } else if (c.tipo == "d") {
-        core::TDateTime data = 0;
-        std::string iso = c.valor;
-        for (char& ch : iso)
-          if (ch == 'T') ch = ' ';
-        texto = LeDataIso(iso, data) ? TextoNumero(data, true) : c.valor;
-      } else if (!c.valor.empty()) {
-        texto = TextoNumero(std::strtod(c.valor.c_str(), nullptr), datas.count(c.estilo) > 0);
+      try {
+        if (c.tipo == "s") {
+          const long long i = Inteiro(c.valor);
+          if (i >= 0 && i < static_cast<long long>(compartilhados.size()))
+            texto = compartilhados[static_cast<size_t>(i)];
+        } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
+          texto = c.valor;
+        } else if (c.tipo == "b") {
+          texto = c.valor == "1" ? "True" : c.valor.empty() ? "" : "False";
+        } else if (c.tipo == "d") {
+          core::TDateTime data = 0;
+          std::string iso = c.valor;
+          for (char& ch : iso)
+            if (ch == 'T') ch = ' ';
+          texto = LeDataIso(iso, data) ? TextoNumero(data, true) : c.valor;
+        } else if (!c.valor.empty()) {
+          const bool eData =
+              c.estilo < static_cast<long long>(datas.size()) && datas[static_cast<size_t>(c.estilo)];
+          const double valor = std::strtod(c.valor.c_str(), nullptr);
+          texto = TextoNumero(eData && livro.data1904 ? valor + kDias1904 : valor, eData);
+        }
+      } catch (const std::exception& e) {
+        Falha(arquivo, "a célula " + c.ref + " não pôde ser convertida: " + e.what());
       }
-      p.Define(c.linha, c.coluna, std::move(texto));
+      m.Define(static_cast<int>(c.linha), static_cast<int>(c.coluna), std::move(texto));
       proximaColuna = c.coluna + 1;
     }
   };
-  x.Le(arquivo, folha, pacote.Le(folha));
-  return p;
+  x.Le();
+  return std::move(m).Pronta();
 }
 
 }  // namespace
@@ -338,25 +528,18 @@ Formato DetectaFormato(const std::string& arquivo) {
 }
 
 Planilha Planilha::Abre(const std::string& arquivo) {
+  const Limites limites = LeLimites();
   switch (DetectaFormato(arquivo)) {
-    case Formato::Xls: return LeXls(arquivo);
-    case Formato::Xlsx: return LeXlsx(arquivo);
+    case Formato::Xls: return LeXls(arquivo, limites);
+    case Formato::Xlsx: return LeXlsx(arquivo, limites);
     default: Falha(arquivo, "formato desconhecido");
   }
 }
 
 std::string Planilha::Celula(int linha, int coluna) const {
-  if (linha < 1 || linha > UltimaLinha()) return {};
-  const std::vector<std::string>& l = linhas_[static_cast<size_t>(linha - 1)];
-  return coluna >= 1 && coluna <= static_cast<int>(l.size()) ? l[static_cast<size_t>(coluna - 1)] : std::string();
-}
-
-void Planilha::Define(int linha, int coluna, std::string texto) {
-  if (linha < 1 || coluna < 1) return;
-  if (static_cast<int>(linhas_.size()) < linha) linhas_.resize(static_cast<size_t>(linha));
-  std::vector<std::string>& l = linhas_[static_cast<size_t>(linha - 1)];
-  if (static_cast<int>(l.size()) < coluna) l.resize(static_cast<size_t>(coluna));
-  l[static_cast<size_t>(coluna - 1)] = std::move(texto);
+  const auto i = std::lower_bound(celulas_.begin(), celulas_.end(), 0,
+                                  [&](const Texto& t, int) { return Montagem::Antes(t, linha, coluna); });
+  return i != celulas_.end() && i->linha == linha && i->coluna == coluna ? i->texto : std::string();
 }
 
 std::string TextoNumero(double valor, bool eData) {

@@ -2,13 +2,22 @@
 // texts a spreadsheet program hands over when a cell is read as text, so the
 // traceability import needs no spreadsheet program. XLS (a compound file)
 // is read through libfreexl; XLSX and XLSM (a ZIP package) through libzip
-// and expat, with shared and inline strings and the cell formats that mark
-// a number as a date (built-in formats 14 to 22, custom formats of d, m, y).
+// and expat, with shared and inline strings, the workbook's date system
+// (1900 or 1904) and the cell formats that mark a number as a date
+// (built-in formats 14 to 22 and 45 to 47, custom formats of d, m, y, h, s).
 //
 // Cell texts: an empty cell is ""; a number as FloatToStr gives it under the
 // process's format settings (decimal comma); a date "dd/mm/yyyy", followed by
-// the time when it has one; a text as it stands (UTF-8). Stateless functions
-// and a value type; thread-compatible.
+// the time when it has one; a text as it stands (UTF-8).
+//
+// The file is not trusted: a cell reference beyond column XFD or row
+// 1,048,576 is refused; only the cells present are kept; each part of a
+// package is inflated as it is parsed, never whole. The setting
+// PATCHES_SHEET_MAX_CELLS (default 500,000) bounds the cells read (in a
+// package, also its shared texts and its styles, each part on its own), and
+// each part may inflate to 128 bytes a cell of that bound (64 MB by default).
+// Every refusal raises core::Exception "Não foi possível ler a planilha ..."
+// with the cause. Stateless functions and a value type; thread-compatible.
 #pragma once
 
 #include <string>
@@ -26,19 +35,23 @@ Formato DetectaFormato(const std::string& arquivo);
 class Planilha {
  public:
   //! Reads the first sheet of arquivo by its kind (DetectaFormato). A file
-  //! that cannot be opened or read raises core::Exception with the reason.
+  //! that cannot be opened or read, or that passes the bounds above, raises
+  //! core::Exception with the reason.
   static Planilha Abre(const std::string& arquivo);
 
   //! The last row holding a cell (a formatted empty cell counts); 0 for an empty sheet.
-  int UltimaLinha() const { return static_cast<int>(linhas_.size()); }
-  //! The text of the cell (both from 1); "" outside the used range.
+  int UltimaLinha() const { return ultimaLinha_; }
+  //! The text of the cell (both from 1); "" for a cell the file does not hold.
   std::string Celula(int linha, int coluna) const;
 
-  //! Sets a cell (both from 1), growing the sheet; used by the readers.
-  void Define(int linha, int coluna, std::string texto);
-
  private:
-  std::vector<std::vector<std::string>> linhas_;
+  friend class Montagem;
+  struct Texto {
+    int linha, coluna;
+    std::string texto;
+  };
+  std::vector<Texto> celulas_;  // the cells holding a text, by row then column
+  int ultimaLinha_ = 0;
 };
 
 //! The text of a number stored in a cell: as a date when eData, else as a number.

@@ -3,13 +3,20 @@
 // cells an imported row lets a person edit, the cell colours, and the row
 // dialog with its copies, driven through the list and its detail form.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <xlsxwriter.h>
+#include <zip.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -594,9 +601,137 @@ std::string Pasta() {
   return p.string();
 }
 
-//! Writes cabecalhos and linhas (coded as kLinhasFixture) as an XLSX file.
+//! A part of a package as it is stored: raw deflate data, the size and CRC of what it inflates to.
+struct ParteComprimida {
+  std::string deflate;
+  uint64_t tamanho = 0;
+  uLong crc = 0;
+};
+
+//! inicio, then bloco vezes over, then fim, deflated; each piece is flushed
+//! whole, so bloco is compressed once and repeated: a part of a gigabyte
+//! takes a moment.
+ParteComprimida Comprime(const std::string& inicio, const std::string& bloco = {}, int vezes = 0,
+                         const std::string& fim = {}) {
+  z_stream z{};
+  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
+  auto passa = [&](const std::string& texto, int flush) {
+    std::string saida;
+    std::vector<char> buffer(65536);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
+    z.avail_in = static_cast<uInt>(texto.size());
+    do {
+      z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+      z.avail_out = static_cast<uInt>(buffer.size());
+      deflate(&z, flush);
+      saida.append(buffer.data(), buffer.size() - z.avail_out);
+    } while (z.avail_out == 0);
+    return saida;
+  };
+  auto crc = [](const std::string& t) {
+    return crc32(0, reinterpret_cast<const Bytef*>(t.data()), static_cast<uInt>(t.size()));
+  };
+  ParteComprimida p;
+  p.deflate = passa(inicio, Z_FULL_FLUSH);
+  const std::string repetido = passa(bloco, Z_FULL_FLUSH);
+  p.crc = crc(inicio);
+  for (int i = 0; i < vezes; ++i) {
+    p.deflate += repetido;
+    p.crc = crc32_combine(p.crc, crc(bloco), static_cast<z_off_t>(bloco.size()));
+  }
+  p.deflate += passa(fim, Z_FINISH);
+  deflateEnd(&z);
+  p.crc = crc32_combine(p.crc, crc(fim), static_cast<z_off_t>(fim.size()));
+  p.tamanho = inicio.size() + bloco.size() * static_cast<uint64_t>(vezes) + fim.size();
+  return p;
+}
+
+//! texto n times over.
+std::string Vezes(const std::string& texto, int n) {
+  std::string r;
+  for (int i = 0; i < n; ++i) r += texto;
+  return r;
+}
+
+//! Replaces (or adds) the part nome of the package xlsx with parte, whose
+//! headers give tamanhoDeclarado as its size when it is not 0.
+void SubstituiParte(const std::string& xlsx, const std::string& nome, const ParteComprimida& parte,
+                    uint64_t tamanhoDeclarado = 0) {
+  struct Fonte {
+    const ParteComprimida& parte;
+    uint64_t tamanho;
+    size_t lido = 0;
+    zip_error_t erro{};
+  };
+  auto* fonte = new Fonte{parte, tamanhoDeclarado != 0 ? tamanhoDeclarado : parte.tamanho};
+  zip_error_init(&fonte->erro);
+  // The data goes into the package as it is, already compressed.
+  const zip_source_callback chamada = [](void* u, void* dados, zip_uint64_t n,
+                                         zip_source_cmd_t cmd) -> zip_int64_t {
+    auto* f = static_cast<Fonte*>(u);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN:
+        f->lido = 0;
+        return 0;
+      case ZIP_SOURCE_READ: {
+        const size_t k = std::min<size_t>(n, f->parte.deflate.size() - f->lido);
+        std::memcpy(dados, f->parte.deflate.data() + f->lido, k);
+        f->lido += k;
+        return static_cast<zip_int64_t>(k);
+      }
+      case ZIP_SOURCE_CLOSE:
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(dados);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+        st->size = f->tamanho;
+        st->comp_size = f->parte.deflate.size();
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->crc = static_cast<zip_uint32_t>(f->parte.crc);
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->erro, dados, n);
+      case ZIP_SOURCE_FREE:
+        delete f;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default:
+        zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+  };
+  int erro = 0;
+  zip_t* z = zip_open(xlsx.c_str(), 0, &erro);
+  ASSERT_NE(z, nullptr);
+  zip_source_t* s = zip_source_function(z, chamada, fonte);
+  ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_OVERWRITE), 0) << zip_strerror(z);
+  ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
+}
+
+//! The text of the part nome of the package xlsx.
+std::string LeParte(const std::string& xlsx, const std::string& nome) {
+  int erro = 0;
+  zip_t* z = zip_open(xlsx.c_str(), ZIP_RDONLY, &erro);
+  std::string texto;
+  if (zip_file_t* f = z != nullptr ? zip_fopen(z, nome.c_str(), 0) : nullptr) {
+    char bloco[4096];
+    zip_int64_t n;
+    while ((n = zip_fread(f, bloco, sizeof bloco)) > 0) texto.append(bloco, static_cast<size_t>(n));
+    zip_fclose(f);
+  }
+  if (z != nullptr) zip_discard(z);
+  return texto;
+}
+
+//! Writes cabecalhos and linhas (coded as kLinhasFixture) as an XLSX file;
+//! with data1904 its serial dates count from 1904, as a workbook saved in
+//! that date system stores them.
 void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cabecalhos,
-                 const std::vector<std::vector<std::string>>& linhas) {
+                 const std::vector<std::vector<std::string>>& linhas, bool data1904 = false) {
   lxw_workbook* livro = workbook_new(caminho.c_str());
   lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
   lxw_format* data = workbook_add_format(livro);
@@ -616,13 +751,25 @@ void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cab
       } else if (v[0] == '@') {
         lxw_datetime dt = {};
         std::sscanf(v.c_str() + 1, "%d-%d-%d %d:%d", &dt.year, &dt.month, &dt.day, &dt.hour, &dt.min);
-        worksheet_write_datetime(folha, row, col, &dt, v.size() > 11 ? dataHora : data);
+        lxw_format* formato = v.size() > 11 ? dataHora : data;
+        if (data1904)
+          worksheet_write_number(folha, row, col, lxw_datetime_to_excel_date_epoch(&dt, LXW_EPOCH_1904),
+                                 formato);
+        else
+          worksheet_write_datetime(folha, row, col, &dt, formato);
       } else {
         worksheet_write_string(folha, row, col, v.c_str(), nullptr);
       }
     }
   }
   ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  if (data1904) {
+    std::string xml = LeParte(caminho, "xl/workbook.xml");
+    const size_t i = xml.find("<workbookPr");
+    ASSERT_NE(i, std::string::npos);
+    xml.insert(i + 11, " date1904=\"1\"");
+    SubstituiParte(caminho, "xl/workbook.xml", Comprime(xml));
+  }
 }
 
 std::string Fixture() { return std::string(PROJECT_SOURCE_DIR) + "/tests/receiving/data/rastreados.xls"; }
@@ -664,6 +811,60 @@ TEST_F(ImportaRastreados, XlsEXlsxDaoOsMesmosTextosDeCelula) {
     for (int l = 2; l <= 4; ++l)
       for (int c = 1; c <= 13; ++c)
         EXPECT_EQ(p.Celula(l, c), kTextosFixture[l - 2][c - 1]) << "row " << l << " column " << c;
+  }
+}
+
+TEST_F(ImportaRastreados, FormatosEmbutidosDeDataMostramADataEOsDeNumeroONumero) {
+  // One value, 05/03/2026 13:30, under each built-in number format.
+  struct Caso {
+    uint8_t formato;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {14, "05/03/2026 13:30:00"}, {15, "05/03/2026 13:30:00"}, {16, "05/03/2026 13:30:00"},
+      {17, "05/03/2026 13:30:00"}, {18, "05/03/2026 13:30:00"}, {19, "05/03/2026 13:30:00"},
+      {20, "05/03/2026 13:30:00"}, {21, "05/03/2026 13:30:00"}, {22, "05/03/2026 13:30:00"},
+      {45, "05/03/2026 13:30:00"}, {46, "05/03/2026 13:30:00"}, {47, "05/03/2026 13:30:00"},
+      {0, "46086,5625"},           {2, "46086,5625"},           {10, "46086,5625"},
+      {11, "46086,5625"},          {13, "46086,5625"},          {37, "46086,5625"},
+      {44, "46086,5625"},          {48, "46086,5625"},          {49, "46086,5625"},
+  };
+  const std::string xlsx = Pasta() + "/formatos.xlsx";
+  lxw_workbook* livro = workbook_new(xlsx.c_str());
+  lxw_worksheet* folha = workbook_add_worksheet(livro, "Formatos");
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    lxw_format* f = workbook_add_format(livro);
+    format_set_num_format_index(f, casos[i].formato);
+    worksheet_write_number(folha, static_cast<lxw_row_t>(i), 0, 46086.5625, f);
+  }
+  ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  const planilha::Planilha p = planilha::Planilha::Abre(xlsx);
+  for (size_t i = 0; i < std::size(casos); ++i)
+    EXPECT_EQ(p.Celula(static_cast<int>(i) + 1, 1), casos[i].texto) << "format " << int{casos[i].formato};
+}
+
+TEST_F(ImportaRastreados, DatasDoSistema1904EDo1900DaoAsMesmasDatasDeAbate) {
+  // The same shown dates saved in either date system, and as XLS.
+  const std::string x1904 = Pasta() + "/r1904.xlsx", x1900 = Pasta() + "/r1900.xlsx";
+  EscreveXlsx(x1904, kCabecalhos, kLinhasFixture, true);
+  EscreveXlsx(x1900, kCabecalhos, kLinhasFixture);
+  ASSERT_NE(LeParte(x1904, "xl/workbook.xml").find("date1904=\"1\""), std::string::npos);
+  const std::vector<std::string> datas = {"1|14/12/2026 00:00", "2|14/12/2026 00:00", "3|15/12/2026 06:30"};
+  int ordem = 0;
+  for (const std::string& arquivo : {x1904, x1900, Fixture()}) {
+    SCOPED_TRACE(arquivo);
+    ++ordem;
+    Ordem(ordem, kAbate);
+    NaOrdem(ordem, [&](Detalhe& d) { Importa(d, arquivo, false); });
+    std::vector<std::string> lidas;
+    for (const auto& linha :
+         fx.Exec("SELECT SEQUENCIA_ABATE || '|' || TO_CHAR(DATA_ABATE, 'DD/MM/YYYY HH24:MI') "
+                 "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = :1 "
+                 "ORDER BY SEQUENCIA_ABATE",
+                 {{"1", core::Variant(ordem)}})
+             .rows)
+      lidas.push_back(linha[0].AsString());
+    EXPECT_EQ(lidas, datas);
   }
 }
 
@@ -837,6 +1038,225 @@ TEST_F(ImportaRastreados, LayoutMostraOsTextosFixos) {
     EXPECT_EQ(F_Preview, nullptr);
   });
   EXPECT_EQ(ui_.ModalForms(), (std::vector<std::string>{"F_OrdemRecebimentoDetalhe", "F_Preview"}));
+}
+
+// --- Hostile spreadsheets ---------------------------------------------------------------------------------------
+
+// AddressSanitizer reserves terabytes of address space: there a bound on it
+// would stop everything, so its build imports without one.
+#if defined(__SANITIZE_ADDRESS__)
+#define RASTREADOS_LEITURA_SEM_LIMITE 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RASTREADOS_LEITURA_SEM_LIMITE 1
+#endif
+#endif
+
+//! Bounds the address space of this process to what it uses plus 256 MB
+//! while it lives (the soft limit; the hard one stays, so it is restored).
+class MemoriaLimitada {
+ public:
+  MemoriaLimitada() {
+    getrlimit(RLIMIT_AS, &antes_);
+#ifndef RASTREADOS_LEITURA_SEM_LIMITE
+    rlim_t usado = 0;  // kB
+    std::ifstream status("/proc/self/status");
+    for (std::string linha; std::getline(status, linha);)
+      if (linha.rfind("VmSize:", 0) == 0) usado = std::strtoull(linha.c_str() + 7, nullptr, 10);
+    rlimit r = antes_;
+    r.rlim_cur = std::min<rlim_t>(usado * 1024 + (rlim_t{256} << 20), antes_.rlim_max);
+    EXPECT_EQ(setrlimit(RLIMIT_AS, &r), 0);
+#endif
+  }
+  ~MemoriaLimitada() { setrlimit(RLIMIT_AS, &antes_); }
+  MemoriaLimitada(const MemoriaLimitada&) = delete;
+  MemoriaLimitada& operator=(const MemoriaLimitada&) = delete;
+
+ private:
+  rlimit antes_{};
+};
+
+//! The setting of the most cells a spreadsheet may hold, given to this process.
+class CelulasEnv : public core::EnvWrapper {
+ public:
+  explicit CelulasEnv(std::string celulas)
+      : core::EnvWrapper(core::CurrentEnv()), celulas_(std::move(celulas)) {}
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    if (name == "PATCHES_SHEET_MAX_CELLS") return celulas_;
+    return core::EnvWrapper::GetEnv(name);
+  }
+
+ private:
+  std::string celulas_;
+};
+
+const char* const kFolha = "xl/worksheets/sheet1.xml";
+const char* const kInicioFolha =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+const char* const kFimFolha = "</sheetData></worksheet>";
+
+//! The sheet of xlsx with antes replaced by depois (the first time it occurs).
+void TrocaNaFolha(const std::string& xlsx, const std::string& antes, const std::string& depois) {
+  std::string xml = LeParte(xlsx, kFolha);
+  const size_t i = xml.find(antes);
+  ASSERT_NE(i, std::string::npos) << antes;
+  xml.replace(i, antes.size(), depois);
+  SubstituiParte(xlsx, kFolha, Comprime(xml));
+}
+
+TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) {
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string& xlsx)> estraga;  // applied to a good file
+    std::string causa;
+    const char* celulas = nullptr;  // the setting, when given
+  };
+  const std::string espacos(1 << 20, ' ');
+  const std::string linhaDe13 = "<row>" + Vezes("<c><v>1</v></c>", 13) + "</row>";
+  const Caso casos[] = {
+      {"a cell at ZZZZZZ2", [](const std::string& x) { TrocaNaFolha(x, "<c r=\"A2\"", "<c r=\"ZZZZZZ2\""); },
+       "a célula ZZZZZZ2 está além da coluna XFD"},
+      {"a cell at row 100,000,000",
+       [](const std::string& x) {
+         TrocaNaFolha(x, "</sheetData>",
+                      "<row r=\"100000000\"><c r=\"A100000000\"><v>4</v></c></row></sheetData>");
+       },
+       "a célula A100000000 está além da linha 1048576"},
+      {"a cell without a reference in row 100,000,000",
+       [](const std::string& x) {
+         TrocaNaFolha(x, "</sheetData>", "<row r=\"100000000\"><c><v>4</v></c></row></sheetData>");
+       },
+       "a célula A100000000 está além da linha 1048576"},
+      {"a 1 MB zip holding a 1 GB sheet",
+       [&](const std::string& x) {
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha));
+       },
+       "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
+      {"the same whose headers say 1 kB",
+       [&](const std::string& x) {
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024);
+       },
+       "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
+      {"a million cells",
+       [&](const std::string& x) {
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 800, kFimFolha));
+       },
+       "xl/worksheets/sheet1.xml: mais de 500000 células"},
+      {"a million shared texts",
+       [](const std::string& x) {
+         SubstituiParte(x, "xl/sharedStrings.xml",
+                        Comprime("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">",
+                                 Vezes("<si><t>a</t></si>", 1000), 1000, "</sst>"));
+       },
+       "xl/sharedStrings.xml: mais de 500000 textos"},
+      {"a million styles",
+       [](const std::string& x) {
+         SubstituiParte(
+             x, "xl/styles.xml",
+             Comprime("<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                      "<cellXfs>",
+                      Vezes("<xf numFmtId=\"14\"/>", 1000), 1000, "</cellXfs></styleSheet>"));
+       },
+       "xl/styles.xml: mais de 500000 estilos"},
+      {"more cells than the setting", [](const std::string&) {},
+       "xl/worksheets/sheet1.xml: mais de 30 células", "30"},
+      {"a date cell whose value is no date",
+       [](const std::string& x) {
+         const std::string xml = LeParte(x, kFolha);
+         const size_t e2 = xml.find("<c r=\"E2\"");
+         ASSERT_NE(e2, std::string::npos);
+         const size_t v = xml.find("<v>", e2) + 3;
+         TrocaNaFolha(x, xml.substr(e2, xml.find("</v>", v) - e2), xml.substr(e2, v - e2) + "1e12");
+       },
+       "a célula E2 não pôde ser convertida: Invalid date/time value"},
+  };
+  const std::string xlsx = Pasta() + "/hostil.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture);
+    c.estraga(xlsx);
+    std::optional<CelulasEnv> env;
+    std::optional<core::ScopedEnv> comEnv;
+    if (c.celulas != nullptr) comEnv.emplace(env.emplace(c.celulas));
+    const std::string mensagem = "Não foi possível ler a planilha \"" + xlsx + "\": " + c.causa;
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, kAbate);
+    Rastreado(1, 50, "I");
+    fx.Exec(
+        "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ARQUIVO_RASTREADOS = 'anterior', "
+        "USUARIO_IMPORTACAO_RASTREADOS = 'ANA', DATA_IMPORTACAO_RASTREADOS = TO_DATE('01/12/2026 08:00', "
+        "'DD/MM/YYYY HH24:MI') WHERE ID_RECEPCAO_PRODUTO = 1");
+    NaOrdem(1, [&](Detalhe& d) {
+      const MemoriaLimitada limite;
+      try {
+        Importa(d, xlsx, true);
+        ADD_FAILURE() << "imported";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), mensagem);
+      }
+    });
+    // The earlier import and its stamp stay as they were.
+    EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
+    EXPECT_EQ(Conta("1 = 1"), 1);
+    const oradb::Result carimbo = fx.Exec(
+        "SELECT ARQUIVO_RASTREADOS, USUARIO_IMPORTACAO_RASTREADOS, "
+        "TO_CHAR(DATA_IMPORTACAO_RASTREADOS, 'DD/MM/YYYY HH24:MI') FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    ASSERT_EQ(carimbo.rows.size(), 1u);
+    EXPECT_EQ(carimbo.rows[0][0].AsString(), "anterior");
+    EXPECT_EQ(carimbo.rows[0][1].AsString(), "ANA");
+    EXPECT_EQ(carimbo.rows[0][2].AsString(), "01/12/2026 08:00");
+  }
+}
+
+TEST_F(ImportaRastreados, CelulasForaDeOrdemRepetidasENaUltimaPosicaoSaoLidas) {
+  const std::string xlsx = Pasta() + "/ordem.xlsx";
+  EscreveXlsx(xlsx, kCabecalhos, {});
+  SubstituiParte(xlsx, kFolha,
+                 Comprime(std::string(kInicioFolha) +
+                          "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>b3</t></is></c>"
+                          "<c r=\"A3\" t=\"inlineStr\"><is><t>a3</t></is></c></row>"
+                          "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>primeira</t></is></c>"
+                          "<c r=\"A1\" t=\"inlineStr\"><is><t>a1</t></is></c><c r=\"B1\" s=\"0\"/></row>"
+                          "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row>" +
+                          kFimFolha));
+  const MemoriaLimitada limite;
+  const planilha::Planilha p = planilha::Planilha::Abre(xlsx);
+  EXPECT_EQ(p.UltimaLinha(), 1048576);
+  struct Caso {
+    int linha, coluna;
+    const char* texto;
+  };
+  const Caso casos[] = {{1, 1, "a1"},  {1, 2, ""},  {2, 1, ""},        {3, 1, "a3"},
+                        {3, 2, "b3"}, {3, 3, ""}, {1048576, 16384, "7"}, {1048576, 16383, ""}};
+  for (const Caso& c : casos)
+    EXPECT_EQ(p.Celula(c.linha, c.coluna), c.texto) << "row " << c.linha << " column " << c.coluna;
+}
+
+TEST_F(ImportaRastreados, LimiteDeCelulasValeParaOXlsEUmValorInvalidoERecusado) {
+  // The XLS fixture holds 36 cells.
+  struct Caso {
+    const char* celulas;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"36", "lida"},
+      {"35", "Não foi possível ler a planilha \"" + Fixture() + "\": mais de 35 células"},
+      {"0", "PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to 10000000, not \"0\""},
+      {"10 mil", "PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to 10000000, not \"10 mil\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.celulas);
+    CelulasEnv env(c.celulas);
+    const core::ScopedEnv comEnv(env);
+    try {
+      planilha::Planilha::Abre(Fixture());
+      EXPECT_EQ("lida", c.mensagem);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
 }
 
 }  // namespace
