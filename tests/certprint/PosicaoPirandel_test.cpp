@@ -78,8 +78,11 @@ TEST(PosicaoPirandel, EveryBlockItemStartsAtItsCellOfThe20CpiPage) {
       for (const Celula& celula : c.bloco) {
         const std::string texto = Escrito(report, celula);
         ASSERT_FALSE(texto.empty()) << celula.linha << "/" << celula.coluna;
-        for (const auto& w : report.Writes())
-          if (w.line == celula.linha && w.column == celula.coluna) EXPECT_EQ(w.style, print::Comp17) << texto;
+        for (const auto& w : report.Writes()) {
+          if (w.line == celula.linha && w.column == celula.coluna) {
+            EXPECT_EQ(w.style, print::Comp17) << texto;
+          }
+        }
         const double esperado = (celula.coluna - 1) / 20.0;
         const auto inicio =
             testsupport::InicioDoTexto(impressos, 1, celula.linha, core::Utf8ToCp1252(texto), esperado);
