@@ -27,12 +27,37 @@ struct CaractereImpresso {
 
 namespace cabeca_impressora {
 
+//! What both command sets do alike: carriage return, line feed, form feed
+//! and a character struck at cpi; any other control byte fails the test.
+struct Cabeca {
+  int pagina = 1, linha = 1;
+  double x = 0;
+
+  void Byte(unsigned char c, double cpi, size_t posicao, std::vector<CaractereImpresso>& out) {
+    if (c == '\r') {
+      x = 0;
+    } else if (c == '\n') {
+      ++linha;
+    } else if (c == '\f') {
+      ++pagina;
+      linha = 1;
+      x = 0;
+    } else if (c >= 0x20) {
+      out.push_back({pagina, linha, x, static_cast<char>(c)});
+      x += 1 / cpi;
+    } else {
+      ADD_FAILURE() << "control byte " << static_cast<int>(c) << " at byte " << posicao;
+    }
+  }
+};
+
 //! ESC/P: 10, 12 or 15 cpi, condensed (10 -> 17, 12 -> 20) and expanded (half).
 inline std::vector<CaractereImpresso> DecodificaEscP(std::string_view job) {
   std::vector<CaractereImpresso> out;
-  int pagina = 1, linha = 1, base = 10;
+  Cabeca cabeca;
+  double& x = cabeca.x;
+  int base = 10;
   bool condensado = false, expandido = false;
-  double x = 0;
   auto byte = [&](size_t i) { return i < job.size() ? static_cast<unsigned char>(job[i]) : 0u; };
   for (size_t i = 0; i < job.size(); ++i) {
     const unsigned char c = byte(i);
@@ -54,21 +79,10 @@ inline std::vector<CaractereImpresso> DecodificaEscP(std::string_view job) {
       condensado = true;
     } else if (c == 0x12) {
       condensado = false;
-    } else if (c == '\r') {
-      x = 0;
-    } else if (c == '\n') {
-      ++linha;
-    } else if (c == '\f') {
-      ++pagina;
-      linha = 1;
-      x = 0;
-    } else if (c >= 0x20) {
+    } else {
       double cpi = !condensado ? base : base == 10 ? 17 : base == 12 ? 20 : base;
       if (expandido) cpi /= 2;
-      out.push_back({pagina, linha, x, static_cast<char>(c)});
-      x += 1 / cpi;
-    } else {
-      ADD_FAILURE() << "control byte " << static_cast<int>(c) << " at byte " << i;
+      cabeca.Byte(c, cpi, i, out);
     }
   }
   return out;
@@ -79,8 +93,9 @@ inline std::vector<CaractereImpresso> DecodificaEscP(std::string_view job) {
 //! (ESC & a n H) move the head, the others are read over.
 inline std::vector<CaractereImpresso> DecodificaPcl(std::string_view job) {
   std::vector<CaractereImpresso> out;
-  int pagina = 1, linha = 1;
-  double x = 0, cpi = 10;
+  Cabeca cabeca;
+  double& x = cabeca.x;
+  double cpi = 10;
   for (size_t i = 0; i < job.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(job[i]);
     if (c == 0x1B) {
@@ -107,19 +122,8 @@ inline std::vector<CaractereImpresso> DecodificaPcl(std::string_view job) {
         if (!std::islower(static_cast<unsigned char>(fim))) break;  // the last parameter of the command
         ++i;
       }
-    } else if (c == '\r') {
-      x = 0;
-    } else if (c == '\n') {
-      ++linha;
-    } else if (c == '\f') {
-      ++pagina;
-      linha = 1;
-      x = 0;
-    } else if (c >= 0x20) {
-      out.push_back({pagina, linha, x, static_cast<char>(c)});
-      x += 1 / cpi;
     } else {
-      ADD_FAILURE() << "control byte " << static_cast<int>(c) << " at byte " << i;
+      cabeca.Byte(c, cpi, i, out);
     }
   }
   return out;
