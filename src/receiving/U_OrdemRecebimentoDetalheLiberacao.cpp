@@ -1,7 +1,9 @@
 // Release of a receiving order to the floor and its undo, on the detail
 // form's "&Liberar Recepção" / "&Desativar Recepção" button. The stamps are
 // applied as the header's cache; a failing apply cancels the cache, shows the
-// error and raises it again, leaving the table as it was.
+// error and raises it again, leaving the table as it was. A failure after the
+// commit keeps the stamps: the button follows them and the message says they
+// are stored.
 #include <string>
 
 #include "framework/Recusa.h"
@@ -15,21 +17,15 @@
 
 namespace {
 
-//! Whether the order's row, read on its own, holds the release state wanted.
-bool LiberacaoGravada(const data::Query& c, bool liberada) {
-  data::Query q("Data_Base");
-  q.SQL().SetText("SELECT NVL(LIBERADA_RECEPCAO, 0) LIBERADA FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :ID");
-  q.ParamByName("ID").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
-  q.Open();
-  return !q.IsEmpty() && (q.FieldByName("LIBERADA").AsInteger() == 1) == liberada;
-}
-
 //! Posts the header, applies its cache (committed in a transaction of its
-//! own) and puts it back into edit. A failure before the stamps are stored
-//! cancels the cache, is shown and raised again. A failure after they are
-//! committed (the re-reads that follow) keeps them: its text is returned, ""
-//! when nothing failed.
-std::string GravaCarimbos(data::Query& c, bool liberada) {
+//! own, by the header's post or here) and puts it back into edit. What a
+//! failure means follows from where it struck, not from reading the row again
+//! (a lost connection fails that read too): a header still in edit, or a cache
+//! still holding the change, stored nothing, and the cache is cancelled, the
+//! error shown and raised again; a header posted with its cache emptied was
+//! committed, the failure came after the commit, and its text is returned
+//! with the stamps kept. "" when nothing failed.
+std::string GravaCarimbos(data::Query& c) {
   try {
     c.Post();
     c.ApplyUpdates();
@@ -38,15 +34,12 @@ std::string GravaCarimbos(data::Query& c, bool liberada) {
     return "";
   } catch (const std::exception& e) {
     const std::string erro = e.what();
-    bool gravada = false;
-    try {
-      gravada = LiberacaoGravada(c, liberada);
-    } catch (const std::exception&) {
-      // Unknown: told as the failure it first was.
-    }
-    if (gravada) {
-      if (c.Editing()) c.Post();
-      c.CommitUpdates();
+    if (!c.Editing() && !c.UpdatesPending()) {
+      try {
+        c.Edit();
+      } catch (const std::exception&) {
+        // The header stays in browse; the failure is told already.
+      }
       return erro;
     }
     if (c.Editing()) c.Cancel();
@@ -95,7 +88,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
       c.FieldByName("DATA_LIBERACAO_RECEPCAO").SetAsDateTime(GetDataServidor());
       c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").SetAsString(GetUsuarioBanco());
       c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(1);
-      falha = GravaCarimbos(c, true);
+      falha = GravaCarimbos(c);
       B_LiberarRecepcao->SetCaption("&Desativar Recepção");
       DBCkBPaletizar->SetEnabled(false);
       gravado = "A liberação para a recepção foi gravada";
@@ -110,7 +103,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
     c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
     c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();
     c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(0);
-    falha = GravaCarimbos(c, false);
+    falha = GravaCarimbos(c);
     B_LiberarRecepcao->SetCaption("&Liberar Recepção");
     DBCkBPaletizar->SetEnabled(true);
     gravado = "O cancelamento da liberação para a recepção foi gravado";

@@ -555,8 +555,10 @@ TEST_F(ItensOrdem, LiberacaoQueFalhaAoGravarDesfazOCacheMostraEPropagaOErro) {
 }
 
 // A release or its undo with a fault at each statement of the click, the
-// statements after the COMMIT included: the screen shows what the table holds,
-// and a fault after the stamps are stored says so instead of a failed release.
+// statements after the COMMIT included, and with the connection lost from each
+// statement on (every statement from it fails): the screen shows what the
+// table holds, and a fault after the stamps are stored says so instead of a
+// failed release.
 TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuarda) {
   Ordem(1, "E");
   fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
@@ -565,19 +567,27 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
     return Valor("SELECT NVL(LIBERADA_RECEPCAO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1")
                .AsInteger() == 1;
   };
-  for (const bool liberar : {true, false}) {
+  struct Caso {
+    bool liberar;
+    bool conexaoPerdida;  // every statement from the n-th on fails, not the n-th alone
+  };
+  for (const Caso caso : {Caso{true, false}, Caso{false, false}, Caso{true, true}, Caso{false, true}}) {
     for (uint64_t n = 1;; ++n) {
-      SCOPED_TRACE(std::string(liberar ? "release" : "undo") + ", statement " + std::to_string(n));
-      fx.Exec(liberar ? "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 0, DATA_LIBERACAO_RECEPCAO = NULL, "
-                        "USUARIO_LIBERACAO_RECEPCAO = NULL WHERE ID_RECEPCAO_PRODUTO = 1"
-                      : "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, "
-                        "USUARIO_LIBERACAO_RECEPCAO = USER WHERE ID_RECEPCAO_PRODUTO = 1");
+      SCOPED_TRACE(std::string(caso.liberar ? "release" : "undo") +
+                   (caso.conexaoPerdida ? ", every statement from " : ", statement ") + std::to_string(n));
+      fx.Exec(caso.liberar
+                  ? "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 0, DATA_LIBERACAO_RECEPCAO = NULL, "
+                    "USUARIO_LIBERACAO_RECEPCAO = NULL WHERE ID_RECEPCAO_PRODUTO = 1"
+                  : "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, "
+                    "USUARIO_LIBERACAO_RECEPCAO = USER WHERE ID_RECEPCAO_PRODUTO = 1");
       bool falhou = false;
       NaOrdem(1, [&](Detalhe& d) {
+        ui_.ClearRecords();
         ui_.Answer(ui::mrYes);
         uint64_t vistos = 0;
         fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
-          if (++vistos != n) return "";
+          ++vistos;
+          if (caso.conexaoPerdida ? vistos < n : vistos != n) return "";
           falhou = true;
           return "ORA-03113: end-of-file on communication channel";
         });
@@ -587,12 +597,15 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
         }
         fx.Server().InjectFault(nullptr);
         const bool naTabela = liberada();
-        if (!falhou) { EXPECT_EQ(naTabela, liberar); }
+        if (!falhou) { EXPECT_EQ(naTabela, caso.liberar); }
         EXPECT_EQ(d.B_LiberarRecepcao->Caption(), naTabela ? "&Desativar Recepção" : "&Liberar Recepção");
-        if (falhou && naTabela == liberar) {
+        EXPECT_EQ(d.Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1, naTabela);
+        if (falhou && naTabela == caso.liberar) {
           // Stored, then a fault: the message says it was stored.
           ASSERT_FALSE(ui_.Messages().empty());
           EXPECT_NE(ui_.Messages().back().text.find("foi gravad"), std::string::npos) << ui_.Messages().back().text;
+        } else {
+          for (const auto& m : ui_.Messages()) EXPECT_EQ(m.text.find("foi gravad"), std::string::npos) << m.text;
         }
       });
       if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
