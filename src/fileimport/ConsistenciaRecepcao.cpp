@@ -157,9 +157,14 @@ bool GeraConsistenciaRecepcao(oradb::Session& sessao, int64_t idLote, const Docu
   } catch (const std::exception& e) {
     if (sessao.InTransaction()) sessao.Rollback();
     MostraErro(e.what());
+    // A generation starts from a pending or divergent batch: a pending one
+    // becomes divergent, in one statement that checks it is still pending, so
+    // a generation that gave up (a lock timeout while another session
+    // generated the batch) leaves what that session stored.
     try {
-      sessao.Execute("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'D' WHERE ID_IMPORTACAO_PRODUTO = :ID",
-                     {{"ID", Variant(idLote)}});
+      sessao.Execute(
+          "UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'D' WHERE ID_IMPORTACAO_PRODUTO = :ID AND STATUS = 'P'",
+          {{"ID", Variant(idLote)}});
     } catch (const std::exception& e2) {
       MostraErro(e2.what());
     }

@@ -25,8 +25,10 @@ int GetDesmontarPalletEtiqueta(oradb::Session& sessao, int64_t empresa);
 //! one after the other, and only one finds the batch pending. A batch that is
 //! not pending ("P") or divergent ("D") is refused with the "Erro" box and
 //! keeps its status; on any other failure everything rolls back, the "Erro"
-//! box shows the message and the batch is saved as "D" on its own. Returns
-//! true on success.
+//! box shows the message and the batch, when it is still pending, is saved
+//! as "D" on its own, in one statement that checks the status: a batch
+//! another session processed meanwhile keeps what that session stored.
+//! Returns true on success.
 bool GeraConsistenciaRecepcao(oradb::Session& sessao, int64_t idImportacaoProduto, const DocumentoRecepcao& doc);
 
 //! Removes the consistency rows and unlinks the boxes, batch back to "P", in

@@ -1,14 +1,22 @@
 // Imports that meet each other or a hostile file: two workstations importing
-// the same box at once, and a file whose one line is 10 MB long.
+// the same box at once, a file whose one line is 10 MB long, and two
+// generations of one batch's receiving consistency at once under a short
+// lock timeout.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
+#include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
+#include "platform/core/Env.h"
 #include "support/ImportacaoFixture.h"
+#include "support/ScriptedInteraction.h"
 #include "support/StandInDb.h"
 
 namespace {
@@ -77,6 +85,82 @@ TEST_F(ImportacaoConcorrente, ATenMegabyteLineIsRefusedWithItsRowAndNothingStore
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
     EXPECT_EQ(db_.Scalar("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = 7").AsString(), "D");
   }
+}
+
+// The setting PATCHES_DB_LOCK_TIMEOUT at 1 s, for a database opened while it is installed.
+class EsperaDeUmSegundo : public core::EnvWrapper {
+ public:
+  EsperaDeUmSegundo() : EnvWrapper(core::Env::Default()) {}
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    if (name == "PATCHES_DB_LOCK_TIMEOUT") return "1";
+    return EnvWrapper::GetEnv(name);
+  }
+};
+
+// Batch 7 with three imported boxes, on a database whose statements give up
+// after waiting 1 s for another session's write.
+class GeracoesConcorrentes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    using namespace importacaoteste;
+    for (const char* sql : {kLayoutVostrale, kFornecedorRioClaro, kLoteSete}) db_.Exec(sql);
+    for (const char* sql : kMaterialRioClaro) db_.Exec(sql);
+    for (const char* sql : kIntegracaoRioClaro) db_.Exec(sql);
+    db_.Exec("INSERT INTO KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, DESCRICAO, ESPECIE_RELACIONADA) "
+             "VALUES (61, 'Recepção', 'REC')");
+    db_.Exec("INSERT INTO KAVRO_PCP.PARAMETROS (CODIGO_EMPRESA, RECEPCAO_IMPORTACAO_PRODUTO) VALUES (1, 61)");
+    fileimport::ImportacaoArquivo imp(
+        db_.Session(), fileimport::LoteImportacao{7, 1, 2401, 1, "", ""},
+        pasta_.Arquivo("entrega.txt", {Linha({.caixa = "CX1"}), Linha({.caixa = "CX2"}), Linha({.caixa = "CX3"})}));
+    ASSERT_TRUE(imp.ImportaArquivo(1)) << imp.Falha();
+  }
+  int64_t Conta(const char* sql) { return db_.Scalar(sql).AsInt64(); }
+
+  EsperaDeUmSegundo espera_;
+  core::ScopedEnv ambiente_{espera_};
+  testsupport::StandInDb db_;
+  testsupport::ScriptedInteraction ui_;
+  importacaoteste::PastaTemporaria pasta_{"fileimport-geracoes-"};
+};
+
+// The first generation holds the write lock past the second's 1 s wait (its
+// commit is held back 1.2 s to 1.5 s): the second gives up, and its failure
+// path must not turn the batch the first one stored into a divergent one.
+TEST_F(GeracoesConcorrentes, ASecondGenerationThatGivesUpOnTheLockLeavesTheBatchProcessedWithItsRows) {
+  const fileimport::DocumentoRecepcao doc{456, "1"};
+  int desistencias = 0;
+  for (int rodada = 0; rodada < 20; ++rodada) {
+    SCOPED_TRACE(rodada);
+    auto s1 = db_.Server().OpenSession("KAVRO_TESTE");
+    auto s2 = db_.Server().OpenSession("KAVRO_TESTE");
+    const auto segura = std::chrono::milliseconds(1200 + 100 * (rodada % 4));
+    std::promise<void> escrevendo;
+    std::atomic<bool> avisado{false};
+    db_.Server().InjectFault([&](const oradb::StatementProbe& p) -> std::string {
+      if (&p.session == s1.get() && p.sql == "COMMIT" && !avisado.exchange(true)) {
+        escrevendo.set_value();
+        std::this_thread::sleep_for(segura);
+      }
+      return "";
+    });
+    bool primeira = false;
+    std::thread t([&] { primeira = fileimport::GeraConsistenciaRecepcao(*s1, 7, doc); });
+    escrevendo.get_future().wait();
+    ui_.ClearRecords();
+    const bool segunda = fileimport::GeraConsistenciaRecepcao(*s2, 7, doc);
+    t.join();
+    db_.Server().InjectFault(nullptr);
+    EXPECT_TRUE(primeira);
+    EXPECT_FALSE(segunda);
+    ASSERT_FALSE(ui_.Messages().empty());
+    if (ui_.Messages().front().text.starts_with("ORA-00054")) ++desistencias;
+    EXPECT_EQ(db_.Scalar("SELECT STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO WHERE ID_IMPORTACAO_PRODUTO = 7").AsString(),
+              "I");
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO"), 3);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_CONSISTENCIA_ITEM_RECEPCAO IS NULL"), 0);
+    ASSERT_TRUE(fileimport::DesfazImportacao(db_.Session(), 7));  // pending again for the next run
+  }
+  EXPECT_GT(desistencias, 0) << "the second generation never gave up on the lock: nothing was tried";
 }
 
 }  // namespace
