@@ -55,14 +55,15 @@ void VinculaLoteAOrdem(const core::Variant& ordem, double idLote, double idLayou
 }
 
 // Deletes a batch just made, with its files and boxes and the order's link to
-// it, in one transaction.
+// it (the batch and the layout written with it), in one transaction.
 void RemoveLoteNovo(double idLote) {
   data::Database* db = data::Database::Find("Data_Base");
   const bool propria = !db->InTransaction();
   if (propria) db->StartTransaction();
   try {
     const oradb::Binds chave{{"ID", core::Variant(idLote)}};
-    db->Execute("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = NULL WHERE ID_IMPORTACAO_PRODUTO = :ID",
+    db->Execute("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = NULL, ID_LAYOUT_ARQUIVO_EXP_REC = NULL "
+                "WHERE ID_IMPORTACAO_PRODUTO = :ID",
                 chave);
     db->Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM WHERE ID_IMPORTACAO_PRODUTO_ARQUIVO IN (SELECT "
                 "ID_IMPORTACAO_PRODUTO_ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = :ID)",

@@ -375,6 +375,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::AtualizaCriacaoImportacao(const 
 // --- Files ---------------------------------------------------------------------------------------
 
 void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(ui::Component*) {
+  arquivoGravado = false;
   oradb::Session& sessao = Sessao();
   // The header's layout must still be the supplier's.
   oradb::Result layout = sessao.Execute(
@@ -397,6 +398,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(ui::Comp
   if (!btnAdicionaArquivo->Enabled()) return;
   // The batch row is saved first; any failure of the save, the file's choice
   // or the import is shown as "Falha ao importar o arquivo" and clears the path.
+  // A failure once the file is stored (the boxes read again) says so instead.
   try {
     if (Editando()) Grava();
     std::string caminho = core::Trim(edtCaminhoArquivo->Text());
@@ -422,7 +424,12 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnAdicionaArquivoClick(ui::Comp
   } catch (const core::EAbort&) {
     edtCaminhoArquivo->SetText("");
   } catch (const std::exception& e) {
-    ui::MessageDlg("Falha ao importar o arquivo.\r" + std::string(e.what()), ui::MsgType::Error, ui::mbOK);
+    if (arquivoGravado)
+      ui::MessageDlg("O arquivo foi importado e gravado, mas a lista dos itens importados não pôde ser mostrada.\r" +
+                         std::string(e.what()),
+                     ui::MsgType::Warning, ui::mbOK);
+    else
+      ui::MessageDlg("Falha ao importar o arquivo.\r" + std::string(e.what()), ui::MsgType::Error, ui::mbOK);
     edtCaminhoArquivo->SetText("");
   }
   // In every case the batch goes back into edit and the controls follow its status.
@@ -455,6 +462,7 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::ImportaArquivo(const std::string
   bool gravado = false;
   try {
     gravado = imp.ImportaArquivo(idLayout);
+    arquivoGravado = gravado;
   } catch (...) {
     for (const auto& i : imp.Inconsistencias())
       GravaInconsistencia(i.idArquivo, i.linha, i.arquivo, i.posicao, i.conteudo, i.erro);

@@ -43,6 +43,9 @@ class TF_OrdemRecebimentoImportarProdutoDetalhe : public TF_DetailGrid5 {
   TDadosArquivoHeader DadosArquivoHeader;
   //! Set by every row written to the inconsistency grid; cleared when a reader starts.
   bool gerouInconsistencia = false;
+  //! Whether the last file added was stored (its import committed): what the
+  //! import itself says, cleared when an add starts.
+  bool arquivoGravado = false;
 
   // --- Header -------------------------------------------------------------------------
   ui::Panel* pnlCabecalho;

@@ -58,14 +58,6 @@ struct Resultado {
 
 int64_t Inteiro(const core::Variant& v) { return v.IsClear() ? 0 : v.AsInt64(); }
 
-int64_t ArquivosDoLote(oradb::Session& sessao, int64_t lote) {
-  return Inteiro(sessao
-                     .Execute("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO WHERE ID_IMPORTACAO_PRODUTO = :L",
-                              {{"L", core::Variant(lote)}})
-                     .rows.at(0)
-                     .at(0));
-}
-
 std::string Uma(std::string s) {
   for (char& c : s)
     if (c == '\r' || c == '\n') c = ' ';
@@ -100,8 +92,8 @@ class LinhaDeProgresso {
 // the transcript, and plays the person's part in the order and batch forms.
 class Pessoa : public ui::Interaction {
  public:
-  Pessoa(oradb::Session& sessao, std::string caminho, const std::string& transcricao)
-      : sessao_(sessao), caminho_(std::move(caminho)), log_(transcricao) {}
+  Pessoa(std::string caminho, const std::string& transcricao)
+      : caminho_(std::move(caminho)), log_(transcricao) {}
 
   std::vector<std::string> mensagens;
   std::vector<std::string> erros;  // the texts of error and warning boxes, in order
@@ -192,12 +184,12 @@ class Pessoa : public ui::Interaction {
       resultado.recusaLote = RecusaDoStatus(resultado.lote, lote.MainTable->FieldByName("STATUS").AsString());
       return ui::mrCancel;
     }
-    const int64_t antes = resultado.lote > 0 ? ArquivosDoLote(sessao_, resultado.lote) : 0;
     lote.edtCaminhoArquivo->SetText(caminho_);
     ui::RunEvent(lote.btnAdicionaArquivo, [&] { lote.btnAdicionaArquivoClick(lote.btnAdicionaArquivo); });
     progresso_.Fecha();
     resultado.lote = chave();
-    resultado.gravado = resultado.lote > 0 && ArquivosDoLote(sessao_, resultado.lote) > antes;
+    // Stored is what this import says: another process's file may land in the batch meanwhile.
+    resultado.gravado = resultado.lote > 0 && lote.arquivoGravado;
     data::MemTable& grade = *lote.Q_Inconsistencia;
     if (grade.Active()) {
       for (grade.First(); !grade.Eof(); grade.Next())
@@ -208,7 +200,6 @@ class Pessoa : public ui::Interaction {
     return lote.ModalResult() != ui::mrNone ? lote.ModalResult() : ui::mrOk;
   }
 
-  oradb::Session& sessao_;
   std::string caminho_;
   ui::InteractionLog log_;
   LinhaDeProgresso progresso_;
@@ -314,7 +305,7 @@ void RunImport(host::CommandContext& ctx) {
   oradb::Session& sessao = ctx.Host().Session();
   std::FILE* out = ctx.Out();
   host::AmbienteFormularios ambiente(ctx);
-  Pessoa pessoa(sessao, args[1], ctx.OutPath("transcript.txt"));
+  Pessoa pessoa(args[1], ctx.OutPath("transcript.txt"));
   ui::SetInteraction(&pessoa);
   F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
   struct Restaura {

@@ -261,6 +261,53 @@ TEST_F(LoteImportacao, AFailedImportMarksTheBatchDivergentInFormAndDatabase) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), 0);
 }
 
+// The connection lost from each statement of an import on (every statement
+// from the n-th after "Deseja importar o arquivo?" fails): the form tells what
+// the import stored. A file stored
+// before the loss (the boxes' re-read failing) is told as stored, with the
+// list not shown; one not stored is a failed import, and nothing of it stays.
+TEST_F(LoteImportacao, ConnectionLostDuringAnAddTellsWhetherTheFileIsStored) {
+  Lote(11, "P");
+  const std::string arquivo = Arquivo("entrega.txt", {Linha({.caixa = "CX1"}), Linha({.caixa = "CX2"})});
+  const std::string gravado = "O arquivo foi importado e gravado, mas a lista dos itens importados não pôde ser mostrada.";
+  bool armazenouAntesDaPerda = false;
+  for (uint64_t n = 1;; ++n) {
+    SCOPED_TRACE("every statement from " + std::to_string(n));
+    for (const char* sql : {"DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM", "DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO",
+                            "UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'"})
+      fx.Exec(sql);
+    bool falhou = false;
+    NoDetalhe(11, [&](Detalhe& d) {
+      ui_.ClearRecords();
+      uint64_t vistos = 0;
+      fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
+        if (ui_.Messages().empty()) return "";  // the question is not asked yet
+        if (++vistos < n) return "";
+        falhou = true;
+        return "ORA-03113: end-of-file on communication channel";
+      });
+      Adiciona(d, ui_, arquivo);
+      fx.Server().InjectFault(nullptr);
+      const bool armazenado = Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO") == 1;
+      EXPECT_EQ(d.arquivoGravado, armazenado);
+      EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"), armazenado ? 2 : 0);
+      if (falhou && armazenado) {
+        armazenouAntesDaPerda = true;
+        ASSERT_FALSE(ui_.Messages().empty());
+        EXPECT_EQ(ui_.LastMessage().text.rfind(gravado, 0), 0u) << ui_.LastMessage().text;
+      }
+      for (const auto& m : ui_.Messages()) {
+        if (!armazenado) { EXPECT_EQ(m.text.find("gravado"), std::string::npos) << m.text; }
+        if (armazenado) { EXPECT_EQ(m.text.find("Falha ao importar"), std::string::npos) << m.text; }
+      }
+    });
+    F_OrdemRecebimentoImportarProduto->Free();
+    F_OrdemRecebimentoImportarProduto = nullptr;
+    if (!falhou) break;
+  }
+  EXPECT_TRUE(armazenouAntesDaPerda) << "no loss struck after the file's commit";
+}
+
 TEST_F(LoteImportacao, ChangedSupplierLayoutRefusesTheFileAndClosesOnlyAnEmptyBatch) {
   for (bool comCaixas : {false, true}) {
     SCOPED_TRACE(comCaixas);

@@ -122,8 +122,9 @@ TEST_F(ImportCommand, ABatchWhoseOrderCannotBeSavedIsNotKept) {
 
 // A batch whose header cannot be saved again (its close stamp fails): the
 // batch form is closed twice at most, and the batch goes with its file and
-// boxes, so the command fails naming the cause and nothing is stranded.
-// The same when the order's own save fails after its batch was linked.
+// boxes and the order's link (batch and layout), so the command fails naming
+// the cause and nothing is stranded. The same when the order's own save
+// fails after its batch was linked.
 TEST_F(ImportCommand, AFailingSaveOfTheBatchOrOfTheOrderLeavesNothingAndEndsTheLoop) {
   using linhavostrale::Linha;
   const fs::path arquivo = dir_ / "entrega.txt";
@@ -157,8 +158,9 @@ TEST_F(ImportCommand, AFailingSaveOfTheBatchOrOfTheOrderLeavesNothingAndEndsTheL
     EXPECT_LE(aberturas, 2u) << transcricao;
     for (const char* tabela : {"IMPORTACAO_PRODUTO", "IMPORTACAO_PRODUTO_ARQUIVO", "IMPORTACAO_PRODUTO_ITEM"})
       EXPECT_EQ(Valor(std::string("SELECT COUNT(*) FROM KAVRO_VEN.") + tabela), "0") << tabela;
-    EXPECT_EQ(Valor("SELECT NVL(ID_IMPORTACAO_PRODUTO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2401"),
-              "0");
+    EXPECT_EQ(Valor("SELECT NVL(ID_IMPORTACAO_PRODUTO, 0) || '/' || NVL(ID_LAYOUT_ARQUIVO_EXP_REC, 0) "
+                    "FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2401"),
+              "0/0");
     Host("sql", "DROP TRIGGER KAVRO_VEN.TBU_LOTE_FALHA;\nDROP TRIGGER KAVRO_VEN.TBU_ORDEM_FALHA;\n");
   }
 }
@@ -204,6 +206,29 @@ TEST_F(ImportCommand, TwoImportsOfOneOrderAtOnceStoreOneBatchOnce) {
     EXPECT_EQ(causa.rfind("error: ", 0), 0u) << causa;
     EXPECT_GT(causa.size(), 40u) << "the refusal names its cause: " << causa;
   }
+}
+
+// A refused file while another import's file lands in the same batch (a
+// trigger plays the other process, adding its file when the refusal marks
+// the batch divergent): the command tells the refusal of its own file.
+TEST_F(ImportCommand, ARefusedFileIsRefusedWhileAnotherFileLandsInTheBatch) {
+  using linhavostrale::Linha;
+  const fs::path arquivo = dir_ / "entrega.txt";
+  std::ofstream(arquivo, std::ios::binary) << Linha({.caixa = "CX95000001"}) << "\r\n";
+  ASSERT_EQ(Host("import 2401 " + arquivo.string(), ""), 0) << Saida();
+  ASSERT_EQ(Host("sql",
+                 "CREATE TRIGGER KAVRO_VEN.TAU_OUTRO_ARQUIVO AFTER UPDATE ON KAVRO_VEN.IMPORTACAO_PRODUTO FOR EACH ROW\n"
+                 "BEGIN\n  IF :NEW.STATUS = 'D' AND :OLD.STATUS = 'P' THEN\n"
+                 "    INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO (ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+                 "ID_IMPORTACAO_PRODUTO, NOME_ARQUIVO) VALUES (999999, :NEW.ID_IMPORTACAO_PRODUTO, 'outro.txt');\n"
+                 "  END IF;\nEND;\n/\n"),
+            0)
+      << Saida();
+  // The same box again: refused.
+  EXPECT_EQ(Host("import 2401 " + arquivo.string(), ""), 1) << Saida();
+  EXPECT_EQ(Le("result.txt").rfind("error: Existem inconsistências no arquivo", 0), 0u) << Le("result.txt");
+  EXPECT_NE(Saida().find("file refused"), std::string::npos) << Saida();
+  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "2") << "the first file and the other one";
 }
 
 }  // namespace
