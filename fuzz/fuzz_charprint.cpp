@@ -30,6 +30,16 @@ int Dois(std::string_view& in) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+// One small page (66 lines of 80 columns, "ok" in bold at line 1, column 1)
+// made before the first input: the font lookup and the PDF surface's first
+// use load their caches here, not within an input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  static const uint8_t pagina[] = {66, 40, 0, 1, 9, 0, 9, 0, 1, 2, 'o', 'k'};
+  return LLVMFuzzerTestOneInput(pagina, sizeof pagina);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string pdf =
       (std::filesystem::temp_directory_path() / ("fuzz-charprint-" + std::to_string(::getpid()) + ".pdf")).string();

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,10 +67,19 @@ struct Formato {
 };
 constexpr Formato kFormatos[] = {{"P", "f.txt"}, {"E", "f.csv"}, {"T", "f.txt"}, {"F", "f.txt"}, {"J", "f.json"}};
 
+// Built before the first input: opening the schema takes about a second, many
+// on a busy machine, and must not count against an input's time limit.
+std::optional<Banco> fixture;
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fixture.emplace();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Banco banco;
+  Banco& banco = *fixture;
   std::string_view in(reinterpret_cast<const char*>(data), size);
   if (in.size() < 2) return 0;
   const Formato& formato = kFormatos[static_cast<uint8_t>(in[0]) % 5];

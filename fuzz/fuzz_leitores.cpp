@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "fileimport/ImportacaoArquivo.h"
@@ -56,10 +57,19 @@ struct Banco {
   }
 };
 
+// Built before the first input: opening the schema takes about a second, many
+// on a busy machine, and must not count against an input's time limit.
+std::optional<Banco> fixture;
+
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fixture.emplace();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Banco banco;
+  Banco& banco = *fixture;
   if (size < 1) return 0;
   struct Leitor {
     int64_t layout;

@@ -52,15 +52,23 @@ bool Loops(const std::string& sql) {
          u.find("GOTO") != std::string::npos;
 }
 
+Database db;
+
 }  // namespace
 
+// The first database is made before the first input, so its setup does not
+// count against that input's time limit.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  db.Reset();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Database db;
   if (size > 4096) return 0;
   const std::string sql(reinterpret_cast<const char*>(data), size);
   if (Loops(sql)) return 0;
   // What a fuzzer's DDL changes is undone now and then by a fresh database.
-  if (!db.session || ++db.runs > 500) db.Reset();
+  if (++db.runs > 500) db.Reset();
   try {
     oradb::Result r = db.session->Execute(sql);
     for (const auto& row : r.rows)

@@ -3,9 +3,11 @@
 // loaded, the session handed over, the register opened modal or non-modal,
 // closed (or left open when the host unloads), and the library released and
 // unloaded. Under the sanitizer build the program runs instrumented too, so a
-// form freed twice or a global left pointing at a freed dialog is a report
-// and a failed run here.
+// form freed twice, a global left pointing at a freed dialog or a block a
+// library left behind at unload (the HTTP client of a posted webhook) is a
+// report and a failed run here.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,11 +16,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "host/HostStandIn.h"
+#include "support/LoopbackHttp.h"
 
 namespace {
 
@@ -42,8 +46,12 @@ struct ExportsRun {
   std::string output;
 };
 
-ExportsRun RunExportsHost(const std::string& args) {
-  const std::string cmd = ShellQuoted(HOST_STANDIN_PATH) + " " + args + " < /dev/null 2>&1";
+// host_standin with args, its standard input read from input, and env
+// ("NAME=value ...", already quoted) added to its environment.
+ExportsRun RunExportsHost(const std::string& args, const std::string& input = "/dev/null",
+                          const std::string& env = "") {
+  const std::string cmd =
+      env + " " + ShellQuoted(HOST_STANDIN_PATH) + " " + args + " < " + ShellQuoted(input) + " 2>&1";
   ExportsRun r;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -103,6 +111,64 @@ TEST(RegisterExports, EachOpensClosesAndUnloadsCleanlyModalAndNonModal) {
       const std::string transcript = ReadWhole(out / "transcript.txt");
       EXPECT_NE(transcript.find("[step 1 \"fecha\"] form " + form), std::string::npos) << transcript;
     }
+  }
+  fs::remove_all(dir);
+}
+
+// A register that posts a webhook, run the same way: the product list copies
+// product 2008 as 2099 with the product integration pointed at a loopback
+// endpoint. The copy is posted once, and the library, released and
+// unloaded, leaves nothing behind (under the sanitizers a leak fails the run).
+TEST(RegisterExports, ACopyPostedToTheWebhookUnloadsCleanly) {
+  std::mutex mutex;
+  std::vector<std::string> posts;
+  auto server = std::make_unique<httplib::Server>();
+  server->Post(".*", [&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    posts.push_back(req.body);
+    res.set_content(R"({"status":"OK","message":"Gravado"})", "application/json");
+  });
+  testsupport::LoopbackServer endpoint(std::move(server));
+
+  const fs::path dir = fs::temp_directory_path() / ("register_webhook_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string db = ShellQuoted((dir / "db.sqlite").string());
+  const fs::path sql = dir / "integracao.sql";
+  std::ofstream(sql) << "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME, URL, USUARIO, SENHA) "
+                        "VALUES (1, 'VostraleWebhooks', 'http://127.0.0.1:"
+                     << endpoint.Port()
+                     << "/api/', 'api', 'x');\n"
+                        "INSERT INTO KAVRO_MAT.INTEGRACAO_RECURSO (ID_INTEGRACAO_RECURSO, ID_INTEGRACAO_API, "
+                        "NOME_RECURSO, STORED_PROCEDURE) VALUES (1, 1, 'Produtos', 'rota');\n";
+  const ExportsRun setup = RunExportsHost("--db " + db + " --out " + ShellQuoted((dir / "sql").string()) + " sql",
+                                          sql.string());
+  ASSERT_EQ(setup.status, 0) << setup.output;
+
+  const fs::path script = dir / "copia.jsonl";
+  std::ofstream(script)
+      << R"({"step": "lista", "form": "F_Produtos", "do": [{"choose": "ComboBox1", "item": "Código Produto"}, )"
+      << R"({"choose": "ComboBox2", "item": "="}, {"set": "Word_Search", "text": "2008"}, {"click": "btnLocalizar"}, )"
+      << R"({"click": "btnCopiar"}], "result": "Cancel"})" << "\n"
+      << R"({"step": "copia", "form": "F_ProdutosCopiar", "do": [{"set": "edt_NovoCodigo", "text": "2099"}, )"
+      << R"({"click": "SpeedButton2"}]})" << "\n"
+      << R"({"step": "nova copia?", "message": "Operação concluída com sucesso! \rNovo Produto cadastrado.\r)"
+      << R"(Deseja realizar uma nova cópia?", "answer": "No"})" << "\n";
+  const fs::path out = dir / "copia";
+  // The integration's connection enables the application role with the password of this setting.
+  const ExportsRun r = RunExportsHost("--db " + db + " --script " + ShellQuoted(script.string()) +
+                                          " --now '05/03/2026 14:30:00' --out " + ShellQuoted(out.string()) +
+                                          " open Ex_F_Produtos --modal",
+                                      "/dev/null", "KAVRO_ROLE_PASSWORD=role-secret");
+  EXPECT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(ReadWhole(out / "result.txt"), "ok\n") << r.output;
+  EXPECT_EQ(r.output.find("Sanitizer"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("runtime error"), std::string::npos) << r.output;
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(posts.size(), 1u) << ReadWhole(out / "transcript.txt");
+    EXPECT_EQ(posts[0].rfind(R"({"documento":"Produtos","operacao":"insert","id_integracao":2099,)", 0), 0u)
+        << posts[0];
   }
   fs::remove_all(dir);
 }

@@ -310,7 +310,19 @@ Response CurlHttpClient::Send(const Request& request) {
   return response;
 }
 
+// The default client lives in static storage, made before any code runs and
+// never destroyed: requests may still run while static objects go away, and a
+// library that posted and is unloaded leaves no block of it on the heap.
+union DefaultClientStorage {
+  CurlHttpClient client;
+  constexpr DefaultClientStorage() : client() {}
+  ~DefaultClientStorage() {}
+};
+constinit DefaultClientStorage default_client;
+
 }  // namespace
+
+HttpClient& HttpClient::Default() { return default_client.client; }
 
 std::unique_ptr<HttpClient> NewCurlHttpClient() { return std::make_unique<CurlHttpClient>(); }
 

@@ -69,12 +69,6 @@ Response HttpClient::DownloadToFile(Request request, const std::string& path) {
   return reply;
 }
 
-HttpClient& HttpClient::Default() {
-  // Never destroyed: requests may still run while static objects go away.
-  static HttpClient* client = NewCurlHttpClient().release();
-  return *client;
-}
-
 HttpClient& CurrentHttpClient() {
   HttpClient* client = current_client.load();
   return client ? *client : HttpClient::Default();
