@@ -1,0 +1,207 @@
+// What the floors of the print benchmarks share, written with SQLite's C API
+// and the standard library only: a connection opened as the database
+// stand-in opens its own (the same flags and pragmas, the integration file
+// attached), a statement helper, process CPU time, and a plain text page: a
+// grid of characters written at (line, column) that gives the page's text
+// as the character printer's text pages do (every line up to the last
+// non-blank one, trailing blanks removed, each ended by "\n"; a blank
+// written over a character leaves it).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace piso {
+
+inline double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+inline void Executa(sqlite3* db, const char* sql) {
+  char* erro = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
+    std::string texto = erro ? erro : "?";
+    sqlite3_free(erro);
+    throw std::runtime_error(std::string(sql) + ": " + texto);
+  }
+}
+
+//! The database file caminho opened as the stand-in opens a session's
+//! connection: read-write, no mutex, WAL with synchronous NORMAL, case-
+//! sensitive LIKE, temporary storage in memory and the integration file
+//! (caminho + "-integracao") attached as aux.
+inline sqlite3* AbreComoStandIn(const std::string& caminho) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(caminho.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    throw std::runtime_error("cannot open " + caminho);
+  }
+  sqlite3_busy_timeout(db, 60000);
+  Executa(db,
+          "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
+          "PRAGMA temp_store=MEMORY;");
+  const std::string attach = "ATTACH DATABASE '" + caminho + "-integracao' AS aux";
+  Executa(db, attach.c_str());
+  Executa(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=NORMAL;");
+  return db;
+}
+
+inline sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+    throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
+  return st;
+}
+
+//! A column as text ("" for null).
+inline std::string_view Texto(sqlite3_stmt* st, int coluna) {
+  const unsigned char* p = sqlite3_column_text(st, coluna);
+  return p ? std::string_view(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, coluna)))
+           : std::string_view();
+}
+
+//! Characters (code points) of a UTF-8 text.
+inline int Caracteres(std::string_view utf8) {
+  int n = 0;
+  for (char c : utf8) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+//! The first n characters of a UTF-8 text.
+inline std::string_view Primeiros(std::string_view utf8, int n) {
+  size_t i = 0;
+  for (int k = 0; i < utf8.size(); ++i)
+    if ((static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80 && k++ == n) break;
+  return utf8.substr(0, i);
+}
+
+//! text right-aligned in largura characters (nothing cut).
+inline std::string Direita(std::string_view texto, int largura) {
+  const int n = Caracteres(texto);
+  std::string r(n < largura ? static_cast<size_t>(largura - n) : 0, ' ');
+  r += texto;
+  return r;
+}
+
+//! A number with "." every three digits and "," before its casas decimals.
+inline std::string Numero(double valor, int casas) {
+  char bruto[64];
+  std::snprintf(bruto, sizeof bruto, "%.*f", casas, valor);
+  std::string_view s = bruto;
+  const bool negativo = s[0] == '-';
+  if (negativo) s.remove_prefix(1);
+  const size_t ponto = s.find('.');
+  const std::string_view inteira = s.substr(0, ponto);
+  std::string r = negativo ? "-" : "";
+  for (size_t i = 0; i < inteira.size(); ++i) {
+    if (i > 0 && (inteira.size() - i) % 3 == 0) r += '.';
+    r += inteira[i];
+  }
+  if (ponto != std::string_view::npos) {
+    r += ',';
+    r += s.substr(ponto + 1);
+  }
+  return r;
+}
+
+//! One page of text as a grid of characters.
+class Pagina {
+ public:
+  void Imp(int linha, int coluna, std::string_view utf8) {
+    if (utf8.empty() || linha < 1 || coluna < 1) return;
+    if (linhas_.size() < static_cast<size_t>(linha)) linhas_.resize(static_cast<size_t>(linha));
+    std::u32string& l = linhas_[static_cast<size_t>(linha - 1)];
+    size_t c = static_cast<size_t>(coluna - 1);
+    for (size_t i = 0; i < utf8.size(); ++c) {
+      char32_t ch = static_cast<unsigned char>(utf8[i++]);
+      if (ch >= 0x80) {
+        const int extra = ch >= 0xF0 ? 3 : ch >= 0xE0 ? 2 : 1;
+        ch &= 0x3F >> extra;
+        for (int k = 0; k < extra && i < utf8.size(); ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
+      }
+      if (l.size() <= c) l.resize(c + 1, U' ');
+      if (ch > U' ' && ch != 0x7F) l[c] = ch;
+    }
+  }
+  //! The page's text, as the printer's text pages give it.
+  std::string Texto() const {
+    std::string r;
+    size_t ultima = linhas_.size();
+    auto usada = [](const std::u32string& l) {
+      const size_t fim = l.find_last_not_of(U' ');
+      return fim == std::u32string::npos ? size_t{0} : fim + 1;
+    };
+    while (ultima > 0 && usada(linhas_[ultima - 1]) == 0) --ultima;
+    for (size_t i = 0; i < ultima; ++i) {
+      const std::u32string& l = linhas_[i];
+      for (size_t c = 0, n = usada(l); c < n; ++c) {
+        const char32_t ch = l[c];
+        if (ch < 0x80) {
+          r += static_cast<char>(ch);
+        } else if (ch < 0x800) {
+          r += static_cast<char>(0xC0 | (ch >> 6));
+          r += static_cast<char>(0x80 | (ch & 0x3F));
+        } else if (ch < 0x10000) {
+          r += static_cast<char>(0xE0 | (ch >> 12));
+          r += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+          r += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+          r += static_cast<char>(0xF0 | (ch >> 18));
+          r += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+          r += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+          r += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+      }
+      r += '\n';
+    }
+    return r;
+  }
+
+ private:
+  std::vector<std::u32string> linhas_;
+};
+
+//! The pages of one document: the current page is the last.
+class Documento {
+ public:
+  Documento() : paginas_(1) {}
+  void Imp(int linha, int coluna, std::string_view utf8) { paginas_.back().Imp(linha, coluna, utf8); }
+  void NovaPagina() { paginas_.emplace_back(); }
+  std::vector<std::string> Textos() const {
+    std::vector<std::string> r;
+    r.reserve(paginas_.size());
+    for (const Pagina& p : paginas_) r.push_back(p.Texto());
+    return r;
+  }
+  size_t Paginas() const { return paginas_.size(); }
+
+ private:
+  std::vector<Pagina> paginas_;
+};
+
+//! Aborts the program when a floor's pages differ from the print's (the
+//! first differing page shown), so a floor never measures other work.
+inline void ConfereMesmasPaginas(const char* nome, const std::vector<std::string>& piso,
+                                 const std::vector<std::string>& impressao) {
+  if (piso == impressao) return;
+  std::fprintf(stderr, "%s: the floor's pages differ from the print's (%zu pages against %zu)\n", nome, piso.size(),
+               impressao.size());
+  for (size_t i = 0; i < piso.size() && i < impressao.size(); ++i)
+    if (piso[i] != impressao[i]) {
+      std::fprintf(stderr, "page %zu, floor:\n%s\npage %zu, print:\n%s\n", i + 1, piso[i].c_str(), i + 1,
+                   impressao[i].c_str());
+      break;
+    }
+  std::abort();
+}
+
+}  // namespace piso
