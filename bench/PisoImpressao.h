@@ -113,6 +113,85 @@ inline std::string Numero(double valor, int casas) {
   return r;
 }
 
+//! A number as a picture of the host's format writes it: at least
+//! digitos integer digits (zeros in front), between casasMin and casasMax
+//! decimals after "," (the optional ones without trailing zeros), and "."
+//! every three integer digits when agrupa.
+inline std::string Formata(double valor, int digitos, int casasMin, int casasMax, bool agrupa) {
+  char bruto[64];
+  std::snprintf(bruto, sizeof bruto, "%.*f", casasMax, valor < 0 ? -valor : valor);
+  std::string_view s = bruto;
+  const size_t ponto = s.find('.');
+  std::string_view inteira = s.substr(0, ponto), decimais = ponto == std::string_view::npos ? "" : s.substr(ponto + 1);
+  while (static_cast<int>(decimais.size()) > casasMin && decimais.back() == '0') decimais.remove_suffix(1);
+  if (inteira == "0" && digitos == 0) inteira = "";
+  std::string digitosInteiros(inteira.size() < static_cast<size_t>(digitos) ? digitos - inteira.size() : 0, '0');
+  digitosInteiros += inteira;
+  std::string r = valor < 0 && (digitosInteiros.find_first_not_of('0') != std::string::npos ||
+                                decimais.find_first_not_of('0') != std::string_view::npos)
+                      ? "-"
+                      : "";
+  for (size_t i = 0; i < digitosInteiros.size(); ++i) {
+    if (agrupa && i > 0 && (digitosInteiros.size() - i) % 3 == 0) r += '.';
+    r += digitosInteiros[i];
+  }
+  if (!decimais.empty()) {
+    r += ',';
+    r += decimais;
+  }
+  return r;
+}
+
+//! A number column as the data layer shows it as text: no decimals when
+//! whole, else its shortest decimals after ","; "" for null.
+inline std::string NumeroComoTexto(sqlite3_stmt* st, int coluna) {
+  if (sqlite3_column_type(st, coluna) == SQLITE_NULL) return {};
+  const double v = sqlite3_column_double(st, coluna);
+  char b[64];
+  if (v == static_cast<double>(static_cast<long long>(v))) {
+    std::snprintf(b, sizeof b, "%lld", static_cast<long long>(v));
+  } else {
+    std::snprintf(b, sizeof b, "%.15g", v);
+    for (char* c = b; *c; ++c)
+      if (*c == '.') *c = ',';
+  }
+  return b;
+}
+
+//! Day, month and year of a date.
+struct Data {
+  int dia = 0, mes = 0, ano = 0;
+};
+
+//! A DATE as the stand-in's file holds it: days since 30/12/1899, the time as the fraction.
+inline Data DataDoDia(double dias) {
+  // Days since 1/1/1970 to the civil date (the proleptic Gregorian calendar).
+  const long z = static_cast<long>(dias >= 0 ? dias : dias - 1) - 25569 + 719468;
+  const long era = (z >= 0 ? z : z - 146096) / 146097;
+  const long doe = z - era * 146097;
+  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long mp = (5 * doy + 2) / 153;
+  const int dia = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int mes = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  return {dia, mes, static_cast<int>(yoe + era * 400 + (mes <= 2))};
+}
+
+//! Today on the machine's clock.
+inline Data Hoje() {
+  const std::time_t agora = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&agora, &t);
+  return {t.tm_mday, t.tm_mon + 1, t.tm_year + 1900};
+}
+
+//! "DD/MM/YYYY".
+inline std::string DataCurta(const Data& d) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%02d/%02d/%04d", d.dia % 100, d.mes % 100, d.ano % 10000);
+  return b;
+}
+
 //! One page of text as a grid of characters.
 class Pagina {
  public:

@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -256,33 +255,13 @@ class Fixture : public BancoComFormulario {
 constexpr const char* kMeses[] = {"Janeiro", "Fevereiro", "Março",    "Abril",   "Maio",     "Junho",
                                   "Julho",   "Agosto",    "Setembro", "Outubro", "Novembro", "Dezembro"};
 
-//! Day, month and year of a date.
-struct Dia {
-  int dia = 0, mes = 0, ano = 0;
-};
+using Dia = piso::Data;
+using piso::Hoje;
 
-//! Today on the machine's clock.
-Dia Hoje() {
-  const std::time_t agora = std::time(nullptr);
-  std::tm t{};
-  localtime_r(&agora, &t);
-  return {t.tm_mday, t.tm_mon + 1, t.tm_year + 1900};
-}
-
-//! A DATE column as the file holds it (days since 30/12/1899, the time as
-//! the fraction); today when null.
+//! A DATE column; today when null.
 Dia DataDaColuna(sqlite3_stmt* st, int coluna) {
   if (sqlite3_column_type(st, coluna) == SQLITE_NULL) return Hoje();
-  // Days since 1/1/1970 to the civil date (the proleptic Gregorian calendar).
-  const long z = static_cast<long>(std::floor(sqlite3_column_double(st, coluna))) - 25569 + 719468;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const long doe = z - era * 146097;
-  const long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long mp = (5 * doy + 2) / 153;
-  const int dia = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  const int mes = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  return {dia, mes, static_cast<int>(yoe + era * 400 + (mes <= 2))};
+  return piso::DataDoDia(sqlite3_column_double(st, coluna));
 }
 
 std::string DoisDigitos(int n) {
