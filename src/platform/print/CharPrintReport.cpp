@@ -82,7 +82,24 @@ void CharPrintReport::Put(const std::string& component, int line, int column, co
   decoded_.clear();
   core::AppendCodePoints(decoded_, text);
   pages_.back().Put(line, column, text, decoded_, style);
-  writes_.push_back({component, CurrentPage(), line, column, text, style});
+  int index = static_cast<int>(components_.size()) - 1;
+  while (index >= 0 && components_[index] != component) --index;
+  if (index < 0) {
+    index = static_cast<int>(components_.size());
+    components_.push_back(component);
+  }
+  writeSlots_.push_back({index, CurrentPage(), line, column, writeText_.size(), text.size(), style});
+  writeText_ += text;
+}
+
+const std::vector<CharPrintWrite>& CharPrintReport::Writes() const {
+  writes_.reserve(writeSlots_.size());
+  for (size_t i = writes_.size(); i < writeSlots_.size(); ++i) {
+    const WriteSlot& w = writeSlots_[i];
+    writes_.push_back(
+        {components_[w.component], w.page, w.line, w.column, writeText_.substr(w.offset, w.length), w.style});
+  }
+  return writes_;
 }
 
 void CharPrintReport::NewPage() {

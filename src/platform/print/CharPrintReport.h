@@ -109,8 +109,10 @@ class CharPrintReport : public ui::PreviewDocument {
   const CharPrintPage& Page(int index) const { return pages_[index]; }
   //! Every page's text, in order.
   std::vector<std::string> TextPages() const;
-  //! Every accepted write, in the order made.
-  const std::vector<CharPrintWrite>& Writes() const { return writes_; }
+  //! Every accepted write, in the order made. Made from the report's compact
+  //! record when asked (a print only appends to that record); valid until
+  //! the next Put.
+  const std::vector<CharPrintWrite>& Writes() const;
 
   const CharPrintGeometry& Geometry() const { return geometry_; }
   void SetGeometry(const CharPrintGeometry& geometry) { geometry_ = geometry; }
@@ -126,7 +128,17 @@ class CharPrintReport : public ui::PreviewDocument {
   std::string title_;
   CharPrintGeometry geometry_;
   std::vector<CharPrintPage> pages_;
-  std::vector<CharPrintWrite> writes_;
+  // The record of the writes: one slot a write, its text in writeText_ and
+  // its component's name in components_ (a report has one or two).
+  struct WriteSlot {
+    int component, page, line, column;
+    size_t offset, length;  // in writeText_
+    int style;
+  };
+  std::vector<std::string> components_;
+  std::vector<WriteSlot> writeSlots_;
+  std::string writeText_;
+  mutable std::vector<CharPrintWrite> writes_;  // Writes(), made from the slots so far
   std::u32string decoded_;  // the write being placed, as code points (its buffer kept between writes)
 };
 
