@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <stdexcept>
@@ -192,14 +193,29 @@ inline std::string DataCurta(const Data& d) {
   return b;
 }
 
-//! One page of text as a grid of characters.
+//! One page of text as a grid of characters: a line is one byte a cell
+//! while it holds only ASCII, one code point a cell from its first other
+//! character on.
 class Pagina {
  public:
   void Imp(int linha, int coluna, std::string_view utf8) {
     if (utf8.empty() || linha < 1 || coluna < 1) return;
     if (linhas_.size() < static_cast<size_t>(linha)) linhas_.resize(static_cast<size_t>(linha));
-    std::u32string& l = linhas_[static_cast<size_t>(linha - 1)];
-    size_t c = static_cast<size_t>(coluna - 1);
+    Linha& l = linhas_[static_cast<size_t>(linha - 1)];
+    const size_t de = static_cast<size_t>(coluna - 1);
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii && !l.larga) {
+      if (l.bytes.size() < de + utf8.size()) l.bytes.resize(de + utf8.size(), ' ');
+      for (size_t i = 0; i < utf8.size(); ++i)
+        if (static_cast<unsigned char>(utf8[i]) > ' ' && utf8[i] != 0x7F) l.bytes[de + i] = utf8[i];
+      return;
+    }
+    if (!l.larga) {
+      l.pontos.assign(l.bytes.begin(), l.bytes.end());
+      l.bytes.clear();
+      l.larga = true;
+    }
+    size_t c = de;
     for (size_t i = 0; i < utf8.size(); ++c) {
       char32_t ch = static_cast<unsigned char>(utf8[i++]);
       if (ch >= 0x80) {
@@ -207,37 +223,37 @@ class Pagina {
         ch &= 0x3F >> extra;
         for (int k = 0; k < extra && i < utf8.size(); ++k) ch = (ch << 6) | (static_cast<unsigned char>(utf8[i++]) & 0x3F);
       }
-      if (l.size() <= c) l.resize(c + 1, U' ');
-      if (ch > U' ' && ch != 0x7F) l[c] = ch;
+      if (l.pontos.size() <= c) l.pontos.resize(c + 1, U' ');
+      if (ch > U' ' && ch != 0x7F) l.pontos[c] = ch;
     }
   }
   //! The page's text, as the printer's text pages give it.
   std::string Texto() const {
     std::string r;
     size_t ultima = linhas_.size();
-    auto usada = [](const std::u32string& l) {
-      const size_t fim = l.find_last_not_of(U' ');
-      return fim == std::u32string::npos ? size_t{0} : fim + 1;
-    };
-    while (ultima > 0 && usada(linhas_[ultima - 1]) == 0) --ultima;
+    while (ultima > 0 && linhas_[ultima - 1].Usada() == 0) --ultima;
     for (size_t i = 0; i < ultima; ++i) {
-      const std::u32string& l = linhas_[i];
-      for (size_t c = 0, n = usada(l); c < n; ++c) {
-        const char32_t ch = l[c];
-        if (ch < 0x80) {
-          r += static_cast<char>(ch);
-        } else if (ch < 0x800) {
-          r += static_cast<char>(0xC0 | (ch >> 6));
-          r += static_cast<char>(0x80 | (ch & 0x3F));
-        } else if (ch < 0x10000) {
-          r += static_cast<char>(0xE0 | (ch >> 12));
-          r += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-          r += static_cast<char>(0x80 | (ch & 0x3F));
-        } else {
-          r += static_cast<char>(0xF0 | (ch >> 18));
-          r += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-          r += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-          r += static_cast<char>(0x80 | (ch & 0x3F));
+      const Linha& l = linhas_[i];
+      if (!l.larga) {
+        r.append(l.bytes, 0, l.Usada());
+      } else {
+        for (size_t c = 0, n = l.Usada(); c < n; ++c) {
+          const char32_t ch = l.pontos[c];
+          if (ch < 0x80) {
+            r += static_cast<char>(ch);
+          } else if (ch < 0x800) {
+            r += static_cast<char>(0xC0 | (ch >> 6));
+            r += static_cast<char>(0x80 | (ch & 0x3F));
+          } else if (ch < 0x10000) {
+            r += static_cast<char>(0xE0 | (ch >> 12));
+            r += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (ch & 0x3F));
+          } else {
+            r += static_cast<char>(0xF0 | (ch >> 18));
+            r += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+            r += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+            r += static_cast<char>(0x80 | (ch & 0x3F));
+          }
         }
       }
       r += '\n';
@@ -246,7 +262,16 @@ class Pagina {
   }
 
  private:
-  std::vector<std::u32string> linhas_;
+  struct Linha {
+    std::string bytes;
+    std::u32string pontos;
+    bool larga = false;
+    size_t Usada() const {
+      const size_t fim = larga ? pontos.find_last_not_of(U' ') : bytes.find_last_not_of(' ');
+      return fim == std::string::npos ? size_t{0} : fim + 1;
+    }
+  };
+  std::vector<Linha> linhas_;
 };
 
 //! The pages of one document: the current page is the last.

@@ -915,7 +915,8 @@ int main(int argc, char** argv) {
   const int falhas = bench::RunWithRatios(
       argc, argv,
       {{"BM_CertificadoOrlosta/iterations:20", "BM_CertificadoOrlosta_Floor/iterations:20", bench_medio::kAlvo,
-        "SQLite's C API and plain C++: the same rows read, the same page texts in its own page grid"}});
+        "SQLite's C API and plain C++: the same rows read, the same page texts in its own page grid"}},
+      {}, {}, /*takeTurns=*/true);
   if (pisoCompletoMedido)
     std::printf("floor BM_CertificadoCompletoMilLinhas: SQLite's C API and plain C++: the edible check, the rows "
                 "read, every row's lots stamped, the configuration read, the same page texts in its own page grid\n");

@@ -631,7 +631,8 @@ int main(int argc, char** argv) {
   const int falhas = bench::RunWithRatios(
       argc, argv,
       {{"BM_Tesquals/iterations:3", "BM_Tesquals_Floor/iterations:3", 3.0, definicao},
-       {"BM_Fenlora/iterations:3", "BM_Fenlora_Floor/iterations:3", 3.0, definicao}});
+       {"BM_Fenlora/iterations:3", "BM_Fenlora_Floor/iterations:3", 3.0, definicao}},
+      {}, {}, /*takeTurns=*/true);
   ambiente.reset();
   bench::RemoveDb(ArquivoBanco());
   return falhas;
