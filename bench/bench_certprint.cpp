@@ -276,6 +276,8 @@ std::string Peso(double valor) { return piso::Direita(piso::Numero(valor, 3), 15
 //! the text pages in paginas when given.
 double Piso(Fixture& f, std::vector<std::string>* paginas) {
   sqlite3* db = f.Raw();
+  // The host's selection of orders, read before the clock.
+  const int selecionados = f.Form()->quantidadeSelecionada;
   const double inicio = SegundosCpu();
   piso::Executa(db, "BEGIN");
   sqlite3_stmt* relatorio = piso::Prepara(
@@ -403,7 +405,7 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
       const std::string_view atual = piso::Texto(relatorio, ConsignatarioCol),
                              destinoAtual = piso::Texto(relatorio, DestinoCol);
       diversos = (metodoC ? consignatario : std::string()) != atual &&
-                 (metodoC ? v.destino : std::string()) != destinoAtual && f.Form()->quantidadeSelecionada >= 2;
+                 (metodoC ? v.destino : std::string()) != destinoAtual && selecionados >= 2;
     }
   }
   for (; linha - kPrimeira < kPorPagina; ++linha) doc.Imp(linha, kColDescricao, std::string(120, 'x'));
@@ -576,6 +578,8 @@ class Fixture : public BancoComFormulario {
 //! seconds, the text pages in paginas when given.
 double Piso(Fixture& f, std::vector<std::string>* paginas) {
   sqlite3* db = f.Raw();
+  // The host's selection of orders, read before the clock.
+  const int selecionados = f.Form()->quantidadeSelecionada;
   const double inicio = SegundosCpu();
   piso::Executa(db, "BEGIN");
   sqlite3_stmt* relatorio = piso::Prepara(
@@ -678,7 +682,7 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
     ++linha;
     if (++impressos == 1 && passo == SQLITE_ROW)
       diversos = (metodoC ? consignatario : std::string()) != piso::Texto(relatorio, ConsignatarioCol) &&
-                 std::string_view() != piso::Texto(relatorio, DestinoCol) && f.Form()->quantidadeSelecionada >= 2;
+                 std::string_view() != piso::Texto(relatorio, DestinoCol) && selecionados >= 2;
   }
   for (; linha - kPrimeira < kPorPagina; ++linha) doc.Imp(linha, 5, std::string(132, '*'));
   bloco();
@@ -785,6 +789,9 @@ bool Confere(Fixture& f, std::vector<std::string>* paginas = nullptr) {
 //! the text pages in paginas when given.
 double Piso(Fixture& f, std::vector<std::string>* paginas = nullptr) {
   sqlite3* db = f.Raw();
+  // The form as the host leaves it (its Memo1 and selection), read before the clock.
+  const std::string memo = f.Form()->Memo1->Text();
+  const int selecionados = f.Form()->quantidadeSelecionada;
   const double inicio = SegundosCpu();
   sqlite3_stmt* relatorio = piso::Prepara(
       db,
@@ -801,7 +808,6 @@ double Piso(Fixture& f, std::vector<std::string>* paginas = nullptr) {
   if (sqlite3_step(config) == SQLITE_ROW) metodoC = piso::Texto(config, 0) == "METODO_C";
   const Dia hoje = Hoje();
   const std::string dia = DoisDigitos(hoje.dia), mes = kMeses[hoje.mes - 1], ano = DoisDigitos(hoje.ano);
-  const std::string memo = f.Form()->Memo1->Text();
   if (memo.find_first_of("\r\n") != std::string::npos || memo.size() > 252 || memo.size() < 2 ||
       memo.find(' ') != std::string::npos)
     throw std::runtime_error("the floor slices one line of Memo1 without blanks");
@@ -862,7 +868,7 @@ double Piso(Fixture& f, std::vector<std::string>* paginas = nullptr) {
     passo = sqlite3_step(relatorio);
     if (++impressos == 1 && passo == SQLITE_ROW)
       diversos = (metodoC ? consignatario : std::string()) != piso::Texto(relatorio, ConsignatarioCol) &&
-                 std::string_view() != piso::Texto(relatorio, DestinoCol) && f.Form()->quantidadeSelecionada >= 2;
+                 std::string_view() != piso::Texto(relatorio, DestinoCol) && selecionados >= 2;
   }
   // The closing line (Memo1 has lines), then Memo1 in slices of 126.
   if (linha - kPrimeira == kPorPagina) fechaPagina();
