@@ -6,6 +6,7 @@
 // report belongs to the UI thread that prints it.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +87,17 @@ class CharPrintPage {
     size_t offset, length;  // in runText_
     int style;
   };
-  std::vector<std::u32string> cells_;
+  //! A line of cells: one byte a cell while every character on it is
+  //! ASCII (most lines), one code point a cell from its first other one on.
+  struct Row {
+    std::string ascii;
+    std::u32string wide;
+    bool isWide = false;
+    size_t Size() const { return isWide ? wide.size() : ascii.size(); }
+    //! Cells up to the last non-blank one.
+    size_t Used() const;
+  };
+  std::vector<Row> cells_;
   mutable std::string text_;        // Text() as last made
   mutable bool textMade_ = false;   // text_ holds the cells as they are
   std::vector<RunSlot> runs_;
@@ -109,8 +120,10 @@ class CharPrintReport : public ui::PreviewDocument {
   const CharPrintPage& Page(int index) const { return pages_[index]; }
   //! Every page's text, in order.
   std::vector<std::string> TextPages() const;
-  //! Every accepted write, in the order made.
-  const std::vector<CharPrintWrite>& Writes() const { return writes_; }
+  //! Every accepted write, in the order made. Made from the report's compact
+  //! record when asked (a print only appends to that record, which refers
+  //! to the runs on the pages); valid until the next Put.
+  const std::vector<CharPrintWrite>& Writes() const;
 
   const CharPrintGeometry& Geometry() const { return geometry_; }
   void SetGeometry(const CharPrintGeometry& geometry) { geometry_ = geometry; }
@@ -126,7 +139,18 @@ class CharPrintReport : public ui::PreviewDocument {
   std::string title_;
   CharPrintGeometry geometry_;
   std::vector<CharPrintPage> pages_;
-  std::vector<CharPrintWrite> writes_;
+  // The record of the writes: one slot a write, in blocks that never move.
+  // Its text is the run it placed on its page; a text the run changed
+  // (control characters made blanks) is kept as passed in originals_.
+  struct WriteSlot {
+    int component, page, line, column, style;
+    int run;       // on its page; -1 for an empty text, which places none
+    int original;  // in originals_; -1 when the run holds the text as passed
+  };
+  std::vector<std::string> components_;  // the names written through (one or two a report)
+  std::deque<WriteSlot> writeSlots_;
+  std::vector<std::string> originals_;
+  mutable std::vector<CharPrintWrite> writes_;  // Writes(), made from the slots so far
   std::u32string decoded_;  // the write being placed, as code points (its buffer kept between writes)
 };
 

@@ -65,8 +65,13 @@ TEST(CharPrintRuns, ThePageKeepsEachWriteAsARunAndItsGridAsBefore) {
     EXPECT_EQ(run.text, kEscritas[i].texto) << i;
     EXPECT_EQ(run.style, kEscritas[i].estilo) << i;
   }
-  // Control characters are kept as the blanks the printer gets.
+  // Control characters are kept as the blanks the printer gets; the record
+  // of the writes keeps each text as it was passed.
   EXPECT_EQ(page.Run(static_cast<int>(kEscritas.size())).text, "a b c");
+  ASSERT_EQ(report.Writes().size(), kEscritas.size() + 2);
+  EXPECT_EQ(report.Writes()[kEscritas.size()].text, "a\tb\nc");
+  EXPECT_EQ(report.Writes()[kEscritas.size() + 1].text, "OBS :  ");
+  EXPECT_EQ(report.Writes()[0].text, kEscritas[0].texto);
   // The grid: one cell a character, the later replacing the earlier, a blank keeping it.
   EXPECT_EQ(page.Text(),
             "000123" + std::string(13, ' ') + "RXA-1B23" + std::string(6, ' ') + "11.222.333/0001-44\n" +
