@@ -342,6 +342,29 @@ TEST(CertificadoCalvindo, ObservationLinesOf126AfterTheRowOfAsterisks) {
   }
 }
 
+TEST(CertificadoCalvindo, ALastCharacterLeftAtAFullPageIsNotPrinted) {
+  // Invoice 1501 (2 items) prints the short text of order 2701 after its
+  // last item; invoice 1502 (11 items) prints it again after its 10th, and
+  // the text is then built from order 2702: "Obs:M " and 1,255 characters of
+  // its observation, 11 lines of 126 and one character. After the 11th item,
+  // alone on page 3, the 11 lines fill the page and the last character, "É"
+  // (two bytes), is left: one character does not keep the loop going on a
+  // full page.
+  ImpressaoMedio i;
+  ItensNaNota(i, 2702, 2720, 10);
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL WHERE SEQUENCIAL_PEDIDO = 2701");
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = :O WHERE SEQUENCIAL_PEDIDO = 2702",
+               {{"O", core::Variant(std::string(1254, 'o') + "É")}});
+  i.f.form->Memo1->SetText("M");
+  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+  EXPECT_EQ(i.Paginas(), 3);
+  EXPECT_EQ(i.Em(2, 22, 9), "Obs:M" + std::string(121, 'X'));
+  EXPECT_EQ(i.Em(3, 12, 9), std::string(126, '*'));
+  EXPECT_EQ(i.Em(3, 13, 9), "Obs:M " + std::string(120, 'o'));
+  EXPECT_EQ(i.Em(3, 22, 9), std::string(126, 'o'));
+  EXPECT_TRUE(i.Contendo("É").empty());
+}
+
 // --- Dramen, Dramen Para, Pradomi ----------------------------------------------------
 
 TEST(CertificadoDramen, OnlyTheLastBlockPrintsTotalsAndTheEmbarkationPointIsCut) {
