@@ -1,6 +1,7 @@
 #include "services/FatiasTexto.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"

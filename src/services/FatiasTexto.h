@@ -34,5 +34,5 @@ class FatiasTexto {
   int largura_;
   std::size_t inicio_ = 0;       //!< byte where the rest starts
   std::size_t fimAparado_ = 0;   //!< byte after the text's last character that Trim keeps
-  std::size_t naoBranco_ = 0;    //!< from inicio_ on: no character Trim removes before it
+  std::size_t naoBranco_ = 0;    //!< once at or past inicio_: every character from inicio_ to it is one Trim removes
 };
