@@ -233,7 +233,7 @@ std::string RemoveQuebraLinha(std::string_view texto) {
 }
 
 std::string FatiaAparada(FatiasTexto& fatias) {
-  return RemoveQuebraLinha(core::TrimView(fatias.Proxima()));
+  return RemoveQuebraLinha(core::Trim(fatias.Proxima()));
 }
 
 std::string FatiaComX(FatiasTexto& fatias, int largura) {
