@@ -204,7 +204,7 @@ void BM_MemoCertificadoCalvindo(benchmark::State& state) {
     return c.Imprime("ex_impressao_certificado_sanitario_calvindo", "", memo, paginas);
   });
 }
-BENCHMARK(BM_MemoCertificadoCalvindo)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoCertificadoCalvindo)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MemoCertificadoDramen(benchmark::State& state) {
   Certificado c(*Banco().lib);
@@ -212,7 +212,7 @@ void BM_MemoCertificadoDramen(benchmark::State& state) {
     return c.Imprime("ex_impressao_certificado_sanitario_dramen", kSqlUmaLinha, memo, paginas);
   });
 }
-BENCHMARK(BM_MemoCertificadoDramen)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoCertificadoDramen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MemoCertificadoPelmaro(benchmark::State& state) {
   Certificado c(*Banco().lib);
@@ -220,13 +220,13 @@ void BM_MemoCertificadoPelmaro(benchmark::State& state) {
     return c.Imprime("ex_impressao_certificado_sanitario_pelmaro", kSqlUmaLinha, memo, paginas);
   });
 }
-BENCHMARK(BM_MemoCertificadoPelmaro)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoCertificadoPelmaro)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_MemoCertificadoAvulso(benchmark::State& state) {
   Avulso a;
   CemKbContraUmMb(state, [&a](const std::string& memo, int& paginas) { return a.Imprime(memo, paginas); });
 }
-BENCHMARK(BM_MemoCertificadoAvulso)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MemoCertificadoAvulso)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
