@@ -232,13 +232,18 @@ std::string RemoveQuebraLinha(std::string_view texto) {
   return resultado;
 }
 
+std::string FatiaAparada(FatiasTexto& fatias) {
+  return RemoveQuebraLinha(core::Trim(fatias.Proxima()));
+}
+
+std::string FatiaComX(FatiasTexto& fatias, int largura) {
+  return RemoveQuebraLinha(core::Trim(core::PadRight(fatias.Proxima(), largura, U'X')));
+}
+
 std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form) {
   std::vector<std::string> linhas;
-  std::string texto = Coluna(form, "OBSERVACAO_CERTIFICADO");
-  if (core::Trim(texto).empty()) return linhas;
-  linhas.push_back(RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
-  texto = core::Copy(texto, 83, core::Length(texto));
-  if (!core::Trim(texto).empty()) linhas.push_back(RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 82))));
+  FatiasTexto fatias(Coluna(form, "OBSERVACAO_CERTIFICADO"), 82);
+  for (int k = 0; k < 2 && fatias.RestamSemBrancos(1); ++k) linhas.push_back(FatiaAparada(fatias));
   return linhas;
 }
 
@@ -342,13 +347,11 @@ std::string ImpressaoCertificado::TextoObservacao(const std::initializer_list<st
 }
 
 void ImpressaoCertificado::ImprimeObservacao(const std::initializer_list<std::string>& partes) {
-  std::string texto = TextoObservacao(partes);
   const int largura = geometria_.larguraFatia;
-  while (!texto.empty()) {
+  FatiasTexto fatias(TextoObservacao(partes), largura);
+  while (!fatias.Vazia()) {
     if (PaginaCheia()) FechaPaginaCheia(Quebra::AntesDaObservacao);
-    std::string fatia = core::PadRight(core::Copy(texto, 1, largura), largura, U'*');
-    texto = core::Copy(texto, largura + 1, core::Length(texto));
-    Imp(linha, geometria_.colunaDescricao, fatia);
+    Imp(linha, geometria_.colunaDescricao, core::PadRight(fatias.Proxima(), largura, U'*'));
     ++linha;
   }
 }

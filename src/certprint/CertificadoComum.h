@@ -23,6 +23,7 @@
 
 #include "hostforms/U_CertificadoInspecao.h"
 #include "platform/core/Variant.h"
+#include "services/FatiasTexto.h"
 
 namespace certificado {
 
@@ -154,6 +155,11 @@ void VerificaDiversos(TF_CertificadoInspecao& form, MetodoDaImpressao& metodo);
 //! Line-break removal on observation text (both forms' layouts): every
 //! carriage return (13) and line feed (10) of texto as one blank; the length stays.
 std::string RemoveQuebraLinha(std::string_view texto);
+//! The next slice of an observation, trimmed, line breaks as blanks.
+std::string FatiaAparada(FatiasTexto& fatias);
+//! The next slice of an observation padded with 'X' to largura (a slice
+//! past the text's end is all 'X'), then trimmed, line breaks as blanks.
+std::string FatiaComX(FatiasTexto& fatias, int largura);
 
 // --- The running print of one member -------------------------------------------
 

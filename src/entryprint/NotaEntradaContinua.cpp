@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "entryprint/LinhasTransporte.h"
 #include "entryprint/NotaEntradaPadrao.h"
@@ -14,6 +15,7 @@
 #include "platform/data/Query.h"
 #include "platform/print/CharPrinter.h"
 #include "platform/ui/Application.h"
+#include "services/FatiasTexto.h"
 #include "services/U_KAVRO.h"
 
 namespace entryprint {
@@ -197,10 +199,10 @@ class Continua {
 
   // The joined observations, 130 characters a line, cut inside a word if need be.
   void ImprimeObservacoes(std::string texto) {
-    while (!core::Trim(texto).empty()) {
+    FatiasTexto fatias(std::move(texto), kLarguraObservacao);
+    while (fatias.RestamSemBrancos(1)) {
       ++linha_;
-      p_.Texto(linha_, m_.colunaObservacao, core::Copy(texto, 1, kLarguraObservacao));
-      texto = core::Copy(texto, kLarguraObservacao + 1, core::Length(texto));
+      p_.Texto(linha_, m_.colunaObservacao, std::string(fatias.Proxima()));
     }
   }
 

@@ -132,6 +132,41 @@ TEST(CertificadoAvulso, TheLastCharacterOfAFullPageStillPrints) {
   EXPECT_EQ(a.Em(2, 11, 9), TextosAvulso{"Z" + Repetido('X', 125)});
 }
 
+TEST(CertificadoAvulso, ObservationLinesOf126PaddedWithXTrimmedWithoutLineBreaks) {
+  // One product: the separator takes line 12 and lines 13 to 22 hold the
+  // observation, each line the next 126 characters of the trimmed memo
+  // (padded with "X" when fewer are left), trimmed, CR and LF as blanks;
+  // "X" lines fill the rest.
+  struct Caso {
+    std::string memo;
+    TextosAvulso linhas;
+  };
+  const std::string a126 = Repetido('a', 126);
+  std::string e126;
+  for (int k = 0; k < 126; ++k) e126 += "é";
+  const Caso casos[] = {
+      {"  carga  ", {"carga" + Repetido('X', 121)}},
+      {a126, {a126}},
+      {a126 + "b", {a126, "b" + Repetido('X', 125)}},
+      {"linha um\r\nlinha dois", {"linha um  linha dois" + Repetido('X', 106)}},
+      {a126 + "   b", {a126, "b" + Repetido('X', 122)}},
+      {e126 + "é", {e126, "é" + Repetido('X', 125)}},
+      // The CR ends the first line and is trimmed away, the LF starts the second.
+      {Repetido('a', 125) + "\r\nb", {Repetido('a', 125), "b" + Repetido('X', 124)}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.memo);
+    Avulso a(1);
+    a.form->Memo1->SetText(c.memo);
+    a.Imprime(kCertificadoAvulso);
+    EXPECT_EQ(a.Paginas(), 1);
+    for (int linha = 13; linha <= 22; ++linha) {
+      const size_t k = static_cast<size_t>(linha - 13);
+      EXPECT_EQ(a.Em(1, linha, 9), TextosAvulso{k < c.linhas.size() ? c.linhas[k] : Repetido('X', 126)}) << linha;
+    }
+  }
+}
+
 TEST(GuiaAvulsa, FifteenProductsCloseThePageBeforeTheObservation) {
   struct Caso {
     const char* nome;

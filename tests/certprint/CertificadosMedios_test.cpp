@@ -5,6 +5,10 @@
 // the billing date).
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "MedioFixture.h"
 #include "host/ImpressaoCertificadoHost.h"
 #include "platform/core/Text.h"
@@ -297,6 +301,70 @@ TEST(CertificadoCalvindo, AnObservationLongerThanThePageNeverReachesTheDataBlock
   EXPECT_FALSE(i.Contendo(std::string(126, 'o')).empty());
 }
 
+TEST(CertificadoCalvindo, ObservationLinesOf126AfterTheRowOfAsterisks) {
+  // Invoice 1501 of 12 items: the text (126 '*', "Obs:", the memo joined
+  // with the order's observation by one blank, trimmed) reserves one line
+  // per started 126 characters, the last lines of page 1. Each line is the
+  // next 126 characters (padded with 'X' when fewer are left), trimmed, CR
+  // and LF as blanks.
+  struct Caso {
+    std::string memo;
+    std::optional<std::string> observacaoPedido;
+    std::vector<std::string> linhas;
+  };
+  const std::string asteriscos(126, '*');
+  std::string e122;
+  for (int k = 0; k < 122; ++k) e122 += "é";
+  const Caso casos[] = {
+      {"Observacao", std::nullopt, {asteriscos, "Obs:Observacao" + std::string(112, 'X')}},
+      // The memo's own blanks stay inside the join: only the whole is trimmed.
+      {"  carga  ", "fria", {asteriscos, "Obs:carga   fria" + std::string(110, 'X')}},
+      {std::string(122, 'a'), std::nullopt, {asteriscos, "Obs:" + std::string(122, 'a')}},
+      {std::string(123, 'a'), std::nullopt, {asteriscos, "Obs:" + std::string(122, 'a'), "a" + std::string(125, 'X')}},
+      // 122 letters of two bytes are 122 characters: two lines.
+      {e122, std::nullopt, {asteriscos, "Obs:" + e122}},
+      {"um\r\ndois", std::nullopt, {asteriscos, "Obs:um  dois" + std::string(114, 'X')}},
+      {std::string(121, 'a') + "\r\nb", std::nullopt,
+       {asteriscos, "Obs:" + std::string(121, 'a'), "b" + std::string(124, 'X')}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.memo);
+    ImpressaoMedio i;
+    ItensNaNota(i, 2701, 2710, 10);
+    i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = :O",
+                 {{"O", c.observacaoPedido ? core::Variant(*c.observacaoPedido) : core::Variant::Null()}});
+    i.f.form->Memo1->SetText(c.memo);
+    ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+    const int primeira = 23 - static_cast<int>(c.linhas.size());
+    EXPECT_EQ(i.Em(1, primeira - 1, 9).value_or("").substr(0, 6), "CORTE ");
+    for (size_t k = 0; k < c.linhas.size(); ++k)
+      EXPECT_EQ(i.Em(1, primeira + static_cast<int>(k), 9), c.linhas[k]) << primeira + static_cast<int>(k);
+  }
+}
+
+TEST(CertificadoCalvindo, ALastCharacterLeftAtAFullPageIsNotPrinted) {
+  // Invoice 1501 (2 items) prints the short text of order 2701 after its
+  // last item; invoice 1502 (11 items) prints it again after its 10th, and
+  // the text is then built from order 2702: "Obs:M " and 1,255 characters of
+  // its observation, 11 lines of 126 and one character. After the 11th item,
+  // alone on page 3, the 11 lines fill the page and the last character, "É"
+  // (two bytes), is left: one character does not keep the loop going on a
+  // full page.
+  ImpressaoMedio i;
+  ItensNaNota(i, 2702, 2720, 10);
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL WHERE SEQUENCIAL_PEDIDO = 2701");
+  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = :O WHERE SEQUENCIAL_PEDIDO = 2702",
+               {{"O", core::Variant(std::string(1254, 'o') + "É")}});
+  i.f.form->Memo1->SetText("M");
+  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+  EXPECT_EQ(i.Paginas(), 3);
+  EXPECT_EQ(i.Em(2, 22, 9), "Obs:M" + std::string(121, 'X'));
+  EXPECT_EQ(i.Em(3, 12, 9), std::string(126, '*'));
+  EXPECT_EQ(i.Em(3, 13, 9), "Obs:M " + std::string(120, 'o'));
+  EXPECT_EQ(i.Em(3, 22, 9), std::string(126, 'o'));
+  EXPECT_TRUE(i.Contendo("É").empty());
+}
+
 // --- Dramen, Dramen Para, Pradomi ----------------------------------------------------
 
 TEST(CertificadoDramen, OnlyTheLastBlockPrintsTotalsAndTheEmbarkationPointIsCut) {
@@ -330,6 +398,49 @@ TEST(CertificadoDramen, OnlyTheLastBlockPrintsTotalsAndTheEmbarkationPointIsCut)
   EXPECT_EQ(i.Em(3, 35, 92), "15");  // the first row's emission date
   EXPECT_FALSE(i.Em(3, 33, 71));     // no copies
   EXPECT_FALSE(i.Em(3, 31, 35));     // no seal time
+}
+
+TEST(CertificadoDramen, ObservationLinesOf126WhileTwoCharactersAreLeft) {
+  // One row, the closing line on 16: from line 17, lines of the next 126
+  // characters of the memo joined with the order's observation, trimmed,
+  // CR and LF as blanks, while the trimmed rest holds at least two
+  // characters; then the temperature.
+  struct Caso {
+    std::string memo;
+    std::string observacaoPedido;
+    std::vector<std::string> linhas;
+  };
+  const std::string a126(126, 'a');
+  const Caso casos[] = {
+      {"", "", {}},
+      {"a", "", {}},
+      {"ab", "", {"ab"}},
+      {"a", "b", {"a b"}},
+      {a126, "", {a126}},
+      {a126 + "b", "", {a126}},
+      {a126 + " bc", "", {a126, "bc"}},
+      {a126 + "   b   ", "", {a126}},
+      // A letter of two bytes is one character: alone it is not printed.
+      {a126 + "é", "", {a126}},
+      {a126 + "éé", "", {a126, "éé"}},
+      {"um\r\ndois", "", {"um  dois"}},
+      {std::string(125, 'a') + "\r\n" + std::string(10, 'b'), "", {std::string(125, 'a'), std::string(10, 'b')}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.memo + " / " + c.observacaoPedido);
+    ImpressaoMedio i(LinhasMedio(1));
+    i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = :O",
+                 {{"O", c.observacaoPedido.empty() ? core::Variant::Null() : core::Variant(c.observacaoPedido)}});
+    i.f.form->Memo1->SetText(c.memo);
+    ASSERT_EQ(i.Imprime(kDramen), "");
+    EXPECT_EQ(i.Em(1, 16, 6), std::string(73, '*'));
+    std::vector<std::string> impressas;
+    for (const auto& w : i.Escritas())
+      if (w.page == 1 && w.column == 6 && w.line >= 17) impressas.push_back(w.text);
+    std::vector<std::string> esperadas = c.linhas;
+    esperadas.push_back("Temp.: 0 GRAUS");
+    EXPECT_EQ(impressas, esperadas);
+  }
 }
 
 TEST(CertificadoDramen, TheTransferShipperGoesThroughRDprint2) {

@@ -162,6 +162,39 @@ TEST(CertificadoPelmaro, ObservationSlicesOf132CharactersFilledWithAsterisks) {
   }
 }
 
+TEST(CertificadoPelmaro, ObservationSlicesAreCutFromTheFrontAndOnlyPadded) {
+  // "OBS: " and the memo, its lines trimmed and joined by one blank: slices
+  // of 132 characters from line 15, the last padded with "*", none trimmed;
+  // then the fill lines of 132 "*".
+  struct Caso {
+    std::string memo;
+    Textos linhas;
+  };
+  std::string e128;
+  for (int k = 0; k < 128; ++k) e128 += "é";
+  const std::string e127 = e128.substr(2);
+  const Caso casos[] = {
+      {"carga", {"OBS: carga" + Asteriscos(122)}},
+      {std::string(254, 'a'), {"OBS: " + std::string(127, 'a'), std::string(127, 'a') + Asteriscos(5)}},
+      {"um\r\n  dois  \r\ntres", {"OBS: um dois tres" + Asteriscos(115)}},
+      {e128, {"OBS: " + e127, "é" + Asteriscos(131)}},
+      // The joining blank starts the second slice and stays.
+      {std::string(127, 'a') + "\r\nb", {"OBS: " + std::string(127, 'a'), " b" + Asteriscos(130)}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.memo);
+    Impressao p(1);
+    p.f.form->Memo1->SetText(c.memo);
+    Imprime(p.f, kPelmaro);
+    int linha = 15;
+    for (const std::string& esperada : c.linhas) {
+      EXPECT_EQ(p.Em(1, linha, 5), Textos{esperada}) << linha;
+      ++linha;
+    }
+    EXPECT_EQ(p.Em(1, linha, 5), Textos{Asteriscos(132)}) << linha;
+  }
+}
+
 TEST(CertificadoPelmaro, TheThreeObservationPartsJoinWithOneBlank) {
   Impressao p(10);
   p.f.form->edObsGeral->SetText(" geral ");

@@ -72,11 +72,11 @@ class CertificadoSorvela {
     TF_CertificadoInspecao& form = impressao_.Form();
     const std::string texto = completo::TextoMemo(*form.Memo1);
     const int comprimento = core::Length(core::Trim(texto));
+    FatiasTexto fatias(texto, kLarguraFatia);
     for (int inicio : kInicioFatias) {
       if (comprimento < std::max(inicio, 2)) break;
       FechaSeCheia();
-      impressao_.Imp(impressao_.linha, 15 + desloca_,
-                     RemoveQuebraLinha(core::Trim(core::Copy(texto, inicio, kLarguraFatia))));
+      impressao_.Imp(impressao_.linha, 15 + desloca_, FatiaAparada(fatias));
       ++impressao_.linha;
     }
   }

@@ -60,17 +60,17 @@ class Impressao {
       VerificaDiversos(Form(), metodo);
       // The first page's observation right after its last product line, on
       // the k reserved lines only: a longer text never reaches the block.
-      if (!resto_.empty() && impressos_ == g.itensPorPagina - k_)
-        for (int i = 0; i < k_ && !resto_.empty(); ++i) ImprimeFatia();
+      if (!fatias_.Vazia() && impressos_ == g.itensPorPagina - k_)
+        for (int i = 0; i < k_ && !fatias_.Vazia(); ++i) ImprimeFatia();
     }
 
     if (impressos_ != g.itensPorPagina - k_) {
       DefineTexto(TextoObservacao());
       // The first row reserved nothing: the last row's text is measured now,
       // or it would have no line and the closing loop would never end.
-      if (k_ == 0 && !resto_.empty()) Reserva();
+      if (k_ == 0 && !fatias_.Vazia()) Reserva();
     }
-    while (!resto_.empty() || linha_ - g.primeiraLinha < g.itensPorPagina) {
+    while (!fatias_.Vazia() || linha_ - g.primeiraLinha < g.itensPorPagina) {
       if (linha_ - g.primeiraLinha == g.itensPorPagina) {
         FechaPagina(Local::QuebraFechamento);
         if (k_ > 0) fronteira_ = g.UltimaLinha() - k_;
@@ -118,23 +118,17 @@ class Impressao {
   //! is the last item line that product and filler lines may use.
   void Reserva() {
     const int largura = membro_.larguraFatia;
-    k_ = std::min(kMaximoLinhasObservacao, (core::Length(resto_) + largura - 1) / largura);
+    k_ = std::min(kMaximoLinhasObservacao, (core::Length(fatias_.Resto()) + largura - 1) / largura);
     fronteira_ = g_->UltimaLinha() - k_;
   }
 
   //! The observation text to print from now on, whole.
-  void DefineTexto(std::string texto) {
-    texto_ = std::move(texto);
-    resto_ = texto_;
-  }
+  void DefineTexto(std::string texto) { fatias_ = FatiasTexto(std::move(texto), membro_.larguraFatia); }
 
   //! Prints the next slice of the text on the current line (nothing when the
-  //! text is used up) and moves to the next line. The slice is cut where the
-  //! rest begins, so a long text is sliced in time linear in its length.
+  //! text is used up) and moves to the next line.
   void ImprimeFatia() {
-    const std::string fatia = core::Copy(resto_, 1, membro_.larguraFatia);
-    resto_.remove_prefix(fatia.size());
-    Imp(linha_, g_->colunaDescricao, RemoveQuebraLinha(core::Trim(fatia)));
+    Imp(linha_, g_->colunaDescricao, FatiaAparada(fatias_));
     ++linha_;
   }
 
@@ -265,8 +259,7 @@ class Impressao {
   double somaPeso_ = 0;  //!< page totals
   double somaQuantidade_ = 0;
   ValoresReferencia referencia_;
-  std::string texto_;                      //!< the observation text as built
-  std::string_view resto_;                 //!< the part of texto_ still to print
+  FatiasTexto fatias_{"", 1};              //!< the observation text, sliced as it prints
   std::unique_ptr<data::Query> marcacao_;  //!< the stamp block, once made
   TransacaoLotes transacao_;
 };

@@ -49,17 +49,14 @@ void LinhasReservadas(Impressao& imp) {
   if (imp.Usadas() != itens - imp.reserva &&
       imp.itensNota != imp.Relatorio().FieldByName("QTDE_ITEM_NOTA").AsInteger())
     return;
-  std::string& texto = imp.observacao;
+  FatiasTexto fatias(std::move(imp.observacao), kLargura);
   bool continuacao = false;
-  while (core::Length(texto) > 1 || (imp.Usadas() < itens && !continuacao)) {
+  while (fatias.Restam(2) || (imp.Usadas() < itens && !continuacao)) {
     if (imp.PaginaCheia()) {
       imp.FechaPagina(Local::QuebraObservacao);
       continuacao = true;
     }
-    if (core::Length(texto) < kLargura) texto = core::PadRight(texto, kLargura, U'X');
-    const std::string linha = core::Trim(core::Copy(texto, 1, kLargura));
-    imp.Imp(imp.linha, 9, RemoveQuebraLinha(linha), 64, 1);
-    texto = core::Copy(texto, kLargura + 1, core::Length(texto));
+    imp.Imp(imp.linha, 9, FatiaComX(fatias, kLargura), 64, 1);
     ++imp.linha;
   }
   imp.observacao = Observacao(imp);

@@ -29,14 +29,12 @@ void Referencia(Impressao& imp) {
 //! least two characters remain, then the temperature on the current line.
 void Observacao(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();
-  int tamanho = core::Length(core::Trim(TextoMemo(f))) +
-                core::Length(core::Trim(f.Q_Pedidos->FieldByName("OBSERVACAO_CERTIFICADO").AsString()));
-  std::string texto = ObservacaoPedido(f);
-  while (tamanho >= 2) {
+  const int tamanho = core::Length(core::Trim(TextoMemo(f))) +
+                      core::Length(core::Trim(f.Q_Pedidos->FieldByName("OBSERVACAO_CERTIFICADO").AsString()));
+  FatiasTexto fatias(ObservacaoPedido(f), 126);
+  for (bool resta = tamanho >= 2; resta; resta = fatias.RestamSemBrancos(2)) {
     if (imp.PaginaCheia()) imp.FechaPagina(Local::QuebraObservacao);
-    imp.Imp(imp.linha, 6, RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, 126))));
-    texto = core::Copy(texto, 127, core::Length(texto));
-    tamanho = core::Length(core::Trim(texto));
+    imp.Imp(imp.linha, 6, FatiaAparada(fatias));
     ++imp.linha;
   }
   imp.Imp(imp.linha, 6, "Temp.: " + Temperatura(f));

@@ -20,7 +20,7 @@ namespace {
 constexpr int kLinhasMemo = 10;
 constexpr int kItensComObservacao = 12;
 constexpr int kLargura = 126;
-constexpr int kFimFatias = 631;  // the slices start at 1, 127, 253, 379 and 505
+constexpr int kFatias = 5;  // the slices start at 1, 127, 253, 379 and 505
 
 //! Memo1 holds its trimmed text and the " X" filler, cut to ten shown lines.
 void PreparaMemo(TF_CertificadoInspecao& f) {
@@ -36,14 +36,11 @@ void Observacao(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();
   PreparaMemo(f);
   const int linhas = f.Memo1->WrappedLines().Count();
-  const std::string texto = TextoMemo(f);
-  int posicao = 1;
+  FatiasTexto fatias(TextoMemo(f), kLargura);
   for (int k = 0; k < linhas; ++k) {
     if (imp.Usadas() >= kItensComObservacao) imp.FechaPagina(Local::QuebraObservacao);
     if (k == 0 || imp.linha == imp.Definicao().primeiraLinha) imp.Imp(imp.linha, 5, "OBS:", 64);
-    if (posicao < kFimFatias)
-      imp.Imp(imp.linha, 9, RemoveQuebraLinha(core::Trim(core::Copy(texto, posicao, kLargura))), 16);
-    posicao += kLargura;
+    if (k < kFatias) imp.Imp(imp.linha, 9, FatiaAparada(fatias), 16);
     ++imp.linha;
   }
 }

@@ -68,15 +68,6 @@ bool MemoVazio(Impressao& imp) {
   return core::Trim(TextoMemo(imp.Form())).empty();
 }
 
-//! The next observation line: 126 characters of the text (padded with 'X'), trimmed, CR and LF as blanks.
-std::string ProximaLinha(Impressao& imp) {
-  std::string& texto = imp.observacao;
-  if (core::Length(texto) < kLargura) texto = core::PadRight(texto, kLargura, U'X');
-  const std::string linha = RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, kLargura)));
-  texto = core::Copy(texto, kLargura + 1, core::Length(texto));
-  return linha;
-}
-
 void Preparo(Impressao& imp) {
   imp.observacao = Observacao(imp);
   if (!MemoVazio(imp)) imp.reserva = (core::Length(imp.observacao) + kLargura - 1) / kLargura;
@@ -95,9 +86,10 @@ void Referencia(Impressao& imp) {
 //! full page is closed first), so no line reaches the data block.
 void LinhasReservadas(Impressao& imp) {
   if (imp.reserva == 0 || imp.Usadas() != imp.Definicao().itensPorPagina - imp.reserva) return;
-  while (core::Length(imp.observacao) > 1) {
+  FatiasTexto fatias(std::move(imp.observacao), kLargura);
+  while (fatias.Restam(2)) {
     if (imp.PaginaCheia()) imp.FechaPagina(Local::QuebraObservacao);
-    imp.Imp(imp.linha, 5, ProximaLinha(imp), 64, 1);
+    imp.Imp(imp.linha, 5, FatiaComX(fatias, kLargura), 64, 1);
     ++imp.linha;
   }
   imp.observacao = Observacao(imp);
@@ -114,8 +106,9 @@ void Fechamento(Impressao& imp) {
 //! The last page's item area: the observation again, then lines of 'X'.
 void Preenchimento(Impressao& imp) {
   if (core::Length(core::Trim(TextoMemo(imp.Form()))) <= 1) return;
+  FatiasTexto fatias(imp.observacao, kLargura);
   while (imp.Usadas() < imp.Definicao().itensPorPagina) {
-    imp.Imp(imp.linha, 5, ProximaLinha(imp), 64, 2);
+    imp.Imp(imp.linha, 5, FatiaComX(fatias, kLargura), 64, 2);
     ++imp.linha;
   }
 }

@@ -356,13 +356,13 @@ void RelatorioPorNotaDosSelecionados(Impressao& imp) {
 
 void ImprimeFatias(Impressao& imp, const std::string& texto, int largura, int coluna, int fonte) {
   const int tamanho = core::Length(core::Trim(texto));
+  FatiasTexto fatias(texto, largura);
   for (int fatia = 0; fatia < 3; ++fatia) {
     const int inicio = fatia * largura + 1;
     // A slice prints once the text reaches its first character.
     if (tamanho < (fatia == 0 ? 2 : inicio)) break;
     if (imp.PaginaCheia()) imp.FechaPagina(Local::QuebraObservacao);
-    const std::string parte = core::Trim(core::Copy(texto, inicio, largura));
-    imp.Imp(imp.linha, coluna, RemoveQuebraLinha(parte), fonte);
+    imp.Imp(imp.linha, coluna, FatiaAparada(fatias), fonte);
     ++imp.linha;
   }
 }

@@ -4,6 +4,7 @@
 // characters filled up with "X" (and "X" lines to the end of the item
 // area), and the data block, a table of the form's items, at every page
 // break and at the end.
+#include <utility>
 #include <vector>
 
 #include "certprint/CertificadoComum.h"
@@ -196,11 +197,10 @@ class ImpressaoAvulsa {
     TF_CertificadoInspecaoAvulsa& form = Form();
     std::string texto = core::Trim(completo::TextoMemo(*form.Memo1));
     if (m_.prefixoObs && !texto.empty()) texto = "OBS:" + texto;
-    while (!texto.empty() || Usadas() < m_.linhasObservacao) {
+    FatiasTexto fatias(std::move(texto), kLarguraObservacao);
+    while (!fatias.Vazia() || Usadas() < m_.linhasObservacao) {
       if (Usadas() >= m_.linhasObservacao) FechaPagina();
-      if (core::Length(texto) < kLarguraObservacao) texto = core::PadRight(texto, kLarguraObservacao, U'X');
-      Imp(linha_, m_.colunaDescricao, RemoveQuebraLinha(core::Trim(core::Copy(texto, 1, kLarguraObservacao))));
-      texto = core::Copy(texto, kLarguraObservacao + 1, core::Length(texto));
+      Imp(linha_, m_.colunaDescricao, FatiaComX(fatias, kLarguraObservacao));
       ++linha_;
     }
   }
