@@ -201,12 +201,12 @@ class ImportaArquivoJson : public LeitorLayout {
     const size_t n = campos_.size();
     size_t foraDoLayout = 0;  // the first object whose members are not one per field (1-based)
     lidos_ = 0;
-    const size_t objetos = Le(imp, [&](const Membro*, size_t membros) {
+    // A list without objects is a file without boxes: it is stored (an empty
+    // file, without a line, is the frame's refusal).
+    Le(imp, [&](const Membro*, size_t membros) {
       ++lidos_;
       if (!foraDoLayout && membros != n) foraDoLayout = lidos_;
     });
-    // A list without objects holds no box, as a file without lines.
-    if (objetos == 0) throw core::Exception(kTextoArquivoVazio);
     if (!foraDoLayout) return;
     imp.GravaInconsistencia(0, static_cast<int>(foraDoLayout), imp.NomeArquivo(), "Padrão", "",
                             " Layout fora do Padrão. Quantidade de Campos Fora do Layout ");

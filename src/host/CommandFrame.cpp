@@ -53,6 +53,66 @@ std::string Absolute(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
 }
 
+// The --out folder, made when missing, as an absolute path. A path that is
+// no folder, or one that cannot be made, is a usage error.
+std::string OutputFolder(const std::string& out) {
+  std::error_code ec;
+  if (std::filesystem::exists(out, ec) && !std::filesystem::is_directory(out, ec))
+    throw UsageError("--out " + out + " is not a folder");
+  std::filesystem::create_directories(out, ec);
+  if (ec) throw UsageError("--out " + out + ": the folder cannot be made (" + ec.message() + ")");
+  return Absolute(out);
+}
+
+// The outcome files of a run: transcript.txt (emptied) and result.txt.
+std::string TranscriptPath(const std::string& out) { return (std::filesystem::path(out) / "transcript.txt").string(); }
+std::string ResultPath(const std::string& out) { return (std::filesystem::path(out) / "result.txt").string(); }
+
+// "--help" (or "-h") goes alone: the argument after it (else the first one)
+// is not expected.
+[[noreturn]] void HelpNotAlone(int argc, char** argv, int at) {
+  const int other = at + 1 < argc ? at + 1 : 1;
+  throw UsageError(std::string(argv[at]) + " goes alone: \"" + argv[other] + "\" is not expected");
+}
+
+bool IsHelp(const std::string& a) { return a == "--help" || a == "-h"; }
+
+// Reads argv into o, option by option: when it raises UsageError, o holds
+// what was read before the fault (--out among it, for the result file).
+void ReadCommandLine(int argc, char** argv, FrameOptions& o) {
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a.rfind("--", 0) != 0) break;
+    if (IsHelp(a)) HelpNotAlone(argc, argv, i);
+    std::string* target = a == "--db" ? &o.db : a == "--out" ? &o.out : a == "--now" ? &o.now
+                        : a == "--script" ? &o.script : nullptr;
+    if (target == nullptr) throw UsageError("unknown option " + a);
+    if (i + 1 >= argc || std::string(argv[i + 1]).empty()) throw UsageError(a + " needs a value");
+    *target = argv[++i];
+  }
+  if (i < argc && IsHelp(argv[i])) HelpNotAlone(argc, argv, i);
+  o.command = i < argc ? argv[i++] : "demo";
+  for (; i < argc; ++i) o.args.emplace_back(argv[i]);
+  if (FindCommand(o.command) == nullptr) throw UsageError("unknown command \"" + o.command + "\"");
+  if (!o.now.empty() && !core::ParseFixedClock(o.now))
+    throw UsageError("--now \"" + o.now + "\" is not a date and time written dd/mm/yyyy hh:nn:ss");
+}
+
+// A usage error found while the command line was read: written to the
+// output folder too when --out was read and names a folder that is or can be
+// made; otherwise standard error is all.
+void WriteEarlyUsageError(const std::string& out, const std::string& message) {
+  if (out.empty()) return;
+  try {
+    const std::string folder = OutputFolder(out);
+    WriteFile(TranscriptPath(folder), "");
+    WriteFile(ResultPath(folder), "error: " + OneLine(message) + "\n");
+  } catch (const std::exception&) {
+    // The message is on standard error already.
+  }
+}
+
 // A library's Interaction may have failed inside an export whose error the
 // library's application handler took; the failure and the position in the
 // script are kept in the process environment, so the host checks them here.
@@ -181,22 +241,14 @@ std::string ReadInputFile(const std::string& path, const std::string& what, std:
 
 FrameOptions ParseCommandLine(int argc, char** argv) {
   FrameOptions o;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a.rfind("--", 0) != 0) break;
-    std::string* target = a == "--db" ? &o.db : a == "--out" ? &o.out : a == "--now" ? &o.now
-                        : a == "--script" ? &o.script : nullptr;
-    if (target == nullptr) throw UsageError("unknown option " + a);
-    if (i + 1 >= argc || std::string(argv[i + 1]).empty()) throw UsageError(a + " needs a value");
-    *target = argv[++i];
-  }
-  o.command = i < argc ? argv[i++] : "demo";
-  for (; i < argc; ++i) o.args.emplace_back(argv[i]);
-  if (FindCommand(o.command) == nullptr) throw UsageError("unknown command \"" + o.command + "\"");
-  if (!o.now.empty() && !core::ParseFixedClock(o.now))
-    throw UsageError("--now \"" + o.now + "\" is not a date and time written dd/mm/yyyy hh:nn:ss");
+  ReadCommandLine(argc, argv, o);
   return o;
+}
+
+std::string OneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\r' || c == '\n') c = ' ';
+  return text;
 }
 
 std::string UsageText() {
@@ -214,25 +266,24 @@ std::string UsageText() {
 
 int RunFrame(int argc, char** argv) {
   FrameOptions options;
-  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+  if (argc == 2 && IsHelp(argv[1])) {
     std::printf("%s", UsageText().c_str());
     return 0;
   }
   try {
-    options = ParseCommandLine(argc, argv);
+    ReadCommandLine(argc, argv, options);
   } catch (const UsageError& e) {
     std::fprintf(stderr, "host_standin: %s\n%s", e.what(), UsageText().c_str());
+    WriteEarlyUsageError(options.out, e.what());
     return 2;
   }
   try {
-    if (options.out.empty()) {
-      options.out = MakePrivateFolder();
-    } else {
-      std::filesystem::create_directories(options.out);
-      options.out = Absolute(options.out);
-    }
+    options.out = options.out.empty() ? MakePrivateFolder() : OutputFolder(options.out);
     std::printf("output folder: %s\n", options.out.c_str());
     std::fflush(stdout);
+  } catch (const UsageError& e) {
+    std::fprintf(stderr, "host_standin: %s\n%s", e.what(), UsageText().c_str());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "host_standin: %s\n", e.what());
     return 1;
@@ -240,8 +291,8 @@ int RunFrame(int argc, char** argv) {
 
   // The settings every binary's default Interaction and Env read: set before
   // any library is loaded, so each library's own copy sees them too.
-  const std::string transcript = (std::filesystem::path(options.out) / "transcript.txt").string();
-  const std::string result = (std::filesystem::path(options.out) / "result.txt").string();
+  const std::string transcript = TranscriptPath(options.out);
+  const std::string result = ResultPath(options.out);
   setenv("PATCHES_INTERACTION_LOG", transcript.c_str(), 1);
   if (!options.now.empty()) setenv("PATCHES_NOW", options.now.c_str(), 1);
   setenv("PATCHES_INTERACTION_STEP", "0", 1);
@@ -264,11 +315,11 @@ int RunFrame(int argc, char** argv) {
     outcome = "abort";
     status = 1;
   } catch (const UsageError& e) {
-    outcome = std::string("error: ") + e.what();
+    outcome = "error: " + OneLine(e.what());
     std::fprintf(stderr, "host_standin: %s\n%s", e.what(), UsageText().c_str());
     status = 2;
   } catch (const std::exception& e) {
-    outcome = std::string("error: ") + e.what();
+    outcome = "error: " + OneLine(e.what());
     std::fprintf(stderr, "host_standin: %s\n", e.what());
     status = 1;
   }

@@ -11,8 +11,9 @@
 // 0 done, 1 the system refused or failed (an export the libraries do not
 // have included), 2 a usage error of the command line (an unknown option, a
 // value of the wrong form, a file argument that is no regular file, a --db
-// in a folder that does not exist). Usage errors found before the output
-// folder exists go to standard error only; later ones are in result.txt too.
+// in a folder that does not exist, an --out that is no folder). A usage
+// error goes to standard error and to result.txt when --out was read before
+// it and names a folder that is or can be made (the frame makes it).
 //
 // A command lives in a file of its own under src/host named *Command.cpp,
 // compiled into host_standin, and registers itself with one line:
@@ -111,7 +112,11 @@ void RequireInputFile(const std::string& path, const std::string& what, std::uin
 //! RequireInputFile, then the file's bytes.
 std::string ReadInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes);
 
-//! Reads argv into FrameOptions; raises UsageError on a bad command line.
+//! text with its line breaks (CR, LF) as spaces: a cause on one line of result.txt.
+std::string OneLine(std::string text);
+
+//! Reads argv into FrameOptions; raises UsageError on a bad command line
+//! ("--help" with anything else included).
 FrameOptions ParseCommandLine(int argc, char** argv);
 //! The usage text: the options and every registered command.
 std::string UsageText();

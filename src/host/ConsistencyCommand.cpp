@@ -1,14 +1,17 @@
 // consistency ORDER generate|undo: the import batch's button of a receiving
 // order: generates the receiving consistency of the order's batch (romaneio,
 // one expected box per imported box) or undoes it. Prints the batch status,
-// the romaneio and the counts, then the messages shown. Exit 0 when done, 1
-// when refused (result.txt holds the refusal's text).
+// the romaneio and the counts, then the messages shown (also written to the
+// transcript). Exit 0 when done, 1 when refused (result.txt holds the
+// refusal's text) or when the order does not exist or has no import batch.
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "fileimport/ConsistenciaRecepcao.h"
 #include "host/CommandFrame.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/InteractionLog.h"
 #include "platform/ui/ScriptedInteraction.h"
 
 namespace {
@@ -32,8 +35,8 @@ void RunConsistency(host::CommandContext& ctx) {
       "SELECT ID_IMPORTACAO_PRODUTO, NUMERO_NOTA_ENTRADA, SERIE FROM KAVRO_VEN.RECEPCAO_PRODUTO "
       " WHERE ID_RECEPCAO_PRODUTO = :ID",
       {{"ID", core::Variant(ordem)}});
-  if (o.rows.empty() || Inteiro(o.rows[0][0]) == 0)
-    throw core::Exception("the receiving order " + args[0] + " has no import batch");
+  if (o.rows.empty()) throw core::Exception("the receiving order " + args[0] + " does not exist");
+  if (Inteiro(o.rows[0][0]) == 0) throw core::Exception("the receiving order " + args[0] + " has no import batch");
   const int64_t lote = Inteiro(o.rows[0][0]);
   const auto caixas = Inteiro(sessao.Execute(
       "SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI, KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA "
@@ -41,6 +44,7 @@ void RunConsistency(host::CommandContext& ctx) {
       {{"L", core::Variant(lote)}}).rows[0][0]);
 
   ui::ScriptedInteraction respostas(ui::ScriptedInteraction::DoNotInstall{});
+  respostas.SetLog(std::make_unique<ui::InteractionLog>(ctx.OutPath("transcript.txt")));
   ui::SetInteraction(&respostas);
   struct Restaura {
     ~Restaura() { ui::SetInteraction(nullptr); }
@@ -75,19 +79,13 @@ void RunConsistency(host::CommandContext& ctx) {
                    "SELECT COUNT(*) FROM KAVRO_VEN.ROMANEIO WHERE SEQUENCIAL_ROMANEIO = :R",
                    {{"R", core::Variant(romaneio)}}).rows[0][0])));
   std::fprintf(out, "messages:\n");
-  for (const auto& m : respostas.Messages()) {
-    std::string t = m.text;
-    for (char& c : t)
-      if (c == '\r' || c == '\n') c = ' ';
-    std::fprintf(out, "  %s%s\n", m.caption.empty() ? "" : ("[" + m.caption + "] ").c_str(), t.c_str());
-  }
+  for (const auto& m : respostas.Messages())
+    std::fprintf(out, "  %s%s\n", m.caption.empty() ? "" : ("[" + m.caption + "] ").c_str(),
+                 host::OneLine(m.text).c_str());
   if (!ok) {
     // The refusal's cause is the last box shown.
     if (respostas.Messages().empty()) throw core::EAbort();
-    std::string causa = respostas.Messages().back().text;
-    for (char& c : causa)
-      if (c == '\r' || c == '\n') c = ' ';
-    throw core::Exception(causa);
+    throw core::Exception(respostas.Messages().back().text);
   }
 }
 

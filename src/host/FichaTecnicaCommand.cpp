@@ -2,11 +2,10 @@
 // CODIGO_PRODUTO) in each of the five layouts, written by the report form's
 // gerarPDF as the block flow writes it, in this process on the host's
 // session. gerarPDF always writes the same file (Produto + key + .pdf in the
-// private temporary folder); after each layout the command prints the file's
-// path and size and keeps a copy in the output folder as
-// Produto<key>-<layout>.pdf, with the text of its pages in
-// Produto<key>-<layout>.txt. Exit 1 when the product does not exist or a
-// layout fails.
+// private temporary folder); after each layout the command keeps a copy in
+// the output folder as Produto<key>-<layout>.pdf, with the text of its pages
+// in Produto<key>-<layout>.txt, and prints the kept file's path and size.
+// Exit 1 when the product does not exist or a layout fails.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,10 +49,10 @@ void RunFichaTecnica(host::CommandContext& ctx) {
   std::FILE* out = ctx.Out();
   for (const LayoutDoComando& l : kLayouts) {
     const std::string arquivo = F_RFichaTecnica->gerarPDF(chave, l.layout);
-    const auto tamanho = std::filesystem::file_size(arquivo);
-    std::fprintf(out, "%-10s %s (%ju bytes)\n", l.nome, arquivo.c_str(), static_cast<uintmax_t>(tamanho));
     const std::string copia = ctx.OutPath(base + "-" + l.nome + ".pdf");
     std::filesystem::copy_file(arquivo, copia, std::filesystem::copy_options::overwrite_existing);
+    const auto tamanho = std::filesystem::file_size(copia);
+    std::fprintf(out, "%-10s %s (%ju bytes)\n", l.nome, copia.c_str(), static_cast<uintmax_t>(tamanho));
     print::Report& relatorio = l.layout == ltFiscal ? *F_RFichaTecnica->ppReportFiscal : *F_RFichaTecnica->Relatorio;
     std::ofstream texto(ctx.OutPath(base + "-" + l.nome + ".txt"), std::ios::binary | std::ios::trunc);
     auto doc = relatorio.LastDocument();

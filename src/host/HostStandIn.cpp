@@ -111,17 +111,24 @@ HostStandIn::HostStandIn(const HostOptions& options) {
   so.schemaFolder = options.schemaFolder.empty() ? DefaultSchemaFolder() : options.schemaFolder;
   const bool fresh = so.path.empty() || !std::filesystem::exists(so.path);
   server_ = schema::AbreServidor(so);
-  if (fresh && options.demoData) {
-    std::vector<std::filesystem::path> scripts;
-    const auto demo = std::filesystem::path(so.schemaFolder) / "demo";
-    if (std::filesystem::is_directory(demo)) {
-      for (const auto& e : std::filesystem::directory_iterator(demo))
-        if (e.path().extension() == ".sql") scripts.push_back(e.path());
+  try {
+    if (fresh && options.demoData) {
+      std::vector<std::filesystem::path> scripts;
+      const auto demo = std::filesystem::path(so.schemaFolder) / "demo";
+      if (std::filesystem::is_directory(demo)) {
+        for (const auto& e : std::filesystem::directory_iterator(demo))
+          if (e.path().extension() == ".sql") scripts.push_back(e.path());
+      }
+      std::sort(scripts.begin(), scripts.end());
+      for (const auto& s : scripts) server_->RunScriptFile(s.string());
     }
-    std::sort(scripts.begin(), scripts.end());
-    for (const auto& s : scripts) server_->RunScriptFile(s.string());
+    session_ = server_->OpenSession(options.user);
+  } catch (...) {
+    // A new database file whose demo data failed is not left half made.
+    server_.reset();
+    if (fresh && !so.path.empty()) oradb::RemoveDatabaseFiles(so.path);
+    throw;
   }
-  session_ = server_->OpenSession(options.user);
 }
 
 HostStandIn::~HostStandIn() {

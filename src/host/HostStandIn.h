@@ -45,7 +45,9 @@ class PatchLibrary {
 struct HostOptions {
   std::string databasePath;   //!< empty: a private temporary database
   std::string schemaFolder;   //!< db/ of the project
-  bool demoData = false;      //!< run db/demo/*.sql on a new database
+  //! Run db/demo/*.sql on a new database; when one fails, a new database
+  //! file is removed with its side files (oradb::DatabaseFiles) and the error raised.
+  bool demoData = false;
   std::string user = "KAVRO_DEMO";
 };
 

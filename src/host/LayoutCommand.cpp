@@ -2,7 +2,8 @@
 // --script as a person would use it (new layouts, their fields, copies).
 // layout-report LAYOUT: the layout report of one layout, printed to
 // layout-LAYOUT.pdf in the output folder (the report's file output), with
-// the text of its pages on standard output.
+// the text of its pages on standard output; a layout that does not exist is
+// refused (exit 1) and no file is written.
 #include <cstdio>
 #include <string>
 
@@ -37,6 +38,10 @@ void RunLayoutReport(host::CommandContext& ctx) {
   } catch (const std::exception&) {
     throw host::UsageError("layout-report takes the layout's number, not \"" + args[0] + "\"");
   }
+  const oradb::Result layout = ctx.Host().Session().Execute(
+      "SELECT COUNT(*) FROM KAVRO_VEN.LAYOUT_ARQUIVO_EXP_REC WHERE ID_LAYOUT_ARQUIVO_EXP_REC = :ID",
+      {{"ID", core::Variant(static_cast<int64_t>(id))}});
+  if (layout.rows.at(0).at(0).AsInt64() == 0) throw core::Exception("layout " + std::to_string(id) + " does not exist");
   host::AmbienteFormularios ambiente(ctx);
   F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
   struct Libera {

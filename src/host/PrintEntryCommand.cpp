@@ -7,10 +7,13 @@
 //   page-001.txt ...  the pages printed (none when nothing was printed),
 //   report.pdf        the same pages as PDF,
 //   messages.txt      what the library showed meanwhile (its transcript lines),
-//   result.txt        ok, abort or "error: <text>",
+//   result.txt        ok, abort or "error: <text>" (an abort after a message
+//                     is "error: " and the last message's text),
 //   screen.txt        the form's "nota_entrada" and whether updates are pending.
 // The printer jobs go to the spool folder named by PATCHES_PRINTER_SPOOL, else
-// to <out>/spool with the printer "Matricial".
+// to <out>/spool with the printer "Matricial". A call that raised an error
+// fails the command; so does a run in which no call printed a page, naming
+// the first call's cause (the silent abort when every call ended so).
 //
 // --cancel-setup K: the run's K-th printer dialog (counted over the whole run,
 // whichever call shows it) is cancelled and every other one accepted; when
@@ -35,6 +38,7 @@
 #include "platform/core/Format.h"
 #include "platform/data/Database.h"
 #include "platform/print/CharPrintPdf.h"
+#include "platform/ui/InteractionLog.h"
 
 namespace {
 
@@ -187,6 +191,9 @@ void RunPrintEntry(host::CommandContext& ctx) {
   const std::string transcript = ctx.OutPath("transcript.txt");
 
   std::string falha;
+  std::string causa;      // the first call's that did not end ok, with its cause
+  bool abortou = false;   // some call ended with the silent abort
+  int impressas = 0;      // pages printed by the whole run
   {
     TF_Nota_Entrada_Lista lista;
     TF_Nota_Entrada form;
@@ -215,6 +222,16 @@ void RunPrintEntry(host::CommandContext& ctx) {
           resultado = std::string("error: ") + e.what();
           if (falha.empty()) falha = e.what();
         }
+        const std::string mostrado = Trecho(transcript, antes);
+        if (resultado == "abort") {
+          // An abort after a message: the message was its cause.
+          const auto mensagens = ui::InteractionLog::MessageTexts(mostrado);
+          if (!mensagens.empty()) resultado = "error: " + host::OneLine(mensagens.back());
+        }
+        if (resultado == "abort") abortou = true;
+        if (resultado != "ok" && resultado != "abort" && causa.empty())
+          causa = "invoice " + core::FloatToStr(nota) + ", call " + std::to_string(n) + ": " +
+                  resultado.substr(std::string("error: ").size());
         const print::CharPrintReport* relatorio = lista.RDprint->Sessao().LastReport();
         int paginas = 0;
         if (relatorio && lista.RDprint->Sessao().Serial() != serial) {
@@ -227,7 +244,8 @@ void RunPrintEntry(host::CommandContext& ctx) {
           paginas = static_cast<int>(textos.size());
           print::SaveCharPrintPdf(*relatorio, (pasta / "report.pdf").string());
         }
-        Escreve(pasta / "messages.txt", Trecho(transcript, antes));
+        impressas += paginas;
+        Escreve(pasta / "messages.txt", mostrado);
         Escreve(pasta / "result.txt", resultado + "\n");
         Escreve(pasta / "screen.txt", Tela(form.Q_Nota_Entrada));
         const auto& job = lista.RDprint->Sessao().LastJob();
@@ -241,6 +259,11 @@ void RunPrintEntry(host::CommandContext& ctx) {
   banco.DropSession();
   lib.LibExit();
   if (!falha.empty()) throw core::Exception(falha);
+  if (impressas == 0) {
+    if (!causa.empty()) throw core::Exception("nothing was printed (" + causa + ")");
+    if (abortou) throw core::EAbort();
+    throw core::Exception("nothing was printed");
+  }
 }
 
 }  // namespace

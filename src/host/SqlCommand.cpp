@@ -2,8 +2,13 @@
 // cut as the stand-in's own SQL tool cuts them (oradb::ScriptReader: ";" at a
 // line's end ends a statement, a line holding only "/" a block). Rows print tab-separated; a failing statement prints
 // "ERROR: " and its text, and the command fails after the rest have run.
-#include <iostream>
-#include <iterator>
+// Standard input that cannot be read (a folder) fails the command naming
+// the failure, before any statement runs.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "host/CommandFrame.h"
 #include "platform/oradb/Display.h"
@@ -11,10 +16,25 @@
 
 namespace {
 
+std::string LeEntrada() {
+  std::string texto;
+  char bloco[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, bloco, sizeof bloco);
+    if (n > 0) {
+      texto.append(bloco, static_cast<size_t>(n));
+    } else if (n == 0) {
+      return texto;
+    } else if (errno != EINTR) {
+      throw core::Exception(std::string("cannot read the statements from standard input: ") + std::strerror(errno));
+    }
+  }
+}
+
 void RunSql(host::CommandContext& ctx) {
   const bool header = ctx.Args().size() == 1 && ctx.Args()[0] == "--header";
   if (!ctx.Args().empty() && !header) throw host::UsageError("sql takes only --header");
-  const std::string script{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  const std::string script = LeEntrada();
   oradb::Session& session = ctx.Host().Session();
   std::FILE* out = ctx.Out();
   int failed = 0;

@@ -448,6 +448,32 @@ TEST_F(LeitoresArquivoTest, JsonFileRowKeepsTheTextWithCrLfLines) {
   }
 }
 
+// A JSON list without objects is a file without boxes: its file row is
+// stored, no box, and the import ends as a stored file does.
+TEST_F(LeitoresArquivoTest, AnEmptyJsonListIsStoredWithoutBoxes) {
+  const int64_t json = Layout("J", {{"NUMERO_CAIXA", "X"}, {"DATA_PRODUCAO", "DD/MM/YYYY"}, {"PESO", "9999,99"}});
+  struct Caso {
+    const char* nome;
+    std::string conteudo, texto;  // the file's bytes and the file row's text
+  } casos[] = {{"lista.json", "[]", "[]\r\n"}, {"listaespacos.json", " [ ] \r\n", " [ ] \r\n"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Limpa();
+    db_.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P' WHERE ID_IMPORTACAO_PRODUTO = 7");
+    ui_.ClearRecords();
+    imp_ = std::make_unique<ImportacaoArquivo>(db_.Session(), fileimport::LoteImportacao{7, 1, 2401, json, "5501", "1"},
+                                               Bytes(c.nome, c.conteudo));
+    std::string status;
+    imp_->Avisos().status = [&](const std::string& texto) { status = texto; };
+    ASSERT_TRUE(imp_->ImportaArquivo(json)) << imp_->Falha();
+    EXPECT_EQ(status, "Importação do Arquivo Concluída!");
+    EXPECT_TRUE(ui_.Messages().empty()) << ui_.Messages().front().text;
+    EXPECT_EQ(db_.Scalar("SELECT NOME_ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString(), c.nome);
+    EXPECT_EQ(db_.Scalar("SELECT ARQUIVO FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO").AsString(), c.texto);
+    EXPECT_EQ(Conta("IMPORTACAO_PRODUTO_ITEM"), 0);
+  }
+}
+
 TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
   const int64_t pv = Layout("P", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}, {"DATA_PRODUCAO", "DDMMYYYY"},
                                   {"PESO", "9999,99"}, {"PESO_BRUTO", "999999"}});
@@ -525,9 +551,8 @@ TEST_F(LeitoresArquivoTest, RefusedFilesStoreNothing) {
       {"nulo.json", json, R"([{"a": null, "b": "25/02/2022", "c": 1}])", "Objeto 1, membro \"a\": o valor (null)", {}},
       // A member the layout drops refuses such a value as a stored member does.
       {"largado.json", jsonLargado, R"([{"a": "CX1", "b": true}])", "Objeto 1, membro \"b\": o valor (true)", {}},
-      // A list without objects is a file without boxes.
-      {"lista.json", json, "[]", "ERRO! O arquivo está vazio. Por favor verifique.", {}},
-      {"listaespacos.json", json, " [ ] \r\n", "ERRO! O arquivo está vazio. Por favor verifique.", {}},
+      // A file without any text is the frame's empty file (a list without objects is stored).
+      {"nada.json", json, "", "ERRO! O arquivo está vazio. Por favor verifique.", {}},
       {"ninho.json", json, nested, "Arquivo JSON fora do padrão: o elemento 1 não é um objeto (linha 1, coluna 2)", {}},
       {"ninho2.json", json, "[{\"a\": [" + nested, "Arquivo JSON fora do padrão: listas ou objetos aninhados", {}},
       {"texto.json", json, "CX1;2", "O arquivo não é um JSON válido: linha 1, coluna 1", {}},

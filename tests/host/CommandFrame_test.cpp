@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -25,11 +26,13 @@ std::string Quoted(const std::string& s) {
   return q + "'";
 }
 
-// Runs host_standin with args (already quoted), standard input from input.
-HostRun RunHost(const std::string& args, const std::string& input = "") {
+// Runs host_standin with args (already quoted), standard input from input,
+// or from the path inputFrom when given.
+HostRun RunHost(const std::string& args, const std::string& input = "", const std::string& inputFrom = "") {
   const fs::path in = fs::temp_directory_path() / ("host_frame_in_" + std::to_string(getpid()));
   std::ofstream(in) << input;
-  const std::string cmd = Quoted(HOST_STANDIN_PATH) + " " + args + " < " + Quoted(in.string()) + " 2>&1";
+  const std::string cmd = Quoted(HOST_STANDIN_PATH) + " " + args + " < " +
+                          Quoted(inputFrom.empty() ? in.string() : inputFrom) + " 2>&1";
   HostRun r;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -163,8 +166,9 @@ TEST_F(CommandFrame, WithoutOutAPrivateFolderIsMadeAndPrinted) {
 
 // One exit-status rule for every command, run through the real program on
 // the demo database: 0 done, 1 refused or failed with result.txt naming the
-// cause, 2 a usage error of the command line. Nothing is printed or stamped
-// by a refused print.
+// cause, 2 a usage error of the command line (in result.txt too when --out
+// came before it). transcript.txt holds what the run showed. Nothing is
+// printed or stamped by a refused print.
 class ExitRule : public ::testing::Test {
  protected:
   // The demo database of the cases; set up in the test itself, so a setup
@@ -175,14 +179,23 @@ class ExitRule : public ::testing::Test {
     fs::create_directories(dir_);
     const std::string db = "--db " + Quoted((dir_ / "demo.db").string()) + " --out " + Quoted((dir_ / "setup").string());
     ASSERT_EQ(RunHost(db + " demo").status, 0);
-    // Order 2802 loses its load; the receiving order 2401 gets a processed batch.
+    // Order 2802 loses its load; the receiving order 2401 gets a processed batch
+    // without boxes; supplier 2501 sends JSON files.
     ASSERT_EQ(RunHost(db + " sql",
                       "UPDATE KAVRO_VEN.PEDIDO SET SEQUENCIAL_ROMANEIO = NULL WHERE SEQUENCIAL_PEDIDO = 2802;\n"
                       "INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO (ID_IMPORTACAO_PRODUTO, CODIGO_EMPRESA, STATUS, "
                       "CODIGO_FORNECEDOR, ID_LAYOUT_ARQUIVO_EXP_REC, ORIGEM) VALUES (901, 1, 'I', 2401, 1, 'R');\n"
-                      "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = 901 WHERE ID_RECEPCAO_PRODUTO = 2401;\n")
+                      "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_IMPORTACAO_PRODUTO = 901 WHERE ID_RECEPCAO_PRODUTO = 2401;\n"
+                      "UPDATE KAVRO_MAT.FORNECEDOR SET ID_LAYOUT_ARQUIVO_EXP_REC = 2505 WHERE CODIGO_FORNECEDOR = 2501;\n")
                   .status,
               0);
+    // A database file removed without its side files.
+    ASSERT_EQ(RunHost("--db " + Quoted((dir_ / "orfao.db").string()) + " --out " + Quoted((dir_ / "setup").string()) +
+                      " sql", "SELECT 1 FROM DUAL;\n").status,
+              0);
+    fs::remove(dir_ / "orfao.db");
+    std::ofstream(dir_ / "vazio.json") << "[]\n";
+    std::ofstream(dir_ / "arquivo.txt") << "not a folder\n";
     std::ofstream(dir_ / "form.txt") << "numeroDocumento=9101\n";
     std::ofstream(dir_ / "sem-numero.txt") << "edVias=2\n";
     std::ofstream(dir_ / "entrega.txt") << "CX1\r\n";
@@ -205,59 +218,129 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
   ASSERT_NO_FATAL_FAILURE(Prepara());
   const std::string d = dir_.string();
   const std::string cert = "print-cert ex_impressao_certificado_sanitario_vastori ";
+  const std::string vastori = "print-entry ex_imprime_nota_entrada_vastori ";
+  const std::string orfao = d + "/orfao.db";
+  const std::string forms = "form F_OrdemRecebimento (TF_OrdemRecebimento) \"Ordem de Recebimento\", shown\n"
+                            "form F_OrdemRecebimentoDetalhe (TF_OrdemRecebimentoDetalhe) \"Detalhe Ordem de Recebimento\", "
+                            "modal\n";
+  const std::string naoImpressa = "message [information] \"\" \"A nota possui mais itens que o permitido!\" buttons OK -> OK\n";
   struct Case {
-    std::string args;    // after --db and --out
+    std::string args;        // after --db and --out
     int status;
-    std::string result;  // result.txt starts with it; "" for a usage error found before the output folder
+    std::string result;      // result.txt starts with it; "" when the run writes none (--out unusable)
+    std::string transcript;  // transcript.txt starts with it; "" for an empty one
+    std::string file = {};   // a file of the output folder...
+    std::optional<std::string> text = {};  // ...and its text; nullopt: the run left no such file
+    std::string output = {};  // standard output and error hold it
+    std::string input = {};   // standard input: this path, else an empty file
   } cases[] = {
-      {"open Ex_F_NaoHa", 1, "error: no library exports Ex_F_NaoHa"},
-      {"print-entry ex_nao_ha 123", 1, "error: ex_nao_ha is not an entry-invoice print export"},
-      {"print-cert ex_nao_ha --orders 2801", 1, "error: ex_nao_ha is not one of the certificate and guide exports"},
-      {"print-entry ex_imprime_nota_entrada_vastori 99999", 1, "error: invoice 99999 does not exist"},
-      {cert + "--orders 99999 --form " + d + "/form.txt", 1, "error: order 99999 does not exist"},
-      {"import 99999 " + d + "/entrega.txt", 1, "error: receiving order 99999 does not exist"},
+      {"open Ex_F_NaoHa", 1, "error: no library exports Ex_F_NaoHa", ""},
+      {"print-entry ex_nao_ha 123", 1, "error: ex_nao_ha is not an entry-invoice print export", ""},
+      {"print-cert ex_nao_ha --orders 2801", 1, "error: ex_nao_ha is not one of the certificate and guide exports", ""},
+      {vastori + "99999", 1, "error: invoice 99999 does not exist", ""},
+      {cert + "--orders 99999 --form " + d + "/form.txt", 1, "error: order 99999 does not exist", ""},
+      {"import 99999 " + d + "/entrega.txt", 1, "error: receiving order 99999 does not exist", ""},
       {cert + "--orders 2801", 2,
-       "error: ex_impressao_certificado_sanitario_vastori needs the certificate's number: give numeroDocumento=N"},
+       "error: ex_impressao_certificado_sanitario_vastori needs the certificate's number: give numeroDocumento=N", ""},
       {cert + "--orders 2801 --form " + d + "/sem-numero.txt", 2,
-       "error: ex_impressao_certificado_sanitario_vastori needs the certificate's number"},
-      {cert + "--orders 2802 --form " + d + "/form.txt", 1, "error: order 2802 has no load"},
+       "error: ex_impressao_certificado_sanitario_vastori needs the certificate's number", ""},
+      {cert + "--orders 2802 --form " + d + "/form.txt", 1, "error: order 2802 has no load", ""},
       {cert + "--orders 2701,2801 --form " + d + "/form.txt", 1,
-       "error: orders of two loads: order 2701 is of load 2701, order 2801 of load 2801"},
-      {"import 2401 " + d + "/nao-ha.txt", 2, "error: the import file " + d + "/nao-ha.txt: no such file"},
+       "error: orders of two loads: order 2701 is of load 2701, order 2801 of load 2801", ""},
+      {"import 2401 " + d + "/nao-ha.txt", 2, "error: the import file " + d + "/nao-ha.txt: no such file", ""},
       {"import 2401 " + d + "/entrega.txt", 1,
-       "error: batch 901 is processed (its receiving consistency was generated): it takes no more files"},
-      {"--bogus sql", 2, ""},
+       "error: batch 901 is processed (its receiving consistency was generated): it takes no more files", forms},
       // Arguments: only register exports are opened, numbers are whole and in range, files are
       // regular files of bounded size.
-      {"open abort", 1, "error: abort is not a register export (Ex_F_...)"},
-      {"open LibExit --modal", 1, "error: LibExit is not a register export"},
-      {"print-entry ex_imprime_nota_entrada_vastori 1e300", 2, "error: an invoice takes a whole number from 1 to"},
-      {"print-entry ex_imprime_nota_entrada_vastori nan", 2, "error: an invoice takes a whole number"},
-      {"print-entry ex_imprime_nota_entrada_vastori 123 --calls 99999999999", 2, "error: --calls takes a whole number"},
-      {"print-entry ex_imprime_nota_entrada_vastori 123 --calls 2.5", 2, "error: --calls takes a whole number"},
-      {"import 1e3 " + d + "/entrega.txt", 2, "error: import's ORDER takes a whole number"},
-      {cert + "--orders 2801 --form " + d, 2, "error: --form " + d + " is not a regular file"},
+      {"open abort", 1, "error: abort is not a register export (Ex_F_...)", ""},
+      {"open LibExit --modal", 1, "error: LibExit is not a register export", ""},
+      {vastori + "1e300", 2, "error: an invoice takes a whole number from 1 to", ""},
+      {vastori + "nan", 2, "error: an invoice takes a whole number", ""},
+      {vastori + "123 --calls 99999999999", 2, "error: --calls takes a whole number", ""},
+      {vastori + "123 --calls 2.5", 2, "error: --calls takes a whole number", ""},
+      {"import 1e3 " + d + "/entrega.txt", 2, "error: import's ORDER takes a whole number", ""},
+      {cert + "--orders 2801 --form " + d, 2, "error: --form " + d + " is not a regular file", ""},
       {cert + "--orders 2801 --form " + d + "/form.txt --report-sql /dev/zero", 2,
-       "error: --report-sql /dev/zero is not a regular file"},
+       "error: --report-sql /dev/zero is not a regular file", ""},
       {cert + "--orders 2801 --form " + d + "/form.txt --report-sql " + d + "/grande.sql", 2,
-       "error: --report-sql " + d + "/grande.sql holds 2000000 bytes"},
-      {"import 2401 /dev/zero", 2, "error: the import file /dev/zero is not a regular file"},
+       "error: --report-sql " + d + "/grande.sql holds 2000000 bytes", ""},
+      {"import 2401 /dev/zero", 2, "error: the import file /dev/zero is not a regular file", ""},
       // A run that reached the error form failed, even when its script expected the form.
       {"--script " + d + "/erro.script --now '05/03/2026 14:30:00' open Ex_F_Produtos --modal", 1,
-       "error: Interaction script: an error was shown: 'abc' is not a valid floating point value"},
+       "error: Interaction script: an error was shown: 'abc' is not a valid floating point value",
+       "[step 1 \"lista\"] form F_Produtos (TF_Produtos)"},
+      // A database is its three files: a new one beside another's side files is refused naming
+      // them, and nothing of it is made.
+      {"--db " + orfao + " demo", 1,
+       "error: ORA-01501: CREATE DATABASE failed: " + orfao + " does not exist, but files of a database of that name "
+       "do: " + orfao + "-integracao, " + orfao + "-sequencias; remove them or name another file\n", ""},
+      // Every call aborted after its message: nothing printed, the message is the cause.
+      {vastori + "130", 1,
+       "error: nothing was printed (invoice 130, call 1: A nota possui mais itens que o permitido!)\n", naoImpressa,
+       "130-1/result.txt", "error: A nota possui mais itens que o permitido!\n"},
+      {vastori + "130 --calls 2", 1, "error: nothing was printed (invoice 130, call 1: A nota possui", naoImpressa + naoImpressa,
+       "130-2/result.txt", "error: A nota possui mais itens que o permitido!\n"},
+      // What does not exist is named so.
+      {"layout-report 99999", 1, "error: layout 99999 does not exist\n", "", "layout-99999.pdf", std::nullopt},
+      {"consistency 99999 generate", 1, "error: the receiving order 99999 does not exist\n", ""},
+      {"consistency 2511 generate", 1, "error: the receiving order 2511 has no import batch\n", ""},
+      {"consistency 2401 generate", 1, "error: Não Existem itens a serem importados!\n",
+       "message [error] \"\" \"Não Existem itens a serem importados!\" buttons OK -> OK\n"},
+      // Usage errors while the command line is read: result.txt in the --out read before them.
+      {"nada", 2, "error: unknown command \"nada\"\n", ""},
+      {"--bogus sql", 2, "error: unknown option --bogus\n", ""},
+      {"--now '31/02/2026 10:00:00' sql", 2,
+       "error: --now \"31/02/2026 10:00:00\" is not a date and time written dd/mm/yyyy hh:nn:ss\n", ""},
+      {"--now", 2, "error: --now needs a value\n", ""},
+      {"--help extra", 2, "error: --help goes alone: \"extra\" is not expected\n", ""},
+      {"sql --help", 2, "error: sql takes only --header", ""},
+      // An --out that is no folder: a usage error named plainly, and no result anywhere.
+      {"--out " + d + "/arquivo.txt sql", 2, "", "", "", {}, "host_standin: --out " + d + "/arquivo.txt is not a folder\n"},
+      // Standard input that cannot be read fails sql before any statement.
+      {"sql", 1, "error: cannot read the statements from standard input: Is a directory\n", "", "", {}, "", d},
+      // The kept files of the technical sheet are the paths it prints.
+      {"technical-sheet 2001", 0, "ok\n", "", "Produto1-fiscal.pdf", {}, "fiscal     " + d + "/out/Produto1-fiscal.pdf ("},
+      // A JSON file holding an empty list is stored: its file row, no box.
+      {"import 2508 " + d + "/vazio.json", 0, "ok\n", forms, "", {}, "file stored\nboxes stored: 0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const fs::path out = dir_ / "out";
     fs::remove_all(out);
-    const HostRun r = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted(out.string()) + " " + c.args);
+    const HostRun r = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted(out.string()) + " " + c.args, "", c.input);
     EXPECT_EQ(r.status, c.status) << r.output;
-    if (c.result.empty()) {
+    if (c.status == 2) {
       EXPECT_NE(r.output.find("usage: host_standin"), std::string::npos) << r.output;
+    }
+    if (c.result.empty()) {
+      EXPECT_FALSE(fs::exists(out / "result.txt"));
+      EXPECT_FALSE(fs::exists(out / "transcript.txt"));
     } else {
       EXPECT_EQ(ReadFile(out / "result.txt").rfind(c.result, 0), 0u) << ReadFile(out / "result.txt");
+      ASSERT_TRUE(fs::exists(out / "transcript.txt"));
+      const std::string transcript = ReadFile(out / "transcript.txt");
+      if (c.transcript.empty()) {
+        EXPECT_EQ(transcript, "");
+      } else {
+        EXPECT_EQ(transcript.rfind(c.transcript, 0), 0u) << transcript;
+      }
+    }
+    if (!c.file.empty()) {
+      if (!c.text) {
+        EXPECT_EQ(fs::exists(out / c.file), c.status == 0) << c.file;
+      } else {
+        EXPECT_EQ(ReadFile(out / c.file), *c.text) << c.file;
+      }
+    }
+    if (!c.output.empty()) {
+      EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
     }
   }
+  // The refused database made nothing: the side files are there as they were, and no database file.
+  EXPECT_FALSE(fs::exists(orfao));
+  EXPECT_TRUE(fs::exists(orfao + "-integracao"));
+  EXPECT_TRUE(fs::exists(orfao + "-sequencias"));
+
   // No refused print stamped a lot.
   const HostRun lotes = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted((dir_ / "lots").string()) + " sql",
                                 "SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL;\n");

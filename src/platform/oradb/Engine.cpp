@@ -54,6 +54,24 @@ class AdminHost : public FunctionHost {
 
 std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
 
+// The side files of a database file, named after it (DatabaseFiles).
+constexpr const char* kSideFile = "-integracao";
+constexpr const char* kMarksFile = "-sequencias";
+
+// A new database at path must not take over files left by another database
+// of that name (its side tablespace's tables would clash with the schema's
+// and its marks would move the sequences): they are named and nothing is made.
+void RefuseStrayFiles(const std::string& path) {
+  std::string stray;
+  for (const std::string& file : DatabaseFiles(path)) {
+    std::error_code error;
+    if (file != path && std::filesystem::exists(file, error)) stray += (stray.empty() ? "" : ", ") + file;
+  }
+  if (!stray.empty())
+    throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + path + " does not exist, but files of a " +
+                               "database of that name do: " + stray + "; remove them or name another file", 1501);
+}
+
 // The procedures of a package body become routines named
 // SCHEMA.PACKAGE.PROCEDURE (the default schema when the name has none). A call runs
 // the procedure as an anonymous block in the calling session, its parameters
@@ -89,6 +107,17 @@ void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st, const std::stri
 
 std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std::make_unique<ServerImpl>(options); }
 
+std::vector<std::string> DatabaseFiles(const std::string& path) {
+  std::vector<std::string> files;
+  for (const std::string& file : {path, path + kSideFile, path + kMarksFile})
+    for (const char* journal : {"", "-wal", "-shm", "-journal"}) files.push_back(file + journal);
+  return files;
+}
+
+void RemoveDatabaseFiles(const std::string& path) {
+  for (const std::string& file : DatabaseFiles(path)) std::remove(file.c_str());
+}
+
 // ---------------------------------------------------------------------------
 // Server
 // ---------------------------------------------------------------------------
@@ -119,15 +148,21 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   } else {
     mainPath_ = options.path;
   }
-  auxPath_ = mainPath_ + "-integracao";
-  seqPath_ = mainPath_ + "-sequencias";
-  if (temporary_) {
-    for (const char* sfx : {"", "-wal", "-shm"}) {
-      std::remove((mainPath_ + sfx).c_str());
-      std::remove((auxPath_ + sfx).c_str());
+  auxPath_ = mainPath_ + kSideFile;
+  seqPath_ = mainPath_ + kMarksFile;
+  if (temporary_) RemoveDatabaseFiles(mainPath_);
+  // A new database is made with all its files or not at all: a failure from
+  // here on removes what was made.
+  std::error_code error;
+  const bool creating = !std::filesystem::exists(mainPath_, error);
+  if (creating && !temporary_) RefuseStrayFiles(mainPath_);
+  struct Discard {
+    ServerImpl* server;
+    ~Discard() {
+      if (server != nullptr) server->DiscardNewDatabase();
     }
-  }
-  if (!options_.image.empty() && !std::filesystem::exists(mainPath_)) CopyImage(options_.image);
+  } discard{creating ? this : nullptr};
+  if (!options_.image.empty() && creating) CopyImage(options_.image);
   adminHost_ = std::make_unique<AdminHost>(*this);
   admin_ = OpenConnection(adminHost_.get());
   bool isNew = true;
@@ -147,6 +182,14 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (options_.schema.registerRoutines) options_.schema.registerRoutines(*this);
   generation_ = ++catalog_.generation;
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);
+  discard.server = nullptr;  // made: kept
+}
+
+void ServerImpl::DiscardNewDatabase() noexcept {
+  marks_.reset();
+  sqlite3_close_v2(admin_);
+  admin_ = nullptr;
+  RemoveDatabaseFiles(mainPath_);
 }
 
 void ServerImpl::Register(SessionImpl* s) {
@@ -179,12 +222,7 @@ ServerImpl::~ServerImpl() {
   }
   for (auto& [k, st] : cache_) (void)k, (void)st;
   sqlite3_close_v2(admin_);
-  if (temporary_) {
-    for (const char* sfx : {"", "-wal", "-shm", "-journal"}) {
-      std::remove((mainPath_ + sfx).c_str());
-      std::remove((auxPath_ + sfx).c_str());
-    }
-  }
+  if (temporary_) RemoveDatabaseFiles(mainPath_);
 }
 
 sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
@@ -364,7 +402,7 @@ void ServerImpl::BuildFromSchemaFolder(const std::string& folder) {
 }
 
 void ServerImpl::CopyImage(const std::string& image) {
-  for (const auto& [from, to] : {std::pair{image, mainPath_}, std::pair{image + "-integracao", auxPath_}}) {
+  for (const auto& [from, to] : {std::pair{image, mainPath_}, std::pair{image + kSideFile, auxPath_}}) {
     std::error_code error;
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, error);
     if (error)
@@ -379,7 +417,7 @@ void ServerImpl::SaveImage(const std::string& path) {
   // leaves no half image behind. The sequences' next numbers are written into
   // the image's copy: the database itself is not written, so a session's open
   // transaction does not hold the image up.
-  for (const auto& [schema, file] : {std::pair{"main", path}, std::pair{"aux", path + "-integracao"}}) {
+  for (const auto& [schema, file] : {std::pair{"main", path}, std::pair{"aux", path + kSideFile}}) {
     const std::string part = file + ".part";
     std::remove(part.c_str());
     sqlite3_stmt* st = nullptr;

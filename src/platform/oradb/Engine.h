@@ -101,6 +101,8 @@ class ServerImpl : public Server {
   void RemoveTrigger(const std::string& name);
   bool SaveSequences();  //!< false when a value could not be written
   void BuildFromSchemaFolder(const std::string& folder);
+  //! Closes what the making of a new database opened and removes its files.
+  void DiscardNewDatabase() noexcept;
   //! Copies the image's two files to the new database's (before any connection opens).
   void CopyImage(const std::string& image);
   //! Writes the sequences' next numbers into an image's main file; returns the

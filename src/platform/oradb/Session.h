@@ -242,6 +242,18 @@ struct ServerOptions {
   SchemaSetup schema;
 };
 
+//! The files a file database at path is kept in: path itself, its side files
+//! path + "-integracao" (the side tablespace's tables) and path +
+//! "-sequencias" (the sequences' marks), and the engine's journals of each
+//! (-wal, -shm, -journal). A database is these files together: Server::Open
+//! makes a new one (path does not exist) with all of them, refuses it with
+//! EDatabaseError naming the side files when some are left from another
+//! database, and removes every file it made when the making fails.
+std::vector<std::string> DatabaseFiles(const std::string& path);
+//! Removes whichever of DatabaseFiles(path) exist: for a database whose
+//! making failed, so that nothing half made is left behind.
+void RemoveDatabaseFiles(const std::string& path);
+
 class Server {
  public:
   virtual ~Server() = default;

@@ -62,6 +62,35 @@ std::string InteractionLog::Message(const MessageRequest& r, int answer) {
   return s + " -> " + ModalResultName(answer);
 }
 
+std::vector<std::string> InteractionLog::MessageTexts(const std::string& text) {
+  // The entries: a line indented by Write's four spaces continues the one before.
+  std::vector<std::string> entries;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (line.starts_with("    ") && !entries.empty()) {
+      entries.back() += "\n" + line.substr(4);
+    } else {
+      entries.push_back(line);
+    }
+  }
+  // message [type] "caption" "text" buttons ...
+  std::vector<std::string> texts;
+  for (const std::string& e : entries) {
+    size_t kind = e.starts_with("[step ") ? e.find("] message [") : std::string::npos;
+    kind = e.starts_with("message [") ? 0 : kind == std::string::npos ? kind : kind + 2;
+    if (kind == std::string::npos) continue;
+    const size_t caption = e.find("] \"", kind);
+    const size_t start = caption == std::string::npos ? caption : e.find("\" \"", caption + 3);
+    const size_t end = e.rfind("\" buttons");
+    if (start == std::string::npos || end == std::string::npos || end < start + 3) continue;
+    texts.push_back(e.substr(start + 3, end - start - 3));
+  }
+  return texts;
+}
+
 std::string InteractionLog::Input(const InputRequest& r, const std::optional<std::string>& answer) {
   return "input " + Quote(r.caption) + " " + Quote(r.prompt) + " value " + Quote(r.password ? "********" : r.value) +
          " -> " + (answer && r.password ? std::string("\"********\"") : Answer(answer));

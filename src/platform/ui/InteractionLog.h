@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Interaction.h"
 
@@ -32,6 +33,11 @@ class InteractionLog {
   static std::string Printer(const PrinterSetupRequest& request, bool accepted);
   static std::string Preview(const PreviewDocument& document);
   static std::string Document(const std::string& path, bool opened);
+
+  //! The texts of the message entries in text (a transcript, or a part of one
+  //! that starts at an entry), in order; an entry a script step took, which
+  //! starts with the step's name in brackets, counts too.
+  static std::vector<std::string> MessageTexts(const std::string& text);
 
  private:
   std::string path_;

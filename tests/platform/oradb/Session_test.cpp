@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <set>
 #include <thread>
@@ -560,7 +562,7 @@ TEST(ServerClose, ClosesTheSessionsStillOpen) {
 
 TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
   std::string path = core::CurrentEnv().TempFolder() + "/oradb-file-test-" + std::to_string(getpid()) + ".db";
-  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
+  oradb::RemoveDatabaseFiles(path);
   {
     oradb::ServerOptions options;
     options.path = path;
@@ -581,7 +583,52 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
     EXPECT_EQ(r.columns.size(), 4u);
     EXPECT_THROW(s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'x')"), core::EDatabaseError);
   }
-  for (const char* sfx : {"", "-wal", "-shm", "-integracao", "-integracao-wal", "-integracao-shm"}) std::remove((path + sfx).c_str());
+  oradb::RemoveDatabaseFiles(path);
+}
+
+// The files of a folder, by name.
+std::set<std::string> ArquivosDaPasta(const std::filesystem::path& pasta) {
+  std::set<std::string> nomes;
+  for (const auto& e : std::filesystem::directory_iterator(pasta)) nomes.insert(e.path().filename().string());
+  return nomes;
+}
+
+// A database is its file and its side files together: a new one is not made
+// beside side files another left (they are named and kept as they are), and
+// a making that fails leaves none of its files behind.
+TEST(ServerFile, ANewDatabaseIsMadeWithAllItsFilesOrNotAtAll) {
+  namespace fs = std::filesystem;
+  const fs::path pasta = core::CurrentEnv().TempFolder() + "/oradb-new-db-" + std::to_string(getpid());
+  fs::remove_all(pasta);
+  fs::create_directories(pasta);
+  const std::string path = (pasta / "base.db").string();
+  schema::AbreServidor(testsupport::OpcoesBancoNovo(path));  // made, closed again
+  EXPECT_EQ(ArquivosDaPasta(pasta), (std::set<std::string>{"base.db", "base.db-integracao", "base.db-sequencias"}));
+
+  fs::remove(path);
+  try {
+    schema::AbreServidor(testsupport::OpcoesBancoNovo(path));
+    ADD_FAILURE() << "a database was made beside another's side files";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 1501);
+    EXPECT_EQ(std::string(e.what()),
+              "ORA-01501: CREATE DATABASE failed: " + path + " does not exist, but files of a database of that name do: " +
+                  path + "-integracao, " + path + "-sequencias; remove them or name another file");
+  }
+  EXPECT_EQ(ArquivosDaPasta(pasta), (std::set<std::string>{"base.db-integracao", "base.db-sequencias"}));
+
+  // Without them it is made; a schema whose second file fails leaves nothing.
+  oradb::RemoveDatabaseFiles(path);
+  fs::create_directories(pasta / "esquema");
+  std::ofstream(pasta / "esquema" / "01.sql") << "CREATE TABLE KAVRO.T_UM (N NUMBER);\n"
+                                               << "CREATE TABLE KAVRO_MAT.T_LADO (N NUMBER) TABLESPACE KAVRO_INTEGRACAO;\n";
+  std::ofstream(pasta / "esquema" / "02.sql") << "INSERT INTO KAVRO.T_UM VALUES (1);\nINSERT INTO KAVRO.NAO_HA VALUES (1);\n";
+  oradb::ServerOptions options = testsupport::OpcoesBancoNovo(path);
+  options.image.clear();
+  options.schemaFolder = (pasta / "esquema").string();
+  EXPECT_THROW(schema::AbreServidor(options), core::EDatabaseError);
+  EXPECT_EQ(ArquivosDaPasta(pasta), (std::set<std::string>{"esquema"}));
+  fs::remove_all(pasta);
 }
 
 // An image holds the committed rows, the side file's rows, the triggers and
