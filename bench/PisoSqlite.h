@@ -8,11 +8,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <stdexcept>
+#include <cstring>
 #include <string>
-#include <variant>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/oradb/Session.h"
@@ -47,39 +49,92 @@ inline sqlite3_stmt* PreparaPiso(sqlite3* db, const std::string& sql) {
   return st;
 }
 
-//! A value a floor reads: null, whole number, number or text.
-using ValorPiso = std::variant<std::monostate, int64_t, double, std::string>;
-
-//! The rows a floor read: every column of every row, row after row (in
-//! blocks: a large result grows without moving what it holds).
-struct LinhasPiso {
+//! The rows a floor read: every column of every row copied, row after row
+//! (a value's type, then its 8 bytes or its text's length and bytes; a null
+//! is its type alone), each row kept whole in blocks that never move.
+class LinhasPiso {
+ public:
   int colunas = 0;
-  std::deque<ValorPiso> valores;
 
-  size_t Linhas() const { return colunas == 0 ? 0 : valores.size() / static_cast<size_t>(colunas); }
-  const ValorPiso& Valor(size_t linha, int coluna) const {
-    return valores[linha * static_cast<size_t>(colunas) + static_cast<size_t>(coluna)];
-  }
+  size_t Linhas() const { return linhas_.size(); }
   //! A number as a whole number (0 for null or text).
   int64_t Inteiro(size_t linha, int coluna) const {
-    const ValorPiso& v = Valor(linha, coluna);
-    if (const int64_t* i = std::get_if<int64_t>(&v)) return *i;
-    if (const double* d = std::get_if<double>(&v)) return static_cast<int64_t>(*d);
+    const char* v = Valor(linha, coluna);
+    if (*v == SQLITE_INTEGER) return Le<int64_t>(v + 1);
+    if (*v == SQLITE_FLOAT) return static_cast<int64_t>(Le<double>(v + 1));
     return 0;
   }
   //! A number (0 for null or text).
   double Numero(size_t linha, int coluna) const {
-    const ValorPiso& v = Valor(linha, coluna);
-    if (const int64_t* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
-    if (const double* d = std::get_if<double>(&v)) return *d;
+    const char* v = Valor(linha, coluna);
+    if (*v == SQLITE_INTEGER) return static_cast<double>(Le<int64_t>(v + 1));
+    if (*v == SQLITE_FLOAT) return Le<double>(v + 1);
     return 0;
   }
   //! A text ("" for null or a number).
-  const std::string& Texto(size_t linha, int coluna) const {
-    static const std::string vazio;
-    const std::string* t = std::get_if<std::string>(&Valor(linha, coluna));
-    return t != nullptr ? *t : vazio;
+  std::string_view Texto(size_t linha, int coluna) const {
+    const char* v = Valor(linha, coluna);
+    if (*v != SQLITE_TEXT) return {};
+    return {v + 1 + sizeof(uint32_t), Le<uint32_t>(v + 1)};
   }
+
+  //! Copies every column of the current row of st.
+  void Copia(sqlite3_stmt* st) {
+    linha_.clear();
+    for (int c = 0; c < colunas; ++c) {
+      sqlite3_value* valor = sqlite3_column_value(st, c);
+      const int tipo = sqlite3_value_type(valor);
+      switch (tipo) {
+        case SQLITE_INTEGER: Grava(tipo, static_cast<int64_t>(sqlite3_value_int64(valor))); break;
+        case SQLITE_FLOAT: Grava(tipo, sqlite3_value_double(valor)); break;
+        case SQLITE_NULL: linha_.push_back(static_cast<char>(tipo)); break;
+        default: {
+          const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(valor));
+          const uint32_t tamanho = static_cast<uint32_t>(sqlite3_value_bytes(valor));
+          Grava(SQLITE_TEXT, tamanho);
+          linha_.append(texto, tamanho);
+        }
+      }
+    }
+    if (linha_.size() > livre_) {
+      const size_t tamanho = std::max(kBloco, linha_.size());
+      blocos_.emplace_back(new char[tamanho]);  // left unset: each row is copied over it
+      proximo_ = blocos_.back().get();
+      livre_ = tamanho;
+    }
+    std::memcpy(proximo_, linha_.data(), linha_.size());
+    linhas_.push_back(proximo_);
+    proximo_ += linha_.size();
+    livre_ -= linha_.size();
+  }
+
+ private:
+  static constexpr size_t kBloco = 64 * 1024;
+
+  //! Where the value of a column starts: the row's values read past in turn.
+  const char* Valor(size_t linha, int coluna) const {
+    const char* v = linhas_[linha];
+    for (int c = 0; c < coluna; ++c)
+      v += *v == SQLITE_NULL ? 1 : *v == SQLITE_TEXT ? 1 + sizeof(uint32_t) + Le<uint32_t>(v + 1) : 1 + 8;
+    return v;
+  }
+  template <typename T>
+  static T Le(const char* p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
+  template <typename T>
+  void Grava(int tipo, T v) {
+    linha_.push_back(static_cast<char>(tipo));
+    linha_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+
+  std::vector<std::unique_ptr<char[]>> blocos_;
+  char* proximo_ = nullptr;
+  size_t livre_ = 0;
+  std::vector<const char*> linhas_;
+  std::string linha_;  //!< the row being copied
 };
 
 //! Steps st to its end, every column of every row copied into linhas (added
@@ -87,18 +142,7 @@ struct LinhasPiso {
 inline size_t LeLinhas(sqlite3_stmt* st, LinhasPiso& linhas) {
   linhas.colunas = sqlite3_column_count(st);
   size_t lidas = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < linhas.colunas; ++c) switch (sqlite3_column_type(st, c)) {
-        case SQLITE_INTEGER: linhas.valores.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, c))); break;
-        case SQLITE_FLOAT: linhas.valores.emplace_back(sqlite3_column_double(st, c)); break;
-        case SQLITE_NULL: linhas.valores.emplace_back(); break;
-        default:
-          linhas.valores.emplace_back(std::in_place_type<std::string>,
-                                      reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                      static_cast<size_t>(sqlite3_column_bytes(st, c)));
-      }
-    ++lidas;
-  }
+  for (; sqlite3_step(st) == SQLITE_ROW; ++lidas) linhas.Copia(st);
   sqlite3_reset(st);
   return lidas;
 }

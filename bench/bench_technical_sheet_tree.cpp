@@ -307,16 +307,16 @@ class ArvorePiso {
     NoPiso no;
     no.item = l.Inteiro(r, cItem);
     no.ficha = l.Inteiro(r, cFicha);
-    no.tipo = l.Texto(r, cTipo);
+    no.tipo = std::string(l.Texto(r, cTipo));
     no.componente = no.tipo == "C" ? l.Inteiro(r, cComponente) : 0;
     no.nivel = nivel;
     no.quantidade = l.Numero(r, cQuantidade);
     no.real = l.Numero(r, cReal);
-    no.descricao = l.Texto(r, cDescricao);
-    no.unidade = l.Texto(r, cUnidade);
-    no.previsto = l.Texto(r, cPrevisto);
-    no.descReal = l.Texto(r, cDescReal);
-    no.cor = l.Texto(r, cCor);
+    no.descricao = std::string(l.Texto(r, cDescricao));
+    no.unidade = std::string(l.Texto(r, cUnidade));
+    no.previsto = std::string(l.Texto(r, cPrevisto));
+    no.descReal = std::string(l.Texto(r, cDescReal));
+    no.cor = std::string(l.Texto(r, cCor));
     return Acrescenta(pai, std::move(no));
   }
 
