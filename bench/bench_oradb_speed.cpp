@@ -50,32 +50,33 @@ std::unique_ptr<oradb::Server> FileServer(const std::string& path) {
   return schema::AbreServidor(options);
 }
 
-// The row of iteration i as the stand-in's binds.
+// The row of iteration i as the stand-in's binds: the values every row
+// shares are set once, those of the row (key, code, weight, quantity) per row,
+// as the floor's row does.
 struct Row17 {
   oradb::Binds binds;
   Row17() {
     for (const char* n : {"ID", "EMPRESA", "CODIGO", "DESCRICAO", "UNIDADE", "PESO", "PRECO", "QUANTIDADE", "DATA_CADASTRO",
                           "DATA_ALTERACAO", "SITUACAO", "GRUPO", "SUBGRUPO", "OBSERVACAO", "USUARIO", "NCM", "ORIGEM"})
       binds.push_back({n, core::Variant::Null(), oradb::ColumnType::Unknown});
-  }
-  void Set(int64_t i) {
-    binds[0].value = core::Variant(i);
     binds[1].value = core::Variant(static_cast<int64_t>(1));
-    binds[2].value = core::Variant("P" + std::to_string(i));
     binds[3].value = core::Variant(std::string("Produto de teste com uma descrição"));
     binds[4].value = core::Variant(std::string("KG"));
-    binds[5].value = core::Variant(1.25 + static_cast<double>(i % 100));
     binds[6].value = core::Variant(10.5);
-    binds[7].value = core::Variant(i % 1000);
     binds[8].value = core::Variant::FromDateTime(45000.5);
     binds[9].value = core::Variant::FromDateTime(45001.25);
     binds[10].value = core::Variant(std::string("A"));
     binds[11].value = core::Variant(static_cast<int64_t>(3));
     binds[12].value = core::Variant(static_cast<int64_t>(7));
-    binds[13].value = core::Variant::Null();
     binds[14].value = core::Variant(std::string("KAVRO"));
     binds[15].value = core::Variant(std::string("02013000"));
     binds[16].value = core::Variant(static_cast<int64_t>(0));
+  }
+  void Set(int64_t i) {
+    binds[0].value = core::Variant(i);
+    binds[2].value = core::Variant("P" + std::to_string(i));
+    binds[5].value = core::Variant(1.25 + static_cast<double>(i % 100));
+    binds[7].value = core::Variant(i % 1000);
   }
 };
 
