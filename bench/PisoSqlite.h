@@ -1,8 +1,9 @@
 // A floor's own connection to a database file: plain SQLite opened as the
 // stand-in opens a session's connection (one thread, so no locking inside
 // SQLite; the same busy wait, write-ahead log, synchronous mode, LIKE
-// sensitivity, temporary storage in memory and page cache), so a floor and
-// the measured side differ only in the work each does. Only the page cache's
+// sensitivity, temporary storage in memory and page cache, the side file
+// beside the database attached as aux), so a floor and the measured side
+// differ only in the work each does. Only the page cache's
 // size is read from the stand-in (its setting), once, before any timing.
 #pragma once
 
@@ -38,6 +39,16 @@ inline sqlite3* AbrePiso(const std::string& path, bool temporario = false) {
                               "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-" +
                               std::to_string(oradb::ConfiguredCacheMb() * 1024) + ";";
   sqlite3_exec(db, pragmas.c_str(), nullptr, nullptr, nullptr);
+  // The side file beside the database, attached as a session attaches it.
+  sqlite3_stmt* anexa = nullptr;
+  sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &anexa, nullptr);
+  const std::string lateral = path + "-integracao";
+  sqlite3_bind_text(anexa, 1, lateral.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_step(anexa);
+  sqlite3_finalize(anexa);
+  const std::string pragmasLaterais =
+      std::string("PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=") + (temporario ? "OFF" : "NORMAL") + ";";
+  sqlite3_exec(db, pragmasLaterais.c_str(), nullptr, nullptr, nullptr);
   return db;
 }
 

@@ -57,7 +57,7 @@ BENCHMARK(BM_StandInSelectByKey)->Iterations(100000);
 
 void BM_DirectSqliteSelectByKey(benchmark::State& state) {
   std::string path = bench::TempPath("bench-direct.db");
-  std::remove(path.c_str());
+  bench::RemoveDb(path);
   // Opened as the stand-in opens its private temporary database.
   sqlite3* db = bench::AbrePiso(path, /*temporario=*/true);
   sqlite3_exec(db, "CREATE TABLE \"KAVRO_VEN.T_BENCH\" (\"ID\" NUMBER(10,0) NOT NULL, \"NOME\" VARCHAR2(40), \"VALOR\" NUMBER(12,2), PRIMARY KEY (\"ID\"))",
@@ -93,7 +93,7 @@ void BM_DirectSqliteSelectByKey(benchmark::State& state) {
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
-  for (const char* sfx : {"", "-wal", "-shm"}) std::remove((path + sfx).c_str());
+  bench::RemoveDb(path);
 }
 BENCHMARK(BM_DirectSqliteSelectByKey)->Iterations(100000);
 
