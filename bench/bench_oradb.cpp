@@ -16,6 +16,7 @@
 #include <string>
 
 #include "ArquivosDoBenchmark.h"
+#include "PisoSqlite.h"
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
@@ -56,10 +57,9 @@ BENCHMARK(BM_StandInSelectByKey)->Iterations(100000);
 
 void BM_DirectSqliteSelectByKey(benchmark::State& state) {
   std::string path = bench::TempPath("bench-direct.db");
-  std::remove(path.c_str());
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr);
+  bench::RemoveDb(path);
+  // Opened as the stand-in opens its private temporary database.
+  sqlite3* db = bench::AbrePiso(path, /*temporario=*/true);
   sqlite3_exec(db, "CREATE TABLE \"KAVRO_VEN.T_BENCH\" (\"ID\" NUMBER(10,0) NOT NULL, \"NOME\" VARCHAR2(40), \"VALOR\" NUMBER(12,2), PRIMARY KEY (\"ID\"))",
                nullptr, nullptr, nullptr);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
@@ -93,7 +93,7 @@ void BM_DirectSqliteSelectByKey(benchmark::State& state) {
   }
   sqlite3_finalize(st);
   sqlite3_close(db);
-  for (const char* sfx : {"", "-wal", "-shm"}) std::remove((path + sfx).c_str());
+  bench::RemoveDb(path);
 }
 BENCHMARK(BM_DirectSqliteSelectByKey)->Iterations(100000);
 
@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
   return bench::RunWithRatios(
       argc, argv,
       {{"BM_StandInSelectByKey/iterations:100000", "BM_DirectSqliteSelectByKey/iterations:100000", 1.3,
-        "the same SELECT prepared once on SQLite over the same rows, bound and stepped per key"}},
+        "plain SQLite opened as the stand-in opens it: the same rows, the same SELECT prepared once, bound and "
+        "stepped per key, the two columns copied into C++ values"}},
       {{"BM_FreshDatabaseFromImage", 50, "ms"}}, {}, /*takeTurns=*/true);
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ArquivosDoBenchmark.h"
+#include "PisoSqlite.h"
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/oradb/Session.h"
@@ -30,7 +31,8 @@ const char* kCreate17 =
     "DESCRICAO VARCHAR2(60), UNIDADE VARCHAR2(3), PESO NUMBER(12,3), PRECO NUMBER(14,2), QUANTIDADE NUMBER(10), "
     "DATA_CADASTRO DATE, DATA_ALTERACAO DATE, SITUACAO VARCHAR2(1), GRUPO NUMBER(5), SUBGRUPO NUMBER(5), "
     "OBSERVACAO VARCHAR2(200), USUARIO VARCHAR2(30), NCM VARCHAR2(10), ORIGEM NUMBER(1))";
-const char* kInsert17 =
+// Held as a caller holds its statement's text (a query's SQL), not measured again per row.
+const std::string kInsert17 =
     "INSERT INTO KAVRO_VEN.T_INS17 (ID, EMPRESA, CODIGO, DESCRICAO, UNIDADE, PESO, PRECO, QUANTIDADE, DATA_CADASTRO, "
     "DATA_ALTERACAO, SITUACAO, GRUPO, SUBGRUPO, OBSERVACAO, USUARIO, NCM, ORIGEM) VALUES (:ID, :EMPRESA, :CODIGO, "
     ":DESCRICAO, :UNIDADE, :PESO, :PRECO, :QUANTIDADE, :DATA_CADASTRO, :DATA_ALTERACAO, :SITUACAO, :GRUPO, :SUBGRUPO, "
@@ -49,55 +51,62 @@ std::unique_ptr<oradb::Server> FileServer(const std::string& path) {
   return schema::AbreServidor(options);
 }
 
-//! The floor's own connection to the file, set up as the stand-in sets up a
-//! session's: one thread, so no locking inside SQLite (NOMUTEX), write-ahead
-//! log, synchronous NORMAL, temporary tables in memory.
-sqlite3* OpenRaw(const std::string& path) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA temp_store=MEMORY;", nullptr, nullptr, nullptr);
-  return db;
-}
-
-// The row of iteration i, as the stand-in's binds and as raw values.
+// The row of iteration i as the stand-in's binds: the values every row
+// shares are set once, those of the row (key, code, weight, quantity) per row,
+// as the floor's row does.
 struct Row17 {
   oradb::Binds binds;
   Row17() {
     for (const char* n : {"ID", "EMPRESA", "CODIGO", "DESCRICAO", "UNIDADE", "PESO", "PRECO", "QUANTIDADE", "DATA_CADASTRO",
                           "DATA_ALTERACAO", "SITUACAO", "GRUPO", "SUBGRUPO", "OBSERVACAO", "USUARIO", "NCM", "ORIGEM"})
       binds.push_back({n, core::Variant::Null(), oradb::ColumnType::Unknown});
-  }
-  void Set(int64_t i) {
-    binds[0].value = core::Variant(i);
     binds[1].value = core::Variant(static_cast<int64_t>(1));
-    binds[2].value = core::Variant("P" + std::to_string(i));
     binds[3].value = core::Variant(std::string("Produto de teste com uma descrição"));
     binds[4].value = core::Variant(std::string("KG"));
-    binds[5].value = core::Variant(1.25 + static_cast<double>(i % 100));
     binds[6].value = core::Variant(10.5);
-    binds[7].value = core::Variant(i % 1000);
     binds[8].value = core::Variant::FromDateTime(45000.5);
     binds[9].value = core::Variant::FromDateTime(45001.25);
     binds[10].value = core::Variant(std::string("A"));
     binds[11].value = core::Variant(static_cast<int64_t>(3));
     binds[12].value = core::Variant(static_cast<int64_t>(7));
-    binds[13].value = core::Variant::Null();
     binds[14].value = core::Variant(std::string("KAVRO"));
     binds[15].value = core::Variant(std::string("02013000"));
     binds[16].value = core::Variant(static_cast<int64_t>(0));
   }
+  void Set(int64_t i) {
+    binds[0].value = core::Variant(i);
+    binds[2].value = core::Variant("P" + std::to_string(i));
+    binds[5].value = core::Variant(1.25 + static_cast<double>(i % 100));
+    binds[7].value = core::Variant(i % 1000);
+  }
 };
 
-void BindRaw(sqlite3_stmt* st, const Row17& row) {
-  for (size_t k = 0; k < row.binds.size(); ++k) {
-    const core::Variant& v = row.binds[k].value;
-    int i = static_cast<int>(k + 1);
-    if (v.IsClear()) sqlite3_bind_null(st, i);
-    else if (v.IsString()) sqlite3_bind_text(st, i, v.AsBytes().data(), static_cast<int>(v.AsBytes().size()), SQLITE_STATIC);
-    else if (v.IsInteger()) sqlite3_bind_int64(st, i, v.AsInt64());
-    else sqlite3_bind_double(st, i, v.AsFloat());
+// The floor's row of iteration i: the same values as plain C++ values, bound
+// straight to the statement (dates as the day numbers the stand-in writes).
+struct RawRow17 {
+  std::string codigo;
+  void Bind(sqlite3_stmt* st, int64_t i) {
+    static const std::string descricao = "Produto de teste com uma descrição";
+    codigo = "P" + std::to_string(i);
+    sqlite3_bind_int64(st, 1, i);
+    sqlite3_bind_int64(st, 2, 1);
+    sqlite3_bind_text(st, 3, codigo.data(), static_cast<int>(codigo.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 4, descricao.data(), static_cast<int>(descricao.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 5, "KG", 2, SQLITE_STATIC);
+    sqlite3_bind_double(st, 6, 1.25 + static_cast<double>(i % 100));
+    sqlite3_bind_double(st, 7, 10.5);
+    sqlite3_bind_int64(st, 8, i % 1000);
+    sqlite3_bind_double(st, 9, 45000.5);
+    sqlite3_bind_double(st, 10, 45001.25);
+    sqlite3_bind_text(st, 11, "A", 1, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 12, 3);
+    sqlite3_bind_int64(st, 13, 7);
+    sqlite3_bind_null(st, 14);
+    sqlite3_bind_text(st, 15, "KAVRO", 5, SQLITE_STATIC);
+    sqlite3_bind_text(st, 16, "02013000", 8, SQLITE_STATIC);
+    sqlite3_bind_int64(st, 17, 0);
   }
-}
+};
 
 constexpr int kSingleInserts = 20000;
 
@@ -127,15 +136,13 @@ void BM_Insert17_Raw(benchmark::State& state) {
     auto server = FileServer(path);
     server->OpenSession("kavro")->Execute(kCreate17);
   }
-  sqlite3* db = OpenRaw(path);
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, kRawInsert17, -1, &st, nullptr);
-  Row17 row;
+  sqlite3* db = bench::AbrePiso(path);
+  sqlite3_stmt* st = bench::PreparaPiso(db, kRawInsert17);
+  RawRow17 row;
   int64_t i = 0;
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   for (auto _ : state) {
-    row.Set(i++);
-    BindRaw(st, row);
+    row.Bind(st, i++);
     if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
     sqlite3_reset(st);
   }
@@ -176,8 +183,8 @@ void BM_Insert100k_Raw(benchmark::State& state) {
   auto server = FileServer(path);
   auto admin = server->OpenSession("kavro");
   admin->Execute(kCreate17);
-  sqlite3* db = OpenRaw(path);
-  Row17 row;
+  sqlite3* db = bench::AbrePiso(path);
+  RawRow17 row;
   for (auto _ : state) {
     state.PauseTiming();
     admin->Execute("DROP TABLE KAVRO_VEN.T_INS17");
@@ -187,8 +194,7 @@ void BM_Insert100k_Raw(benchmark::State& state) {
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db, kRawInsert17, -1, &st, nullptr);
     for (int64_t i = 0; i < kBulkRows; ++i) {
-      row.Set(i);
-      BindRaw(st, row);
+      row.Bind(st, i);
       if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
       sqlite3_reset(st);
     }
@@ -267,23 +273,22 @@ void BM_ConnectBy_Recursive(benchmark::State& state) {
   std::string path = TempPath("bench-tree-raw.db");
   auto server = FileServer(path);
   BuildTree(*server->OpenSession("kavro"));
-  sqlite3* db = OpenRaw(path);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, kRecursive, -1, &st, nullptr) != SQLITE_OK) state.SkipWithError(sqlite3_errmsg(db));
+  sqlite3* db = bench::AbrePiso(path);
+  sqlite3_stmt* st = bench::PreparaPiso(db, kRecursive);
   size_t rows = 0;
   for (auto _ : state) {
-    // Read every column into values, as the stand-in's result does.
-    std::vector<std::vector<core::Variant>> out;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::vector<core::Variant> row;
-      row.reserve(6);
-      row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, 0)));
-      row.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, 1)));
-      row.emplace_back(sqlite3_column_double(st, 2));
-      for (int c = 3; c < 6; ++c)
-        row.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), static_cast<size_t>(sqlite3_column_bytes(st, c))));
-      out.push_back(std::move(row));
-    }
+    // Every column of every row copied into C++ values, as the stand-in's result holds them.
+    struct Linha {
+      int64_t nivel, id;
+      double qtd;
+      std::string nome, sigla, grupo;
+    };
+    auto texto = [st](int c) {
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), static_cast<size_t>(sqlite3_column_bytes(st, c)));
+    };
+    std::vector<Linha> out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      out.push_back(Linha{sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1), sqlite3_column_double(st, 2), texto(3), texto(4), texto(5)});
     sqlite3_reset(st);
     rows = out.size();
     benchmark::DoNotOptimize(out);
@@ -305,10 +310,13 @@ BENCHMARK(BM_ConnectBy_Recursive)->Iterations(20)->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv,
                               {{"BM_Insert17_StandIn/iterations:20000", "BM_Insert17_Raw/iterations:20000", 1.2,
-                                "the same INSERT prepared once on SQLite, bound and stepped per row, inside one transaction"},
+                                "plain SQLite opened as the stand-in opens it: the same INSERT prepared once, the row's "
+                                "17 plain C++ values bound and stepped per row, inside one transaction"},
                                {"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5,
-                                "100,000 rows by one prepared SQLite INSERT in one transaction, the commit included"},
+                                "plain SQLite opened as the stand-in opens it: 100,000 rows of plain C++ values by one "
+                                "INSERT prepared in the timing, in one transaction, the commit included"},
                                {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5,
-                                "a recursive query joining the four tables once per level, carrying the returned columns"}},
+                                "plain SQLite opened as the stand-in opens it: a recursive query joining the four tables "
+                                "once per level, carrying the returned columns, every row copied into C++ values"}},
                               {}, {}, /*takeTurns=*/true);
 }

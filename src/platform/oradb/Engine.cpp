@@ -52,6 +52,20 @@ class AdminHost : public FunctionHost {
   Nls nls_;
 };
 
+//! The whole number of setting name, from least to most; fallback when the
+//! setting is not given. Any other text raises EDatabaseError.
+int NumberSetting(const char* name, const char* unit, long least, long most, int fallback) {
+  std::optional<std::string> setting = core::CurrentEnv().GetEnv(name);
+  if (!setting || setting->empty()) return fallback;
+  char* end = nullptr;
+  long value = std::strtol(setting->c_str(), &end, 10);
+  if (*end != '\0' || value < least || value > most)
+    throw core::EDatabaseError(std::string(name) + " must be a number of " + unit + " from " + std::to_string(least) +
+                                   " to " + std::to_string(most) + ", not \"" + *setting + "\"",
+                               0);
+  return static_cast<int>(value);
+}
+
 std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
 
 // The side files of a database file, named after it (DatabaseFiles).
@@ -105,6 +119,8 @@ void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st, const std::stri
 
 }  // namespace
 
+int ConfiguredCacheMb() { return NumberSetting("PATCHES_DB_CACHE_MB", "megabytes", 1, 65536, 256); }
+
 std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std::make_unique<ServerImpl>(options); }
 
 std::vector<std::string> DatabaseFiles(const std::string& path) {
@@ -125,17 +141,10 @@ void RemoveDatabaseFiles(const std::string& path) {
 ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (options_.busyTimeoutMs < 0) {
     // Waiting for a lock or a writer: generous by default, a setting to change it.
-    options_.busyTimeoutMs = 60000;
-    std::optional<std::string> setting = core::CurrentEnv().GetEnv("PATCHES_DB_LOCK_TIMEOUT");
-    if (setting && !setting->empty()) {
-      char* end = nullptr;
-      long seconds = std::strtol(setting->c_str(), &end, 10);
-      if (*end != '\0' || seconds < 0 || seconds > 86400)
-        throw core::EDatabaseError("PATCHES_DB_LOCK_TIMEOUT must be a number of seconds from 0 to 86400, not \"" + *setting + "\"", 0);
-      options_.busyTimeoutMs = static_cast<int>(seconds * 1000);
-    }
+    options_.busyTimeoutMs = NumberSetting("PATCHES_DB_LOCK_TIMEOUT", "seconds", 0, 86400, 60) * 1000;
   }
   lockTimeoutMs_ = options_.busyTimeoutMs;
+  if (options_.cacheMb < 0) options_.cacheMb = ConfiguredCacheMb();
   options_.schema.defaultSchema = core::UpperCase(options_.schema.defaultSchema);
   options_.schema.sideTablespace = core::UpperCase(options_.schema.sideTablespace);
   for (ProtectedRole& r : options_.schema.protectedRoles) r.role = core::UpperCase(r.role);
@@ -235,7 +244,7 @@ sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
   }
   sqlite3_busy_timeout(db, options_.busyTimeoutMs);
   std::string sync = temporary_ ? "OFF" : "NORMAL";
-  ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY;");
+  ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-" + std::to_string(options_.cacheMb * 1024) + ";");
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &st, nullptr);
   sqlite3_bind_text(st, 1, auxPath_.c_str(), -1, SQLITE_TRANSIENT);

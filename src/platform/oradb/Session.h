@@ -238,6 +238,11 @@ struct ServerOptions {
   //! it fails with ORA-00054. -1: the setting PATCHES_DB_LOCK_TIMEOUT (whole
   //! seconds), 60 s without it.
   int busyTimeoutMs = -1;
+  //! The page cache of each connection, in megabytes: a statement over the
+  //! rows of a large table (and its sort) stays in memory instead of reading
+  //! its pages again. Pages are taken as they are read, so a small database
+  //! uses little of it. -1: ConfiguredCacheMb().
+  int cacheMb = -1;
   //! The schema's names and routines.
   SchemaSetup schema;
 };
@@ -253,6 +258,10 @@ std::vector<std::string> DatabaseFiles(const std::string& path);
 //! Removes whichever of DatabaseFiles(path) exist: for a database whose
 //! making failed, so that nothing half made is left behind.
 void RemoveDatabaseFiles(const std::string& path);
+//! The page cache of a connection when ServerOptions::cacheMb is -1: the
+//! setting PATCHES_DB_CACHE_MB (whole megabytes, 1 to 65536), 256 without
+//! it. A setting of another form raises EDatabaseError.
+int ConfiguredCacheMb();
 
 class Server {
  public:

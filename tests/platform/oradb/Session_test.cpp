@@ -10,6 +10,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <string>
 #include <set>
 #include <thread>
@@ -246,6 +248,59 @@ TEST_F(SessionTest, SetRoleChecksThePasswordOfTheDeploymentSetting) {
   host->Execute("SET ROLE KAVRO_USER IDENTIFIED BY s3gredo");
   ASSERT_EQ(host->State().roles.size(), 1u);
   EXPECT_EQ(host->State().roles[0], "KAVRO_USER");
+}
+
+//! The database settings a test gives; the others come from the process.
+class DbSettingsEnv : public core::EnvWrapper {
+ public:
+  DbSettingsEnv() : EnvWrapper(core::Env::Default()) {}
+  std::optional<std::string> GetEnv(const std::string& name) override {
+    auto found = values.find(name);
+    if (found != values.end()) return found->second;
+    return EnvWrapper::GetEnv(name);
+  }
+  std::map<std::string, std::string> values;
+};
+
+TEST(DbSettings, PageCacheAndLockTimeoutTakeWholeNumbersInRange) {
+  DbSettingsEnv env;
+  core::ScopedEnv scoped(env);
+  EXPECT_EQ(oradb::ConfiguredCacheMb(), 256);
+  env.values["PATCHES_DB_CACHE_MB"] = "";
+  EXPECT_EQ(oradb::ConfiguredCacheMb(), 256);
+  for (const char* good : {"1", "64", "65536"}) {
+    env.values["PATCHES_DB_CACHE_MB"] = good;
+    EXPECT_EQ(oradb::ConfiguredCacheMb(), std::stoi(good));
+  }
+  struct Caso {
+    const char* setting;
+    const char* value;
+    const char* message;
+  };
+  const Caso casos[] = {
+      {"PATCHES_DB_CACHE_MB", "0", "PATCHES_DB_CACHE_MB must be a number of megabytes from 1 to 65536, not \"0\""},
+      {"PATCHES_DB_CACHE_MB", "65537", "PATCHES_DB_CACHE_MB must be a number of megabytes from 1 to 65536, not \"65537\""},
+      {"PATCHES_DB_CACHE_MB", "64MB", "PATCHES_DB_CACHE_MB must be a number of megabytes from 1 to 65536, not \"64MB\""},
+      {"PATCHES_DB_LOCK_TIMEOUT", "-1", "PATCHES_DB_LOCK_TIMEOUT must be a number of seconds from 0 to 86400, not \"-1\""},
+      {"PATCHES_DB_LOCK_TIMEOUT", "86401",
+       "PATCHES_DB_LOCK_TIMEOUT must be a number of seconds from 0 to 86400, not \"86401\""},
+      {"PATCHES_DB_LOCK_TIMEOUT", "1s", "PATCHES_DB_LOCK_TIMEOUT must be a number of seconds from 0 to 86400, not \"1s\""},
+  };
+  for (const Caso& c : casos) {
+    env.values.clear();
+    env.values[c.setting] = c.value;
+    // A server does not open on a setting it cannot read.
+    try {
+      schema::AbreServidor(testsupport::OpcoesBancoNovo());
+      ADD_FAILURE() << c.setting << "=" << c.value << " was accepted";
+    } catch (const core::EDatabaseError& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
+  // In range, a server opens and runs statements.
+  env.values = {{"PATCHES_DB_CACHE_MB", "1"}, {"PATCHES_DB_LOCK_TIMEOUT", "0"}};
+  auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo());
+  EXPECT_EQ(server->OpenSession("kavro")->Execute("SELECT 1 FROM DUAL").rows.at(0).at(0).AsInt64(), 1);
 }
 
 TEST_F(SessionTest, ConnectChecksTheUserList) {
