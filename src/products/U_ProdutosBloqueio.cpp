@@ -48,16 +48,13 @@ void TF_Produtos::b_bloquearClick(ui::Component*) {
   F_Motivo_Bloqueio = ui::CreateForm<TF_Motivo_Bloqueio>(&ui::App());
   const std::string tipo = Q_Produto->FieldByName("ATIVO").AsString() != "B" ? "B" : "D";
   F_Motivo_Bloqueio->tipoMotivo = tipo;
-  std::string situacao = "A";
-  std::string setor = "A";
   const int material = Q_Produto->FieldByName("CODIGO_MATERIAL").AsInteger();
   const bool solicitacao = Registro.vUtilizaAprovacaoWorkflow && tipo == "D";
   if (solicitacao) ValidaSolicitacaoDesbloqueio(material);
   if (F_Motivo_Bloqueio->ShowModal() == ui::mrOk) {
-    if (solicitacao) {
-      situacao = "P";
-      setor = setorAlteracao(material);
-    }
+    // A release that needs approval is stored pending, at the sector that approves it.
+    const std::string situacao = solicitacao ? "P" : "A";
+    const std::string setor = solicitacao ? setorAlteracao(material) : std::string("A");
     GravaBloqueio(tipo, F_Motivo_Bloqueio->edtMotivo->Value(), situacao, setor);
     AtualizaGrade();
   }
