@@ -369,38 +369,44 @@ std::string SqlItensSqlite() {
          "WHERE IPA.\"ID_IMPORTACAO_PRODUTO\" = 7";
 }
 
-//! One row of the item query, typed: its numbers and its texts in query order
-//! (the texts are the columns kTextos names), with a bit per column that is null.
-constexpr int kColunasItens = 35;
+//! The rows of the item query, packed: the numbers of each row in query order,
+//! its texts one after another with where each ends (the texts are the columns
+//! kTextos names), and a bit per column that is null.
+constexpr int kColunasItens = 35, kNumerosItens = 26;
 constexpr bool kTextos[kColunasItens] = {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1};
-struct Item {
-  std::array<double, 26> numeros;
-  std::array<std::string, 9> textos;
-  uint64_t nulos = 0;
+struct Itens {
+  std::vector<double> numeros;
+  std::string textos;
+  std::vector<uint32_t> fimTextos;
+  std::vector<uint64_t> nulos;
+  size_t Linhas() const { return nulos.size(); }
 };
 
-//! Runs the item query and copies every value of every row into items
-//! (room made for the boxes expected); the number of rows.
-size_t LeItens(sqlite3_stmt* st, std::vector<Item>& itens, size_t esperados) {
-  itens.clear();
-  itens.reserve(esperados);
+//! Runs the item query and copies every value of every row (room made for
+//! the boxes expected); the number of rows.
+size_t LeItens(sqlite3_stmt* st, Itens& itens, size_t esperados) {
+  itens = Itens();
+  itens.numeros.reserve(esperados * kNumerosItens);
+  itens.fimTextos.reserve(esperados * (kColunasItens - kNumerosItens));
+  itens.textos.reserve(esperados * 64);
+  itens.nulos.reserve(esperados);
   while (sqlite3_step(st) == SQLITE_ROW) {
-    Item& item = itens.emplace_back();
-    for (int i = 0, n = 0, t = 0; i < kColunasItens; ++i) {
-      if (sqlite3_column_type(st, i) == SQLITE_NULL) item.nulos |= uint64_t{1} << i;
+    uint64_t nulos = 0;
+    for (int i = 0; i < kColunasItens; ++i) {
+      if (sqlite3_column_type(st, i) == SQLITE_NULL) nulos |= uint64_t{1} << i;
       if (kTextos[i]) {
         const unsigned char* texto = sqlite3_column_text(st, i);
-        if (texto)
-          item.textos[t].assign(reinterpret_cast<const char*>(texto), static_cast<size_t>(sqlite3_column_bytes(st, i)));
-        ++t;
+        if (texto) itens.textos.append(reinterpret_cast<const char*>(texto), static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        itens.fimTextos.push_back(static_cast<uint32_t>(itens.textos.size()));
       } else {
-        item.numeros[n++] = sqlite3_column_double(st, i);
+        itens.numeros.push_back(sqlite3_column_double(st, i));
       }
     }
+    itens.nulos.push_back(nulos);
   }
   sqlite3_reset(st);
-  return itens.size();
+  return itens.Linhas();
 }
 
 sqlite3_stmt* Prepara(sqlite3* db, const std::string& sql) {
@@ -470,7 +476,7 @@ void Piso(benchmark::State& state, const char* nome, Formato formato) {
       sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
       if (!arquivos.Insere() || !itens.Insere()) state.SkipWithError(sqlite3_errmsg(db));
       sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      std::vector<Item> lidos;
+      Itens lidos;
       lidas = LeItens(grade, lidos, itens.valores.size());
     }
     if (lidas != static_cast<size_t>(kLinhas)) state.SkipWithError("the raw floor read back another number of boxes");
@@ -610,7 +616,7 @@ struct PisoCompleto {
   bool Termina(bool ok) {
     Exec(ok ? "COMMIT" : "ROLLBACK");
     if (!ok) return false;
-    std::vector<Item> itens;
+    Itens itens;
     return LeItens(grade, itens, caixas.size()) == caixas.size();
   }
 };
