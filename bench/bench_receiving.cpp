@@ -15,11 +15,20 @@
 #include <sqlite3.h>
 #include <xlsxwriter.h>
 
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "RatioReporter.h"
@@ -116,6 +125,16 @@ void ReabreOrdem(testsupport::LibraryFixture& lib) {
   lib.Session().Commit();
 }
 
+//! The rows a closing of the order leaves: boxes, log rows, entry lots, consumed
+//! expected boxes and the header's release flag, as one text to compare.
+const char* const kSqlResultadoEncerramento =
+    "SELECT (SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO) || '/' || "
+    "(SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA) || '/' || (SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA) || '/' || "
+    "(SELECT COUNT(*) FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE ID_ITEM_RECEPCAO_PRODUTO IS NOT NULL) || '/' || "
+    "(SELECT LIBERADA_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1) FROM DUAL";
+const std::string kEncerrada = std::to_string(kCaixas) + "/" + std::to_string(kCaixas) + "/" +
+                               std::to_string(kCaixas) + "/" + std::to_string(kCaixas) + "/1";
+
 void BM_Encerramento5000(benchmark::State& state) {
   AmbienteEncerramento& a = PreparaEncerramento();
   for (auto _ : state) {
@@ -133,11 +152,10 @@ void BM_Encerramento5000(benchmark::State& state) {
     F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(1));
     ui::user::Click(*F_OrdemRecebimento->B_Altera);
     F_OrdemRecebimento->Free();
-    const int64_t caixas = a.lib->Scalar("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO").AsInt64();
-    const int64_t logs = a.lib->Scalar("SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA").AsInt64();
+    const std::string feito = a.lib->Scalar(kSqlResultadoEncerramento).AsString();
     a.ui.ClearRecords();
     state.ResumeTiming();
-    if (caixas != kCaixas || logs != kCaixas) state.SkipWithError("the closing did not write every box and log row");
+    if (feito != kEncerrada) state.SkipWithError(("the closing left " + feito).c_str());
   }
 }
 BENCHMARK(BM_Encerramento5000)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -158,108 +176,350 @@ sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
   return st;
 }
 
-//! The floor's file: the box, log and destination tables with the stand-in's
-//! keys and indexes, the same order, items, entry mode and destinations.
-sqlite3* BasePiso(const std::string& caminho) {
-  for (const char* sfx : {"", "-wal", "-shm"}) std::remove((caminho + sfx).c_str());
+//! A connection to a stand-in database file opened as the stand-in opens it:
+//! the same flags, the same pragmas, the side file attached.
+sqlite3* AbreComoStandIn(const std::string& caminho) {
   sqlite3* db = nullptr;
-  sqlite3_open(caminho.c_str(), &db);
-  Executa(db,
-          "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-          "CREATE TABLE ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO INTEGER PRIMARY KEY, ID_RECEPCAO_PRODUTO, "
-          " SEQUENCIAL_PRODUTO, NUMERO_CAIXA, CODIGO_ALMOXARIFADO, QUANTIDADE, PESO, FORMA_ENTRADA, USUARIO, "
-          " DATA_PRODUCAO, DATA_ABATE, DATA_VALIDADE, ID_DESTINO_RECEPCAO_PRODUTO, TARA_TOTAL, TARA_EMBALAGEM, "
-          " TARA_CAIXA, SIF, NUMERO_NOTA_ENTRADA, NOME_TERMINAL, DATA_RECEPCIONADA, ID_IDIOMA, NUMERO_LOTE, "
-          " INCOMPLETA DEFAULT 0, ID_RECEPCAO_ITEM_RASTREADO, ID_GANCHEIRA, ETIQUETA_FORNECEDOR, ID_PALLET);"
-          "CREATE INDEX IX_ITEM_REC ON ITEM_RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO);"
-          "CREATE INDEX IX_ITEM_CX ON ITEM_RECEPCAO_PRODUTO (NUMERO_CAIXA);"
-          "CREATE TABLE LOG_LEITURA_ETIQUETA (ID_LOG_LEITURA_ETIQUETA INTEGER PRIMARY KEY, USUARIO, DATA, TERMINAL, "
-          " CODBAR, CHAVE, PROCESSO);"
-          "CREATE INDEX IX_LOG_CHAVE ON LOG_LEITURA_ETIQUETA (PROCESSO, CHAVE);"
-          "CREATE TABLE RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO INTEGER PRIMARY KEY, DATA_RECEPCAO);"
-          "CREATE TABLE RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_ITEM_PROGRAMADO INTEGER PRIMARY KEY, ID_RECEPCAO_PRODUTO, "
-          " SEQUENCIAL_PRODUTO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, ID_TABELA_PCP, GANCHEIRA, "
-          " IMPRIMIR_ETIQUETA, QUANTIDADE_GANCHEIRA, DATA_RECEPCAO);"
-          "CREATE INDEX IX_IP_REC ON RECEPCAO_ITEM_PROGRAMADO (ID_RECEPCAO_PRODUTO);"
-          "CREATE TABLE RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA INTEGER PRIMARY KEY, ID_RECEPCAO_PRODUTO, "
-          " ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA, ID_TABELA_PCP, GANCHEIRA, IMPRIMIR_ETIQUETA, "
-          " QUANTIDADE_GANCHEIRA);"
-          "CREATE TABLE DESTINO_RECEPCAO_PRODUTO (ID_DESTINO_RECEPCAO_PRODUTO INTEGER PRIMARY KEY, DESCRICAO, "
-          " TIPO_ESTOQUE, ID_CAMARA, ID_ENDERECO_ALMOXARIFADO, ATUALIZA_ESTOQUE);"
-          "CREATE TABLE CAMARA (ID_CAMARA INTEGER PRIMARY KEY, DESCRICAO);"
-          "INSERT INTO RECEPCAO_PRODUTO VALUES (1, 46000);"
-          "INSERT INTO DESTINO_RECEPCAO_PRODUTO VALUES (1, 'Estoque', 'E', NULL, NULL, 1);"
-          "INSERT INTO DESTINO_RECEPCAO_PRODUTO VALUES (2, 'Congelados', 'E', NULL, NULL, 1);"
-          "INSERT INTO RECEPCAO_FORMA_ENTRADA VALUES (1, 1, 2, 'L', NULL, 0, 0, NULL);");
-  for (int p = 1; p <= kProdutos; ++p)
-    Executa(db, ("INSERT INTO RECEPCAO_ITEM_PROGRAMADO VALUES (" + std::to_string(p) + ", 1, " + std::to_string(p) +
-                 ", 1, 'L', NULL, 0, 0, NULL, NULL)")
-                    .c_str());
+  if (sqlite3_open_v2(caminho.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                      nullptr) != SQLITE_OK)
+    throw std::runtime_error("the floor cannot open its file");
+  Executa(db, ("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
+               "PRAGMA temp_store=MEMORY; ATTACH DATABASE '" + caminho + "-integracao' AS aux; "
+               "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=NORMAL;").c_str());
   return db;
 }
 
-void BM_Encerramento5000_Floor(benchmark::State& state) {
-  const std::string caminho = (std::filesystem::create_directories(Pasta()), Pasta() + "/floor.db");
-  sqlite3* db = BasePiso(caminho);
-  sqlite3_stmt* destino = Prepara(
-      db,
-      "SELECT D.ID_DESTINO_RECEPCAO_PRODUTO, CASE WHEN D.TIPO_ESTOQUE = 'P' THEN 'OP ' || X.ID_TABELA_PCP "
-      "       ELSE COALESCE(CA.DESCRICAO, D.DESCRICAO) END DESCRICAO_ESTOQUE, D.TIPO_ESTOQUE, X.ID_TABELA_PCP, "
-      "       X.GANCHEIRA, X.IMPRIMIR_ETIQUETA, CASE WHEN X.GANCHEIRA = 1 THEN X.QUANTIDADE_GANCHEIRA ELSE 1 END, "
-      "       D.ID_ENDERECO_ALMOXARIFADO, D.ID_CAMARA, D.ATUALIZA_ESTOQUE, COUNT(*) OVER () "
-      "  FROM (SELECT IP.ID_DESTINO_RECEPCAO_PRODUTO, IP.ID_TABELA_PCP, IP.GANCHEIRA, IP.IMPRIMIR_ETIQUETA, "
-      "               IP.QUANTIDADE_GANCHEIRA FROM RECEPCAO_ITEM_PROGRAMADO IP "
-      "          JOIN RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = IP.ID_RECEPCAO_PRODUTO "
-      "         WHERE IP.ID_RECEPCAO_PRODUTO = ?1 AND IP.FORMA_ENTRADA = ?2 "
-      "           AND COALESCE(IP.DATA_RECEPCAO, R.DATA_RECEPCAO) = ?3 AND (?4 = 0 OR IP.SEQUENCIAL_PRODUTO = ?4) "
-      "        UNION "
-      "        SELECT FE.ID_DESTINO_RECEPCAO_PRODUTO, FE.ID_TABELA_PCP, FE.GANCHEIRA, FE.IMPRIMIR_ETIQUETA, "
-      "               FE.QUANTIDADE_GANCHEIRA FROM RECEPCAO_FORMA_ENTRADA FE "
-      "          JOIN RECEPCAO_PRODUTO R ON R.ID_RECEPCAO_PRODUTO = FE.ID_RECEPCAO_PRODUTO "
-      "         WHERE FE.ID_RECEPCAO_PRODUTO = ?1 AND FE.FORMA_ENTRADA = ?2 AND R.DATA_RECEPCAO = ?3) X "
-      "  JOIN DESTINO_RECEPCAO_PRODUTO D ON D.ID_DESTINO_RECEPCAO_PRODUTO = X.ID_DESTINO_RECEPCAO_PRODUTO "
-      "  LEFT JOIN CAMARA CA ON CA.ID_CAMARA = D.ID_CAMARA ORDER BY 2");
-  sqlite3_stmt* caixa = Prepara(
-      db,
-      "INSERT INTO ITEM_RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, CODIGO_ALMOXARIFADO, "
-      " QUANTIDADE, PESO, FORMA_ENTRADA, USUARIO, DATA_PRODUCAO, DATA_ABATE, DATA_VALIDADE, "
-      " ID_DESTINO_RECEPCAO_PRODUTO, TARA_TOTAL, TARA_EMBALAGEM, TARA_CAIXA, SIF, NUMERO_NOTA_ENTRADA, NOME_TERMINAL, "
-      " DATA_RECEPCIONADA) VALUES (1, ?1, ?2, 10, 1, 20.5, 'L', 'KAVRO_TESTE', 45997, 45995, 46090, ?3, 1.5, 0.5, 1, "
-      " '77', 123, 'TERMINAL', 46000)");
-  sqlite3_stmt* log = Prepara(db,
-                              "INSERT INTO LOG_LEITURA_ETIQUETA (USUARIO, DATA, TERMINAL, CODBAR, CHAVE, PROCESSO) "
-                              "VALUES ('KAVRO_TESTE', 46000.5, 'TERMINAL', ?1, '1', 'RECEPCAO')");
-  for (auto _ : state) {
-    state.PauseTiming();
-    Executa(db, "DELETE FROM ITEM_RECEPCAO_PRODUTO; DELETE FROM LOG_LEITURA_ETIQUETA;");
-    state.ResumeTiming();
-    Executa(db, "BEGIN");
-    for (int i = 1; i <= kCaixas; ++i) {
-      char numero[16];
-      std::snprintf(numero, sizeof numero, "CX%08d", i);
-      sqlite3_bind_text(log, 1, numero, -1, SQLITE_TRANSIENT);
-      sqlite3_step(log);
-      sqlite3_reset(log);
-      sqlite3_bind_int(destino, 1, 1);
-      sqlite3_bind_text(destino, 2, "L", -1, SQLITE_STATIC);
-      sqlite3_bind_int(destino, 3, 46000);
-      sqlite3_bind_int(destino, 4, i % kProdutos + 1);
-      int64_t id = 0;
-      if (sqlite3_step(destino) == SQLITE_ROW) id = sqlite3_column_int64(destino, 0);
-      sqlite3_reset(destino);
-      sqlite3_bind_int(caixa, 1, i % kProdutos + 1);
-      sqlite3_bind_text(caixa, 2, numero, -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int64(caixa, 3, id);
-      sqlite3_step(caixa);
-      sqlite3_reset(caixa);
+//! A value read from SQLite, copied.
+using Valor = std::variant<std::monostate, int64_t, double, std::string>;
+
+//! Every value of the statement's current row, copied into linha.
+void CopiaLinha(sqlite3_stmt* st, std::vector<Valor>& linha) {
+  linha.clear();
+  for (int i = 0; i < sqlite3_column_count(st); ++i) switch (sqlite3_column_type(st, i)) {
+      case SQLITE_INTEGER: linha.emplace_back(static_cast<int64_t>(sqlite3_column_int64(st, i))); break;
+      case SQLITE_FLOAT: linha.emplace_back(sqlite3_column_double(st, i)); break;
+      case SQLITE_NULL: linha.emplace_back(); break;
+      default:
+        linha.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                       static_cast<size_t>(sqlite3_column_bytes(st, i))));
     }
-    Executa(db, "COMMIT");
+}
+
+//! All the rows of the statement (bound already), every value copied; the statement is reset.
+std::vector<std::vector<Valor>> LeTudo(sqlite3_stmt* st) {
+  std::vector<std::vector<Valor>> linhas;
+  while (sqlite3_step(st) == SQLITE_ROW) CopiaLinha(st, linhas.emplace_back());
+  sqlite3_reset(st);
+  return linhas;
+}
+
+double Numero(const Valor& v) {
+  if (const auto* i = std::get_if<int64_t>(&v)) return static_cast<double>(*i);
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  return 0;
+}
+
+//! Binds a copied value to the parameter n.
+void Liga(sqlite3_stmt* st, int n, const Valor& v) {
+  if (const auto* i = std::get_if<int64_t>(&v))
+    sqlite3_bind_int64(st, n, *i);
+  else if (const auto* d = std::get_if<double>(&v))
+    sqlite3_bind_double(st, n, *d);
+  else if (const auto* t = std::get_if<std::string>(&v))
+    sqlite3_bind_text(st, n, t->data(), static_cast<int>(t->size()), SQLITE_STATIC);
+  else
+    sqlite3_bind_null(st, n);
+}
+
+//! The index of the first column named nome.
+int Coluna(sqlite3_stmt* st, const char* nome) {
+  for (int i = 0; i < sqlite3_column_count(st); ++i)
+    if (std::strcmp(sqlite3_column_name(st, i), nome) == 0) return i;
+  throw std::runtime_error(std::string("no column ") + nome);
+}
+
+//! Now as the stand-in's dates hold it: days since 30/12/1899, local time.
+double Agora() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto dias = std::chrono::sys_days(std::chrono::year(local.tm_year + 1900) / (local.tm_mon + 1) / local.tm_mday) -
+                    std::chrono::sys_days(std::chrono::year(1899) / 12 / 30);
+  return static_cast<double>(dias.count()) + (local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec) / 86400.0;
+}
+
+//! The station's name as the closing writes it: the client's name, else the host's first 15 characters, in capitals.
+std::string Estacao() {
+  const char* cliente = std::getenv("ClientName");
+  std::string nome = cliente && std::strlen(cliente) >= 4 ? cliente : "";
+  if (nome.empty()) {
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    nome = std::string(host).substr(0, 15);
   }
-  sqlite3_stmt* conta = Prepara(db, "SELECT COUNT(*) FROM ITEM_RECEPCAO_PRODUTO WHERE ID_DESTINO_RECEPCAO_PRODUTO = 2");
-  sqlite3_step(conta);
-  if (sqlite3_column_int64(conta, 0) != kCaixas) state.SkipWithError("the floor lost boxes");
-  for (sqlite3_stmt* st : {destino, caixa, log, conta}) sqlite3_finalize(st);
-  sqlite3_close(db);
+  for (char& c : nome) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return nome;
+}
+
+//! The floor's statements on the stand-in's own file (its typed tables, keys and indexes).
+struct PisoEncerramento {
+  sqlite3* db;
+  sqlite3_stmt *cabecalho, *caixas, *destino, *log, *item, *lote, *consome, *carimba, *consistencia, *maiores;
+  explicit PisoEncerramento(const std::string& caminho) : db(AbreComoStandIn(caminho)) {
+    cabecalho = Prepara(db, "SELECT * FROM \"KAVRO_VEN.RECEPCAO_PRODUTO\" WHERE \"ID_RECEPCAO_PRODUTO\" = ?1");
+    // The expected boxes with the box received for each, its traced row and the traceability code
+    // (SIF in 4 digits, slaughter or production date as DDMMYY, "ØØØØ"; no company here has a mask).
+    caixas = Prepara(
+        db,
+        "SELECT CI.*, P.\"CODIGO_PRODUTO\", P.\"DESCRICAO_FATURAMENTO\", "
+        "       P.\"CODIGO_PRODUTO\" || ' - ' || P.\"DESCRICAO_FATURAMENTO\" AS DESCRICAO_PRODUTO, "
+        "       IRP.\"QUANTIDADE\" AS QUANTIDADE_RECEPCAO, IRP.\"PESO\" AS PESO_RECEPCAO, "
+        "       EXISTS (SELECT 1 FROM \"KAVRO_VEN.COMPOSICAO\" CO WHERE CO.\"SEQUENCIAL_PRODUTO\" = "
+        "CI.\"SEQUENCIAL_PRODUTO\") AS POSSUI_COMPOSICAO, "
+        "       IRP.\"ID_RECEPCAO_PRODUTO\" AS RECEBIDA, IRP.\"ID_IDIOMA\", IRP.\"NUMERO_LOTE\", IRP.\"INCOMPLETA\", "
+        "       IRP.\"ID_RECEPCAO_ITEM_RASTREADO\", "
+        "       CASE WHEN PP.\"MASCARA_CODIGO_RASTREABILIDADE\" IS NULL THEN "
+        "         substr(substr('0000' || COALESCE(CAST(RIR.\"SIF\" AS TEXT), CI.\"CODIGO_SIF\"), -4), 1, 4) || "
+        "         strftime('%d%m', COALESCE(RIR.\"DATA_ABATE\", CI.\"DATA_ABATE\", CI.\"DATA_PRODUCAO\") + 2415018.5) || "
+        "         substr(strftime('%Y', COALESCE(RIR.\"DATA_ABATE\", CI.\"DATA_ABATE\", CI.\"DATA_PRODUCAO\") + "
+        "2415018.5), 3) || 'ØØØØ' END AS RASTREABILIDADE "
+        "  FROM \"KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO\" CI "
+        "  JOIN \"KAVRO_VEN.PRODUTO\" P ON P.\"SEQUENCIAL_PRODUTO\" = CI.\"SEQUENCIAL_PRODUTO\" "
+        "  LEFT JOIN \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\" IRP "
+        "    ON IRP.\"NUMERO_CAIXA\" = CI.\"NUMERO_CAIXA\" AND IRP.\"ID_RECEPCAO_PRODUTO\" = ?1 "
+        "  LEFT JOIN \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" RIR "
+        "    ON RIR.\"ID_RECEPCAO_ITEM_RASTREADO\" = IRP.\"ID_RECEPCAO_ITEM_RASTREADO\" "
+        "  LEFT JOIN \"KAVRO_PCP.PARAMETROS\" PP ON PP.\"CODIGO_EMPRESA\" = CI.\"CODIGO_EMPRESA_DESTINO\" "
+        " WHERE CI.\"NUMERO_DOCUMENTO\" = ?2 AND CI.\"SERIE\" = ?3 "
+        " ORDER BY CI.\"SEQUENCIAL_PRODUTO\", CI.\"NUMERO_CAIXA\"");
+    destino = Prepara(
+        db,
+        "SELECT D.\"ID_DESTINO_RECEPCAO_PRODUTO\", CASE WHEN D.\"TIPO_ESTOQUE\" = 'P' THEN 'OP ' || X.\"ID_TABELA_PCP\" "
+        "       ELSE COALESCE(CA.\"DESCRICAO\", D.\"DESCRICAO\") END DESCRICAO_ESTOQUE, D.\"TIPO_ESTOQUE\", "
+        "       X.\"ID_TABELA_PCP\", X.\"GANCHEIRA\", X.\"IMPRIMIR_ETIQUETA\", "
+        "       CASE WHEN X.\"GANCHEIRA\" = 1 THEN X.\"QUANTIDADE_GANCHEIRA\" ELSE 1 END, "
+        "       D.\"ID_ENDERECO_ALMOXARIFADO\", D.\"ID_CAMARA\", D.\"ATUALIZA_ESTOQUE\", COUNT(*) OVER () "
+        "  FROM (SELECT IP.\"ID_DESTINO_RECEPCAO_PRODUTO\", IP.\"ID_TABELA_PCP\", IP.\"GANCHEIRA\", "
+        "               IP.\"IMPRIMIR_ETIQUETA\", IP.\"QUANTIDADE_GANCHEIRA\" "
+        "          FROM \"KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO\" IP "
+        "          JOIN \"KAVRO_VEN.RECEPCAO_PRODUTO\" R ON R.\"ID_RECEPCAO_PRODUTO\" = IP.\"ID_RECEPCAO_PRODUTO\" "
+        "         WHERE IP.\"ID_RECEPCAO_PRODUTO\" = ?1 AND IP.\"FORMA_ENTRADA\" = ?2 "
+        "           AND COALESCE(IP.\"DATA_RECEPCAO\", R.\"DATA_RECEPCAO\") = ?3 "
+        "           AND (?4 = 0 OR IP.\"SEQUENCIAL_PRODUTO\" = ?4) "
+        "        UNION "
+        "        SELECT FE.\"ID_DESTINO_RECEPCAO_PRODUTO\", FE.\"ID_TABELA_PCP\", FE.\"GANCHEIRA\", "
+        "               FE.\"IMPRIMIR_ETIQUETA\", FE.\"QUANTIDADE_GANCHEIRA\" "
+        "          FROM \"KAVRO_VEN.RECEPCAO_FORMA_ENTRADA\" FE "
+        "          JOIN \"KAVRO_VEN.RECEPCAO_PRODUTO\" R ON R.\"ID_RECEPCAO_PRODUTO\" = FE.\"ID_RECEPCAO_PRODUTO\" "
+        "         WHERE FE.\"ID_RECEPCAO_PRODUTO\" = ?1 AND FE.\"FORMA_ENTRADA\" = ?2 AND R.\"DATA_RECEPCAO\" = ?3) X "
+        "  JOIN \"KAVRO_VEN.DESTINO_RECEPCAO_PRODUTO\" D "
+        "    ON D.\"ID_DESTINO_RECEPCAO_PRODUTO\" = X.\"ID_DESTINO_RECEPCAO_PRODUTO\" "
+        "  LEFT JOIN \"KAVRO_MAT.CAMARA\" CA ON CA.\"ID_CAMARA\" = D.\"ID_CAMARA\" ORDER BY 2");
+    log = Prepara(db,
+                  "INSERT INTO \"KAVRO.LOG_LEITURA_ETIQUETA\" (\"ID_LOG_LEITURA_ETIQUETA\", \"USUARIO\", \"DATA\", "
+                  "\"TERMINAL\", \"CODBAR\", \"CHAVE\", \"PROCESSO\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, 'RECEPCAO')");
+    item = Prepara(
+        db,
+        "INSERT INTO \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\" (\"ID_ITEM_RECEPCAO_PRODUTO\", \"ID_RECEPCAO_PRODUTO\", "
+        "\"SEQUENCIAL_PRODUTO\", \"NUMERO_CAIXA\", \"CODIGO_ALMOXARIFADO\", \"QUANTIDADE\", \"PESO\", \"FORMA_ENTRADA\", "
+        "\"USUARIO\", \"DATA_PRODUCAO\", \"DATA_ABATE\", \"DATA_VALIDADE\", \"ID_DESTINO_RECEPCAO_PRODUTO\", "
+        "\"TARA_TOTAL\", \"TARA_EMBALAGEM\", \"TARA_CAIXA\", \"SIF\", \"NUMERO_NOTA_ENTRADA\", \"NOME_TERMINAL\", "
+        "\"DATA_RECEPCIONADA\") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+        "?18, ?19, ?20)");
+    // What the database does for each received box: its entry lot, and the expected box it consumes.
+    lote = Prepara(db,
+                   "INSERT INTO \"KAVRO_PCP.LOTE_ENTRADA\" (\"ID_LOTE_ENTRADA\", \"ID_ITEM_RECEPCAO_PRODUTO\", "
+                   "\"SEQUENCIAL_PRODUTO\", \"CODIGO_SIF\", \"QUANTIDADE\", \"PESO\") VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    consome = Prepara(db,
+                      "UPDATE \"KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO\" SET \"ID_ITEM_RECEPCAO_PRODUTO\" = ?1 "
+                      "WHERE \"NUMERO_CAIXA\" = ?2 AND \"ID_ITEM_RECEPCAO_PRODUTO\" IS NULL "
+                      "AND (?3 IS NULL OR \"NUMERO_DOCUMENTO\" = ?3)");
+    carimba = Prepara(db,
+                      "UPDATE \"KAVRO_VEN.RECEPCAO_PRODUTO\" SET \"DATA_LIBERACAO_RECEPCAO\" = ?2, "
+                      "\"USUARIO_LIBERACAO_RECEPCAO\" = ?3, \"LIBERADA_RECEPCAO\" = 1, \"DATA_ENCERRAMENTO\" = ?4, "
+                      "\"USUARIO_ENCERRAMENTO\" = ?3 WHERE \"ID_RECEPCAO_PRODUTO\" = ?1");
+    // The order's expected against received boxes per product, shown again after the closing.
+    consistencia = Prepara(
+        db,
+        "SELECT SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_FATURAMENTO, SUM(PESO_CONS), SUM(QUANTIDADE_CONS), "
+        "       SUM(PESO_REC), SUM(QUANTIDADE_REC) "
+        "  FROM (SELECT C.\"SEQUENCIAL_PRODUTO\", P.\"CODIGO_PRODUTO\", P.\"DESCRICAO_FATURAMENTO\", "
+        "               COALESCE(C.\"PESO\", 0) PESO_CONS, COALESCE(C.\"QUANTIDADE\", 1) QUANTIDADE_CONS, "
+        "               0 PESO_REC, 0 QUANTIDADE_REC "
+        "          FROM \"KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO\" C "
+        "          JOIN \"KAVRO_VEN.PRODUTO\" P ON P.\"SEQUENCIAL_PRODUTO\" = C.\"SEQUENCIAL_PRODUTO\" "
+        "         WHERE C.\"NUMERO_DOCUMENTO\" = ?2 AND C.\"SERIE\" = ?3 "
+        "        UNION ALL "
+        "        SELECT I.\"SEQUENCIAL_PRODUTO\", P.\"CODIGO_PRODUTO\", P.\"DESCRICAO_FATURAMENTO\", 0, 0, "
+        "               COALESCE(I.\"PESO\", 0), COALESCE(I.\"QUANTIDADE\", 1) "
+        "          FROM \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\" I "
+        "          JOIN \"KAVRO_VEN.RECEPCAO_PRODUTO\" R "
+        "            ON R.\"ID_RECEPCAO_PRODUTO\" = I.\"ID_RECEPCAO_PRODUTO\" AND R.\"TIPO_RECEPCAO\" <> 'D' "
+        "          JOIN \"KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO\" IP ON IP.\"ID_RECEPCAO_PRODUTO\" = R.\"ID_RECEPCAO_PRODUTO\" "
+        "           AND IP.\"SEQUENCIAL_PRODUTO\" = I.\"SEQUENCIAL_PRODUTO\" AND IP.\"FORMA_ENTRADA\" = 'L' "
+        "          JOIN \"KAVRO_VEN.PRODUTO\" P ON P.\"SEQUENCIAL_PRODUTO\" = I.\"SEQUENCIAL_PRODUTO\" "
+        "         WHERE I.\"ID_RECEPCAO_PRODUTO\" = ?1) "
+        " GROUP BY SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO_FATURAMENTO ORDER BY DESCRICAO_FATURAMENTO");
+    // The next keys of the rows the closing writes.
+    maiores = Prepara(db,
+                      "SELECT (SELECT COALESCE(MAX(\"ID_LOG_LEITURA_ETIQUETA\"), 0) FROM \"KAVRO.LOG_LEITURA_ETIQUETA\"), "
+                      "(SELECT COALESCE(MAX(\"ID_ITEM_RECEPCAO_PRODUTO\"), 0) FROM \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\"), "
+                      "(SELECT COALESCE(MAX(\"ID_LOTE_ENTRADA\"), 0) FROM \"KAVRO_PCP.LOTE_ENTRADA\")");
+  }
+  ~PisoEncerramento() {
+    for (sqlite3_stmt* st : {cabecalho, caixas, destino, log, item, lote, consome, carimba, consistencia, maiores})
+      sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+
+  //! The order as it was before any closing.
+  void Reabre() {
+    Executa(db,
+            "BEGIN; DELETE FROM \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\"; DELETE FROM \"KAVRO.LOG_LEITURA_ETIQUETA\"; "
+            "DELETE FROM \"KAVRO_PCP.LOTE_ENTRADA\"; "
+            "UPDATE \"KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO\" SET \"ID_ITEM_RECEPCAO_PRODUTO\" = NULL; "
+            "UPDATE \"KAVRO_VEN.RECEPCAO_PRODUTO\" SET \"LIBERADA_RECEPCAO\" = 0, \"DATA_LIBERACAO_RECEPCAO\" = NULL, "
+            "\"USUARIO_LIBERACAO_RECEPCAO\" = NULL, \"DATA_ENCERRAMENTO\" = NULL, \"USUARIO_ENCERRAMENTO\" = NULL; "
+            "COMMIT");
+  }
+
+  //! Closes order 1 as the button does; the boxes received.
+  int Encerra(const std::string& usuario, const std::string& terminal) {
+    // The header and the expected boxes of its invoice, every value copied.
+    sqlite3_bind_int(cabecalho, 1, 1);
+    std::vector<std::vector<Valor>> cab = LeTudo(cabecalho);
+    const std::vector<Valor>& c = cab.at(0);
+    auto campo = [&](const char* nome) -> const Valor& {
+      return c[static_cast<size_t>(Coluna(cabecalho, nome))];
+    };
+    const Valor idOrdem = campo("ID_RECEPCAO_PRODUTO"), nota = campo("NUMERO_NOTA_ENTRADA"),
+                serie = campo("SERIE"), forma = campo("FORMA_ENTRADA"), almoxarifado = campo("CODIGO_ALMOXARIFADO"),
+                dataRecepcao = campo("DATA_RECEPCAO");
+    Liga(caixas, 1, idOrdem);
+    Liga(caixas, 2, nota);
+    Liga(caixas, 3, serie);
+    const std::vector<std::vector<Valor>> esperadas = LeTudo(caixas);
+    const int kRecebida = Coluna(caixas, "RECEBIDA"), kNumero = Coluna(caixas, "NUMERO_CAIXA"),
+              kProduto = Coluna(caixas, "SEQUENCIAL_PRODUTO"), kQuantidade = Coluna(caixas, "QUANTIDADE"),
+              kPeso = Coluna(caixas, "PESO"), kTaraTotal = Coluna(caixas, "TARA_TOTAL"),
+              kTaraEmbalagem = Coluna(caixas, "TARA_EMBALAGEM"), kTaraCaixa = Coluna(caixas, "TARA_CAIXA"),
+              kProducao = Coluna(caixas, "DATA_PRODUCAO"), kAbate = Coluna(caixas, "DATA_ABATE"),
+              kValidade = Coluna(caixas, "DATA_VALIDADE"), kSif = Coluna(caixas, "CODIGO_SIF");
+    const std::string chave = std::to_string(static_cast<int64_t>(Numero(idOrdem)));
+    Executa(db, "BEGIN");
+    sqlite3_step(maiores);
+    int64_t proximoLog = sqlite3_column_int64(maiores, 0) + 1, proximoItem = sqlite3_column_int64(maiores, 1) + 1,
+            proximoLote = sqlite3_column_int64(maiores, 2) + 1;
+    sqlite3_reset(maiores);
+    const double agora = Agora();
+    Valor produtoDestino;
+    bool temDestino = false;
+    int64_t idDestino = 0;
+    int recebidas = 0;
+    for (const auto& cx : esperadas) {
+      if (!std::holds_alternative<std::monostate>(cx[static_cast<size_t>(kRecebida)])) continue;
+      const Valor& numero = cx[static_cast<size_t>(kNumero)];
+      sqlite3_bind_int64(log, 1, proximoLog++);
+      sqlite3_bind_text(log, 2, usuario.data(), static_cast<int>(usuario.size()), SQLITE_STATIC);
+      sqlite3_bind_double(log, 3, agora);
+      sqlite3_bind_text(log, 4, terminal.data(), static_cast<int>(terminal.size()), SQLITE_STATIC);
+      Liga(log, 5, numero);
+      sqlite3_bind_text(log, 6, chave.data(), static_cast<int>(chave.size()), SQLITE_STATIC);
+      if (sqlite3_step(log) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_reset(log);
+      // The destinations are read again when the product changes.
+      const Valor& produto = cx[static_cast<size_t>(kProduto)];
+      if (!temDestino || produto != produtoDestino) {
+        Liga(destino, 1, idOrdem);
+        Liga(destino, 2, forma);
+        Liga(destino, 3, dataRecepcao);
+        Liga(destino, 4, produto);
+        const std::vector<std::vector<Valor>> destinos = LeTudo(destino);
+        idDestino = destinos.empty() ? 0 : static_cast<int64_t>(Numero(destinos[0][0]));
+        produtoDestino = produto;
+        temDestino = true;
+      }
+      const int64_t id = proximoItem++;
+      sqlite3_bind_int64(item, 1, id);
+      Liga(item, 2, idOrdem);
+      Liga(item, 3, produto);
+      Liga(item, 4, numero);
+      Liga(item, 5, almoxarifado);
+      Liga(item, 6, cx[static_cast<size_t>(kQuantidade)]);
+      Liga(item, 7, cx[static_cast<size_t>(kPeso)]);
+      Liga(item, 8, forma);
+      sqlite3_bind_text(item, 9, usuario.data(), static_cast<int>(usuario.size()), SQLITE_STATIC);
+      // The dates go in as days, as the day/month/year text the closing writes reads back.
+      for (auto [n, col] : {std::pair{10, kProducao}, {11, kAbate}, {12, kValidade}}) {
+        const Valor& d = cx[static_cast<size_t>(col)];
+        if (std::holds_alternative<std::monostate>(d))
+          sqlite3_bind_null(item, n);
+        else
+          sqlite3_bind_double(item, n, std::floor(Numero(d)));
+      }
+      sqlite3_bind_double(item, 13, static_cast<double>(idDestino));
+      Liga(item, 14, cx[static_cast<size_t>(kTaraTotal)]);
+      Liga(item, 15, cx[static_cast<size_t>(kTaraEmbalagem)]);
+      Liga(item, 16, cx[static_cast<size_t>(kTaraCaixa)]);
+      Liga(item, 17, cx[static_cast<size_t>(kSif)]);
+      Liga(item, 18, nota);
+      sqlite3_bind_text(item, 19, terminal.data(), static_cast<int>(terminal.size()), SQLITE_STATIC);
+      Liga(item, 20, dataRecepcao);
+      if (sqlite3_step(item) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_reset(item);
+      sqlite3_bind_int64(lote, 1, proximoLote++);
+      sqlite3_bind_int64(lote, 2, id);
+      Liga(lote, 3, produto);
+      Liga(lote, 4, cx[static_cast<size_t>(kSif)]);
+      Liga(lote, 5, cx[static_cast<size_t>(kQuantidade)]);
+      Liga(lote, 6, cx[static_cast<size_t>(kPeso)]);
+      if (sqlite3_step(lote) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_reset(lote);
+      sqlite3_bind_int64(consome, 1, id);
+      Liga(consome, 2, numero);
+      Liga(consome, 3, nota);
+      if (sqlite3_step(consome) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_reset(consome);
+      ++recebidas;
+    }
+    // The header stamped released and closed (the closing date without its time).
+    Liga(carimba, 1, idOrdem);
+    sqlite3_bind_double(carimba, 2, agora);
+    sqlite3_bind_text(carimba, 3, usuario.data(), static_cast<int>(usuario.size()), SQLITE_STATIC);
+    sqlite3_bind_double(carimba, 4, std::floor(agora));
+    if (sqlite3_step(carimba) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_reset(carimba);
+    Executa(db, "COMMIT");
+    // The header and the expected-against-received view read again.
+    sqlite3_bind_int(cabecalho, 1, 1);
+    if (LeTudo(cabecalho).size() != 1) throw std::runtime_error("the header went away");
+    Liga(consistencia, 1, idOrdem);
+    Liga(consistencia, 2, nota);
+    Liga(consistencia, 3, serie);
+    if (LeTudo(consistencia).size() != static_cast<size_t>(kProdutos)) throw std::runtime_error("the view lost products");
+    return recebidas;
+  }
+};
+
+void BM_Encerramento5000_Floor(benchmark::State& state) {
+  AmbienteEncerramento& a = PreparaEncerramento();
+  const std::string usuario = "KAVRO_TESTE", terminal = Estacao();
+  try {
+    PisoEncerramento p(Pasta() + "/standin.db");
+    for (auto _ : state) {
+      state.PauseTiming();
+      p.Reabre();
+      state.ResumeTiming();
+      if (p.Encerra(usuario, terminal) != kCaixas) state.SkipWithError("the floor did not receive every box");
+      state.PauseTiming();
+      const std::string feito = a.lib->Scalar(kSqlResultadoEncerramento).AsString();
+      if (feito != kEncerrada) state.SkipWithError(("the floor's closing left " + feito).c_str());
+      state.ResumeTiming();
+    }
+    p.Reabre();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
 }
 BENCHMARK(BM_Encerramento5000_Floor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
