@@ -1,23 +1,31 @@
 // Receiving orders on a database stand-in file, each case against a floor
-// measured in the same run, the ratios printed at the end.
+// measured in the same run, the ratios printed at the end. Every floor is
+// plain C++ on the SQLite C API (and, for the spreadsheet, libzip), nothing
+// of the system's code inside it, on the stand-in's own database file opened
+// as the stand-in opens it (flags, pragmas, the attached side file).
 //
 // Closing: an order of 5,000 expected boxes (five products, the label-reading
 // log on) closed through the detail form's button (B_EncerrarRecepcaoClick:
 // the boxes read, per box a log row, its destination and the received box
-// with its entry lot, the header stamped and read again, all in one
-// transaction). The floor inserts the same box and log rows with prepared
-// statements, plus one destination select per box, straight on SQLite in one
-// transaction, on a database file in the same folder. Target: at most 5 times
-// the floor.
+// with its entry lot and the expected box it consumes, the header stamped,
+// all in one transaction, then the header and the expected-against-received
+// view read again). The floor does the same on the same typed tables: reads
+// the header and the expected boxes (every value copied), then per box the
+// log row, the destinations when the product changes, the received box, its
+// entry lot and the consumed expected box, stamps the header, commits and
+// reads the header and the view again. Both sides are checked for the rows
+// they leave. Target: at most 5 times the floor.
 //
 // Traceability import: see the block of its own below.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <xlsxwriter.h>
+#include <zip.h>
 
 #include <unistd.h>
 
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,9 +33,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -37,7 +47,6 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
-#include "receiving/LeitorPlanilha.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/LibraryFixture.h"
@@ -530,11 +539,14 @@ BENCHMARK(BM_Encerramento5000_Floor)->Unit(benchmark::kMillisecond)->Iterations(
 // A 5,000-row XLSX traceability spreadsheet imported through the detail
 // form's import button (file read, header check, per row: the product,
 // species, age, race and reason lookups, the repeated-sequence count, a
-// sequence value and the insert; the file's stamp; one transaction). The
-// floor reads the same file with the same reader and does the same lookups,
-// duplicate counts and inserts with statements prepared straight on SQLite
-// in one transaction, on the same database file (same folder, same indexes).
-// The imported rows are deleted before each run, outside the timing.
+// sequence value and the insert; the file's stamp; one transaction; then the
+// tab's traced rows read again). The floor reads the same file itself (the
+// package with libzip, the sheet's and the shared strings' XML with the
+// standard library), checks the header, does the same lookups, counts and
+// inserts with statements prepared once, stamps the file on the order in one
+// transaction and reads the tab's rows again (every value copied), on the
+// same database file. Its rows are checked against the import's (column
+// sums). The imported rows are deleted before each run, outside the timing.
 // Target: the import at most 3 times its floor.
 namespace rastreados {
 
@@ -632,6 +644,21 @@ long long Importadas(testsupport::LibraryFixture& fx) {
   return fx.Scalar("SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I'").AsInteger();
 }
 
+//! The imported rows and the order's stamp summed column by column, to hold
+//! the floor's rows against the import's.
+std::string Resumo(testsupport::LibraryFixture& fx) {
+  return fx.Scalar("SELECT COUNT(*) || '/' || SUM(SEQUENCIA_ABATE) || '/' || SUM(BANDA) || '/' || SUM(SIF) || '/' || "
+                   "SUM(DATA_ABATE) || '/' || SUM(ID_ESPECIE) || '/' || SUM(ID_IDADE) || '/' || SUM(ID_RACA) || '/' || "
+                   "ROUND(SUM(VALOR_PH), 6) || '/' || SUM(MATURACAO_SANITARIA) || '/' || SUM(SEQUENCIAL_PRODUTO) || '/' || "
+                   "SUM(LENGTH(SEXO || DIA || MOTIVO_DESCLASSIFICACAO)) || '/' || SUM(INSTR(SEXO, 'M')) || '/' || "
+                   "SUM(INSTR(MOTIVO_DESCLASSIFICACAO, 'HEM')) || '/' || "
+                   "(SELECT LENGTH(ARQUIVO_RASTREADOS) || USUARIO_IMPORTACAO_RASTREADOS FROM KAVRO_VEN.RECEPCAO_PRODUTO "
+                   "WHERE ID_RECEPCAO_PRODUTO = 1) "
+                   "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I'")
+      .AsString();
+}
+std::string resumoDaImportacao;  // of the import's last run, when it ran
+
 void BM_ImportaRastreados(benchmark::State& state) {
   Ambiente& a = Prepara();
   testsupport::ScriptedInteraction ui_;
@@ -654,6 +681,7 @@ void BM_ImportaRastreados(benchmark::State& state) {
       }
       state.PauseTiming();
       if (Importadas(*a.lib) != kLinhas) state.SkipWithError("the import lost rows");
+      resumoDaImportacao = Resumo(*a.lib);
       state.ResumeTiming();
     }
     if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
@@ -663,6 +691,169 @@ void BM_ImportaRastreados(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportaRastreados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// ---- The floor's reading of the spreadsheet: libzip for the package, the standard library for the XML ----
+
+//! One member of the package, whole.
+std::string Membro(zip_t* zip, const char* nome) {
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat(zip, nome, 0, &st) != 0) throw std::runtime_error(std::string("no ") + nome + " in the file");
+  std::string texto(static_cast<size_t>(st.size), '\0');
+  zip_file_t* f = zip_fopen(zip, nome, 0);
+  if (!f) throw std::runtime_error(std::string("cannot read ") + nome);
+  const zip_int64_t lidos = zip_fread(f, texto.data(), texto.size());
+  zip_fclose(f);
+  if (lidos != static_cast<zip_int64_t>(texto.size())) throw std::runtime_error(std::string("cannot read ") + nome);
+  return texto;
+}
+
+//! An attribute's value inside a tag's text; empty when absent.
+std::string_view Atributo(std::string_view tag, std::string_view nome) {
+  size_t p = 0;
+  while ((p = tag.find(nome, p)) != std::string_view::npos) {
+    const bool inicio = p > 0 && (tag[p - 1] == ' ' || tag[p - 1] == '\t' || tag[p - 1] == '\n');
+    const size_t igual = p + nome.size();
+    if (inicio && igual + 1 < tag.size() && tag[igual] == '=' && (tag[igual + 1] == '"' || tag[igual + 1] == '\'')) {
+      const size_t fim = tag.find(tag[igual + 1], igual + 2);
+      return tag.substr(igual + 2, fim - igual - 2);
+    }
+    p = igual;
+  }
+  return {};
+}
+
+//! XML text with its five entities and character references decoded, appended to destino.
+void Decodifica(std::string_view t, std::string& destino) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] != '&') {
+      destino += t[i];
+      continue;
+    }
+    const size_t fim = t.find(';', i);
+    const std::string_view e = t.substr(i + 1, fim - i - 1);
+    if (e == "amp") destino += '&';
+    else if (e == "lt") destino += '<';
+    else if (e == "gt") destino += '>';
+    else if (e == "quot") destino += '"';
+    else if (e == "apos") destino += '\'';
+    else if (!e.empty() && e[0] == '#') {
+      unsigned long c = e.size() > 1 && (e[1] == 'x' || e[1] == 'X') ? std::stoul(std::string(e.substr(2)), nullptr, 16)
+                                                                     : std::stoul(std::string(e.substr(1)));
+      if (c < 0x80) destino += static_cast<char>(c);
+      else if (c < 0x800) destino += {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      else if (c < 0x10000)
+        destino += {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                    static_cast<char>(0x80 | (c & 0x3F))};
+      else
+        destino += {static_cast<char>(0xF0 | (c >> 18)), static_cast<char>(0x80 | ((c >> 12) & 0x3F)),
+                    static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+    }
+    i = fim;
+  }
+}
+
+//! The text of every <t> element between de and ate, decoded.
+std::string TextoDosT(std::string_view xml) {
+  std::string texto;
+  size_t p = 0;
+  while ((p = xml.find("<t", p)) != std::string_view::npos) {
+    const size_t fimTag = xml.find('>', p);
+    if (xml[p + 2] != '>' && xml[p + 2] != ' ') {
+      p = fimTag;
+      continue;
+    }
+    if (xml[fimTag - 1] == '/') {  // <t/>
+      p = fimTag;
+      continue;
+    }
+    const size_t fim = xml.find("</t>", fimTag);
+    Decodifica(xml.substr(fimTag + 1, fim - fimTag - 1), texto);
+    p = fim + 4;
+  }
+  return texto;
+}
+
+//! The first sheet of an XLSX file: its cells as text by row and column (1-based).
+struct Folha {
+  std::vector<std::vector<std::string>> linhas;  // [row - 1][column - 1]
+  int UltimaLinha() const { return static_cast<int>(linhas.size()); }
+  const std::string& Celula(int linha, int coluna) const {
+    static const std::string vazia;
+    if (linha < 1 || linha > UltimaLinha()) return vazia;
+    const auto& l = linhas[static_cast<size_t>(linha - 1)];
+    return coluna >= 1 && coluna <= static_cast<int>(l.size()) ? l[static_cast<size_t>(coluna - 1)] : vazia;
+  }
+};
+
+Folha LeFolha(const std::string& arquivo) {
+  int erro = 0;
+  zip_t* zip = zip_open(arquivo.c_str(), ZIP_RDONLY, &erro);
+  if (!zip) throw std::runtime_error("the file is no XLSX package");
+  const std::unique_ptr<zip_t, int (*)(zip_t*)> fecha(zip, &zip_close);
+  // The first sheet of the workbook, through its relationship.
+  const std::string livro = Membro(zip, "xl/workbook.xml"), relacoes = Membro(zip, "xl/_rels/workbook.xml.rels");
+  const size_t sheet = livro.find("<sheet ");
+  const std::string_view tagFolha(livro.data() + sheet, livro.find('>', sheet) - sheet);
+  const std::string id(Atributo(tagFolha, "r:id"));
+  std::string alvo;
+  for (size_t p = relacoes.find("<Relationship "); p != std::string::npos; p = relacoes.find("<Relationship ", p + 1)) {
+    const std::string_view tag(relacoes.data() + p, relacoes.find('>', p) - p);
+    if (Atributo(tag, "Id") == id) alvo = std::string(Atributo(tag, "Target"));
+  }
+  if (alvo.empty()) throw std::runtime_error("the workbook names no sheet");
+  if (alvo[0] == '/') alvo.erase(0, 1);
+  else alvo = "xl/" + alvo;
+  // The shared strings, in order.
+  std::vector<std::string> comuns;
+  if (zip_name_locate(zip, "xl/sharedStrings.xml", 0) >= 0) {
+    const std::string xml = Membro(zip, "xl/sharedStrings.xml");
+    for (size_t p = xml.find("<si"); p != std::string::npos; p = xml.find("<si", p + 1)) {
+      const size_t fim = xml.find("</si>", p);
+      comuns.push_back(TextoDosT(std::string_view(xml).substr(p, fim - p)));
+      p = fim;
+    }
+  }
+  // The cells: a shared string, an inline string, or a value's text as written.
+  Folha folha;
+  const std::string xml = Membro(zip, alvo.c_str());
+  const std::string_view x(xml);
+  for (size_t p = x.find("<c "); p != std::string_view::npos; p = x.find("<c ", p + 1)) {
+    const size_t fimTag = x.find('>', p);
+    const std::string_view tag = x.substr(p, fimTag - p);
+    const std::string_view ref = Atributo(tag, "r"), tipo = Atributo(tag, "t");
+    int coluna = 0, linha = 0;
+    size_t i = 0;
+    for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) coluna = coluna * 26 + (ref[i] - 'A' + 1);
+    std::from_chars(ref.data() + i, ref.data() + ref.size(), linha);
+    if (linha < 1 || coluna < 1) throw std::runtime_error("a cell without its place");
+    std::string texto;
+    if (x[fimTag - 1] != '/') {
+      const size_t fim = x.find("</c>", fimTag);
+      const std::string_view corpo = x.substr(fimTag + 1, fim - fimTag - 1);
+      if (tipo == "inlineStr") {
+        texto = TextoDosT(corpo);
+      } else if (const size_t v = corpo.find("<v>"); v != std::string_view::npos) {
+        const std::string_view valor = corpo.substr(v + 3, corpo.find("</v>", v) - v - 3);
+        if (tipo == "s") {
+          size_t n = 0;
+          std::from_chars(valor.data(), valor.data() + valor.size(), n);
+          texto = comuns.at(n);
+        } else {
+          Decodifica(valor, texto);
+        }
+      }
+      p = fim;
+    }
+    if (folha.linhas.size() < static_cast<size_t>(linha)) folha.linhas.resize(static_cast<size_t>(linha));
+    auto& l = folha.linhas[static_cast<size_t>(linha - 1)];
+    if (l.size() < static_cast<size_t>(coluna)) l.resize(static_cast<size_t>(coluna));
+    l[static_cast<size_t>(coluna - 1)] = std::move(texto);
+  }
+  return folha;
+}
+
+// ---- The floor's import ----------------------------------------------------------------------------------
+
 //! One prepared statement, reset and rebound per use.
 struct Comando {
   sqlite3* db;
@@ -671,93 +862,255 @@ struct Comando {
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
   }
   ~Comando() { sqlite3_finalize(st); }
-  //! The first column of the first row for the text bound to ?1 (and ?2 when given); 0 without a row.
-  double Valor(const std::string& texto, double segundo = -1) {
+  //! The first column of the first row for the text bound to ?1, copied; a null value without a row.
+  //! The statement is reset at once, so it holds no read of the file between uses.
+  Valor Primeira(std::string_view texto) {
+    sqlite3_bind_text(st, 1, texto.data(), static_cast<int>(texto.size()), SQLITE_STATIC);
+    Valor v;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<Valor> linha;
+      CopiaLinha(st, linha);
+      v = std::move(linha.at(0));
+    }
     sqlite3_reset(st);
-    sqlite3_bind_text(st, 1, texto.c_str(), static_cast<int>(texto.size()), SQLITE_TRANSIENT);
-    if (segundo >= 0) sqlite3_bind_double(st, 2, segundo);
-    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
+    return v;
+  }
+  //! The first column of the first row as a number; 0 without a row.
+  double Id(std::string_view texto) { return Numero(Primeira(texto)); }
+  void Passo() {
+    if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+    sqlite3_reset(st);
   }
 };
 
-//! The floor: the same reads, lookups, counts and inserts in plain C++ on SQLite.
-long long Piso(const std::string& banco, const std::string& arquivo) {
-  const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+std::string_view Apara(std::string_view v) {
+  while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+  while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+  return v;
+}
+
+std::string Maiusculas(std::string_view v) {
+  std::string r(v);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+double NumeroDe(std::string_view v) {
+  v = Apara(v);
+  double d = 0;
+  const auto [fim, erro] = std::from_chars(v.data(), v.data() + v.size(), d);
+  if (erro != std::errc() || fim != v.data() + v.size()) throw std::runtime_error("'" + std::string(v) + "' is no number");
+  return d;
+}
+
+//! The floor's statements on the stand-in's own file, prepared once.
+struct PisoRastreados {
+  sqlite3* db;
+  Comando existem, exclui, produto, especie, idade, raca, motivo, repetida, insere, carimba, grade, maior;
+  explicit PisoRastreados(const std::string& banco)
+      : db(AbreComoStandIn(banco)),
+        existem(db, "SELECT COUNT(RI.\"ORIGEM\") FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" RI "
+                    "WHERE RI.\"ORIGEM\" = 'I' AND RI.\"ID_RECEPCAO_PRODUTO\" = ?1"),
+        exclui(db, "DELETE FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" WHERE \"ID_RECEPCAO_PRODUTO\" = ?1 "
+                   "AND \"ORIGEM\" = 'I'"),
+        produto(db, "SELECT \"SEQUENCIAL_PRODUTO\" FROM \"KAVRO_VEN.PRODUTO\" WHERE UPPER(\"CODIGO_PRODUTO\") = "
+                    "UPPER(?1) AND \"TIPO_CLASSIFICACAO\" = 'CCO'"),
+        especie(db, "SELECT \"ID_ESPECIE_GADO\" FROM \"KAVRO_PEC.ESPECIE_GADO\" WHERE UPPER(\"DESCRICAO\") = UPPER(?1)"),
+        idade(db, "SELECT \"ID_IDADE\" FROM \"KAVRO_PEC.IDADE\" WHERE UPPER(\"DESCRICAO\") = UPPER(?1)"),
+        raca(db, "SELECT \"ID_RACA\" FROM \"KAVRO_PEC.RACA\" WHERE UPPER(\"DESCRICAO\") = UPPER(?1)"),
+        motivo(db, "SELECT \"SIGLA\" FROM \"KAVRO_PEC.MOTIVO_DESCLASSIFICACAO\" WHERE UPPER(\"DESCRICAO\") = "
+                   "UPPER(?1) AND \"ATIVO\" = 1"),
+        repetida(db, "SELECT COUNT(1) FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" WHERE \"ORIGEM\" = 'I' "
+                     "AND \"SEQUENCIA_ABATE\" = ?1 AND \"ID_RECEPCAO_PRODUTO\" = ?2"),
+        insere(db, "INSERT INTO \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" (\"ID_RECEPCAO_ITEM_RASTREADO\", "
+                   "\"ID_RECEPCAO_PRODUTO\", \"SIF\", \"DATA_ABATE\", \"SEQUENCIA_ABATE\", \"ID_ESPECIE\", \"SEXO\", "
+                   "\"ID_IDADE\", \"RESULTADO_CLASSIFICACAO\", \"MATURACAO_SANITARIA\", \"SEQUENCIAL_PRODUTO\", \"DIA\", "
+                   "\"BANDA\", \"ID_RACA\", \"MOTIVO_DESCLASSIFICACAO\", \"VALOR_PH\", \"ORIGEM\") VALUES (?1, ?2, ?3, ?4, "
+                   "?5, ?6, ?7, ?8, NULL, ?9, ?10, ?11, ?12, ?13, ?14, ?15, 'I')"),
+        carimba(db, "UPDATE \"KAVRO_VEN.RECEPCAO_PRODUTO\" SET \"ARQUIVO_RASTREADOS\" = ?1, "
+                    "\"USUARIO_IMPORTACAO_RASTREADOS\" = ?2, \"DATA_IMPORTACAO_RASTREADOS\" = ?3 "
+                    "WHERE \"ID_RECEPCAO_PRODUTO\" = ?4"),
+        // The order's traced rows as the tab shows them, read again after the import.
+        grade(db,
+              "SELECT 0 SELECIONA, IR.\"ID_RECEPCAO_ITEM_RASTREADO\", IR.\"ID_RECEPCAO_PRODUTO\", IR.\"SEQUENCIA_ABATE\", "
+              "IR.\"BANDA\", IR.\"DIA\", IR.\"SEQUENCIAL_PRODUTO\", IR.\"SIF\", IR.\"DATA_ABATE\", IR.\"ID_ESPECIE\", "
+              "IR.\"SEXO\", IR.\"ID_IDADE\", IR.\"VALOR_PH\", IR.\"ID_RACA\", IR.\"MATURACAO_SANITARIA\", "
+              "IR.\"RESULTADO_CLASSIFICACAO\", IR.\"MOTIVO_DESCLASSIFICACAO\", IR.\"ID_CONSISTENCIA_ITEM_RECEPCAO\", "
+              "IR.\"ORIGEM\", IR.\"LOTE\", IR.\"TIPO\", IR.\"DOCUMENTO\", IR.\"DATA_PRODUCAO\", IR.\"DATA_VALIDADE\", "
+              "IR.\"QUANTIDADE\", IR.\"PESO\", P.\"CODIGO_PRODUTO\", P.\"DESCRICAO\", P.\"PESO_LIQUIDO\", "
+              "P.\"CODIGO_UNIDADE_MEDIDA\", EG.\"DESCRICAO\", EG.\"SEXO\", "
+              "CASE EG.\"SEXO\" WHEN 'F' THEN 'FEMEA' ELSE 'MACHO' END, ID.\"CODIGO_IDADE\", ID.\"DESCRICAO\", "
+              "RA.\"CODIGO_RACA\", RA.\"DESCRICAO\", MD.\"DESCRICAO\", "
+              "(SELECT COUNT(*) FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" X "
+              "   JOIN \"KAVRO_VEN.PRODUTO\" XP ON XP.\"SEQUENCIAL_PRODUTO\" = X.\"SEQUENCIAL_PRODUTO\" "
+              "  WHERE X.\"ID_RECEPCAO_PRODUTO\" = ?1 AND X.\"ORIGEM\" = 'I'), "
+              "(SELECT SUM(I.\"PESO\") FROM \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\" I "
+              "  WHERE I.\"ID_RECEPCAO_PRODUTO\" = IR.\"ID_RECEPCAO_PRODUTO\" "
+              "    AND I.\"ID_RECEPCAO_ITEM_RASTREADO\" = IR.\"ID_RECEPCAO_ITEM_RASTREADO\"), "
+              "CASE WHEN P.\"CODIGO_UNIDADE_MEDIDA\" = 'KG' THEN "
+              "  (SELECT SUM(I.\"QUANTIDADE\") FROM \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\" I "
+              "    WHERE I.\"ID_RECEPCAO_PRODUTO\" = IR.\"ID_RECEPCAO_PRODUTO\" "
+              "      AND I.\"ID_RECEPCAO_ITEM_RASTREADO\" = IR.\"ID_RECEPCAO_ITEM_RASTREADO\") "
+              "ELSE (SELECT CASE COUNT(*) WHEN 0 THEN 1 ELSE COUNT(*) END FROM \"KAVRO_VEN.ITEM_RECEPCAO_PRODUTO\" I "
+              "       WHERE I.\"ID_RECEPCAO_PRODUTO\" = IR.\"ID_RECEPCAO_PRODUTO\" "
+              "         AND I.\"ID_RECEPCAO_ITEM_RASTREADO\" = IR.\"ID_RECEPCAO_ITEM_RASTREADO\") END "
+              "  FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" IR "
+              "  JOIN \"KAVRO_VEN.PRODUTO\" P ON P.\"SEQUENCIAL_PRODUTO\" = IR.\"SEQUENCIAL_PRODUTO\" "
+              "  LEFT JOIN \"KAVRO_PEC.ESPECIE_GADO\" EG ON EG.\"ID_ESPECIE_GADO\" = IR.\"ID_ESPECIE\" "
+              "  LEFT JOIN \"KAVRO_PEC.IDADE\" ID ON ID.\"ID_IDADE\" = IR.\"ID_IDADE\" "
+              "  LEFT JOIN \"KAVRO_PEC.RACA\" RA ON RA.\"ID_RACA\" = IR.\"ID_RACA\" "
+              "  LEFT JOIN \"KAVRO_PEC.MOTIVO_DESCLASSIFICACAO\" MD ON MD.\"SIGLA\" = IR.\"MOTIVO_DESCLASSIFICACAO\" "
+              " WHERE IR.\"ID_RECEPCAO_PRODUTO\" = ?1 "
+              " ORDER BY IR.\"SEQUENCIA_ABATE\", IR.\"BANDA\", P.\"CODIGO_PRODUTO\""),
+        maior(db, "SELECT COALESCE(MAX(\"ID_RECEPCAO_ITEM_RASTREADO\"), 0) FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\"") {}
+  ~PisoRastreados() { sqlite3_close(db); }
+};
+
+const char* const kCabecalhosPlanilha[13] = {"SEQUENCIA", "BANDA", "PRODUTO", "SIF",  "DATA ABATE", "Espécie",
+                                             "IDADE",     "PH",    "Raça",    "SEXO", "DIA",        "Maturação",
+                                             "Desclassificação Manual"};
+
+//! The floor: the file read and checked, every row looked up, counted and
+//! inserted, the file stamped on the order, in one transaction, then the
+//! order's traced rows read again; the rows inserted.
+long long Piso(PisoRastreados& p, const std::string& arquivo, const std::string& usuario) {
+  const double ordem = 1;
+  const Folha f = LeFolha(arquivo);
   for (int c = 1; c <= 13; ++c)
-    if (p.Celula(1, c).empty()) throw std::runtime_error("header");
-  sqlite3* db = nullptr;
-  sqlite3_open(banco.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; BEGIN", nullptr, nullptr, nullptr);
+    if (Maiusculas(f.Celula(1, c)) != Maiusculas(kCabecalhosPlanilha[c - 1])) throw std::runtime_error("header");
+  sqlite3_reset(p.existem.st);
+  sqlite3_bind_double(p.existem.st, 1, ordem);
+  const bool sobrepoe = sqlite3_step(p.existem.st) == SQLITE_ROW && sqlite3_column_int64(p.existem.st, 0) > 0;
+  sqlite3_reset(p.existem.st);
+  Executa(p.db, "BEGIN");
   long long inseridas = 0;
-  {
-    Comando produto(db, "SELECT SEQUENCIAL_PRODUTO FROM \"KAVRO_VEN.PRODUTO\" WHERE UPPER(CODIGO_PRODUTO) = UPPER(?1) "
-                        "AND TIPO_CLASSIFICACAO = 'CCO'");
-    Comando especie(db, "SELECT ID_ESPECIE_GADO FROM \"KAVRO_PEC.ESPECIE_GADO\" WHERE UPPER(DESCRICAO) = UPPER(?1)");
-    Comando idade(db, "SELECT ID_IDADE FROM \"KAVRO_PEC.IDADE\" WHERE UPPER(DESCRICAO) = UPPER(?1)");
-    Comando raca(db, "SELECT ID_RACA FROM \"KAVRO_PEC.RACA\" WHERE UPPER(DESCRICAO) = UPPER(?1)");
-    Comando motivo(db, "SELECT COUNT(SIGLA) FROM \"KAVRO_PEC.MOTIVO_DESCLASSIFICACAO\" WHERE UPPER(DESCRICAO) = "
-                       "UPPER(?1) AND ATIVO = 1");
-    Comando repetida(db, "SELECT COUNT(1) FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" WHERE ORIGEM = 'I' AND "
-                         "SEQUENCIA_ABATE = ?2 AND ID_RECEPCAO_PRODUTO = 1 AND ?1 IS NOT NULL");
-    Comando insere(db,
-                   "INSERT INTO \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" (ID_RECEPCAO_ITEM_RASTREADO, ID_RECEPCAO_PRODUTO, "
-                   "SIF, DATA_ABATE, SEQUENCIA_ABATE, ID_ESPECIE, SEXO, ID_IDADE, RESULTADO_CLASSIFICACAO, "
-                   "MATURACAO_SANITARIA, SEQUENCIAL_PRODUTO, DIA, BANDA, ID_RACA, MOTIVO_DESCLASSIFICACAO, VALOR_PH, "
-                   "ORIGEM) VALUES (?1, 1, ?2, ?3, ?4, ?5, ?6, ?7, NULL, ?8, ?9, ?10, ?11, ?12, ?13, ?14, 'I')");
-    for (int l = 2; l <= p.UltimaLinha(); ++l) {
-      auto cel = [&](int c) { return p.Celula(l, c); };
-      const double seq = core::StrToFloat(cel(1));
-      if (repetida.Valor("x", seq) > 0) throw std::runtime_error("repeated");
-      const double prod = produto.Valor(cel(3));
-      const double esp = especie.Valor(cel(6)), ida = idade.Valor(cel(7)), rac = raca.Valor(cel(9));
-      if (prod == 0 || esp == 0 || ida == 0 || rac == 0 || motivo.Valor(cel(13)) == 0)
-        throw std::runtime_error("lookup");
-      const std::string sexo = core::UpperCase(cel(10)), dia = cel(11);
-      sqlite3_stmt* st = insere.st;
+  try {
+    if (sobrepoe) {
+      sqlite3_bind_double(p.exclui.st, 1, ordem);
+      p.exclui.Passo();
+    }
+    sqlite3_step(p.maior.st);
+    int64_t proximo = sqlite3_column_int64(p.maior.st, 0) + 1;
+    sqlite3_reset(p.maior.st);
+    // An empty cell keeps the value of the nearest earlier row.
+    Valor dataAbate, especie, idade, raca, sexo, dia, motivo;
+    sqlite3_stmt* st = p.insere.st;
+    for (int l = 2; l <= f.UltimaLinha(); ++l) {
+      auto cel = [&](int c) -> const std::string& { return f.Celula(l, c); };
+      auto vazia = [&](int c) { return Apara(cel(c)).empty(); };
+      auto numeroOuNulo = [&](int n, int c) {
+        if (vazia(c))
+          sqlite3_bind_null(st, n);
+        else
+          sqlite3_bind_double(st, n, NumeroDe(cel(c)));
+      };
+      if (vazia(1)) throw std::runtime_error("no sequence");
+      const double sequencia = NumeroDe(cel(1));
+      sqlite3_bind_double(p.repetida.st, 1, sequencia);
+      sqlite3_bind_double(p.repetida.st, 2, ordem);
+      const bool repetida = sqlite3_step(p.repetida.st) == SQLITE_ROW && sqlite3_column_int64(p.repetida.st, 0) > 0;
+      sqlite3_reset(p.repetida.st);
+      if (repetida) throw std::runtime_error("repeated sequence");
       sqlite3_reset(st);
-      sqlite3_bind_double(st, 1, 100000 + inseridas);
-      sqlite3_bind_double(st, 2, core::StrToFloat(cel(4)));
-      sqlite3_bind_double(st, 3, core::StrToDateTime(cel(5)));
-      sqlite3_bind_double(st, 4, seq);
-      sqlite3_bind_double(st, 5, esp);
-      sqlite3_bind_text(st, 6, sexo.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(st, 7, ida);
-      sqlite3_bind_double(st, 8, core::StrToFloat(cel(12)));
-      sqlite3_bind_double(st, 9, prod);
-      sqlite3_bind_text(st, 10, dia.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_double(st, 11, core::StrToFloat(cel(2)));
-      sqlite3_bind_double(st, 12, rac);
-      sqlite3_bind_text(st, 13, cel(13) == "Hematoma" ? "HEM" : "CON", -1, SQLITE_STATIC);
-      sqlite3_bind_double(st, 14, core::StrToFloat(cel(8)));
-      if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      sqlite3_bind_double(st, 5, sequencia);
+      if (!vazia(2) && cel(2) != "1" && cel(2) != "2") throw std::runtime_error("band");
+      numeroOuNulo(12, 2);
+      if (vazia(3)) {
+        sqlite3_bind_null(st, 10);
+      } else {
+        const double produto = p.produto.Id(cel(3));
+        if (produto == 0) throw std::runtime_error("product");
+        sqlite3_bind_double(st, 10, produto);
+      }
+      if (vazia(4))
+        sqlite3_bind_null(st, 3);  // the order has no SIF of its own here
+      else
+        sqlite3_bind_double(st, 3, NumeroDe(cel(4)));
+      if (!vazia(5)) dataAbate = NumeroDe(cel(5));  // the cell holds the date's serial number: its days
+      auto procura = [&](int c, Comando& busca, Valor& destino) {
+        if (vazia(c)) return;
+        const double id = busca.Id(cel(c));
+        if (id == 0) throw std::runtime_error("lookup");
+        destino = id;
+      };
+      procura(6, p.especie, especie);
+      procura(7, p.idade, idade);
+      numeroOuNulo(15, 8);
+      procura(9, p.raca, raca);
+      if (!vazia(10)) {
+        std::string s = Maiusculas(cel(10));
+        if (s != "F" && s != "M") throw std::runtime_error("sex");
+        sexo = std::move(s);
+      }
+      if (!vazia(11)) dia = cel(11);
+      numeroOuNulo(9, 12);
+      if (!vazia(13)) {
+        Valor sigla = p.motivo.Primeira(cel(13));
+        const auto* texto = std::get_if<std::string>(&sigla);
+        if (!texto || texto->empty()) throw std::runtime_error("reason");
+        motivo = std::move(sigla);
+      }
+      Liga(st, 4, dataAbate);
+      Liga(st, 6, especie);
+      Liga(st, 8, idade);
+      Liga(st, 13, raca);
+      Liga(st, 7, sexo);
+      Liga(st, 11, dia);
+      Liga(st, 14, motivo);
+      sqlite3_bind_int64(st, 1, proximo++);
+      sqlite3_bind_double(st, 2, ordem);
+      if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(p.db));
       ++inseridas;
     }
+    sqlite3_reset(st);
+    // The file itself stamped on the order, with who and when.
+    std::ifstream in(arquivo, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    sqlite3_bind_blob(p.carimba.st, 1, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+    sqlite3_bind_text(p.carimba.st, 2, usuario.data(), static_cast<int>(usuario.size()), SQLITE_STATIC);
+    sqlite3_bind_double(p.carimba.st, 3, Agora());
+    sqlite3_bind_double(p.carimba.st, 4, ordem);
+    p.carimba.Passo();
+    Executa(p.db, "COMMIT");
+  } catch (...) {
+    sqlite3_exec(p.db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
   }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_close(db);
+  sqlite3_reset(p.grade.st);
+  sqlite3_bind_double(p.grade.st, 1, ordem);
+  if (static_cast<long long>(LeTudo(p.grade.st).size()) != inseridas) throw std::runtime_error("the tab lost rows");
   return inseridas;
 }
 
 void BM_ImportaRastreados_Floor(benchmark::State& state) {
   Ambiente& a = Prepara();
-  for (auto _ : state) {
-    state.PauseTiming();
-    a.lib->Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
-    state.ResumeTiming();
-    try {
-      if (Piso(a.banco, a.planilha) != kLinhas) state.SkipWithError("the floor lost rows");
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
-      break;
+  try {
+    PisoRastreados p(a.banco);
+    for (auto _ : state) {
+      state.PauseTiming();
+      a.lib->Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+      state.ResumeTiming();
+      if (Piso(p, a.planilha, "KAVRO_TESTE") != kLinhas) state.SkipWithError("the floor lost rows");
+      state.PauseTiming();
+      const std::string resumo = Resumo(*a.lib);
+      if (!resumoDaImportacao.empty() && resumo != resumoDaImportacao)
+        state.SkipWithError(("the floor stored other rows: " + resumo + " / " + resumoDaImportacao).c_str());
+      state.ResumeTiming();
     }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
   }
 }
 BENCHMARK(BM_ImportaRastreados_Floor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 std::vector<bench::RatioTarget> Alvos() {
   return {{"BM_ImportaRastreados/iterations:3", "BM_ImportaRastreados_Floor/iterations:3", 3.0,
-           "the same file read by the same reader; the same lookups, duplicate counts and inserts prepared straight "
-           "on SQLite in one transaction, on the same database file"}};
+           "plain C++ on SQLite opened as the stand-in opens it: the file read with libzip and the standard library, "
+           "the header checked, the same lookups, repeated-sequence counts and inserts with statements prepared once, "
+           "the file stamped on the order, in one transaction, then the tab's traced rows read again"}};
 }
 
 }  // namespace rastreados
@@ -765,8 +1118,9 @@ std::vector<bench::RatioTarget> Alvos() {
 int main(int argc, char** argv) {
   std::vector<bench::RatioTarget> alvos = {
       {"BM_Encerramento5000/iterations:3", "BM_Encerramento5000_Floor/iterations:3", 5.0,
-       "5,000 box and log rows inserted with prepared statements and one destination select per box, on "
-       "SQLite in one transaction"},
+       "plain C++ on SQLite opened as the stand-in opens it, on the same typed tables: the header and the expected "
+       "boxes read, per box a log row, the destinations when the product changes, the received box, its entry lot and "
+       "the consumed expected box, the header stamped, in one transaction, then the header and the view read again"},
   };
   for (const bench::RatioTarget& t : rastreados::Alvos()) alvos.push_back(t);
   const int falhas = bench::RunWithRatios(argc, argv, alvos);
