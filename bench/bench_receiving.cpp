@@ -519,11 +519,14 @@ void BM_Encerramento5000_Floor(benchmark::State& state) {
       state.PauseTiming();
       p.Reabre();
       state.ResumeTiming();
-      if (p.Encerra(usuario, terminal) != kCaixas) state.SkipWithError("the floor did not receive every box");
+      const int recebidas = p.Encerra(usuario, terminal);
       state.PauseTiming();
       const std::string feito = a.lib->Scalar(kSqlResultadoEncerramento).AsString();
-      if (feito != kEncerrada) state.SkipWithError(("the floor's closing left " + feito).c_str());
       state.ResumeTiming();
+      if (recebidas != kCaixas || feito != kEncerrada) {
+        state.SkipWithError(("the floor's closing left " + feito).c_str());
+        break;
+      }
     }
     p.Reabre();
   } catch (const std::exception& e) {
@@ -680,9 +683,13 @@ void BM_ImportaRastreados(benchmark::State& state) {
         break;
       }
       state.PauseTiming();
-      if (Importadas(*a.lib) != kLinhas) state.SkipWithError("the import lost rows");
+      const long long importadas = Importadas(*a.lib);
       resumoDaImportacao = Resumo(*a.lib);
       state.ResumeTiming();
+      if (importadas != kLinhas) {
+        state.SkipWithError("the import lost rows");
+        break;
+      }
     }
     if (d.Cabecalho().State() != data::dsBrowse) d.Cabecalho().Cancel();
   });
@@ -1093,12 +1100,14 @@ void BM_ImportaRastreados_Floor(benchmark::State& state) {
       state.PauseTiming();
       a.lib->Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
       state.ResumeTiming();
-      if (Piso(p, a.planilha, "KAVRO_TESTE") != kLinhas) state.SkipWithError("the floor lost rows");
+      const long long inseridas = Piso(p, a.planilha, "KAVRO_TESTE");
       state.PauseTiming();
       const std::string resumo = Resumo(*a.lib);
-      if (!resumoDaImportacao.empty() && resumo != resumoDaImportacao)
-        state.SkipWithError(("the floor stored other rows: " + resumo + " / " + resumoDaImportacao).c_str());
       state.ResumeTiming();
+      if (inseridas != kLinhas || (!resumoDaImportacao.empty() && resumo != resumoDaImportacao)) {
+        state.SkipWithError(("the floor stored other rows: " + resumo + " / " + resumoDaImportacao).c_str());
+        break;
+      }
     }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
