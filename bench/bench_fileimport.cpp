@@ -58,6 +58,7 @@
 #include <vector>
 
 #include "ArquivosDoBenchmark.h"
+#include "AberturaDoPiso.h"
 #include "RatioReporter.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
@@ -70,6 +71,7 @@
 namespace {
 
 using bench::RemoveDb;
+using bench::AbreComoStandIn;
 using bench::TempPath;
 
 constexpr int kLinhas = 100000;
@@ -334,20 +336,6 @@ void BM_ImportJson100k(benchmark::State& state) {
 }
 
 // ---- The floors: the SQLite C API and the standard library only ------------
-
-//! A connection opened as the stand-in opens its files: the same flags, the
-//! same pragmas, the side file attached.
-sqlite3* AbreComoStandIn(const std::string& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-      SQLITE_OK)
-    throw std::runtime_error("the floor cannot open its file");
-  const std::string sql = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
-                          "PRAGMA temp_store=MEMORY; ATTACH DATABASE '" + path + "-integracao' AS aux; "
-                          "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=NORMAL;";
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-  return db;
-}
 
 //! The form's item query straight on SQLite: the batch's boxes with their
 //! file's name and their product's code and description.

@@ -41,6 +41,7 @@
 #include <variant>
 #include <vector>
 
+#include "AberturaDoPiso.h"
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/ui/Application.h"
@@ -53,6 +54,8 @@
 #include "support/ScriptedInteraction.h"
 
 namespace {
+
+using bench::AbreComoStandIn;
 
 std::string Pasta() { return core::CurrentEnv().TempFolder() + "/bench-receiving-" + std::to_string(::getpid()); }
 
@@ -183,19 +186,6 @@ sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
   return st;
-}
-
-//! A connection to a stand-in database file opened as the stand-in opens it:
-//! the same flags, the same pragmas, the side file attached.
-sqlite3* AbreComoStandIn(const std::string& caminho) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(caminho.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK)
-    throw std::runtime_error("the floor cannot open its file");
-  Executa(db, ("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
-               "PRAGMA temp_store=MEMORY; ATTACH DATABASE '" + caminho + "-integracao' AS aux; "
-               "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=NORMAL;").c_str());
-  return db;
 }
 
 //! A value read from SQLite, copied.
