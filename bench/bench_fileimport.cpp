@@ -33,6 +33,11 @@
 //
 // And the growth: each file imported at 100,000 and at 300,000 lines, CPU time
 // per line; the time per line at 300,000 at most 1.2 times that at 100,000.
+//
+// The repetitions run in turns, in random order, so a slow spell of a shared
+// machine falls on an import and its floors alike. The memory figure allows
+// it: every benchmark frees what it made, and the JSON import measures the
+// growth of its own peak from a heap trimmed just before it.
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -831,7 +836,7 @@ int main(int argc, char** argv) {
         "with the form's item query (every value copied)"},
        {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Complete/iterations:3", 1.5,
         "the same for the \";\" file"}},
-      {}, {{"BM_ImportJson100k/iterations:1", "rss_per_file_byte", 3.0}});
+      {}, {{"BM_ImportJson100k/iterations:1", "rss_per_file_byte", 3.0}}, /*takeTurns=*/true);
   for (const auto& [chave, caminho] : Feitos()) std::remove(caminho.c_str());
   return falhas;
 }
