@@ -1,29 +1,43 @@
-// Speed of a supplier file import against raw SQLite in the same run, with the
-// ratio printed at the end (target: at most 3 times the floor). The import
-// reads, checks and stores a 100,000-line "Vostrale ERP" file (unique boxes,
-// a few products and dates) in one transaction through the stand-in: the
-// reader frame, the built-in fixed-width reader, the box-already-imported
-// lookup of every box and one insert per box. The floor inserts the very rows
-// the import stored (same columns, same table with its box index, same
-// database file settings) with one prepared statement in one transaction.
+// Speed of a supplier file import against plain SQLite in the same run, with
+// the ratios printed at the end. Each measured run does what the batch form's
+// import does: it reads, checks and stores the file in one transaction
+// through the stand-in, then reloads the batch's items into the form's item
+// query (the grid the person sees afterwards).
 //
-// The same for a 100,000-line ";" layout file (box, product, two dates with
-// few distinct values, two "REAL" weights, one dropped field), read, checked
-// and stored by the layout reader, against the same kind of floor. And a
-// 100,000-object JSON file of the same boxes, imported with one parse: its
-// counter rss_per_file_byte is the growth of the peak resident memory during
-// the import over the file's size (the peak is reset before each import, with
-// the memory freed before given back), the worst repetition held against a
-// target of 3 bytes per file byte.
+// The files: a 100,000-line "Vostrale ERP" fixed-width file (unique boxes, a
+// few products and dates: the reader frame, the built-in reader, the
+// box-already-imported lookup of every box and one insert per box); a
+// 100,000-line ";" layout file (box, product, two dates with few distinct
+// values, two "REAL" weights, one dropped field) read by the layout reader;
+// and a 100,000-object JSON file of the same boxes, imported with one parse:
+// its counter rss_per_file_byte is the growth of the peak resident memory
+// during the import over the file's size (the peak is reset before each
+// import, with the memory freed before given back), the worst repetition held
+// against a target of 3 bytes per file byte. That one measures the import
+// alone: the reload's grid is the form's, not the import's memory.
 //
-// Each file also has a complete floor: what a capable programmer writes
-// without the system, in plain C++ straight on SQLite over a file with the same
-// schema and rows: read the file, cut and convert its fields, check each box
-// against the stored batches and the product against the supplier's mapping
-// (each product looked up once), store the file row and insert every box with
-// prepared statements in one transaction. Its rows are checked against those
-// the import stored (count and column sums). Target: the import at most 1.5
-// times its complete floor.
+// Every floor is plain C++ on the SQLite C API, nothing of the system's code
+// inside it, on a database file made with the same schema and opened as the
+// stand-in opens its files (flags, pragmas, the attached side file); its
+// statements are prepared outside the timing. Two floors per file:
+// - "raw": the file row and the boxes an import stored, inserted again with
+//   prepared statements in one transaction, then the items read back with the
+//   form's item query (every value copied). Target: at most 3 times.
+// - "complete": what a capable programmer writes without the system: read the
+//   file, cut and convert its fields, check each box against the stored
+//   batches and the product against the supplier's mapping (each product
+//   looked up once), store the file row and insert every box with prepared
+//   statements in one transaction, then read the items back the same way. Its
+//   rows are checked against those the import stored (count and column sums).
+//   Target: the import at most 1.5 times its complete floor.
+//
+// And the growth: each file imported at 100,000 and at 300,000 lines, CPU time
+// per line; the time per line at 300,000 at most 1.2 times that at 100,000.
+//
+// The repetitions run in turns, in random order, so a slow spell of a shared
+// machine falls on an import and its floors alike. The memory figure allows
+// it: every benchmark frees what it made, and the JSON import measures the
+// growth of its own peak from a heap trimmed just before it.
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
@@ -38,7 +52,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <map>
+#include <array>
+#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,20 +63,24 @@
 #include <vector>
 
 #include "ArquivosDoBenchmark.h"
+#include "AberturaDoPiso.h"
 #include "RatioReporter.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
 #include "platform/core/Env.h"
+#include "platform/data/Database.h"
+#include "platform/data/Query.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
 
 namespace {
 
 using bench::RemoveDb;
+using bench::AbreComoStandIn;
 using bench::TempPath;
 
 constexpr int kLinhas = 100000;
-const char* const kTabela = "\"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"";
+constexpr int kLinhasGrande = 300000;
 
 //! A stand-in database file with the schema, a supplier with the built-in
 //! layout, five mapped products and one pending batch (7).
@@ -106,51 +126,47 @@ std::unique_ptr<oradb::Server> Base(const std::string& path) {
   return server;
 }
 
-//! The 100,000-line file, written once per run.
-const std::string& Arquivo() {
-  static const std::string caminho = [] {
-    const std::string p = TempPath("bench-fileimport.txt");
-    std::ofstream f(p, std::ios::binary);
-    const char* const datas[] = {"01122026", "02122026", "03122026"};
-    for (int i = 0; i < kLinhas; ++i) {
-      linhavostrale::Caixa c;
-      char caixa[16];
-      std::snprintf(caixa, sizeof caixa, "CX%08d", i + 1);
-      c.caixa = caixa;
-      c.produto = "TR10" + std::to_string(i % 5 + 1);
-      c.producao = datas[i % 3];
-      f << linhavostrale::Linha(c) << "\r\n";
-    }
-    return p;
-  }();
-  return caminho;
+//! The files of the run, written once each: the fixed-width file, the ";"
+//! layout file and the JSON file of the same boxes, by number of lines.
+enum class Formato { Fixo, PontoVirgula, Json };
+
+std::map<std::pair<Formato, int>, std::string>& Feitos() {
+  static std::map<std::pair<Formato, int>, std::string> feitos;
+  return feitos;
 }
 
-//! The ";" layout file and the JSON file of the same 100,000 boxes, written once per run.
-const std::string& ArquivoLayout(bool json) {
-  auto escreve = [](bool emJson) {
-    const std::string p = TempPath(emJson ? "bench-fileimport.json" : "bench-fileimport-pv.txt");
-    std::ofstream f(p, std::ios::binary);
-    const char* const datas[] = {"01122026", "02122026", "03122026"};
-    if (emJson) f << "[";
-    for (int i = 0; i < kLinhas; ++i) {
-      char caixa[16];
-      std::snprintf(caixa, sizeof caixa, "CX%08d", i + 1);
-      const std::string produto = "TR10" + std::to_string(i % 5 + 1);
-      if (emJson)
-        f << (i ? ",\n" : "") << "{\"caixa\": \"" << caixa << "\", \"produto\": \"" << produto << "\", \"producao\": \""
-          << datas[i % 3] << "\", \"validade\": \"" << datas[(i + 1) % 3] << "\", \"peso\": " << 2000 + i % 500
-          << ", \"bruto\": 20." << i % 1000 << ", \"descricao\": \"caixa " << i << "\"}";
-      else
-        f << caixa << ';' << produto << ';' << datas[i % 3] << ';' << datas[(i + 1) % 3] << ';' << 2000 + i % 500
-          << ";20," << i % 1000 << ";caixa " << i << "\r\n";
+const std::string& Arquivo(Formato formato = Formato::Fixo, int linhas = kLinhas) {
+  auto [it, novo] = Feitos().emplace(std::pair{formato, linhas}, std::string());
+  if (!novo) return it->second;
+  const char* const extensao = formato == Formato::Fixo ? ".txt" : formato == Formato::Json ? ".json" : "-pv.txt";
+  it->second = TempPath("bench-fileimport-" + std::to_string(linhas) + extensao);
+  std::ofstream f(it->second, std::ios::binary);
+  const char* const datas[] = {"01122026", "02122026", "03122026"};
+  if (formato == Formato::Json) f << "[";
+  for (int i = 0; i < linhas; ++i) {
+    char caixa[16];
+    std::snprintf(caixa, sizeof caixa, "CX%08d", i + 1);
+    const std::string produto = "TR10" + std::to_string(i % 5 + 1);
+    if (formato == Formato::Fixo) {
+      linhavostrale::Caixa c;
+      c.caixa = caixa;
+      c.produto = produto;
+      c.producao = datas[i % 3];
+      f << linhavostrale::Linha(c) << "\r\n";
+    } else if (formato == Formato::Json) {
+      f << (i ? ",\n" : "") << "{\"caixa\": \"" << caixa << "\", \"produto\": \"" << produto << "\", \"producao\": \""
+        << datas[i % 3] << "\", \"validade\": \"" << datas[(i + 1) % 3] << "\", \"peso\": " << 2000 + i % 500
+        << ", \"bruto\": 20." << i % 1000 << ", \"descricao\": \"caixa " << i << "\"}";
+    } else {
+      f << caixa << ';' << produto << ';' << datas[i % 3] << ';' << datas[(i + 1) % 3] << ';' << 2000 + i % 500
+        << ";20," << i % 1000 << ";caixa " << i << "\r\n";
     }
-    if (emJson) f << "]\n";
-    return p;
-  };
-  static const std::string pv = escreve(false), js = escreve(true);
-  return json ? js : pv;
+  }
+  if (formato == Formato::Json) f << "]\n";
+  return it->second;
 }
+
+int64_t LayoutDe(Formato f) { return f == Formato::Fixo ? 1 : f == Formato::PontoVirgula ? 9 : 10; }
 
 void Limpa(oradb::Session& s) {
   s.Execute("DELETE FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM");
@@ -158,25 +174,70 @@ void Limpa(oradb::Session& s) {
   s.Execute("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET STATUS = 'P'");
 }
 
-bool Importa(oradb::Session& s, std::string& falha, const std::string& arquivo = Arquivo(), int64_t layout = 1) {
+// The batch form's item query (Q_ItensImportados), reopened after every import.
+const char* const kSqlItens =
+    "SELECT IPI.ID_IMPORTACAO_PRODUTO_ITEM, IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO, IPI.ID_CONSISTENCIA_ITEM_RECEPCAO, "
+    "IPI.NUMERO_CAIXA, IPI.CODIGO_PRODUTO_ARQUIVO, IPI.SEQUENCIAL_PRODUTO, IPI.SEQUENCIA_PESAGEM, IPI.DATA_PRODUCAO, "
+    "IPI.DATA_VALIDADE, IPI.QUANTIDADE, IPI.PESO_BRUTO, IPI.PESO_LIQUIDO, IPI.TARA_INTERNA, IPI.TARA_EXTERNA, "
+    "IPI.TARA_TOTAL, IPI.SERIE, IPI.NUMERO_DOCUMENTO, IPI.CODIGO_SIF, IPI.ID_PALLET, IPI.TARA_PALLET, IPI.TARA_RACK, "
+    "IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, IPI.BANDA, IPI.SEQUENCIA_ABATE, IPI.DATA_ABATE, IPI.ID_ESPECIE, IPI.SEXO, "
+    "IPI.ID_IDADE, IPI.DIA, IPI.ID_REGISTRO_ABATE, IPI.CNPJ_FORNECEDOR, IPA.NOME_ARQUIVO, PRO.CODIGO_PRODUTO, "
+    "PRO.DESCRICAO DESCRICAO_PRODUTO "
+    "FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI, KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA, KAVRO_VEN.PRODUTO PRO "
+    "WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
+    "AND PRO.SEQUENCIAL_PRODUTO (+) = IPI.SEQUENCIAL_PRODUTO AND IPA.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO";
+
+//! The session's items grid: the item query on a database that adopts the session.
+struct GradeItens {
+  data::Database base;
+  data::Query itens;
+  explicit GradeItens(oradb::Session& s) {
+    base.AdoptSession(&s);
+    itens.SetDatabase(&base);
+    itens.SQL().SetText(kSqlItens);
+  }
+  ~GradeItens() {
+    itens.Close();
+    base.DropSession();
+  }
+  //! Reopens the grid on the batch; its number of rows.
+  int Reabre() {
+    itens.Close();
+    itens.ParamByName("ID_IMPORTACAO_PRODUTO").SetAsFloat(7);
+    itens.Open();
+    return itens.RecordCount();
+  }
+};
+
+//! Imports the file into batch 7 and reloads the grid, as the form's import does.
+bool Importa(oradb::Session& s, GradeItens* grade, std::string& falha, const std::string& arquivo, int64_t layout,
+             int linhas = kLinhas) {
   fileimport::ImportacaoArquivo imp(s, fileimport::LoteImportacao{7, 1, 2401, layout, "", ""}, arquivo);
   imp.Avisos().erro = [](const std::string&, const std::string&) {};
-  const bool ok = imp.ImportaArquivo(layout) && imp.CaixasGravadas() == kLinhas;
-  falha = imp.Falha();
+  bool ok = imp.ImportaArquivo(layout) && imp.CaixasGravadas() == linhas;
+  falha = ok ? std::string() : imp.Falha().empty() ? "the import stored another number of boxes" : imp.Falha();
+  if (ok && grade && grade->Reabre() != linhas) {
+    ok = false;
+    falha = "the reloaded grid holds another number of boxes";
+  }
   return ok;
 }
 
-void BM_Import100k_StandIn(benchmark::State& state) {
-  const std::string path = TempPath("bench-fileimport-standin.db");
+//! The import of a file of kLinhas lines, reloaded into the grid.
+void ImportaComGrade(benchmark::State& state, const char* nome, Formato formato) {
+  const std::string path = TempPath(nome);
   auto server = Base(path);
   auto s = server->OpenSession("kavro");
-  Arquivo();
-  for (auto _ : state) {
-    state.PauseTiming();
-    Limpa(*s);
-    state.ResumeTiming();
-    std::string falha;
-    if (!Importa(*s, falha)) state.SkipWithError(falha.c_str());
+  const std::string& arquivo = Arquivo(formato);
+  {
+    GradeItens grade(*s);
+    for (auto _ : state) {
+      state.PauseTiming();
+      Limpa(*s);
+      state.ResumeTiming();
+      std::string falha;
+      if (!Importa(*s, &grade, falha, arquivo, LayoutDe(formato))) state.SkipWithError(falha.c_str());
+    }
   }
   state.counters["boxes"] = s->Execute("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM").rows[0][0].AsFloat();
   s.reset();
@@ -184,28 +245,55 @@ void BM_Import100k_StandIn(benchmark::State& state) {
   RemoveDb(path);
 }
 
-//! The rows one import stored, as SQLite values, with the column names.
-struct Linhas {
-  std::vector<std::string> colunas;
-  std::vector<std::vector<sqlite3_value*>> valores;
-  ~Linhas() {
-    for (auto& l : valores)
-      for (sqlite3_value* v : l) sqlite3_value_free(v);
-  }
-};
-
+void BM_Import100k_StandIn(benchmark::State& state) {
+  ImportaComGrade(state, "bench-fileimport-standin.db", Formato::Fixo);
+}
 void BM_ImportLayout100k_StandIn(benchmark::State& state) {
-  const std::string path = TempPath("bench-fileimport-layout.db");
+  ImportaComGrade(state, "bench-fileimport-layout.db", Formato::PontoVirgula);
+}
+
+//! CPU time of the process, in seconds.
+double Cpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+//! The growth of the import: each file at 100,000 and 300,000 lines (import
+//! and reload), the CPU time per line of each; ratio: the worst of the two
+//! files' time per line at 300,000 over that at 100,000.
+void BM_ImportGrowth(benchmark::State& state) {
+  const std::string path = TempPath("bench-fileimport-growth.db");
   auto server = Base(path);
   auto s = server->OpenSession("kavro");
-  ArquivoLayout(false);
-  for (auto _ : state) {
-    state.PauseTiming();
-    Limpa(*s);
-    state.ResumeTiming();
-    std::string falha;
-    if (!Importa(*s, falha, ArquivoLayout(false), 9)) state.SkipWithError(falha.c_str());
+  for (Formato f : {Formato::Fixo, Formato::PontoVirgula})
+    for (int n : {kLinhas, kLinhasGrande}) Arquivo(f, n);
+  double pior = 0;
+  {
+    GradeItens grade(*s);
+    for (auto _ : state) {
+      pior = 0;
+      for (Formato f : {Formato::Fixo, Formato::PontoVirgula}) {
+        double porLinha[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+          const int n = i == 0 ? kLinhas : kLinhasGrande;
+          state.PauseTiming();
+          Limpa(*s);
+          state.ResumeTiming();
+          std::string falha;
+          const double antes = Cpu();
+          if (!Importa(*s, &grade, falha, Arquivo(f, n), LayoutDe(f), n)) state.SkipWithError(falha.c_str());
+          porLinha[i] = (Cpu() - antes) / n * 1e6;
+        }
+        const char* nome = f == Formato::Fixo ? "fixed" : "semicolon";
+        state.counters[std::string(nome) + "_us_per_line_100k"] = porLinha[0];
+        state.counters[std::string(nome) + "_us_per_line_300k"] = porLinha[1];
+        pior = std::max(pior, porLinha[1] / porLinha[0]);
+      }
+    }
   }
+  state.counters["ratio"] = pior;
+  state.counters["target"] = 1.2;
   s.reset();
   server.reset();
   RemoveDb(path);
@@ -233,7 +321,7 @@ void BM_ImportJson100k(benchmark::State& state) {
   const std::string path = TempPath("bench-fileimport-json.db");
   auto server = Base(path);
   auto s = server->OpenSession("kavro");
-  const std::string& arquivo = ArquivoLayout(true);
+  const std::string& arquivo = Arquivo(Formato::Json);
   long crescimento = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -241,7 +329,7 @@ void BM_ImportJson100k(benchmark::State& state) {
     const long antes = ResidenteAntes();
     state.ResumeTiming();
     std::string falha;
-    if (!Importa(*s, falha, arquivo, 10)) state.SkipWithError(falha.c_str());
+    if (!Importa(*s, nullptr, falha, arquivo, 10)) state.SkipWithError(falha.c_str());
     crescimento = std::max(crescimento, StatusKb("VmHWM") - antes);
   }
   const double bytes = static_cast<double>(std::ifstream(arquivo, std::ios::binary | std::ios::ate).tellg());
@@ -252,55 +340,143 @@ void BM_ImportJson100k(benchmark::State& state) {
   RemoveDb(path);
 }
 
-// The floor: the rows an import of that file stored, inserted again on SQLite.
-void Piso(benchmark::State& state, const char* nome, const std::string& arquivo, int64_t layout) {
+// ---- The floors: the SQLite C API and the standard library only ------------
+
+//! The form's item query straight on SQLite: the batch's boxes with their
+//! file's name and their product's code and description.
+std::string SqlItensSqlite() {
+  std::string sql = "SELECT ";
+  for (const char* c : {"ID_IMPORTACAO_PRODUTO_ITEM", "ID_IMPORTACAO_PRODUTO_ARQUIVO", "ID_CONSISTENCIA_ITEM_RECEPCAO",
+                        "NUMERO_CAIXA", "CODIGO_PRODUTO_ARQUIVO", "SEQUENCIAL_PRODUTO", "SEQUENCIA_PESAGEM",
+                        "DATA_PRODUCAO", "DATA_VALIDADE", "QUANTIDADE", "PESO_BRUTO", "PESO_LIQUIDO", "TARA_INTERNA",
+                        "TARA_EXTERNA", "TARA_TOTAL", "SERIE", "NUMERO_DOCUMENTO", "CODIGO_SIF", "ID_PALLET",
+                        "TARA_PALLET", "TARA_RACK", "TARA_STRECH", "TARA_CANTONEIRA", "BANDA", "SEQUENCIA_ABATE",
+                        "DATA_ABATE", "ID_ESPECIE", "SEXO", "ID_IDADE", "DIA", "ID_REGISTRO_ABATE", "CNPJ_FORNECEDOR"})
+    sql += std::string("IPI.\"") + c + "\", ";
+  return sql +
+         "IPA.\"NOME_ARQUIVO\", PRO.\"CODIGO_PRODUTO\", PRO.\"DESCRICAO\" "
+         "FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\" IPI "
+         "JOIN \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\" IPA "
+         "ON IPI.\"ID_IMPORTACAO_PRODUTO_ARQUIVO\" = IPA.\"ID_IMPORTACAO_PRODUTO_ARQUIVO\" "
+         "LEFT JOIN \"KAVRO_VEN.PRODUTO\" PRO ON PRO.\"SEQUENCIAL_PRODUTO\" = IPI.\"SEQUENCIAL_PRODUTO\" "
+         "WHERE IPA.\"ID_IMPORTACAO_PRODUTO\" = 7";
+}
+
+//! The rows of the item query, packed: the numbers of each row in query order,
+//! its texts one after another with where each ends (the texts are the columns
+//! kTextos names), and a bit per column that is null.
+constexpr int kColunasItens = 35, kNumerosItens = 26;
+constexpr bool kTextos[kColunasItens] = {0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                                         0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 1, 1, 1};
+struct Itens {
+  std::vector<double> numeros;
+  std::string textos;
+  std::vector<uint32_t> fimTextos;
+  std::vector<uint64_t> nulos;
+  size_t Linhas() const { return nulos.size(); }
+};
+
+//! Runs the item query and copies every value of every row (room made for
+//! the boxes expected); the number of rows.
+size_t LeItens(sqlite3_stmt* st, Itens& itens, size_t esperados) {
+  itens = Itens();
+  itens.numeros.reserve(esperados * kNumerosItens);
+  itens.fimTextos.reserve(esperados * (kColunasItens - kNumerosItens));
+  itens.textos.reserve(esperados * 64);
+  itens.nulos.reserve(esperados);
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    uint64_t nulos = 0;
+    for (int i = 0; i < kColunasItens; ++i) {
+      if (sqlite3_column_type(st, i) == SQLITE_NULL) nulos |= uint64_t{1} << i;
+      if (kTextos[i]) {
+        const unsigned char* texto = sqlite3_column_text(st, i);
+        if (texto) itens.textos.append(reinterpret_cast<const char*>(texto), static_cast<size_t>(sqlite3_column_bytes(st, i)));
+        itens.fimTextos.push_back(static_cast<uint32_t>(itens.textos.size()));
+      } else {
+        itens.numeros.push_back(sqlite3_column_double(st, i));
+      }
+    }
+    itens.nulos.push_back(nulos);
+  }
+  sqlite3_reset(st);
+  return itens.Linhas();
+}
+
+sqlite3_stmt* Prepara(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+  return st;
+}
+
+//! The rows of one table, as SQLite values, with its insert statement.
+struct Tabela {
+  std::string nome;
+  std::vector<std::vector<sqlite3_value*>> valores;
+  sqlite3_stmt* insere = nullptr;
+  Tabela(sqlite3* db, std::string n) : nome(std::move(n)) {
+    sqlite3_stmt* st = Prepara(db, "SELECT * FROM \"" + nome + "\"");
+    std::string insert = "INSERT INTO \"" + nome + "\" (", marcas;
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      insert += (i ? ", \"" : "\"") + std::string(sqlite3_column_name(st, i)) + "\"";
+      marcas += i ? ", ?" : "?";
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<sqlite3_value*> l;
+      for (int i = 0; i < sqlite3_column_count(st); ++i) l.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
+      valores.push_back(std::move(l));
+    }
+    sqlite3_finalize(st);
+    insere = Prepara(db, insert + ") VALUES (" + marcas + ")");
+  }
+  ~Tabela() {
+    sqlite3_finalize(insere);
+    for (auto& l : valores)
+      for (sqlite3_value* v : l) sqlite3_value_free(v);
+  }
+  bool Insere() {
+    for (const auto& l : valores) {
+      for (size_t i = 0; i < l.size(); ++i) sqlite3_bind_value(insere, static_cast<int>(i + 1), l[i]);
+      const bool ok = sqlite3_step(insere) == SQLITE_DONE;
+      sqlite3_reset(insere);
+      if (!ok) return false;
+    }
+    return true;
+  }
+};
+
+// The raw floor: the file row and the boxes an import of that file stored,
+// inserted again on SQLite, then the items read back.
+void Piso(benchmark::State& state, const char* nome, Formato formato) {
   const std::string path = TempPath(nome);
   auto server = Base(path);
   auto s = server->OpenSession("kavro");
   std::string falha;
-  if (!Importa(*s, falha, arquivo, layout)) {
+  if (!Importa(*s, nullptr, falha, Arquivo(formato), LayoutDe(formato))) {
     state.SkipWithError(falha.c_str());
     return;
   }
-  sqlite3* db = nullptr;
-  sqlite3_open(path.c_str(), &db);
-  sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-  Linhas linhas;
-  {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT * FROM " + std::string(kTabela)).c_str(), -1, &st, nullptr);
-    for (int i = 0; i < sqlite3_column_count(st); ++i) linhas.colunas.emplace_back(sqlite3_column_name(st, i));
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      std::vector<sqlite3_value*> l;
-      for (int i = 0; i < sqlite3_column_count(st); ++i) l.push_back(sqlite3_value_dup(sqlite3_column_value(st, i)));
-      linhas.valores.push_back(std::move(l));
-    }
-    sqlite3_finalize(st);
-  }
-  std::string insert = "INSERT INTO " + std::string(kTabela) + " (", marcas;
-  for (size_t i = 0; i < linhas.colunas.size(); ++i) {
-    insert += (i ? ", \"" : "\"") + linhas.colunas[i] + "\"";
-    marcas += i ? ", ?" : "?";
-  }
-  insert += ") VALUES (" + marcas + ")";
-  for (auto _ : state) {
-    state.PauseTiming();
-    sqlite3_exec(db, ("DELETE FROM " + std::string(kTabela)).c_str(), nullptr, nullptr, nullptr);
-    state.ResumeTiming();
-    sqlite3_stmt* st = nullptr;
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db, insert.c_str(), -1, &st, nullptr);
-    for (const auto& l : linhas.valores) {
-      for (size_t i = 0; i < l.size(); ++i) sqlite3_bind_value(st, static_cast<int>(i + 1), l[i]);
-      if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-      sqlite3_reset(st);
-    }
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  }
-  state.counters["boxes"] = static_cast<double>(linhas.valores.size());
-  sqlite3_close(db);
   s.reset();
+  sqlite3* db = AbreComoStandIn(path);
+  {
+    Tabela arquivos(db, "KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), itens(db, "KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM");
+    sqlite3_stmt* grade = Prepara(db, SqlItensSqlite());
+    size_t lidas = 0;
+    for (auto _ : state) {
+      state.PauseTiming();
+      sqlite3_exec(db, "DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"; DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\"",
+                   nullptr, nullptr, nullptr);
+      state.ResumeTiming();
+      sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+      if (!arquivos.Insere() || !itens.Insere()) state.SkipWithError(sqlite3_errmsg(db));
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      Itens lidos;
+      lidas = LeItens(grade, lidos, itens.valores.size());
+    }
+    if (lidas != static_cast<size_t>(kLinhas)) state.SkipWithError("the raw floor read back another number of boxes");
+    state.counters["boxes"] = static_cast<double>(itens.valores.size());
+    sqlite3_finalize(grade);
+  }
+  sqlite3_close(db);
   server.reset();
   RemoveDb(path);
 }
@@ -339,14 +515,15 @@ struct PisoCompleto {
   sqlite3_stmt* produto = nullptr;  // the supplier's product mapping
   sqlite3_stmt* arquivo = nullptr;  // the file row
   sqlite3_stmt* item = nullptr;     // one box
+  sqlite3_stmt* grade = nullptr;    // the form's item query
   std::unordered_map<std::string, int64_t> produtos;
   std::unordered_map<std::string_view, double> datas;
   std::unordered_set<std::string_view> caixas;  // views into the file's text, alive for the whole import
   int64_t proximoItem = 1, proximoArquivo = 1;
 
   PisoCompleto(const std::string& path, bool doFornecedor, const std::vector<const char*>& colunas) {
-    sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    db = AbreComoStandIn(path);
+    Prepara(grade, SqlItensSqlite());
     Prepara(caixa, std::string("SELECT IPA.\"NOME_ARQUIVO\" FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\" IPI, "
                                "\"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\" IPA, \"KAVRO_VEN.IMPORTACAO_PRODUTO\" IP "
                                "WHERE IPI.\"ID_IMPORTACAO_PRODUTO_ARQUIVO\" = IPA.\"ID_IMPORTACAO_PRODUTO_ARQUIVO\" "
@@ -361,7 +538,7 @@ struct PisoCompleto {
     Prepara(arquivo,
             "INSERT INTO \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\" (\"ID_IMPORTACAO_PRODUTO_ARQUIVO\", "
             "\"ID_IMPORTACAO_PRODUTO\", \"NOME_ARQUIVO\", \"ID_LAYOUT_ARQUIVO_EXP_REC\", \"ARQUIVO\") "
-            "VALUES (?1, 7, 'bench.txt', 1, ?2)");
+            "VALUES (?1, 7, ?3, ?4, ?2)");
     std::string sql = "INSERT INTO \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\" (\"ID_IMPORTACAO_PRODUTO_ITEM\", "
                       "\"ID_IMPORTACAO_PRODUTO_ARQUIVO\"",
                 valores = "?, ?";
@@ -372,21 +549,22 @@ struct PisoCompleto {
     Prepara(item, sql + ") VALUES (" + valores + ")");
   }
   ~PisoCompleto() {
-    for (sqlite3_stmt* st : {caixa, produto, arquivo, item}) sqlite3_finalize(st);
+    for (sqlite3_stmt* st : {caixa, produto, arquivo, item, grade}) sqlite3_finalize(st);
     sqlite3_close(db);
   }
-  void Prepara(sqlite3_stmt*& st, const std::string& sql) {
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-  }
+  void Prepara(sqlite3_stmt*& st, const std::string& sql) { st = ::Prepara(db, sql); }
   void Exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
-  void Inicia(const std::string& texto) {
+  //! Starts the transaction and stores the file row (name and layout as the import stores them).
+  void Inicia(const std::string& texto, const std::string& nome, int64_t layout) {
     produtos.clear();
     datas.clear();
     caixas.clear();
     Exec("BEGIN");
     sqlite3_bind_int64(arquivo, 1, proximoArquivo++);
     sqlite3_bind_text(arquivo, 2, texto.data(), static_cast<int>(texto.size()), SQLITE_STATIC);
+    sqlite3_bind_text(arquivo, 3, nome.data(), static_cast<int>(nome.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(arquivo, 4, layout);
     sqlite3_step(arquivo);
     sqlite3_reset(arquivo);
   }
@@ -419,7 +597,7 @@ struct PisoCompleto {
     sqlite3_bind_int64(item, 2, proximoArquivo - 1);
   }
   void Texto(int coluna, std::string_view v) {
-    sqlite3_bind_text(item, coluna, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(item, coluna, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
   }
   void Numero(int coluna, double v) { sqlite3_bind_double(item, coluna, v); }
   bool Grava() {
@@ -427,14 +605,24 @@ struct PisoCompleto {
     sqlite3_reset(item);
     return ok;
   }
+  //! Commits (or rolls back a refused file) and, committed, reads the batch's items back.
+  bool Termina(bool ok) {
+    Exec(ok ? "COMMIT" : "ROLLBACK");
+    if (!ok) return false;
+    Itens itens;
+    return LeItens(grade, itens, caixas.size()) == caixas.size();
+  }
 };
 
 std::string LeArquivo(const std::string& caminho) {
-  std::ifstream f(caminho, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
+  std::ifstream f(caminho, std::ios::binary | std::ios::ate);
+  std::string texto(static_cast<size_t>(f.tellg()), '\0');
+  f.seekg(0);
+  f.read(texto.data(), static_cast<std::streamsize>(texto.size()));
+  return texto;
 }
+
+std::string NomeDe(const std::string& caminho) { return caminho.substr(caminho.find_last_of('/') + 1); }
 
 //! Calls linha(view) for every line of the text (CR LF or LF).
 template <class F>
@@ -459,7 +647,7 @@ double NumeroDe(std::string_view v) {
 //! The built-in fixed-width file, complete: returns false on a refused line.
 bool PisoFixo(PisoCompleto& p, const std::string& caminho) {
   const std::string texto = LeArquivo(caminho);
-  p.Inicia(texto);
+  p.Inicia(texto, NomeDe(caminho), 1);
   bool ok = true;
   CadaLinha(texto, [&](std::string_view l) {
     if (l.size() < 191 || l.size() > 447) {
@@ -498,8 +686,7 @@ bool PisoFixo(PisoCompleto& p, const std::string& caminho) {
     p.Texto(17, l.size() >= 332 ? campo(329, 4) : std::string_view());
     if (!p.Grava()) ok = false;
   });
-  p.Exec(ok ? "COMMIT" : "ROLLBACK");
-  return ok;
+  return p.Termina(ok);
 }
 
 const std::vector<const char*> kColunasFixo = {
@@ -510,7 +697,7 @@ const std::vector<const char*> kColunasFixo = {
 //! The ";" layout file, complete (box; product; production; validity; weight 9999,99; gross 999.999; dropped).
 bool PisoPontoVirgula(PisoCompleto& p, const std::string& caminho) {
   const std::string texto = LeArquivo(caminho);
-  p.Inicia(texto);
+  p.Inicia(texto, NomeDe(caminho), 9);
   bool ok = true;
   std::string_view c[7];
   CadaLinha(texto, [&](std::string_view l) {
@@ -548,8 +735,7 @@ bool PisoPontoVirgula(PisoCompleto& p, const std::string& caminho) {
     p.Numero(9, static_cast<double>(seq));
     if (!p.Grava()) ok = false;
   });
-  p.Exec(ok ? "COMMIT" : "ROLLBACK");
-  return ok;
+  return p.Termina(ok);
 }
 
 const std::vector<const char*> kColunasPontoVirgula = {"NUMERO_CAIXA",  "CODIGO_PRODUTO_ARQUIVO", "DATA_PRODUCAO",
@@ -575,49 +761,52 @@ std::string Resumo(sqlite3* db) {
   return r;
 }
 
-void PisoCompletoDe(benchmark::State& state, const char* nome, const std::string& caminho, int64_t layout,
-                    bool pontoVirgula) {
+void PisoCompletoDe(benchmark::State& state, const char* nome, Formato formato) {
   const std::string path = TempPath(nome);
+  const std::string& caminho = Arquivo(formato);
+  const bool pontoVirgula = formato == Formato::PontoVirgula;
   auto server = Base(path);
   std::string esperado;
   {
     auto s = server->OpenSession("kavro");
     std::string falha;
-    if (!Importa(*s, falha, caminho, layout)) {
+    if (!Importa(*s, nullptr, falha, caminho, LayoutDe(formato))) {
       state.SkipWithError(falha.c_str());
       return;
     }
     sqlite3* db = nullptr;
-    sqlite3_open(path.c_str(), &db);
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     esperado = Resumo(db);
     sqlite3_close(db);
     Limpa(*s);
   }
-  PisoCompleto p(path, pontoVirgula, pontoVirgula ? kColunasPontoVirgula : kColunasFixo);
-  p.proximoArquivo = 1000;
-  for (auto _ : state) {
-    state.PauseTiming();
-    p.Exec("DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"");
-    p.Exec("DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\"");
-    state.ResumeTiming();
-    const bool ok = pontoVirgula ? PisoPontoVirgula(p, caminho) : PisoFixo(p, caminho);
-    if (!ok) state.SkipWithError("the complete floor refused its file");
+  {
+    PisoCompleto p(path, pontoVirgula, pontoVirgula ? kColunasPontoVirgula : kColunasFixo);
+    p.proximoArquivo = 1000;
+    for (auto _ : state) {
+      state.PauseTiming();
+      p.Exec("DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\"");
+      p.Exec("DELETE FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\"");
+      state.ResumeTiming();
+      const bool ok = pontoVirgula ? PisoPontoVirgula(p, caminho) : PisoFixo(p, caminho);
+      if (!ok) state.SkipWithError("the complete floor refused its file or read back other items");
+    }
+    if (Resumo(p.db) != esperado)
+      state.SkipWithError(("the complete floor stored other rows: " + Resumo(p.db) + "/ " + esperado).c_str());
   }
-  if (Resumo(p.db) != esperado)
-    state.SkipWithError(("the complete floor stored other rows: " + Resumo(p.db) + "/ " + esperado).c_str());
   server.reset();
   RemoveDb(path);
 }
 
-void BM_Import100k_Raw(benchmark::State& state) { Piso(state, "bench-fileimport-raw.db", Arquivo(), 1); }
+void BM_Import100k_Raw(benchmark::State& state) { Piso(state, "bench-fileimport-raw.db", Formato::Fixo); }
+void BM_ImportLayout100k_Raw(benchmark::State& state) {
+  Piso(state, "bench-fileimport-layout-raw.db", Formato::PontoVirgula);
+}
 void BM_Import100k_Complete(benchmark::State& state) {
-  PisoCompletoDe(state, "bench-fileimport-complete.db", Arquivo(), 1, false);
+  PisoCompletoDe(state, "bench-fileimport-complete.db", Formato::Fixo);
 }
 void BM_ImportLayout100k_Complete(benchmark::State& state) {
-  PisoCompletoDe(state, "bench-fileimport-layout-complete.db", ArquivoLayout(false), 9, true);
-}
-void BM_ImportLayout100k_Raw(benchmark::State& state) {
-  Piso(state, "bench-fileimport-layout-raw.db", ArquivoLayout(false), 9);
+  PisoCompletoDe(state, "bench-fileimport-layout-complete.db", Formato::PontoVirgula);
 }
 
 BENCHMARK(BM_Import100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -627,23 +816,27 @@ BENCHMARK(BM_ImportLayout100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_Import100k_Complete)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportLayout100k_Complete)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImportJson100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportGrowth)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* const cru =
+      "plain SQLite, opened as the stand-in opens it: the file row and the boxes the import stored inserted again "
+      "with prepared statements in one transaction, then the batch's items read back with the form's item query "
+      "(every value copied)";
   const int falhas = bench::RunWithRatios(
       argc, argv,
-      {{"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Raw/iterations:3", 3.0,
-        "the rows the import stored, inserted again with one prepared statement in one transaction"},
-       {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Raw/iterations:3", 3.0,
-        "the rows the import stored, inserted again with one prepared statement in one transaction"},
+      {{"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Raw/iterations:3", 3.0, cru},
+       {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Raw/iterations:3", 3.0, cru},
        {"BM_Import100k_StandIn/iterations:3", "BM_Import100k_Complete/iterations:3", 1.5,
-        "plain C++ on SQLite: read the file, cut and convert the fields, check each box and product, store the file "
-        "row and every box with prepared statements in one transaction"},
+        "plain C++ and the standard library on SQLite, opened as the stand-in opens it: read the file once, cut and "
+        "convert the fields, check each box (in the file and in the stored batches) and each product (once) with "
+        "prepared statements, store the file row and every box in one transaction, then read the batch's items back "
+        "with the form's item query (every value copied)"},
        {"BM_ImportLayout100k_StandIn/iterations:3", "BM_ImportLayout100k_Complete/iterations:3", 1.5,
         "the same for the \";\" file"}},
-      {}, {{"BM_ImportJson100k/iterations:1", "rss_per_file_byte", 3.0}});
-  for (const char* nome : {"bench-fileimport.txt", "bench-fileimport-pv.txt", "bench-fileimport.json"})
-    std::remove(TempPath(nome).c_str());
+      {}, {{"BM_ImportJson100k/iterations:1", "rss_per_file_byte", 3.0}}, /*takeTurns=*/true);
+  for (const auto& [chave, caminho] : Feitos()) std::remove(caminho.c_str());
   return falhas;
 }

@@ -17,8 +17,13 @@ void LeitorLayout::Prepara(ImportacaoArquivo& imp) {
 void LeitorLayout::Conteudo(ImportacaoArquivo& imp, const std::vector<LinhaArquivo>& linhas) {
   CriaTabela();
   tamanhos_celulas_.reserve(linhas.size() * colunas_.size());
+  // The stored texts take about the file's own bytes (a date gains its two
+  // separators): their room is made once, so the rows are never copied while
+  // they grow. Room never written is never touched and costs no memory.
+  size_t bytes = 0;
+  for (const auto& linha : linhas) bytes += linha.bytes.size();
+  textos_linhas_.reserve(bytes + 2 * tamanhos_celulas_.capacity());
   LeitorArquivo::Conteudo(imp, linhas);
-  textos_linhas_.shrink_to_fit();  // held until the insert: no room to grow is kept
 }
 
 void LeitorLayout::CriaTabela() {
@@ -44,7 +49,7 @@ void LeitorLayout::NovaLinha(int) {
 
 void LeitorLayout::SalvaLinha() {
   for (const std::string& celula : linha_atual_) {
-    textos_linhas_ += celula;
+    textos_linhas_.append(celula);
     tamanhos_celulas_.push_back(static_cast<uint16_t>(celula.size()));
   }
   ++quantidade_linhas_;
@@ -111,32 +116,43 @@ void LeitorLayout::Insere(ImportacaoArquivo& imp, const std::vector<LinhaArquivo
   fs.ShortDateFormat = "dd/mm/yyyy";
   std::unordered_map<std::string, core::TDateTime> datas;  // each stored date text read once
   std::vector<std::pair<const char*, core::Variant>> valores;
-  std::vector<std::string> linha(colunas_.size());
+  // The kind of each column, decided once: text, date or number.
+  enum class Tipo { Texto, Data, Real };
+  std::vector<Tipo> tipos;
+  for (const TCampoLayout* c : colunas_)
+    tipos.push_back(std::strcmp(c->CAMPO_TABELA, "NUMERO_CAIXA") == 0 ? Tipo::Texto  // always as text
+                    : c->TIPO_FORMATO == "DATA"                       ? Tipo::Data
+                    : c->TIPO_FORMATO == "REAL"                       ? Tipo::Real
+                                                                      : Tipo::Texto);
+  // The row's texts are read where they are stored; a number or a date is
+  // converted from a reused buffer.
+  std::vector<std::string_view> linha(colunas_.size());
+  std::string texto;
   size_t inicio = 0;
   const uint16_t* tamanho = tamanhos_celulas_.data();
   for (size_t l = 0; l < quantidade_linhas_; ++l) {
-    for (std::string& celula : linha) {
-      celula.assign(textos_linhas_, inicio, *tamanho);
+    for (std::string_view& celula : linha) {
+      celula = std::string_view(textos_linhas_).substr(inicio, *tamanho);
       inicio += *tamanho++;
     }
     valores.clear();
     for (size_t i = 0; i < colunas_.size(); ++i) {
-      const TCampoLayout& c = *colunas_[i];
-      const std::string& texto = linha[i];
-      core::Variant v(texto);
-      if (std::strcmp(c.CAMPO_TABELA, "NUMERO_CAIXA") == 0) {
-        // always as text
-      } else if (c.TIPO_FORMATO == "DATA") {
+      core::Variant v;
+      if (tipos[i] == Tipo::Texto) {
+        v = core::Variant(linha[i]);
+      } else if (tipos[i] == Tipo::Data) {
+        texto.assign(linha[i]);
         auto it = datas.find(texto);
         if (it == datas.end()) it = datas.emplace(texto, core::StrToDate(texto, fs)).first;
         v = core::Variant::FromDateTime(it->second);
-      } else if (c.TIPO_FORMATO == "REAL") {
+      } else {
+        texto.assign(linha[i]);
         double numero = 0;
         if (!NumeroPonto(texto, numero))  // cannot be bound: fails as the insert does
           imp.FalhaGravacaoItens("'" + texto + "' is not a valid floating point value");
         v = core::Variant(numero);
       }
-      valores.emplace_back(c.CAMPO_TABELA, std::move(v));
+      valores.emplace_back(colunas_[i]->CAMPO_TABELA, std::move(v));
     }
     int64_t sequencial = 0;
     if (produto >= 0) {

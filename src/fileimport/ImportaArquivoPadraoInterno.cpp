@@ -166,7 +166,7 @@ class ImportaArquivoPadraoInterno : public LeitorArquivo {
     }
     if (linha.Tamanho() == 376 && linha.Aparado(321, 8) != "00000000")
       c.emplace_back("DATA_ABATE", data(321, "321 a 328"));
-    imp.InsereCaixa(idArquivo, c);
+    imp.InsereCaixa(idArquivo, std::move(c));
   }
 
  private:

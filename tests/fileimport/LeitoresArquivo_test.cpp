@@ -377,6 +377,15 @@ TEST_F(LeitoresArquivoTest, LayoutFilesStoreTheirFieldsInFileOrder) {
   EXPECT_EQ(Linhas(), std::vector<std::string>{"0|Número Cai|1.5|A Caixa número (1.5) já foi importada no arquivo (r.txt)"});
   Limpa();
 
+  // A product code with blanks around it is stored as read and found without them.
+  const int64_t comBrancos = Layout("P", {{"NUMERO_CAIXA", "X"}, {"CODIGO_PRODUTO", "X"}});
+  ASSERT_TRUE(Importa(comBrancos, Arquivo("b.txt", {"CXB1; 9.41 "}))) << imp_->Falha();
+  r = Caixas("CODIGO_PRODUTO_ARQUIVO, SEQUENCIAL_PRODUTO");
+  ASSERT_EQ(r.rows.size(), 1u);
+  EXPECT_EQ(testsupport::Coluna(r, 0, "CODIGO_PRODUTO_ARQUIVO").AsString(), " 9.41 ");
+  EXPECT_EQ(testsupport::Coluna(r, 0, "SEQUENCIAL_PRODUTO").AsInt64(), 2401);
+  Limpa();
+
   // Fixed width: a blank-padded box keeps its blanks, characters after the last field are ignored.
   const int64_t fixo = Layout("F", {{"NUMERO_CAIXA", "XXXXXX"}, {"CODIGO_PRODUTO", "XXXXX"}, {"PESO", "999,999"},
                                     {"DATA_VALIDADE", "DDMMYYYY"}});
