@@ -1,7 +1,5 @@
 // What the floors of the print benchmarks share, written with SQLite's C API
-// and the standard library only: a connection opened as the database
-// stand-in opens its own (the same flags and pragmas, the integration file
-// attached), a statement helper, process CPU time, and a plain text page: a
+// and the standard library only (the connection is PisoSqlite.h's): process CPU time, and a plain text page: a
 // grid of characters written at (line, column) that gives the page's text
 // as the character printer's text pages do (every line up to the last
 // non-blank one, trailing blanks removed, each ended by "\n"; a blank
@@ -18,49 +16,14 @@
 #include <string_view>
 #include <vector>
 
+#include "PisoSqlite.h"
+
 namespace piso {
 
 inline double SegundosCpu() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
-inline void Executa(sqlite3* db, const char* sql) {
-  char* erro = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
-    std::string texto = erro ? erro : "?";
-    sqlite3_free(erro);
-    throw std::runtime_error(std::string(sql) + ": " + texto);
-  }
-}
-
-//! The database file caminho opened as the stand-in opens a session's
-//! connection: read-write, no mutex, WAL with synchronous NORMAL, case-
-//! sensitive LIKE, temporary storage in memory and the integration file
-//! (caminho + "-integracao") attached as aux.
-inline sqlite3* AbreComoStandIn(const std::string& caminho) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(caminho.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(db);
-    throw std::runtime_error("cannot open " + caminho);
-  }
-  sqlite3_busy_timeout(db, 60000);
-  Executa(db,
-          "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA case_sensitive_like=ON; "
-          "PRAGMA temp_store=MEMORY;");
-  const std::string attach = "ATTACH DATABASE '" + caminho + "-integracao' AS aux";
-  Executa(db, attach.c_str());
-  Executa(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=NORMAL;");
-  return db;
-}
-
-inline sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " in " + sql);
-  return st;
 }
 
 //! A column as text ("" for null).

@@ -52,6 +52,16 @@ inline sqlite3* AbrePiso(const std::string& path, bool temporario = false) {
   return db;
 }
 
+//! Runs sql on db; throws std::runtime_error with SQLite's message when it fails.
+inline void ExecutaPiso(sqlite3* db, const std::string& sql) {
+  char* erro = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &erro) != SQLITE_OK) {
+    const std::string texto = erro != nullptr ? erro : sqlite3_errmsg(db);
+    sqlite3_free(erro);
+    throw std::runtime_error("floor statement: " + texto);
+  }
+}
+
 //! Prepares sql on db; throws std::runtime_error with SQLite's message when it does not compile.
 inline sqlite3_stmt* PreparaPiso(sqlite3* db, const std::string& sql) {
   sqlite3_stmt* st = nullptr;

@@ -90,8 +90,8 @@ class BancoComFormulario {
   //! own temporary KAVRO.CLAUSULA_IN, as the host leaves it in the session's.
   sqlite3* Raw() {
     if (!raw_) {
-      raw_ = piso::AbreComoStandIn(path_);
-      piso::Executa(raw_,
+      raw_ = bench::AbrePiso(path_);
+      bench::ExecutaPiso(raw_,
                     "CREATE TEMP TABLE \"KAVRO.CLAUSULA_IN\" (CHAVE INTEGER, NUMERO NUMERIC, DATA TEXT, CARACTER TEXT); "
                     "CREATE INDEX temp.IX_CLAUSULA_IN ON \"KAVRO.CLAUSULA_IN\" (CHAVE); "
                     "INSERT INTO temp.\"KAVRO.CLAUSULA_IN\" (CHAVE, NUMERO) VALUES (0, 1)");
@@ -279,8 +279,8 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
   // The host's selection of orders, read before the clock.
   const int selecionados = f.Form()->quantidadeSelecionada;
   const double inicio = SegundosCpu();
-  piso::Executa(db, "BEGIN");
-  sqlite3_stmt* relatorio = piso::Prepara(
+  bench::ExecutaPiso(db, "BEGIN");
+  sqlite3_stmt* relatorio = bench::PreparaPiso(
       db,
       "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
       "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACAS, NUMERO_LACRE, DATA_EMISSAO, "
@@ -288,24 +288,24 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
   enum { Descricao, PesoCol, QuantidadeCol, Natureza, NotasCol, ConsignatarioCol, DestinoCol, RemetenteCol,
          EmbarcadorCol, PontoEmbarque, MarcaCol, Origem, Sif, Placas, NumeroLacre, DataEmissao, Observacao,
          Pedido, Produto };
-  sqlite3_stmt* comestivel = piso::Prepara(
+  sqlite3_stmt* comestivel = bench::PreparaPiso(
       db,
       "SELECT DISTINCT IFNULL(PROD.COMESTIVEL, 0) FROM \"KAVRO_MAT.NOTA_SAIDA\" NOTA, "
       "\"KAVRO_VEN.ITEM_SAIDA_PRODUTO\" ITEM, \"KAVRO_VEN.PRODUTO\" PROD "
       "WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA "
       "AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO AND NOTA.SEQUENCIAL_PEDIDO = ?1");
-  sqlite3_stmt* lotes = piso::Prepara(
+  sqlite3_stmt* lotes = bench::PreparaPiso(
       db,
       "SELECT LE.ID_LOTE_ENTRADA FROM \"KAVRO_FIS.EMPRESA\" E, \"KAVRO_VEN.PEDIDO\" P, \"KAVRO_VEN.ITEM_PEDIDO\" IP, "
       "\"KAVRO_VEN.ITEM_PEDIDO_LOTE\" IPL, \"KAVRO_PCP.LOTE_ENTRADA\" LE WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA "
       "AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO "
       "AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE AND CAST(E.SIF AS TEXT) = LE.CODIGO_SIF "
       "AND IP.SEQUENCIAL_PEDIDO = ?1 AND IP.SEQUENCIAL_PRODUTO = ?2");
-  sqlite3_stmt* marca = piso::Prepara(
+  sqlite3_stmt* marca = bench::PreparaPiso(
       db, "UPDATE \"KAVRO_PCP.LOTE_ENTRADA\" SET TIPO_DOCUMENTO = ?1, NUMERO_DOCUMENTO = ?2 WHERE ID_LOTE_ENTRADA = ?3");
-  sqlite3_stmt* config = piso::Prepara(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
-  sqlite3_stmt* empresa = piso::Prepara(db, "SELECT CIDADE || ' - ' || UF FROM \"KAVRO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = 1");
-  sqlite3_stmt* dados = piso::Prepara(
+  sqlite3_stmt* config = bench::PreparaPiso(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
+  sqlite3_stmt* empresa = bench::PreparaPiso(db, "SELECT CIDADE || ' - ' || UF FROM \"KAVRO_FIS.EMPRESA\" WHERE CODIGO_EMPRESA = 1");
+  sqlite3_stmt* dados = bench::PreparaPiso(
       db, "SELECT IMPRIME_DADOS_CERTIFICADO FROM \"KAVRO_VEN.PARAMETROS\" WHERE CODIGO_EMPRESA = 1");
 
   // The form as the fixture leaves it: no overrides, degrees "0", no seal
@@ -411,7 +411,7 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
   for (; linha - kPrimeira < kPorPagina; ++linha) doc.Imp(linha, kColDescricao, std::string(120, 'x'));
   bloco();
   for (sqlite3_stmt* st : {relatorio, comestivel, lotes, marca, config, empresa, dados}) sqlite3_finalize(st);
-  piso::Executa(db, "ROLLBACK");
+  bench::ExecutaPiso(db, "ROLLBACK");
   const double segundos = SegundosCpu() - inicio;
   if (marcados != kLinhas) throw std::runtime_error("the floor did not stamp every row's lot");
   if (paginas) *paginas = doc.Textos();
@@ -581,22 +581,22 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
   // The host's selection of orders, read before the clock.
   const int selecionados = f.Form()->quantidadeSelecionada;
   const double inicio = SegundosCpu();
-  piso::Executa(db, "BEGIN");
-  sqlite3_stmt* relatorio = piso::Prepara(
+  bench::ExecutaPiso(db, "BEGIN");
+  sqlite3_stmt* relatorio = bench::PreparaPiso(
       db,
       "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
       "PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, SIF, PLACA_VEICULO, NUMERO_LACRE "
       "FROM \"KAVRO_VEN.T_BENCH_PEQUENO\" ORDER BY ID");
   enum { Descricao, PesoCol, QuantidadeCol, Natureza, NotasCol, ConsignatarioCol, DestinoCol, RemetenteCol,
          EmbarcadorCol, PontoEmbarque, MarcaCol, Origem, Sif, Placa, NumeroLacre };
-  sqlite3_stmt* comestivel = piso::Prepara(
+  sqlite3_stmt* comestivel = bench::PreparaPiso(
       db,
       "SELECT DISTINCT IFNULL(PROD.COMESTIVEL, 0) FROM \"KAVRO_MAT.NOTA_SAIDA\" NOTA, "
       "\"KAVRO_VEN.ITEM_SAIDA_PRODUTO\" ITEM, \"KAVRO_VEN.PRODUTO\" PROD "
       "WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA "
       "AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO "
       "AND NOTA.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM \"KAVRO.CLAUSULA_IN\" WHERE CHAVE = 0)");
-  sqlite3_stmt* marca = piso::Prepara(
+  sqlite3_stmt* marca = bench::PreparaPiso(
       db,
       "UPDATE \"KAVRO_PCP.LOTE_ENTRADA\" SET TIPO_DOCUMENTO = ?1, NUMERO_DOCUMENTO = ?2 "
       "WHERE ID_LOTE_ENTRADA IN (SELECT LE.ID_LOTE_ENTRADA FROM \"KAVRO_PCP.LOTE_ENTRADA\" LE, "
@@ -605,7 +605,7 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
       "AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO "
       "AND E.CODIGO_EMPRESA = P.CODIGO_EMPRESA AND CAST(E.SIF AS TEXT) = LE.CODIGO_SIF "
       "AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM \"KAVRO.CLAUSULA_IN\" WHERE CHAVE = 0))");
-  sqlite3_stmt* config = piso::Prepara(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
+  sqlite3_stmt* config = bench::PreparaPiso(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
 
   bool algum = false;
   while (sqlite3_step(comestivel) == SQLITE_ROW) algum = true;
@@ -687,7 +687,7 @@ double Piso(Fixture& f, std::vector<std::string>* paginas) {
   for (; linha - kPrimeira < kPorPagina; ++linha) doc.Imp(linha, 5, std::string(132, '*'));
   bloco();
   for (sqlite3_stmt* st : {relatorio, comestivel, marca, config}) sqlite3_finalize(st);
-  piso::Executa(db, "ROLLBACK");
+  bench::ExecutaPiso(db, "ROLLBACK");
   const double segundos = SegundosCpu() - inicio;
   if (paginas) *paginas = doc.Textos();
   return segundos;
@@ -793,13 +793,13 @@ double Piso(Fixture& f, std::vector<std::string>* paginas = nullptr) {
   const std::string memo = f.Form()->Memo1->Text();
   const int selecionados = f.Form()->quantidadeSelecionada;
   const double inicio = SegundosCpu();
-  sqlite3_stmt* relatorio = piso::Prepara(
+  sqlite3_stmt* relatorio = bench::PreparaPiso(
       db,
       "SELECT DESCRICAO, PESO, QUANTIDADE, NATUREZA_VOLUME, NOTAS, CONSIGNATARIO, DESTINO, REMETENTE, EMBARCADOR, "
       "MEIO_TRANSPORTE, NUMERO_LACRE FROM \"KAVRO_VEN.T_BENCH_MEDIO\" ORDER BY ID");
   enum { Descricao, PesoCol, QuantidadeCol, Natureza, NotasCol, ConsignatarioCol, DestinoCol, RemetenteCol,
          EmbarcadorCol, MeioTransporte, NumeroLacre };
-  sqlite3_stmt* config = piso::Prepara(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
+  sqlite3_stmt* config = bench::PreparaPiso(db, "SELECT CALCULO_FATURAMENTO FROM \"KAVRO.CONFIG_KAVRO\"");
   if (sqlite3_step(relatorio) != SQLITE_ROW) throw std::runtime_error("the floor found no rows");
   const std::string consignatario(piso::Texto(relatorio, ConsignatarioCol)),
       remetente(piso::Texto(relatorio, RemetenteCol)), embarcador(piso::Texto(relatorio, EmbarcadorCol));

@@ -106,7 +106,7 @@ Ambiente& Prepara() {
     ambiente = std::make_unique<Ambiente>();
     Preenche(ambiente->lib);
     ambiente->lista.RDprint->SetTag(1);  // the printer was chosen before
-    ambiente->raw = piso::AbreComoStandIn(ArquivoBanco());
+    ambiente->raw = bench::AbrePiso(ArquivoBanco());
   }
   return *ambiente;
 }
@@ -156,7 +156,7 @@ struct Cabecalho {
 //! fornecedor), carrier, operation and tax sums.
 Cabecalho LeCabecalho(sqlite3* db, double nota, bool fornecedor) {
   sqlite3_stmt* empresa =
-      piso::Prepara(db, "SELECT CODIGO_EMPRESA FROM \"KAVRO_MAT.NOTA_ENTRADA\" WHERE SEQUENCIAL_NOTA_ENTRADA = ?1");
+      bench::PreparaPiso(db, "SELECT CODIGO_EMPRESA FROM \"KAVRO_MAT.NOTA_ENTRADA\" WHERE SEQUENCIAL_NOTA_ENTRADA = ?1");
   sqlite3_bind_double(empresa, 1, nota);
   if (sqlite3_step(empresa) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_double(empresa, 0));
   sqlite3_finalize(empresa);
@@ -195,7 +195,7 @@ Cabecalho LeCabecalho(sqlite3* db, double nota, bool fornecedor) {
       "LEFT JOIN \"KAVRO_VEN.TRANSPORTADORA\" T ON T.SEQUENCIAL_TRANSPORTADORA = NE.SEQUENCIAL_TRANSPORTADORA "
       "LEFT JOIN \"KAVRO_MAT.NATUREZA_OPERACAO\" N ON N.CODIGO_NATUREZA_OPERACAO = NE.CODIGO_NATUREZA_OPERACAO "
       "WHERE NE.SEQUENCIAL_NOTA_ENTRADA = ?1";
-  sqlite3_stmt* st = piso::Prepara(db, sql.c_str());
+  sqlite3_stmt* st = bench::PreparaPiso(db, sql.c_str());
   sqlite3_bind_double(st, 1, nota);
   if (sqlite3_step(st) != SQLITE_ROW) throw std::runtime_error("the floor found no invoice");
   Cabecalho c;
@@ -253,7 +253,7 @@ Cabecalho LeCabecalho(sqlite3* db, double nota, bool fornecedor) {
 
 //! Sets the invoice's printed flag and commits it.
 void MarcaImpressa(sqlite3* db, double nota) {
-  sqlite3_stmt* st = piso::Prepara(
+  sqlite3_stmt* st = bench::PreparaPiso(
       db, "UPDATE \"KAVRO_MAT.NOTA_ENTRADA\" SET USO_INTERNO = 'I' WHERE SEQUENCIAL_NOTA_ENTRADA = ?1");
   sqlite3_bind_double(st, 1, nota);
   if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
@@ -356,7 +356,7 @@ constexpr Estrelas kEstrelasTesquals[] = {
 std::vector<std::string> PisoTesquals(double nota) {
   sqlite3* db = Prepara().raw;
   const Cabecalho c = LeCabecalho(db, nota, false);
-  sqlite3_stmt* itens = piso::Prepara(
+  sqlite3_stmt* itens = bench::PreparaPiso(
       db,
       "SELECT I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM, I.VALOR_TOTAL, I.CODIGO_MATERIAL, "
       "IFNULL(I.DETALHES, M.NOME), C.CODIGO_NCM, I.CODIGO_SITUACAO_TRIBUTARIA, I.ICMS, COUNT(1) OVER () "
@@ -465,7 +465,7 @@ std::vector<Item> LeItensFenlora(sqlite3* db, double sequencial, bool servicos) 
       "LEFT JOIN \"KAVRO_FIS.CLASSIFICACAO_FISCAL\" C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL "
       "WHERE I.SEQUENCIAL_NOTA_ENTRADA = ?1 AND M.TIPO_MATERIAL " +
       (servicos ? "= 'S'" : "IN ('P', 'M')") + " ORDER BY M.NOME";
-  sqlite3_stmt* st = piso::Prepara(db, sql.c_str());
+  sqlite3_stmt* st = bench::PreparaPiso(db, sql.c_str());
   sqlite3_bind_double(st, 1, sequencial);
   std::vector<Item> itens;
   while (sqlite3_step(st) == SQLITE_ROW)
@@ -478,7 +478,7 @@ std::vector<Item> LeItensFenlora(sqlite3* db, double sequencial, bool servicos) 
 
 //! One figure of a statement on the invoice (0 for null).
 double Soma(sqlite3* db, const char* sql, double sequencial) {
-  sqlite3_stmt* st = piso::Prepara(db, sql);
+  sqlite3_stmt* st = bench::PreparaPiso(db, sql);
   sqlite3_bind_double(st, 1, sequencial);
   const double v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_double(st, 0) : 0;
   sqlite3_finalize(st);

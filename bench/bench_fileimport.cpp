@@ -63,7 +63,7 @@
 #include <vector>
 
 #include "ArquivosDoBenchmark.h"
-#include "AberturaDoPiso.h"
+#include "PisoSqlite.h"
 #include "RatioReporter.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
@@ -76,7 +76,7 @@
 namespace {
 
 using bench::RemoveDb;
-using bench::AbreComoStandIn;
+using bench::AbrePiso;
 using bench::TempPath;
 
 constexpr int kLinhas = 100000;
@@ -402,11 +402,7 @@ size_t LeItens(sqlite3_stmt* st, Itens& itens, size_t esperados) {
   return itens.Linhas();
 }
 
-sqlite3_stmt* Prepara(sqlite3* db, const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-  return st;
-}
+sqlite3_stmt* Prepara(sqlite3* db, const std::string& sql) { return bench::PreparaPiso(db, sql); }
 
 //! The rows of one table, as SQLite values, with its insert statement.
 struct Tabela {
@@ -456,7 +452,7 @@ void Piso(benchmark::State& state, const char* nome, Formato formato) {
     return;
   }
   s.reset();
-  sqlite3* db = AbreComoStandIn(path);
+  sqlite3* db = AbrePiso(path);
   {
     Tabela arquivos(db, "KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), itens(db, "KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM");
     sqlite3_stmt* grade = Prepara(db, SqlItensSqlite());
@@ -522,7 +518,7 @@ struct PisoCompleto {
   int64_t proximoItem = 1, proximoArquivo = 1;
 
   PisoCompleto(const std::string& path, bool doFornecedor, const std::vector<const char*>& colunas) {
-    db = AbreComoStandIn(path);
+    db = AbrePiso(path);
     Prepara(grade, SqlItensSqlite());
     Prepara(caixa, std::string("SELECT IPA.\"NOME_ARQUIVO\" FROM \"KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM\" IPI, "
                                "\"KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO\" IPA, \"KAVRO_VEN.IMPORTACAO_PRODUTO\" IP "

@@ -41,7 +41,7 @@
 #include <variant>
 #include <vector>
 
-#include "AberturaDoPiso.h"
+#include "PisoSqlite.h"
 #include "RatioReporter.h"
 #include "platform/core/Env.h"
 #include "platform/ui/Application.h"
@@ -55,7 +55,7 @@
 
 namespace {
 
-using bench::AbreComoStandIn;
+using bench::AbrePiso;
 
 std::string Pasta() { return core::CurrentEnv().TempFolder() + "/bench-receiving-" + std::to_string(::getpid()); }
 
@@ -172,21 +172,9 @@ void BM_Encerramento5000(benchmark::State& state) {
 }
 BENCHMARK(BM_Encerramento5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-//! Runs sql on db; raises on an error.
-void Executa(sqlite3* db, const char* sql) {
-  char* erro = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &erro) != SQLITE_OK) {
-    std::string texto = erro ? erro : "sqlite error";
-    sqlite3_free(erro);
-    throw std::runtime_error(texto);
-  }
-}
+void Executa(sqlite3* db, const char* sql) { bench::ExecutaPiso(db, sql); }
 
-sqlite3_stmt* Prepara(sqlite3* db, const char* sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-  return st;
-}
+sqlite3_stmt* Prepara(sqlite3* db, const char* sql) { return bench::PreparaPiso(db, sql); }
 
 //! A value read from SQLite, copied.
 using Valor = std::variant<std::monostate, int64_t, double, std::string>;
@@ -264,7 +252,7 @@ std::string Estacao() {
 struct PisoEncerramento {
   sqlite3* db;
   sqlite3_stmt *cabecalho, *caixas, *destino, *log, *item, *lote, *consome, *carimba, *consistencia, *maiores;
-  explicit PisoEncerramento(const std::string& caminho) : db(AbreComoStandIn(caminho)) {
+  explicit PisoEncerramento(const std::string& caminho) : db(AbrePiso(caminho)) {
     cabecalho = Prepara(db, "SELECT * FROM \"KAVRO_VEN.RECEPCAO_PRODUTO\" WHERE \"ID_RECEPCAO_PRODUTO\" = ?1");
     // The expected boxes with the box received for each, its traced row and the traceability code
     // (SIF in 4 digits, slaughter or production date as DDMMYY, "ØØØØ"; no company here has a mask).
@@ -906,7 +894,7 @@ struct PisoRastreados {
   sqlite3* db;
   Comando existem, exclui, produto, especie, idade, raca, motivo, repetida, insere, carimba, grade, maior;
   explicit PisoRastreados(const std::string& banco)
-      : db(AbreComoStandIn(banco)),
+      : db(AbrePiso(banco)),
         existem(db, "SELECT COUNT(RI.\"ORIGEM\") FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" RI "
                     "WHERE RI.\"ORIGEM\" = 'I' AND RI.\"ID_RECEPCAO_PRODUTO\" = ?1"),
         exclui(db, "DELETE FROM \"KAVRO_PCP.RECEPCAO_ITEM_RASTREADO\" WHERE \"ID_RECEPCAO_PRODUTO\" = ?1 "

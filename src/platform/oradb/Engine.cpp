@@ -119,7 +119,11 @@ void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st, const std::stri
 
 }  // namespace
 
-int ConfiguredCacheMb() { return NumberSetting("PATCHES_DB_CACHE_MB", "megabytes", 1, 65536, 256); }
+// 6 MB holds the pages a statement over 100,000 rows reads again (a
+// technical sheet's tree, the product list, an import's checks) while the
+// pages an import writes in its transaction, all held until the commit,
+// keep the process small.
+int ConfiguredCacheMb() { return NumberSetting("PATCHES_DB_CACHE_MB", "megabytes", 1, 65536, 6); }
 
 std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std::make_unique<ServerImpl>(options); }
 

@@ -259,7 +259,7 @@ std::vector<std::string> DatabaseFiles(const std::string& path);
 //! making failed, so that nothing half made is left behind.
 void RemoveDatabaseFiles(const std::string& path);
 //! The page cache of a connection when ServerOptions::cacheMb is -1: the
-//! setting PATCHES_DB_CACHE_MB (whole megabytes, 1 to 65536), 256 without
+//! setting PATCHES_DB_CACHE_MB (whole megabytes, 1 to 65536), 6 without
 //! it. A setting of another form raises EDatabaseError.
 int ConfiguredCacheMb();
 

@@ -265,9 +265,9 @@ class DbSettingsEnv : public core::EnvWrapper {
 TEST(DbSettings, PageCacheAndLockTimeoutTakeWholeNumbersInRange) {
   DbSettingsEnv env;
   core::ScopedEnv scoped(env);
-  EXPECT_EQ(oradb::ConfiguredCacheMb(), 256);
+  EXPECT_EQ(oradb::ConfiguredCacheMb(), 6);
   env.values["PATCHES_DB_CACHE_MB"] = "";
-  EXPECT_EQ(oradb::ConfiguredCacheMb(), 256);
+  EXPECT_EQ(oradb::ConfiguredCacheMb(), 6);
   for (const char* good : {"1", "64", "65536"}) {
     env.values["PATCHES_DB_CACHE_MB"] = good;
     EXPECT_EQ(oradb::ConfiguredCacheMb(), std::stoi(good));
