@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -467,11 +469,22 @@ double ImprimeObservacao(Fixture& f, size_t bytes) {
 
 void BM_CertificadoObservacaoLonga(benchmark::State& state) {
   Fixture f;
+  // Both sizes print on a heap already grown to them. By default the C
+  // library hands the 1 MB print's pages (about 20 MB of page grids) back to
+  // the system when the report is freed, and the next print takes them back
+  // a page fault at a time, about 40% of its time on this machine; the 100 kB
+  // print's pages stay in the heap and never pay that. The ratio is then the
+  // heap's trimming, not the print: the heap is kept for this program, and
+  // one print of each size before the clock grows it.
+  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+  ImprimeObservacao(f, 100 * 1000);
+  ImprimeObservacao(f, 1000 * 1000);
   double cem = 0, mega = 0;
   for (auto _ : state) {
     cem += ImprimeObservacao(f, 100 * 1000);
     mega += ImprimeObservacao(f, 1000 * 1000);
   }
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // the C library's default, for the programs after this one
   state.counters["pages_1m"] = paginasObservacao;
   const double n = static_cast<double>(state.iterations());
   state.counters["ms_100k"] = benchmark::Counter(cem * 1000 / n);
