@@ -484,7 +484,7 @@ void BM_CertificadoObservacaoLonga(benchmark::State& state) {
     cem += ImprimeObservacao(f, 100 * 1000);
     mega += ImprimeObservacao(f, 1000 * 1000);
   }
-  mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // the C library's default, for the programs after this one
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // the C library's default, for the benchmarks after this one
   state.counters["pages_1m"] = paginasObservacao;
   const double n = static_cast<double>(state.iterations());
   state.counters["ms_100k"] = benchmark::Counter(cem * 1000 / n);

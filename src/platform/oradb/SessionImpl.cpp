@@ -378,7 +378,7 @@ inline void BindParam(sqlite3_stmt* st, int i, const core::Variant& v, ColumnTyp
     case core::VarType::Int64: {
       if (target == ColumnType::String) break;
       const int64_t x = v.AsInt64();
-      if (p.fit == 'N' && !(p.fitScale >= 0 && std::fabs(static_cast<double>(x)) < Pow10(p.fitSize - p.fitScale))) break;
+      if (p.fit == 'N' && !(p.fitScale >= 0 && std::fabs(static_cast<double>(x)) < p.fitLimit)) break;
       sqlite3_bind_int64(st, i, x);
       return;
     }
@@ -386,8 +386,17 @@ inline void BindParam(sqlite3_stmt* st, int i, const core::Variant& v, ColumnTyp
     case core::VarType::Currency:
     case core::VarType::DateTime:
       if (target == ColumnType::String) break;
-      if (p.fit == 'N') BindNumber(st, i, FitNumber(v.AsFloat(), false, p.fitSize, p.fitScale));
-      else sqlite3_bind_double(st, i, v.AsFloat());
+      if (p.fit == 'N') {
+        // A value already whole at the column's scale (nearly every one) is
+        // taken as RoundDecimal takes it, without the call; the rest is rounded there.
+        const double d = v.AsFloat(), x = d * p.fitScalePower;
+        if (p.fitScale >= 0 && std::fabs(x) < 1e15 && x == std::trunc(x) && std::fabs(x / p.fitScalePower) < p.fitLimit)
+          BindNumber(st, i, x / p.fitScalePower);
+        else
+          BindNumber(st, i, FitNumber(d, false, p.fitSize, p.fitScale));
+      } else {
+        sqlite3_bind_double(st, i, v.AsFloat());
+      }
       return;
     case core::VarType::String: {
       const std::string& t = v.AsBytes();

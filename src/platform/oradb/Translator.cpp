@@ -11,6 +11,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/oradb/OraFormat.h"
 
 namespace oradb {
 
@@ -1622,6 +1623,8 @@ class Translator {
     p.fit = target.type == ColumnType::String ? 'S' : 'N';
     p.fitSize = target.type == ColumnType::String ? target.size : target.precision;
     p.fitScale = target.scale;
+    p.fitScalePower = Pow10(p.fitScale);
+    p.fitLimit = Pow10(p.fitSize - p.fitScale);
     p.fitColumn = where;
     return sql;
   }

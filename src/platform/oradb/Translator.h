@@ -28,6 +28,9 @@ struct ParamRef {
   //! number of fitSize digits rounded to fitScale; fitColumn names the column.
   char fit = 0;
   int fitSize = 0, fitScale = 0;
+  //! For 'N': 10^fitScale and 10^(fitSize - fitScale), the bound a rounded
+  //! value stays under, worked out once for every row the statement binds.
+  double fitScalePower = 1, fitLimit = 0;
   std::string fitColumn;
 };
 
