@@ -67,6 +67,7 @@
 #include "RatioReporter.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/LinhaVostrale.h"
+#include "fileimport/U_OrdemRecebimentoImportarProdutoDetalhe.h"
 #include "platform/core/Env.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -175,17 +176,7 @@ void Limpa(oradb::Session& s) {
 }
 
 // The batch form's item query (Q_ItensImportados), reopened after every import.
-const char* const kSqlItens =
-    "SELECT IPI.ID_IMPORTACAO_PRODUTO_ITEM, IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO, IPI.ID_CONSISTENCIA_ITEM_RECEPCAO, "
-    "IPI.NUMERO_CAIXA, IPI.CODIGO_PRODUTO_ARQUIVO, IPI.SEQUENCIAL_PRODUTO, IPI.SEQUENCIA_PESAGEM, IPI.DATA_PRODUCAO, "
-    "IPI.DATA_VALIDADE, IPI.QUANTIDADE, IPI.PESO_BRUTO, IPI.PESO_LIQUIDO, IPI.TARA_INTERNA, IPI.TARA_EXTERNA, "
-    "IPI.TARA_TOTAL, IPI.SERIE, IPI.NUMERO_DOCUMENTO, IPI.CODIGO_SIF, IPI.ID_PALLET, IPI.TARA_PALLET, IPI.TARA_RACK, "
-    "IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, IPI.BANDA, IPI.SEQUENCIA_ABATE, IPI.DATA_ABATE, IPI.ID_ESPECIE, IPI.SEXO, "
-    "IPI.ID_IDADE, IPI.DIA, IPI.ID_REGISTRO_ABATE, IPI.CNPJ_FORNECEDOR, IPA.NOME_ARQUIVO, PRO.CODIGO_PRODUTO, "
-    "PRO.DESCRICAO DESCRICAO_PRODUTO "
-    "FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI, KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA, KAVRO_VEN.PRODUTO PRO "
-    "WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO "
-    "AND PRO.SEQUENCIAL_PRODUTO (+) = IPI.SEQUENCIAL_PRODUTO AND IPA.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO";
+const char* const kSqlItens = TF_OrdemRecebimentoImportarProdutoDetalhe::kSqlItensImportados;
 
 //! The session's items grid: the item query on a database that adopts the session.
 struct GradeItens {

@@ -49,6 +49,25 @@ ui::Label* Rotulo(ui::Component* owner, const char* nome, ui::Control* parent, c
 
 }  // namespace
 
+const char* const TF_OrdemRecebimentoImportarProdutoDetalhe::kSqlItensImportados =
+    "SELECT IPI.ID_IMPORTACAO_PRODUTO_ITEM, IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO, "
+    "IPI.ID_CONSISTENCIA_ITEM_RECEPCAO,\n"
+    "       IPI.NUMERO_CAIXA, IPI.CODIGO_PRODUTO_ARQUIVO, IPI.SEQUENCIAL_PRODUTO, IPI.SEQUENCIA_PESAGEM,\n"
+    "       IPI.DATA_PRODUCAO, IPI.DATA_VALIDADE, IPI.QUANTIDADE, IPI.PESO_BRUTO, IPI.PESO_LIQUIDO,\n"
+    "       IPI.TARA_INTERNA, IPI.TARA_EXTERNA, IPI.TARA_TOTAL, IPI.SERIE, IPI.NUMERO_DOCUMENTO, "
+    "IPI.CODIGO_SIF,\n"
+    "       IPI.ID_PALLET, IPI.TARA_PALLET, IPI.TARA_RACK, IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, "
+    "IPI.BANDA,\n"
+    "       IPI.SEQUENCIA_ABATE, IPI.DATA_ABATE, IPI.ID_ESPECIE, IPI.SEXO, IPI.ID_IDADE, IPI.DIA,\n"
+    "       IPI.ID_REGISTRO_ABATE, IPI.CNPJ_FORNECEDOR,\n"
+    "       IPA.NOME_ARQUIVO, PRO.CODIGO_PRODUTO, PRO.DESCRICAO DESCRICAO_PRODUTO\n"
+    "  FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI,\n"
+    "       KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA,\n"
+    "       KAVRO_VEN.PRODUTO PRO\n"
+    " WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
+    "   AND PRO.SEQUENCIAL_PRODUTO (+) = IPI.SEQUENCIAL_PRODUTO\n"
+    "   AND IPA.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO";
+
 TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDetalhe(ui::Component* owner)
     : TF_DetailGrid5(owner) {
   SetName("F_OrdemRecebimentoImportarProdutoDetalhe");
@@ -100,25 +119,7 @@ TF_OrdemRecebimentoImportarProdutoDetalhe::TF_OrdemRecebimentoImportarProdutoDet
   ProgressBar->SetParent(pnlProcessoImportacao);
   lblStatusImportacao = Rotulo(this, "lblStatusImportacao", pnlProcessoImportacao, "", 8, 22, 600);
 
-  Q_ItensImportados = cadastro::Consulta(
-      "Q_ItensImportados",
-      "SELECT IPI.ID_IMPORTACAO_PRODUTO_ITEM, IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO, "
-      "IPI.ID_CONSISTENCIA_ITEM_RECEPCAO,\n"
-      "       IPI.NUMERO_CAIXA, IPI.CODIGO_PRODUTO_ARQUIVO, IPI.SEQUENCIAL_PRODUTO, IPI.SEQUENCIA_PESAGEM,\n"
-      "       IPI.DATA_PRODUCAO, IPI.DATA_VALIDADE, IPI.QUANTIDADE, IPI.PESO_BRUTO, IPI.PESO_LIQUIDO,\n"
-      "       IPI.TARA_INTERNA, IPI.TARA_EXTERNA, IPI.TARA_TOTAL, IPI.SERIE, IPI.NUMERO_DOCUMENTO, "
-      "IPI.CODIGO_SIF,\n"
-      "       IPI.ID_PALLET, IPI.TARA_PALLET, IPI.TARA_RACK, IPI.TARA_STRECH, IPI.TARA_CANTONEIRA, "
-      "IPI.BANDA,\n"
-      "       IPI.SEQUENCIA_ABATE, IPI.DATA_ABATE, IPI.ID_ESPECIE, IPI.SEXO, IPI.ID_IDADE, IPI.DIA,\n"
-      "       IPI.ID_REGISTRO_ABATE, IPI.CNPJ_FORNECEDOR,\n"
-      "       IPA.NOME_ARQUIVO, PRO.CODIGO_PRODUTO, PRO.DESCRICAO DESCRICAO_PRODUTO\n"
-      "  FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM IPI,\n"
-      "       KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO IPA,\n"
-      "       KAVRO_VEN.PRODUTO PRO\n"
-      " WHERE IPI.ID_IMPORTACAO_PRODUTO_ARQUIVO = IPA.ID_IMPORTACAO_PRODUTO_ARQUIVO\n"
-      "   AND PRO.SEQUENCIAL_PRODUTO (+) = IPI.SEQUENCIAL_PRODUTO\n"
-      "   AND IPA.ID_IMPORTACAO_PRODUTO = :ID_IMPORTACAO_PRODUTO");
+  Q_ItensImportados = cadastro::Consulta("Q_ItensImportados", kSqlItensImportados);
   Q_ItensImportados->AfterOpen = [this](data::DataSet& d) { Q_ItensImportadosAfterOpen(d); };
   DS_ItensImportados = ui::New<ui::DataSourceComponent>(this, "DS_ItensImportados", Q_ItensImportados.get());
 

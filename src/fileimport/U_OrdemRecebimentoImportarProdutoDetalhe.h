@@ -36,6 +36,10 @@ class TF_OrdemRecebimentoImportarProdutoDetalhe : public TF_DetailGrid5 {
     double serie = 0;
   };
 
+  //! The statement of the batch's item grid (Q_ItensImportados), reopened
+  //! after every import: the batch's boxes, their file and product.
+  static const char* const kSqlItensImportados;
+
   explicit TF_OrdemRecebimentoImportarProdutoDetalhe(ui::Component* owner = nullptr);
   ~TF_OrdemRecebimentoImportarProdutoDetalhe() override;
   UI_CLASS_NAME("TF_OrdemRecebimentoImportarProdutoDetalhe")
