@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +21,38 @@
 namespace host {
 
 namespace {
+
+// The signal that asked the run to stop. Lock-free, so the handler may set
+// it and the sessions' threads read it.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int signal) { g_stopSignal.store(signal); }
+
+// SIGINT and SIGTERM set the flag; a repeated one (a terminal's Ctrl-C
+// reaches the whole process group, and so may a supervisor's signal) only
+// sets it again. A signal the caller ignores (a background run) stays
+// ignored. No SA_RESTART: a read waiting for standard input returns, so the
+// command sees the flag.
+void InstallStopHandlers() {
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(signal, &sa, nullptr);
+  }
+}
+
+std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : std::to_string(signal); }
+
+// Once a signal came, every statement of the host's database fails: the
+// command's work stops at its next statement and nothing more is committed.
+std::string CancelAfterSignal(const oradb::StatementProbe&) {
+  return g_stopSignal.load() != 0 ? "ORA-01013: user requested cancel of current operation" : "";
+}
 
 std::map<std::string, CommandInfo>& Registry() {
   static auto* commands = new std::map<std::string, CommandInfo>;
@@ -140,7 +174,13 @@ void CheckFileOptions(FrameOptions& options) {
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec))
       throw UsageError("--db " + options.db + ": the folder " + folder.string() + " does not exist");
-    if (std::filesystem::is_directory(options.db, ec)) throw UsageError("--db " + options.db + " is a folder");
+    if (std::filesystem::exists(std::filesystem::symlink_status(options.db, ec))) {
+      const auto status = std::filesystem::status(options.db, ec);
+      if (!std::filesystem::exists(status))
+        throw UsageError("--db " + options.db + " is a symbolic link to a file that does not exist");
+      if (std::filesystem::is_directory(status)) throw UsageError("--db " + options.db + " is a folder");
+      if (!std::filesystem::is_regular_file(status)) throw UsageError("--db " + options.db + " is not a regular file");
+    }
   }
 }
 
@@ -175,7 +215,9 @@ HostStandIn& CommandContext::Host() {
     HostOptions ho;
     ho.databasePath = options_.db;
     ho.demoData = true;
+    ho.checkpoint = CheckInterrupted;
     host_ = std::make_unique<HostStandIn>(ho);
+    host_->Server().InjectFault(CancelAfterSignal);
     password_ = RandomPassword();
     host_->Server().CreateUser(ho.user, password_);
   }
@@ -214,11 +256,22 @@ int64_t ParseInteger(const std::string& text, const std::string& what, int64_t m
   return value;
 }
 
+int StopSignal() { return g_stopSignal.load(); }
+
+void CheckInterrupted() {
+  if (const int signal = StopSignal(); signal != 0) throw Interrupted("interrupted (" + SignalName(signal) + ")");
+}
+
 void RequireInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
+  if (ec == std::errc::not_a_directory) throw UsageError(what + " " + path + ": a part of the path is not a folder");
+  if (ec == std::errc::permission_denied)
+    throw UsageError(what + " " + path + " cannot be reached: a folder of its path is not open to this user");
   if (ec || !std::filesystem::exists(status)) throw UsageError(what + " " + path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw UsageError(what + " " + path + " is not a regular file");
+  if (::access(path.c_str(), R_OK) != 0)
+    throw UsageError(what + " " + path + " cannot be read: " + std::strerror(errno) + " (give this user read permission)");
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) throw UsageError(what + " " + path + ": " + ec.message());
   if (size > maxBytes)
@@ -229,6 +282,7 @@ void RequireInputFile(const std::string& path, const std::string& what, std::uin
 std::string ReadInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes) {
   RequireInputFile(path, what, maxBytes);
   std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) throw UsageError(what + " " + path + " cannot be read: " + std::strerror(errno));
   std::string bytes;
   // Read at most one byte past the limit: a file that grew meanwhile is still refused.
   bytes.resize(static_cast<size_t>(maxBytes) + 1);
@@ -298,6 +352,7 @@ int RunFrame(int argc, char** argv) {
   setenv("PATCHES_INTERACTION_STEP", "0", 1);
   unsetenv("PATCHES_INTERACTION_ERROR");
 
+  InstallStopHandlers();
   int status = 0;
   std::string outcome = "ok";
   try {
@@ -308,9 +363,16 @@ int RunFrame(int argc, char** argv) {
     // A bad script is refused before the command runs.
     const auto steps = options.script.empty() ? std::vector<ui::ScriptStep>{}
                                               : ui::ReadInteractionScript(options.script);
-    CommandContext context(options);
-    FindCommand(options.command)->run(context);
+    {
+      CommandContext context(options);
+      FindCommand(options.command)->run(context);
+    }  // closed: the session's open work is rolled back, a throw-away database removed
+    CheckInterrupted();
     CheckScriptFollowed(steps);
+  } catch (const Interrupted& e) {
+    outcome = e.what();
+    std::fprintf(stderr, "host_standin: %s\n", e.what());
+    status = 128 + StopSignal();
   } catch (const core::EAbort&) {
     outcome = "abort";
     status = 1;
@@ -320,8 +382,15 @@ int RunFrame(int argc, char** argv) {
     status = 2;
   } catch (const std::exception& e) {
     outcome = "error: " + OneLine(e.what());
-    std::fprintf(stderr, "host_standin: %s\n", e.what());
+    if (StopSignal() == 0) std::fprintf(stderr, "host_standin: %s\n", e.what());
     status = 1;
+  }
+  // A signal makes whatever the command raised after it (a cancelled
+  // statement, a failing step) an interruption.
+  if (StopSignal() != 0 && status != 128 + StopSignal()) {
+    outcome = "interrupted (" + SignalName(StopSignal()) + ")";
+    std::fprintf(stderr, "host_standin: %s\n", outcome.c_str());
+    status = 128 + StopSignal();
   }
   std::fflush(stdout);
   try {

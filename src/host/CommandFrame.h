@@ -11,9 +11,16 @@
 // 0 done, 1 the system refused or failed (an export the libraries do not
 // have included), 2 a usage error of the command line (an unknown option, a
 // value of the wrong form, a file argument that is no regular file, a --db
-// in a folder that does not exist, an --out that is no folder). A usage
-// error goes to standard error and to result.txt when --out was read before
-// it and names a folder that is or can be made (the frame makes it).
+// in a folder that does not exist, an --out that is no folder), 130 or 143
+// when SIGINT or SIGTERM stopped it ("interrupted (SIGINT)" in result.txt).
+// A usage error goes to standard error and to result.txt when --out was
+// read before it and names a folder that is or can be made (the frame makes
+// it).
+//
+// A signal only sets a flag. From then on every statement of the host's database fails with
+// ORA-01013 and the frame's commands stop at their next check; the command
+// unwinds, the host's session closes (rolling back what was open) and a
+// throw-away database is removed with it.
 //
 // A command lives in a file of its own under src/host named *Command.cpp,
 // compiled into host_standin, and registers itself with one line:
@@ -49,6 +56,18 @@ class UsageError : public core::Exception {
  public:
   using Exception::Exception;
 };
+
+//! A run stopped by SIGINT or SIGTERM (CheckInterrupted).
+class Interrupted : public core::Exception {
+ public:
+  using Exception::Exception;
+};
+
+//! The signal (SIGINT or SIGTERM) that asked the run to stop, or 0.
+int StopSignal();
+//! Raises Interrupted when a signal asked the run to stop: a command calls
+//! it between its steps.
+void CheckInterrupted();
 
 //! What a command runs with. The database and the host's session are opened
 //! on first use; a new database gets the schema and the demo data.
@@ -106,8 +125,9 @@ std::vector<CommandInfo> RegisteredCommands();
 int64_t ParseInteger(const std::string& text, const std::string& what, int64_t min, int64_t max);
 
 //! Checks that path, given as what ("--form", "the import file"), is a
-//! regular file of at most maxBytes; raises UsageError naming it otherwise
-//! (a folder, a device such as /dev/zero, a file too large, no file).
+//! regular file of at most maxBytes that this user may read; raises
+//! UsageError naming it and why otherwise (no such file, a path through a
+//! file, no permission, a folder, a device such as /dev/zero, too large).
 void RequireInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes);
 //! RequireInputFile, then the file's bytes.
 std::string ReadInputFile(const std::string& path, const std::string& what, std::uintmax_t maxBytes);

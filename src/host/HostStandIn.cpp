@@ -10,6 +10,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/oradb/NewDatabase.h"
 #include "schema/Esquema.h"
 
 namespace host {
@@ -105,30 +106,42 @@ void PatchLibrary::OpenRegister(const std::string& exportName, bool modal) {
   fn(nullptr, modal);
 }
 
+namespace {
+
+// The demo data: every db/demo/*.sql in name order, checkpoint before each.
+void RunDemoScripts(oradb::Server& server, const std::string& schemaFolder, const std::function<void()>& checkpoint) {
+  std::vector<std::filesystem::path> scripts;
+  const auto demo = std::filesystem::path(schemaFolder) / "demo";
+  if (std::filesystem::is_directory(demo)) {
+    for (const auto& e : std::filesystem::directory_iterator(demo))
+      if (e.path().extension() == ".sql") scripts.push_back(e.path());
+  }
+  std::sort(scripts.begin(), scripts.end());
+  for (const auto& s : scripts) {
+    if (checkpoint) checkpoint();
+    server.RunScriptFile(s.string());
+  }
+}
+
+}  // namespace
+
 HostStandIn::HostStandIn(const HostOptions& options) {
   oradb::ServerOptions so;
   so.path = options.databasePath;
   so.schemaFolder = options.schemaFolder.empty() ? DefaultSchemaFolder() : options.schemaFolder;
-  const bool fresh = so.path.empty() || !std::filesystem::exists(so.path);
-  server_ = schema::AbreServidor(so);
-  try {
-    if (fresh && options.demoData) {
-      std::vector<std::filesystem::path> scripts;
-      const auto demo = std::filesystem::path(so.schemaFolder) / "demo";
-      if (std::filesystem::is_directory(demo)) {
-        for (const auto& e : std::filesystem::directory_iterator(demo))
-          if (e.path().extension() == ".sql") scripts.push_back(e.path());
-      }
-      std::sort(scripts.begin(), scripts.end());
-      for (const auto& s : scripts) server_->RunScriptFile(s.string());
-    }
-    session_ = server_->OpenSession(options.user);
-  } catch (...) {
-    // A new database file whose demo data failed is not left half made.
-    server_.reset();
-    if (fresh && !so.path.empty()) oradb::RemoveDatabaseFiles(so.path);
-    throw;
+  so = schema::Opcoes(so);
+  if (so.path.empty()) {
+    // A private temporary database: removed with its server, however the making ends.
+    server_ = oradb::Server::Open(so);
+    if (options.demoData) RunDemoScripts(*server_, so.schemaFolder, options.checkpoint);
+  } else {
+    oradb::NewDatabaseSteps steps;
+    steps.checkpoint = options.checkpoint;
+    if (options.demoData)
+      steps.fill = [&](oradb::Server& s) { RunDemoScripts(s, so.schemaFolder, options.checkpoint); };
+    server_ = oradb::OpenFileDatabase(so, steps);
   }
+  session_ = server_->OpenSession(options.user);
 }
 
 HostStandIn::~HostStandIn() {

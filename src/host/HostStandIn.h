@@ -4,6 +4,7 @@
 // dlopen, and calls its exports. Not thread-safe.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,14 +46,20 @@ class PatchLibrary {
 struct HostOptions {
   std::string databasePath;   //!< empty: a private temporary database
   std::string schemaFolder;   //!< db/ of the project
-  //! Run db/demo/*.sql on a new database; when one fails, a new database
-  //! file is removed with its side files (oradb::DatabaseFiles) and the error raised.
+  //! Run db/demo/*.sql on a new database. A new database file is made whole
+  //! or not at all (oradb::OpenFileDatabase): when a script fails, or
+  //! checkpoint stops the making, no file of it is left and the error is raised.
   bool demoData = false;
   std::string user = "KAVRO_DEMO";
+  //! Called between the steps of making a new database (the demo scripts
+  //! included); what it raises stops the making. Empty: never stopped.
+  std::function<void()> checkpoint;
 };
 
 class HostStandIn {
  public:
+  //! Opens (or makes) the database and the host's session. Raises what the
+  //! opening or the making raises (oradb::OpenFileDatabase).
   explicit HostStandIn(const HostOptions& options);
   ~HostStandIn();
 

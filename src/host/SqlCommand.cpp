@@ -25,7 +25,9 @@ std::string LeEntrada() {
       texto.append(bloco, static_cast<size_t>(n));
     } else if (n == 0) {
       return texto;
-    } else if (errno != EINTR) {
+    } else if (errno == EINTR) {
+      host::CheckInterrupted();  // a stop signal ends the wait for input
+    } else {
       throw core::Exception(std::string("cannot read the statements from standard input: ") + std::strerror(errno));
     }
   }
@@ -40,6 +42,7 @@ void RunSql(host::CommandContext& ctx) {
   int failed = 0;
   std::string lastError;
   for (const auto& sql : oradb::ReadStatements(script)) {
+    host::CheckInterrupted();
     try {
       oradb::Result r = session.Execute(sql);
       if (header && !r.columns.empty()) {

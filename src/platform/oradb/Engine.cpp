@@ -17,6 +17,7 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/Parser.h"
 #include "platform/oradb/ScriptReader.h"
 
@@ -72,20 +73,6 @@ std::atomic<int> g_tempCounter{0};  // only makes temporary file names unique
 constexpr const char* kSideFile = "-integracao";
 constexpr const char* kMarksFile = "-sequencias";
 
-// A new database at path must not take over files left by another database
-// of that name (its side tablespace's tables would clash with the schema's
-// and its marks would move the sequences): they are named and nothing is made.
-void RefuseStrayFiles(const std::string& path) {
-  std::string stray;
-  for (const std::string& file : DatabaseFiles(path)) {
-    std::error_code error;
-    if (file != path && std::filesystem::exists(file, error)) stray += (stray.empty() ? "" : ", ") + file;
-  }
-  if (!stray.empty())
-    throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + path + " does not exist, but files of a " +
-                               "database of that name do: " + stray + "; remove them or name another file", 1501);
-}
-
 // The procedures of a package body become routines named
 // SCHEMA.PACKAGE.PROCEDURE (the default schema when the name has none). A call runs
 // the procedure as an anonymous block in the calling session, its parameters
@@ -124,6 +111,7 @@ void AddPackageProcedures(Catalog& catalog, const ast::Stmt& st, const std::stri
 // pages an import writes in its transaction, all held until the commit,
 // keep the process small.
 int ConfiguredCacheMb() { return NumberSetting("PATCHES_DB_CACHE_MB", "megabytes", 1, 65536, 6); }
+int ConfiguredLockTimeoutMs() { return NumberSetting("PATCHES_DB_LOCK_TIMEOUT", "seconds", 0, 86400, 60) * 1000; }
 
 std::unique_ptr<Server> Server::Open(const ServerOptions& options) { return std::make_unique<ServerImpl>(options); }
 
@@ -145,7 +133,7 @@ void RemoveDatabaseFiles(const std::string& path) {
 ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (options_.busyTimeoutMs < 0) {
     // Waiting for a lock or a writer: generous by default, a setting to change it.
-    options_.busyTimeoutMs = NumberSetting("PATCHES_DB_LOCK_TIMEOUT", "seconds", 0, 86400, 60) * 1000;
+    options_.busyTimeoutMs = ConfiguredLockTimeoutMs();
   }
   lockTimeoutMs_ = options_.busyTimeoutMs;
   if (options_.cacheMb < 0) options_.cacheMb = ConfiguredCacheMb();
@@ -167,8 +155,10 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   // A new database is made with all its files or not at all: a failure from
   // here on removes what was made.
   std::error_code error;
-  const bool creating = !std::filesystem::exists(mainPath_, error);
+  const bool creating = !std::filesystem::exists(std::filesystem::symlink_status(mainPath_, error));
   if (creating && !temporary_) RefuseStrayFiles(mainPath_);
+  // An existing file is checked before anything writes to it.
+  if (!creating && !temporary_) CheckDatabaseFile(mainPath_);
   struct Discard {
     ServerImpl* server;
     ~Discard() {
@@ -195,6 +185,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (options_.schema.registerRoutines) options_.schema.registerRoutines(*this);
   generation_ = ++catalog_.generation;
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);
+  if (isNew) WriteMadeMark(admin_);
   discard.server = nullptr;  // made: kept
 }
 

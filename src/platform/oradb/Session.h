@@ -253,7 +253,9 @@ struct ServerOptions {
 //! (-wal, -shm, -journal). A database is these files together: Server::Open
 //! makes a new one (path does not exist) with all of them, refuses it with
 //! EDatabaseError naming the side files when some are left from another
-//! database, and removes every file it made when the making fails.
+//! database, and removes every file it made when the making fails. An
+//! existing file is checked first (CheckDatabaseFile, NewDatabase.h); to make
+//! a new one whole or not at all even when interrupted, use OpenFileDatabase.
 std::vector<std::string> DatabaseFiles(const std::string& path);
 //! Removes whichever of DatabaseFiles(path) exist: for a database whose
 //! making failed, so that nothing half made is left behind.
@@ -298,7 +300,8 @@ class Server {
   //! ORA-00054 (default: ServerOptions::busyTimeoutMs).
   virtual void SetLockTimeout(int milliseconds) = 0;
 
-  //! Fault injection for tests: while set, injector is asked before every
+  //! Fault injection for tests, and a cancel (the host stand-in's answer to
+  //! a signal): while set, injector is asked before every
   //! Session::Execute of any session of this server (statements that a block
   //! or a stand-in routine runs through Execute are asked too, so a fault can
   //! strike a block midway) and before a Commit that has work to commit. A

@@ -1,0 +1,69 @@
+// A file database made whole or not at all, and an existing file checked
+// before it is opened as one.
+//
+// A new database is made under temporary names in the folder of its final
+// one (PATH-novoPID, with its side files), filled, closed, and only then
+// renamed into place: its side files first and its main file last, so a
+// file under the final name is a database whose making finished. A second
+// process making the same database meanwhile waits for the first, holding
+// an exclusive lock on PATH-trava (flock: a lock dies with its process, so
+// a crash leaves none behind), and then opens what the first made. Nothing
+// is ever removed but the temporary files of the making itself.
+//
+// Every database made also carries a mark of completion in its catalog,
+// written when its schema is in; an existing file without it was never made
+// whole and is refused (CheckDatabaseFile). Thread-safe as Server::Open is.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/oradb/Session.h"
+
+struct sqlite3;
+
+namespace oradb {
+
+//! What a making does beyond the schema, and where it may be stopped.
+struct NewDatabaseSteps {
+  //! Runs on the new database (under its temporary name, its schema in)
+  //! before it takes its name; what it raises stops the making.
+  std::function<void(Server&)> fill;
+  //! Called while the making waits for another process's and between its
+  //! steps (before and after fill, before the renaming); what it raises
+  //! stops the making, which leaves nothing behind. The host's cancel.
+  std::function<void()> checkpoint;
+};
+
+//! Opens the file database at options.path (options.path must not be
+//! empty). When no file of that name exists, makes it first: the schema of
+//! options (or its image), then steps.fill, under temporary names renamed
+//! into place last, so the database appears whole or not at all. Raises
+//! core::EDatabaseError when the file is refused (CheckDatabaseFile), when
+//! side files of another database have that name (ORA-01501, naming them),
+//! when another process's making did not end within the lock timeout
+//! (ORA-00054, naming it), or when a step fails; and whatever
+//! steps.checkpoint raises. After a failure no file of the making is left.
+std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const NewDatabaseSteps& steps = {});
+
+//! Raises core::EDatabaseError (ORA-01157) saying why and what to do when the
+//! existing path cannot be opened as a database of this stand-in: it is no
+//! regular file (a folder, a device, a link to nothing), it or its folder
+//! cannot be read and written, it is empty, it is not a database, it is a
+//! database of another program, or its making never finished (no mark).
+//! Server::Open checks every existing file so before it writes anything.
+void CheckDatabaseFile(const std::string& path);
+
+//! Raises ORA-01501 naming them when side files of a database named path
+//! exist while path does not: a new database must not take them over.
+void RefuseStrayFiles(const std::string& path);
+
+//! Writes the mark of completion into a database's catalog (db open on it).
+void WriteMadeMark(sqlite3* db);
+
+//! The wait for another session's lock or making, in milliseconds:
+//! PATCHES_DB_LOCK_TIMEOUT (whole seconds, 0 to 86400), 60 s without it.
+int ConfiguredLockTimeoutMs();
+
+}  // namespace oradb
