@@ -7,7 +7,8 @@
 // received boxes, their entry lots and its label-reading log rows.
 //
 // Exit 0 when the register ran and the script was followed; 1 when the order
-// does not exist or the script failed; 2 when ORDER or N is no number.
+// or the company does not exist (refused before the register runs) or the
+// script failed; 2 when ORDER or N is no number.
 #include <cstdio>
 #include <string>
 
@@ -38,6 +39,9 @@ void RunClosing(host::CommandContext& ctx) {
   std::FILE* out = ctx.Out();
   if (Valor(sessao, "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :ID", ordem) == 0)
     throw core::Exception("receiving order " + std::to_string(ordem) + " does not exist");
+  if (empresa >= 0 &&
+      Valor(sessao, "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :ID", empresa) == 0)
+    throw core::Exception("company " + std::to_string(empresa) + " does not exist");
   host::AmbienteFormularios ambiente(ctx);
   if (empresa >= 0)
     sessao.Execute("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:E); END;", {{"E", core::Variant(empresa)}});

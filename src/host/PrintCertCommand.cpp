@@ -5,7 +5,8 @@
 // summary.txt (the outcome, the lots the print stamped and the form's public
 // fields as the print left them). <EXPORT>.txt and <EXPORT>.pdf are written
 // under a temporary name and renamed when complete, so a reader never finds
-// half a document. The frame writes result.txt.
+// half a document. The frame writes result.txt. A --report-sql file holds
+// one SELECT (its ";" may end it); anything else is a usage error.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "host/CommandFrame.h"
 #include "host/ImpressaoCertificadoHost.h"
 #include "platform/core/Format.h"
+#include "platform/oradb/Parser.h"
+#include "platform/oradb/ScriptReader.h"
 #include "platform/print/CharPrintPdf.h"
 
 namespace {
@@ -42,6 +45,25 @@ void GravaCompleto(const std::string& caminho, const std::function<void(const st
     std::filesystem::remove(temporario, ignorado);
     throw;
   }
+}
+
+// The statement of a --report-sql file: one SELECT, else a usage error
+// naming what the file holds.
+std::string UmSelect(const std::string& texto, const std::string& caminho) {
+  const std::vector<std::string> comandos = oradb::ReadStatements(texto);
+  const std::string arquivo = "--report-sql " + caminho;
+  if (comandos.empty()) throw host::UsageError(arquivo + " holds no statement: give one SELECT");
+  if (comandos.size() > 1)
+    throw host::UsageError(arquivo + " holds " + std::to_string(comandos.size()) + " statements: give one SELECT");
+  oradb::ast::StmtP comando;
+  try {
+    comando = oradb::ParseStatement(comandos[0]);
+  } catch (const core::EDatabaseError& e) {
+    throw host::UsageError(arquivo + " is not a statement the database reads: " + e.what());
+  }
+  if (comando->kind != oradb::ast::SK::Select)
+    throw host::UsageError(arquivo + " holds a statement that is not a SELECT: give one SELECT");
+  return comandos[0];
 }
 
 std::vector<int> Pedidos(const std::string& lista) {
@@ -74,7 +96,7 @@ host::PedidoImpressao LeArgumentos(const std::vector<std::string>& args) {
       host::RequireInputFile(valor, "--form", kMaiorArquivo);
       pedido.ajustes = host::LeAjustes(valor);
     } else if (args[i] == "--report-sql") {
-      pedido.sqlRelatorio = host::ReadInputFile(valor, "--report-sql", kMaiorArquivo);
+      pedido.sqlRelatorio = UmSelect(host::ReadInputFile(valor, "--report-sql", kMaiorArquivo), valor);
     } else {
       throw host::UsageError("print-cert does not take " + args[i]);
     }

@@ -11,9 +11,16 @@
 //                     is "error: " and the last message's text),
 //   screen.txt        the form's "nota_entrada" and whether updates are pending.
 // The printer jobs go to the spool folder named by PATCHES_PRINTER_SPOOL, else
-// to <out>/spool with the printer "Matricial". A call that raised an error
-// fails the command; so does a run in which no call printed a page, naming
-// the first call's cause (the silent abort when every call ended so).
+// to <out>/spool with the printer "Matricial". A run in which no call
+// printed a page fails naming the first call's cause (the silent abort when
+// every call ended so); a run in which some call ended in an error fails
+// naming the first such call and its message, whatever the others printed.
+// Calls are numbered per invoice over the whole run, so an invoice named
+// twice writes 123-1 and then 123-2.
+//
+// The layouts that print the screen's header (Pradomi, Tavelmo) take the
+// client and the carrier from the screen: an invoice without them needs
+// --client and --carrier, or nothing would be printed.
 //
 // --cancel-setup K: the run's K-th printer dialog (counted over the whole run,
 // whichever call shows it) is cancelled and every other one accepted; when
@@ -28,6 +35,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,6 +68,10 @@ constexpr const char* kExportsNotaEntrada[] = {
     "ex_ImprimeNotaEntradaOlvesa",              "ex_imprime_nota_entrada_ternalux",
     "ex_imprime_nota_entrada_quibra",           "ex_imprime_nota_entrada_tavelmo",
 };
+
+// The exports whose layout prints the screen's header, with the screen's
+// client and carrier.
+constexpr const char* kExportsCabecalhoTela[] = {"ex_imprime_nota_entrada_pradomi", "ex_imprime_nota_entrada_tavelmo"};
 
 bool ExportDeNotaEntrada(const std::string& nome) {
   for (const char* e : kExportsNotaEntrada)
@@ -125,6 +138,25 @@ void VerificaNotas(oradb::Session& sessao, const std::vector<int64_t>& notas) {
   }
 }
 
+// An export that prints the screen's header needs a client and a carrier
+// for every invoice: the invoice's own, or the one given for the screen.
+void VerificaCabecalhoTela(oradb::Session& sessao, const Opcoes& o) {
+  if (std::find(std::begin(kExportsCabecalhoTela), std::end(kExportsCabecalhoTela), o.exportName) ==
+      std::end(kExportsCabecalhoTela))
+    return;
+  for (int64_t nota : o.notas) {
+    const oradb::Result r = sessao.Execute(
+        "SELECT CODIGO_CLIENTE, SEQUENCIAL_TRANSPORTADORA FROM KAVRO_MAT.NOTA_ENTRADA "
+        "WHERE SEQUENCIAL_NOTA_ENTRADA = :S", {{"S", core::Variant(nota)}});
+    const auto falta = [&](const char* oque, const char* opcao) {
+      throw host::UsageError(o.exportName + " prints the screen's " + oque + ": invoice " + std::to_string(nota) +
+                             " has none; give " + opcao);
+    };
+    if (o.cliente.empty() && r.rows.at(0).at(0).IsClear()) falta("client", "--client C");
+    if (o.transportadora.empty() && r.rows.at(0).at(1).IsClear()) falta("carrier", "--carrier T");
+  }
+}
+
 void Escreve(const fs::path& path, const std::string& texto) {
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f << texto;
@@ -157,6 +189,7 @@ void RunPrintEntry(host::CommandContext& ctx) {
   const Opcoes o = LeOpcoes(ctx.Args());
   if (!ExportDeNotaEntrada(o.exportName)) throw core::Exception(o.exportName + " is not an entry-invoice print export");
   VerificaNotas(ctx.Host().Session(), o.notas);
+  VerificaCabecalhoTela(ctx.Host().Session(), o);
   if (!std::getenv("PATCHES_PRINTER_SPOOL")) {
     const fs::path spool = ctx.OutPath("spool");
     fs::create_directories(spool / "Matricial");
@@ -190,10 +223,10 @@ void RunPrintEntry(host::CommandContext& ctx) {
   banco.AdoptSession(&ctx.Host().Session());
   const std::string transcript = ctx.OutPath("transcript.txt");
 
-  std::string falha;
-  std::string causa;      // the first call's that did not end ok, with its cause
+  std::string falha;      // the first call that ended in an error, with its cause
   bool abortou = false;   // some call ended with the silent abort
   int impressas = 0;      // pages printed by the whole run
+  std::map<int64_t, int> chamadasDaNota;  // calls made so far, per invoice
   {
     TF_Nota_Entrada_Lista lista;
     TF_Nota_Entrada form;
@@ -208,7 +241,9 @@ void RunPrintEntry(host::CommandContext& ctx) {
       }
       if (!o.propriedade.empty()) form.idPropriedadeRural = static_cast<double>(Codigo(o.propriedade, "--property"));
 
-      for (int n = 1; n <= o.chamadas; ++n) {
+      for (int vez = 1; vez <= o.chamadas; ++vez) {
+        host::CheckInterrupted();
+        const int n = ++chamadasDaNota[codigo];
         const fs::path pasta = ctx.OutPath(core::FloatToStr(nota) + "-" + std::to_string(n));
         fs::create_directories(pasta);
         const auto antes = Tamanho(transcript);
@@ -219,8 +254,7 @@ void RunPrintEntry(host::CommandContext& ctx) {
         } catch (const core::EAbort&) {
           resultado = "abort";
         } catch (const std::exception& e) {
-          resultado = std::string("error: ") + e.what();
-          if (falha.empty()) falha = e.what();
+          resultado = std::string("error: ") + host::OneLine(e.what());
         }
         const std::string mostrado = Trecho(transcript, antes);
         if (resultado == "abort") {
@@ -229,9 +263,11 @@ void RunPrintEntry(host::CommandContext& ctx) {
           if (!mensagens.empty()) resultado = "error: " + host::OneLine(mensagens.back());
         }
         if (resultado == "abort") abortou = true;
-        if (resultado != "ok" && resultado != "abort" && causa.empty())
-          causa = "invoice " + core::FloatToStr(nota) + ", call " + std::to_string(n) + ": " +
-                  resultado.substr(std::string("error: ").size());
+        if (resultado != "ok" && resultado != "abort") {
+          const std::string chamada = "invoice " + core::FloatToStr(nota) + ", call " + std::to_string(n) + ": " +
+                                      resultado.substr(std::string("error: ").size());
+          if (falha.empty()) falha = chamada;
+        }
         const print::CharPrintReport* relatorio = lista.RDprint->Sessao().LastReport();
         int paginas = 0;
         if (relatorio && lista.RDprint->Sessao().Serial() != serial) {
@@ -258,12 +294,12 @@ void RunPrintEntry(host::CommandContext& ctx) {
   }
   banco.DropSession();
   lib.LibExit();
-  if (!falha.empty()) throw core::Exception(falha);
   if (impressas == 0) {
-    if (!causa.empty()) throw core::Exception("nothing was printed (" + causa + ")");
+    if (!falha.empty()) throw core::Exception("nothing was printed (" + falha + ")");
     if (abortou) throw core::EAbort();
     throw core::Exception("nothing was printed");
   }
+  if (!falha.empty()) throw core::Exception("a call failed (" + falha + ")");
 }
 
 }  // namespace
