@@ -5,7 +5,9 @@
 //
 // Without --db it builds a fresh temporary database from the schema folder
 // (db/ of the source tree by default). --db opens a database file and keeps
-// it (a file that does not exist yet is built from the schema folder).
+// it: a file that does not exist yet is built from the schema folder, whole
+// or not at all (oradb::OpenFileDatabase); an existing file that is no
+// database of this system is refused, saying why.
 // --bind gives a value to the bind variable :NAME of every statement that
 // has it (as text, converted by where it is used, as a program's text bind
 // is; an empty value is NULL); a statement with a bind not given fails with
@@ -22,6 +24,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Display.h"
+#include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/ScriptReader.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<oradb::Server> server;
   try {
-    server = schema::AbreServidor(options);
+    server = options.path.empty() ? schema::AbreServidor(options) : oradb::OpenFileDatabase(schema::Opcoes(options));
   } catch (const core::Exception& e) {
     std::cerr << "ERROR: " << e.what() << "\n";
     return 1;
