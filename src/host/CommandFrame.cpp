@@ -319,6 +319,7 @@ std::string UsageText() {
 }
 
 int RunFrame(int argc, char** argv) {
+  InstallStopHandlers();
   FrameOptions options;
   if (argc == 2 && IsHelp(argv[1])) {
     std::printf("%s", UsageText().c_str());
@@ -352,7 +353,6 @@ int RunFrame(int argc, char** argv) {
   setenv("PATCHES_INTERACTION_STEP", "0", 1);
   unsetenv("PATCHES_INTERACTION_ERROR");
 
-  InstallStopHandlers();
   int status = 0;
   std::string outcome = "ok";
   try {

@@ -1,13 +1,16 @@
 // The host stand-in's command frame, run as a person runs it: the program
 // with its options, reading result.txt and the exit status.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -27,11 +30,13 @@ std::string Quoted(const std::string& s) {
 }
 
 // Runs host_standin with args (already quoted), standard input from input,
-// or from the path inputFrom when given.
-HostRun RunHost(const std::string& args, const std::string& input = "", const std::string& inputFrom = "") {
+// or from the path inputFrom when given; wrap (shell text) goes before the
+// program: a pipe into it, or a program that runs it (timeout, setpriv).
+HostRun RunHost(const std::string& args, const std::string& input = "", const std::string& inputFrom = "",
+                const std::string& wrap = "") {
   const fs::path in = fs::temp_directory_path() / ("host_frame_in_" + std::to_string(getpid()));
   std::ofstream(in) << input;
-  const std::string cmd = Quoted(HOST_STANDIN_PATH) + " " + args + " < " +
+  const std::string cmd = wrap + Quoted(HOST_STANDIN_PATH) + " " + args + " < " +
                           Quoted(inputFrom.empty() ? in.string() : inputFrom) + " 2>&1";
   HostRun r;
   FILE* p = popen(cmd.c_str(), "r");
@@ -164,6 +169,58 @@ TEST_F(CommandFrame, WithoutOutAPrivateFolderIsMadeAndPrinted) {
   fs::remove_all(folder);
 }
 
+// Runs it as a user without the power to read what is not open to it, so a
+// file's permissions hold for root too.
+std::string WithoutOverride() { return geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : ""; }
+
+// A signal to the program while it makes a new database (SIGINT and
+// SIGTERM, from the first moments to after the making): it ends with the
+// signal's code and "interrupted" in result.txt (or, before the run began,
+// nothing), or ends done; the database
+// is then absent or whole, never half made, and a later run makes or uses it.
+TEST_F(CommandFrame, AnInterruptedMakingLeavesTheDatabaseWholeOrAbsent) {
+  fs::create_directories(out_);
+  const fs::path db = out_ / "x.db";
+  const std::set<std::string> whole = {"x.db", "x.db-integracao", "x.db-sequencias"};
+  struct Case {
+    const char* signal;
+    const char* delay;
+    int status;
+  } cases[] = {{"INT", "0.05", 130}, {"TERM", "0.15", 143}, {"INT", "0.25", 130}, {"TERM", "0.35", 143},
+               {"INT", "0.5", 130},  {"TERM", "0.7", 143},  {"INT", "1", 130}};
+  int stoppedMaking = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.signal) + " after " + c.delay + " s");
+    for (const auto& e : fs::directory_iterator(out_)) fs::remove_all(e.path());
+    const std::string wrap = std::string("timeout --preserve-status -s ") + c.signal + " " + c.delay + " ";
+    const HostRun r = RunHost("--db " + Quoted(db.string()) + " --out " + Quoted((out_ / "o").string()) + " demo", "",
+                              "", wrap);
+    const std::string result = ReadFile(out_ / "o" / "result.txt");
+    if (r.status == c.status && !fs::exists(out_ / "o")) {
+      // Ended by the signal before the run began: nothing was made.
+    } else if (r.status == c.status) {
+      EXPECT_EQ(result, std::string("interrupted (SIG") + c.signal + ")\n");
+    } else {
+      EXPECT_EQ(r.status, 0) << r.output;
+      EXPECT_EQ(result, "ok\n");
+    }
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(out_))
+      if (e.path().filename() != "o") files.insert(e.path().filename().string());
+    if (files.empty()) {
+      stoppedMaking += r.status == c.status && fs::exists(out_ / "o");
+    } else {
+      EXPECT_EQ(files, whole);
+    }
+    const HostRun after =
+        RunHost("--db " + Quoted(db.string()) + " --out " + Quoted((out_ / "o").string()) + " sql",
+                "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA;\n");
+    EXPECT_EQ(after.status, 0) << after.output;
+    EXPECT_NE(after.output.find("\n3\n"), std::string::npos) << "the demo companies: " << after.output;
+  }
+  EXPECT_GT(stoppedMaking, 0) << "no signal came during a making";
+}
+
 // One exit-status rule for every command, run through the real program on
 // the demo database: 0 done, 1 refused or failed with result.txt naming the
 // cause, 2 a usage error of the command line (in result.txt too when --out
@@ -200,6 +257,21 @@ class ExitRule : public ::testing::Test {
     std::ofstream(dir_ / "sem-numero.txt") << "edVias=2\n";
     std::ofstream(dir_ / "entrega.txt") << "CX1\r\n";
     std::ofstream(dir_ / "grande.sql") << std::string(2000000, ' ');
+    std::ofstream(dir_ / "apaga.sql") << "DELETE FROM KAVRO_VEN.PEDIDO;\n";
+    std::ofstream(dir_ / "vazio.sql");
+    // Files that are no whole database of the system: an empty one, another
+    // program's, a link to nothing; and a whole one this user may not read.
+    std::ofstream(dir_ / "vazio.db");
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "outro.db").c_str(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, "CREATE TABLE alheia (x)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outro);
+    fs::create_symlink(dir_ / "nada.db", dir_ / "link.db");
+    for (const char* side : {"", "-integracao", "-sequencias"})
+      fs::copy_file(dir_ / ("demo.db" + std::string(side)), dir_ / ("fechado.db" + std::string(side)));
+    fs::permissions(dir_ / "fechado.db", fs::perms::none);
+    std::ofstream(dir_ / "secreto.txt") << "CX1\r\n";
+    fs::permissions(dir_ / "secreto.txt", fs::perms::none);
     // A script that follows the product register through the error form: a
     // warehouse typed as letters reaches it, the script closes it and goes on.
     std::ofstream(dir_ / "erro.script")
@@ -233,6 +305,7 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
     std::optional<std::string> text = {};  // ...and its text; nullopt: the run left no such file
     std::string output = {};  // standard output and error hold it
     std::string input = {};   // standard input: this path, else an empty file
+    std::string wrap = {};    // shell text before the program (RunHost)
   } cases[] = {
       {"open Ex_F_NaoHa", 1, "error: no library exports Ex_F_NaoHa", ""},
       {"print-entry ex_nao_ha 123", 1, "error: ex_nao_ha is not an entry-invoice print export", ""},
@@ -302,12 +375,48 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
       {"technical-sheet 2001", 0, "ok\n", "", "Produto1-fiscal.pdf", {}, "fiscal     " + d + "/out/Produto1-fiscal.pdf ("},
       // A JSON file holding an empty list is stored: its file row, no box.
       {"import 2508 " + d + "/vazio.json", 0, "ok\n", forms, "", {}, "file stored\nboxes stored: 0\n"},
+      // A signal ends the run (here while it waits for its statements) with its code.
+      {"sql", 130, "interrupted (SIGINT)\n", "", "", {}, "host_standin: interrupted (SIGINT)", "/dev/stdin",
+       "sleep 3 | timeout --preserve-status -s INT 1 "},
+      // Every call counts: one failing call among good ones fails the run, naming it; an
+      // invoice named twice writes a folder per call.
+      {vastori + "123 130", 1, "error: a call failed (invoice 130, call 1: A nota possui mais itens que o permitido!)\n",
+       "printer setup [Matricial]", "123-1/result.txt", "ok\n"},
+      {vastori + "123 123", 0, "ok\n", "printer setup [Matricial]", "123-2/result.txt", "ok\n"},
+      // A print of the screen's header names the screen's value it lacks.
+      {"print-entry ex_imprime_nota_entrada_pradomi 123", 2,
+       "error: ex_imprime_nota_entrada_pradomi prints the screen's carrier: invoice 123 has none; give --carrier T\n", ""},
+      // A file that cannot be read says why.
+      {"import 2401 " + d + "/secreto.txt", 2,
+       "error: the import file " + d + "/secreto.txt cannot be read: Permission denied", "", "", {}, "", "",
+       WithoutOverride()},
+      {"import 2401 " + d + "/arquivo.txt/x", 2,
+       "error: the import file " + d + "/arquivo.txt/x: a part of the path is not a folder\n", ""},
+      // --report-sql holds one SELECT.
+      {cert + "--orders 2801 --form " + d + "/form.txt --report-sql " + d + "/apaga.sql", 2,
+       "error: --report-sql " + d + "/apaga.sql holds a statement that is not a SELECT: give one SELECT\n", ""},
+      {cert + "--orders 2801 --form " + d + "/form.txt --report-sql " + d + "/vazio.sql", 2,
+       "error: --report-sql " + d + "/vazio.sql holds no statement: give one SELECT\n", ""},
+      // A company that does not exist is refused before the register runs.
+      {"closing 3301 --company 99", 1, "error: company 99 does not exist\n", ""},
+      // What is no whole database of the system is refused saying why, and left as it is.
+      {"--db " + d + "/vazio.db demo", 1,
+       "error: ORA-01157: cannot open the database " + d + "/vazio.db: it is an empty file, not a database; remove it, "
+       "or name a file that does not exist to make a new database\n", ""},
+      {"--db " + d + "/outro.db demo", 1,
+       "error: ORA-01157: cannot open the database " + d + "/outro.db: it is a database of another program", ""},
+      {"--db " + d + "/fechado.db sql", 1,
+       "error: ORA-01157: cannot open the database " + d + "/fechado.db: it cannot be read and written (Permission "
+       "denied)", "", "", {}, "", "", WithoutOverride()},
+      {"--db " + d + "/link.db demo", 2, "error: --db " + d + "/link.db is a symbolic link to a file that does not exist\n", ""},
+      {"--db /dev/null demo", 2, "error: --db /dev/null is not a regular file\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const fs::path out = dir_ / "out";
     fs::remove_all(out);
-    const HostRun r = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted(out.string()) + " " + c.args, "", c.input);
+    const HostRun r =
+        RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted(out.string()) + " " + c.args, "", c.input, c.wrap);
     EXPECT_EQ(r.status, c.status) << r.output;
     if (c.status == 2) {
       EXPECT_NE(r.output.find("usage: host_standin"), std::string::npos) << r.output;
@@ -340,6 +449,12 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
   EXPECT_FALSE(fs::exists(orfao));
   EXPECT_TRUE(fs::exists(orfao + "-integracao"));
   EXPECT_TRUE(fs::exists(orfao + "-sequencias"));
+  // The files refused as databases are as they were, and nothing was made beside them.
+  EXPECT_EQ(fs::file_size(dir_ / "vazio.db"), 0u);
+  EXPECT_FALSE(fs::exists(dir_ / "nada.db"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
+  for (const char* refused : {"vazio.db", "outro.db", "link.db"})
+    EXPECT_FALSE(fs::exists(dir_ / (refused + std::string("-integracao")))) << refused;
 
   // No refused print stamped a lot.
   const HostRun lotes = RunHost("--db " + Quoted(d + "/demo.db") + " --out " + Quoted((dir_ / "lots").string()) + " sql",
