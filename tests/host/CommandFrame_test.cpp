@@ -176,8 +176,8 @@ std::string WithoutOverride() { return geteuid() == 0 ? "setpriv --bounding-set=
 // A signal to the program while it makes a new database (SIGINT and
 // SIGTERM, from the first moments to after the making): it ends with the
 // signal's code and "interrupted" in result.txt (or, before the run began,
-// nothing), or ends done; the database
-// is then absent or whole, never half made, and a later run makes or uses it.
+// nothing), or ends done; the database is then absent or whole, never half
+// made, and a later run makes or uses it. A throw-away one is removed.
 TEST_F(CommandFrame, AnInterruptedMakingLeavesTheDatabaseWholeOrAbsent) {
   fs::create_directories(out_);
   const fs::path db = out_ / "x.db";
@@ -219,6 +219,19 @@ TEST_F(CommandFrame, AnInterruptedMakingLeavesTheDatabaseWholeOrAbsent) {
     EXPECT_NE(after.output.find("\n3\n"), std::string::npos) << "the demo companies: " << after.output;
   }
   EXPECT_GT(stoppedMaking, 0) << "no signal came during a making";
+
+  // A throw-away database goes with its interrupted run, however far it got.
+  const fs::path tmp = out_ / "tmp";
+  for (const char* delay : {"0.2", "0.4", "0.8"}) {
+    SCOPED_TRACE(std::string("throw-away, SIGINT after ") + delay + " s");
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    const HostRun r = RunHost("--out " + Quoted((out_ / "o").string()) + " demo", "", "",
+                              "TMPDIR=" + Quoted(tmp.string()) + " timeout --preserve-status -s INT " + delay + " ");
+    EXPECT_TRUE(r.status == 0 || r.status == 130) << r.output;
+    for (const auto& e : fs::recursive_directory_iterator(tmp))
+      EXPECT_EQ(e.path().filename().string().rfind("oradb-", 0), std::string::npos) << e.path();
+  }
 }
 
 // One exit-status rule for every command, run through the real program on
