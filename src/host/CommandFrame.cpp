@@ -46,7 +46,9 @@ void InstallStopHandlers() {
   }
 }
 
-std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : std::to_string(signal); }
+std::string SignalName(int signal) {
+  return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : std::to_string(signal);
+}
 
 // Once a signal came, every statement of the host's database fails: the
 // command's work stops at its next statement and nothing more is committed.
@@ -271,7 +273,8 @@ void RequireInputFile(const std::string& path, const std::string& what, std::uin
   if (ec || !std::filesystem::exists(status)) throw UsageError(what + " " + path + ": no such file");
   if (!std::filesystem::is_regular_file(status)) throw UsageError(what + " " + path + " is not a regular file");
   if (::access(path.c_str(), R_OK) != 0)
-    throw UsageError(what + " " + path + " cannot be read: " + std::strerror(errno) + " (give this user read permission)");
+    throw UsageError(what + " " + path + " cannot be read: " + std::strerror(errno) +
+                     " (give this user read permission)");
   const auto size = std::filesystem::file_size(path, ec);
   if (ec) throw UsageError(what + " " + path + ": " + ec.message());
   if (size > maxBytes)

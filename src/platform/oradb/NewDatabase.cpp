@@ -31,7 +31,9 @@ constexpr auto kLockPoll = std::chrono::milliseconds(20);
   throw core::EDatabaseError("ORA-01157: cannot open the database " + path + ": " + why, 1157);
 }
 
-std::string Errno(int e) { return std::strerror(e); }
+std::string Errno(int e) {
+  return std::strerror(e);
+}
 
 // The folder a database's journals are made in.
 std::string FolderOf(const std::string& path) {
@@ -41,8 +43,8 @@ std::string FolderOf(const std::string& path) {
 
 // What a database file's catalog says: whether it has one, and the mark.
 struct CatalogState {
-  bool isDatabase = false;   // the engine can read it
-  std::string error;         // the engine's words when it cannot
+  bool isDatabase = false;  // the engine can read it
+  std::string error;        // the engine's words when it cannot
   bool hasCatalog = false;
   bool made = false;
 };
@@ -55,8 +57,9 @@ CatalogState ReadCatalog(const std::string& path) {
   sqlite3_stmt* st = nullptr;
   if (rc == SQLITE_OK) {
     sqlite3_busy_timeout(db, 5000);
-    rc = sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'ORADB$OBJECTS'",
-                            -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(
+        db, "SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'ORADB$OBJECTS'", -1,
+        &st, nullptr);
   }
   if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
     c.isDatabase = true;
@@ -67,8 +70,8 @@ CatalogState ReadCatalog(const std::string& path) {
   sqlite3_finalize(st);
   st = nullptr;
   if (c.hasCatalog &&
-      sqlite3_prepare_v2(db, "SELECT 1 FROM \"ORADB$OBJECTS\" WHERE kind = 'DATABASE' AND name = 'MADE'", -1, &st,
-                         nullptr) == SQLITE_OK)
+      sqlite3_prepare_v2(db, "SELECT 1 FROM \"ORADB$OBJECTS\" WHERE kind = 'DATABASE' AND name = 'MADE'", -1,
+                         &st, nullptr) == SQLITE_OK)
     c.made = sqlite3_step(st) == SQLITE_ROW;
   sqlite3_finalize(st);
   sqlite3_close_v2(db);
@@ -86,8 +89,8 @@ class MakingLock {
     for (;;) {
       fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd_ < 0)
-        throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: the lock file " + path_ + " cannot be made (" +
-                                       Errno(errno) + ")",
+        throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: the lock file " + path_ +
+                                       " cannot be made (" + Errno(errno) + ")",
                                    1501);
       while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) Fail("it cannot be locked (" + Errno(errno) + ")");
@@ -100,11 +103,12 @@ class MakingLock {
           }
         }
         if (std::chrono::steady_clock::now() >= deadline)
-          Fail("another process is making " + path + " and did not finish within " + std::to_string(timeoutMs / 1000) +
-               " s; run again when it has ended");
+          Fail("another process is making " + path + " and did not finish within " +
+               std::to_string(timeoutMs / 1000) + " s; run again when it has ended");
         std::this_thread::sleep_for(kLockPoll);
       }
-      struct stat held {}, named {};
+      struct stat held {
+      }, named{};
       if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
           held.st_dev == named.st_dev)
         return;
@@ -121,7 +125,8 @@ class MakingLock {
  private:
   [[noreturn]] void Fail(const std::string& why) {
     ::close(fd_);
-    throw core::EDatabaseError("ORA-00054: resource busy: the database " + path_.substr(0, path_.size() - std::strlen(kLockSuffix)) +
+    throw core::EDatabaseError("ORA-00054: resource busy: the database " +
+                                   path_.substr(0, path_.size() - std::strlen(kLockSuffix)) +
                                    " is being made by another process: " + why,
                                54);
   }
@@ -161,8 +166,8 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
       const int e = errno;
       for (auto it = moved.rbegin(); it != moved.rend(); ++it)
         ::renameat2(AT_FDCWD, target[*it].c_str(), AT_FDCWD, source[*it].c_str(), RENAME_NOREPLACE);
-      throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + source[i] + " cannot take the name " + target[i] +
-                                     " (" + Errno(e) + ")",
+      throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + source[i] +
+                                     " cannot take the name " + target[i] + " (" + Errno(e) + ")",
                                  1501);
     }
     moved.push_back(i);
@@ -176,12 +181,14 @@ void WriteMadeMark(sqlite3* db) {
   if (sqlite3_exec(db, kMarkSql, nullptr, nullptr, &err) != SQLITE_OK) {
     const std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
-    throw core::EDatabaseError("ORA-00600: internal error: the database's mark cannot be written: " + msg, 600);
+    throw core::EDatabaseError("ORA-00600: internal error: the database's mark cannot be written: " + msg,
+                               600);
   }
 }
 
 void CheckDatabaseFile(const std::string& path) {
-  struct stat link {}, st {};
+  struct stat link {
+  }, st{};
   if (::lstat(path.c_str(), &link) != 0) Refuse(path, Errno(errno));
   if (::stat(path.c_str(), &st) != 0) {
     if (S_ISLNK(link.st_mode) && errno == ENOENT)
@@ -190,23 +197,30 @@ void CheckDatabaseFile(const std::string& path) {
   }
   if (!S_ISREG(st.st_mode)) Refuse(path, "it is not a regular file; name a database file");
   if (::access(path.c_str(), R_OK | W_OK) != 0)
-    Refuse(path, "it cannot be read and written (" + Errno(errno) + "); give this user read and write permission on it "
-                 "and its side files");
+    Refuse(path, "it cannot be read and written (" + Errno(errno) +
+                     "); give this user read and write permission on it "
+                     "and its side files");
   const std::string folder = FolderOf(path);
   if (::access(folder.c_str(), W_OK | X_OK) != 0)
-    Refuse(path, "its folder " + folder + " cannot be written (" + Errno(errno) + "), and the engine keeps its journals "
-                 "there; give this user write permission on the folder");
+    Refuse(path, "its folder " + folder + " cannot be written (" + Errno(errno) +
+                     "), and the engine keeps its journals "
+                     "there; give this user write permission on the folder");
   if (st.st_size == 0)
-    Refuse(path, "it is an empty file, not a database; remove it, or name a file that does not exist to make a new "
-                 "database");
+    Refuse(path,
+           "it is an empty file, not a database; remove it, or name a file that does not exist to make a new "
+           "database");
   const CatalogState c = ReadCatalog(path);
   if (!c.isDatabase) Refuse(path, "it is not a database (" + c.error + "); name another file");
   if (!c.hasCatalog)
-    Refuse(path, "it is a database of another program, not of this system; name another file, or one that does not "
-                 "exist to make a new database");
+    Refuse(path,
+           "it is a database of another program, not of this system; name another file, or one that does not "
+           "exist to make a new database");
   if (!c.made)
-    Refuse(path, "its making never finished (it was interrupted, or the file comes from an earlier version); remove it "
-                 "with its side files (" + path + "-integracao, " + path + "-sequencias) and run again to make it anew");
+    Refuse(path,
+           "its making never finished (it was interrupted, or the file comes from an earlier version); "
+           "remove it "
+           "with its side files (" +
+               path + "-integracao, " + path + "-sequencias) and run again to make it anew");
 }
 
 void RefuseStrayFiles(const std::string& path) {
@@ -216,8 +230,10 @@ void RefuseStrayFiles(const std::string& path) {
     if (file != path && fs::exists(file, error)) stray += (stray.empty() ? "" : ", ") + file;
   }
   if (!stray.empty())
-    throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + path + " does not exist, but files of a " +
-                               "database of that name do: " + stray + "; remove them or name another file", 1501);
+    throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + path +
+                                   " does not exist, but files of a " + "database of that name do: " + stray +
+                                   "; remove them or name another file",
+                               1501);
 }
 
 std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const NewDatabaseSteps& steps) {

@@ -1,9 +1,9 @@
 // A file database made whole or not at all, and the files that are refused
 // as databases.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -54,7 +54,11 @@ class NewDatabase : public ::testing::Test {
   // The rows of T_BASE of the database at path, opened anew.
   static int64_t Linhas(const oradb::ServerOptions& o) {
     auto server = oradb::OpenFileDatabase(o);
-    return server->OpenSession("KAVRO")->Execute("SELECT COUNT(*) FROM KAVRO.T_BASE").rows.at(0).at(0).AsInt64();
+    return server->OpenSession("KAVRO")
+        ->Execute("SELECT COUNT(*) FROM KAVRO.T_BASE")
+        .rows.at(0)
+        .at(0)
+        .AsInt64();
   }
 
   fs::path pasta_;
@@ -125,7 +129,8 @@ TEST_F(NewDatabase, AFileThatIsNoWholeDatabaseOfThisSystemIsRefusedAndLeftAsItIs
   oradb::OpenFileDatabase(Opcoes("sem-marca.db"), {.fill = Preenche});
   Sqlite(dados + "/sem-marca.db", "DELETE FROM \"ORADB$OBJECTS\" WHERE kind = 'DATABASE'");
   std::ofstream(pasta_ / "dados" / "vazio.db");
-  std::ofstream(pasta_ / "dados" / "texto.db") << "not a database at all, only some text that is long enough\n";
+  std::ofstream(pasta_ / "dados" / "texto.db")
+      << "not a database at all, only some text that is long enough\n";
   Sqlite(dados + "/outro.db", "CREATE TABLE alheia (x); INSERT INTO alheia VALUES (1)");
   fs::create_directories(pasta_ / "dados" / "pasta.db");
   fs::create_symlink(pasta_ / "dados" / "nada", pasta_ / "dados" / "link.db");
@@ -135,7 +140,8 @@ TEST_F(NewDatabase, AFileThatIsNoWholeDatabaseOfThisSystemIsRefusedAndLeftAsItIs
     std::string porque;
   } casos[] = {
       {dados + "/sem-marca.db", "its making never finished"},
-      {dados + "/vazio.db", "it is an empty file, not a database; remove it, or name a file that does not exist"},
+      {dados + "/vazio.db",
+       "it is an empty file, not a database; remove it, or name a file that does not exist"},
       {dados + "/texto.db", "it is not a database (file is not a database)"},
       {dados + "/outro.db", "it is a database of another program, not of this system"},
       {dados + "/pasta.db", "it is not a regular file"},
@@ -150,12 +156,16 @@ TEST_F(NewDatabase, AFileThatIsNoWholeDatabaseOfThisSystemIsRefusedAndLeftAsItIs
     o.path = c.path;
     for (bool comPassos : {true, false}) {
       try {
-        if (comPassos) oradb::OpenFileDatabase(o, {.fill = Preenche});
-        else oradb::Server::Open(o);
+        if (comPassos)
+          oradb::OpenFileDatabase(o, {.fill = Preenche});
+        else
+          oradb::Server::Open(o);
         ADD_FAILURE() << "opened";
       } catch (const core::EDatabaseError& e) {
         EXPECT_EQ(e.OracleCode(), 1157);
-        EXPECT_EQ(std::string(e.what()).rfind("ORA-01157: cannot open the database " + c.path + ": " + c.porque, 0), 0u)
+        EXPECT_EQ(
+            std::string(e.what()).rfind("ORA-01157: cannot open the database " + c.path + ": " + c.porque, 0),
+            0u)
             << e.what();
       }
     }
