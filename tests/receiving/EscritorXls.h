@@ -3,13 +3,14 @@
 // hostile or unusual file is made by a few lines of a test instead of being
 // kept as a fixture. Texts go to the shared text table (8-bit characters,
 // Latin-1; a text longer than a record continues in the next records, as
-// the format asks); numbers with style 1 show as dates (built-in format 14).
+// the format asks; equal texts share one entry); numbers with style 1 show as dates (built-in format 14).
 // Test code only; no bound is checked: the tests write what they need.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,11 +76,13 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
     U32(d, 0x06);
     return d;
   };
-  // Shared texts, one per text cell.
+  // Shared texts, each kept once.
   std::vector<std::string> textos;
+  std::map<std::string, uint32_t> indices;
   for (const Folha& f : folhas)
     for (const Celula& c : f.celulas)
-      if (c.tipo == Celula::Texto) textos.push_back(Latin1(c.texto));
+      if (c.tipo == Celula::Texto && indices.emplace(c.texto, static_cast<uint32_t>(textos.size())).second)
+        textos.push_back(Latin1(c.texto));
 
   std::string globais;
   Registro(globais, 0x0809, bof(0x0005));
@@ -141,7 +144,6 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
   Registro(globais, 0x000A, {});
 
   std::string fluxo = globais;
-  size_t indiceTexto = 0;
   for (size_t i = 0; i < folhas.size(); ++i) {
     const Folha& f = folhas[i];
     const auto offset = static_cast<uint32_t>(fluxo.size());
@@ -168,7 +170,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
         U16(r, c.coluna);
         if (c.tipo == Celula::Texto) {
           U16(r, 0);
-          U32(r, static_cast<uint32_t>(indiceTexto++));
+          U32(r, indices.at(c.texto));
           Registro(fluxo, 0x00FD, r);  // LABELSST
         } else {
           U16(r, c.tipo == Celula::Data ? 1 : 0);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Keys.h"
+#include "receiving/EscritorXls.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
@@ -731,9 +733,17 @@ std::string LeParte(const std::string& xlsx, const std::string& nome) {
 //! with data1904 its serial dates count from 1904, as a workbook saved in
 //! that date system stores them.
 void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cabecalhos,
-                 const std::vector<std::vector<std::string>>& linhas, bool data1904 = false) {
+                 const std::vector<std::vector<std::string>>& linhas, bool data1904 = false,
+                 bool graficoAntes = false) {
   lxw_workbook* livro = workbook_new(caminho.c_str());
+  // A chart tab first, drawing the sequences of the data tab.
+  lxw_chartsheet* aba = graficoAntes ? workbook_add_chartsheet(livro, "Grafico") : nullptr;
   lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
+  if (aba != nullptr) {
+    lxw_chart* grafico = workbook_add_chart(livro, LXW_CHART_COLUMN);
+    chart_add_series(grafico, nullptr, "=Rastreados!$A$2:$A$4");
+    chartsheet_set_chart(aba, grafico);
+  }
   lxw_format* data = workbook_add_format(livro);
   format_set_num_format(data, "dd/mm/yyyy");
   lxw_format* dataHora = workbook_add_format(livro);
@@ -1256,6 +1266,220 @@ TEST_F(ImportaRastreados, LimiteDeCelulasValeParaOXlsEUmValorInvalidoERecusado) 
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.mensagem);
     }
+  }
+}
+
+TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPoucaMemoria) {
+  using escritor_xls::Celula;
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string& arquivo)> escreve;
+    std::string causa;
+  };
+  const std::string mega(1 << 20, 'x');
+  const std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>";
+  // A good package whose sheet is replaced by cells A2 to A(n + 1) showing the shared text 0.
+  auto compartilhado = [&](const std::string& x, int megas, int celulas) {
+    EscreveXlsx(x, kCabecalhos, kLinhasFixture);
+    SubstituiParte(x, "xl/sharedStrings.xml", Comprime(sst, mega, megas, "</t></si></sst>"));
+    std::string folha = kInicioFolha;
+    for (int l = 2; l <= celulas + 1; ++l)
+      folha += "<row r=\"" + std::to_string(l) + "\"><c r=\"A" + std::to_string(l) + "\" t=\"s\"><v>0</v></c></row>";
+    SubstituiParte(x, kFolha, Comprime(folha + kFimFolha));
+  };
+  const std::string limite = " os textos das células passam de 16000000 bytes";
+  const Caso casos[] = {
+      {"XLSX: a shared text of 60 MB in 10 cells", [&](const std::string& x) { compartilhado(x, 60, 10); },
+       "na célula A2" + limite},
+      {"XLSX: the same in 200 cells", [&](const std::string& x) { compartilhado(x, 60, 200); },
+       "na célula A2" + limite},
+      {"XLSX: a shared text of 1 MB in 20,000 cells", [&](const std::string& x) { compartilhado(x, 1, 20000); },
+       "na célula A17" + limite},  // 16 MB held by A2 to A16
+      {"XLSX: an inline text of 60 MB",
+       [&](const std::string& x) {
+         EscreveXlsx(x, kCabecalhos, kLinhasFixture);
+         SubstituiParte(x, kFolha,
+                        Comprime(std::string(kInicioFolha) + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>", mega,
+                                 60, std::string("</t></is></c></row>") + kFimFolha));
+       },
+       "na célula A2" + limite},
+      {"XLS: a text of 8,000 characters in 60,000 cells",
+       [&](const std::string& x) {
+         escritor_xls::Folha f{"Rastreados"};
+         for (uint32_t l = 0; l < 60000; ++l) f.celulas.push_back({l, 0, Celula::Texto, std::string(8000, 'y')});
+         escritor_xls::Escreve(x, {f});
+       },
+       "na célula A2001" + limite},  // 2,000 of them make 16,000,000 bytes
+      {"XLS: one text of 32,767 characters the XLS library cannot read",
+       [&](const std::string& x) {
+         escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, std::string(32767, 'z')}}}});
+       },
+       "o arquivo XLS não pôde ser aberto: um registro da pasta de trabalho é ilegível"},
+      {"XLS: the fixture with a sector size of 2^10",
+       [&](const std::string& x) {
+         std::filesystem::copy_file(Fixture(), x, std::filesystem::copy_options::overwrite_existing);
+         std::fstream f(x, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(30);
+         f.put('\x0A');
+       },
+       "o arquivo XLS não pôde ser aberto: tamanho de setor inválido"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = Pasta() + (std::string(c.nome).rfind("XLSX", 0) == 0 ? "/texto.xlsx" : "/texto.xls");
+    c.escreve(arquivo);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, kAbate);
+    Rastreado(1, 50, "I");
+    fx.Exec(
+        "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ARQUIVO_RASTREADOS = 'anterior', "
+        "USUARIO_IMPORTACAO_RASTREADOS = 'ANA' WHERE ID_RECEPCAO_PRODUTO = 1");
+    NaOrdem(1, [&](Detalhe& d) {
+      const MemoriaLimitada limite;
+      try {
+        Importa(d, arquivo, true);
+        ADD_FAILURE() << "imported";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + arquivo + "\": " + c.causa);
+      }
+    });
+    EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
+    EXPECT_EQ(Conta("1 = 1"), 1);
+    EXPECT_EQ(fx.Scalar("SELECT ARQUIVO_RASTREADOS || '|' || USUARIO_IMPORTACAO_RASTREADOS FROM "
+                        "KAVRO_VEN.RECEPCAO_PRODUTO")
+                  .AsString(),
+              "anterior|ANA");
+  }
+}
+
+TEST_F(ImportaRastreados, MensagemDeLinhaMostraSoOComecoDeUmTextoLongo) {
+  const std::string longo = "Angus" + std::string(30000, 'a');  // the writer takes up to 32,767
+  struct Caso {
+    int coluna;
+    std::string causa;
+  };
+  const Caso casos[] = {
+      {9, "Raça Angusaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa... inválida ou não cadastrada no Vostrale"},
+      {1, "'Angusaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' is not a valid floating point value"},
+      {5, "'Angusaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' is not a valid date and time"},
+  };
+  const std::string xlsx = Pasta() + "/longo.xlsx";
+  Ordem(1, kAbate);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    auto linhas = kLinhasFixture;
+    linhas[0][static_cast<size_t>(c.coluna - 1)] = longo;
+    EscreveXlsx(xlsx, kCabecalhos, linhas);
+    NaOrdem(1, [&](Detalhe& d) {
+      try {
+        Importa(d, xlsx, false);
+        ADD_FAILURE() << "imported";
+      } catch (const core::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Falha ao realizar a Importação dos Itens Rastreados.\rErro: " + c.causa);
+      }
+    });
+    EXPECT_EQ(Conta("1 = 1"), 0);
+  }
+}
+
+TEST_F(ImportaRastreados, LimiteDeTextoVemDoAjusteQueRecusaUmValorInvalido) {
+  // The fixture's sheet holds 191 bytes of text, its cells' texts together; its last text, K4, is 3 bytes.
+  struct Caso {
+    const char* bytes;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"191", "lida"},
+      {"190", "Não foi possível ler a planilha \"" + Fixture() + "\": na célula K4 os textos das células passam de "
+              "190 bytes"},
+      {"0", "PATCHES_SHEET_MAX_TEXT_BYTES must be a number of bytes from 1 to 1000000000, not \"0\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bytes);
+    struct Ajuste : core::EnvWrapper {
+      std::string valor;
+      explicit Ajuste(std::string v) : core::EnvWrapper(core::CurrentEnv()), valor(std::move(v)) {}
+      std::optional<std::string> GetEnv(const std::string& name) override {
+        if (name == "PATCHES_SHEET_MAX_TEXT_BYTES") return valor;
+        return core::EnvWrapper::GetEnv(name);
+      }
+    } env(c.bytes);
+    const core::ScopedEnv comEnv(env);
+    try {
+      planilha::Planilha::Abre(Fixture());
+      EXPECT_EQ("lida", c.mensagem);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, DatasSeriaisSaoLidasComoAPlanilhaMostraNoXlsxENoXls) {
+  struct Caso {
+    bool data1904;
+    double serial;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {false, 1, "01/01/1900"},  {false, 15, "15/01/1900"}, {false, 59, "28/02/1900"},
+      {false, 61, "01/03/1900"}, {false, 46005, "14/12/2025"}, {true, 1, "02/01/1904"},
+      {true, 59, "29/02/1904"},  {true, 44543, "14/12/2025"},
+  };
+  for (const bool data1904 : {false, true}) {
+    SCOPED_TRACE(data1904 ? "1904" : "1900");
+    std::vector<const Caso*> doSistema;
+    for (const Caso& c : casos)
+      if (c.data1904 == data1904) doSistema.push_back(&c);
+    const std::string xlsx = Pasta() + "/datas.xlsx", xls = Pasta() + "/datas.xls";
+    lxw_workbook* livro = workbook_new(xlsx.c_str());
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Datas");
+    lxw_format* data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    escritor_xls::Folha f{"Datas"};
+    for (size_t i = 0; i < doSistema.size(); ++i) {
+      worksheet_write_number(folha, static_cast<lxw_row_t>(i), 0, doSistema[i]->serial, data);
+      f.celulas.push_back({static_cast<uint32_t>(i), 0, escritor_xls::Celula::Data, "", doSistema[i]->serial});
+    }
+    ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+    if (data1904) {
+      std::string xml = LeParte(xlsx, "xl/workbook.xml");
+      xml.insert(xml.find("<workbookPr") + 11, " date1904=\"1\"");
+      SubstituiParte(xlsx, "xl/workbook.xml", Comprime(xml));
+    }
+    escritor_xls::Escreve(xls, {f}, data1904);
+    for (const std::string& arquivo : {xlsx, xls}) {
+      SCOPED_TRACE(arquivo);
+      const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+      for (size_t i = 0; i < doSistema.size(); ++i)
+        EXPECT_EQ(p.Celula(static_cast<int>(i) + 1, 1), doSistema[i]->texto) << "serial " << doSistema[i]->serial;
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
+  const std::string xlsx = Pasta() + "/grafico.xlsx";
+  EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture, false, true);
+  ASSERT_NE(LeParte(xlsx, "xl/workbook.xml").find("name=\"Grafico\""), std::string::npos);
+  ASSERT_LT(LeParte(xlsx, "xl/workbook.xml").find("name=\"Grafico\""),
+            LeParte(xlsx, "xl/workbook.xml").find("name=\"Rastreados\""));
+  Ordem(1, kAbate);
+  NaOrdem(1, [&](Detalhe& d) { Importa(d, xlsx, false); });
+  EXPECT_EQ(Linhas(1), (std::vector<std::string>{
+                           "1|1|1|77|14/12/2026 00:00|1|1|5,8|1|M|SEG|3|HEM|I|",
+                           "2|2|1|1234|14/12/2026 00:00|1|1||1|F|SEG||HEM|I|",
+                           "3||1|77|15/12/2026 06:30|2|1|6,25|1|F|TER||HEM|I|",
+                       }));
+  // Only chart tabs: no worksheet to read.
+  SubstituiParte(xlsx, "xl/workbook.xml",
+                 Comprime(std::regex_replace(LeParte(xlsx, "xl/workbook.xml"),
+                                             std::regex("<sheet name=\"Rastreados\"[^>]*/>"), "")));
+  try {
+    planilha::Planilha::Abre(xlsx);
+    ADD_FAILURE() << "read";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + xlsx +
+                                         "\": a planilha não tem folha de células, só gráficos ou diálogos");
   }
 }
 
