@@ -2,11 +2,15 @@
 
 #include <expat.h>
 #include <freexl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -19,6 +23,7 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "receiving/LeitorPlanilhaXls.h"
 
 namespace planilha {
 
@@ -194,7 +199,46 @@ std::string ErroXls(int codigo) {
   Falha(arquivo, etapa + ": " + ErroXls(codigo));
 }
 
+//! A file of the private temporary folder holding conteudo, removed with this object.
+class ArquivoTemporario {
+ public:
+  explicit ArquivoTemporario(const std::string& conteudo) {
+    std::string modelo = core::CurrentEnv().TempFolder() + "/planilha-XXXXXX";
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0) throw core::Exception("Cannot create a temporary file in \"" + modelo + "\": " + std::strerror(errno));
+    caminho_ = modelo;
+    size_t escrito = 0;
+    while (escrito < conteudo.size()) {
+      const ssize_t n = ::write(fd, conteudo.data() + escrito, conteudo.size() - escrito);
+      if (n <= 0) {
+        const int erro = errno;
+        ::close(fd);
+        throw core::Exception("Cannot write the temporary file \"" + caminho_ + "\": " + std::strerror(erro));
+      }
+      escrito += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+  ~ArquivoTemporario() { std::remove(caminho_.c_str()); }
+  ArquivoTemporario(const ArquivoTemporario&) = delete;
+  ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+  const std::string& Caminho() const { return caminho_; }
+
+ private:
+  std::string caminho_;
+};
+
 Planilha LeXls(const std::string& arquivo, const Limites& limites) {
+  // The library reads a copy holding the first worksheet alone (LeitorPlanilhaXls.h).
+  xls::Copia copia;
+  try {
+    copia = xls::Prepara(arquivo, limites.colunas, limites.celulas);
+  } catch (const xls::Recusa& e) {
+    Falha(arquivo, e.what());
+  }
+  std::optional<ArquivoTemporario> temporario;
+  temporario.emplace(xls::Composto(std::move(copia.fluxo)));
+  copia.fluxo = std::string();
   const void* h = nullptr;
   struct Fecha {
     const void*& h;
@@ -202,14 +246,11 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
       if (h != nullptr) freexl_close(h);
     }
   } fecha{h};
-  const int aberto = freexl_open(arquivo.c_str(), &h);
+  const int aberto = freexl_open(temporario->Caminho().c_str(), &h);
   if (aberto != FREEXL_OK) FalhaXls(arquivo, "o arquivo XLS não pôde ser aberto", aberto);
   // The library stops at a record it cannot read and frees its handle
   // without a code of its own.
   if (h == nullptr) Falha(arquivo, "o arquivo XLS não pôde ser aberto: um registro da pasta de trabalho é ilegível");
-  unsigned int folhas = 0;
-  if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &folhas) == FREEXL_OK && folhas == 0)
-    Falha(arquivo, "a planilha não tem folhas");
   const int selecionada = freexl_select_active_worksheet(h, 0);
   if (selecionada != FREEXL_OK) FalhaXls(arquivo, "a primeira folha não pôde ser selecionada", selecionada);
   unsigned int linhas = 0;
@@ -251,7 +292,7 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
     }
   }
   // Every row of the sheet's used range counts, its empty ones too.
-  m.Linha(static_cast<int>(linhas));
+  m.Linha(copia.ultimaLinha);
   return std::move(m).Pronta();
 }
 
@@ -442,16 +483,26 @@ std::vector<bool> EstilosDeData(const Pacote& pacote) {
   return datas;
 }
 
-std::vector<std::string> TextosCompartilhados(const Pacote& pacote) {
+//! The shared texts of a package. A text no cell could hold (longer than
+//! the bound of text) is kept cut there, its length counted whole, so a
+//! cell that shows it is refused by its length.
+struct Compartilhados {
   std::vector<std::string> textos;
-  if (!pacote.Existe("xl/sharedStrings.xml")) return textos;
+  std::vector<long long> bytes;  // the length of each text
+};
+
+Compartilhados TextosCompartilhados(const Pacote& pacote) {
+  Compartilhados c;
+  if (!pacote.Existe("xl/sharedStrings.xml")) return c;
+  const auto cabe = static_cast<size_t>(pacote.Limite().bytesTexto) + 1;
   bool emT = false;
   int fonetico = 0;  // phonetic runs are not part of the text
   LeitorXml x(pacote, "xl/sharedStrings.xml");
   x.abre = [&](const std::string& n, const char**) {
     if (n == "si") {
       x.Conta("textos");
-      textos.emplace_back();
+      c.textos.emplace_back();
+      c.bytes.push_back(0);
     } else if (n == "rPh") {
       ++fonetico;
     } else if (n == "t") {
@@ -463,10 +514,13 @@ std::vector<std::string> TextosCompartilhados(const Pacote& pacote) {
     else if (n == "rPh") --fonetico;
   };
   x.texto = [&](const char* s, int n) {
-    if (emT && !textos.empty()) textos.back().append(s, static_cast<size_t>(n));
+    if (!emT || c.textos.empty()) return;
+    std::string& t = c.textos.back();
+    t.append(s, std::min(static_cast<size_t>(n), cabe - std::min(cabe, t.size())));
+    c.bytes.back() += n;
   };
   x.Le();
-  return textos;
+  return c;
 }
 
 struct Livro {
@@ -540,7 +594,7 @@ bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
 
 Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
   const Pacote pacote(arquivo, limites);
-  const std::vector<std::string> compartilhados = TextosCompartilhados(pacote);
+  const Compartilhados compartilhados = TextosCompartilhados(pacote);
   const std::vector<bool> datas = EstilosDeData(pacote);
   const Livro livro = LeLivro(pacote);
 
@@ -593,11 +647,14 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       }
       std::string texto;
       const std::string* compartilhado = nullptr;  // copied once it is known to fit
+      long long bytesCompartilhado = 0;
       try {
         if (c.tipo == "s") {
           const long long i = Inteiro(c.valor);
-          if (i >= 0 && i < static_cast<long long>(compartilhados.size()))
-            compartilhado = &compartilhados[static_cast<size_t>(i)];
+          if (i >= 0 && i < static_cast<long long>(compartilhados.textos.size())) {
+            compartilhado = &compartilhados.textos[static_cast<size_t>(i)];
+            bytesCompartilhado = compartilhados.bytes[static_cast<size_t>(i)];
+          }
         } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
           texto = c.valor;
         } else if (c.tipo == "b") {
@@ -619,7 +676,8 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         Falha(arquivo, "a célula " + c.ref + " não pôde ser convertida: " + e.what());
       }
       c.valor.clear();
-      ContaTexto(m, compartilhado != nullptr ? compartilhado->size() : texto.size(), limites, arquivo, c.ref);
+      ContaTexto(m, compartilhado != nullptr ? static_cast<size_t>(bytesCompartilhado) : texto.size(), limites,
+                 arquivo, c.ref);
       m.Define(static_cast<int>(c.linha), static_cast<int>(c.coluna),
                compartilhado != nullptr ? *compartilhado : std::move(texto));
     }

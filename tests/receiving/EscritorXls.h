@@ -1,9 +1,11 @@
-// EscritorXls: writes small workbooks in the Excel 97-2003 format (a compound
-// file holding one workbook stream) for the spreadsheet reader's tests, so a
+// EscritorXls: writes small workbooks in the Excel 97-2003 format (the
+// workbook stream, put into a compound file by the reader's own Composto,
+// which the XLS library reads) for the spreadsheet reader's tests, so a
 // hostile or unusual file is made by a few lines of a test instead of being
 // kept as a fixture. Texts go to the shared text table (8-bit characters,
 // Latin-1; a text longer than a record continues in the next records, as
-// the format asks; equal texts share one entry); numbers with style 1 show as dates (built-in format 14).
+// the format asks; equal texts share one entry); numbers with style 1 show
+// as dates (built-in format 14), with style 2 as dates and times (22).
 // Test code only; no bound is checked: the tests write what they need.
 #pragma once
 
@@ -14,14 +16,17 @@
 #include <string>
 #include <vector>
 
+#include "receiving/LeitorPlanilhaXls.h"
+
 namespace escritor_xls {
 
 struct Celula {
   uint32_t linha;   // from 0
   uint16_t coluna;  // from 0
-  enum { Texto, Numero, Data } tipo;
+  enum { Texto, Numero, Data, DataHora } tipo;
   std::string texto;  // UTF-8 (Latin-1 characters only)
   double numero = 0;
+  uint32_t repeticoes = 1;  // the same cell in this many rows, from its own downwards
 };
 
 struct Folha {
@@ -30,6 +35,7 @@ struct Folha {
   std::vector<Celula> celulas;
   uint32_t linhas = 0;  // the declared dimension: rows and columns (0: from the cells)
   uint16_t colunas = 0;
+  bool dialogo = false;  // a worksheet marked as a dialog by its sheet options
 };
 
 namespace detalhe {
@@ -94,7 +100,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
     U16(d, data1904 ? 1 : 0);
     Registro(globais, 0x0022, d);  // DATEMODE
   }
-  for (uint16_t formato : {uint16_t{0}, uint16_t{14}}) {  // XF 0 general, XF 1 a date
+  for (uint16_t formato : {uint16_t{0}, uint16_t{14}, uint16_t{22}}) {  // XF 0 general, 1 a date, 2 date and time
     std::string d(20, '\0');
     d[2] = static_cast<char>(formato);
     Registro(globais, 0x00E0, d);
@@ -154,7 +160,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
       uint16_t colunas = f.colunas;
       if (linhas == 0)
         for (const Celula& c : f.celulas) {
-          linhas = std::max(linhas, c.linha + 1);
+          linhas = std::max(linhas, c.linha + c.repeticoes);
           colunas = std::max<uint16_t>(colunas, static_cast<uint16_t>(c.coluna + 1));
         }
       std::string d;
@@ -164,16 +170,18 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
       U16(d, colunas);
       U16(d, 0);
       Registro(fluxo, 0x0200, d);  // DIMENSION
-      for (const Celula& c : f.celulas) {
+      if (f.dialogo) Registro(fluxo, 0x0081, std::string("\x10\x04", 2));  // WSBOOL
+      for (const Celula& c : f.celulas)
+      for (uint32_t k = 0; k < c.repeticoes; ++k) {
         std::string r;
-        U16(r, c.linha);
+        U16(r, c.linha + k);
         U16(r, c.coluna);
         if (c.tipo == Celula::Texto) {
           U16(r, 0);
           U32(r, indices.at(c.texto));
           Registro(fluxo, 0x00FD, r);  // LABELSST
         } else {
-          U16(r, c.tipo == Celula::Data ? 1 : 0);
+          U16(r, c.tipo == Celula::Data ? 1 : c.tipo == Celula::DataHora ? 2 : 0);
           char bytes[8];
           std::memcpy(bytes, &c.numero, 8);
           r.append(bytes, 8);
@@ -183,74 +191,11 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
     }
     Registro(fluxo, 0x000A, {});
   }
-  // A stream under 4096 bytes would go to the small-stream area: padded instead.
-  if (fluxo.size() < 4096) fluxo.resize(4096, '\0');
   return fluxo;
 }
 
-//! The compound file holding fluxo as its "Workbook" stream (512-byte sectors).
-inline std::string Composto(const std::string& fluxo) {
-  using namespace detalhe;
-  constexpr uint32_t kSetor = 512, kFim = 0xFFFFFFFE, kLivre = 0xFFFFFFFF, kSetorFat = 0xFFFFFFFD;
-  const uint32_t setoresFluxo = static_cast<uint32_t>((fluxo.size() + kSetor - 1) / kSetor);
-  // Layout: FAT sectors, the directory sector, the stream.
-  uint32_t setoresFat = 1;
-  while (setoresFat * (kSetor / 4) < setoresFat + 1 + setoresFluxo) ++setoresFat;
-  std::vector<uint32_t> fat(setoresFat * (kSetor / 4), kLivre);
-  for (uint32_t i = 0; i < setoresFat; ++i) fat[i] = kSetorFat;
-  const uint32_t diretorio = setoresFat, inicio = setoresFat + 1;
-  fat[diretorio] = kFim;
-  for (uint32_t i = 0; i < setoresFluxo; ++i) fat[inicio + i] = i + 1 < setoresFluxo ? inicio + i + 1 : kFim;
-
-  std::string s;
-  const unsigned char assinatura[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-  s.append(reinterpret_cast<const char*>(assinatura), 8);
-  s.append(16, '\0');
-  U16(s, 0x003E);
-  U16(s, 3);
-  U16(s, 0xFFFE);
-  U16(s, 9);
-  U16(s, 6);
-  s.append(6, '\0');
-  U32(s, 0);
-  U32(s, setoresFat);
-  U32(s, diretorio);
-  U32(s, 0);
-  U32(s, 4096);
-  U32(s, kFim);
-  U32(s, 0);
-  U32(s, kFim);
-  U32(s, 0);
-  for (uint32_t i = 0; i < 109; ++i) U32(s, i < setoresFat ? i : kLivre);
-  for (uint32_t v : fat) U32(s, v);
-  // Directory: the root and the stream.
-  auto entrada = [&](const std::string& nome, uint8_t tipo, uint32_t filho, uint32_t inicioSetor, uint32_t tamanho) {
-    std::string e;
-    for (char c : nome) U16(e, static_cast<unsigned char>(c));
-    U16(e, 0);
-    e.resize(64, '\0');
-    U16(e, static_cast<uint32_t>((nome.size() + 1) * 2));
-    e += static_cast<char>(tipo);
-    e += '\1';
-    U32(e, kLivre);
-    U32(e, kLivre);
-    U32(e, filho);
-    e.resize(116, '\0');
-    U32(e, inicioSetor);
-    U32(e, tamanho);
-    U32(e, 0);
-    return e;
-  };
-  s += entrada("Root Entry", 5, 1, kFim, 0);
-  s += entrada("Workbook", 2, kLivre, inicio, static_cast<uint32_t>(fluxo.size()));
-  s.append(2 * 128, '\0');
-  s += fluxo;
-  s.resize(512 + (inicio + setoresFluxo) * static_cast<size_t>(kSetor), '\0');
-  return s;
-}
-
 inline void Escreve(const std::string& caminho, const std::vector<Folha>& folhas, bool data1904 = false) {
-  std::ofstream(caminho, std::ios::binary) << Composto(Fluxo(folhas, data1904));
+  std::ofstream(caminho, std::ios::binary) << planilha::xls::Composto(Fluxo(folhas, data1904));
 }
 
 }  // namespace escritor_xls

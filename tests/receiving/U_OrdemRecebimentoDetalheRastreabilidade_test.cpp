@@ -1274,7 +1274,15 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
   struct Caso {
     const char* nome;
     std::function<void(const std::string& arquivo)> escreve;
-    std::string causa;
+    std::string causa;  // of the reader's refusal
+    std::string erroDeLinha = {};  // or the row's error when the file is read
+  };
+  // A copy of the fixture with the byte at posicao replaced.
+  auto Estraga = [](const std::string& x, size_t posicao, char byte) {
+    std::filesystem::copy_file(Fixture(), x, std::filesystem::copy_options::overwrite_existing);
+    std::fstream f(x, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(posicao));
+    f.put(byte);
   };
   const std::string mega(1 << 20, 'x');
   const std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>";
@@ -1305,9 +1313,7 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
        "na célula A2" + limite},
       {"XLS: a text of 8,000 characters in 60,000 cells",
        [&](const std::string& x) {
-         escritor_xls::Folha f{"Rastreados"};
-         for (uint32_t l = 0; l < 60000; ++l) f.celulas.push_back({l, 0, Celula::Texto, std::string(8000, 'y')});
-         escritor_xls::Escreve(x, {f});
+         escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, std::string(8000, 'y'), 0, 60000}}}});
        },
        "na célula A2001" + limite},  // 2,000 of them make 16,000,000 bytes
       {"XLS: one text of 32,767 characters the XLS library cannot read",
@@ -1316,13 +1322,26 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
        },
        "o arquivo XLS não pôde ser aberto: um registro da pasta de trabalho é ilegível"},
       {"XLS: the fixture with a sector size of 2^10",
+       [&](const std::string& x) { Estraga(x, 30, '\x0A'); }, "arquivo composto com tamanho de setor inválido"},
+      {"XLS: the fixture whose table of sectors starts past its end",
+       [&](const std::string& x) { Estraga(x, 76, '\x7F'); }, "arquivo composto com tabela de setores ilegível"},
+      {"XLS: the fixture whose stream starts past its end",
        [&](const std::string& x) {
-         std::filesystem::copy_file(Fixture(), x, std::filesystem::copy_options::overwrite_existing);
-         std::fstream f(x, std::ios::in | std::ios::out | std::ios::binary);
-         f.seekp(30);
-         f.put('\x0A');
+         const size_t i = std::string(std::istreambuf_iterator<char>(std::ifstream(Fixture(), std::ios::binary).rdbuf()),
+                                      {})
+                              .find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+         ASSERT_NE(i, std::string::npos);
+         Estraga(x, i + 116 + 1, '\x7F');
        },
-       "o arquivo XLS não pôde ser aberto: tamanho de setor inválido"},
+       "arquivo composto com cadeia de setores inválida"},
+      {"XLS: one cell at IV65536 under the headers",
+       [&](const std::string& x) {
+         escritor_xls::Folha f{"Rastreados"};
+         for (uint16_t c = 0; c < 13; ++c) f.celulas.push_back({0, c, Celula::Texto, kCabecalhos[c]});
+         f.celulas.push_back({65535, 255, Celula::Numero, "", 7});
+         escritor_xls::Escreve(x, {f});
+       },
+       "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 2"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -1341,7 +1360,9 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
         Importa(d, arquivo, true);
         ADD_FAILURE() << "imported";
       } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + arquivo + "\": " + c.causa);
+        EXPECT_EQ(std::string(e.what()),
+                  c.erroDeLinha.empty() ? "Não foi possível ler a planilha \"" + arquivo + "\": " + c.causa
+                                        : "Falha ao realizar a Importação dos Itens Rastreados.\rErro: " + c.erroDeLinha);
       }
     });
     EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
@@ -1463,23 +1484,55 @@ TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
   ASSERT_NE(LeParte(xlsx, "xl/workbook.xml").find("name=\"Grafico\""), std::string::npos);
   ASSERT_LT(LeParte(xlsx, "xl/workbook.xml").find("name=\"Grafico\""),
             LeParte(xlsx, "xl/workbook.xml").find("name=\"Rastreados\""));
-  Ordem(1, kAbate);
-  NaOrdem(1, [&](Detalhe& d) { Importa(d, xlsx, false); });
-  EXPECT_EQ(Linhas(1), (std::vector<std::string>{
-                           "1|1|1|77|14/12/2026 00:00|1|1|5,8|1|M|SEG|3|HEM|I|",
-                           "2|2|1|1234|14/12/2026 00:00|1|1||1|F|SEG||HEM|I|",
-                           "3||1|77|15/12/2026 06:30|2|1|6,25|1|F|TER||HEM|I|",
-                       }));
-  // Only chart tabs: no worksheet to read.
+  // The same as XLS, a dialog tab and a chart tab before the data.
+  const std::string xls = Pasta() + "/grafico.xls";
+  escritor_xls::Folha dados{"Rastreados"}, dialogo{"Dialogo"};
+  dialogo.dialogo = true;
+  dialogo.celulas.push_back({0, 0, escritor_xls::Celula::Texto, "SEQUENCIA"});
+  for (uint16_t c = 0; c < 13; ++c) dados.celulas.push_back({0, c, escritor_xls::Celula::Texto, kCabecalhos[c]});
+  for (uint32_t l = 0; l < kLinhasFixture.size(); ++l) {
+    for (uint16_t c = 0; c < 13; ++c) {
+      const std::string& v = kLinhasFixture[l][c];
+      if (v.empty()) continue;
+      escritor_xls::Celula celula{l + 1, c, escritor_xls::Celula::Texto, v};
+      if (v[0] == '#') {
+        celula = {l + 1, c, escritor_xls::Celula::Numero, "", std::stod(v.substr(1))};
+      } else if (v[0] == '@') {
+        int a = 0, m = 0, d = 0, h = 0, mi = 0;
+        std::sscanf(v.c_str() + 1, "%d-%d-%d %d:%d", &a, &m, &d, &h, &mi);
+        celula = {l + 1, c, v.size() > 11 ? escritor_xls::Celula::DataHora : escritor_xls::Celula::Data, "",
+                  core::EncodeDate(a, m, d) + (h * 60 + mi) / 1440.0};
+      }
+      dados.celulas.push_back(celula);
+    }
+  }
+  escritor_xls::Escreve(xls, {dialogo, {"Grafico", 2}, dados});
+  const std::vector<std::string> esperado = {
+      "1|1|1|77|14/12/2026 00:00|1|1|5,8|1|M|SEG|3|HEM|I|",
+      "2|2|1|1234|14/12/2026 00:00|1|1||1|F|SEG||HEM|I|",
+      "3||1|77|15/12/2026 06:30|2|1|6,25|1|F|TER||HEM|I|",
+  };
+  int ordem = 0;
+  for (const std::string& arquivo : {xlsx, xls}) {
+    SCOPED_TRACE(arquivo);
+    ++ordem;
+    Ordem(ordem, kAbate);
+    NaOrdem(ordem, [&](Detalhe& d) { Importa(d, arquivo, false); });
+    EXPECT_EQ(Linhas(ordem), esperado);
+  }
+  // Only chart and dialog tabs: no worksheet to read.
   SubstituiParte(xlsx, "xl/workbook.xml",
                  Comprime(std::regex_replace(LeParte(xlsx, "xl/workbook.xml"),
                                              std::regex("<sheet name=\"Rastreados\"[^>]*/>"), "")));
-  try {
-    planilha::Planilha::Abre(xlsx);
-    ADD_FAILURE() << "read";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + xlsx +
-                                         "\": a planilha não tem folha de células, só gráficos ou diálogos");
+  escritor_xls::Escreve(xls, {dialogo, {"Grafico", 2}});
+  for (const std::string& arquivo : {xlsx, xls}) {
+    try {
+      planilha::Planilha::Abre(arquivo);
+      ADD_FAILURE() << "read " << arquivo;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + arquivo +
+                                           "\": a planilha não tem folha de células, só gráficos ou diálogos");
+    }
   }
 }
 
