@@ -154,7 +154,7 @@ class ArquivoComposto {
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
                    kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kTextoDaFormula = 0x0207, kMulRk = 0x00BD,
-                   kMulBlank = 0x00BE;
+                   kMulBlank = 0x00BE, kContinuacao = 0x003C;
 
 //! Whether a record of this type is a cell: row at 0, column at 2.
 bool ECelula(uint16_t tipo) {
@@ -227,6 +227,59 @@ bool EPlanilha(const std::string& fluxo, const Aba& aba) {
   return true;
 }
 
+//! Checks the shared text table (its record, then the continuation records
+//! in partes) against what the XLS library reads: the count of texts it
+//! declares is there, and the characters of a text go on into one more
+//! record at most, its formatting ending where its characters end.
+void ConfereTextos(const std::vector<std::string>& partes, bool biff8) {
+  if (!biff8) return;  // BIFF5 keeps its texts in the cells
+  if (partes[0].size() < 8) throw Recusa("tabela de textos truncada");
+  const uint32_t textos = U32(partes[0], 4);
+  size_t k = 0, p = 8;
+  auto truncada = [] { return Recusa("tabela de textos truncada"); };
+  for (uint32_t i = 0; i < textos; ++i) {
+    if (p == partes[k].size()) {  // a text may open the next record
+      if (++k == partes.size()) throw truncada();
+      p = 0;
+    }
+    if (p + 3 > partes[k].size()) throw truncada();
+    const uint16_t caracteres = U16(partes[k], p);
+    uint8_t opcoes = static_cast<uint8_t>(partes[k][p + 2]);
+    p += 3;
+    uint64_t extra = 0;
+    if ((opcoes & 0x08) != 0) {
+      if (p + 2 > partes[k].size()) throw truncada();
+      extra += 4ull * U16(partes[k], p);
+      p += 2;
+    }
+    if ((opcoes & 0x04) != 0) {
+      if (p + 4 > partes[k].size()) throw truncada();
+      extra += U32(partes[k], p);
+      p += 4;
+    }
+    uint32_t faltam = caracteres;
+    int continuacoes = 0;
+    for (;;) {
+      const size_t largura = (opcoes & 0x01) != 0 ? 2 : 1;
+      const size_t cabem = (partes[k].size() - p) / largura;
+      const size_t lidos = std::min<size_t>(faltam, cabem);
+      p += lidos * largura;
+      faltam -= static_cast<uint32_t>(lidos);
+      if (faltam == 0) break;
+      if (++k == partes.size() || partes[k].empty()) throw truncada();
+      if (++continuacoes > 1)
+        throw Recusa("o texto " + std::to_string(i + 1) + " da tabela de textos, de " + std::to_string(caracteres) +
+                     " caracteres, continua por mais de dois registros, o que o leitor de XLS não lê");
+      opcoes = static_cast<uint8_t>(partes[k][0]);  // each continued piece says its width again
+      p = 1;
+    }
+    if (p + extra > partes[k].size())
+      throw Recusa("a formatação do texto " + std::to_string(i + 1) +
+                   " da tabela de textos continua no registro seguinte, o que o leitor de XLS não lê");
+    p += static_cast<size_t>(extra);
+  }
+}
+
 }  // namespace
 
 Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
@@ -245,9 +298,19 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
   const bool biff8 = U16(bof->dados, 0) == 0x0600;
   std::vector<Registro> registrosGlobais{*bof};
   std::vector<Aba> abas;
+  std::vector<std::string> textos;  // the shared text table and its continuations
+  bool emTextos = false;
   for (;;) {
     std::optional<Registro> r = globais.Proximo();
     if (!r) throw Recusa("a pasta de trabalho termina antes do fim dos seus registros globais");
+    if (r->tipo == kTextos && textos.empty()) {
+      emTextos = true;
+      textos.push_back(r->dados);
+    } else if (r->tipo == kContinuacao && emTextos) {
+      textos.push_back(r->dados);
+    } else {
+      emTextos = false;
+    }
     if (r->tipo == kFolha) {
       if (r->dados.size() < 6) throw Recusa("registro de folha truncado");
       if (static_cast<long long>(abas.size()) >= celulas) throw Recusa("mais de " + std::to_string(celulas) + " folhas");
@@ -259,6 +322,8 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
     registrosGlobais.push_back(std::move(*r));
     if (fim) break;
   }
+  if (!textos.empty()) ConfereTextos(textos, biff8);
+  textos.clear();
   if (abas.empty()) throw Recusa("a planilha não tem folhas");
   const Aba* primeira = nullptr;
   for (const Aba& a : abas) {

@@ -34,8 +34,10 @@ struct Copia {
 //! The copy of the XLS file arquivo described above, keeping the columns 1
 //! to colunas (all when 0). A workbook whose tabs or shared texts pass
 //! celulas, whose worksheet's kept cells span more than 8 positions a cell
-//! of celulas, or a file that is not a well-formed compound file holding a
-//! workbook stream, raises Recusa with the cause.
+//! of celulas, whose shared text table is cut short or holds a text the
+//! library misreads (one continued past a second record), or a file that is
+//! not a well-formed compound file holding a workbook stream, raises Recusa
+//! with the cause.
 Copia Prepara(const std::string& arquivo, int colunas, long long celulas);
 
 //! A compound file of 512-byte sectors holding fluxo as its workbook

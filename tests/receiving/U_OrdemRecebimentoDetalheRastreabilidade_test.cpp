@@ -1320,7 +1320,8 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
        [&](const std::string& x) {
          escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, std::string(32767, 'z')}}}});
        },
-       "o arquivo XLS não pôde ser aberto: um registro da pasta de trabalho é ilegível"},
+       "o texto 1 da tabela de textos, de 32767 caracteres, continua por mais de dois registros, o que o leitor "
+       "de XLS não lê"},
       {"XLS: the fixture with a sector size of 2^10",
        [&](const std::string& x) { Estraga(x, 30, '\x0A'); }, "arquivo composto com tamanho de setor inválido"},
       {"XLS: the fixture whose table of sectors starts past its end",
@@ -1534,6 +1535,20 @@ TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
                                            "\": a planilha não tem folha de células, só gráficos ou diálogos");
     }
   }
+}
+
+TEST_F(ImportaRastreados, TextoXlsContinuadoNumSegundoRegistroELidoInteiro) {
+  // 10,000 characters take the shared text table's record and one continuation; the texts around it stay whole.
+  using escritor_xls::Celula;
+  const std::string xls = Pasta() + "/continuado.xls";
+  const std::string longo = std::string(9999, 'w') + "é";
+  escritor_xls::Escreve(xls, {{"Rastreados", 0,
+                               {{0, 0, Celula::Texto, "antes"}, {1, 0, Celula::Texto, longo},
+                                {2, 0, Celula::Texto, "Raça"}}}});
+  const planilha::Planilha p = planilha::Planilha::Abre(xls);
+  EXPECT_EQ(p.Celula(1, 1), "antes");
+  EXPECT_EQ(p.Celula(2, 1), longo);
+  EXPECT_EQ(p.Celula(3, 1), "Raça");
 }
 
 }  // namespace
