@@ -36,6 +36,13 @@ struct Folha {
   uint32_t linhas = 0;  // the declared dimension: rows and columns (0: from the cells)
   uint16_t colunas = 0;
   bool dialogo = false;  // a worksheet marked as a dialog by its sheet options
+  // Whole numbers in consecutive columns of one row, in one record (MULRK).
+  struct Numeros {
+    uint32_t linha;
+    uint16_t coluna;  // the first
+    std::vector<int32_t> valores;
+  };
+  std::vector<Numeros> numeros;
 };
 
 namespace detalhe {
@@ -188,6 +195,17 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
           Registro(fluxo, 0x0203, r);  // NUMBER
         }
       }
+    }
+    for (const Folha::Numeros& n : f.numeros) {
+      std::string r;
+      U16(r, n.linha);
+      U16(r, n.coluna);
+      for (int32_t v : n.valores) {
+        U16(r, 0);
+        U32(r, static_cast<uint32_t>(v) << 2 | 0x02);
+      }
+      U16(r, static_cast<uint32_t>(n.coluna + n.valores.size() - 1));
+      Registro(fluxo, 0x00BD, r);
     }
     Registro(fluxo, 0x000A, {});
   }

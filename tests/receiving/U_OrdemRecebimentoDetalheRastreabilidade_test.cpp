@@ -1551,4 +1551,37 @@ TEST_F(ImportaRastreados, TextoXlsContinuadoNumSegundoRegistroELidoInteiro) {
   EXPECT_EQ(p.Celula(3, 1), "Raça");
 }
 
+TEST_F(ImportaRastreados, SoAsColunasPedidasSaoGuardadasEAsOutrasContamParaAUltimaLinha) {
+  // Numbers in columns K to O of row 2 (one record in the XLS), a text at Z5.
+  const std::string xlsx = Pasta() + "/colunas.xlsx", xls = Pasta() + "/colunas.xls";
+  lxw_workbook* livro = workbook_new(xlsx.c_str());
+  lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
+  for (int c = 10; c < 15; ++c) worksheet_write_number(folha, 1, static_cast<lxw_col_t>(c), c + 1, nullptr);
+  worksheet_write_string(folha, 4, 25, "longe", nullptr);
+  ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  escritor_xls::Folha f{"Rastreados", 0, {{4, 25, escritor_xls::Celula::Texto, "longe"}}};
+  f.numeros.push_back({1, 10, {11, 12, 13, 14, 15}});
+  escritor_xls::Escreve(xls, {f});
+  struct Caso {
+    int colunas;
+    std::vector<std::string> k2aO2;
+    const char* z5;
+  };
+  const Caso casos[] = {
+      {13, {"11", "12", "13", "", ""}, ""},
+      {0, {"11", "12", "13", "14", "15"}, "longe"},
+  };
+  for (const std::string& arquivo : {xlsx, xls}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(arquivo + " " + std::to_string(c.colunas));
+      const planilha::Planilha p = planilha::Planilha::Abre(arquivo, c.colunas);
+      EXPECT_EQ(p.UltimaLinha(), 5);
+      std::vector<std::string> lidas;
+      for (int col = 11; col <= 15; ++col) lidas.push_back(p.Celula(2, col));
+      EXPECT_EQ(lidas, c.k2aO2);
+      EXPECT_EQ(p.Celula(5, 26), c.z5);
+    }
+  }
+}
+
 }  // namespace
