@@ -1343,6 +1343,14 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
          escritor_xls::Escreve(x, {f});
        },
        "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 2"},
+      {"XLS: numbers from A65536 to IV65536 in one record under the headers",
+       [&](const std::string& x) {
+         escritor_xls::Folha f{"Rastreados"};
+         for (uint16_t c = 0; c < 13; ++c) f.celulas.push_back({0, c, Celula::Texto, kCabecalhos[c]});
+         f.numeros.push_back({65535, 0, std::vector<int32_t>(256, 7)});
+         escritor_xls::Escreve(x, {f});
+       },
+       "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 2"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
