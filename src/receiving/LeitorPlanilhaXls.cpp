@@ -17,6 +17,8 @@ constexpr uint32_t kSetorDaFat = 0xFFFFFFFD;
 // The positions of a sheet's rectangle a cell of the bound may bring (the
 // library takes 16 bytes a position: 64 MB for the default bound).
 constexpr long long kPosicoesPorCelula = 8;
+// The columns of a sheet of this format (A to IV).
+constexpr uint32_t kColunas = 256;
 
 uint16_t U16(const std::string& s, size_t i) {
   return static_cast<uint16_t>(static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1]) << 8);
@@ -356,6 +358,10 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
       const bool multipla = x->tipo == kMulRk || x->tipo == kMulBlank;
       if (x->dados.size() < (multipla ? 6u : 4u)) throw Recusa("registro de célula truncado");
       const uint32_t linha = U16(x->dados, 0), coluna = U16(x->dados, 2);
+      const uint32_t ultimaColuna = x->tipo == kMulRk || x->tipo == kMulBlank ? U16(x->dados, x->dados.size() - 2) : coluna;
+      if (std::max(coluna, ultimaColuna) >= kColunas)
+        throw Recusa("a célula da linha " + std::to_string(linha + 1) + ", coluna " +
+                     std::to_string(std::max(coluna, ultimaColuna) + 1) + ", está além da coluna IV");
       copia.ultimaLinha = std::max(copia.ultimaLinha, static_cast<int>(linha) + 1);
       if (coluna >= limite || x->tipo == 0x0201 || x->tipo == kMulBlank) continue;  // blanks hold no text
       if (x->tipo == kMulRk) {

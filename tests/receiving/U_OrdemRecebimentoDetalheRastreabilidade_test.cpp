@@ -1343,6 +1343,11 @@ TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPouc
          escritor_xls::Escreve(x, {f});
        },
        "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 2"},
+      {"XLS: a cell at column 257",
+       [&](const std::string& x) {
+         escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, "SEQUENCIA"}, {1, 256, Celula::Numero, "", 1}}}});
+       },
+       "a célula da linha 2, coluna 257, está além da coluna IV"},
       {"XLS: numbers from A65536 to IV65536 in one record under the headers",
        [&](const std::string& x) {
          escritor_xls::Folha f{"Rastreados"};
