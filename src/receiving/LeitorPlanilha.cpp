@@ -16,8 +16,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/core/Env.h"
@@ -618,6 +618,8 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         c.linha = linhaAtual;
         c.coluna = proximaColuna;
         c.ref = Referencia(c.linha, std::min(c.coluna, kUltimaColuna + 1));
+      } else if (c.ref.size() > 20) {
+        c.ref = Referencia(c.linha, c.coluna);  // a message names the cell, never a long text of the file
       }
       if (c.coluna > kUltimaColuna) Falha(arquivo, "a célula " + c.ref + " está além da coluna XFD");
       if (c.linha > kUltimaLinha)

@@ -1133,6 +1133,9 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
                       "<row r=\"100000000\"><c r=\"A100000000\"><v>4</v></c></row></sheetData>");
        },
        "a célula A100000000 está além da linha 1048576"},
+      {"a cell at row 1 followed by a million digits",
+       [](const std::string& x) { TrocaNaFolha(x, "<c r=\"A2\"", "<c r=\"A1" + std::string(1000000, '0') + "\""); },
+       "a célula A1000000000000000 está além da linha 1048576"},
       {"a cell without a reference in row 100,000,000",
        [](const std::string& x) {
          TrocaNaFolha(x, "</sheetData>", "<row r=\"100000000\"><c><v>4</v></c></row></sheetData>");
