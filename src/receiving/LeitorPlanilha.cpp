@@ -2,34 +2,45 @@
 
 #include <expat.h>
 #include <freexl.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <map>
 #include <optional>
 #include <set>
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "receiving/LeitorPlanilhaXls.h"
 
 namespace planilha {
 
 //! Gathers the cells of a sheet as a reader meets them, in any order; Pronta
-//! orders them once, the last write of a cell counting.
+//! orders them once, the last write of a cell counting. Counts the bytes of
+//! text it holds (a cell written twice counts twice) so that the reader can
+//! stop before a bound.
 class Montagem {
  public:
   int UltimaLinha() const { return p_.ultimaLinha_; }
+  //! The bytes of text held so far.
+  long long Bytes() const { return bytes_; }
   //! A row that holds a cell, written or not (a formatted empty cell).
   void Linha(int linha) { p_.ultimaLinha_ = std::max(p_.ultimaLinha_, linha); }
   void Define(int linha, int coluna, std::string texto) {
     Linha(linha);
+    bytes_ += static_cast<long long>(texto.size());
     if (ordenada_ && !p_.celulas_.empty()) ordenada_ = Antes(p_.celulas_.back(), linha, coluna);
     p_.celulas_.push_back({linha, coluna, std::move(texto)});
   }
@@ -59,6 +70,7 @@ class Montagem {
  private:
   Planilha p_;
   bool ordenada_ = true;
+  long long bytes_ = 0;
 };
 
 namespace {
@@ -68,6 +80,8 @@ constexpr long long kUltimaColuna = 16384;
 constexpr long long kUltimaLinha = 1048576;
 constexpr long long kCelulasPadrao = 500000;
 constexpr long long kCelulasMaximo = 10000000;
+constexpr long long kBytesTextoPadrao = 16000000;
+constexpr long long kBytesTextoMaximo = 1000000000;
 // What one cell may take of a part of a package once inflated.
 constexpr long long kBytesPorCelula = 128;
 // The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
@@ -76,26 +90,50 @@ constexpr double kDias1904 = 1462;
 struct Limites {
   long long celulas = kCelulasPadrao;
   long long bytesParte = kCelulasPadrao * kBytesPorCelula;
+  long long bytesTexto = kBytesTextoPadrao;  // the text held by all cells together
+  int colunas = 0;                           // the columns kept; 0: all
 };
+
+//! The whole-number setting nome, from 1 to maximo; padrao when unset or empty.
+long long LeAjuste(const char* nome, const char* unidade, long long padrao, long long maximo) {
+  const std::optional<std::string> valor = core::CurrentEnv().GetEnv(nome);
+  if (!valor || valor->empty()) return padrao;
+  long long n = 0;
+  const char* fim = valor->data() + valor->size();
+  const auto [p, erro] = std::from_chars(valor->data(), fim, n);
+  if (erro != std::errc() || p != fim || n < 1 || n > maximo)
+    throw core::Exception(std::string(nome) + " must be a number of " + unidade + " from 1 to " +
+                          std::to_string(maximo) + ", not \"" + *valor + "\"");
+  return n;
+}
 
 Limites LeLimites() {
   Limites l;
-  const std::optional<std::string> valor = core::CurrentEnv().GetEnv("PATCHES_SHEET_MAX_CELLS");
-  if (valor && !valor->empty()) {
-    long long n = 0;
-    const char* fim = valor->data() + valor->size();
-    const auto [p, erro] = std::from_chars(valor->data(), fim, n);
-    if (erro != std::errc() || p != fim || n < 1 || n > kCelulasMaximo)
-      throw core::Exception("PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to " +
-                            std::to_string(kCelulasMaximo) + ", not \"" + *valor + "\"");
-    l.celulas = n;
-    l.bytesParte = n * kBytesPorCelula;
-  }
+  l.celulas = LeAjuste("PATCHES_SHEET_MAX_CELLS", "cells", kCelulasPadrao, kCelulasMaximo);
+  l.bytesParte = l.celulas * kBytesPorCelula;
+  l.bytesTexto = LeAjuste("PATCHES_SHEET_MAX_TEXT_BYTES", "bytes", kBytesTextoPadrao, kBytesTextoMaximo);
   return l;
 }
 
 [[noreturn]] void Falha(const std::string& arquivo, const std::string& motivo) {
   throw core::Exception("Não foi possível ler a planilha \"" + arquivo + "\": " + motivo);
+}
+
+//! The reference of a cell: "E2".
+std::string Referencia(long long linha, long long coluna) {
+  std::string letras;
+  for (; coluna > 0; coluna = (coluna - 1) / 26)
+    letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
+  return letras + std::to_string(linha);
+}
+
+//! Refuses the file when a cell of n more bytes of text would take what m
+//! holds past the bound of text; ref names the cell.
+void ContaTexto(const Montagem& m, size_t n, const Limites& limites, const std::string& arquivo,
+                const std::string& ref) {
+  if (m.Bytes() + static_cast<long long>(n) > limites.bytesTexto)
+    Falha(arquivo, "na célula " + ref + " os textos das células passam de " + std::to_string(limites.bytesTexto) +
+                       " bytes");
 }
 
 //! The whole number a text starts with, held at kSaturado when larger; -1 without digits.
@@ -128,7 +166,79 @@ bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
 
 // --- XLS through libfreexl --------------------------------------------------------------------------
 
+//! What the XLS library's error code means.
+std::string ErroXls(int codigo) {
+  switch (codigo) {
+    case FREEXL_FILE_NOT_FOUND: return "o arquivo não existe ou não pode ser aberto";
+    case FREEXL_INSUFFICIENT_MEMORY: return "memória insuficiente";
+    case FREEXL_INVALID_CFBF_HEADER: return "cabeçalho de arquivo composto inválido";
+    case FREEXL_CFBF_READ_ERROR: return "erro de leitura do arquivo composto";
+    case FREEXL_CFBF_SEEK_ERROR: return "posição inválida no arquivo composto";
+    case FREEXL_CFBF_INVALID_SIGNATURE: return "assinatura de arquivo composto inválida";
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE: return "tamanho de setor inválido";
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN: return "tabela de setores vazia";
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY: return "entrada inválida na tabela de setores";
+    case FREEXL_BIFF_INVALID_BOF: return "início de fluxo (BOF) inválido";
+    case FREEXL_BIFF_INVALID_SST: return "tabela de textos inválida";
+    case FREEXL_BIFF_ILLEGAL_SST_INDEX: return "referência a um texto que a tabela de textos não tem";
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND: return "o arquivo não tem o fluxo da pasta de trabalho";
+    case FREEXL_BIFF_ILLEGAL_SHEET_INDEX: return "folha inexistente";
+    case FREEXL_BIFF_UNSELECTED_SHEET: return "nenhuma folha selecionada";
+    case FREEXL_INVALID_CHARACTER: return "caractere inválido num texto";
+    case FREEXL_UNSUPPORTED_CHARSET: return "página de código não suportada";
+    case FREEXL_ILLEGAL_CELL_ROW_COL: return "célula fora das dimensões da folha";
+    case FREEXL_ILLEGAL_RK_VALUE: return "número (RK) inválido";
+    case FREEXL_INVALID_MINI_STREAM: return "fluxo pequeno (mini stream) inválido";
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY: return "entrada inválida na tabela de setores pequenos";
+    case FREEXL_CRAFTED_FILE: return "arquivo corrompido";
+    default: return "erro " + std::to_string(codigo);
+  }
+}
+
+[[noreturn]] void FalhaXls(const std::string& arquivo, const std::string& etapa, int codigo) {
+  Falha(arquivo, etapa + ": " + ErroXls(codigo));
+}
+
+//! A file of the private temporary folder holding conteudo, removed with this object.
+class ArquivoTemporario {
+ public:
+  explicit ArquivoTemporario(const std::string& conteudo) {
+    std::string modelo = core::CurrentEnv().TempFolder() + "/planilha-XXXXXX";
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0) throw core::Exception("Cannot create a temporary file in \"" + modelo + "\": " + std::strerror(errno));
+    caminho_ = modelo;
+    size_t escrito = 0;
+    while (escrito < conteudo.size()) {
+      const ssize_t n = ::write(fd, conteudo.data() + escrito, conteudo.size() - escrito);
+      if (n <= 0) {
+        const int erro = errno;
+        ::close(fd);
+        throw core::Exception("Cannot write the temporary file \"" + caminho_ + "\": " + std::strerror(erro));
+      }
+      escrito += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+  ~ArquivoTemporario() { std::remove(caminho_.c_str()); }
+  ArquivoTemporario(const ArquivoTemporario&) = delete;
+  ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
+  const std::string& Caminho() const { return caminho_; }
+
+ private:
+  std::string caminho_;
+};
+
 Planilha LeXls(const std::string& arquivo, const Limites& limites) {
+  // The library reads a copy holding the first worksheet alone (LeitorPlanilhaXls.h).
+  xls::Copia copia;
+  try {
+    copia = xls::Prepara(arquivo, limites.colunas, limites.celulas);
+  } catch (const xls::Recusa& e) {
+    Falha(arquivo, e.what());
+  }
+  std::optional<ArquivoTemporario> temporario;
+  temporario.emplace(xls::Composto(std::move(copia.fluxo)));
+  copia.fluxo = std::string();
   const void* h = nullptr;
   struct Fecha {
     const void*& h;
@@ -136,40 +246,53 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
       if (h != nullptr) freexl_close(h);
     }
   } fecha{h};
-  if (freexl_open(arquivo.c_str(), &h) != FREEXL_OK) Falha(arquivo, "arquivo XLS inválido");
-  if (freexl_select_active_worksheet(h, 0) != FREEXL_OK) Falha(arquivo, "a planilha não tem folhas");
+  const int aberto = freexl_open(temporario->Caminho().c_str(), &h);
+  if (aberto != FREEXL_OK) FalhaXls(arquivo, "o arquivo XLS não pôde ser aberto", aberto);
+  // The library stops at a record it cannot read and frees its handle
+  // without a code of its own.
+  if (h == nullptr) Falha(arquivo, "o arquivo XLS não pôde ser aberto: um registro da pasta de trabalho é ilegível");
+  const int selecionada = freexl_select_active_worksheet(h, 0);
+  if (selecionada != FREEXL_OK) FalhaXls(arquivo, "a primeira folha não pôde ser selecionada", selecionada);
   unsigned int linhas = 0;
   unsigned short colunas = 0;
-  if (freexl_worksheet_dimensions(h, &linhas, &colunas) != FREEXL_OK) Falha(arquivo, "dimensões ilegíveis");
+  const int dimensoes = freexl_worksheet_dimensions(h, &linhas, &colunas);
+  if (dimensoes != FREEXL_OK) FalhaXls(arquivo, "dimensões ilegíveis", dimensoes);
+  if (limites.colunas > 0) colunas = static_cast<unsigned short>(std::min<int>(colunas, limites.colunas));
   Montagem m;
   long long lidas = 0;
   for (unsigned int l = 0; l < linhas; ++l) {
     for (unsigned short c = 0; c < colunas; ++c) {
       FreeXL_CellValue v;
-      if (freexl_get_cell_value(h, l, c, &v) != FREEXL_OK) Falha(arquivo, "célula ilegível");
-      std::string texto;
+      const int lida = freexl_get_cell_value(h, l, c, &v);
+      if (lida != FREEXL_OK) FalhaXls(arquivo, "a célula " + Referencia(l + 1LL, c + 1LL) + " é ilegível", lida);
+      const char* texto = nullptr;
+      std::string convertido;
       switch (v.type) {
-        case FREEXL_CELL_INT: texto = TextoNumero(v.value.int_value, false); break;
-        case FREEXL_CELL_DOUBLE: texto = TextoNumero(v.value.double_value, false); break;
+        case FREEXL_CELL_INT: convertido = TextoNumero(v.value.int_value, false); break;
+        case FREEXL_CELL_DOUBLE: convertido = TextoNumero(v.value.double_value, false); break;
         case FREEXL_CELL_TEXT:
         case FREEXL_CELL_SST_TEXT: texto = v.value.text_value; break;
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TIME: {
           core::TDateTime data = 0;
-          texto = LeDataIso(v.value.text_value, data) ? TextoNumero(data, true) : std::string(v.value.text_value);
+          if (LeDataIso(v.value.text_value, data)) convertido = TextoNumero(data, true);
+          else texto = v.value.text_value;
           break;
         }
         default: break;
       }
-      if (texto.empty()) continue;
+      // A shared text is the library's: counted and copied only for a cell that holds it.
+      const size_t n = texto != nullptr ? std::strlen(texto) : convertido.size();
+      if (n == 0) continue;
       if (++lidas > limites.celulas)
         Falha(arquivo, "mais de " + std::to_string(limites.celulas) + " células");
-      m.Define(static_cast<int>(l) + 1, c + 1, std::move(texto));
+      ContaTexto(m, n, limites, arquivo, Referencia(l + 1LL, c + 1LL));
+      m.Define(static_cast<int>(l) + 1, c + 1, texto != nullptr ? std::string(texto, n) : std::move(convertido));
     }
   }
   // Every row of the sheet's used range counts, its empty ones too.
-  m.Linha(static_cast<int>(linhas));
+  m.Linha(copia.ultimaLinha);
   return std::move(m).Pronta();
 }
 
@@ -360,16 +483,26 @@ std::vector<bool> EstilosDeData(const Pacote& pacote) {
   return datas;
 }
 
-std::vector<std::string> TextosCompartilhados(const Pacote& pacote) {
+//! The shared texts of a package. A text no cell could hold (longer than
+//! the bound of text) is kept cut there, its length counted whole, so a
+//! cell that shows it is refused by its length.
+struct Compartilhados {
   std::vector<std::string> textos;
-  if (!pacote.Existe("xl/sharedStrings.xml")) return textos;
+  std::vector<long long> bytes;  // the length of each text
+};
+
+Compartilhados TextosCompartilhados(const Pacote& pacote) {
+  Compartilhados c;
+  if (!pacote.Existe("xl/sharedStrings.xml")) return c;
+  const auto cabe = static_cast<size_t>(pacote.Limite().bytesTexto) + 1;
   bool emT = false;
   int fonetico = 0;  // phonetic runs are not part of the text
   LeitorXml x(pacote, "xl/sharedStrings.xml");
   x.abre = [&](const std::string& n, const char**) {
     if (n == "si") {
       x.Conta("textos");
-      textos.emplace_back();
+      c.textos.emplace_back();
+      c.bytes.push_back(0);
     } else if (n == "rPh") {
       ++fonetico;
     } else if (n == "t") {
@@ -381,40 +514,69 @@ std::vector<std::string> TextosCompartilhados(const Pacote& pacote) {
     else if (n == "rPh") --fonetico;
   };
   x.texto = [&](const char* s, int n) {
-    if (emT && !textos.empty()) textos.back().append(s, static_cast<size_t>(n));
+    if (!emT || c.textos.empty()) return;
+    std::string& t = c.textos.back();
+    t.append(s, std::min(static_cast<size_t>(n), cabe - std::min(cabe, t.size())));
+    c.bytes.back() += n;
   };
   x.Le();
-  return textos;
+  return c;
 }
 
 struct Livro {
-  std::string folha;      // the part of the first sheet
+  std::string folha;      // the part of the first worksheet
   bool data1904 = false;  // serial dates count from 01/01/1904
 };
 
+//! The first worksheet of the workbook, in the order of its tabs: chart and
+//! dialog tabs (and macro sheets) are not worksheets and are passed over.
 Livro LeLivro(const Pacote& pacote) {
   Livro livro;
-  std::string id;
+  std::vector<std::string> ids;
   LeitorXml w(pacote, "xl/workbook.xml");
   w.abre = [&](const std::string& n, const char** a) {
     if (n == "workbookPr") {
       const std::string v = Atributo(a, "date1904");
       livro.data1904 = v == "1" || v == "true";
-    } else if (n == "sheet" && id.empty()) {
-      id = Atributo(a, "id");
+    } else if (n == "sheet") {
+      w.Conta("folhas");
+      ids.push_back(Atributo(a, "id"));
     }
   };
   w.Le();
-  if (id.empty()) Falha(pacote.Arquivo(), "a planilha não tem folhas");
-  std::string alvo;
+  if (ids.empty()) Falha(pacote.Arquivo(), "a planilha não tem folhas");
+  struct Relacao {
+    std::string tipo, alvo;
+  };
+  std::map<std::string, Relacao> relacoes;
   LeitorXml r(pacote, "xl/_rels/workbook.xml.rels");
   r.abre = [&](const std::string& n, const char** a) {
-    if (n == "Relationship" && Atributo(a, "Id") == id) alvo = Atributo(a, "Target");
+    if (n != "Relationship") return;
+    r.Conta("relações");
+    relacoes.emplace(Atributo(a, "Id"), Relacao{Atributo(a, "Type"), Atributo(a, "Target")});
   };
   r.Le();
-  if (alvo.empty()) Falha(pacote.Arquivo(), "folha " + id + " sem parte");
-  livro.folha = alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
-  return livro;
+  static const std::string kPlanilha = "/worksheet";
+  for (const std::string& id : ids) {
+    const auto i = relacoes.find(id);
+    if (i == relacoes.end()) Falha(pacote.Arquivo(), "folha " + id + " sem parte");
+    const std::string& tipo = i->second.tipo;
+    if (tipo.size() < kPlanilha.size() || tipo.compare(tipo.size() - kPlanilha.size(), kPlanilha.size(), kPlanilha) != 0)
+      continue;
+    const std::string& alvo = i->second.alvo;
+    if (alvo.empty()) Falha(pacote.Arquivo(), "folha " + id + " sem parte");
+    livro.folha = alvo[0] == '/' ? alvo.substr(1) : "xl/" + alvo;
+    return livro;
+  }
+  Falha(pacote.Arquivo(), "a planilha não tem folha de células, só gráficos ou diálogos");
+}
+
+//! The date of a serial number of the workbook's date system. The 1900
+//! system counts a 29/02/1900 that never was: its serials before 60 are one
+//! day ahead of the calendar's, so 1 is 01/01/1900 and 59 is 28/02/1900.
+double DataDeSerial(double serial, bool data1904) {
+  if (data1904) return serial + kDias1904;
+  return serial >= 1 && serial < 60 ? serial + 1 : serial;
 }
 
 //! Row and column (from 1) of a reference such as "AB12"; false when it is
@@ -430,17 +592,9 @@ bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
   return linha > 0 && ref.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
-//! The reference of a cell: "E2".
-std::string Referencia(long long linha, long long coluna) {
-  std::string letras;
-  for (; coluna > 0; coluna = (coluna - 1) / 26)
-    letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
-  return letras + std::to_string(linha);
-}
-
 Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
   const Pacote pacote(arquivo, limites);
-  const std::vector<std::string> compartilhados = TextosCompartilhados(pacote);
+  const Compartilhados compartilhados = TextosCompartilhados(pacote);
   const std::vector<bool> datas = EstilosDeData(pacote);
   const Livro livro = LeLivro(pacote);
 
@@ -464,6 +618,8 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         c.linha = linhaAtual;
         c.coluna = proximaColuna;
         c.ref = Referencia(c.linha, std::min(c.coluna, kUltimaColuna + 1));
+      } else if (c.ref.size() > 20) {
+        c.ref = Referencia(c.linha, c.coluna);  // a message names the cell, never a long text of the file
       }
       if (c.coluna > kUltimaColuna) Falha(arquivo, "a célula " + c.ref + " está além da coluna XFD");
       if (c.linha > kUltimaLinha)
@@ -475,19 +631,32 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       c.emValor = true;
     }
   };
+  // A cell past the columns kept holds no text, only its row.
+  auto guardada = [&] { return limites.colunas <= 0 || c.coluna <= limites.colunas; };
   x.texto = [&](const char* s, int n) {
-    if (c.emValor) c.valor.append(s, static_cast<size_t>(n));
+    if (!c.emValor || !guardada()) return;
+    ContaTexto(m, c.valor.size() + static_cast<size_t>(n), limites, arquivo, c.ref);
+    c.valor.append(s, static_cast<size_t>(n));
   };
   x.fecha = [&](const std::string& n) {
     if (n == "v" || n == "t") {
       c.emValor = false;
     } else if (n == "c") {
+      proximaColuna = c.coluna + 1;
+      if (!guardada()) {
+        m.Linha(static_cast<int>(c.linha));
+        return;
+      }
       std::string texto;
+      const std::string* compartilhado = nullptr;  // copied once it is known to fit
+      long long bytesCompartilhado = 0;
       try {
         if (c.tipo == "s") {
           const long long i = Inteiro(c.valor);
-          if (i >= 0 && i < static_cast<long long>(compartilhados.size()))
-            texto = compartilhados[static_cast<size_t>(i)];
+          if (i >= 0 && i < static_cast<long long>(compartilhados.textos.size())) {
+            compartilhado = &compartilhados.textos[static_cast<size_t>(i)];
+            bytesCompartilhado = compartilhados.bytes[static_cast<size_t>(i)];
+          }
         } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
           texto = c.valor;
         } else if (c.tipo == "b") {
@@ -501,14 +670,18 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         } else if (!c.valor.empty()) {
           const bool eData =
               c.estilo < static_cast<long long>(datas.size()) && datas[static_cast<size_t>(c.estilo)];
-          const double valor = std::strtod(c.valor.c_str(), nullptr);
-          texto = TextoNumero(eData && livro.data1904 ? valor + kDias1904 : valor, eData);
+          texto = TextoNumero(eData ? DataDeSerial(std::strtod(c.valor.c_str(), nullptr), livro.data1904)
+                                    : std::strtod(c.valor.c_str(), nullptr),
+                              eData);
         }
       } catch (const std::exception& e) {
         Falha(arquivo, "a célula " + c.ref + " não pôde ser convertida: " + e.what());
       }
-      m.Define(static_cast<int>(c.linha), static_cast<int>(c.coluna), std::move(texto));
-      proximaColuna = c.coluna + 1;
+      c.valor.clear();
+      ContaTexto(m, compartilhado != nullptr ? static_cast<size_t>(bytesCompartilhado) : texto.size(), limites,
+                 arquivo, c.ref);
+      m.Define(static_cast<int>(c.linha), static_cast<int>(c.coluna),
+               compartilhado != nullptr ? *compartilhado : std::move(texto));
     }
   };
   x.Le();
@@ -527,8 +700,9 @@ Formato DetectaFormato(const std::string& arquivo) {
   return Formato::Nenhum;
 }
 
-Planilha Planilha::Abre(const std::string& arquivo) {
-  const Limites limites = LeLimites();
+Planilha Planilha::Abre(const std::string& arquivo, int colunas) {
+  Limites limites = LeLimites();
+  limites.colunas = colunas;
   switch (DetectaFormato(arquivo)) {
     case Formato::Xls: return LeXls(arquivo, limites);
     case Formato::Xlsx: return LeXlsx(arquivo, limites);

@@ -10,14 +10,23 @@
 // process's format settings (decimal comma); a date "dd/mm/yyyy", followed by
 // the time when it has one; a text as it stands (UTF-8).
 //
+// The first sheet is the first worksheet of the workbook in the order of its
+// tabs; chart and dialog tabs are passed over. Serial dates read as the
+// spreadsheet program shows them: in the 1900 system the serials before 60
+// count its 29/02/1900 (1 is 01/01/1900, 59 is 28/02/1900).
+//
 // The file is not trusted: a cell reference beyond column XFD or row
 // 1,048,576 is refused; only the cells present are kept; each part of a
 // package is inflated as it is parsed, never whole. The setting
 // PATCHES_SHEET_MAX_CELLS (default 500,000) bounds the cells read (in a
 // package, also its shared texts and its styles, each part on its own), and
 // each part may inflate to 128 bytes a cell of that bound (64 MB by default).
-// Every refusal raises core::Exception "Não foi possível ler a planilha ..."
-// with the cause. Stateless functions and a value type; thread-compatible.
+// PATCHES_SHEET_MAX_TEXT_BYTES (default 16,000,000) bounds the bytes of text
+// held by all cells kept together, a shared text counting at each cell that
+// shows it; the refusal names the cell that passes it. Every refusal raises
+// core::Exception "Não foi possível ler a planilha ..." with the cause (for
+// XLS, the XLS library's own error when it fails), never a cell's text.
+// Stateless functions and a value type; thread-compatible.
 #pragma once
 
 #include <string>
@@ -34,10 +43,11 @@ Formato DetectaFormato(const std::string& arquivo);
 //! The cell texts of the first sheet, row by row from row 1.
 class Planilha {
  public:
-  //! Reads the first sheet of arquivo by its kind (DetectaFormato). A file
-  //! that cannot be opened or read, or that passes the bounds above, raises
-  //! core::Exception with the reason.
-  static Planilha Abre(const std::string& arquivo);
+  //! Reads the first sheet of arquivo by its kind (DetectaFormato), keeping
+  //! the cells of the first colunas columns (all when 0); a cell past them
+  //! still counts for UltimaLinha. A file that cannot be opened or read, or
+  //! that passes the bounds above, raises core::Exception with the reason.
+  static Planilha Abre(const std::string& arquivo, int colunas = 0);
 
   //! The last row holding a cell (a formatted empty cell counts); 0 for an empty sheet.
   int UltimaLinha() const { return ultimaLinha_; }

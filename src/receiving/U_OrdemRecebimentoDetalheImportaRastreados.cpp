@@ -181,7 +181,25 @@ namespace {
 
 [[noreturn]] void FalhaLinha(const std::string& texto) { throw core::Exception(texto); }
 
-double Numero(const std::string& texto) { return core::StrToFloat(texto); }
+//! A cell's text as a message shows it: a long text is cut to its first characters.
+std::string Trecho(const std::string& texto) {
+  constexpr int kCaracteres = 40;
+  return core::Length(texto) <= kCaracteres ? texto : core::Copy(texto, 1, kCaracteres) + "...";
+}
+
+double Numero(const std::string& texto) {
+  double valor = 0;
+  if (!core::TryStrToFloat(texto, valor))
+    throw core::EConvertError("'" + Trecho(texto) + "' is not a valid floating point value");
+  return valor;
+}
+
+core::TDateTime DataHora(const std::string& texto) {
+  core::TDateTime valor = 0;
+  if (!core::TryStrToDateTime(texto, valor))
+    throw core::EConvertError("'" + Trecho(texto) + "' is not a valid date and time");
+  return valor;
+}
 
 }  // namespace
 
@@ -211,7 +229,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
     }
   } fim{this, db, falhou};
   try {
-    const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+    const planilha::Planilha p = planilha::Planilha::Abre(arquivo, 13);
     for (int col = 1; col <= 13; ++col) {
       // Only the letters a to z change case; accented letters and blanks count as they are.
       if (core::UpperCase(p.Celula(1, col)) != core::UpperCase(kCabecalhos[col - 1])) {
@@ -251,7 +269,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaLinhaRastreada(const planilha::Planilha&
   if (vazia(1)) FalhaLinha("Campo Obrigatório, informe a sequência, linha do arquivo número: " + n);
   const double sequencia = Numero(celula(1));
   if (SequenciaAbateImportada(sequencia, idRecepcaoProduto))
-    FalhaLinha("Campo sequencial " + celula(1) + " não pode ser repetido, linha do arquivo número: " + n);
+    FalhaLinha("Campo sequencial " + Trecho(celula(1)) + " não pode ser repetido, linha do arquivo número: " + n);
   par("SEQUENCIA_ABATE").SetAsFloat(sequencia);
 
   if (vazia(2)) {
@@ -265,7 +283,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaLinhaRastreada(const planilha::Planilha&
     par("SEQUENCIAL_PRODUTO").Clear();
   } else {
     const double produto = BuscaSequencialProduto(celula(3));
-    if (produto == 0) FalhaLinha("Produto " + celula(3) + " inválido ou não cadastrado no Vostrale");
+    if (produto == 0) FalhaLinha("Produto " + Trecho(celula(3)) + " inválido ou não cadastrado no Vostrale");
     par("SEQUENCIAL_PRODUTO").SetAsFloat(produto);
   }
 
@@ -279,13 +297,13 @@ void TF_OrdemRecebimentoDetalhe::ImportaLinhaRastreada(const planilha::Planilha&
     par("SIF").SetAsFloat(Numero(celula(4)));
   }
 
-  if (!vazia(5)) anteriores.dataAbate = core::Variant::FromDateTime(core::StrToDateTime(celula(5)));
+  if (!vazia(5)) anteriores.dataAbate = core::Variant::FromDateTime(DataHora(celula(5)));
 
   auto procura = [&](int col, double (TF_OrdemRecebimentoDetalhe::*busca)(const std::string&), const char* nome,
                      core::Variant& destino) {
     if (vazia(col)) return;
     const double id = (this->*busca)(celula(col));
-    if (id == 0) FalhaLinha(std::string(nome) + " " + celula(col) + " inválida ou não cadastrada no Vostrale");
+    if (id == 0) FalhaLinha(std::string(nome) + " " + Trecho(celula(col)) + " inválida ou não cadastrada no Vostrale");
     destino = core::Variant(id);
   };
   procura(6, &TF_OrdemRecebimentoDetalhe::BuscaIdEspecie, "Espécie", anteriores.especie);
@@ -312,7 +330,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaLinhaRastreada(const planilha::Planilha&
 
   if (!vazia(13)) {
     const std::string sigla = BuscaSiglaDesclassificacao(celula(13));
-    if (sigla.empty()) FalhaLinha("Desclassificação " + celula(13) + " inválida ou não cadastrada no Vostrale");
+    if (sigla.empty()) FalhaLinha("Desclassificação " + Trecho(celula(13)) + " inválida ou não cadastrada no Vostrale");
     anteriores.desclassificacao = core::Variant(sigla);
   }
 

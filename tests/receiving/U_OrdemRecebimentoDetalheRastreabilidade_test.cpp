@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Keys.h"
+#include "receiving/EscritorXls.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
@@ -731,9 +733,17 @@ std::string LeParte(const std::string& xlsx, const std::string& nome) {
 //! with data1904 its serial dates count from 1904, as a workbook saved in
 //! that date system stores them.
 void EscreveXlsx(const std::string& caminho, const std::vector<std::string>& cabecalhos,
-                 const std::vector<std::vector<std::string>>& linhas, bool data1904 = false) {
+                 const std::vector<std::vector<std::string>>& linhas, bool data1904 = false,
+                 bool graficoAntes = false) {
   lxw_workbook* livro = workbook_new(caminho.c_str());
+  // A chart tab first, drawing the sequences of the data tab.
+  lxw_chartsheet* aba = graficoAntes ? workbook_add_chartsheet(livro, "Grafico") : nullptr;
   lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
+  if (aba != nullptr) {
+    lxw_chart* grafico = workbook_add_chart(livro, LXW_CHART_COLUMN);
+    chart_add_series(grafico, nullptr, "=Rastreados!$A$2:$A$4");
+    chartsheet_set_chart(aba, grafico);
+  }
   lxw_format* data = workbook_add_format(livro);
   format_set_num_format(data, "dd/mm/yyyy");
   lxw_format* dataHora = workbook_add_format(livro);
@@ -1123,6 +1133,9 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
                       "<row r=\"100000000\"><c r=\"A100000000\"><v>4</v></c></row></sheetData>");
        },
        "a célula A100000000 está além da linha 1048576"},
+      {"a cell at row 1 followed by a million digits",
+       [](const std::string& x) { TrocaNaFolha(x, "<c r=\"A2\"", "<c r=\"A1" + std::string(1000000, '0') + "\""); },
+       "a célula A1000000000000000 está além da linha 1048576"},
       {"a cell without a reference in row 100,000,000",
        [](const std::string& x) {
          TrocaNaFolha(x, "</sheetData>", "<row r=\"100000000\"><c><v>4</v></c></row></sheetData>");
@@ -1255,6 +1268,334 @@ TEST_F(ImportaRastreados, LimiteDeCelulasValeParaOXlsEUmValorInvalidoERecusado) 
       EXPECT_EQ("lida", c.mensagem);
     } catch (const std::exception& e) {
       EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, TextoGuardadoPelasCelulasTemLimiteNaImportacaoEComPoucaMemoria) {
+  using escritor_xls::Celula;
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string& arquivo)> escreve;
+    std::string causa;  // of the reader's refusal
+    std::string erroDeLinha = {};  // or the row's error when the file is read
+  };
+  // A copy of the fixture with the byte at posicao replaced.
+  auto Estraga = [](const std::string& x, size_t posicao, char byte) {
+    std::filesystem::copy_file(Fixture(), x, std::filesystem::copy_options::overwrite_existing);
+    std::fstream f(x, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(posicao));
+    f.put(byte);
+  };
+  const std::string mega(1 << 20, 'x');
+  const std::string sst = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>";
+  // A good package whose sheet is replaced by cells A2 to A(n + 1) showing the shared text 0.
+  auto compartilhado = [&](const std::string& x, int megas, int celulas) {
+    EscreveXlsx(x, kCabecalhos, kLinhasFixture);
+    SubstituiParte(x, "xl/sharedStrings.xml", Comprime(sst, mega, megas, "</t></si></sst>"));
+    std::string folha = kInicioFolha;
+    for (int l = 2; l <= celulas + 1; ++l)
+      folha += "<row r=\"" + std::to_string(l) + "\"><c r=\"A" + std::to_string(l) + "\" t=\"s\"><v>0</v></c></row>";
+    SubstituiParte(x, kFolha, Comprime(folha + kFimFolha));
+  };
+  const std::string limite = " os textos das células passam de 16000000 bytes";
+  const Caso casos[] = {
+      {"XLSX: a shared text of 60 MB in 10 cells", [&](const std::string& x) { compartilhado(x, 60, 10); },
+       "na célula A2" + limite},
+      {"XLSX: the same in 200 cells", [&](const std::string& x) { compartilhado(x, 60, 200); },
+       "na célula A2" + limite},
+      {"XLSX: a shared text of 1 MB in 20,000 cells", [&](const std::string& x) { compartilhado(x, 1, 20000); },
+       "na célula A17" + limite},  // 16 MB held by A2 to A16
+      {"XLSX: an inline text of 60 MB",
+       [&](const std::string& x) {
+         EscreveXlsx(x, kCabecalhos, kLinhasFixture);
+         SubstituiParte(x, kFolha,
+                        Comprime(std::string(kInicioFolha) + "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>", mega,
+                                 60, std::string("</t></is></c></row>") + kFimFolha));
+       },
+       "na célula A2" + limite},
+      {"XLS: a text of 8,000 characters in 60,000 cells",
+       [&](const std::string& x) {
+         escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, std::string(8000, 'y'), 0, 60000}}}});
+       },
+       "na célula A2001" + limite},  // 2,000 of them make 16,000,000 bytes
+      {"XLS: one text of 32,767 characters the XLS library cannot read",
+       [&](const std::string& x) {
+         escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, std::string(32767, 'z')}}}});
+       },
+       "o texto 1 da tabela de textos, de 32767 caracteres, continua por mais de dois registros, o que o leitor "
+       "de XLS não lê"},
+      {"XLS: the fixture with a sector size of 2^10",
+       [&](const std::string& x) { Estraga(x, 30, '\x0A'); }, "arquivo composto com tamanho de setor inválido"},
+      {"XLS: the fixture whose table of sectors starts past its end",
+       [&](const std::string& x) { Estraga(x, 76, '\x7F'); }, "arquivo composto com tabela de setores ilegível"},
+      {"XLS: the fixture whose stream starts past its end",
+       [&](const std::string& x) {
+         const size_t i = std::string(std::istreambuf_iterator<char>(std::ifstream(Fixture(), std::ios::binary).rdbuf()),
+                                      {})
+                              .find(std::string("W\0o\0r\0k\0b\0o\0o\0k\0", 16));
+         ASSERT_NE(i, std::string::npos);
+         Estraga(x, i + 116 + 1, '\x7F');
+       },
+       "arquivo composto com cadeia de setores inválida"},
+      {"XLS: one cell at IV65536 under the headers",
+       [&](const std::string& x) {
+         escritor_xls::Folha f{"Rastreados"};
+         for (uint16_t c = 0; c < 13; ++c) f.celulas.push_back({0, c, Celula::Texto, kCabecalhos[c]});
+         f.celulas.push_back({65535, 255, Celula::Numero, "", 7});
+         escritor_xls::Escreve(x, {f});
+       },
+       "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 2"},
+      {"XLS: a cell at column 257",
+       [&](const std::string& x) {
+         escritor_xls::Escreve(x, {{"Rastreados", 0, {{0, 0, Celula::Texto, "SEQUENCIA"}, {1, 256, Celula::Numero, "", 1}}}});
+       },
+       "a célula da linha 2, coluna 257, está além da coluna IV"},
+      {"XLS: numbers from A65536 to IV65536 in one record under the headers",
+       [&](const std::string& x) {
+         escritor_xls::Folha f{"Rastreados"};
+         for (uint16_t c = 0; c < 13; ++c) f.celulas.push_back({0, c, Celula::Texto, kCabecalhos[c]});
+         f.numeros.push_back({65535, 0, std::vector<int32_t>(256, 7)});
+         escritor_xls::Escreve(x, {f});
+       },
+       "", "Campo Obrigatório, informe a sequência, linha do arquivo número: 2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string arquivo = Pasta() + (std::string(c.nome).rfind("XLSX", 0) == 0 ? "/texto.xlsx" : "/texto.xls");
+    c.escreve(arquivo);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
+    Ordem(1, kAbate);
+    Rastreado(1, 50, "I");
+    fx.Exec(
+        "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ARQUIVO_RASTREADOS = 'anterior', "
+        "USUARIO_IMPORTACAO_RASTREADOS = 'ANA' WHERE ID_RECEPCAO_PRODUTO = 1");
+    NaOrdem(1, [&](Detalhe& d) {
+      const MemoriaLimitada limite;
+      try {
+        Importa(d, arquivo, true);
+        ADD_FAILURE() << "imported";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  c.erroDeLinha.empty() ? "Não foi possível ler a planilha \"" + arquivo + "\": " + c.causa
+                                        : "Falha ao realizar a Importação dos Itens Rastreados.\rErro: " + c.erroDeLinha);
+      }
+    });
+    EXPECT_EQ(Conta("SEQUENCIA_ABATE = 50 AND ORIGEM = 'I'"), 1);
+    EXPECT_EQ(Conta("1 = 1"), 1);
+    EXPECT_EQ(fx.Scalar("SELECT ARQUIVO_RASTREADOS || '|' || USUARIO_IMPORTACAO_RASTREADOS FROM "
+                        "KAVRO_VEN.RECEPCAO_PRODUTO")
+                  .AsString(),
+              "anterior|ANA");
+  }
+}
+
+TEST_F(ImportaRastreados, MensagemDeLinhaMostraSoOComecoDeUmTextoLongo) {
+  const std::string longo = "Angus" + std::string(30000, 'a');  // the writer takes up to 32,767
+  struct Caso {
+    int coluna;
+    std::string causa;
+  };
+  const Caso casos[] = {
+      {9, "Raça Angusaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa... inválida ou não cadastrada no Vostrale"},
+      {1, "'Angusaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' is not a valid floating point value"},
+      {5, "'Angusaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa...' is not a valid date and time"},
+  };
+  const std::string xlsx = Pasta() + "/longo.xlsx";
+  Ordem(1, kAbate);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.coluna);
+    auto linhas = kLinhasFixture;
+    linhas[0][static_cast<size_t>(c.coluna - 1)] = longo;
+    EscreveXlsx(xlsx, kCabecalhos, linhas);
+    NaOrdem(1, [&](Detalhe& d) {
+      try {
+        Importa(d, xlsx, false);
+        ADD_FAILURE() << "imported";
+      } catch (const core::Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Falha ao realizar a Importação dos Itens Rastreados.\rErro: " + c.causa);
+      }
+    });
+    EXPECT_EQ(Conta("1 = 1"), 0);
+  }
+}
+
+TEST_F(ImportaRastreados, LimiteDeTextoVemDoAjusteQueRecusaUmValorInvalido) {
+  // The fixture's sheet holds 191 bytes of text, its cells' texts together; its last text, K4, is 3 bytes.
+  struct Caso {
+    const char* bytes;
+    std::string mensagem;
+  };
+  const Caso casos[] = {
+      {"191", "lida"},
+      {"190", "Não foi possível ler a planilha \"" + Fixture() + "\": na célula K4 os textos das células passam de "
+              "190 bytes"},
+      {"0", "PATCHES_SHEET_MAX_TEXT_BYTES must be a number of bytes from 1 to 1000000000, not \"0\""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.bytes);
+    struct Ajuste : core::EnvWrapper {
+      std::string valor;
+      explicit Ajuste(std::string v) : core::EnvWrapper(core::CurrentEnv()), valor(std::move(v)) {}
+      std::optional<std::string> GetEnv(const std::string& name) override {
+        if (name == "PATCHES_SHEET_MAX_TEXT_BYTES") return valor;
+        return core::EnvWrapper::GetEnv(name);
+      }
+    } env(c.bytes);
+    const core::ScopedEnv comEnv(env);
+    try {
+      planilha::Planilha::Abre(Fixture());
+      EXPECT_EQ("lida", c.mensagem);
+    } catch (const std::exception& e) {
+      EXPECT_EQ(e.what(), c.mensagem);
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, DatasSeriaisSaoLidasComoAPlanilhaMostraNoXlsxENoXls) {
+  struct Caso {
+    bool data1904;
+    double serial;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {false, 1, "01/01/1900"},  {false, 15, "15/01/1900"}, {false, 59, "28/02/1900"},
+      {false, 61, "01/03/1900"}, {false, 46005, "14/12/2025"}, {true, 1, "02/01/1904"},
+      {true, 59, "29/02/1904"},  {true, 44543, "14/12/2025"},
+  };
+  for (const bool data1904 : {false, true}) {
+    SCOPED_TRACE(data1904 ? "1904" : "1900");
+    std::vector<const Caso*> doSistema;
+    for (const Caso& c : casos)
+      if (c.data1904 == data1904) doSistema.push_back(&c);
+    const std::string xlsx = Pasta() + "/datas.xlsx", xls = Pasta() + "/datas.xls";
+    lxw_workbook* livro = workbook_new(xlsx.c_str());
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Datas");
+    lxw_format* data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    escritor_xls::Folha f{"Datas"};
+    for (size_t i = 0; i < doSistema.size(); ++i) {
+      worksheet_write_number(folha, static_cast<lxw_row_t>(i), 0, doSistema[i]->serial, data);
+      f.celulas.push_back({static_cast<uint32_t>(i), 0, escritor_xls::Celula::Data, "", doSistema[i]->serial});
+    }
+    ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+    if (data1904) {
+      std::string xml = LeParte(xlsx, "xl/workbook.xml");
+      xml.insert(xml.find("<workbookPr") + 11, " date1904=\"1\"");
+      SubstituiParte(xlsx, "xl/workbook.xml", Comprime(xml));
+    }
+    escritor_xls::Escreve(xls, {f}, data1904);
+    for (const std::string& arquivo : {xlsx, xls}) {
+      SCOPED_TRACE(arquivo);
+      const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+      for (size_t i = 0; i < doSistema.size(); ++i)
+        EXPECT_EQ(p.Celula(static_cast<int>(i) + 1, 1), doSistema[i]->texto) << "serial " << doSistema[i]->serial;
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
+  const std::string xlsx = Pasta() + "/grafico.xlsx";
+  EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture, false, true);
+  ASSERT_NE(LeParte(xlsx, "xl/workbook.xml").find("name=\"Grafico\""), std::string::npos);
+  ASSERT_LT(LeParte(xlsx, "xl/workbook.xml").find("name=\"Grafico\""),
+            LeParte(xlsx, "xl/workbook.xml").find("name=\"Rastreados\""));
+  // The same as XLS, a dialog tab and a chart tab before the data.
+  const std::string xls = Pasta() + "/grafico.xls";
+  escritor_xls::Folha dados{"Rastreados"}, dialogo{"Dialogo"};
+  dialogo.dialogo = true;
+  dialogo.celulas.push_back({0, 0, escritor_xls::Celula::Texto, "SEQUENCIA"});
+  for (uint16_t c = 0; c < 13; ++c) dados.celulas.push_back({0, c, escritor_xls::Celula::Texto, kCabecalhos[c]});
+  for (uint32_t l = 0; l < kLinhasFixture.size(); ++l) {
+    for (uint16_t c = 0; c < 13; ++c) {
+      const std::string& v = kLinhasFixture[l][c];
+      if (v.empty()) continue;
+      escritor_xls::Celula celula{l + 1, c, escritor_xls::Celula::Texto, v};
+      if (v[0] == '#') {
+        celula = {l + 1, c, escritor_xls::Celula::Numero, "", std::stod(v.substr(1))};
+      } else if (v[0] == '@') {
+        int a = 0, m = 0, d = 0, h = 0, mi = 0;
+        std::sscanf(v.c_str() + 1, "%d-%d-%d %d:%d", &a, &m, &d, &h, &mi);
+        celula = {l + 1, c, v.size() > 11 ? escritor_xls::Celula::DataHora : escritor_xls::Celula::Data, "",
+                  core::EncodeDate(a, m, d) + (h * 60 + mi) / 1440.0};
+      }
+      dados.celulas.push_back(celula);
+    }
+  }
+  escritor_xls::Escreve(xls, {dialogo, {"Grafico", 2}, dados});
+  const std::vector<std::string> esperado = {
+      "1|1|1|77|14/12/2026 00:00|1|1|5,8|1|M|SEG|3|HEM|I|",
+      "2|2|1|1234|14/12/2026 00:00|1|1||1|F|SEG||HEM|I|",
+      "3||1|77|15/12/2026 06:30|2|1|6,25|1|F|TER||HEM|I|",
+  };
+  int ordem = 0;
+  for (const std::string& arquivo : {xlsx, xls}) {
+    SCOPED_TRACE(arquivo);
+    ++ordem;
+    Ordem(ordem, kAbate);
+    NaOrdem(ordem, [&](Detalhe& d) { Importa(d, arquivo, false); });
+    EXPECT_EQ(Linhas(ordem), esperado);
+  }
+  // Only chart and dialog tabs: no worksheet to read.
+  SubstituiParte(xlsx, "xl/workbook.xml",
+                 Comprime(std::regex_replace(LeParte(xlsx, "xl/workbook.xml"),
+                                             std::regex("<sheet name=\"Rastreados\"[^>]*/>"), "")));
+  escritor_xls::Escreve(xls, {dialogo, {"Grafico", 2}});
+  for (const std::string& arquivo : {xlsx, xls}) {
+    try {
+      planilha::Planilha::Abre(arquivo);
+      ADD_FAILURE() << "read " << arquivo;
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + arquivo +
+                                           "\": a planilha não tem folha de células, só gráficos ou diálogos");
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, TextoXlsContinuadoNumSegundoRegistroELidoInteiro) {
+  // 10,000 characters take the shared text table's record and one continuation; the texts around it stay whole.
+  using escritor_xls::Celula;
+  const std::string xls = Pasta() + "/continuado.xls";
+  const std::string longo = std::string(9999, 'w') + "é";
+  escritor_xls::Escreve(xls, {{"Rastreados", 0,
+                               {{0, 0, Celula::Texto, "antes"}, {1, 0, Celula::Texto, longo},
+                                {2, 0, Celula::Texto, "Raça"}}}});
+  const planilha::Planilha p = planilha::Planilha::Abre(xls);
+  EXPECT_EQ(p.Celula(1, 1), "antes");
+  EXPECT_EQ(p.Celula(2, 1), longo);
+  EXPECT_EQ(p.Celula(3, 1), "Raça");
+}
+
+TEST_F(ImportaRastreados, SoAsColunasPedidasSaoGuardadasEAsOutrasContamParaAUltimaLinha) {
+  // Numbers in columns K to O of row 2 (one record in the XLS), a text at Z5.
+  const std::string xlsx = Pasta() + "/colunas.xlsx", xls = Pasta() + "/colunas.xls";
+  lxw_workbook* livro = workbook_new(xlsx.c_str());
+  lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
+  for (int c = 10; c < 15; ++c) worksheet_write_number(folha, 1, static_cast<lxw_col_t>(c), c + 1, nullptr);
+  worksheet_write_string(folha, 4, 25, "longe", nullptr);
+  ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  escritor_xls::Folha f{"Rastreados", 0, {{4, 25, escritor_xls::Celula::Texto, "longe"}}};
+  f.numeros.push_back({1, 10, {11, 12, 13, 14, 15}});
+  escritor_xls::Escreve(xls, {f});
+  struct Caso {
+    int colunas;
+    std::vector<std::string> k2aO2;
+    const char* z5;
+  };
+  const Caso casos[] = {
+      {13, {"11", "12", "13", "", ""}, ""},
+      {0, {"11", "12", "13", "14", "15"}, "longe"},
+  };
+  for (const std::string& arquivo : {xlsx, xls}) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(arquivo + " " + std::to_string(c.colunas));
+      const planilha::Planilha p = planilha::Planilha::Abre(arquivo, c.colunas);
+      EXPECT_EQ(p.UltimaLinha(), 5);
+      std::vector<std::string> lidas;
+      for (int col = 11; col <= 15; ++col) lidas.push_back(p.Celula(2, col));
+      EXPECT_EQ(lidas, c.k2aO2);
+      EXPECT_EQ(p.Celula(5, 26), c.z5);
     }
   }
 }

@@ -1,0 +1,219 @@
+// EscritorXls: writes small workbooks in the Excel 97-2003 format (the
+// workbook stream, put into a compound file by the reader's own Composto,
+// which the XLS library reads) for the spreadsheet reader's tests, so a
+// hostile or unusual file is made by a few lines of a test instead of being
+// kept as a fixture. Texts go to the shared text table (8-bit characters,
+// Latin-1; a text longer than a record continues in the next records, as
+// the format asks; equal texts share one entry); numbers with style 1 show
+// as dates (built-in format 14), with style 2 as dates and times (22).
+// Test code only; no bound is checked: the tests write what they need.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "receiving/LeitorPlanilhaXls.h"
+
+namespace escritor_xls {
+
+struct Celula {
+  uint32_t linha;   // from 0
+  uint16_t coluna;  // from 0
+  enum { Texto, Numero, Data, DataHora } tipo;
+  std::string texto;  // UTF-8 (Latin-1 characters only)
+  double numero = 0;
+  uint32_t repeticoes = 1;  // the same cell in this many rows, from its own downwards
+};
+
+struct Folha {
+  std::string nome;
+  uint8_t tipo = 0;  // 0 worksheet, 2 chart
+  std::vector<Celula> celulas;
+  uint32_t linhas = 0;  // the declared dimension: rows and columns (0: from the cells)
+  uint16_t colunas = 0;
+  bool dialogo = false;  // a worksheet marked as a dialog by its sheet options
+  // Whole numbers in consecutive columns of one row, in one record (MULRK).
+  struct Numeros {
+    uint32_t linha;
+    uint16_t coluna;  // the first
+    std::vector<int32_t> valores;
+  };
+  std::vector<Numeros> numeros;
+};
+
+namespace detalhe {
+
+inline void U16(std::string& s, uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+inline void U32(std::string& s, uint32_t v) {
+  U16(s, v & 0xFFFF);
+  U16(s, v >> 16);
+}
+inline void Registro(std::string& s, uint16_t tipo, const std::string& dados) {
+  U16(s, tipo);
+  U16(s, static_cast<uint32_t>(dados.size()));
+  s += dados;
+}
+inline std::string Latin1(const std::string& utf8) {
+  std::string r;
+  for (size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+    } else {
+      r += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
+      ++i;
+    }
+  }
+  return r;
+}
+
+}  // namespace detalhe
+
+//! The workbook stream: globals (date system, styles, sheets, shared texts), then each sheet.
+inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false) {
+  using namespace detalhe;
+  auto bof = [](uint16_t tipo) {
+    std::string d;
+    U16(d, 0x0600);
+    U16(d, tipo);
+    U16(d, 0x0DBB);
+    U16(d, 0x07CC);
+    U32(d, 0);
+    U32(d, 0x06);
+    return d;
+  };
+  // Shared texts, each kept once.
+  std::vector<std::string> textos;
+  std::map<std::string, uint32_t> indices;
+  for (const Folha& f : folhas)
+    for (const Celula& c : f.celulas)
+      if (c.tipo == Celula::Texto && indices.emplace(c.texto, static_cast<uint32_t>(textos.size())).second)
+        textos.push_back(Latin1(c.texto));
+
+  std::string globais;
+  Registro(globais, 0x0809, bof(0x0005));
+  {
+    std::string d;
+    U16(d, 1200);
+    Registro(globais, 0x0042, d);  // CODEPAGE
+    d.clear();
+    U16(d, data1904 ? 1 : 0);
+    Registro(globais, 0x0022, d);  // DATEMODE
+  }
+  for (uint16_t formato : {uint16_t{0}, uint16_t{14}, uint16_t{22}}) {  // XF 0 general, 1 a date, 2 date and time
+    std::string d(20, '\0');
+    d[2] = static_cast<char>(formato);
+    Registro(globais, 0x00E0, d);
+  }
+  // Sheet records: their offsets are filled once the globals' size is known.
+  std::vector<size_t> posicoesOffset;
+  for (const Folha& f : folhas) {
+    std::string d;
+    U32(d, 0);
+    d += '\0';
+    d += static_cast<char>(f.tipo);
+    const std::string nome = Latin1(f.nome);
+    d += static_cast<char>(nome.size());
+    d += '\0';
+    d += nome;
+    posicoesOffset.push_back(globais.size() + 4);
+    Registro(globais, 0x0085, d);
+  }
+  // The shared text table, continued past 8224 bytes a record.
+  {
+    constexpr size_t kMax = 8224;
+    std::string atual;
+    U32(atual, static_cast<uint32_t>(textos.size()));
+    U32(atual, static_cast<uint32_t>(textos.size()));
+    uint16_t tipo = 0x00FC;
+    auto fecha = [&] {
+      Registro(globais, tipo, atual);
+      atual.clear();
+      tipo = 0x003C;
+    };
+    for (const std::string& t : textos) {
+      if (atual.size() + 3 + 1 > kMax) fecha();
+      U16(atual, static_cast<uint32_t>(t.size()));
+      atual += '\0';
+      size_t feito = 0;
+      for (;;) {
+        const size_t cabe = std::min(kMax - atual.size(), t.size() - feito);
+        atual.append(t, feito, cabe);
+        feito += cabe;
+        if (feito == t.size()) break;
+        fecha();
+        atual += '\0';  // each continued piece repeats the flags
+      }
+    }
+    fecha();
+  }
+  Registro(globais, 0x000A, {});
+
+  std::string fluxo = globais;
+  for (size_t i = 0; i < folhas.size(); ++i) {
+    const Folha& f = folhas[i];
+    const auto offset = static_cast<uint32_t>(fluxo.size());
+    for (int b = 0; b < 4; ++b) fluxo[posicoesOffset[i] + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
+    Registro(fluxo, 0x0809, bof(f.tipo == 2 ? 0x0020 : 0x0010));
+    if (f.tipo == 0) {
+      uint32_t linhas = f.linhas;
+      uint16_t colunas = f.colunas;
+      if (linhas == 0)
+        for (const Celula& c : f.celulas) {
+          linhas = std::max(linhas, c.linha + c.repeticoes);
+          colunas = std::max<uint16_t>(colunas, static_cast<uint16_t>(c.coluna + 1));
+        }
+      std::string d;
+      U32(d, 0);
+      U32(d, linhas);
+      U16(d, 0);
+      U16(d, colunas);
+      U16(d, 0);
+      Registro(fluxo, 0x0200, d);  // DIMENSION
+      if (f.dialogo) Registro(fluxo, 0x0081, std::string("\x10\x04", 2));  // WSBOOL
+      for (const Celula& c : f.celulas)
+      for (uint32_t k = 0; k < c.repeticoes; ++k) {
+        std::string r;
+        U16(r, c.linha + k);
+        U16(r, c.coluna);
+        if (c.tipo == Celula::Texto) {
+          U16(r, 0);
+          U32(r, indices.at(c.texto));
+          Registro(fluxo, 0x00FD, r);  // LABELSST
+        } else {
+          U16(r, c.tipo == Celula::Data ? 1 : c.tipo == Celula::DataHora ? 2 : 0);
+          char bytes[8];
+          std::memcpy(bytes, &c.numero, 8);
+          r.append(bytes, 8);
+          Registro(fluxo, 0x0203, r);  // NUMBER
+        }
+      }
+    }
+    for (const Folha::Numeros& n : f.numeros) {
+      std::string r;
+      U16(r, n.linha);
+      U16(r, n.coluna);
+      for (int32_t v : n.valores) {
+        U16(r, 0);
+        U32(r, static_cast<uint32_t>(v) << 2 | 0x02);
+      }
+      U16(r, static_cast<uint32_t>(n.coluna + n.valores.size() - 1));
+      Registro(fluxo, 0x00BD, r);
+    }
+    Registro(fluxo, 0x000A, {});
+  }
+  return fluxo;
+}
+
+inline void Escreve(const std::string& caminho, const std::vector<Folha>& folhas, bool data1904 = false) {
+  std::ofstream(caminho, std::ios::binary) << planilha::xls::Composto(Fluxo(folhas, data1904));
+}
+
+}  // namespace escritor_xls
