@@ -22,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// 17 cpi as printed: condensed pica, 7/120 inch a character.
+constexpr double kPica17 = 120.0 / 7;
+
 struct Escrita {
   int linha, coluna;
   std::string texto;
@@ -90,8 +93,8 @@ TEST(CharPrintRuns, TheJobStartsEveryRunAtItsCell) {
     for (const TModeloImpressora modelo : {Epson, HP}) {
       const auto impressos = testsupport::DecodificaJob(CharPrintJobBytes(report, modelo), modelo == HP);
       for (const Escrita& e : kEscritas) {
-        const double esperado = static_cast<double>(e.coluna - 1) / cpi;
-        const auto inicio = testsupport::InicioDoTexto(impressos, 1, e.linha, core::Utf8ToCp1252(e.texto), esperado);
+        const double esperado = (e.coluna - 1) * testsupport::LarguraCelula(cpi);
+        const auto inicio = testsupport::InicioDoTexto(impressos, 1, e.linha, e.texto, esperado);
         ASSERT_TRUE(inicio.has_value()) << e.texto << ", " << cpi << " cpi, model " << modelo;
         const double meiaUnidade = (modelo == HP ? 1.0 / 720 : 1.0 / 60) / 2 + 1e-9;
         EXPECT_NEAR(*inicio, esperado, meiaUnidade) << e.texto << ", " << cpi << " cpi, model " << modelo;
@@ -117,12 +120,12 @@ TEST(CharPrintRuns, TheJobMovesTheHeadOnlyWhereARunDoesNotFollowThePreviousOne) 
   std::vector<testsupport::CaractereImpresso> linha2;
   for (const auto& c : impressos)
     if (c.linha == 2) linha2.push_back(c);
-  std::string ordem;
-  for (const auto& c : linha2) ordem += c.byte;
-  ASSERT_EQ(ordem, core::Utf8ToCp1252("Compra para industrialização") + "1.101fim");
+  std::u32string ordem;
+  for (const auto& c : linha2) ordem += c.letra;
+  ASSERT_EQ(ordem, U"Compra para industrialização1.101fim");
   // The code's '1' lands inside the description, whose last character ends
-  // 1/20 + 28/17 inch from the margin.
-  EXPECT_NEAR(linha2[27].x + 1.0 / 17, 1.0 / 20 + 28.0 / 17, 1.0 / 60);
+  // 1/20 inch and 28 characters of condensed pica (7/120 inch) from the margin.
+  EXPECT_NEAR(linha2[27].x + 7.0 / 120, 1.0 / 20 + 28 * 7.0 / 120, 1.0 / 120);
   EXPECT_NEAR(linha2[28].x, 27.0 / 20, 1.0 / 60);
   EXPECT_LT(linha2[28].x, linha2[27].x);
   // The job ends every line in the default style, as it started.
@@ -150,7 +153,7 @@ TEST(CharPrintRuns, ThePdfDrawsEveryRunAtItsCellAndPitch) {
   };
   const Esperada esperadas[] = {
       {"000123", 1, 1, 10},           {"RXA-1B23", 1, 20, 12}, {"11.222.333/0001-44", 1, 34, 20},
-      {"Compra", 2, 2, 17},           {"fim", 2, 45, 20},      {"longe", 5, 130, 15},
+      {"Compra", 2, 2, kPica17},      {"fim", 2, 45, 20},      {"longe", 5, 130, 15},
   };
   for (const Esperada& e : esperadas) {
     const auto p = std::find_if(palavras.begin(), palavras.end(),
@@ -161,11 +164,12 @@ TEST(CharPrintRuns, ThePdfDrawsEveryRunAtItsCellAndPitch) {
     EXPECT_GT(p->yMin, margem + (e.linha - 1) * linha - 1) << e.palavra;
     EXPECT_LT(p->yMax, margem + e.linha * linha + 1) << e.palavra;
   }
-  // "industrialização", the last word of the 17-cpi description, ends where 28 characters of 17 cpi do.
+  // "industrialização", the last word of the 17-cpi description, ends where
+  // 28 characters of condensed pica do.
   const auto fim = std::find_if(palavras.begin(), palavras.end(),
                                 [](const testsupport::PalavraPdf& w) { return w.texto == "industrialização"; });
   ASSERT_NE(fim, palavras.end());
-  EXPECT_NEAR(fim->xMax, margem + celula + 28 * 72.0 / 17, 72.0 / 60);
+  EXPECT_NEAR(fim->xMax, margem + celula + 28 * 72.0 / kPica17, 72.0 / 60);
 }
 
 // Where two runs overlap on paper they overlap in the PDF: the code written
