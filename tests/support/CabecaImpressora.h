@@ -66,9 +66,10 @@ namespace cabeca_impressora {
 inline constexpr std::u32string_view kPc850 =
     U"ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜø£Ø×ƒáíóúñÑªº¿®¬½¼¡«»░▒▓│┤ÁÂÀ©╣║╗╝¢¥┐"
     U"└┴┬├─┼ãÃ╚╔╩╦╠═╬¤ðÐÊËÈıÍÎÏ┘┌█▄¦Ì▀ÓßÔÒõÕµþÞÚÛÙýÝ¯´\u00AD±‗¾¶§÷¸°¨·¹³²■\u00A0";
+static_assert(kPc850.size() == 128);
 // Windows Latin 1, codes 128 to 159 (0: none); from 160 on, Latin-1's.
-inline constexpr std::u32string_view kWindows1252Alto =
-    U"€\0‚ƒ„…†‡ˆ‰Š‹Œ\0Ž\0\0‘’“”•–—˜™š›œ\0žŸ";
+inline constexpr std::u32string_view kWindows1252Alto{U"€\0‚ƒ„…†‡ˆ‰Š‹Œ\0Ž\0\0‘’“”•–—˜™š›œ\0žŸ", 32};
+static_assert(kWindows1252Alto.size() == 32);
 
 //! What both command sets do alike: carriage return, line feed, form feed
 //! and a letter struck at cpi; any other control byte fails the test.
