@@ -16,8 +16,8 @@
 namespace certtest::posicao_pelmaro {
 namespace {
 
-// The observation the issue reported: five of its characters were control
-// codes to a dot-matrix printer and the rest of line 17 moved left.
+// An observation with five signs that Windows-1252 puts among 0x80-0x9F,
+// control codes to a dot-matrix printer left at its own table.
 const std::string kObservacao = "“lacrada” – nº 5 € 20 … ção É";
 
 //! text as the job's table prints it: a character outside the table as a blank.

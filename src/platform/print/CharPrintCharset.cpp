@@ -10,10 +10,11 @@ namespace {
 
 constexpr char kEsc = '\x1B';
 
-// Code page 850, codes 0x80 to 0xFF: every letter of Portuguese (and of the
-// other Western European languages) with the box-drawing blocks of the PC
-// tables. Chosen over 437 (no ã, õ, Ã, Õ, Á, Ê, Ó, ...) and over 860 because
-// every ESC/P printer with assignable tables carries it.
+// Code page 850, codes 0x80 to 0xFF: every letter of Portuguese and of the
+// other Western European languages, with the box-drawing blocks of the PC
+// tables. Chosen over 437, which lacks ã, õ and most accented capitals, and
+// over 860 (Portugal), which drops other languages' letters (ä, ö, å, ...)
+// that names in the registers may hold.
 constexpr std::array<char16_t, 128> kPc850 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
     0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
