@@ -1,4 +1,4 @@
-// UTF-8 text helpers and the Windows-1252 code page.
+// UTF-8 text helpers, the Windows-1252 code page and the character printers' accent table.
 //
 // Every routine walks the text with one decoder (NextChar): a valid UTF-8
 // sequence gives its code point, any other byte is read as the Windows-1252
