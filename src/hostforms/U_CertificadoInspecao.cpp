@@ -10,6 +10,8 @@ namespace {
 // invoices ('G' generated, 'I' printed) of the orders in key 0 of
 // KAVRO.CLAUSULA_IN. CONSIGNATARIO and DESTINO fold into "DIVERSOS" when the
 // orders have more than one; NOTAS is "lowest a highest" or one number.
+// The production and validity line is null when the invoice has no emission
+// date, so that no validity line of empty dates prints.
 constexpr const char* kSelectRelatorio =
     "SELECT NVL(PROD.DESCRICAO_CERTIFICADO, PROD.DESCRICAO) DESCRICAO\n"
     "     , ITEM.PESO\n"
@@ -43,8 +45,8 @@ constexpr const char* kSelectRelatorio =
     "     , PROD.SEQUENCIAL_PRODUTO\n"
     "     , PROD.ESPECIE_VOLUME EMBALAGEM\n"
     "     , ITEM.QUANTIDADE NUMERO_VOLUMES\n"
-    "     , 'PRODUCAO: ' || TO_CHAR(NOTA.DATA_EMISSAO, 'DD/MM/YYYY') || ' VALIDADE: ' ||"
-    " TO_CHAR(ADD_MONTHS(NOTA.DATA_EMISSAO, 12), 'DD/MM/YYYY') producao_validade_produto\n"
+    "     , NVL2(NOTA.DATA_EMISSAO, 'PRODUCAO: ' || TO_CHAR(NOTA.DATA_EMISSAO, 'DD/MM/YYYY') || ' VALIDADE: ' ||"
+    " TO_CHAR(ADD_MONTHS(NOTA.DATA_EMISSAO, 12), 'DD/MM/YYYY'), NULL) producao_validade_produto\n"
     "  FROM KAVRO_MAT.NOTA_SAIDA NOTA\n"
     "     , KAVRO_VEN.ITEM_SAIDA_PRODUTO ITEM\n"
     "     , KAVRO_VEN.PRODUTO PROD\n"

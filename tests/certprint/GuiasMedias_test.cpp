@@ -381,4 +381,42 @@ TEST(GuiaCalvindo, WithoutSelectedOrdersOnlyTheObservationAndOneBlockPrint) {
   EXPECT_EQ(r.rows[0][0].AsString(), "0");
 }
 
+
+// --- The memo cut of OrlostaNorte and Calvindo ---------------------------------------
+
+// Both guides keep the memo's first N shown lines (8 and 10): the text is
+// cut where shown line N + 1 begins. Here every line is one long word but
+// line N, which is short because the long word that opens line N + 1 does
+// not fit after it: no part of that word may be printed.
+TEST(GuiasMedias, TheMemoCutKeepsNothingOfTheFirstDeletedLine) {
+  struct Caso {
+    const char* exportacao;
+    int linhas, largura;
+    std::optional<std::vector<int>> pedidos;
+    std::string sql;  // "": the guide's own statement
+  };
+  const Caso casos[] = {
+      {kGuiaOrlostaNorte, 8, 40, std::nullopt, ImpressaoMedio::SqlLinhas()},
+      {kGuiaCalvindo, 10, 60, std::vector<int>{}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.exportacao);
+    std::string memo;
+    for (int l = 1; l < c.linhas; ++l) memo += std::string(static_cast<size_t>(c.largura - 1), 'a') + " ";
+    memo += "curta " + std::string(static_cast<size_t>(c.largura - 1), 'z') + " fim";
+    ImpressaoMedio i(LinhasMedio(1));
+    i.f.form->Memo1->SetWrapWidth(c.largura);
+    i.f.form->Memo1->SetText(memo);
+    ASSERT_EQ(i.Imprime(c.exportacao, c.pedidos, c.sql), "");
+    std::string impresso;
+    for (const auto& w : i.Escritas()) {
+      if (w.column != 9) continue;
+      impresso += w.text;
+      EXPECT_EQ(w.text.find('z'), std::string::npos) << "line " << w.line << ": " << w.text;
+      EXPECT_EQ(w.text.find("fim"), std::string::npos) << "line " << w.line << ": " << w.text;
+    }
+    EXPECT_NE(impresso.find("curta"), std::string::npos);
+  }
+}
+
 }  // namespace

@@ -25,6 +25,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Inches a 17-cpi character takes on paper: condensed pica, 7/120 inch.
+constexpr double kPica17 = 7.0 / 120;
+
 constexpr const char* kPirandel = "ex_impressao_certificado_sanitario_pirandel";
 
 struct Celula {
@@ -85,7 +88,7 @@ TEST(PosicaoPirandel, EveryBlockItemStartsAtItsCellOfThe20CpiPage) {
         }
         const double esperado = (celula.coluna - 1) / 20.0;
         const auto inicio =
-            testsupport::InicioDoTexto(impressos, 1, celula.linha, core::Utf8ToCp1252(texto), esperado);
+            testsupport::InicioDoTexto(impressos, 1, celula.linha, texto, esperado);
         ASSERT_TRUE(inicio.has_value()) << texto << " at " << celula.linha << "/" << celula.coluna;
         EXPECT_NEAR(*inicio, esperado, 1.0 / 60) << texto << " at " << celula.linha << "/" << celula.coluna
                                                  << ", model " << modelo;
@@ -114,13 +117,13 @@ TEST(PosicaoPirandel, TextsThePositionsOverlapPrintWholeOneOverTheOther) {
     const print::CharPrintReport& report = *i.f.form->RDprint1->Sessao().LastReport();
     const std::string primeiro = Escrito(report, par.primeiro), segundo = Escrito(report, par.segundo);
     // On paper the first ends after the second starts.
-    const double fimPrimeiro = (par.primeiro.coluna - 1) / 20.0 + core::Length(primeiro) / 17.0;
+    const double fimPrimeiro = (par.primeiro.coluna - 1) / 20.0 + core::Length(primeiro) * kPica17;
     EXPECT_GT(fimPrimeiro, (par.segundo.coluna - 1) / 20.0) << primeiro << " / " << segundo;
 
     const auto impressos = testsupport::DecodificaJob(print::CharPrintJobBytes(report, print::Epson), false);
-    const auto a = testsupport::InicioDoTexto(impressos, 1, par.linha, core::Utf8ToCp1252(primeiro),
+    const auto a = testsupport::InicioDoTexto(impressos, 1, par.linha, primeiro,
                                               (par.primeiro.coluna - 1) / 20.0);
-    const auto b = testsupport::InicioDoTexto(impressos, 1, par.linha, core::Utf8ToCp1252(segundo),
+    const auto b = testsupport::InicioDoTexto(impressos, 1, par.linha, segundo,
                                               (par.segundo.coluna - 1) / 20.0);
     ASSERT_TRUE(a && b) << primeiro << " / " << segundo;
     EXPECT_NEAR(*a, (par.primeiro.coluna - 1) / 20.0, 1.0 / 60);
@@ -147,7 +150,7 @@ TEST(PosicaoPirandel, TextsThePositionsOverlapPrintWholeOneOverTheOther) {
     ASSERT_NE(fim, palavras.end()) << ultima;
     ASSERT_NE(comeco, palavras.end()) << inicial;
     EXPECT_NEAR(fim->xMax, 18 + 72 * fimPrimeiro, 72.0 / 60) << ultima;
-    const double inicioSegundo = (par.segundo.coluna - 1) / 20.0 + brancos / 17.0;
+    const double inicioSegundo = (par.segundo.coluna - 1) / 20.0 + brancos * kPica17;
     EXPECT_NEAR(comeco->xMin, 18 + 72 * inicioSegundo, 72.0 / 60) << inicial;
   }
 }

@@ -75,4 +75,26 @@ TEST(RelatorioCalvindo, RunsWithItsOuterJoinAndAnalyticSum) {
   }
 }
 
+
+// The production and validity column joins the invoice's emission date and
+// the date a year on: without an emission date it is null, so the layouts'
+// "not empty" test prints no validity line of empty dates.
+TEST(RelatorioDoFormulario, TheValidityColumnIsNullWithoutAnEmissionDate) {
+  CertificadoFixture f;
+  f.Pedidos({2701, 2702});
+  f.lib.Exec("UPDATE KAVRO_MAT.NOTA_SAIDA SET DATA_EMISSAO = NULL WHERE NOTA_SAIDA = 1502");
+  data::Query& q = *f.form->Q_Relatorio;
+  q.Open();
+  int linhas = 0;
+  for (q.First(); !q.Eof(); q.Next(), ++linhas) {  // invoice 1501 (15/12/2026) and 1502
+    const data::Field& validade = q.FieldByName("producao_validade_produto");
+    if (q.FieldByName("DATA_EMISSAO").IsNull()) {
+      EXPECT_TRUE(validade.IsNull()) << validade.AsString();
+    } else {
+      EXPECT_EQ(validade.AsString(), "PRODUCAO: 15/12/2026 VALIDADE: 15/12/2027");
+    }
+  }
+  EXPECT_EQ(linhas, 3);
+}
+
 }  // namespace

@@ -89,9 +89,8 @@ class PosicaoImpressaTest : public ::testing::Test {
       const auto impressos = testsupport::DecodificaJob(print::CharPrintJobBytes(report, modelo), modelo == print::HP);
       for (const Posto& p : postos) {
         const std::string texto = p.texto == "<hora>" ? Hora(report, p) : p.texto;
-        const double esperado = static_cast<double>(p.coluna - 1) / cpi;
-        const auto inicio =
-            testsupport::InicioDoTexto(impressos, p.pagina, p.linha, core::Utf8ToCp1252(texto), esperado);
+        const double esperado = (p.coluna - 1) * testsupport::LarguraCelula(cpi);
+        const auto inicio = testsupport::InicioDoTexto(impressos, p.pagina, p.linha, texto, esperado);
         const std::string onde = "\"" + texto + "\" at page " + std::to_string(p.pagina) + ", " +
                                  std::to_string(p.linha) + "," + std::to_string(p.coluna) + ", model " +
                                  std::to_string(modelo);
@@ -319,7 +318,8 @@ TEST_F(PosicaoImpressaTest, PradomiInvoice135ReadsWholeInThePdf) {
     int coluna;
     double cpi;
   };
-  const Onde onde[] = {{"Compra", 2, 17}, {"1.101", 28, 20}, {"(49)", 38, 17}, {"SC", 49, 10}};
+  // 17 cpi prints as condensed pica, 7/120 inch a character.
+  const Onde onde[] = {{"Compra", 2, 120.0 / 7}, {"1.101", 28, 20}, {"(49)", 38, 120.0 / 7}, {"SC", 49, 10}};
   for (const Onde& o : onde) {
     const auto p = std::find_if(palavras.begin(), palavras.end(), [&](const auto& w) { return w.texto == o.palavra; });
     ASSERT_NE(p, palavras.end()) << o.palavra;

@@ -321,20 +321,12 @@ void RemetenteEmbarcadorSobrepostos(Impressao& imp) {
 
 void CortaLinhasMostradas(ui::Memo& memo, int linhas) {
   if (memo.WrappedLines().Count() <= linhas) return;
-  // The longest beginning of the text that the memo shows in at most
-  // linhas lines; the count of shown lines grows with the text.
   const std::string texto = memo.Text();
-  ui::Memo medida;
-  medida.SetWordWrap(memo.WordWrap());
-  medida.SetWrapWidth(memo.WrapWidth());
-  int cabe = 0;
-  int excede = core::Length(texto);
-  while (excede - cabe > 1) {
-    const int meio = (cabe + excede) / 2;
-    medida.SetText(core::Copy(texto, 1, meio));
-    (medida.WrappedLines().Count() <= linhas ? cabe : excede) = meio;
-  }
-  memo.SetText(core::Copy(texto, 1, cabe));
+  const int corte = memo.WrappedLineStart(linhas);
+  memo.SetText(core::Copy(texto, 1, corte));
+  // Line linhas filled the width: the blank its break dropped now ends the
+  // text, and the memo would show it as one more, empty, line.
+  if (memo.WrappedLines().Count() > linhas) memo.SetText(core::Copy(texto, 1, corte - 1));
 }
 
 void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>& linhas) {

@@ -203,9 +203,10 @@ void ReferenciaDaLinha(Impressao& imp);
 //! The reference sender and shipper: the VIZUDIVOR rule's, else the form's
 //! overrides or the row's REMETENTE and EMBARCADOR (SobreposicaoOuColuna).
 void RemetenteEmbarcadorSobrepostos(Impressao& imp);
-//! Cuts memo's text where its shown line linhas + 1 would begin (the text
-//! before it stays as it was, blanks and breaks included); a memo showing
-//! at most linhas lines stays as it is.
+//! Cuts memo's text where its shown line linhas + 1 begins, so that nothing
+//! of that line or the ones after it is kept (the text before it stays as it
+//! was, blanks and breaks included, but for the blank of a break after a line
+//! that fills the width); a memo showing at most linhas lines stays as it is.
 void CortaLinhasMostradas(ui::Memo& memo, int linhas);
 //! Replaces the report query's statement by linhas and opens it.
 void TrocaRelatorio(TF_CertificadoInspecao& form, const std::vector<std::string>& linhas);

@@ -23,6 +23,11 @@ std::string StringOfChar(char32_t ch, int count);
 //! Upper / lower case of ASCII and accented Latin letters (á -> Á, ç -> Ç).
 std::string AnsiUpperCase(std::string_view s);
 std::string AnsiLowerCase(std::string_view s);
+//! The one plain character the character printers' table gives an accented
+//! or special character (a blank for marks that have none: quotes, £, ±, ...);
+//! any character the table leaves out (ü, €, curly single quotes, dashes, ...)
+//! comes back as it is.
+char32_t PlainCharacter(char32_t c);
 //! ASCII-only case change, as the class library's UpperCase / LowerCase.
 std::string UpperCase(std::string_view s);
 std::string LowerCase(std::string_view s);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Format.h"
 #include "platform/core/Text.h"
+#include "platform/print/CharPrintCharset.h"
 
 namespace print {
 
@@ -23,10 +23,12 @@ std::string EscPFormLength(const CharPrintGeometry& g) {
   return std::string{kEsc, 'C', '\0', static_cast<char>(inches)};
 }
 
-//! Reset, line spacing, form length and pitch of a dot-matrix (ESC/P)
-//! printer: each page's form feed then moves to the next form of the report's length.
+//! Reset, character table, line spacing, form length and pitch of a
+//! dot-matrix (ESC/P) printer: each page's form feed then moves to the next
+//! form of the report's length.
 std::string EscPSetup(const CharPrintGeometry& g) {
   std::string s{kEsc, '@'};
+  s += CharPrintTableSelection(Epson);
   s += g.linesPerInch == 8 ? std::string{kEsc, '0'} : std::string{kEsc, '2'};
   s += EscPFormLength(g);
   switch (g.charsPerInch) {
@@ -52,12 +54,33 @@ std::string EscPSetup(const CharPrintGeometry& g) {
   return s;
 }
 
-//! Reset, line spacing, page length (in lines) and pitch of a laser (PCL) printer.
+//! The pitch command of PCL: characters per inch with a decimal point, to
+//! two decimals (condensed pica: 17.14), whatever the locale's separator.
+std::string PclPitch(double cpi) {
+  const long centesimos = std::lround(cpi * 100);
+  std::string n = std::to_string(centesimos / 100);
+  if (const long resto = centesimos % 100; resto != 0) {
+    n += '.' + std::to_string(resto / 10);
+    if (resto % 10 != 0) n += std::to_string(resto % 10);
+  }
+  return std::string{kEsc} + "(s" + n + "H";
+}
+
+//! Reset, symbol set, line spacing and pitch of a laser (PCL) printer, and a
+//! page that is the report's: its length in lines, no top margin, a text
+//! area of all its lines and no perforation skip, so that line 1 prints at
+//! the top of the form and every line of a page on one sheet. The page
+//! length sets the margins and the text length back to the printer's
+//! defaults and the top margin sets the text length: they go in that order.
 std::string PclSetup(const CharPrintGeometry& g) {
   std::string s{kEsc, 'E'};
+  s += CharPrintTableSelection(HP);
   s += std::string{kEsc} + "&l" + std::to_string(g.linesPerInch) + "D";
   s += std::string{kEsc} + "&l" + std::to_string(g.lines) + "P";
-  s += std::string{kEsc} + "(s" + std::to_string(g.charsPerInch) + "H";
+  s += std::string{kEsc} + "&l0E";
+  s += std::string{kEsc} + "&l" + std::to_string(g.lines) + "F";
+  s += std::string{kEsc} + "&l0L";
+  s += PclPitch(StyleCharsPerInch(0, g.charsPerInch));
   return s;
 }
 
@@ -71,6 +94,12 @@ int PitchBits(int style, int defaultCpi) {
     case 20: return Comp20;
     default: return Comp10;
   }
+}
+
+//! The style the set-up leaves the printer in: the default pitch's bits,
+//! expanded for 5 cpi (10 cpi expanded).
+int DefaultStyle(int defaultCpi) {
+  return PitchBits(0, defaultCpi) | (defaultCpi == 5 ? Expandido : 0);
 }
 
 //! The commands that put a dot-matrix printer into style (pitch, expanded,
@@ -93,8 +122,7 @@ std::string EscPStyle(int style, int defaultCpi) {
 
 //! The same for a laser printer: pitch (halved when expanded), weight, slant, underline.
 std::string PclStyle(int style, int defaultCpi) {
-  const double cpi = StyleCharsPerInch(PitchBits(style, defaultCpi) | (style & Expandido), defaultCpi);
-  std::string s = std::string{kEsc} + "(s" + core::FormatFloat("0.##", cpi) + "H";
+  std::string s = PclPitch(StyleCharsPerInch(PitchBits(style, defaultCpi) | (style & Expandido), defaultCpi));
   s += std::string{kEsc} + ((style & Negrito) ? "(s3B" : "(s0B");
   s += std::string{kEsc} + ((style & Italico) ? "(s1S" : "(s0S");
   s += std::string{kEsc} + ((style & Sublinhado) ? "&d0D" : "&d@");
@@ -117,13 +145,14 @@ bool SoBrancos(std::string_view text) {
 
 std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora model) {
   const CharPrintGeometry& g = report.Geometry();
-  const int cpi = std::max(1, g.charsPerInch);
+  const int cpiPadrao = std::max(1, g.charsPerInch);
+  const double cpi = PrintedCharsPerInch(cpiPadrao);
   // Text in the default style goes as it is; a run written in another style
   // (ImpF's pitch, expanded, bold, italic, underline) is framed by the
   // commands that switch to it and back.
-  const int padrao = PitchBits(0, g.charsPerInch);
+  const int padrao = DefaultStyle(cpiPadrao);
   auto efetivo = [&](int style) { return style == 0 ? padrao : style; };
-  auto comando = [&](int style) { return model == HP ? PclStyle(style, g.charsPerInch) : EscPStyle(style, g.charsPerInch); };
+  auto comando = [&](int style) { return model == HP ? PclStyle(style, cpiPadrao) : EscPStyle(style, cpiPadrao); };
   std::string job = model == HP ? PclSetup(g) : EscPSetup(g);
   std::vector<int> ordem;  // the page's runs by line, in the order written within a line
   std::u32string texto;    // the run being sent, as code points (read as the page's grid reads it)
@@ -147,14 +176,14 @@ std::string CharPrintJobBytes(const CharPrintReport& report, TModeloImpressora m
         const CharPrintRun run = page.Run(ordem[proximo]);
         const int estilo = efetivo(run.style);
         if (SoBrancos(run.text) && !(estilo & Sublinhado)) continue;  // strikes nothing
-        const double inicio = static_cast<double>(run.column - 1) / cpi;
+        const double inicio = (run.column - 1) / cpi;
         if (std::abs(inicio - cabeca) > 1e-9) job += Posicao(inicio, model);
         if (estilo != padrao) job += comando(estilo);
         texto.clear();
         core::AppendCodePoints(texto, run.text);
-        job += core::Utf8ToCp1252(core::FromCodePoints(texto), '?');
+        job += CharPrintTableBytes(texto, model);
         if (estilo != padrao) job += comando(padrao);
-        cabeca = inicio + texto.size() / StyleCharsPerInch(estilo, cpi);
+        cabeca = inicio + texto.size() / StyleCharsPerInch(estilo, cpiPadrao);
       }
       job += "\r\n";
     }

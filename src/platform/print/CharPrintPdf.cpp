@@ -39,7 +39,7 @@ struct Cells {
 
 Cells MeasureCells(cairo_t* cr, const CharPrintGeometry& g) {
   Cells c{};
-  c.width = kPointsPerInch / std::max(1, g.charsPerInch);
+  c.width = kPointsPerInch / PrintedCharsPerInch(std::max(1, g.charsPerInch));
   c.height = kPointsPerInch / std::max(1, g.linesPerInch);
   cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 1.0);
@@ -52,10 +52,11 @@ Cells MeasureCells(cairo_t* cr, const CharPrintGeometry& g) {
   return c;
 }
 
-//! How much wider than a default cell a glyph of style is (its pitch against the default).
+//! How much wider than a default cell a glyph of style is (its pitch against
+//! the default, both as printed).
 double Largura(int style, int defaultCpi) {
   if (style == 0) return 1.0;
-  return defaultCpi / StyleCharsPerInch(style, defaultCpi);
+  return PrintedCharsPerInch(defaultCpi) / StyleCharsPerInch(style, defaultCpi);
 }
 
 void SelectStyle(cairo_t* cr, const Cells& cells, int style, double largura) {
@@ -140,7 +141,7 @@ double Alcance(const CharPrintPage& page, int defaultCpi) {
   double alcance = 0;
   for (int r = 0; r < page.RunCount(); ++r) {
     const CharPrintRun run = page.Run(r);
-    const double fim = static_cast<double>(run.column - 1) / defaultCpi +
+    const double fim = (run.column - 1) / PrintedCharsPerInch(defaultCpi) +
                        core::Length(run.text) / StyleCharsPerInch(run.style, defaultCpi);
     alcance = std::max(alcance, fim);
   }
@@ -152,7 +153,7 @@ double Alcance(const CharPrintPage& page, int defaultCpi) {
 void SaveCharPrintPdf(const CharPrintReport& report, const std::string& path) {
   const CharPrintGeometry& g = report.Geometry();
   const int defaultCpi = std::max(1, g.charsPerInch);
-  double inches = static_cast<double>(std::max(1, g.columns)) / defaultCpi;
+  double inches = std::max(1, g.columns) / PrintedCharsPerInch(defaultCpi);
   int lines = std::max(1, g.lines);
   for (int p = 0; p < report.PageCount(); ++p) {
     const CharPrintPage& page = report.Page(p);

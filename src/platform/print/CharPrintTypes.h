@@ -66,15 +66,26 @@ constexpr int PitchStyle(TFonteTamanhoPadrao f) {
   return Comp10;
 }
 
-//! Characters per inch of a write of style on a component whose default
-//! pitch is defaultCpi: its pitch bit, else the default; the expanded bit
-//! halves it.
+//! Characters per inch of condensed pica, what a job selects for 17 cpi:
+//! 10 cpi condensed sets each character 7/120 inch wide. Condensed elite
+//! (20 cpi), 12 and 15 cpi print exactly at their names.
+inline constexpr double kCondensedPicaCpi = 120.0 / 7;
+
+//! Characters per inch a default pitch prints at on paper: 17 is condensed
+//! pica, the others as named. The cells of a page are this wide.
+constexpr double PrintedCharsPerInch(int cpi) {
+  return cpi == 17 ? kCondensedPicaCpi : cpi;
+}
+
+//! Characters per inch a write of style prints at on a component whose
+//! default pitch is defaultCpi: its pitch bit, else the default; the
+//! expanded bit halves it. 17 cpi is condensed pica (PrintedCharsPerInch).
 constexpr double StyleCharsPerInch(int style, int defaultCpi) {
-  double cpi = defaultCpi;
+  double cpi = PrintedCharsPerInch(defaultCpi);
   if (style & Comp10) cpi = 10;
   else if (style & Comp12) cpi = 12;
   else if (style & Comp15) cpi = 15;
-  else if (style & Comp17) cpi = 17;
+  else if (style & Comp17) cpi = kCondensedPicaCpi;
   else if (style & Comp20) cpi = 20;
   return (style & Expandido) ? cpi / 2 : cpi;
 }

@@ -296,6 +296,25 @@ std::vector<std::string> Memo::HardLines() const {
   return l.Lines();
 }
 
+std::vector<std::pair<size_t, size_t>> Memo::WrapPieces(std::u32string_view line) const {
+  std::vector<std::pair<size_t, size_t>> pieces;
+  const size_t w = static_cast<size_t>(wrap_width_);
+  size_t from = 0;
+  while (line.size() - from > w) {
+    // Break at the last blank that leaves at most w characters before it.
+    const size_t cut = line.substr(from).find_last_of(U' ', w);
+    if (cut == std::u32string_view::npos || cut == 0) {
+      pieces.emplace_back(from, w);
+      from += w;
+    } else {
+      pieces.emplace_back(from, cut);
+      from += cut + 1;
+    }
+  }
+  pieces.emplace_back(from, line.size() - from);
+  return pieces;
+}
+
 core::StringList Memo::WrappedLines() const {
   std::vector<std::string> hard = HardLines();
   core::StringList out;
@@ -303,23 +322,34 @@ core::StringList Memo::WrappedLines() const {
     for (const auto& l : hard) out.Add(l);
     return out;
   }
-  size_t w = static_cast<size_t>(wrap_width_);
   for (const std::string& line : hard) {
-    std::u32string rest = core::ToCodePoints(line);
-    while (rest.size() > w) {
-      // Break at the last blank that leaves at most w characters before it.
-      size_t cut = rest.find_last_of(U' ', w);
-      if (cut == std::u32string::npos || cut == 0) {
-        out.Add(Cut(rest, 0, w));
-        rest = rest.substr(w);
-      } else {
-        out.Add(Cut(rest, 0, cut));
-        rest = rest.substr(cut + 1);
-      }
-    }
-    out.Add(core::FromCodePoints(rest));
+    const std::u32string cps = core::ToCodePoints(line);
+    for (const auto& [from, count] : WrapPieces(cps)) out.Add(Cut(cps, from, count));
   }
   return out;
+}
+
+int Memo::WrappedLineStart(int index) const {
+  const std::u32string text = core::ToCodePoints(Text());
+  const bool wraps = word_wrap_ && wrap_width_ > 0;
+  int shown = 0;
+  size_t start = 0;
+  // Hard lines as the memo's lines split them: at CR LF, LF or CR.
+  while (start < text.size()) {
+    size_t end = text.find_first_of(U"\r\n", start);
+    if (end == std::u32string::npos) end = text.size();
+    const std::u32string_view line = std::u32string_view(text).substr(start, end - start);
+    if (wraps) {
+      for (const auto& piece : WrapPieces(line)) {
+        if (shown++ == index) return static_cast<int>(start + piece.first);
+      }
+    } else if (shown++ == index) {
+      return static_cast<int>(start);
+    }
+    start = end + 1;
+    if (end < text.size() && text[end] == U'\r' && start < text.size() && text[start] == U'\n') ++start;
+  }
+  return static_cast<int>(text.size());
 }
 
 bool Memo::WantsKey(Word key) const {

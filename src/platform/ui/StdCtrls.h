@@ -8,6 +8,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/StringList.h"
@@ -242,11 +244,18 @@ class Memo : public CustomEdit {
   //! when there is none; otherwise the hard lines. Read-only: for layouts that
   //! print what the memo shows.
   core::StringList WrappedLines() const;
+  //! Where shown line index (0-based) of WrappedLines() begins in Text(), in
+  //! characters from its start; the text's length when the memo shows no
+  //! such line.
+  int WrappedLineStart(int index) const;
 
   bool WantsKey(Word key) const override;
   bool DefaultKeyPress(char32_t ch) override;
 
  private:
+  //! The shown lines of one hard line when wrapping: (first character, count).
+  std::vector<std::pair<size_t, size_t>> WrapPieces(std::u32string_view line) const;
+
   MemoLines lines_{*this};
   bool word_wrap_ = true;
   int wrap_width_ = 0;

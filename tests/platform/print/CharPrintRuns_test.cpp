@@ -22,6 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// 17 cpi as printed: condensed pica, 7/120 inch a character.
+constexpr double kPica17 = 120.0 / 7;
+
 struct Escrita {
   int linha, coluna;
   std::string texto;
@@ -90,8 +93,8 @@ TEST(CharPrintRuns, TheJobStartsEveryRunAtItsCell) {
     for (const TModeloImpressora modelo : {Epson, HP}) {
       const auto impressos = testsupport::DecodificaJob(CharPrintJobBytes(report, modelo), modelo == HP);
       for (const Escrita& e : kEscritas) {
-        const double esperado = static_cast<double>(e.coluna - 1) / cpi;
-        const auto inicio = testsupport::InicioDoTexto(impressos, 1, e.linha, core::Utf8ToCp1252(e.texto), esperado);
+        const double esperado = (e.coluna - 1) * testsupport::LarguraCelula(cpi);
+        const auto inicio = testsupport::InicioDoTexto(impressos, 1, e.linha, e.texto, esperado);
         ASSERT_TRUE(inicio.has_value()) << e.texto << ", " << cpi << " cpi, model " << modelo;
         const double meiaUnidade = (modelo == HP ? 1.0 / 720 : 1.0 / 60) / 2 + 1e-9;
         EXPECT_NEAR(*inicio, esperado, meiaUnidade) << e.texto << ", " << cpi << " cpi, model " << modelo;
@@ -117,12 +120,12 @@ TEST(CharPrintRuns, TheJobMovesTheHeadOnlyWhereARunDoesNotFollowThePreviousOne) 
   std::vector<testsupport::CaractereImpresso> linha2;
   for (const auto& c : impressos)
     if (c.linha == 2) linha2.push_back(c);
-  std::string ordem;
-  for (const auto& c : linha2) ordem += c.byte;
-  ASSERT_EQ(ordem, core::Utf8ToCp1252("Compra para industrialização") + "1.101fim");
+  std::u32string ordem;
+  for (const auto& c : linha2) ordem += c.letra;
+  ASSERT_EQ(ordem, U"Compra para industrialização1.101fim");
   // The code's '1' lands inside the description, whose last character ends
-  // 1/20 + 28/17 inch from the margin.
-  EXPECT_NEAR(linha2[27].x + 1.0 / 17, 1.0 / 20 + 28.0 / 17, 1.0 / 60);
+  // 1/20 inch and 28 characters of condensed pica (7/120 inch) from the margin.
+  EXPECT_NEAR(linha2[27].x + 7.0 / 120, 1.0 / 20 + 28 * 7.0 / 120, 1.0 / 120);
   EXPECT_NEAR(linha2[28].x, 27.0 / 20, 1.0 / 60);
   EXPECT_LT(linha2[28].x, linha2[27].x);
   // The job ends every line in the default style, as it started.
@@ -138,6 +141,9 @@ TEST(CharPrintRuns, ThePdfDrawsEveryRunAtItsCellAndPitch) {
   std::vector<Escrita> escritas;
   for (const Escrita& e : kEscritas)
     if (e.texto != "1.101") escritas.push_back(e);
+  // A long word at 17 cpi, where condensed pica and 17.0 cpi part by more than the tolerance.
+  const std::string longa(100, 'w');
+  escritas.push_back({6, 1, longa, Comp17});
   SaveCharPrintPdf(Relatorio(20, escritas), pdf.string());
   const auto palavras = testsupport::PalavrasDoPdf(pdf);
   fs::remove_all(dir);
@@ -150,7 +156,8 @@ TEST(CharPrintRuns, ThePdfDrawsEveryRunAtItsCellAndPitch) {
   };
   const Esperada esperadas[] = {
       {"000123", 1, 1, 10},           {"RXA-1B23", 1, 20, 12}, {"11.222.333/0001-44", 1, 34, 20},
-      {"Compra", 2, 2, 17},           {"fim", 2, 45, 20},      {"longe", 5, 130, 15},
+      {"Compra", 2, 2, kPica17},      {"fim", 2, 45, 20},      {"longe", 5, 130, 15},
+      {longa, 6, 1, kPica17},
   };
   for (const Esperada& e : esperadas) {
     const auto p = std::find_if(palavras.begin(), palavras.end(),
@@ -161,11 +168,12 @@ TEST(CharPrintRuns, ThePdfDrawsEveryRunAtItsCellAndPitch) {
     EXPECT_GT(p->yMin, margem + (e.linha - 1) * linha - 1) << e.palavra;
     EXPECT_LT(p->yMax, margem + e.linha * linha + 1) << e.palavra;
   }
-  // "industrialização", the last word of the 17-cpi description, ends where 28 characters of 17 cpi do.
+  // "industrialização", the last word of the 17-cpi description, ends where
+  // 28 characters of condensed pica do.
   const auto fim = std::find_if(palavras.begin(), palavras.end(),
                                 [](const testsupport::PalavraPdf& w) { return w.texto == "industrialização"; });
   ASSERT_NE(fim, palavras.end());
-  EXPECT_NEAR(fim->xMax, margem + celula + 28 * 72.0 / 17, 72.0 / 60);
+  EXPECT_NEAR(fim->xMax, margem + celula + 28 * 72.0 / kPica17, 72.0 / 60);
 }
 
 // Where two runs overlap on paper they overlap in the PDF: the code written
@@ -193,6 +201,141 @@ TEST(CharPrintRuns, RunsThatOverlapOnPaperOverlapInThePdf) {
   EXPECT_NEAR(fimX, 18 + 72.0, 72.0 / 60);
   EXPECT_GE(inicioY, 18 + 36.0 - 72.0 / 60);
   EXPECT_LT(inicioY, fimX - 18);
+}
+
+
+// --- The job as the printer reads it ------------------------------------------------------
+
+// A laser printer keeps half an inch of top margin and skips the
+// perforation unless told otherwise: the job makes the page the report's,
+// so line 1 prints at the top of the sheet and the last line on the same one.
+TEST(CharPrintJobAsRead, TheLaserPageIsTheReportsPage) {
+  struct Caso {
+    int linhas, lpi;
+  };
+  for (const Caso c : {Caso{88, 8}, Caso{66, 6}, Caso{72, 6}, Caso{150, 8}}) {
+    SCOPED_TRACE(std::to_string(c.linhas) + " lines at " + std::to_string(c.lpi));
+    CharPrintReport report;
+    report.SetGeometry({.lines = c.linhas, .columns = 80, .linesPerInch = c.lpi, .charsPerInch = 10});
+    report.Put("RDprint", 1, 1, "topo", 0);
+    report.Put("RDprint", c.linhas, 1, "pe", 0);
+    report.NewPage();
+    report.Put("RDprint", 1, 1, "segunda", 0);
+    testsupport::PaginaPcl pagina;
+    const auto impressos = testsupport::cabeca_impressora::DecodificaPcl(CharPrintJobBytes(report, HP), &pagina);
+    EXPECT_EQ(pagina.margemSuperior, 0);
+    EXPECT_FALSE(pagina.saltoPerfuracao);
+    EXPECT_EQ(pagina.comprimentoTexto, c.linhas);
+    EXPECT_EQ(pagina.comprimento, c.linhas);
+    EXPECT_EQ(pagina.linhasPorPolegada, c.lpi);
+    EXPECT_TRUE(testsupport::InicioDoTexto(impressos, 1, 1, "topo", 0));
+    EXPECT_TRUE(testsupport::InicioDoTexto(impressos, 1, c.linhas, "pe", 0));
+    EXPECT_TRUE(testsupport::InicioDoTexto(impressos, 2, 1, "segunda", 0));
+  }
+}
+
+// Each job selects the table its bytes are in: code page 850 assigned to
+// table 1 and selected, codes 128 to 159 printable (ESC/P); Windows Latin 1 (PCL).
+TEST(CharPrintJobAsRead, EachJobSelectsItsCharacterTable) {
+  CharPrintReport report;
+  report.Put("RDprint", 1, 1, "x", 0);
+  const std::string escp = CharPrintJobBytes(report, Epson);
+  const std::string selecao = std::string("\x1B(t\x03\0\x01\x03\0\x1Bt\x01\x1B" "6", 13);
+  EXPECT_EQ(escp.find(selecao), 2u);
+  const std::string pcl = CharPrintJobBytes(report, HP);
+  EXPECT_EQ(pcl.find("\x1B(19U"), 2u);
+}
+
+// Texts with the letters of Portuguese, curly quotes, a dash, an ellipsis
+// and the euro sign, each followed by a text the head is not moved to: read
+// through the table the job selects, every letter prints as itself, a sign
+// the table lacks as a blank (no byte is a control code: the model fails on
+// one), and the text after it starts at its cell.
+TEST(CharPrintJobAsRead, TheTextPrintsThroughTheSelectedTable) {
+  const std::string texto = "“Ação” – São Paulo, JOÃO É nº 5 € 20 … ãõáéíóúâêôàçÃÕÁÉÍÓÚÂÊÔÀÇü";
+  struct Caso {
+    TModeloImpressora modelo;
+    std::u32string impresso;
+  };
+  const Caso casos[] = {
+      {HP, U"“Ação” – São Paulo, JOÃO É nº 5 € 20 … ãõáéíóúâêôàçÃÕÁÉÍÓÚÂÊÔÀÇü"},
+      {Epson, U" Ação    São Paulo, JOÃO É nº 5   20   ãõáéíóúâêôàçÃÕÁÉÍÓÚÂÊÔÀÇü"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.modelo);
+    for (const int cpi : {10, 17, 20}) {
+      CharPrintReport report;
+      report.SetGeometry({.lines = 10, .columns = 160, .linesPerInch = 6, .charsPerInch = cpi});
+      report.Put("RDprint", 2, 3, texto, 0);
+      const int depois = 3 + core::Length(texto);
+      report.Put("RDprint", 2, depois, "fim", 0);
+      const auto impressos = testsupport::DecodificaJob(CharPrintJobBytes(report, c.modelo), c.modelo == HP);
+      std::u32string letras;
+      for (const auto& i : impressos) letras += i.letra;
+      EXPECT_EQ(letras, c.impresso + U"fim") << cpi << " cpi";
+      const double celula = testsupport::LarguraCelula(cpi);
+      const auto fim = testsupport::InicioDoTexto(impressos, 1, 2, "fim", (depois - 1) * celula);
+      ASSERT_TRUE(fim) << cpi;
+      EXPECT_NEAR(*fim, (depois - 1) * celula, 1.0 / 120) << cpi << " cpi";
+    }
+  }
+}
+
+// The pitch each job strikes a write at, for every pitch of the style set,
+// plain and expanded, on pages of every default pitch (a write always holds
+// a pitch: the component adds the page's): expanded halves it, 17 cpi is
+// condensed pica, and the default text around it keeps the page's pitch.
+TEST(CharPrintJobAsRead, EveryStylePrintsAtItsPitch) {
+  struct Passo {
+    int bit;
+    double cpi;
+  };
+  const Passo passos[] = {{Comp10, 10}, {Comp12, 12}, {Comp15, 15}, {Comp17, 120.0 / 7}, {Comp20, 20}};
+  struct Padrao {
+    int cpi;
+    double impresso;
+  };
+  const Padrao padroes[] = {{5, 5}, {10, 10}, {12, 12}, {15, 15}, {17, 120.0 / 7}, {20, 20}};
+  for (const Padrao& padrao : padroes) {
+    for (const TModeloImpressora modelo : {HP, Epson}) {
+      for (const bool expandido : {false, true}) {
+        for (const Passo& p : passos) {
+          const double esperado = expandido ? p.cpi / 2 : p.cpi;
+          const int estilo = p.bit | (expandido ? Expandido : 0) | Negrito;
+          CharPrintReport report;
+          report.SetGeometry({.lines = 10, .columns = 80, .linesPerInch = 6, .charsPerInch = padrao.cpi});
+          report.Put("RDprint", 1, 1, "aa", 0);
+          report.Put("RDprint", 1, 5, "MM", estilo);
+          report.Put("RDprint", 1, 9, "zz", 0);
+          const auto impressos = testsupport::DecodificaJob(CharPrintJobBytes(report, modelo), modelo == HP);
+          const std::string onde = "page at " + std::to_string(padrao.cpi) + " cpi, style " + std::to_string(estilo) +
+                                   ", model " + std::to_string(modelo);
+          ASSERT_EQ(impressos.size(), 6u) << onde;
+          EXPECT_NEAR(impressos[2].cpi, esperado, 0.01) << onde;
+          EXPECT_NEAR(impressos[3].x - impressos[2].x, 1 / esperado, 1e-3) << onde;
+          // The default text around it at the page's pitch.
+          const double padraoEsperado = padrao.impresso;
+          EXPECT_NEAR(impressos[0].cpi, padraoEsperado, 0.01) << onde;
+          EXPECT_NEAR(impressos[4].cpi, padraoEsperado, 0.01) << onde;
+        }
+      }
+    }
+  }
+}
+
+// After a 40-character run at 17 cpi the job does not move the head: on
+// paper the next run starts where condensed pica left it, its own cell.
+TEST(CharPrintJobAsRead, ARunAfterALong17CpiRunLandsOnItsCell) {
+  CharPrintReport report;
+  report.SetGeometry({.lines = 10, .columns = 160, .linesPerInch = 6, .charsPerInch = 17});
+  report.Put("RDprint", 1, 1, std::string(40, 'c'), 0);
+  report.Put("RDprint", 1, 41, "depois", Negrito);
+  for (const TModeloImpressora modelo : {Epson, HP}) {
+    const auto impressos = testsupport::DecodificaJob(CharPrintJobBytes(report, modelo), modelo == HP);
+    const auto inicio = testsupport::InicioDoTexto(impressos, 1, 1, "depois", 40 * 7.0 / 120);
+    ASSERT_TRUE(inicio) << modelo;
+    EXPECT_NEAR(*inicio, 40 * 7.0 / 120, 1.0 / 60) << modelo;
+  }
 }
 
 }  // namespace

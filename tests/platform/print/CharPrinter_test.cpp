@@ -289,7 +289,7 @@ TEST_F(CharPrinterTest, SetupCancelledDiscardsTheReportAndFecharReportsNothing) 
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(CharPrinterTest, FecharPrintsWindows1252OnThePrinterChosenInSetup) {
+TEST_F(CharPrinterTest, FecharPrintsOnThePrinterChosenInSetup) {
   ui_.setupPrinter = "Matricial";
   ui_.setupCopies = 2;
   rd2_->Abrir();
@@ -303,13 +303,13 @@ TEST_F(CharPrinterTest, FecharPrintsWindows1252OnThePrinterChosenInSetup) {
   EXPECT_FALSE(rd2_->Aberto());
   ASSERT_NE(rd2_->Sessao().LastReport(), nullptr);
   EXPECT_EQ(rd2_->Sessao().LastReport()->PageCount(), 1);
-  // ESC @, 6 lines per inch, a form of 50 lines, 10 cpi; the head moved to
-  // column 3 (12/60 inch), the text; reset.
-  const std::string expected = std::string(
-                                   "\x1B@\x1B"
-                                   "2\x1B"
-                                   "C\x32\x1BP") +
-                               "\x1B$\x0C" + '\0' + "A\xE7\xE3o\r\n\r\nfim\r\n\f" + "\x1B@";
+  // ESC @; code page 850 assigned to table 1 (ESC ( t 3 0 1 3 0), table 1
+  // selected, codes 128 to 159 printable; 6 lines per inch, a form of 50
+  // lines, 10 cpi; the head moved to column 3 (12/60 inch), the text in code
+  // page 850 (c cedilla 0x87, a tilde 0xC6); reset.
+  const std::string expected = std::string("\x1B@") + "\x1B(t" + std::string("\x03\0\x01\x03\0", 5) +
+                               "\x1Bt\x01\x1B" "6" + "\x1B" "2\x1B" "C\x32\x1BP" + "\x1B$\x0C" + '\0' +
+                               "A\x87\xC6o\r\n\r\nfim\r\n\f" + "\x1B@";
   const std::vector<std::string> jobs = Jobs("Matricial");
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0], expected + expected);  // two copies

@@ -69,6 +69,21 @@ TEST_F(StdCtrlsTest, MemoLinesAreTheHardLinesAndTheWrappedViewBreaksAtTheWidth) 
   EXPECT_EQ(m->WrappedLines(), m->Lines().Strings());
 }
 
+// Where each shown line begins in the text: after the blank a break drops,
+// after a hard break (CR LF, LF or CR), inside a word cut hard at the width;
+// past the last shown line, the text's length. Characters, not bytes.
+TEST_F(StdCtrlsTest, MemoTellsWhereEachShownLineBeginsInItsText) {
+  auto* m = Make<ui::Memo>("Memo1");
+  m->SetWrapWidth(10);
+  m->SetText("Carne bovina\r\nAção\nAbcdefghijklmno\rfim");
+  // Shown: "Carne", "bovina", "Ação", "Abcdefghij", "klmno", "fim".
+  const int inicios[] = {0, 6, 14, 19, 29, 35, 38, 38};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(m->WrappedLineStart(i), inicios[i]) << i;
+  m->SetWordWrap(false);
+  const int duros[] = {0, 14, 19, 35, 38};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(m->WrappedLineStart(i), duros[i]) << i;
+}
+
 TEST_F(StdCtrlsTest, TimeEditIsZeroWhenNotGivenAndShowsTheLongTimeFormat) {
   auto* hora = Make<ui::TimeEdit>("PelquinDateTimeEdit3");
   auto* outro = Make<ui::Edit>("Edit1");
