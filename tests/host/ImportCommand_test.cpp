@@ -231,18 +231,21 @@ TEST_F(ImportCommand, ARefusedFileIsRefusedWhileAnotherFileLandsInTheBatch) {
   EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), "2") << "the first file and the other one";
 }
 
-// Stopped by a signal while it stores a large file, an import stores no
-// box and no file row: the host's session closes with the batch's work open,
-// which rolls it back, and the run ends "interrupted" with the signal's code.
-TEST_F(ImportCommand, AnImportStoppedBySignalStoresNothing) {
+// Stopped by a signal while it stores a large file, an import stores its
+// batch wholly or not at all: a signal before the batch's commit closes the
+// host's session with the work open, which rolls it back (no box and no file
+// row); one that lands after it finds every box stored. Either way the run
+// ends "interrupted" with the signal's code.
+TEST_F(ImportCommand, AnImportStoppedBySignalStoresItsFileWhollyOrNotAtAll) {
   using linhavostrale::Linha;
   const fs::path arquivo = dir_ / "grande.txt";
+  const int total = 200000;
   {
     std::ofstream f(arquivo, std::ios::binary);
-    for (int i = 0; i < 200000; ++i) f << Linha({.caixa = "CX" + std::to_string(97000000 + i)}) << "\r\n";
+    for (int i = 0; i < total; ++i) f << Linha({.caixa = "CX" + std::to_string(97000000 + i)}) << "\r\n";
   }
-  const std::string caixas = Valor("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO");
-  const std::string arquivos = Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO");
+  const long caixas = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"));
+  const long arquivos = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"));
   const std::string cmd = "timeout --preserve-status -s INT 2 " + std::string(HOST_STANDIN_PATH) + " --db " +
                           (dir_ / "demo.db").string() + " --out " + (dir_ / "out").string() + " import 2401 " +
                           arquivo.string() + " > " + (dir_ / "stdout.txt").string() + " 2>&1";
@@ -250,8 +253,12 @@ TEST_F(ImportCommand, AnImportStoppedBySignalStoresNothing) {
   ASSERT_TRUE(WIFEXITED(raw)) << Saida();
   EXPECT_EQ(WEXITSTATUS(raw), 130) << Saida();
   EXPECT_EQ(Le("result.txt"), "interrupted (SIGINT)\n");
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO"), caixas);
-  EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"), arquivos);
+  const long caixasDepois = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"));
+  const long arquivosDepois = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"));
+  const bool nada = caixasDepois == caixas && arquivosDepois == arquivos;
+  const bool tudo = caixasDepois == caixas + total && arquivosDepois == arquivos + 1;
+  EXPECT_TRUE(nada || tudo) << "boxes " << caixas << " -> " << caixasDepois << ", files " << arquivos << " -> "
+                            << arquivosDepois;
 }
 
 }  // namespace
