@@ -493,7 +493,7 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
   }
   // A write outside a transaction and a block is one SQLite statement,
   // committed by SQLite itself; otherwise the engine transaction starts here.
-  if (tr.kind == Translated::Dml && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
+  if ((tr.kind == Translated::Dml || tr.locksRows) && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
   StatementUse use(*this, tr.sql);
   for (size_t i = 0; i < tr.params.size(); ++i) {
     ColumnType hint = ColumnType::Unknown;
@@ -516,7 +516,7 @@ Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry
     r.rowsAffected = 1;
     return r;
   }
-  if (tr.kind == Translated::Dml && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
+  if ((tr.kind == Translated::Dml || tr.locksRows) && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
   StatementUse use(*this, entry.prepared && entry.preparedEpoch == preparedEpoch_ && !sqlite3_stmt_busy(entry.prepared)
                               ? entry.prepared : nullptr, tr.sql);
   if (!use.temporary) {

@@ -1901,6 +1901,7 @@ Translated TranslateSelect(const Select& select, Catalog& catalog, VarScope* var
   Translator t(catalog, vars);
   t.out.kind = Translated::Query;
   t.out.sql = t.SelectSql(select, nullptr, &t.out.columns);
+  t.out.locksRows = select.forUpdate;
   t.out.generation = catalog.generation;
   return std::move(t.out);
 }
@@ -1912,6 +1913,7 @@ Translated TranslateStatement(const Stmt& stmt, Catalog& catalog, VarScope* vars
     case SK::Select:
       t.out.kind = Translated::Query;
       t.out.sql = t.SelectSql(*stmt.select, nullptr, &t.out.columns);
+      t.out.locksRows = stmt.select->forUpdate;
       break;
     case SK::Insert: t.Insert(stmt); break;
     case SK::Update: t.Update(stmt); break;
