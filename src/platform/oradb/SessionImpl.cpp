@@ -230,6 +230,9 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
     if (msg.find("no such table") != std::string::npos) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
     if (msg.find("no such column") != std::string::npos)
       throw core::EDatabaseError("ORA-00904: \"" + core::UpperCase(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
+    // The engine's own bounds on nesting, met before the parser's.
+    if (msg.find("parser stack overflow") != std::string::npos || msg.find("Expression tree is too large") != std::string::npos)
+      throw core::EDatabaseError("ORA-03095: expression level is too deep (" + msg + ")", 3095);
     throw core::EDatabaseError("ORA-00600: internal error: " + msg + " [" + sql.substr(0, 200) + "]", 600);
   }
   if (!*temporary) {
