@@ -787,20 +787,24 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
       // DDL commits the open work first, as Oracle does.
       if (scriptMode_) {
         BeginWrite(WriteTarget::All);
-        server_.ExecuteDdl(*this, st);
+        if (std::function<void()> learn = server_.ExecuteDdl(*this, st)) learn();
         EnsureGtts();
         return Result{};
       }
       CommitWork();
-      // The statement is one unit (ALTER TABLE runs several).
+      // The statement is one unit (ALTER TABLE runs several); the catalog
+      // learns of it only once it is committed.
       BeginWrite(WriteTarget::All);
+      std::function<void()> learn;
       try {
-        server_.ExecuteDdl(*this, st);
+        learn = server_.ExecuteDdl(*this, st);
+        CommitWork();
       } catch (...) {
         if (sqliteTx()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        server_.ReleaseLocks(*this);
         throw;
       }
-      CommitWork();
+      if (learn) learn();
       EnsureGtts();
       return Result{};
     }
