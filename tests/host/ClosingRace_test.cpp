@@ -50,37 +50,49 @@ class ClosingRace : public testsupport::DemoNoHost {
   //! while the order's row is locked by a session of this test; the lock is
   //! let go once every process has had time to open the order and click.
   std::vector<Corrida> Juntos(int n, const std::string& pergunta, int rodada) {
-    std::ofstream(dir_ / "race.jsonl") << Script(pergunta);
-    oradb::ServerOptions opcoes;
-    opcoes.path = (dir_ / "demo.db").string();
-    auto servidor = schema::AbreServidor(opcoes);
+    auto servidor = Servidor();
     auto trava = servidor->OpenSession("KAVRO");
-    trava->StartTransaction();
-    trava->Execute("SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 "
-                   "FOR UPDATE");
-
+    Trava(*trava);
     std::vector<Corrida> corridas(static_cast<size_t>(n));
     std::vector<std::thread> processos;
-    for (int i = 0; i < n; ++i) {
-      const fs::path out = dir_ / ("r" + std::to_string(rodada) + "_" + std::to_string(i));
-      processos.emplace_back([this, out, &c = corridas[static_cast<size_t>(i)]] {
-        const std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() +
-                                " --out " + out.string() + " --script " + (dir_ / "race.jsonl").string() +
-                                " closing 3301 > " + out.string() + ".txt 2>&1";
-        const int raw = std::system(cmd.c_str());
-        c.saida = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-      });
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (int i = 0; i < n; ++i)
+      processos.push_back(
+          Inicia(pergunta, "r" + std::to_string(rodada) + "_" + std::to_string(i), corridas[static_cast<size_t>(i)]));
+    std::this_thread::sleep_for(kTempoParaClicar);
     trava->Rollback();
     for (std::thread& t : processos) t.join();
-    for (int i = 0; i < n; ++i) {
-      const fs::path out = dir_ / ("r" + std::to_string(rodada) + "_" + std::to_string(i));
-      Corrida& c = corridas[static_cast<size_t>(i)];
+    return corridas;
+  }
+
+  static constexpr std::chrono::milliseconds kTempoParaClicar{1000};
+
+  std::unique_ptr<oradb::Server> Servidor() {
+    oradb::ServerOptions opcoes;
+    opcoes.path = (dir_ / "demo.db").string();
+    return schema::AbreServidor(opcoes);
+  }
+
+  //! Opens a transaction on sessao holding order 3301's row lock.
+  static void Trava(oradb::Session& sessao) {
+    sessao.StartTransaction();
+    sessao.Execute("SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 "
+                   "FOR UPDATE");
+  }
+
+  //! Starts `closing 3301` with the script answering pergunta, its output
+  //! under nome; c holds what it printed once the thread is joined.
+  std::thread Inicia(const std::string& pergunta, const std::string& nome, Corrida& c) {
+    const fs::path script = dir_ / (nome + ".jsonl");
+    std::ofstream(script) << Script(pergunta);
+    return std::thread([this, script, out = dir_ / nome, &c] {
+      const std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
+                              out.string() + " --script " + script.string() + " closing 3301 > " + out.string() +
+                              ".txt 2>&1";
+      const int raw = std::system(cmd.c_str());
+      c.saida = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
       c.texto = Arquivo(out.string() + ".txt") + Arquivo(out / "transcript.txt");
       c.result = Arquivo(out / "result.txt");
-    }
-    return corridas;
+    });
   }
 
   int64_t Conta(const std::string& sql) {
@@ -98,44 +110,58 @@ class ClosingRace : public testsupport::DemoNoHost {
     s << f.rdbuf();
     return s.str();
   }
+
+  //! Three expected boxes of order 3301's invoice, as an import writes them.
+  void CaixasEsperadas() {
+    ASSERT_EQ(Host("sql",
+                   "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
+                   "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9001, 3301, '1', 2401, 'T1', 20, 1);\n"
+                   "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
+                   "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9002, 3301, '1', 2402, 'T2', 30, 2);\n"
+                   "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
+                   "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9003, 3301, '1', 2401, 'T3', 25, 1);\n"),
+              0)
+        << Saida();
+  }
+
+  //! Who stored and who was refused, with what the refused ones were told.
+  static void Confere(const std::vector<const Corrida*>& corridas, int feitasEsperadas, const std::string& recusa) {
+    int feitas = 0, recusadas = 0;
+    for (const Corrida* c : corridas) {
+      if (c->saida == 0 && c->result.rfind("ok", 0) == 0) ++feitas;
+      else if (c->texto.find(recusa) != std::string::npos) ++recusadas;
+      else ADD_FAILURE() << "neither stored nor refused:\n" << c->texto;
+    }
+    EXPECT_EQ(feitas, feitasEsperadas);
+    EXPECT_EQ(recusadas, static_cast<int>(corridas.size()) - feitasEsperadas);
+  }
+  static void Confere(const std::vector<Corrida>& corridas, const std::string& recusa) {
+    std::vector<const Corrida*> todas;
+    for (const Corrida& c : corridas) todas.push_back(&c);
+    Confere(todas, 1, recusa);
+  }
+
+  static constexpr const char* kCaixas = "SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301";
+  static constexpr const char* kNumeros =
+      "SELECT COUNT(DISTINCT NUMERO_CAIXA) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301";
+  static constexpr const char* kLotes =
+      "SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA L, KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I WHERE "
+      "I.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO AND I.ID_RECEPCAO_PRODUTO = 3301";
+  static constexpr const char* kLogs =
+      "SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA WHERE PROCESSO = 'RECEPCAO' AND CHAVE = '3301'";
+  static constexpr const char* kEncerrada =
+      "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 AND LIBERADA_RECEPCAO = 1 "
+      "AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND DATA_ENCERRAMENTO IS NOT NULL";
+  static constexpr const char* kAberta =
+      "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 AND LIBERADA_RECEPCAO = 0 "
+      "AND DATA_LIBERACAO_RECEPCAO IS NULL AND DATA_ENCERRAMENTO IS NULL";
 };
 
 TEST_F(ClosingRace, OneOfTwoOrThreeClosingsStoresEachBoxOnceTheOthersAreRefused) {
-  ASSERT_EQ(Host("sql",
-                 "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
-                 "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9001, 3301, '1', 2401, 'T1', 20, 1);\n"
-                 "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
-                 "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9002, 3301, '1', 2402, 'T2', 30, 2);\n"
-                 "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
-                 "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9003, 3301, '1', 2401, 'T3', 25, 1);\n"),
-            0)
-      << Saida();
-  const std::string caixas = "SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301";
-  const std::string numeros =
-      "SELECT COUNT(DISTINCT NUMERO_CAIXA) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301";
-  const std::string lotes =
-      "SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA L, KAVRO_VEN.ITEM_RECEPCAO_PRODUTO I WHERE "
-      "I.ID_ITEM_RECEPCAO_PRODUTO = L.ID_ITEM_RECEPCAO_PRODUTO AND I.ID_RECEPCAO_PRODUTO = 3301";
-  const std::string logs =
-      "SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA WHERE PROCESSO = 'RECEPCAO' AND CHAVE = '3301'";
-  const std::string encerrada =
-      "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 AND LIBERADA_RECEPCAO = 1 "
-      "AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND DATA_ENCERRAMENTO IS NOT NULL";
-  const std::string aberta =
-      "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 AND LIBERADA_RECEPCAO = 0 "
-      "AND DATA_LIBERACAO_RECEPCAO IS NULL AND DATA_ENCERRAMENTO IS NULL";
-
-  // Who stored and who was refused, with what the refused ones were told.
-  auto confere = [](const std::vector<Corrida>& corridas, const std::string& recusa) {
-    int feitas = 0, recusadas = 0;
-    for (const Corrida& c : corridas) {
-      if (c.saida == 0 && c.result.rfind("ok", 0) == 0) ++feitas;
-      else if (c.texto.find(recusa) != std::string::npos) ++recusadas;
-      else ADD_FAILURE() << "neither stored nor refused:\n" << c.texto;
-    }
-    EXPECT_EQ(feitas, 1);
-    EXPECT_EQ(recusadas, static_cast<int>(corridas.size()) - 1);
-  };
+  CaixasEsperadas();
+  const std::string caixas = kCaixas, numeros = kNumeros, lotes = kLotes, logs = kLogs, encerrada = kEncerrada,
+                    aberta = kAberta;
+  auto confere = [](const std::vector<Corrida>& corridas, const std::string& recusa) { Confere(corridas, recusa); };
 
   int rodada = 0;
   for (int n : {2, 2, 3, 3}) {
@@ -153,6 +179,59 @@ TEST_F(ClosingRace, OneOfTwoOrThreeClosingsStoresEachBoxOnceTheOthersAreRefused)
     EXPECT_EQ(Conta(aberta), 1);
     // The log keeps what was read; the next closing adds its own rows.
     ASSERT_EQ(Host("sql", "DELETE FROM KAVRO.LOG_LEITURA_ETIQUETA WHERE CHAVE = '3301';\n"), 0) << Saida();
+  }
+}
+
+// A closing that read the order open and an undo that read it closed (another
+// session closed it in between), both clicked before either could store:
+// whichever goes first, the order ends in one whole state. The undo first:
+// the closing finds the order open again and closes it. The closing first:
+// it finds the order closed and is refused, and the undo opens it.
+TEST_F(ClosingRace, AClosingAndAnUndoAtOnceEndInOneWholeState) {
+  CaixasEsperadas();
+  for (int rodada = 0; rodada < 3; ++rodada) {
+    SCOPED_TRACE("round " + std::to_string(rodada));
+    Corrida fecha, desfaz;
+    std::thread f, d;
+    {
+      auto servidor = Servidor();
+      auto outra = servidor->OpenSession("KAVRO");
+      Trava(*outra);
+      f = Inicia(kPerguntaEncerrar, "f" + std::to_string(rodada), fecha);
+      std::this_thread::sleep_for(kTempoParaClicar);
+      // The other session closes the order, as the closing does, and locks it again at once.
+      outra->Execute(
+          "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+          "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, NUMERO_NOTA_ENTRADA) SELECT 9100 + "
+          "ID_CONSISTENCIA_ITEM_RECEPCAO - 9000, 3301, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO, 3301 "
+          "FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO WHERE NUMERO_DOCUMENTO = 3301");
+      outra->Execute(
+          "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, "
+          "USUARIO_LIBERACAO_RECEPCAO = USER, DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = USER "
+          "WHERE ID_RECEPCAO_PRODUTO = 3301");
+      outra->Commit();
+      Trava(*outra);
+      d = Inicia(kPerguntaDesfazer, "d" + std::to_string(rodada), desfaz);
+      std::this_thread::sleep_for(kTempoParaClicar);
+      outra->Rollback();
+      f.join();
+      d.join();
+    }
+    Confere({&desfaz}, 1, "O encerramento da recepção já foi desfeito em outra sessão");
+    const bool fechou = fecha.saida == 0 && fecha.result.rfind("ok", 0) == 0;
+    if (!fechou) Confere({&fecha}, 0, "A recepção já foi encerrada em outra sessão");
+    EXPECT_EQ(Conta(kCaixas), fechou ? 3 : 0);
+    EXPECT_EQ(Conta(kNumeros), fechou ? 3 : 0);
+    EXPECT_EQ(Conta(kLotes), fechou ? 3 : 0);
+    EXPECT_EQ(Conta(fechou ? kEncerrada : kAberta), 1);
+    // Back to open for the next round.
+    ASSERT_EQ(Host("sql",
+                   "DELETE FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301;\n"
+                   "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 0, DATA_LIBERACAO_RECEPCAO = NULL, "
+                   "USUARIO_LIBERACAO_RECEPCAO = NULL, DATA_ENCERRAMENTO = NULL, USUARIO_ENCERRAMENTO = NULL "
+                   "WHERE ID_RECEPCAO_PRODUTO = 3301;\n"),
+              0)
+        << Saida();
   }
 }
 
