@@ -61,7 +61,7 @@ std::string GravaCarimbos(data::Query& c, bool liberar, const std::function<void
   data::Database& db = *c.GetDatabase();
   bool gravado = false;
   try {
-    db.StartTransaction();
+    if (!db.InTransaction()) db.StartTransaction();
     ConfereSituacaoGravada(c, liberar);
     c.Edit();
     carimba();
