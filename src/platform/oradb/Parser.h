@@ -15,7 +15,7 @@
 namespace oradb {
 
 //! The deepest nesting, and the tallest tree, a statement may have.
-constexpr int kMaxNesting = 255;
+constexpr int kMaxNesting = 128;
 //! Raises ORA-03095 (expression level too deep) naming kMaxNesting.
 [[noreturn]] void RaiseTooDeep();
 
