@@ -3,8 +3,9 @@
 // target is at most 1.3 times the direct cost), and a fresh database of the
 // schema: opened as a copy of the image the build writes from db/, as every
 // test and benchmark opens one (target: under 50 ms of CPU time), and, for
-// comparison, built by running the schema files of db/. Ratios and targets
-// are printed at the end by bench/RatioReporter.h.
+// comparison, built by running the schema files of db/; and a concatenation
+// of 100,000 operands against one of 10,000 (linear growth). Ratios and
+// targets are printed at the end by bench/RatioReporter.h.
 
 // GCC 12 reports a false "may be used uninitialized" inside std::variant's
 // move assignment once the benchmark loop is inlined; the value is set.
@@ -13,7 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <ctime>
 #include <string>
+#include <utility>
 
 #include "ArquivosDoBenchmark.h"
 #include "PisoSqlite.h"
@@ -128,6 +131,50 @@ void BM_FreshDatabaseFromSchema(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FreshDatabaseFromSchema)->Unit(benchmark::kMillisecond);
+
+// A concatenation's cost grows with its length: one statement of 10,000
+// operands and one of 100,000 (a CLOB operand first, so no text limit), each
+// read, translated and run afresh (a new alias each time, so the statement
+// cache does not answer). Linear growth makes the larger about 10 times the
+// smaller; the ratio's target is 20 (a cost per operand that grew with the
+// length would give 100).
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+std::string Concatenacao(int operandos, int vez) {
+  std::string sql = "SELECT LENGTH(TO_CLOB('c')";
+  sql.reserve(static_cast<size_t>(operandos) * 8 + 64);
+  for (int i = 0; i < operandos; ++i) sql += " || 'ab'";
+  return sql + ") V" + std::to_string(vez) + " FROM DUAL";
+}
+
+void BM_ConcatenacaoLonga(benchmark::State& state) {
+  auto server = MakeServer();
+  auto s = server->OpenSession("kavro");
+  int vez = 0;
+  // Once of each before the clock, so that both run on a heap already grown to them.
+  s->Execute(Concatenacao(10'000, vez++));
+  s->Execute(Concatenacao(100'000, vez++));
+  double dezMil = 0, cemMil = 0;
+  for (auto _ : state) {
+    for (auto [operandos, total] : {std::pair{10'000, &dezMil}, std::pair{100'000, &cemMil}}) {
+      const std::string sql = Concatenacao(operandos, vez++);
+      const double inicio = CpuSeconds();
+      oradb::Result r = s->Execute(sql);
+      *total += CpuSeconds() - inicio;
+      if (r.rows.at(0).at(0).AsInt64() != 1 + 2 * operandos) state.SkipWithError("wrong length");
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms_10k"] = benchmark::Counter(dezMil * 1000 / n);
+  state.counters["ms_100k"] = benchmark::Counter(cemMil * 1000 / n);
+  state.counters["ratio"] = benchmark::Counter(dezMil > 0 ? cemMil / dezMil : 0);
+  state.counters["target"] = 20;
+}
+BENCHMARK(BM_ConcatenacaoLonga)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

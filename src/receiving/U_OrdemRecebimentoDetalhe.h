@@ -471,6 +471,11 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void CriaEncerramento();
   void EncerraRecepcao();
   void DesfazEncerramento();
+  //! In the closing's transaction: locks the order's row, refuses (the silent
+  //! abort, after a warning) a closing of an order whose boxes have entry lots
+  //! (closed, as the button tells it) or an undo of one whose boxes have none,
+  //! and reads the expected boxes again.
+  void ConfereSituacaoGravada(bool encerra);
   //! One received box per expected box not yet received on the order.
   void GravaItensRecebidos();
   //! Stamps (encerra) or clears the release and closing, and writes the header

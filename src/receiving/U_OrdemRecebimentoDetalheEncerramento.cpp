@@ -7,7 +7,12 @@
 // the stamps.
 //
 // Each runs in one transaction: the log rows, the boxes, the deletes and the
-// header stamps are committed together or not at all. On a failure the
+// header stamps are committed together or not at all. The transaction first
+// locks the order's row and decides there, on what is stored: a closing of an
+// order already closed (its boxes have entry lots, as the button tells it; by
+// another session meanwhile) and an undo of one no longer closed are refused
+// and store nothing, and the boxes are read again,
+// so two closings, or a closing and its undo, of one order never interleave. On a failure the
 // transaction is rolled back and only the stamps are taken back out of the
 // header: it returns to the state and the values the click found, those the
 // person typed and has not saved included, so no later save of the order can
@@ -137,6 +142,14 @@ const char* const kSqlEstornaItem =
 
 const char* const kSqlDefineEmpresa = "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:CODIGO_EMPRESA); END;";
 
+// The order's row, locked until the closing's (or the undo's) transaction
+// ends: a second closing or an undo of the same order waits here, and reads
+// what the first one stored.
+const char* const kSqlTravaOrdem =
+    "SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO\n"
+    " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO\n"
+    "   FOR UPDATE";
+
 //! A date as the day/month/year text the insert reads; "" for none.
 std::string TextoData(const data::Field& f) {
   return f.IsNull() ? std::string() : core::FormatDateTime("dd/mm/yyyy", f.AsDateTime());
@@ -183,6 +196,7 @@ void TF_OrdemRecebimentoDetalhe::CarimbaNaTransacao(bool encerra, const std::fun
   if (!db.InTransaction()) db.StartTransaction();
   bool carimbando = false;
   try {
+    ConfereSituacaoGravada(encerra);
     caixas();
     carimbando = true;
     CarimbaEncerramento(encerra);
@@ -198,6 +212,25 @@ void TF_OrdemRecebimentoDetalhe::CarimbaNaTransacao(bool encerra, const std::fun
   // still take the stamps back out of it.
   Cabecalho().CommitUpdates();
   Q_Transacao->Close();
+}
+
+void TF_OrdemRecebimentoDetalhe::ConfereSituacaoGravada(bool encerra) {
+  const data::Query& c = Cabecalho();
+  auto trava = cadastro::Consulta("Q_TravaOrdem", kSqlTravaOrdem);
+  trava->ParamByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  trava->Open();
+  if (trava->IsEmpty()) cadastro::Recusa("Atenção! A ordem de recebimento foi excluída por outra sessão.");
+  // Closed as the button tells it: its received boxes have entry lots.
+  const bool encerrada = RetornaSituacaoEncerramento(c.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat()) == "D";
+  if (encerra && encerrada)
+    cadastro::Recusa("Atenção! A recepção já foi encerrada em outra sessão. Por favor, verifique!",
+                     ui::MsgType::Warning);
+  if (!encerra && !encerrada)
+    cadastro::Recusa("Atenção! O encerramento da recepção já foi desfeito em outra sessão. Por favor, verifique!",
+                     ui::MsgType::Warning);
+  // The boxes as stored now: those another session received since the click are not received again.
+  Q_Item_Recepcao->Close();
+  Q_Item_Recepcao->Open();
 }
 
 void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {

@@ -1,12 +1,17 @@
 // Release of a receiving order to the floor and its undo, on the detail
 // form's "&Liberar Recepção" / "&Desativar Recepção" button. The stamps are
-// applied as the header's cache; a failing apply cancels the cache, shows the
-// error and raises it again, leaving the table as it was. A failure after the
-// commit keeps the stamps: the button follows them and the message says they
-// are stored.
+// applied as the header's cache in a transaction that first locks the order's
+// row and checks what is stored (a release or undo another session stored
+// meanwhile is not done twice); a failure before the commit rolls it back,
+// cancels the cache, shows the error and raises it again, leaving the table as
+// it was. A failure after the commit keeps the stamps: the button follows them
+// and the message says they are stored.
+#include <functional>
 #include <string>
 
+#include "framework/Consulta.h"
 #include "framework/Recusa.h"
+#include "platform/data/Database.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -17,34 +22,75 @@
 
 namespace {
 
-//! Posts the header, applies its cache (committed in a transaction of its
-//! own, by the header's post or here) and puts it back into edit. What a
-//! failure means follows from where it struck, not from reading the row again
-//! (a lost connection fails that read too): a header still in edit, or a cache
-//! still holding the change, stored nothing, and the cache is cancelled, the
-//! error shown and raised again; a header posted with its cache emptied was
-//! committed, the failure came after the commit, and its text is returned
-//! with the stamps kept. "" when nothing failed.
-std::string GravaCarimbos(data::Query& c) {
+// The order's row, locked until the release's transaction ends: a release or
+// undo of the same order in another session waits here and reads what this
+// one stored.
+const char* const kSqlTravaOrdem =
+    "SELECT NVL(LIBERADA_RECEPCAO, 0) LIBERADA_RECEPCAO, DATA_ENCERRAMENTO FROM KAVRO_VEN.RECEPCAO_PRODUTO\n"
+    " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO\n"
+    "   FOR UPDATE";
+
+//! In the release's transaction: locks the order's row and refuses, on what
+//! is stored, a release of an order released (or closed) meanwhile and an
+//! undo of one closed or no longer released.
+void ConfereSituacaoGravada(const data::Query& c, bool liberar) {
+  auto trava = cadastro::Consulta("Q_TravaOrdem", kSqlTravaOrdem);
+  trava->ParamByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
+  trava->Open();
+  if (trava->IsEmpty()) cadastro::Recusa("Atenção! A ordem de recebimento foi excluída por outra sessão.");
+  const bool liberada = trava->FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1;
+  if (liberar && liberada)
+    cadastro::Recusa("Atenção! A recepção já foi liberada em outra sessão. Por favor, verifique!",
+                     ui::MsgType::Warning);
+  if (!liberar && !trava->FieldByName("DATA_ENCERRAMENTO").IsNull())
+    cadastro::Recusa(
+        "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
+  if (!liberar && !liberada)
+    cadastro::Recusa("Atenção! A liberação da recepção já foi cancelada em outra sessão. Por favor, verifique!",
+                     ui::MsgType::Warning);
+}
+
+//! Stores the stamps in one transaction: the order's row is locked and its
+//! stored state checked (ConfereSituacaoGravada), then carimba sets the stamps
+//! in the header, which is posted, applied and committed, and put back into
+//! edit. A failure before the COMMIT stored nothing: the transaction is rolled
+//! back, the header's change and cache cancelled, and the error shown (a
+//! refusal has shown its own) and raised again. A failure after the COMMIT
+//! keeps the stamps and its text is returned. "" when nothing failed.
+std::string GravaCarimbos(data::Query& c, bool liberar, const std::function<void()>& carimba) {
+  data::Database& db = *c.GetDatabase();
+  bool gravado = false;
   try {
+    if (!db.InTransaction()) db.StartTransaction();
+    ConfereSituacaoGravada(c, liberar);
+    c.Edit();
+    carimba();
     c.Post();
     c.ApplyUpdates();
+    db.Commit();
+    gravado = true;
     c.CommitUpdates();
     c.Edit();
     return "";
   } catch (const std::exception& e) {
     const std::string erro = e.what();
-    if (!c.Editing() && !c.UpdatesPending()) {
+    if (gravado) {
       try {
-        c.Edit();
+        if (c.UpdatesPending()) c.CommitUpdates();
+        if (!c.Editing()) c.Edit();
       } catch (const std::exception&) {
-        // The header stays in browse; the failure is told already.
+        // The header stays as it is; the failure is told already.
       }
       return erro;
     }
+    try {
+      if (db.InTransaction()) db.Rollback();
+    } catch (const std::exception&) {
+      // The failure being reported is the one that counts.
+    }
     if (c.Editing()) c.Cancel();
     c.CancelUpdates();
-    recebimento::Erro(erro);
+    if (dynamic_cast<const core::EAbort*>(&e) == nullptr) recebimento::Erro(erro);
     throw;
   }
 }
@@ -84,11 +130,11 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
                                   " ) nos itens programados.Pois o mesmo se encontra nos produtos rastreados!");
         }
       }
-      c.Edit();
-      c.FieldByName("DATA_LIBERACAO_RECEPCAO").SetAsDateTime(GetDataServidor());
-      c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").SetAsString(GetUsuarioBanco());
-      c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(1);
-      falha = GravaCarimbos(c);
+      falha = GravaCarimbos(c, true, [this, &c] {
+        c.FieldByName("DATA_LIBERACAO_RECEPCAO").SetAsDateTime(GetDataServidor());
+        c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").SetAsString(GetUsuarioBanco());
+        c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(1);
+      });
       B_LiberarRecepcao->SetCaption("&Desativar Recepção");
       DBCkBPaletizar->SetEnabled(false);
       gravado = "A liberação para a recepção foi gravada";
@@ -99,11 +145,11 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
       cadastro::Recusa(
           "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
     }
-    c.Edit();
-    c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
-    c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();
-    c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(0);
-    falha = GravaCarimbos(c);
+    falha = GravaCarimbos(c, false, [&c] {
+      c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
+      c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();
+      c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(0);
+    });
     B_LiberarRecepcao->SetCaption("&Liberar Recepção");
     DBCkBPaletizar->SetEnabled(true);
     gravado = "O cancelamento da liberação para a recepção foi gravado";

@@ -462,4 +462,42 @@ TEST_F(Encerramento, EncerrarDeNovoNaoAcrescentaCaixas) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE NUMERO_CAIXA = 'CX001'"), 1);
 }
 
+// Another session closed the order (its boxes came in with their entry lots)
+// or undid the closing after this form read it: the click is refused on what
+// is stored and writes nothing, neither boxes nor log rows nor stamps.
+TEST_F(Encerramento, EncerrarOuDesfazerJaFeitoPorOutraSessaoERecusadoSemGravarNada) {
+  OrdemComCaixas();
+  NoDetalhe(1, [&](Detalhe& d) {
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+    fx.Exec("INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
+            "SEQUENCIAL_PRODUTO, NUMERO_CAIXA, QUANTIDADE, PESO) VALUES (500, 1, 1, 'CX001', 1, 20.5)");
+    Clica(d);
+    EXPECT_EQ(Textos().back(), "Atenção! A recepção já foi encerrada em outra sessão. Por favor, verifique!");
+    EXPECT_EQ(ui_.Messages().back().type, ui::MsgType::Warning);
+    EXPECT_FALSE(d.Cabecalho().UpdatesPending());
+  });
+  EXPECT_EQ(Caixas(), 1);
+  EXPECT_EQ(Logs(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE DATA_ENCERRAMENTO IS NULL "
+                  "AND DATA_LIBERACAO_RECEPCAO IS NULL AND NVL(LIBERADA_RECEPCAO, 0) = 0"),
+            1);
+
+  fx.Exec("DELETE FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO");
+  Encerra();
+  ASSERT_EQ(Caixas(), 3);
+  NoDetalhe(1, [&](Detalhe& d) {
+    EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), "&Desfazer Encerramento");
+    // The other session's undo: the boxes go (and their lots with them).
+    fx.Exec("DELETE FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO");
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET USUARIO_ENCERRAMENTO = 'OUTRA'");
+    Clica(d);
+    EXPECT_EQ(Textos().back(),
+              "Atenção! O encerramento da recepção já foi desfeito em outra sessão. Por favor, verifique!");
+  });
+  EXPECT_EQ(Caixas(), 0);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE USUARIO_ENCERRAMENTO = 'OUTRA' "
+                  "AND DATA_ENCERRAMENTO IS NOT NULL AND LIBERADA_RECEPCAO = 1"),
+            1);
+}
+
 }  // namespace

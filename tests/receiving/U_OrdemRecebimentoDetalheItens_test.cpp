@@ -615,6 +615,61 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
   }
 }
 
+// Another session stores a release, its undo or a closing after the form
+// read the order: the click decides on what is stored, refuses, and leaves
+// the other session's values as they are.
+TEST_F(ItensOrdem, LiberacaoOuDesfazerJaGravadosPorOutraSessaoSaoRecusadosSemGravarNada) {
+  struct Caso {
+    const char* oque;
+    const char* estado;  // the order as the form reads it
+    const char* outra;   // what the other session stores after that
+    const char* recusa;
+    const char* guardado;  // what the table still holds afterwards
+  };
+  const Caso casos[] = {
+      {"release after another release", "LIBERADA_RECEPCAO = 0",
+       "LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'",
+       "Atenção! A recepção já foi liberada em outra sessão. Por favor, verifique!",
+       "LIBERADA_RECEPCAO = 1 AND USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'"},
+      {"undo after a closing",
+       "LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'",
+       "DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = 'OUTRA'",
+       "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!",
+       "LIBERADA_RECEPCAO = 1 AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND DATA_ENCERRAMENTO IS NOT NULL"},
+      {"undo after another undo",
+       "LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'",
+       "LIBERADA_RECEPCAO = 0, DATA_LIBERACAO_RECEPCAO = NULL, USUARIO_LIBERACAO_RECEPCAO = NULL",
+       "Atenção! A liberação da recepção já foi cancelada em outra sessão. Por favor, verifique!",
+       "LIBERADA_RECEPCAO = 0 AND DATA_LIBERACAO_RECEPCAO IS NULL"},
+  };
+  int id = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oque);
+    Ordem(++id, "E", c.estado);
+    fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
+            "CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (:1, :1, 10, 1, 'L')",
+            {{"1", core::Variant(id)}});
+    NaOrdem(id, [&](Detalhe& d) {
+      fx.Exec(std::string("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ") + c.outra + " WHERE ID_RECEPCAO_PRODUTO = :1",
+              {{"1", core::Variant(id)}});
+      const std::string legenda = d.B_LiberarRecepcao->Caption();
+      ui_.ClearRecords();
+      ui_.Answer(ui::mrYes);
+      EXPECT_THROW(d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao), core::EAbort);
+      ASSERT_FALSE(ui_.Messages().empty());
+      EXPECT_EQ(ui_.Messages().back().text, c.recusa);
+      EXPECT_FALSE(d.Cabecalho().UpdatesPending());
+      EXPECT_EQ(d.B_LiberarRecepcao->Caption(), legenda);
+      EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
+                      std::to_string(id) + " AND " + c.guardado)
+                    .AsInteger(),
+                1);
+    });
+    if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+    F_OrdemRecebimento = nullptr;
+  }
+}
+
 // --- Generate items ----------------------------------------------------------------------------------
 
 class GerarItens : public ItensOrdem {

@@ -24,7 +24,7 @@ enum class EK : unsigned char {
   Name,       //!< names = identifier chain; outer = followed by (+)
   Star,       //!< names = qualifier chain (empty for *)
   Unary,      //!< text = "-", "+", "NOT", "PRIOR"; args[0]
-  Binary,     //!< text = operator (+ - * / || = <> < > <= >= AND OR); args[0..1]
+  Binary,     //!< text = operator (+ - * / || = <> < > <= >= AND OR); args[0..1] (||: every operand of a chain)
   Func,       //!< text = name chain joined by '.', upper-cased; args; distinct; star (COUNT(*)); over
   Case,       //!< args: [operand?] when, then, ..., [else]; hasOperand, hasElse
   Subquery,   //!< sub
@@ -71,7 +71,7 @@ struct Expr {
   std::shared_ptr<Over> over;
   std::vector<OrderItem> withinGroup;  //!< LISTAGG(...) WITHIN GROUP (ORDER BY ...)
   TypeSpec castType;
-  std::string source;  //!< text of the expression as written (for column names)
+  int height = 1;  //!< levels of the tree from here down, subqueries included
   explicit Expr(EK k) : kind(k) {}
 };
 
@@ -85,6 +85,7 @@ struct TableRef {
   std::string joinType;  //!< INNER, LEFT, RIGHT, FULL, CROSS
   ExprP on;
   std::vector<std::string> usingCols;
+  int height = 1;  //!< levels of the tree from here down
 };
 using TableRefP = std::shared_ptr<TableRef>;
 
@@ -112,6 +113,7 @@ struct Select {
   std::vector<std::pair<std::string, SelectP>> with;  //!< WITH name AS (select)
   std::vector<std::vector<std::string>> into;  //!< PL/SQL SELECT ... INTO targets (chains)
   bool parenthesized = false;
+  int height = 1;  //!< levels of the tree from here down (the set operation's chain included)
 };
 
 struct ColumnDef {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 #include <system_error>
 #include <utility>
@@ -32,6 +34,21 @@ void ExecOn(sqlite3* db, const std::string& sql) {
     sqlite3_free(err);
     throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
   }
+}
+
+//! Runs sql once with texts bound to ?1, ?2, ... and, when given, a number
+//! after them; raises ORA-00600 with the engine's message when it fails.
+void ExecBound(sqlite3* db, const char* sql, const std::vector<std::string>& texts, std::optional<long long> number = {}) {
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+  int i = 0;
+  for (const std::string& t : texts)
+    if (rc == SQLITE_OK) rc = sqlite3_bind_text(st, ++i, t.c_str(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK && number) rc = sqlite3_bind_int64(st, ++i, *number);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+  const std::string msg = rc == SQLITE_OK ? "" : sqlite3_errmsg(db);
+  sqlite3_finalize(st);
+  if (rc != SQLITE_OK) throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
 }
 
 // The server's own connection runs no Oracle functions of a session.
@@ -254,7 +271,7 @@ sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
 void ServerImpl::LoadCatalog(sqlite3* db) {
   std::lock_guard<std::mutex> lock(mu_);
   for (const char* schema : {"main", "aux"}) {
-    std::string q = std::string("SELECT name, type, sql FROM ") + schema + ".sqlite_master WHERE type IN ('table','view') AND name LIKE '%.%'";
+    std::string q = std::string("SELECT name, type, sql FROM ") + schema + ".sqlite_master WHERE type IN ('table','view') AND instr(name, '.') > 0";
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr);
     std::vector<std::tuple<std::string, std::string, std::string>> objs;
@@ -646,32 +663,30 @@ std::vector<TableInfoP> ServerImpl::Gtts() {
   return r;
 }
 
-void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
+std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
   using ast::SK;
   sqlite3* db = session.db();
   auto physical = [&](const std::vector<std::string>& chain) {
     if (chain.size() == 2) return core::UpperCase(chain[0]) + "." + core::UpperCase(chain[1]);
     return options_.schema.defaultSchema + "." + core::UpperCase(chain.back());
   };
+  // The object list is written with the names bound, never spliced into the
+  // statement: a quoted name may hold any character.
   auto record = [&](const std::string& kind, const std::string& name, const std::string& info, long long value) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO main.\"ORADB$OBJECTS\" (kind, name, info, value) VALUES (?1, ?2, ?3, ?4)", -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 3, info.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(s, 4, value);
-    sqlite3_step(s);
-    sqlite3_finalize(s);
+    ExecBound(db, "INSERT OR REPLACE INTO main.\"ORADB$OBJECTS\" (kind, name, info, value) VALUES (?1, ?2, ?3, ?4)",
+              {kind, name, info}, value);
   };
   auto forget = [&](const std::string& kind, const std::string& name) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = ?1 AND name = ?2", -1, &s, nullptr);
-    sqlite3_bind_text(s, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(s, 2, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(s);
-    sqlite3_finalize(s);
+    ExecBound(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = ?1 AND name = ?2", {kind, name});
   };
-  auto bump = [&]() { generation_ = ++catalog_.generation; };
+  // What the catalog learns once the statement is committed (under mu_).
+  auto publish = [this](std::function<void()> change) -> std::function<void()> {
+    return [this, change = std::move(change)] {
+      std::lock_guard<std::mutex> lock(mu_);
+      change();
+      generation_ = ++catalog_.generation;
+    };
+  };
   switch (st.kind) {
     case SK::CreateTable: {
       std::string phys = physical(st.table);
@@ -744,12 +759,9 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
         for (auto& c : cols) list += (list.empty() ? "" : ",") + c;
         record("UNIQUE", t->schema + "." + name, phys + "|" + list, 0);
       }
-      std::lock_guard<std::mutex> lock(mu_);
       // Constraint names are reported with the table's schema.
       for (auto& u : t->uniques) u.first = t->schema + "." + u.first;
-      catalog_.AddTable(t);
-      bump();
-      return;
+      return publish([this, t] { catalog_.AddTable(t); });
     }
     case SK::CreateView: {
       std::string phys = physical(st.table);
@@ -777,47 +789,44 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       for (const auto& c : cols)
         info += std::to_string(static_cast<int>(c.type)) + "," + std::to_string(c.size) + "," + std::to_string(c.precision) + "," + std::to_string(c.scale) + ";";
       record("VIEWCOLS", phys, info, 0);
-      std::lock_guard<std::mutex> lock(mu_);
-      catalog_.AddTable(t);
-      bump();
-      return;
+      return publish([this, t] { catalog_.AddTable(t); });
     }
     case SK::CreateSequence: {
       std::string name = physical(st.table);
-      std::lock_guard<std::mutex> lock(mu_);
-      if (catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
-      catalog_.AddSequence(name, st.seqStart, st.seqIncrement);
-      if (marks_) marks_->Forget(name);  // a mark of a dropped sequence of that name does not apply
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        if (catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
+        // A mark of a dropped sequence of that name does not apply; forgetting
+        // it first leaves nothing wrong behind if the statement fails later.
+        if (marks_) marks_->Forget(name);
+      }
       record("SEQUENCE", name, std::to_string(st.seqIncrement), st.seqStart);
-      bump();
-      return;
+      return publish([this, name, start = st.seqStart, increment = st.seqIncrement] {
+        catalog_.AddSequence(name, start, increment);
+      });
     }
     case SK::CreateTrigger: {
-      std::lock_guard<std::mutex> lock(mu_);
-      TriggerInfoP trg = MakeTrigger(st);
-      if (catalog_.triggers.count(trg->name) && !st.orReplace)
-        throw core::EDatabaseError("ORA-04081: trigger '" + trg->name + "' already exists", 4081);
+      TriggerInfoP trg;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        trg = MakeTrigger(st);
+        if (catalog_.triggers.count(trg->name) && !st.orReplace)
+          throw core::EDatabaseError("ORA-04081: trigger '" + trg->name + "' already exists", 4081);
+      }
       // The body is checked now as far as parsing goes; names in it are resolved when it runs.
       record("TRIGGER", trg->name, trg->text, 0);
-      AddTrigger(trg);
-      bump();
-      return;
+      return publish([this, trg] { AddTrigger(trg); });
     }
     case SK::CreatePackage: {
       // A package header only declares; the body's procedures are what a call runs.
-      if (st.objectKind != "BODY") return;
+      if (st.objectKind != "BODY") return nullptr;
       std::string name = core::UpperCase(st.name2);
       if (name.find('.') == std::string::npos) name = options_.schema.defaultSchema + "." + name;
-      std::lock_guard<std::mutex> lock(mu_);
       record("PACKAGE BODY", name, st.text, 0);
-      AddPackageProcedures(catalog_, st, options_.schema.defaultSchema);
-      bump();
-      return;
+      return publish([this, &st] { AddPackageProcedures(catalog_, st, options_.schema.defaultSchema); });
     }
     case SK::AlterTable:
-      AlterTable(session, st);
-      bump();
-      return;
+      return publish(AlterTable(session, st));
     case SK::CreateIndex: {
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
@@ -827,25 +836,33 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
       std::string idx = st.name2.find('.') == std::string::npos ? t->schema + "." + core::UpperCase(st.name2) : core::UpperCase(st.name2);
       ExecOn(db, std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + (t->independent ? "aux." : "main.") +
                      QuoteIdent(idx) + " ON " + QuoteIdent(t->physical) + " (" + cols + ")");
-      if (st.unique) {
-        std::string list;
-        for (auto& c : up) list += (list.empty() ? "" : ",") + c;
-        record("UNIQUE", idx, t->physical + "|" + list, 0);
+      if (!st.unique) return nullptr;
+      std::string list;
+      for (auto& c : up) list += (list.empty() ? "" : ",") + c;
+      record("UNIQUE", idx, t->physical + "|" + list, 0);
+      return [this, t, idx, up] {
         std::lock_guard<std::mutex> lock(mu_);
         t->uniques.emplace_back(idx, up);
-      }
-      return;
+      };
     }
     case SK::Drop: {
       std::string kind = core::UpperCase(st.objectKind);
       std::string name = physical(st.table);
       if (kind == "SEQUENCE") {
-        std::lock_guard<std::mutex> lock(mu_);
-        if (!catalog_.Sequences().erase(name)) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
-        if (marks_) marks_->Forget(name);
-        ExecOn(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = 'SEQUENCE' AND name = '" + name + "'");
-        bump();
-        return;
+        {
+          std::lock_guard<std::mutex> lock(mu_);
+          if (!catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
+        }
+        forget("SEQUENCE", name);
+        return publish([this, name] {
+          catalog_.Sequences().erase(name);
+          // A mark left behind (the marks file busy past its wait) is
+          // forgotten again when a sequence of the name is created.
+          try {
+            if (marks_) marks_->Forget(name);
+          } catch (const core::Exception&) {
+          }
+        });
       }
       if (kind == "TRIGGER") {
         std::string tname = st.table.size() == 2 ? name : core::UpperCase(st.table.back());
@@ -855,37 +872,40 @@ void ServerImpl::ExecuteDdl(SessionImpl& session, const ast::Stmt& st) {
           for (auto& [n, trg] : catalog_.triggers)
             if (n.substr(n.find('.') + 1) == tname) { it = catalog_.triggers.find(n); break; }
         if (it == catalog_.triggers.end()) throw core::EDatabaseError("ORA-04080: trigger '" + tname + "' does not exist", 4080);
-        forget("TRIGGER", it->first);
-        RemoveTrigger(it->first);
-        bump();
-        return;
+        const std::string found = it->first;
+        forget("TRIGGER", found);
+        return publish([this, found] { RemoveTrigger(found); });
       }
       if (kind == "INDEX") {
         ExecOn(db, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : core::UpperCase(st.table.back())));
-        return;
+        return nullptr;
       }
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
       ExecOn(db, std::string(t->isView ? "DROP VIEW " : "DROP TABLE ") + (t->independent ? "aux." : "main.") + QuoteIdent(t->physical));
-      ExecOn(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE name = '" + t->physical + "' OR info LIKE '" + t->physical + "|%'");
-      std::lock_guard<std::mutex> lock(mu_);
+      // Its own rows (temporary table, view columns) and its unique keys ("TABLE|columns").
+      ExecBound(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE name = ?1 OR substr(info, 1, length(?1) + 1) = ?1 || '|'",
+                {t->physical});
       // The table's triggers go with it.
-      for (const TriggerInfoP& trg : std::vector<TriggerInfoP>(t->triggers)) {
-        forget("TRIGGER", trg->name);
-        RemoveTrigger(trg->name);
+      std::vector<TriggerInfoP> triggers;
+      {
+        std::lock_guard<std::mutex> lock(mu_);
+        triggers = t->triggers;
       }
-      catalog_.RemoveTable(t->physical);
-      bump();
-      return;
+      for (const TriggerInfoP& trg : triggers) forget("TRIGGER", trg->name);
+      return publish([this, t, triggers] {
+        for (const TriggerInfoP& trg : triggers) RemoveTrigger(trg->name);
+        catalog_.RemoveTable(t->physical);
+      });
     }
     case SK::Truncate: {
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
       ExecOn(db, "DELETE FROM " + QuoteIdent(t->physical));
-      return;
+      return nullptr;
     }
     default:
-      return;
+      return nullptr;
   }
 }
 
@@ -975,7 +995,7 @@ std::string ServerImpl::DeclFor(const ast::TypeSpec& type) {
 // ALTER TABLE ... ADD / MODIFY: SQLite cannot change a column in place, so the
 // table is rebuilt under its name with the new column list (rows, indexes and
 // triggers kept). Existing rows are checked first, with Oracle's errors.
-void ServerImpl::AlterTable(SessionImpl& session, const ast::Stmt& st) {
+std::function<void()> ServerImpl::AlterTable(SessionImpl& session, const ast::Stmt& st) {
   sqlite3* db = session.db();
   TableInfoP t = FindTable(st.table);
   if (!t || t->isView) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
@@ -1084,8 +1104,7 @@ void ServerImpl::AlterTable(SessionImpl& session, const ast::Stmt& st) {
   nt->defaults.clear();
   ReadColumns(db, dbName, *nt);
   nt->gttDdl = "CREATE TEMP TABLE " + QuoteIdent(t->physical) + " (" + body + ")";
-  std::lock_guard<std::mutex> lock(mu_);
-  catalog_.AddTable(nt);
+  return [this, nt] { catalog_.AddTable(nt); };
 }
 
 void ServerImpl::ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t) {

@@ -78,8 +78,13 @@ class ServerImpl : public Server {
   bool FindRoutineChain(const std::vector<std::string>& chain, Routine* out);
   TableInfoP FindTable(const std::vector<std::string>& chain);
   std::vector<TableInfoP> Gtts();
-  //! Runs a DDL statement on the session's connection and updates the catalog.
-  void ExecuteDdl(SessionImpl& session, const ast::Stmt& stmt);
+  //! Runs a DDL statement on the session's connection, inside the session's
+  //! open engine transaction, and returns what the catalog (and the sequence
+  //! marks) learn from it: the caller runs that once the transaction is
+  //! committed, so a statement that fails, or whose commit fails, leaves the
+  //! catalog as it was. Null when the catalog does not change. Raises
+  //! core::EDatabaseError, the catalog untouched.
+  std::function<void()> ExecuteDdl(SessionImpl& session, const ast::Stmt& stmt);
   void LockTable(SessionImpl& session, const std::string& table, bool nowait);
   void ReleaseLocks(SessionImpl& session);
   //! Sessions still open when the server closes are closed with it.
@@ -94,7 +99,8 @@ class ServerImpl : public Server {
  private:
   void LoadCatalog(sqlite3* db);
   void ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t);
-  void AlterTable(SessionImpl& session, const ast::Stmt& st);
+  //! ALTER TABLE's work on the database; returns the catalog's change (run under mu_).
+  std::function<void()> AlterTable(SessionImpl& session, const ast::Stmt& st);
   static std::string DeclFor(const ast::TypeSpec& type);
   TriggerInfoP MakeTrigger(const ast::Stmt& st);
   void AddTrigger(const TriggerInfoP& trg);

@@ -1,5 +1,6 @@
 #include "platform/oradb/Parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -13,6 +14,16 @@ namespace oradb {
 using namespace ast;
 
 namespace {
+
+// kMaxNesting bounds how deeply a statement nests (parentheses, subqueries,
+// CASE, function arguments, blocks) and how tall its tree grows (each operator
+// of a chain such as a + b + c adds a level; a chain of || is one level
+// whatever its length). Deeper statements are refused with Oracle's error for
+// an expression too complicated to parse, before the parser, the translator
+// or the tree's own destruction follow them down the stack.
+[[noreturn]] void TooDeep() { RaiseTooDeep(); }
+
+int Height(const ExprP& e) { return e ? e->height : 0; }
 
 const std::set<std::string>& Reserved() {
   static const std::set<std::string> words = {
@@ -40,6 +51,50 @@ class Parser {
   std::string_view sql_;
   std::vector<Token> toks_;
   size_t p_ = 0;
+  int depth_ = 0;  //!< nesting of the rule being parsed
+
+  //! One level of nesting for as long as it lives; past kMaxNesting, ORA-03095.
+  class Nest {
+   public:
+    explicit Nest(Parser& p) : p_(p) {
+      if (p_.depth_ >= kMaxNesting) TooDeep();
+      ++p_.depth_;
+    }
+    ~Nest() { --p_.depth_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Parser& p_;
+  };
+
+  //! e's height from its children's (each sealed already); past kMaxNesting, ORA-03095.
+  static ExprP Sealed(ExprP e) {
+    int h = 0;
+    for (const ExprP& a : e->args) h = std::max(h, Height(a));
+    if (e->sub) h = std::max(h, e->sub->height);
+    if (e->over) {
+      for (const ExprP& x : e->over->partition) h = std::max(h, Height(x));
+      for (const OrderItem& o : e->over->order) h = std::max(h, Height(o.expr));
+    }
+    for (const OrderItem& o : e->withinGroup) h = std::max(h, Height(o.expr));
+    e->height = h + 1;
+    if (e->height > kMaxNesting) TooDeep();
+    return e;
+  }
+
+  //! A query block's height from its own parts (a parenthesized query keeps
+  //! the height it was given when taller).
+  static int SelectHeight(const Select& s) {
+    int h = 0;
+    for (const SelectItem& it : s.items) h = std::max(h, Height(it.expr));
+    for (const TableRefP& t : s.from) h = std::max(h, t->height);
+    for (const ExprP& x : {s.where, s.startWith, s.connectBy, s.having}) h = std::max(h, Height(x));
+    for (const ExprP& x : s.groupBy) h = std::max(h, Height(x));
+    for (const OrderItem& o : s.orderBy) h = std::max(h, Height(o.expr));
+    for (const auto& w : s.with) h = std::max(h, w.second->height);
+    return std::max(s.height, h + 1);
+  }
 
   // ---- token helpers ----
   const Token& Cur() const { return toks_[p_]; }
@@ -595,6 +650,7 @@ class Parser {
 
   // ---- queries ----
   SelectP Query(bool inBlock) {
+    Nest nest(*this);
     std::vector<std::pair<std::string, SelectP>> with;
     if (AcceptWord("WITH")) {
       do {
@@ -629,6 +685,15 @@ class Parser {
       if (!AcceptWord("NOWAIT")) { if (AcceptWord("WAIT")) Next(); }
     }
     head->with = std::move(with);
+    // The chain of a set operation is followed term by term: each term is a level.
+    int h = 0, terms = 0;
+    for (Select* t = head.get(); t != nullptr; t = t->next.get()) {
+      t->height = SelectHeight(*t);
+      h = std::max(h, t->height);
+      if (++terms > kMaxNesting) TooDeep();
+    }
+    head->height = h + terms - 1;
+    if (head->height > kMaxNesting) TooDeep();
     return head;
   }
 
@@ -731,6 +796,7 @@ class Parser {
   }
 
   TableRefP FromItem() {
+    Nest nest(*this);
     TableRefP left = FromPrimary();
     for (;;) {
       std::string jt;
@@ -755,6 +821,8 @@ class Parser {
         do { j->usingCols.push_back(Ident()); } while (AcceptOp(","));
         ExpectOp(")");
       }
+      j->height = 1 + std::max({left->height, j->right->height, Height(j->on)});
+      if (j->height > kMaxNesting) TooDeep();
       left = j;
     }
     return left;
@@ -767,6 +835,7 @@ class Parser {
         Next();
         t->kind = TableRef::Subquery;
         t->sub = Query(false);
+        t->height = t->sub->height + 1;
         ExpectOp(")");
       } else {
         Next();
@@ -786,13 +855,16 @@ class Parser {
   // ---- expressions ----
   ExprP Condition() { return Expression(); }
 
-  ExprP Expression() { return Or(); }
+  ExprP Expression() {
+    Nest nest(*this);
+    return Or();
+  }
 
-  ExprP Bin(const std::string& op, ExprP a, ExprP b) {
+  static ExprP Bin(const std::string& op, ExprP a, ExprP b) {
     auto e = std::make_shared<Expr>(EK::Binary);
     e->text = op;
     e->args = {std::move(a), std::move(b)};
-    return e;
+    return Sealed(std::move(e));
   }
 
   ExprP Or() {
@@ -807,22 +879,22 @@ class Parser {
   }
   ExprP Not() {
     if (AcceptWord("NOT")) {
+      Nest nest(*this);
       auto e = std::make_shared<Expr>(EK::Unary);
       e->text = "NOT";
       e->args.push_back(Not());
-      return e;
+      return Sealed(std::move(e));
     }
     return Predicate();
   }
 
   ExprP Predicate() {
-    size_t start = p_;
     if (AcceptWord("EXISTS")) {
       auto e = std::make_shared<Expr>(EK::Exists);
       ExpectOp("(");
       e->sub = Query(false);
       ExpectOp(")");
-      return e;
+      return Sealed(std::move(e));
     }
     ExprP l = Additive();
     for (;;) {
@@ -843,7 +915,7 @@ class Parser {
           if (LooksLikeSubquery()) q->sub = Query(false);
           else { do { q->args.push_back(Expression()); } while (AcceptOp(",")); }
           ExpectOp(")");
-          l = q;
+          l = Sealed(std::move(q));
           continue;
         }
         l = Bin(op, l, Additive());
@@ -860,7 +932,7 @@ class Parser {
         if (LooksLikeSubquery()) e->sub = Query(false);
         else { do { e->args.push_back(Expression()); } while (AcceptOp(",")); }
         ExpectOp(")");
-        l = e;
+        l = Sealed(std::move(e));
         continue;
       }
       if (AcceptWord("BETWEEN")) {
@@ -870,7 +942,7 @@ class Parser {
         e->args.push_back(Additive());
         ExpectWord("AND");
         e->args.push_back(Additive());
-        l = e;
+        l = Sealed(std::move(e));
         continue;
       }
       if (AcceptWord("LIKE")) {
@@ -879,7 +951,7 @@ class Parser {
         e->args.push_back(l);
         e->args.push_back(Additive());
         if (AcceptWord("ESCAPE")) e->args.push_back(Additive());
-        l = e;
+        l = Sealed(std::move(e));
         continue;
       }
       if (neg) { p_ = save; break; }
@@ -888,61 +960,57 @@ class Parser {
         e->negated = AcceptWord("NOT");
         ExpectWord("NULL");
         e->args.push_back(l);
-        l = e;
+        l = Sealed(std::move(e));
         continue;
       }
       break;
     }
-    if (l->source.empty()) l->source = SourceFrom(start);
     return l;
   }
 
+  // A chain of || becomes one node holding every operand, so that its length
+  // costs neither height nor a copy per operand; +, - and a || after them
+  // keep the left-to-right order of operators of one precedence.
   ExprP Additive() {
-    size_t start = p_;
     ExprP l = Multiplicative();
+    bool concat = false;  // l is the || node of this chain
     while (IsOp("+") || IsOp("-") || IsOp("||")) {
       std::string op = Cur().text;
       Next();
-      l = Bin(op, l, Multiplicative());
-      l->source = SourceFrom(start);
+      ExprP r = Multiplicative();
+      if (op == "||" && concat) {
+        l->height = std::max(l->height, r->height + 1);
+        if (l->height > kMaxNesting) TooDeep();
+        l->args.push_back(std::move(r));
+      } else {
+        l = Bin(op, std::move(l), std::move(r));
+        concat = op == "||";
+      }
     }
     return l;
   }
   ExprP Multiplicative() {
-    size_t start = p_;
     ExprP l = Unary();
     while (IsOp("*") || IsOp("/") || IsOp("**")) {
       std::string op = Cur().text;
       Next();
-      l = Bin(op, l, Unary());
-      l->source = SourceFrom(start);
+      l = Bin(op, std::move(l), Unary());
     }
     return l;
   }
   ExprP Unary() {
-    size_t start = p_;
-    if (IsOp("-") || IsOp("+")) {
+    if (IsOp("-") || IsOp("+") || IsWord("PRIOR")) {
+      Nest nest(*this);
       auto e = std::make_shared<Expr>(EK::Unary);
       e->text = Cur().text;
       Next();
       e->args.push_back(Unary());
-      e->source = SourceFrom(start);
-      return e;
+      return Sealed(std::move(e));
     }
-    if (AcceptWord("PRIOR")) {
-      auto e = std::make_shared<Expr>(EK::Unary);
-      e->text = "PRIOR";
-      e->args.push_back(Unary());
-      e->source = SourceFrom(start);
-      return e;
-    }
-    ExprP e = Primary();
-    if (e->source.empty()) e->source = SourceFrom(start);
-    return e;
+    return Sealed(Primary());
   }
 
   ExprP Primary() {
-    size_t start = p_;
     const Token& t = Cur();
     if (t.kind == Tok::Number) {
       auto e = std::make_shared<Expr>(EK::Number);
@@ -1126,7 +1194,6 @@ class Parser {
           }
           ExpectOp(")");
         }
-        e->source = SourceFrom(start);
         return e;
       }
       auto e = std::make_shared<Expr>(EK::Name);
@@ -1157,6 +1224,7 @@ class Parser {
   // ---- PL/SQL ----
   //! An anonymous block; declarations: a procedure's, which come without DECLARE.
   StmtP Block(bool declarations = false) {
+    Nest nest(*this);
     auto b = std::make_shared<Stmt>(SK::Block);
     if (declarations || AcceptWord("DECLARE")) {
       while (!IsWord("BEGIN") && !AtEnd()) {
@@ -1210,6 +1278,7 @@ class Parser {
   }
 
   StmtP PlStatement() {
+    Nest nest(*this);
     size_t start = p_;
     StmtP s;
     if (IsOp("<") && Peek().kind == Tok::Op && Peek().text == "<") {  // <<label>>
@@ -1357,6 +1426,10 @@ class Parser {
 };
 
 }  // namespace
+
+void RaiseTooDeep() {
+  throw core::EDatabaseError("ORA-03095: expression level is too deep, maximum " + std::to_string(kMaxNesting), 3095);
+}
 
 StmtP ParseStatement(std::string_view sql) {
   Parser p(sql);

@@ -2,7 +2,10 @@
 //
 // Recursive descent over the tokens of Lexer.h. A syntax error raises
 // core::EDatabaseError with an Oracle-style text (ORA-00900 .. ORA-00936,
-// PLS-00103 for blocks). Stateless between calls; thread-safe.
+// PLS-00103 for blocks). A statement nested deeper than kMaxNesting levels
+// (parentheses, subqueries, CASE, blocks, or a tree that tall through a chain
+// of operators) raises ORA-03095 instead of being followed down the stack.
+// Stateless between calls; thread-safe.
 #pragma once
 
 #include <string_view>
@@ -10,6 +13,11 @@
 #include "platform/oradb/Ast.h"
 
 namespace oradb {
+
+//! The deepest nesting, and the tallest tree, a statement may have.
+constexpr int kMaxNesting = 128;
+//! Raises ORA-03095 (expression level too deep) naming kMaxNesting.
+[[noreturn]] void RaiseTooDeep();
 
 //! One statement: a query, DML, DDL, session statement or an anonymous block.
 //! A trailing ";" (or "/") is accepted.

@@ -230,6 +230,9 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
     if (msg.find("no such table") != std::string::npos) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
     if (msg.find("no such column") != std::string::npos)
       throw core::EDatabaseError("ORA-00904: \"" + core::UpperCase(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
+    // The engine's own bounds on nesting, met before the parser's.
+    if (msg.find("parser stack overflow") != std::string::npos || msg.find("Expression tree is too large") != std::string::npos)
+      throw core::EDatabaseError("ORA-03095: expression level is too deep (" + msg + ")", 3095);
     throw core::EDatabaseError("ORA-00600: internal error: " + msg + " [" + sql.substr(0, 200) + "]", 600);
   }
   if (!*temporary) {
@@ -493,7 +496,7 @@ Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(
   }
   // A write outside a transaction and a block is one SQLite statement,
   // committed by SQLite itself; otherwise the engine transaction starts here.
-  if (tr.kind == Translated::Dml && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
+  if ((tr.kind == Translated::Dml || tr.locksRows) && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
   StatementUse use(*this, tr.sql);
   for (size_t i = 0; i < tr.params.size(); ++i) {
     ColumnType hint = ColumnType::Unknown;
@@ -516,7 +519,7 @@ Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry
     r.rowsAffected = 1;
     return r;
   }
-  if (tr.kind == Translated::Dml && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
+  if ((tr.kind == Translated::Dml || tr.locksRows) && NeedsWriteTx()) BeginWrite(TargetOf(tr.target.get()));
   StatementUse use(*this, entry.prepared && entry.preparedEpoch == preparedEpoch_ && !sqlite3_stmt_busy(entry.prepared)
                               ? entry.prepared : nullptr, tr.sql);
   if (!use.temporary) {
@@ -784,20 +787,24 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
       // DDL commits the open work first, as Oracle does.
       if (scriptMode_) {
         BeginWrite(WriteTarget::All);
-        server_.ExecuteDdl(*this, st);
+        if (std::function<void()> learn = server_.ExecuteDdl(*this, st)) learn();
         EnsureGtts();
         return Result{};
       }
       CommitWork();
-      // The statement is one unit (ALTER TABLE runs several).
+      // The statement is one unit (ALTER TABLE runs several); the catalog
+      // learns of it only once it is committed.
       BeginWrite(WriteTarget::All);
+      std::function<void()> learn;
       try {
-        server_.ExecuteDdl(*this, st);
+        learn = server_.ExecuteDdl(*this, st);
+        CommitWork();
       } catch (...) {
         if (sqliteTx()) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        server_.ReleaseLocks(*this);
         throw;
       }
-      CommitWork();
+      if (learn) learn();
       EnsureGtts();
       return Result{};
     }

@@ -12,6 +12,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "platform/oradb/OraFormat.h"
+#include "platform/oradb/Parser.h"
 
 namespace oradb {
 
@@ -165,6 +166,24 @@ class Translator {
   Translator(Catalog& cat, VarScope* vars) : cat_(cat), vars_(vars) {}
 
   Translated out;
+
+  // The parser bounds a statement's height; the translator's own rewrites add
+  // a few levels of their own. Twice the bound is a backstop that keeps any
+  // tree, however made, from running the stack out.
+  int depth_ = 0;
+  class Nest {
+   public:
+    explicit Nest(Translator& t) : t_(t) {
+      if (t_.depth_ >= 2 * kMaxNesting) RaiseTooDeep();
+      ++t_.depth_;
+    }
+    ~Nest() { --t_.depth_; }
+    Nest(const Nest&) = delete;
+    Nest& operator=(const Nest&) = delete;
+
+   private:
+    Translator& t_;
+  };
 
   // ---- parameters ----
   // Each place a bind stands gets the conversion of that place: one name
@@ -331,6 +350,7 @@ class Translator {
   }
 
   std::string Ex(const Expr& e, Scope* scope, Column* type) {
+    Nest nest(*this);
     Column dummy;
     if (!type) type = &dummy;
     *type = Column{};
@@ -527,10 +547,27 @@ class Translator {
 
   void FlattenConcat(const Expr& e, std::vector<const Expr*>& parts) {
     if (e.kind == EK::Binary && e.text == "||") {
-      FlattenConcat(*e.args[0], parts);
-      FlattenConcat(*e.args[1], parts);
+      for (const ExprP& a : e.args) FlattenConcat(*a, parts);
     } else {
       parts.push_back(&e);
+    }
+  }
+
+  // A call of fn on every operand. SQLite takes a bounded number of arguments,
+  // so a longer chain is joined in groups first, each group's text the same
+  // as its operands' (NULLs skipped, numbers and dates already written):
+  // the levels grow with the logarithm of the length, the text linearly.
+  static std::string ConcatCall(const char* fn, std::vector<std::string> parts) {
+    constexpr size_t kPorChamada = 100;
+    for (;;) {
+      std::vector<std::string> calls;
+      for (size_t i = 0; i < parts.size(); i += kPorChamada) {
+        std::string call = std::string(fn) + "(";
+        for (size_t j = i; j < std::min(parts.size(), i + kPorChamada); ++j) call += (j > i ? ", " : "") + parts[j];
+        calls.push_back(call + ")");
+      }
+      if (calls.size() == 1) return std::move(calls[0]);
+      parts = std::move(calls);
     }
   }
 
@@ -539,7 +576,8 @@ class Translator {
     if (op == "||") {
       std::vector<const Expr*> parts;
       FlattenConcat(e, parts);
-      std::string r;
+      std::vector<std::string> r;
+      r.reserve(parts.size());
       int size = 0;
       bool lob = false;
       for (size_t i = 0; i < parts.size(); ++i) {
@@ -549,12 +587,12 @@ class Translator {
         lob = lob || t.type == ColumnType::Clob;
         // A NULL adds nothing; a bind or other untyped operand may be any text.
         if (parts[i]->kind != EK::Null) size = std::min(kTextLimit, size + (t.type == ColumnType::Unknown ? kTextLimit : TextSize(t)));
-        r += (i ? ", " : "") + s;
+        r.push_back(std::move(s));
       }
       // With a CLOB operand the result has no limit: a memo.
       *type = Typed(lob ? ColumnType::Clob : ColumnType::String);
       if (!lob) type->size = size;
-      return (lob ? "ora_concat_lob(" : "ora_concat(") + r + ")";
+      return ConcatCall(lob ? "ora_concat_lob" : "ora_concat", std::move(r));
     }
     if (op == "AND" || op == "OR") {
       *type = Typed(ColumnType::Integer);
@@ -1186,6 +1224,7 @@ class Translator {
   }
 
   std::string SelectSql(const Select& s, Scope* parent, std::vector<Column>* cols) {
+    Nest nest(*this);
     std::string withSql;
     size_t withMark = withCols_.size();
     if (!s.with.empty()) {
@@ -1901,6 +1940,7 @@ Translated TranslateSelect(const Select& select, Catalog& catalog, VarScope* var
   Translator t(catalog, vars);
   t.out.kind = Translated::Query;
   t.out.sql = t.SelectSql(select, nullptr, &t.out.columns);
+  t.out.locksRows = select.forUpdate;
   t.out.generation = catalog.generation;
   return std::move(t.out);
 }
@@ -1912,6 +1952,7 @@ Translated TranslateStatement(const Stmt& stmt, Catalog& catalog, VarScope* vars
     case SK::Select:
       t.out.kind = Translated::Query;
       t.out.sql = t.SelectSql(*stmt.select, nullptr, &t.out.columns);
+      t.out.locksRows = stmt.select->forUpdate;
       break;
     case SK::Insert: t.Insert(stmt); break;
     case SK::Update: t.Update(stmt); break;

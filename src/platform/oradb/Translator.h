@@ -59,6 +59,7 @@ struct Translated {
   TableInfoP target;               //!< DML target table (error texts)
   int generation = 0;
   std::shared_ptr<const TriggerPlan> triggers;  //!< set when row triggers fire on the statement
+  bool locksRows = false;          //!< SELECT ... FOR UPDATE: takes the write lock inside a transaction
 };
 
 //! PL/SQL variables visible to embedded SQL.

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Routines.h"
@@ -637,6 +639,110 @@ TEST(ServerFile, ADatabaseFileKeepsTablesAndSequencesAcrossOpenings) {
     auto r = s->Execute("SELECT * FROM KAVRO.CLAUSULA_IN");
     EXPECT_EQ(r.columns.size(), 4u);
     EXPECT_THROW(s->Execute("INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'x')"), core::EDatabaseError);
+  }
+  oradb::RemoveDatabaseFiles(path);
+}
+
+// DDL on quoted names holding an apostrophe, an underscore and a percent sign
+// (the last two LIKE's wildcards): each statement applies wholly and
+// survives reopening the file, a drop takes only its own object (a table
+// whose name the others match as patterns keeps its unique key's name), and
+// a statement that fails partway (the object list refusing the write) leaves
+// the catalog, the sequence and the next opening as they were.
+TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
+  const std::string path = core::CurrentEnv().TempFolder() + "/oradb-quoted-ddl-" + std::to_string(getpid()) + ".db";
+  oradb::RemoveDatabaseFiles(path);
+  const std::vector<std::string> nomes = {"Q'1", "Q_1", "Q%1"};
+  auto abre = [&] { return schema::AbreServidor(testsupport::OpcoesBancoNovo(path)); };
+  auto proximo = [](oradb::Session& s, const std::string& seq) {
+    return s.Execute("SELECT \"" + seq + "\".NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64();
+  };
+  auto erro = [](oradb::Session& s, const std::string& sql) -> std::string {
+    try {
+      s.Execute(sql);
+    } catch (const core::EDatabaseError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  {
+    auto server = abre();
+    auto s = server->OpenSession("kavro");
+    // A table every name matches as a LIKE pattern.
+    s->Execute("CREATE TABLE QX1 (ID NUMBER, CONSTRAINT UQ_QX1 UNIQUE (ID))");
+    s->Execute("INSERT INTO QX1 VALUES (1)");
+    for (const std::string& n : nomes) {
+      s->Execute("CREATE TABLE \"" + n + "\" (ID NUMBER, CONSTRAINT \"U" + n + "\" UNIQUE (ID))");
+      s->Execute("INSERT INTO \"" + n + "\" VALUES (1)");
+      s->Execute("CREATE SEQUENCE \"" + n + "\"");
+      EXPECT_EQ(proximo(*s, n), 1);
+      EXPECT_EQ(proximo(*s, n), 2);
+    }
+    // Kept for the failures below.
+    s->Execute("CREATE SEQUENCE \"FAIL'S\"");
+    EXPECT_EQ(proximo(*s, "FAIL'S"), 1);
+    s->Execute("CREATE TABLE \"FAIL'T\" (ID NUMBER, CONSTRAINT \"FAIL'TK\" UNIQUE (ID))");
+    s->Execute("CREATE TRIGGER \"G'T\" BEFORE INSERT ON \"FAIL'T\" FOR EACH ROW BEGIN :NEW.ID := :NEW.ID + 100; END;");
+  }
+  {
+    auto server = abre();
+    auto s = server->OpenSession("kavro");
+    for (const std::string& n : nomes) {
+      SCOPED_TRACE(n);
+      EXPECT_NE(erro(*s, "INSERT INTO \"" + n + "\" VALUES (1)").find("ORA-00001: unique constraint (KAVRO.U" + n + ")"),
+                std::string::npos);
+      EXPECT_GT(proximo(*s, n), 2);
+      s->Execute("DROP TABLE \"" + n + "\"");
+      s->Execute("DROP SEQUENCE \"" + n + "\"");
+      EXPECT_NE(erro(*s, "SELECT * FROM \"" + n + "\"").find("ORA-00942"), std::string::npos);
+      EXPECT_NE(erro(*s, "SELECT \"" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+    }
+  }
+  {
+    auto server = abre();
+    auto s = server->OpenSession("kavro");
+    for (const std::string& n : nomes) {
+      SCOPED_TRACE(n);
+      EXPECT_NE(erro(*s, "SELECT * FROM \"" + n + "\"").find("ORA-00942"), std::string::npos);
+      EXPECT_NE(erro(*s, "SELECT \"" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+    }
+    EXPECT_NE(erro(*s, "INSERT INTO QX1 VALUES (1)").find("ORA-00001: unique constraint (KAVRO.UQ_QX1)"),
+              std::string::npos);
+  }
+
+  // The object list refuses every write naming FAIL: each statement below
+  // fails after its first part has run.
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const char* evento : {"INSERT", "DELETE"}) {
+      const std::string linha = std::string(evento) == "INSERT" ? "new" : "old";
+      const std::string sql = std::string("CREATE TRIGGER \"RECUSA_") + evento + "\" BEFORE " + evento +
+                              " ON \"ORADB$OBJECTS\" WHEN instr(" + linha +
+                              ".name, 'FAIL') > 0 BEGIN SELECT RAISE(ABORT, 'refused'); END";
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+  }
+  for (int abertura = 0; abertura < 2; ++abertura) {
+    SCOPED_TRACE(abertura == 0 ? "the failing statements" : "after reopening");
+    auto server = abre();
+    auto s = server->OpenSession("kavro");
+    if (abertura == 0) {
+      EXPECT_THROW(s->Execute("DROP SEQUENCE \"FAIL'S\""), core::EDatabaseError);
+      EXPECT_THROW(s->Execute("CREATE SEQUENCE \"FAIL'N\""), core::EDatabaseError);
+      EXPECT_THROW(s->Execute("CREATE TABLE \"FAIL'U\" (ID NUMBER, CONSTRAINT \"FAIL'K\" UNIQUE (ID))"), core::EDatabaseError);
+      EXPECT_THROW(s->Execute("CREATE UNIQUE INDEX \"FAIL'I\" ON QX1 (ID)"), core::EDatabaseError);
+      EXPECT_THROW(s->Execute("DROP TABLE \"FAIL'T\""), core::EDatabaseError);
+    }
+    // What failed is not there; what was not dropped is, with its trigger.
+    EXPECT_GT(proximo(*s, "FAIL'S"), abertura + 1);
+    EXPECT_NE(erro(*s, "SELECT \"FAIL'N\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+    EXPECT_NE(erro(*s, "SELECT * FROM \"FAIL'U\"").find("ORA-00942"), std::string::npos);
+    s->Execute("INSERT INTO \"FAIL'T\" (ID) VALUES (:ID)", {{"ID", core::Variant(abertura + 1)}});
+    EXPECT_EQ(s->Execute("SELECT COUNT(*) FROM \"FAIL'T\" WHERE ID > 100").rows.at(0).at(0).AsInt64(), abertura + 1);
+    EXPECT_NE(erro(*s, "INSERT INTO \"FAIL'T\" (ID) VALUES (1)").find("ORA-00001: unique constraint (KAVRO.FAIL'TK)"),
+              std::string::npos);
   }
   oradb::RemoveDatabaseFiles(path);
 }
