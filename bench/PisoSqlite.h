@@ -72,7 +72,9 @@ inline sqlite3_stmt* PreparaPiso(sqlite3* db, const std::string& sql) {
 
 //! The rows a floor read: every column of every row copied, row after row
 //! (a value's type, then its 8 bytes or its text's length and bytes; a null
-//! is its type alone), each row kept whole in blocks that never move.
+//! is its type alone), each value written once, straight into blocks that
+//! never move (a row that reaches a block's end moves to the next block
+//! whole, once a block).
 class LinhasPiso {
  public:
   int colunas = 0;
@@ -101,37 +103,53 @@ class LinhasPiso {
 
   //! Copies every column of the current row of st.
   void Copia(sqlite3_stmt* st) {
-    linha_.clear();
+    size_t tamanho = 0;  // the row's bytes so far, from proximo_
     for (int c = 0; c < colunas; ++c) {
       sqlite3_value* valor = sqlite3_column_value(st, c);
       const int tipo = sqlite3_value_type(valor);
       switch (tipo) {
-        case SQLITE_INTEGER: Grava(tipo, static_cast<int64_t>(sqlite3_value_int64(valor))); break;
-        case SQLITE_FLOAT: Grava(tipo, sqlite3_value_double(valor)); break;
-        case SQLITE_NULL: linha_.push_back(static_cast<char>(tipo)); break;
+        case SQLITE_INTEGER: Grava(tamanho, tipo, static_cast<int64_t>(sqlite3_value_int64(valor))); break;
+        case SQLITE_FLOAT: Grava(tamanho, tipo, sqlite3_value_double(valor)); break;
+        case SQLITE_NULL:
+          Reserva(tamanho, 1);
+          proximo_[tamanho++] = static_cast<char>(tipo);
+          break;
         default: {
           const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-          const uint32_t tamanho = static_cast<uint32_t>(sqlite3_value_bytes(valor));
-          Grava(SQLITE_TEXT, tamanho);
-          linha_.append(texto, tamanho);
+          const uint32_t bytes = static_cast<uint32_t>(sqlite3_value_bytes(valor));
+          Grava(tamanho, SQLITE_TEXT, bytes, bytes);
+          std::memcpy(proximo_ + tamanho, texto, bytes);
+          tamanho += bytes;
         }
       }
     }
-    if (linha_.size() > livre_) {
-      const size_t tamanho = std::max(kBloco, linha_.size());
-      blocos_.emplace_back(new char[tamanho]);  // left unset: each row is copied over it
-      proximo_ = blocos_.back().get();
-      livre_ = tamanho;
-    }
-    std::memcpy(proximo_, linha_.data(), linha_.size());
+    Reserva(tamanho, 1);  // a row of no columns still has its own place
     linhas_.push_back(proximo_);
-    proximo_ += linha_.size();
-    livre_ -= linha_.size();
+    proximo_ += tamanho;
+    livre_ -= tamanho;
   }
 
  private:
   static constexpr size_t kBloco = 64 * 1024;
 
+  //! Room for mais bytes after the tamanho bytes of the row being copied:
+  //! when the block has none, the row so far moves to a new block.
+  void Reserva(size_t tamanho, size_t mais) {
+    if (tamanho + mais <= livre_) return;
+    const size_t bloco = std::max(kBloco, 2 * (tamanho + mais));
+    blocos_.emplace_back(new char[bloco]);  // left unset: each row is written over it
+    if (tamanho > 0) std::memcpy(blocos_.back().get(), proximo_, tamanho);
+    proximo_ = blocos_.back().get();
+    livre_ = bloco;
+  }
+  //! Writes a value's type and v after the row's tamanho bytes, with room for depois bytes more.
+  template <typename T>
+  void Grava(size_t& tamanho, int tipo, T v, size_t depois = 0) {
+    Reserva(tamanho, 1 + sizeof v + depois);
+    proximo_[tamanho] = static_cast<char>(tipo);
+    std::memcpy(proximo_ + tamanho + 1, &v, sizeof v);
+    tamanho += 1 + sizeof v;
+  }
   //! Where the value of a column starts: the row's values read past in turn.
   const char* Valor(size_t linha, int coluna) const {
     const char* v = linhas_[linha];
@@ -145,17 +163,11 @@ class LinhasPiso {
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  template <typename T>
-  void Grava(int tipo, T v) {
-    linha_.push_back(static_cast<char>(tipo));
-    linha_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  }
 
   std::vector<std::unique_ptr<char[]>> blocos_;
-  char* proximo_ = nullptr;
-  size_t livre_ = 0;
+  char* proximo_ = nullptr;  //!< where the next row starts
+  size_t livre_ = 0;         //!< the bytes free from proximo_ to the block's end
   std::vector<const char*> linhas_;
-  std::string linha_;  //!< the row being copied
 };
 
 //! Steps st to its end, every column of every row copied into linhas (added

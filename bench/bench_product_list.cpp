@@ -7,7 +7,8 @@
 // computed texts, filters and order), every column of every row copied into
 // C++ values. The connections are open and the statements prepared before
 // the clock starts on both sides. The ratio of the load's CPU time over the
-// floor's (best of three) is printed at the end; the target is at most 2.
+// floor's (the median of the rounds' ratios, RatioReporter.h) is printed at
+// the end; the target is at most 2.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
