@@ -98,6 +98,39 @@ TEST_F(FichaTecnicaArvoreTest, EachConsumptionBasisDescribesItsColumn) {
   EXPECT_EQ(ciclo->Item(0)->Cell(6), "?");
 }
 
+// By its kind an item shows its component sheet's description, its
+// material's name or (a group) its own description, the kind's text, and
+// the kind's image, selected or not.
+TEST_F(FichaTecnicaArvoreTest, EachItemKindHasItsDescriptionKindTextAndImage) {
+  const struct {
+    int item;
+    const char* descricao;
+    const char* tipo;
+    int imagem;
+  } casos[] = {{102, "TEMPERO", "Componente", 0}, {101, "FILME PVC", "Matéria-Prima", 2}, {100, "EMBALAGEM", "Grupo", 1}};
+  // Every item has a description of its own: only a group shows it.
+  lib.Exec("UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET DESCRICAO = 'PROPRIA' WHERE ID_FICHA_TECNICA_ITEM IN (101, 102)");
+  data::Query itens("Data_Base");
+  itens.SQL().SetText(fichatecnica::SqlItens());
+  itens.ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(10));
+  itens.Open();
+  ui::TreeList arvore;
+  Monta(arvore, 10);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(itens.Locate("ID_FICHA_TECNICA_ITEM", core::Variant(c.item)));
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_ITEM").AsString(), c.descricao);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_TIPO").AsString(), c.tipo);
+    const std::vector<ui::TreeNode*> nos = arvore.Nodes();
+    const auto no = std::find_if(nos.begin(), nos.end(),
+                                 [&](ui::TreeNode* n) { return Opcao(n)->IdFichaTecnicaItem == c.item; });
+    ASSERT_NE(no, nos.end());
+    EXPECT_EQ((*no)->Cell(0), c.descricao);
+    EXPECT_EQ((*no)->ImageIndex, c.imagem);
+    EXPECT_EQ((*no)->SelectedIndex, c.imagem);
+  }
+}
+
 TEST_F(FichaTecnicaArvoreTest, SheetsThatReachThemselvesGiveAFiniteTree) {
   ui::TreeList arvore;
   Monta(arvore, 40);
