@@ -217,6 +217,46 @@ TEST_F(OrdemRecebimento, EntradaConfereAConsistenciaSoQuandoEntidadeDocumentoSer
   }
 }
 
+// The list's texts of each order type (movement type of the company's
+// production parameters and its kind), of each origin and of each entry mode.
+TEST_F(OrdemRecebimento, ListaDizMovimentoEspecieOrigemEFormaDeEntradaDeCadaOrdem) {
+  fx.Exec("UPDATE KAVRO_PCP.PARAMETROS SET RECEPCAO_ENTRADA = 11, RECEPCAO_TRANSFERENCIA_EXP = 12, "
+          "RECEPCAO_DEVOLUCAO = 13, RECEPCAO_COMPRA_PRODUTOS = 14, RECEPCAO_CANCELAMENTO_NFE = 15");
+  fx.Exec("INSERT INTO KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, DESCRICAO, CODIGO_ESPECIE) "
+          "VALUES (15, 'Cancelamento', 'CAN')");
+  const struct {
+    const char* tipo;
+    const char* forma;
+    const char* origem;  // "" for none
+    int movimento;
+    const char* especie;
+    const char* descricaoForma;
+    const char* descricaoOrigem;
+  } casos[] = {
+      {"E", "L", "A", 11, "REC", "Leitor", "Automático"},
+      {"X", "B", "M", 12, "REC", "Balança", "Manual"},
+      {"D", "P", "", 13, "DEV", "Peso Padrão", ""},
+      {"C", "M", "A", 14, "REC", "Manual", "Automático"},
+      {"N", "L", "M", 15, "CAN", "Leitor", "Manual"},
+      {"I", "L", "A", 11, "REC", "Leitor", "Automático"},  // any other type: the entry's
+  };
+  int id = 0;
+  for (const auto& c : casos)
+    Ordem(++id, c.tipo,
+          std::string("FORMA_ENTRADA = '") + c.forma + "', ORIGEM = " + (*c.origem ? std::string("'") + c.origem + "'" : "NULL"));
+  TF_OrdemRecebimento& lista = Lista();
+  id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(++id)));
+    EXPECT_EQ(lista.MainTable->FieldByName("TIPO_MOVIMENTO").AsInteger(), c.movimento);
+    EXPECT_EQ(lista.MainTable->FieldByName("ESPECIE_MOVIMENTO").AsString(), c.especie);
+    EXPECT_EQ(lista.MainTable->FieldByName("DESCRICAO_FORMA_ENTRADA").AsString(), c.descricaoForma);
+    EXPECT_EQ(lista.MainTable->FieldByName("DESC_ORIGEM").AsString(), c.descricaoOrigem);
+  }
+  lista.Free();
+}
+
 // The entry's document must be among the consistency rows not yet received,
 // of its number and series, whose origin company has the CNPJ of the client
 // that is the order's entity.
