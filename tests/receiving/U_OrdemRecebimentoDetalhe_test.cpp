@@ -514,7 +514,9 @@ TEST_F(DetalheOrdem, ArquivoDoFornecedorPrecisaEstarImportadoEOLayoutDoLoteValeC
     double layout;
     bool recusa;
   };
-  const Caso casos[] = {{"", 0, 7, true}, {"NULL", 1, 9, true}, {"'P'", 2, 7, true}, {"'I'", 1, 9, false}};
+  // Every batch status: only an imported batch ('I') lets the release go on.
+  const Caso casos[] = {{"", 0, 7, true},      {"NULL", 1, 9, true}, {"'P'", 2, 7, true},
+                        {"'D'", 1, 9, true},   {"'C'", 1, 9, true},  {"'I'", 1, 9, false}};
   int id = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << "[" << c.status << "] " << c.arquivos);
