@@ -22,8 +22,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -71,11 +73,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
   //! The round the runs reported from now on belong to.
   void Round(int round) { round_ = round; }
 
-  //! The context (machine, library) is printed before the first round only.
+  //! The context (machine, library) is printed before the first run only;
+  //! the names' column is wide enough for every run after it.
   bool ReportContext(const Context& context) override {
     if (contextPrinted_) return true;
     contextPrinted_ = true;
-    return ConsoleReporter::ReportContext(context);
+    const bool ok = ConsoleReporter::ReportContext(context);
+    name_field_width_ = std::max<size_t>(name_field_width_, 48);
+    return ok;
   }
 
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -195,15 +200,30 @@ class RatioReporter : public benchmark::ConsoleReporter {
 //! number with --benchmark_repetitions.
 constexpr int kRounds = 7;
 
-//! main() of a ratio benchmark program: runs the benchmarks selected on the
-//! command line in rounds (kRounds, or the number --benchmark_repetitions
-//! gives), each benchmark once a round, and prints the ratios and the figures
-//! with targets of those that ran. A benchmark that sets its own repetitions
-//! runs them in each round.
-//! takeTurns: within each round the benchmarks run in random order (unless
-//! the command line says otherwise), so no side is always the first after
-//! another's work. Only for programs whose benchmarks do not depend on each
-//! other's order. Without it a round runs them in the order they are defined.
+//! pattern as a filter that matches exactly the benchmark named name.
+inline std::string OnlyThis(const std::string& name) {
+  std::string re = "^";
+  for (char c : name) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) re += '\\';
+    re += c;
+  }
+  return re + "$";
+}
+
+//! main() of a ratio benchmark program: runs the benchmarks in rounds
+//! (kRounds, or the number --benchmark_repetitions gives) and prints the
+//! ratios and the figures with targets of those that ran.
+//!
+//! Each round runs the figure of every ratio target next to its floors (a
+//! figure with two floors between them once), one benchmark at a time, then
+//! every other benchmark of the program once; a benchmark that sets its own
+//! repetitions runs them in each round. takeTurns: the order of the pairs is
+//! reversed every other round, so neither side always runs first, and the
+//! other benchmarks run in random order within the round. Only for programs
+//! whose benchmarks do not depend on each other's order; without it every
+//! round keeps the order the targets give. A --benchmark_filter on the
+//! command line selects the benchmarks instead: each round then runs those,
+//! in the order they are defined (in random order with takeTurns).
 inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& targets,
                          const std::vector<TimeTarget>& times = {}, const std::vector<CounterTarget>& counters = {},
                          bool takeTurns = false) {
@@ -220,6 +240,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& 
   auto given = [&args](const char* flag) {
     return std::any_of(args.begin(), args.end(), [flag](const char* a) { return std::string(a).rfind(flag, 0) == 0; });
   };
+  const bool filtered = given("--benchmark_filter");
   std::string once = repetitionsFlag + "1";
   args.push_back(once.data());
   std::string interleaving = "--benchmark_enable_random_interleaving=true";
@@ -228,10 +249,45 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<RatioTarget>& 
   args.push_back(nullptr);
   argv = args.data();
   benchmark::Initialize(&argc, argv);
+
+  // The pairs' benchmarks in order: each figure, then its floors.
+  std::vector<std::string> paired;
+  auto add = [&paired](const std::string& name) {
+    if (std::find(paired.begin(), paired.end(), name) == paired.end()) paired.push_back(name);
+  };
+  for (const RatioTarget& t : targets) {
+    add(t.measured);
+    for (const RatioTarget& u : targets)
+      if (u.measured == t.measured) add(u.floor);
+  }
+  std::string others = "-^(";
+  for (size_t i = 0; i < paired.size(); ++i) others += (i ? "|" : "") + OnlyThis(paired[i]).substr(1, OnlyThis(paired[i]).size() - 2);
+  others += ")$";
+
   RatioReporter reporter;
+  bool hasOthers = false;
   for (int round = 0; round < rounds; ++round) {
     reporter.Round(round);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (filtered) {
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+      continue;
+    }
+    std::vector<std::string> order = paired;
+    if (takeTurns && round % 2 == 1) std::reverse(order.begin(), order.end());
+    for (const std::string& name : order) benchmark::RunSpecifiedBenchmarks(&reporter, OnlyThis(name));
+    if (paired.empty()) {
+      benchmark::RunSpecifiedBenchmarks(&reporter);
+    } else if (round == 0) {
+      // Whether the program has other benchmarks is known once they are looked for: the
+      // library's complaint about a filter that matches none is not shown.
+      std::streambuf* err = std::cerr.rdbuf(nullptr);
+      std::streambuf* log = std::clog.rdbuf(nullptr);
+      hasOthers = benchmark::RunSpecifiedBenchmarks(&reporter, others) > 0;
+      std::clog.rdbuf(log);
+      std::cerr.rdbuf(err);
+    } else if (hasOthers) {
+      benchmark::RunSpecifiedBenchmarks(&reporter, others);
+    }
   }
   int missed = reporter.PrintRatios(targets) + reporter.PrintTimes(times) + reporter.PrintCounters(counters);
   benchmark::Shutdown();
