@@ -70,11 +70,12 @@ inline sqlite3_stmt* PreparaPiso(sqlite3* db, const std::string& sql) {
   return st;
 }
 
-//! The rows a floor read: every column of every row copied, row after row
-//! (a value's type, then its 8 bytes or its text's length and bytes; a null
-//! is its type alone), each value written once, straight into blocks that
-//! never move (a row that reaches a block's end moves to the next block
-//! whole, once a block).
+//! The rows a floor read: every column of every row copied, row after row:
+//! a bitmap of the columns that hold a value, then each value present (its
+//! type, then its 8 bytes or its text's length and bytes); a null is its
+//! bit alone. Each value is written once, straight into blocks that never
+//! move (a row that reaches a block's end moves to the next block whole,
+//! once a block).
 class LinhasPiso {
  public:
   int colunas = 0;
@@ -103,30 +104,47 @@ class LinhasPiso {
 
   //! Copies every column of the current row of st.
   void Copia(sqlite3_stmt* st) {
-    size_t tamanho = 0;  // the row's bytes so far, from proximo_
+    const size_t palavras = (static_cast<size_t>(colunas) + 63) / 64, mapa = palavras * sizeof(uint64_t);
+    bits_.assign(palavras, 0);
+    // Room for the bitmap and every value's type and 8 bytes is taken once a row; a text asks for its bytes besides.
+    const size_t porValor = 1 + 8;
+    Reserva(0, mapa + static_cast<size_t>(colunas) * porValor);
+    size_t t = mapa;  // the row's bytes so far, from proximo_
     for (int c = 0; c < colunas; ++c) {
       sqlite3_value* valor = sqlite3_column_value(st, c);
       const int tipo = sqlite3_value_type(valor);
+      if (tipo == SQLITE_NULL) continue;
+      bits_[static_cast<size_t>(c) >> 6] |= uint64_t{1} << (c & 63);
       switch (tipo) {
-        case SQLITE_INTEGER: Grava(tamanho, tipo, static_cast<int64_t>(sqlite3_value_int64(valor))); break;
-        case SQLITE_FLOAT: Grava(tamanho, tipo, sqlite3_value_double(valor)); break;
-        case SQLITE_NULL:
-          Reserva(tamanho, 1);
-          proximo_[tamanho++] = static_cast<char>(tipo);
+        case SQLITE_INTEGER: {
+          const int64_t v = sqlite3_value_int64(valor);
+          proximo_[t] = static_cast<char>(tipo);
+          std::memcpy(proximo_ + t + 1, &v, sizeof v);
+          t += porValor;
           break;
+        }
+        case SQLITE_FLOAT: {
+          const double v = sqlite3_value_double(valor);
+          proximo_[t] = static_cast<char>(tipo);
+          std::memcpy(proximo_ + t + 1, &v, sizeof v);
+          t += porValor;
+          break;
+        }
         default: {
           const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(valor));
           const uint32_t bytes = static_cast<uint32_t>(sqlite3_value_bytes(valor));
-          Grava(tamanho, SQLITE_TEXT, bytes, bytes);
-          std::memcpy(proximo_ + tamanho, texto, bytes);
-          tamanho += bytes;
+          Reserva(t, 1 + sizeof bytes + bytes + static_cast<size_t>(colunas - c - 1) * porValor);
+          proximo_[t] = static_cast<char>(SQLITE_TEXT);
+          std::memcpy(proximo_ + t + 1, &bytes, sizeof bytes);
+          std::memcpy(proximo_ + t + 1 + sizeof bytes, texto, bytes);
+          t += 1 + sizeof bytes + bytes;
         }
       }
     }
-    Reserva(tamanho, 1);  // a row of no columns still has its own place
+    if (mapa > 0) std::memcpy(proximo_, bits_.data(), mapa);
     linhas_.push_back(proximo_);
-    proximo_ += tamanho;
-    livre_ -= tamanho;
+    proximo_ += t;
+    livre_ -= t;
   }
 
  private:
@@ -135,26 +153,28 @@ class LinhasPiso {
   //! Room for mais bytes after the tamanho bytes of the row being copied:
   //! when the block has none, the row so far moves to a new block.
   void Reserva(size_t tamanho, size_t mais) {
-    if (tamanho + mais <= livre_) return;
-    const size_t bloco = std::max(kBloco, 2 * (tamanho + mais));
+    if (tamanho + mais <= livre_ && livre_ > 0) return;
+    NovoBloco(tamanho, mais);
+  }
+  void NovoBloco(size_t tamanho, size_t mais) {
+    const size_t bloco = std::max(kBloco, 2 * (tamanho + mais) + 1);
     blocos_.emplace_back(new char[bloco]);  // left unset: each row is written over it
     if (tamanho > 0) std::memcpy(blocos_.back().get(), proximo_, tamanho);
     proximo_ = blocos_.back().get();
     livre_ = bloco;
   }
-  //! Writes a value's type and v after the row's tamanho bytes, with room for depois bytes more.
-  template <typename T>
-  void Grava(size_t& tamanho, int tipo, T v, size_t depois = 0) {
-    Reserva(tamanho, 1 + sizeof v + depois);
-    proximo_[tamanho] = static_cast<char>(tipo);
-    std::memcpy(proximo_ + tamanho + 1, &v, sizeof v);
-    tamanho += 1 + sizeof v;
-  }
   //! Where the value of a column starts: the row's values read past in turn.
+  //! A null's value is the type alone, from a place of its own.
   const char* Valor(size_t linha, int coluna) const {
-    const char* v = linhas_[linha];
+    static const char nulo = SQLITE_NULL;
+    const char* linhaInicio = linhas_[linha];
+    auto presente = [linhaInicio](int c) {
+      return (Le<uint64_t>(linhaInicio + (static_cast<size_t>(c) >> 6) * sizeof(uint64_t)) >> (c & 63)) & 1;
+    };
+    if (!presente(coluna)) return &nulo;
+    const char* v = linhaInicio + (static_cast<size_t>(colunas) + 63) / 64 * sizeof(uint64_t);
     for (int c = 0; c < coluna; ++c)
-      v += *v == SQLITE_NULL ? 1 : *v == SQLITE_TEXT ? 1 + sizeof(uint32_t) + Le<uint32_t>(v + 1) : 1 + 8;
+      if (presente(c)) v += *v == SQLITE_TEXT ? 1 + sizeof(uint32_t) + Le<uint32_t>(v + 1) : 1 + 8;
     return v;
   }
   template <typename T>
@@ -168,6 +188,7 @@ class LinhasPiso {
   char* proximo_ = nullptr;  //!< where the next row starts
   size_t livre_ = 0;         //!< the bytes free from proximo_ to the block's end
   std::vector<const char*> linhas_;
+  std::vector<uint64_t> bits_;  //!< the bitmap of the row being copied
 };
 
 //! Steps st to its end, every column of every row copied into linhas (added
