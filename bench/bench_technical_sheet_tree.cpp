@@ -18,8 +18,10 @@
 // CPU time, the median of the ratios of the rounds (RatioReporter.h); the
 // target is at most 3 times the floor. The time per node of the measured side
 // is printed for each size: within each round it is taken over the smallest
-// size's of the same round, and the median of those must stay within 20%
-// (the tree grows linearly).
+// size's of the same round, and the median of those must not exceed 1.2 (the
+// tree grows linearly). A larger tree that costs less per node is no growth:
+// the smallest size carries the fixed costs of a build, and on a shared
+// machine its few milliseconds vary the most.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -471,7 +473,7 @@ BENCHMARK(BM_ArvoreFichaTecnica_Floor)
     ->Iterations(1);
 
 //! Prints the time per node at each size (median) and its median over the
-//! smallest size's, paired run by run; returns 1 when one is more than 20% off.
+//! smallest size's, paired run by run; returns 1 when one is more than 1.2.
 int ImprimeTempoPorNo() {
   const std::map<int, std::vector<double>>& tempos = TempoPorNo();
   if (tempos.empty()) return 0;
@@ -482,7 +484,7 @@ int ImprimeTempoPorNo() {
     std::vector<double> relacoes;
     for (size_t k = 0; k < porNo.size() && k < base.size(); ++k) relacoes.push_back(porNo[k] / base[k]);
     const bench::Mediana relacao(relacoes);
-    const bool ok = relacao.mediana >= 0.8 && relacao.mediana <= 1.2;
+    const bool ok = relacao.mediana <= 1.2;
     if (!ok) ++falhas;
     std::printf("%-44s %10.2f %10.2f %7.2f-%-7.2f %s\n", ("BM_ArvoreFichaTecnica/" + std::to_string(nos)).c_str(),
                 bench::Mediana(porNo).mediana, relacao.mediana, relacao.menor, relacao.maior, ok ? "met" : "not met");
