@@ -70,9 +70,12 @@ inline sqlite3_stmt* PreparaPiso(sqlite3* db, const std::string& sql) {
   return st;
 }
 
-//! The rows a floor read: every column of every row copied, row after row
-//! (a value's type, then its 8 bytes or its text's length and bytes; a null
-//! is its type alone), each row kept whole in blocks that never move.
+//! The rows a floor read: every column of every row copied, row after row:
+//! a bitmap of the columns that hold a value, then each value present (its
+//! type, then its 8 bytes or its text's length and bytes); a null is its
+//! bit alone. Each value is written once, straight into blocks that never
+//! move (a row that reaches a block's end moves to the next block whole,
+//! once a block).
 class LinhasPiso {
  public:
   int colunas = 0;
@@ -101,42 +104,77 @@ class LinhasPiso {
 
   //! Copies every column of the current row of st.
   void Copia(sqlite3_stmt* st) {
-    linha_.clear();
+    const size_t palavras = (static_cast<size_t>(colunas) + 63) / 64, mapa = palavras * sizeof(uint64_t);
+    bits_.assign(palavras, 0);
+    // Room for the bitmap and every value's type and 8 bytes is taken once a row; a text asks for its bytes besides.
+    const size_t porValor = 1 + 8;
+    Reserva(0, mapa + static_cast<size_t>(colunas) * porValor);
+    size_t t = mapa;  // the row's bytes so far, from proximo_
     for (int c = 0; c < colunas; ++c) {
       sqlite3_value* valor = sqlite3_column_value(st, c);
       const int tipo = sqlite3_value_type(valor);
+      if (tipo == SQLITE_NULL) continue;
+      bits_[static_cast<size_t>(c) >> 6] |= uint64_t{1} << (c & 63);
       switch (tipo) {
-        case SQLITE_INTEGER: Grava(tipo, static_cast<int64_t>(sqlite3_value_int64(valor))); break;
-        case SQLITE_FLOAT: Grava(tipo, sqlite3_value_double(valor)); break;
-        case SQLITE_NULL: linha_.push_back(static_cast<char>(tipo)); break;
+        case SQLITE_INTEGER: {
+          const int64_t v = sqlite3_value_int64(valor);
+          proximo_[t] = static_cast<char>(tipo);
+          std::memcpy(proximo_ + t + 1, &v, sizeof v);
+          t += porValor;
+          break;
+        }
+        case SQLITE_FLOAT: {
+          const double v = sqlite3_value_double(valor);
+          proximo_[t] = static_cast<char>(tipo);
+          std::memcpy(proximo_ + t + 1, &v, sizeof v);
+          t += porValor;
+          break;
+        }
         default: {
           const char* texto = reinterpret_cast<const char*>(sqlite3_value_text(valor));
-          const uint32_t tamanho = static_cast<uint32_t>(sqlite3_value_bytes(valor));
-          Grava(SQLITE_TEXT, tamanho);
-          linha_.append(texto, tamanho);
+          const uint32_t bytes = static_cast<uint32_t>(sqlite3_value_bytes(valor));
+          Reserva(t, 1 + sizeof bytes + bytes + static_cast<size_t>(colunas - c - 1) * porValor);
+          proximo_[t] = static_cast<char>(SQLITE_TEXT);
+          std::memcpy(proximo_ + t + 1, &bytes, sizeof bytes);
+          std::memcpy(proximo_ + t + 1 + sizeof bytes, texto, bytes);
+          t += 1 + sizeof bytes + bytes;
         }
       }
     }
-    if (linha_.size() > livre_) {
-      const size_t tamanho = std::max(kBloco, linha_.size());
-      blocos_.emplace_back(new char[tamanho]);  // left unset: each row is copied over it
-      proximo_ = blocos_.back().get();
-      livre_ = tamanho;
-    }
-    std::memcpy(proximo_, linha_.data(), linha_.size());
+    if (mapa > 0) std::memcpy(proximo_, bits_.data(), mapa);
     linhas_.push_back(proximo_);
-    proximo_ += linha_.size();
-    livre_ -= linha_.size();
+    proximo_ += t;
+    livre_ -= t;
   }
 
  private:
   static constexpr size_t kBloco = 64 * 1024;
 
+  //! Room for mais bytes after the tamanho bytes of the row being copied:
+  //! when the block has none, the row so far moves to a new block.
+  void Reserva(size_t tamanho, size_t mais) {
+    if (tamanho + mais <= livre_ && livre_ > 0) return;
+    NovoBloco(tamanho, mais);
+  }
+  void NovoBloco(size_t tamanho, size_t mais) {
+    const size_t bloco = std::max(kBloco, 2 * (tamanho + mais) + 1);
+    blocos_.emplace_back(new char[bloco]);  // left unset: each row is written over it
+    if (tamanho > 0) std::memcpy(blocos_.back().get(), proximo_, tamanho);
+    proximo_ = blocos_.back().get();
+    livre_ = bloco;
+  }
   //! Where the value of a column starts: the row's values read past in turn.
+  //! A null's value is the type alone, from a place of its own.
   const char* Valor(size_t linha, int coluna) const {
-    const char* v = linhas_[linha];
+    static const char nulo = SQLITE_NULL;
+    const char* linhaInicio = linhas_[linha];
+    auto presente = [linhaInicio](int c) {
+      return (Le<uint64_t>(linhaInicio + (static_cast<size_t>(c) >> 6) * sizeof(uint64_t)) >> (c & 63)) & 1;
+    };
+    if (!presente(coluna)) return &nulo;
+    const char* v = linhaInicio + (static_cast<size_t>(colunas) + 63) / 64 * sizeof(uint64_t);
     for (int c = 0; c < coluna; ++c)
-      v += *v == SQLITE_NULL ? 1 : *v == SQLITE_TEXT ? 1 + sizeof(uint32_t) + Le<uint32_t>(v + 1) : 1 + 8;
+      if (presente(c)) v += *v == SQLITE_TEXT ? 1 + sizeof(uint32_t) + Le<uint32_t>(v + 1) : 1 + 8;
     return v;
   }
   template <typename T>
@@ -145,17 +183,12 @@ class LinhasPiso {
     std::memcpy(&v, p, sizeof v);
     return v;
   }
-  template <typename T>
-  void Grava(int tipo, T v) {
-    linha_.push_back(static_cast<char>(tipo));
-    linha_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  }
 
   std::vector<std::unique_ptr<char[]>> blocos_;
-  char* proximo_ = nullptr;
-  size_t livre_ = 0;
+  char* proximo_ = nullptr;  //!< where the next row starts
+  size_t livre_ = 0;         //!< the bytes free from proximo_ to the block's end
   std::vector<const char*> linhas_;
-  std::string linha_;  //!< the row being copied
+  std::vector<uint64_t> bits_;  //!< the bitmap of the row being copied
 };
 
 //! Steps st to its end, every column of every row copied into linhas (added

@@ -13,8 +13,8 @@
 // items, carry lines, starred boxes, totals, observations), and the printed
 // flag set and committed. Before the runs each floor's pages are compared
 // with the print's once and the program stops when they differ. The ratio
-// of each print's CPU time over its floor's (best of three) is printed at
-// the end; the target is at most 3.
+// of each print's CPU time over its floor's (the median of the rounds'
+// ratios, RatioReporter.h) is printed at the end; the target is at most 3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

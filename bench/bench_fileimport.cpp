@@ -12,7 +12,7 @@
 // and a 100,000-object JSON file of the same boxes, imported with one parse:
 // its counter rss_per_file_byte is the growth of the peak resident memory
 // during the import over the file's size (the peak is reset before each
-// import, with the memory freed before given back), the worst repetition held
+// import, with the memory freed before given back), the worst run held
 // against a target of 3 bytes per file byte. That one measures the import
 // alone: the reload's grid is the form's, not the import's memory.
 //
@@ -34,7 +34,7 @@
 // And the growth: each file imported at 100,000 and at 300,000 lines, CPU time
 // per line; the time per line at 300,000 at most 1.2 times that at 100,000.
 //
-// The repetitions run in turns, in random order, so a slow spell of a shared
+// Each round runs every benchmark once, in random order, so a slow spell of a shared
 // machine falls on an import and its floors alike. The memory figure allows
 // it: every benchmark frees what it made, and the JSON import measures the
 // growth of its own peak from a heap trimmed just before it.

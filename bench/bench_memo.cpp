@@ -12,7 +12,7 @@
 // A slicing that copies the rest of the text for every line grows with the
 // square of the text: ten times the text, a hundred times the time. The
 // figure is the time per kB of the 1 MB print over that of the 100 kB print
-// (process CPU time, the best of the repetitions); linear slicing keeps it
+// (process CPU time, the median of the rounds); linear slicing keeps it
 // near 1 and the target is 1.5. Counters: ms_100k, ms_1m, pages_1m, ratio
 // and target, printed with met / not met by RatioReporter.h.
 #include <benchmark/benchmark.h>

@@ -7,13 +7,15 @@
 // computed texts, filters and order), every column of every row copied into
 // C++ values. The connections are open and the statements prepared before
 // the clock starts on both sides. The ratio of the load's CPU time over the
-// floor's (best of three) is printed at the end; the target is at most 2.
+// floor's (the median of the rounds' ratios, RatioReporter.h) is printed at
+// the end; the target is at most 2.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "BancoDoBenchmark.h"
@@ -238,10 +240,14 @@ struct ListaPiso {
   ListaPiso(const ListaPiso&) = delete;
   ListaPiso& operator=(const ListaPiso&) = delete;
 
+  //! The rows of the last load, kept until the next one replaces them, as
+  //! the list keeps its own.
+  bench::LinhasPiso produtos;
+
   //! The load: the user's rights and the company's workflow flag read, then
   //! every column of every product row of the list copied; returns the rows.
   size_t Carrega() {
-    bench::LinhasPiso direitos, workflow, produtos;
+    bench::LinhasPiso direitos, workflow, novos;
     sqlite3_bind_text(permissao, 1, usuario.data(), static_cast<int>(usuario.size()), SQLITE_STATIC);
     bench::LeLinhas(permissao, direitos);
     sqlite3_bind_int64(parametro, 1, empresa);
@@ -251,12 +257,16 @@ struct ListaPiso {
     sqlite3_bind_int(lista, 2, usaWorkflow ? 1 : 0);
     sqlite3_bind_text(lista, 3, "A", 1, SQLITE_STATIC);
     sqlite3_bind_int64(lista, 4, empresa);
-    const size_t linhas = bench::LeLinhas(lista, produtos);
+    const size_t linhas = bench::LeLinhas(lista, novos);
     benchmark::DoNotOptimize(direitos);
-    benchmark::DoNotOptimize(produtos);
+    produtos = std::move(novos);
     return linhas;
   }
 };
+
+//! The floor's connection and statements, kept from run to run as the
+//! stand-in keeps its session and the list its statements.
+std::unique_ptr<ListaPiso> piso_;
 
 //! The database file with its products and the library loaded over it, the
 //! product list shown once.
@@ -269,6 +279,7 @@ bench::BancoDoBenchmark& Prepara() {
 
 //! The list's form, then the database.
 void Libera() {
+  piso_.reset();
   if (bench::BancoPreparado() && F_Produtos) F_Produtos->Free();
   bench::LiberaBanco();
 }
@@ -286,10 +297,13 @@ BENCHMARK(BM_CarregaProdutos)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_CarregaProdutos_Floor(benchmark::State& state) {
   bench::BancoDoBenchmark& a = Prepara();
-  // The session's company and user, as the program knows them.
-  const int64_t empresa =
-      a.lib->Session().Execute("SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").rows.at(0).at(0).AsInt64();
-  ListaPiso piso(a.arquivo, empresa, "KAVRO_TESTE");
+  if (!piso_) {
+    // The session's company and user, as the program knows them.
+    const int64_t empresa =
+        a.lib->Session().Execute("SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL").rows.at(0).at(0).AsInt64();
+    piso_ = std::make_unique<ListaPiso>(a.arquivo, empresa, "KAVRO_TESTE");
+  }
+  ListaPiso& piso = *piso_;
   // The floor returns the columns the list shows.
   if (sqlite3_column_count(piso.lista) != F_Produtos->Q_Produto->FieldCount())
     state.SkipWithError(("the floor returns " + std::to_string(sqlite3_column_count(piso.lista)) + " columns, the list " +

@@ -53,6 +53,11 @@
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
 
+namespace rastreados {
+//! Releases the traceability import's library and folder, when it is there.
+void Libera();
+}  // namespace rastreados
+
 namespace {
 
 using bench::AbrePiso;
@@ -118,6 +123,9 @@ void PreencheEncerramento(testsupport::LibraryFixture& lib) {
 
 AmbienteEncerramento& PreparaEncerramento() {
   if (!encerramento) {
+    // One library per process: the traceability import of the round before goes first.
+    rastreados::Libera();
+    std::filesystem::remove_all(Pasta());  // the file of an earlier round, filled again below
     std::filesystem::create_directories(Pasta());
     encerramento = std::make_unique<AmbienteEncerramento>();
     encerramento->lib = std::make_unique<testsupport::LibraryFixture>(

@@ -274,6 +274,11 @@ TOption* Opcao(ui::TreeNode* no) {
   return no == nullptr ? nullptr : no->Data<TOption>();
 }
 
+ui::TreeNode* PaiDoNovoItem(ui::TreeNode* no, double ficha) {
+  const TOption* o = Opcao(no);
+  return o != nullptr && o->Tipo == "G" && o->IdFichaTecnica == ficha ? no : nullptr;
+}
+
 void ColunasDaArvore(ui::TreeList& arvore) {
   arvore.Columns.clear();
   for (const char* titulo : {"Item", "Consumo Previsto", "Und", "A cada", "Consumo Teórico", "Und", "A cada"})

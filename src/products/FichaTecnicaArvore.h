@@ -74,6 +74,10 @@ TOption OpcaoDaLinha(const data::DataSet& linha, double level);
 ui::TreeNode* create_node(ui::TreeList& arvore, ui::TreeNode* pai, TOption o);
 //! The record of node; nullptr for none.
 TOption* Opcao(ui::TreeNode* no);
+//! The parent of an item added while no is selected: no itself when it is a
+//! group of sheet ficha; nullptr (the top level) for none, for any other kind
+//! and for a group of a component's sheet, whose rows are only shown.
+ui::TreeNode* PaiDoNovoItem(ui::TreeNode* no, double ficha);
 //! The seven column headings of the tree.
 void ColunasDaArvore(ui::TreeList& arvore);
 

@@ -91,13 +91,8 @@ void TF_FichaTecnicaDetalhe::LocalizaRegistro() {
 void TF_FichaTecnicaDetalhe::b_AdicionaItemClick(ui::Component*) {
   GravaFichaAntes();
   Popup_CurrentNode = TreeList1->Selected();
-  const TOption* o = Opcao(Popup_CurrentNode);
-  ui::TreeNode* pai = nullptr;
-  novo_subgrupo = 0;
-  if (o != nullptr && o->Tipo == "G" && o->IdFichaTecnica == FichaAtual()) {
-    novo_subgrupo = 1;
-    pai = Popup_CurrentNode;
-  }
+  ui::TreeNode* pai = fichatecnica::PaiDoNovoItem(Popup_CurrentNode, FichaAtual());
+  novo_subgrupo = pai != nullptr ? 1 : 0;
   TF_FichaTecnicaDetalheItem& dialogo = *F_FichaTecnicaDetalheItem;
   dialogo.PelquinDBRadioGroup1->SetReadOnly(false);
   dialogo.operacao = "N";

@@ -133,14 +133,13 @@ void TF_ProdutosDetalhe::btnAddFichaTecnicaClick(ui::Component*) {
   GravaProdutoAntesDoFilho();
   ComFormsDaFicha([this](TF_FichaTecnicaDetalhe& detalhe) {
     CurrentNode = TreeList1->Selected();
-    const fichatecnica::TOption* o = fichatecnica::Opcao(CurrentNode);
-    const bool noGrupo = o != nullptr && o->Tipo == "G" && o->IdFichaTecnica == ArvoreFichaTecnica->Ficha();
-    novo_subgrupo = noGrupo ? 1 : 0;
+    ui::TreeNode* pai = fichatecnica::PaiDoNovoItem(CurrentNode, ArvoreFichaTecnica->Ficha());
+    novo_subgrupo = pai != nullptr ? 1 : 0;
     detalhe.novo_subgrupo = novo_subgrupo;
     TF_FichaTecnicaDetalheItem& dialogo = *F_FichaTecnicaDetalheItem;
     dialogo.PelquinDBRadioGroup1->SetReadOnly(false);
     dialogo.operacao = "N";
-    dialogo.CurrentNode = noGrupo ? CurrentNode : nullptr;
+    dialogo.CurrentNode = pai;
     dialogo.NovoRegistro(*detalhe.Q_Item());
   });
 }

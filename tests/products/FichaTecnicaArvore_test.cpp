@@ -44,6 +44,93 @@ TEST_F(FichaTecnicaArvoreTest, QuantityCellsUseGeneralFormatAndBlankForZero) {
   for (const auto& [valor, texto] : casos) EXPECT_EQ(fichatecnica::FormataQuantidade(valor), texto) << valor;
 }
 
+// The "A cada" cells of both consumptions by the item's basis: planned 'U'
+// per produced weight, real 'P' per produced weight and 'U' per produced
+// piece; any other basis (the sheet's factor 'F', none) the owning sheet's
+// factor and unit, '?' when that sheet has none.
+TEST_F(FichaTecnicaArvoreTest, EachConsumptionBasisDescribesItsColumn) {
+  struct Caso {
+    const char* previsto;  // "" for none
+    const char* real;
+    const char* textoPrevisto;
+    const char* textoReal;
+  };
+  const Caso casos[] = {
+      {"U", "P", "1 KG", "1 KG"},
+      {"F", "U", "12 CX", "1 PC"},
+      {"", "F", "12 CX", "12 CX"},
+      {"P", "", "12 CX", "12 CX"},
+  };
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA (ID_FICHA_TECNICA, CODIGO_FICHA_TECNICA, TIPO, DESCRICAO, "
+      "CODIGO_UNIDADE_MEDIDA, FATOR) VALUES (70, 700, 'P', 'CAIXA MISTA', 'CX', 12)");
+  int item = 700;
+  for (const Caso& c : casos)
+    lib.Session().Execute(
+        "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, CODIGO_MATERIAL, "
+        "CODIGO_UNIDADE_MEDIDA, QUANTIDADE, CONSUMO_REAL, TIPO_CONSUMO_PREVISTO, TIPO_CONSUMO_REAL, SEQUENCIA) "
+        "VALUES (:I, 70, 'M', 5, 'KG', 1, 1, :P, :R, :I)",
+        {{"I", core::Variant(++item)}, {"P", core::Variant(c.previsto)}, {"R", core::Variant(c.real)}});
+  ui::TreeList arvore;
+  Monta(arvore, 70);
+  ASSERT_EQ(arvore.Nodes().size(), std::size(casos));
+  for (ui::TreeNode* no : arvore.Nodes()) {
+    const Caso& c = casos[static_cast<int>(Opcao(no)->IdFichaTecnicaItem) - 701];
+    SCOPED_TRACE(testing::Message() << "[" << c.previsto << "][" << c.real << "]");
+    EXPECT_EQ(no->Cell(3), c.textoPrevisto);
+    EXPECT_EQ(no->Cell(6), c.textoReal);
+  }
+
+  // A sheet without unit nor factor: '?' for the factor basis; the other bases keep their text, and a
+  // component's rows take their own sheet's.
+  lib.Exec(
+      "UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET TIPO_CONSUMO_PREVISTO = 'U', TIPO_CONSUMO_REAL = 'U' "
+      "WHERE ID_FICHA_TECNICA_ITEM = 400");
+  lib.Exec(
+      "UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET TIPO_CONSUMO_PREVISTO = 'F', TIPO_CONSUMO_REAL = 'F' "
+      "WHERE ID_FICHA_TECNICA_ITEM = 500");
+  Monta(arvore, 40);
+  ASSERT_EQ(Nos(arvore), (std::vector<std::string>{"1:CICLO B", "  2:CICLO A"}));
+  ui::TreeNode* ciclo = arvore.GetFirstNode();
+  EXPECT_EQ(ciclo->Cell(3), "1 KG");
+  EXPECT_EQ(ciclo->Cell(6), "1 PC");
+  EXPECT_EQ(ciclo->Item(0)->Cell(3), "?");
+  EXPECT_EQ(ciclo->Item(0)->Cell(6), "?");
+}
+
+// By its kind an item shows its component sheet's description, its
+// material's name or (a group) its own description, the kind's text, and
+// the kind's image, selected or not.
+TEST_F(FichaTecnicaArvoreTest, EachItemKindHasItsDescriptionKindTextAndImage) {
+  const struct {
+    int item;
+    const char* descricao;
+    const char* tipo;
+    int imagem;
+  } casos[] = {{102, "TEMPERO", "Componente", 0}, {101, "FILME PVC", "Matéria-Prima", 2}, {100, "EMBALAGEM", "Grupo", 1}};
+  // Every item has a description of its own: only a group shows it.
+  lib.Exec("UPDATE KAVRO_PCP.FICHA_TECNICA_ITEM SET DESCRICAO = 'PROPRIA' WHERE ID_FICHA_TECNICA_ITEM IN (101, 102)");
+  data::Query itens("Data_Base");
+  itens.SQL().SetText(fichatecnica::SqlItens());
+  itens.ParamByName("ID_FICHA_TECNICA").SetValue(core::Variant(10));
+  itens.Open();
+  ui::TreeList arvore;
+  Monta(arvore, 10);
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(itens.Locate("ID_FICHA_TECNICA_ITEM", core::Variant(c.item)));
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_ITEM").AsString(), c.descricao);
+    EXPECT_EQ(itens.FieldByName("DESCRICAO_TIPO").AsString(), c.tipo);
+    const std::vector<ui::TreeNode*> nos = arvore.Nodes();
+    const auto no = std::find_if(nos.begin(), nos.end(),
+                                 [&](ui::TreeNode* n) { return Opcao(n)->IdFichaTecnicaItem == c.item; });
+    ASSERT_NE(no, nos.end());
+    EXPECT_EQ((*no)->Cell(0), c.descricao);
+    EXPECT_EQ((*no)->ImageIndex, c.imagem);
+    EXPECT_EQ((*no)->SelectedIndex, c.imagem);
+  }
+}
+
 TEST_F(FichaTecnicaArvoreTest, SheetsThatReachThemselvesGiveAFiniteTree) {
   ui::TreeList arvore;
   Monta(arvore, 40);

@@ -287,6 +287,43 @@ TEST_F(FichaTecnicaTest, ARowOfAComponentsSheetClosesChangeAndDelete) {
   });
 }
 
+// A saved change shows the bases the item rules give before post: planned
+// 'F' the sheet's factor and unit, 'U' "1 KG", any other leaves the text as
+// it was; real 'F' the factor and unit, 'U' "1 PC", any other "1 KG". The
+// rows run in order, each on the item as the row before saved it.
+TEST_F(FichaTecnicaTest, ASavedChangeDescribesBothConsumptionsByTheirBasis) {
+  struct Caso {
+    const char* previsto;  // "" for none
+    const char* real;
+    const char* textoPrevisto;
+    const char* textoReal;
+  };
+  const Caso casos[] = {
+      {"U", "U", "1 KG", "1 PC"},
+      {"", "", "1 KG", "1 KG"},  // the planned text stays as the last save left it
+      {"F", "F", "12 CX", "12 CX"},
+      {"P", "P", "12 CX", "1 KG"},
+      {"F", "U", "12 CX", "1 PC"},
+  };
+  lib.Exec("UPDATE KAVRO_PCP.FICHA_TECNICA SET FATOR = 12, CODIGO_UNIDADE_MEDIDA = 'CX' WHERE ID_FICHA_TECNICA = 10");
+  NaFicha(10, [&](Detalhe& d) {
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(testing::Message() << "[" << c.previsto << "][" << c.real << "]");
+      ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, "FILME PVC"));
+      NoDialogo([&](Item& dlg, data::Query& q) {
+        q.FieldByName("TIPO_CONSUMO_PREVISTO").SetAsString(c.previsto);
+        q.FieldByName("TIPO_CONSUMO_REAL").SetAsString(c.real);
+        ui::user::Click(*dlg.B_Grava);
+        EXPECT_EQ(q.State(), data::dsBrowse);
+      });
+      ui::user::Click(*d.b_ModificaItem);
+      ui::TreeNode* filme = No(*d.TreeList1, "FILME PVC");
+      EXPECT_EQ(filme->Cell(3), c.textoPrevisto);
+      EXPECT_EQ(filme->Cell(6), c.textoReal);
+    }
+  });
+}
+
 TEST_F(FichaTecnicaTest, SaveAndNewPutsTheNextItemUnderTheSameGroup) {
   NaFicha(10, [&](Detalhe& d) {
     ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, "EMBALAGEM"));
@@ -819,13 +856,19 @@ TEST_F(FichaTecnicaTest, AProductWithoutSheetCreatesOneWithItsCodeBeforeTheFirst
       "1/PICANHA FINALIZADO");
 }
 
-TEST_F(FichaTecnicaTest, OnTheProductANewItemGoesToTheRootWhenAMaterialIsSelected) {
+// As on the sheet's own form, a new item goes under a selected group of the
+// product's sheet only: with a material or a group of a component's sheet
+// (only shown here) selected it goes to the top level.
+TEST_F(FichaTecnicaTest, OnTheProductANewItemGoesUnderAGroupOfItsSheetAndElseToTheRoot) {
   lib.Exec("UPDATE KAVRO_VEN.PRODUTO SET ID_FICHA_TECNICA = 10 WHERE SEQUENCIAL_PRODUTO = 901");
+  lib.Exec(
+      "INSERT INTO KAVRO_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, TIPO, DESCRICAO, "
+      "SEQUENCIA) VALUES (202, 20, 'G', 'SECOS', 3)");
   AbreLista();
   Altera(1, [&](TF_ProdutosDetalhe& d) {
     d.PageControl2->SetActivePage(d.TabFichaTecnica);
     d.pgFichaTecnica->SetActivePage(d.tabInsumos);
-    for (const char* selecionado : {"FILME PVC", "EMBALAGEM"}) {
+    for (const char* selecionado : {"FILME PVC", "EMBALAGEM", "SECOS"}) {
       ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, selecionado));
       NoDialogo([&](Item& dlg, data::Query&) {
         ui::user::Enter(*dlg.DBEdit1, "6");
@@ -836,8 +879,8 @@ TEST_F(FichaTecnicaTest, OnTheProductANewItemGoesToTheRootWhenAMaterialIsSelecte
       ui::user::Click(*d.btnAddFichaTecnica);
     }
     EXPECT_EQ(Nos(*d.TreeList1),
-              (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO", "  2:ALHO",
-                                        "1:EMBALAGEM", "  2:FILME PVC", "  2:ALHO", "1:ALHO"}));
+              (std::vector<std::string>{"1:TEMPERO", "  2:SALMOURA", "    3:SAL GROSSO", "  2:SECOS", "  2:ALHO",
+                                        "1:EMBALAGEM", "  2:FILME PVC", "  2:ALHO", "1:ALHO", "1:ALHO"}));
     // Changing the item of the product's sheet.
     ui::user::ClickNode(*d.TreeList1, No(*d.TreeList1, "FILME PVC"));
     NoDialogo([&](Item& dlg, data::Query&) {
@@ -848,6 +891,9 @@ TEST_F(FichaTecnicaTest, OnTheProductANewItemGoesToTheRootWhenAMaterialIsSelecte
     EXPECT_EQ(No(*d.TreeList1, "FILME PVC")->Cell(1), "4");
   });
   EXPECT_EQ(F_FichaTecnica, nullptr);
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.FICHA_TECNICA_ITEM WHERE ID_FICHA_TECNICA = 10 "
+                  "AND CODIGO_MATERIAL = 6 AND ID_FICHA_TECNICA_ITEM_PAI IS NULL"),
+            2);
 }
 
 TEST_F(FichaTecnicaTest, OnTheProductAComponentChosenByAPersonThatLeadsBackIsRefused) {

@@ -191,6 +191,43 @@ TEST_F(Bloqueio, AFailureAtTheSecondAttachmentLeavesNothingWritten) {
   EXPECT_EQ(lista.b_bloquear->Caption(), "&Bloquear");
 }
 
+// The sector of a request follows the pending changes: fiscal only 'F' with
+// the fiscal sheet, technical sheet only 'P' with the research and
+// development sheet, both 'A' with both sheets.
+TEST_F(Bloqueio, UnderTheWorkflowARequestAttachesTheSheetsOfItsSector) {
+  lib.Exec("UPDATE KAVRO_MAT.PARAMETRO_MATERIAIS SET UTILIZA_WORKFLOW_PRODUTOS = 1");
+  const struct {
+    bool fiscal, ficha;
+    const char* historico;
+    const char* anexos;
+  } casos[] = {{true, false, "DPF", "F"}, {false, true, "DPP", "P"}, {true, true, "DPA", "P,F"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.historico);
+    for (const char* sql : {"DELETE FROM KAVRO_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS",
+                            "DELETE FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL WHERE ID_HISTORICO_BLOQUEIO_MATERIAL > 1",
+                            "DELETE FROM KAVRO_VEN.LOG_PRODUTO_FISCAL",
+                            "DELETE FROM KAVRO_PCP.REVISAO_FICHA_TECNICA WHERE SEQUENCIAL_PRODUTO = 902"})
+      lib.Exec(sql);
+    if (c.fiscal)
+      lib.Exec("INSERT INTO KAVRO_VEN.LOG_PRODUTO_FISCAL (ID_LOG_PRODUTO_FISCAL, SEQUENCIAL_PRODUTO, "
+               "SITUACAO_APROVACAO) VALUES (1, 902, 'P')");
+    if (c.ficha)
+      lib.Exec("INSERT INTO KAVRO_PCP.REVISAO_FICHA_TECNICA (ID_REVISAO_FICHA_TECNICA, SEQUENCIAL_PRODUTO, "
+               "NUMERO_REVISAO, SITUACAO_APROVACAO) VALUES (1, 902, 1, 'P')");
+    AbreLista();
+    Bloqueia(2, Motivo("2"));
+    EXPECT_EQ(Scalar("SELECT TIPO || SITUACAO_APROVACAO || SETOR_APROVACAO FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL "
+                     "WHERE ID_HISTORICO_BLOQUEIO_MATERIAL = (SELECT MAX(ID_HISTORICO_BLOQUEIO_MATERIAL) "
+                     "FROM KAVRO_MAT.HISTORICO_BLOQUEIO_MATERIAL)")
+                  .AsString(),
+              c.historico);
+    EXPECT_EQ(Scalar("SELECT LISTAGG(SETOR_APROVACAO, ',') WITHIN GROUP (ORDER BY ID_HIST_BLOQUEIO_MAT_ANEXOS) "
+                     "FROM KAVRO_MAT.HIST_BLOQUEIO_MATERIAL_ANEXOS")
+                  .AsString(),
+              c.anexos);
+  }
+}
+
 // Under the workflow an unblock is a request: written pending ('P') for the
 // sector of the pending changes, with that sector's sheet only. A second
 // request waits for the first; after a rejection a request needs new changes.

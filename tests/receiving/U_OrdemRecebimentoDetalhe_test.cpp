@@ -443,22 +443,33 @@ TEST_F(DetalheOrdem, CompraComItemLeitorPedeCaixasImportadasOuLayoutComNumeroCai
     const char* livre;       // entry mode of the unprogrammed item, "" for none
     const char* regra;
     int layoutEtiqueta;
-    bool caixaImportada;
+    const char* caixa;  // nullptr: no box imported; "": the free box; else what sets the box apart
     const std::string* mensagem;
   };
+  // Each way a box can fail to count: already received, another invoice, another series, a batch
+  // of another supplier.
+  const char* const usada = "UPDATE KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO SET ID_ITEM_RECEPCAO_PRODUTO = 77";
+  const char* const outraNota = "UPDATE KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO SET NUMERO_DOCUMENTO = 124";
+  const char* const outraSerie = "UPDATE KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO SET SERIE = '2'";
+  const char* const outroFornecedor = "UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET CODIGO_FORNECEDOR = 200";
   const Caso casos[] = {
-      {"C", "L", "", "0", 0, false, &semArquivo},
-      {"C", "L", "", "0", 0, true, nullptr},
-      {"C", "", "L", "2", 0, false, &semArquivo},  // an entry mode counts; no rule demands boxes like rule 0
-      {"C", "l", "B", "0", 0, false, nullptr},     // lower case is no reader
-      {"E", "L", "", "0", 0, false, nullptr},      // only purchase orders
-      {"C", "L", "", "1", 1, false, nullptr},
-      {"C", "L", "", "1", 2, false, &semNumeroCaixa},
-      {"C", "L", "", "1", 0, true, &semNumeroCaixa},
+      {"C", "L", "", "0", 0, nullptr, &semArquivo},
+      {"C", "L", "", "0", 0, "", nullptr},
+      {"C", "L", "", "0", 0, usada, &semArquivo},
+      {"C", "L", "", "0", 0, outraNota, &semArquivo},
+      {"C", "L", "", "0", 0, outraSerie, &semArquivo},
+      {"C", "L", "", "0", 0, outroFornecedor, &semArquivo},
+      {"C", "", "L", "2", 0, nullptr, &semArquivo},  // an entry mode counts; no rule demands boxes like rule 0
+      {"C", "", "L", "2", 0, "", nullptr},
+      {"C", "l", "B", "0", 0, nullptr, nullptr},     // lower case is no reader
+      {"E", "L", "", "0", 0, nullptr, nullptr},      // only purchase orders
+      {"C", "L", "", "1", 1, nullptr, nullptr},
+      {"C", "L", "", "1", 2, nullptr, &semNumeroCaixa},
+      {"C", "L", "", "1", 0, "", &semNumeroCaixa},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << c.tipo << " [" << c.programado << "][" << c.livre << "] regra " << c.regra
-                                    << " layout " << c.layoutEtiqueta << (c.caixaImportada ? " caixa" : ""));
+                                    << " layout " << c.layoutEtiqueta << " caixa " << (c.caixa ? c.caixa : "nenhuma"));
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_ITEM_PROGRAMADO");
     fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_FORMA_ENTRADA");
@@ -472,9 +483,14 @@ TEST_F(DetalheOrdem, CompraComItemLeitorPedeCaixasImportadasOuLayoutComNumeroCai
       fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
               "ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 1, :1)",
               {{"1", core::Variant(c.livre)}});
-    if (c.caixaImportada)
+    fx.Exec("UPDATE KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO SET NUMERO_DOCUMENTO = 123, SERIE = '1', "
+            "ID_ITEM_RECEPCAO_PRODUTO = NULL");
+    fx.Exec("UPDATE KAVRO_VEN.IMPORTACAO_PRODUTO SET CODIGO_FORNECEDOR = 100");
+    if (c.caixa != nullptr) {
       fx.Exec("INSERT INTO KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM (ID_IMPORTACAO_PRODUTO_ITEM, ID_IMPORTACAO_PRODUTO_ARQUIVO, "
               "ID_CONSISTENCIA_ITEM_RECEPCAO) VALUES (1, 1, 1)");
+      if (*c.caixa != 0) fx.Exec(c.caixa);
+    }
     fx.Exec(std::string("UPDATE KAVRO_MAT.FORNECEDOR SET FORMA_RECEPCAO_PROD_MAT = ") + c.regra +
                 ", ID_LAYOUT_ETIQUETA_TERCEIROS = :1",
             {{"1", c.layoutEtiqueta != 0 ? core::Variant(c.layoutEtiqueta) : core::Variant::Null()}});
@@ -498,7 +514,9 @@ TEST_F(DetalheOrdem, ArquivoDoFornecedorPrecisaEstarImportadoEOLayoutDoLoteValeC
     double layout;
     bool recusa;
   };
-  const Caso casos[] = {{"", 0, 7, true}, {"NULL", 1, 9, true}, {"'P'", 2, 7, true}, {"'I'", 1, 9, false}};
+  // Every batch status: only an imported batch ('I') lets the release go on.
+  const Caso casos[] = {{"", 0, 7, true},      {"NULL", 1, 9, true}, {"'P'", 2, 7, true},
+                        {"'D'", 1, 9, true},   {"'C'", 1, 9, true},  {"'I'", 1, 9, false}};
   int id = 0;
   for (const Caso& c : casos) {
     SCOPED_TRACE(testing::Message() << "[" << c.status << "] " << c.arquivos);

@@ -175,17 +175,30 @@ TEST_F(OrdemRecebimento, TipoIFicaManualEPedeFornecedorHomologadoSemRevogacao) {
 }
 
 TEST_F(OrdemRecebimento, EntradaConfereAConsistenciaSoQuandoEntidadeDocumentoSerieOuTipoMudam) {
-  Ordem(1, "E");
+  fx.Exec("INSERT INTO KAVRO_VEN.ENTIDADE (ID_ENTIDADE, CODIGO_ENTIDADE, NOME, CPF_CNPJ, ATIVA) "
+          "VALUES (6, 600, 'Cliente Dois', '66.666.666/0001-66', 1)");
   const std::string mensagem =
       "Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade Informada. Por "
       "favor, verifique!";
   struct Caso {
+    const char* tipo;  // the order's type before the change
     const char* campo;
+    const char* antes;
     const char* valor;
     bool confere;
   };
-  for (const Caso& c : {Caso{"OBSERVACAO", "só a observação", false}, Caso{"SERIE", "2", true}}) {
+  // Each of the four columns that repeat the check, and one that does not.
+  const Caso casos[] = {
+      {"E", "OBSERVACAO", "", "só a observação", false},
+      {"E", "SERIE", "1", "2", true},
+      {"E", "NUMERO_NOTA_ENTRADA", "123", "124", true},
+      {"E", "CODIGO_ENTIDADE", "100", "600", true},
+      {"C", "TIPO_RECEPCAO", "C", "E", true},
+  };
+  for (const Caso& c : casos) {
     SCOPED_TRACE(c.campo);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    Ordem(1, c.tipo);
     ui_.ClearRecords();
     TF_OrdemRecebimento& lista = Lista();
     Altera(lista, 1, [&](Detalhe& d) {
@@ -194,8 +207,100 @@ TEST_F(OrdemRecebimento, EntradaConfereAConsistenciaSoQuandoEntidadeDocumentoSer
       Descarta(d);
     });
     EXPECT_EQ(Textos(), c.confere ? std::vector<std::string>{mensagem} : std::vector<std::string>{});
-    EXPECT_EQ(Valor(std::string("SELECT ") + c.campo + " FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(),
-              c.confere ? (std::string(c.campo) == "SERIE" ? "1" : "") : c.valor);
+    const std::string coluna = std::string(c.campo) == "CODIGO_ENTIDADE" ? "(SELECT CODIGO_ENTIDADE FROM "
+                                                                           "KAVRO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE = "
+                                                                           "R.ID_ENTIDADE)"
+                                                                         : std::string(c.campo);
+    EXPECT_EQ(Valor("SELECT " + coluna + " FROM KAVRO_VEN.RECEPCAO_PRODUTO R").AsString(),
+              c.confere ? c.antes : c.valor);
+    lista.Free();
+  }
+}
+
+// The list's texts of each order type (movement type of the company's
+// production parameters and its kind), of each origin and of each entry mode.
+TEST_F(OrdemRecebimento, ListaDizMovimentoEspecieOrigemEFormaDeEntradaDeCadaOrdem) {
+  fx.Exec("UPDATE KAVRO_PCP.PARAMETROS SET RECEPCAO_ENTRADA = 11, RECEPCAO_TRANSFERENCIA_EXP = 12, "
+          "RECEPCAO_DEVOLUCAO = 13, RECEPCAO_COMPRA_PRODUTOS = 14, RECEPCAO_CANCELAMENTO_NFE = 15");
+  fx.Exec("INSERT INTO KAVRO_MAT.TIPO_MOVIMENTACAO (CODIGO_TIPO_MOVIMENTACAO, DESCRICAO, CODIGO_ESPECIE) "
+          "VALUES (15, 'Cancelamento', 'CAN')");
+  const struct {
+    const char* tipo;
+    const char* forma;
+    const char* origem;  // "" for none
+    int movimento;
+    const char* especie;
+    const char* descricaoForma;
+    const char* descricaoOrigem;
+  } casos[] = {
+      {"E", "L", "A", 11, "REC", "Leitor", "Automático"},
+      {"X", "B", "M", 12, "REC", "Balança", "Manual"},
+      {"D", "P", "", 13, "DEV", "Peso Padrão", ""},
+      {"C", "M", "A", 14, "REC", "Manual", "Automático"},
+      {"N", "L", "M", 15, "CAN", "Leitor", "Manual"},
+      {"I", "L", "A", 11, "REC", "Leitor", "Automático"},  // any other type: the entry's
+  };
+  int id = 0;
+  for (const auto& c : casos)
+    Ordem(++id, c.tipo,
+          std::string("FORMA_ENTRADA = '") + c.forma + "', ORIGEM = " + (*c.origem ? std::string("'") + c.origem + "'" : "NULL"));
+  TF_OrdemRecebimento& lista = Lista();
+  id = 0;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.tipo);
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(++id)));
+    EXPECT_EQ(lista.MainTable->FieldByName("TIPO_MOVIMENTO").AsInteger(), c.movimento);
+    EXPECT_EQ(lista.MainTable->FieldByName("ESPECIE_MOVIMENTO").AsString(), c.especie);
+    EXPECT_EQ(lista.MainTable->FieldByName("DESCRICAO_FORMA_ENTRADA").AsString(), c.descricaoForma);
+    EXPECT_EQ(lista.MainTable->FieldByName("DESC_ORIGEM").AsString(), c.descricaoOrigem);
+  }
+  lista.Free();
+}
+
+// The entry's document must be among the consistency rows not yet received,
+// of its number and series, whose origin company has the CNPJ of the client
+// that is the order's entity.
+TEST_F(OrdemRecebimento, EntradaPedeALinhaDeConsistenciaLivreDoDocumentoDaEntidade) {
+  const std::string mensagem =
+      "Documento Inválido! Nota de Entrada não localizada na Consistência de Entrada para a Entidade Informada. Por "
+      "favor, verifique!";
+  // Client 100 has the CNPJ of company 2, the origin of the row; client 500 that of company 1.
+  fx.Exec("INSERT INTO KAVRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, CGC) "
+          "VALUES (100, 'Filial Teste', 1, '33.333.333/0001-33')");
+  fx.Exec("INSERT INTO KAVRO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, ID_ENTIDADE, CGC) "
+          "VALUES (500, 'Frigorífico Teste', 5, '11.111.111/0001-11')");
+  struct Caso {
+    const char* nome;
+    const char* linha;  // nullptr: no consistency row; else what sets the row apart ("" for none)
+    bool grava;
+  };
+  const Caso casos[] = {
+      {"sem linha", nullptr, false},
+      {"linha livre", "", true},
+      {"já recebida", "ID_ITEM_RECEPCAO_PRODUTO = 77", false},
+      {"outro documento", "NUMERO_DOCUMENTO = 124", false},
+      {"outra série", "SERIE = '3'", false},
+      {"origem de outro cliente", "CODIGO_EMPRESA_ORIGEM = 1", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    fx.Exec("DELETE FROM KAVRO_VEN.RECEPCAO_PRODUTO");
+    fx.Exec("DELETE FROM KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO");
+    Ordem(1, "E");
+    if (c.linha != nullptr) {
+      fx.Exec("INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
+              "SERIE, CODIGO_EMPRESA_ORIGEM) VALUES (1, 123, '2', 2)");
+      if (*c.linha != 0) fx.Exec(std::string("UPDATE KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO SET ") + c.linha);
+    }
+    ui_.ClearRecords();
+    TF_OrdemRecebimento& lista = Lista();
+    Altera(lista, 1, [&](Detalhe& d) {
+      d.Cabecalho().FieldByName("SERIE").SetAsString("2");
+      ui::user::Click(*d.B_Grava);
+      Descarta(d);
+    });
+    EXPECT_EQ(Textos(), c.grava ? std::vector<std::string>{} : std::vector<std::string>{mensagem});
+    EXPECT_EQ(Valor("SELECT SERIE FROM KAVRO_VEN.RECEPCAO_PRODUTO").AsString(), c.grava ? "2" : "1");
     lista.Free();
   }
 }
