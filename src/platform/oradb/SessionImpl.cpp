@@ -46,6 +46,15 @@ inline bool SameName(const std::string& a, const std::string& upperB) {
   return true;
 }
 
+// Where the bind named name stands in binds (a name the statement's text
+// gave in capitals); a parameter without a bind is an error. Kept out of the
+// binding loop: it runs when a parameter's bind has moved.
+[[gnu::noinline]] size_t FindBind(const Binds& binds, const std::string& name) {
+  for (size_t at = 0; at < binds.size(); ++at)
+    if (SameName(binds[at].name, name)) return at;
+  throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
+}
+
 }  // namespace
 
 SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server) {
@@ -527,24 +536,27 @@ Result SessionImpl::RunWithBinds(const Translated& tr, const Binds& binds, Entry
     entry.preparedEpoch = preparedEpoch_;
   }
   const size_t nParams = tr.params.size(), nBinds = binds.size();
-  entry.bindAt.resize(nParams, -1);
-  int* bindAt = entry.bindAt.data();
+  if (entry.bindAt.size() != nParams) entry.bindAt.assign(nParams, -1);
+  // The loop runs for every parameter of every row: what it reads is held
+  // in locals, so the calls into SQLite do not make it load them again.
+  int* const bindAt = entry.bindAt.data();
+  const ParamRef* const params = tr.params.data();
+  const Bind* const bound = binds.data();
+  sqlite3_stmt* const st = use.st;
   for (size_t i = 0; i < nParams; ++i) {
-    const ParamRef& p = tr.params[i];
+    const ParamRef& p = params[i];
     size_t at = static_cast<size_t>(bindAt[i]);  // -1 (not found yet) is past every bind
-    if (at >= nBinds || !SameName(binds[at].name, p.name)) {
-      at = 0;
-      while (at < nBinds && !SameName(binds[at].name, p.name)) ++at;
-      if (at == nBinds) throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
+    if (at >= nBinds || !SameName(bound[at].name, p.name)) {
+      at = FindBind(binds, p.name);
       bindAt[i] = static_cast<int>(at);
     }
-    const Bind& b = binds[at];
+    const Bind& b = bound[at];
     // A bind the caller typed as a date or number converts its text when
     // the statement itself does not say what the value is.
     ColumnType target = p.target != ColumnType::Unknown ? p.target
                         : (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) ? b.type
                                                                                                                        : ColumnType::Unknown;
-    BindParam(use.st, static_cast<int>(i + 1), b.value, target, p, *this);
+    BindParam(st, static_cast<int>(i + 1), b.value, target, p, *this);
   }
   if (!tr.columns.empty()) r.columns = tr.columns;
   if (form == RowForm::Compact && !tr.columns.empty()) r.compact = std::make_shared<RowSet>(tr.columns.size());
@@ -747,12 +759,9 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
       // A bind the caller typed as a date or number converts its text when
       // the statement itself does not say what the value is.
       auto lookup = [&binds](const ParamRef& p, ColumnType& hint) -> core::Variant {
-        for (const Bind& b : binds)
-          if (SameName(b.name, p.name)) {
-            if (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) hint = b.type;
-            return b.value;
-          }
-        throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
+        const Bind& b = binds[FindBind(binds, p.name)];
+        if (b.type == ColumnType::Date || b.type == ColumnType::Number || b.type == ColumnType::Integer) hint = b.type;
+        return b.value;
       };
       Result r = Run(*cached->translated, lookup);
       if (form == RowForm::Compact && !r.columns.empty()) Compact(r);

@@ -427,6 +427,42 @@ TEST_F(SessionTest, BindsAreHeldToTheirColumns) {
   }
 }
 
+// One statement text run again and again finds each bind by its name, wherever
+// the caller's list holds it this time: moved, in small letters, beside binds
+// the statement does not use; a bind missing is an error that writes nothing.
+TEST_F(SessionTest, EachRunFindsItsBindsByNameWhereverTheyStand) {
+  const std::string insert = "INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, EMPRESA, OBS) VALUES (:SEQ, :EMP, :OBS)";
+  auto bind = [](const char* name, core::Variant v) { return Bind{name, std::move(v), ColumnType::Unknown}; };
+  struct Run {
+    oradb::Binds binds;
+    const char* stored;  //!< SEQUENCIA|EMPRESA|OBS read back, or the error's code
+  };
+  const Run runs[] = {
+      {{bind("SEQ", int64_t{1}), bind("EMP", int64_t{10}), bind("OBS", "um")}, "1|10|um"},
+      {{bind("OBS", "dois"), bind("SEQ", int64_t{2}), bind("EMP", int64_t{20})}, "2|20|dois"},
+      {{bind("emp", int64_t{30}), bind("obs", "tres"), bind("seq", int64_t{3})}, "3|30|tres"},
+      {{bind("X", int64_t{9}), bind("EMP", int64_t{40}), bind("Y", "outro"), bind("SEQ", int64_t{4}), bind("OBS", "quatro")},
+       "4|40|quatro"},
+      {{bind("SEQ", int64_t{5}), bind("OBS", "cinco")}, "ORA-01008"},
+      {{bind("SEQ", int64_t{6}), bind("EMP", int64_t{60}), bind("OBS", "seis")}, "6|60|seis"},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.stored);
+    host->Execute("DELETE FROM KAVRO_MAT.T_NOTA");
+    std::string got;
+    try {
+      host->Execute(insert, run.binds);
+      const auto rows = host->Execute("SELECT SEQUENCIA, EMPRESA, OBS FROM KAVRO_MAT.T_NOTA").rows;
+      ASSERT_EQ(rows.size(), 1u);
+      got = rows[0].at(0).AsString() + "|" + rows[0].at(1).AsString() + "|" + rows[0].at(2).AsString();
+    } catch (const core::EDatabaseError& e) {
+      got = std::string(e.what()).substr(0, 9);
+      EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA"), 0);
+    }
+    EXPECT_EQ(got, run.stored);
+  }
+}
+
 // A query's rows handed over compact read back as the very Variants of the
 // rows handed over as vectors: every type, nulls among them, past the 64
 // columns of one bitmap word.
