@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -182,17 +183,24 @@ TEST_F(CommandFrame, AnInterruptedMakingLeavesTheDatabaseWholeOrAbsent) {
   fs::create_directories(out_);
   const fs::path db = out_ / "x.db";
   const std::set<std::string> whole = {"x.db", "x.db-integracao", "x.db-sequencias"};
+  // The delays are fractions of an uninterrupted run's time on this machine,
+  // so they fall within the making however fast or slow the build runs
+  // (the sanitizers' build takes several times longer).
+  const auto inicio = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunHost("--db " + Quoted(db.string()) + " --out " + Quoted((out_ / "o").string()) + " demo").status, 0);
+  const double inteira = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
   struct Case {
     const char* signal;
-    const char* delay;
+    double fraction;
     int status;
-  } cases[] = {{"INT", "0.05", 130}, {"TERM", "0.15", 143}, {"INT", "0.25", 130}, {"TERM", "0.35", 143},
-               {"INT", "0.5", 130},  {"TERM", "0.7", 143},  {"INT", "1", 130}};
+  } cases[] = {{"INT", 0.05, 130}, {"TERM", 0.15, 143}, {"INT", 0.25, 130}, {"TERM", 0.35, 143},
+               {"INT", 0.5, 130},  {"TERM", 0.7, 143},  {"INT", 0.9, 130}};
   int stoppedMaking = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.signal) + " after " + c.delay + " s");
+    const std::string delay = std::to_string(c.fraction * inteira);
+    SCOPED_TRACE(std::string(c.signal) + " after " + delay + " s");
     for (const auto& e : fs::directory_iterator(out_)) fs::remove_all(e.path());
-    const std::string wrap = std::string("timeout --preserve-status -s ") + c.signal + " " + c.delay + " ";
+    const std::string wrap = std::string("timeout --preserve-status -s ") + c.signal + " " + delay + " ";
     const HostRun r = RunHost("--db " + Quoted(db.string()) + " --out " + Quoted((out_ / "o").string()) + " demo", "",
                               "", wrap);
     const std::string result = ReadFile(out_ / "o" / "result.txt");
