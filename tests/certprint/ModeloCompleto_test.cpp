@@ -417,9 +417,9 @@ TEST(ModeloCompleto, TheMemoTextHasEveryKindOfLineBreakAsOneCrLf) {
       {"a\r\nb", "a\r\nb"},
       {"a\nb", "a\r\nb"},
       {"a\rb", "a\r\nb"},
-      {"a\n\rb", "a\r\n\r\nb"},      // LF then CR: two breaks
-      {"a\r\r\nb", "a\r\n\r\nb"},    // a lone CR, then CR LF
-      {"a\r\n\nb", "a\r\n\r\nb"},    // CR LF, then a lone LF
+      {"a\n\rb", "a\r\n\r\nb"},   // LF then CR: two breaks
+      {"a\r\r\nb", "a\r\n\r\nb"},  // a lone CR, then CR LF
+      {"a\r\n\nb", "a\r\n\r\nb"},  // CR LF, then a lone LF
       {"\r", "\r\n"},
       {"\nab\r", "\r\nab\r\n"},
       {"x\r\n\r\n", "x\r\n\r\n"},
