@@ -254,17 +254,23 @@ TEST(CertificadoCalvindo, AShortObservationTakesTheLastTwoLinesOfAPage) {
 }
 
 TEST(CertificadoCalvindo, WithoutObservationOneLineOfAsterisksClosesTheItems) {
-  ImpressaoMedio i;
-  i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = NULL");
-  i.f.form->edit_data_emissao->SetDate(core::EncodeDate(2026, 3, 5));
-  i.f.form->edit_consignatario->SetText("CONSIGNATARIO DO FORM");
-  ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
-  EXPECT_EQ(i.Paginas(), 2);
-  EXPECT_EQ(i.Em(2, 12, 9), std::string(126, '*'));
-  EXPECT_EQ(i.Escrita(2, 12, 9)->style, 64);
-  EXPECT_EQ(i.Em(1, 27, 86), "CONSIGNATARIO DO FORM");
-  EXPECT_EQ(i.Em(2, 34, 76), "05");
-  EXPECT_EQ(i.Em(2, 34, 86), "Março");
+  // A memo of blanks and line breaks is no observation either.
+  for (const char* memo : {"", " \r\n  "}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(memo)));
+    ImpressaoMedio i;
+    i.f.lib.Exec("UPDATE KAVRO_VEN.PEDIDO SET OBSERVACAO_CERTIFICADO = ' '");
+    i.f.form->Memo1->SetText(memo);
+    i.f.form->edit_data_emissao->SetDate(core::EncodeDate(2026, 3, 5));
+    i.f.form->edit_consignatario->SetText("CONSIGNATARIO DO FORM");
+    ASSERT_EQ(i.Imprime(kCalvindo, {}, ""), "");
+    EXPECT_EQ(i.Paginas(), 2);
+    EXPECT_EQ(i.Em(2, 12, 9), std::string(126, '*'));
+    EXPECT_EQ(i.Escrita(2, 12, 9)->style, 64);
+    EXPECT_EQ(i.Em(2, 13, 9), std::nullopt);
+    EXPECT_EQ(i.Em(1, 27, 86), "CONSIGNATARIO DO FORM");
+    EXPECT_EQ(i.Em(2, 34, 76), "05");
+    EXPECT_EQ(i.Em(2, 34, 86), "Março");
+  }
 }
 
 TEST(ModeloMedio, TheFormsSenderAndShipperOverridesReplaceTheRows) {
@@ -319,6 +325,9 @@ TEST(CertificadoCalvindo, ObservationLinesOf126AfterTheRowOfAsterisks) {
       {"Observacao", std::nullopt, {asteriscos, "Obs:Observacao" + std::string(112, 'X')}},
       // The memo's own blanks stay inside the join: only the whole is trimmed.
       {"  carga  ", "fria", {asteriscos, "Obs:carga   fria" + std::string(110, 'X')}},
+      // A blank memo or a blank observation is trimmed away with the blank that joins them.
+      {" \r\n ", "  fria ", {asteriscos, "Obs:fria" + std::string(118, 'X')}},
+      {" carga\r\n ", "   ", {asteriscos, "Obs:carga" + std::string(117, 'X')}},
       {std::string(122, 'a'), std::nullopt, {asteriscos, "Obs:" + std::string(122, 'a')}},
       {std::string(123, 'a'), std::nullopt, {asteriscos, "Obs:" + std::string(122, 'a'), "a" + std::string(125, 'X')}},
       // 122 letters of two bytes are 122 characters: two lines.

@@ -406,6 +406,32 @@ certificado::completo::Membro MembroDeTeste() {
   return m;
 }
 
+TEST(ModeloCompleto, TheMemoTextHasEveryKindOfLineBreakAsOneCrLf) {
+  struct Caso {
+    const char* texto;
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"a\r\nb", "a\r\nb"},
+      {"a\nb", "a\r\nb"},
+      {"a\rb", "a\r\nb"},
+      {"a\n\rb", "a\r\n\r\nb"},   // LF then CR: two breaks
+      {"a\r\r\nb", "a\r\n\r\nb"},  // a lone CR, then CR LF
+      {"a\r\n\nb", "a\r\n\r\nb"},  // CR LF, then a lone LF
+      {"\r", "\r\n"},
+      {"\nab\r", "\r\nab\r\n"},
+      {"x\r\n\r\n", "x\r\n\r\n"},
+  };
+  ui::Memo memo(nullptr);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.texto)));
+    memo.SetText(c.texto);
+    EXPECT_EQ(certificado::completo::TextoMemo(memo), c.esperado);
+  }
+}
+
 TEST(ModeloCompleto, AMembersDescriptionMovesItemsByPlaceAndSourceAndChangesTexts) {
   using namespace certificado::completo;
   Membro m = MembroDeTeste();

@@ -308,9 +308,31 @@ std::vector<std::string> SqlMarcacao(const std::string& linhaCursor, const std::
 }
 
 std::string TextoMemo(const ui::Memo& memo) {
-  std::string texto = core::StringReplace(memo.Text(), "\r\n", "\n");
-  texto = core::StringReplace(texto, "\r", "\n");
-  return core::StringReplace(texto, "\n", "\r\n");
+  // One pass and one buffer: a memo may hold megabytes, and each extra copy
+  // of it costs a fresh block of memory. CR LF, a lone CR and a lone LF are
+  // each one break.
+  const std::string& memoTexto = memo.Text();
+  const std::string_view origem = memoTexto;
+  size_t acrescimo = 0;  // a lone CR or LF grows by one character
+  for (size_t i = origem.find_first_of("\r\n"); i != std::string_view::npos;
+       i = origem.find_first_of("\r\n", i + 1)) {
+    if (origem[i] == '\r' && i + 1 < origem.size() && origem[i + 1] == '\n')
+      ++i;
+    else
+      ++acrescimo;
+  }
+  std::string texto;
+  texto.reserve(origem.size() + acrescimo);
+  size_t i = 0;
+  while (i < origem.size()) {
+    const size_t quebra = std::min(origem.find_first_of("\r\n", i), origem.size());
+    texto.append(origem.substr(i, quebra - i));
+    if (quebra == origem.size()) break;
+    texto += "\r\n";
+    i = quebra + 1;
+    if (origem[quebra] == '\r' && i < origem.size() && origem[i] == '\n') ++i;
+  }
+  return texto;
 }
 
 void Imprime(TF_CertificadoInspecao*& form, const Membro& membro) {

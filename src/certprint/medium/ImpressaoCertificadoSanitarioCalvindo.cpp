@@ -19,20 +19,41 @@ namespace {
 
 constexpr int kLargura = 126;
 
-//! Memo1 and the row's certificate observation, joined and trimmed.
-std::string Juncao(Impressao& imp) {
-  return core::Trim(TextoMemo(imp.Form()) + " " + imp.Coluna("OBSERVACAO_CERTIFICADO"));
+//! Appends to destino Memo1 and the row's certificate observation, joined
+//! by a blank and trimmed as core::Trim trims. Memo1 keeps its text through
+//! this print, so its text on entry is the one read; the memo may be long,
+//! so the join is made in destino's buffer, with no copy of its own.
+void AcrescentaJuncao(std::string& destino, Impressao& imp) {
+  const std::string& memo = imp.MemoEntrada();
+  const std::string coluna = imp.Coluna("OBSERVACAO_CERTIFICADO");
+  const size_t inicio = destino.size();
+  destino.reserve(inicio + memo.size() + 1 + coluna.size());
+  destino += memo;
+  destino += ' ';
+  destino += coluna;
+  const std::string_view aparada = core::TrimView(std::string_view(destino).substr(inicio));
+  const size_t fim = static_cast<size_t>(aparada.data() - destino.data()) + aparada.size();
+  destino.resize(fim);
+  destino.erase(inicio, fim - aparada.size() - inicio);
+}
+
+//! Whether the join of Memo1 and the row's certificate observation is empty.
+bool JuncaoVazia(Impressao& imp) {
+  return core::TrimView(imp.MemoEntrada()).empty() &&
+         core::TrimView(imp.Coluna("OBSERVACAO_CERTIFICADO")).empty();
 }
 
 //! The observation text from the current row: a row of asterisks, "Obs:" and the join.
 std::string Observacao(Impressao& imp) {
-  return ReplicaTexto("*", kLargura) + "Obs:" + Juncao(imp);
+  std::string observacao = ReplicaTexto("*", kLargura) + "Obs:";
+  AcrescentaJuncao(observacao, imp);
+  return observacao;
 }
 
 void Referencia(Impressao& imp) {
   TF_CertificadoInspecao& f = imp.Form();
   imp.observacao = Observacao(imp);
-  if (!Juncao(imp).empty()) imp.reserva = (core::Length(imp.observacao) + kLargura - 1) / kLargura;
+  if (!JuncaoVazia(imp)) imp.reserva = (core::Length(imp.observacao) + kLargura - 1) / kLargura;
   imp.referencia.consignatario = SobreposicaoOuColuna(f, *f.edit_consignatario, "CONSIGNATARIO");
   RemetenteEmbarcadorSobrepostos(imp);
   imp.referencia.emissao = DataEmissao(f, GetDataServidor);
@@ -63,7 +84,7 @@ void LinhasReservadas(Impressao& imp) {
 }
 
 void Fechamento(Impressao& imp) {
-  if (!Juncao(imp).empty() || imp.Usadas() >= imp.Definicao().itensPorPagina ||
+  if (!JuncaoVazia(imp) || imp.Usadas() >= imp.Definicao().itensPorPagina ||
       imp.linha == imp.Definicao().primeiraLinha)
     return;
   imp.Imp(imp.linha, 9, ReplicaTexto("*", kLargura), 64);
