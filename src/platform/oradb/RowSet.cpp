@@ -61,7 +61,27 @@ void RowSet::AddDouble(double v) { Put(kDouble, std::bit_cast<uint64_t>(v)); }
 
 void RowSet::AddDateTime(double v) { Put(kDateTime, std::bit_cast<uint64_t>(v)); }
 
-void RowSet::AddText(const char* text, size_t size) { Put(kText, PutBytes(text, size)); }
+// Rows of a join repeat the texts of the joined rows (a file's name, a
+// product's description), and a column often holds few distinct values: a
+// text equal to its column's last one shares those bytes, so the set's memory
+// (and the pages the process has to be given for it) follows the distinct
+// texts rather than the rows. The bytes never move nor change once stored.
+void RowSet::AddText(const char* text, size_t size) {
+  if (at_ >= lastText_.size()) {
+    Put(kText, PutBytes(text, size));
+    return;
+  }
+  uint64_t& last = lastText_[at_];
+  if (last != 0) {
+    const uint64_t* q = reinterpret_cast<const uint64_t*>(static_cast<uintptr_t>(last));
+    if (q[0] == size && (size == 0 || std::memcmp(q + 1, text, size) == 0)) {
+      Put(kText, last);
+      return;
+    }
+  }
+  last = PutBytes(text, size);
+  Put(kText, last);
+}
 
 void RowSet::AddBlob(const void* bytes, size_t size) { Put(kBlob, PutBytes(bytes, size)); }
 

@@ -70,7 +70,7 @@ using Binds = std::vector<Bind>;
 class RowSet {
  public:
   explicit RowSet(size_t columns = 0)
-      : columns_(columns), words_((columns + 63) / 64), countWords_((words_ + 1 + 3) / 4) {}
+      : columns_(columns), words_((columns + 63) / 64), countWords_((words_ + 1 + 3) / 4), lastText_(columns, 0) {}
   RowSet(const RowSet&) = delete;
   RowSet& operator=(const RowSet&) = delete;
 
@@ -112,6 +112,9 @@ class RowSet {
   std::vector<uint64_t> bits_, slots_;
   std::vector<uint8_t> tags_;
   std::vector<uint16_t> counts_;
+  //! Each column's last stored text (0: none yet): a text equal to it is not
+  //! stored again, the row points at the same bytes.
+  std::vector<uint64_t> lastText_;
 };
 
 //! How a query hands its rows over.

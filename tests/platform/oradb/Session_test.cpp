@@ -515,6 +515,58 @@ TEST_F(SessionTest, CompactRowsReadAsTheVariantRows) {
   EXPECT_EQ(host->Execute("SELECT COUNT(*) FROM KAVRO.T_LARGA", {}, oradb::RowForm::Compact).compact->Value(0, 0).AsInt64(), 4);
 }
 
+// A text equal to its column's last one shares the stored bytes: each row
+// still reads back its own text, whether it repeats the row before, differs
+// only in its last byte or its length, or returns to an earlier value after
+// other values, nulls and numbers in between.
+TEST(RowSetTest, RepeatedTextsReadBackAsEachRowStoredThem) {
+  const std::vector<std::vector<std::optional<std::string>>> rows = {
+      {"ARQUIVO-1.TXT", "Produto", "abc"},
+      {"ARQUIVO-1.TXT", "Produto", "abc"},
+      {"ARQUIVO-1.TXX", "Produtos", "ab"},
+      {std::nullopt, "Produto", ""},
+      {"ARQUIVO-1.TXT", std::nullopt, ""},
+      {"ARQUIVO-1.TXT", "produto", "abd"},
+      {"", "Produto", "abd"},
+  };
+  oradb::RowSet set(3);
+  for (size_t r = 0; r < rows.size(); ++r) {
+    set.BeginRow();
+    for (const auto& v : rows[r]) {
+      if (!v) set.AddNull();
+      else set.AddText(v->data(), v->size());
+    }
+    set.EndRow();
+    if (r == 3) {  // a number among the texts of a column
+      set.BeginRow();
+      set.AddInt64(42);
+      set.AddNull();
+      set.AddText("abc", 3);
+      set.EndRow();
+    }
+  }
+  ASSERT_EQ(set.Size(), rows.size() + 1);
+  size_t at = 0;
+  for (size_t r = 0; r < rows.size(); ++r, ++at) {
+    for (size_t c = 0; c < 3; ++c) {
+      SCOPED_TRACE(std::to_string(r) + "," + std::to_string(c));
+      const core::Variant got = set.Value(at, c);
+      if (!rows[r][c]) {
+        EXPECT_TRUE(got.IsNull());
+      } else {
+        ASSERT_TRUE(got.IsString());
+        EXPECT_EQ(got.AsBytes(), *rows[r][c]);
+      }
+    }
+    if (r == 3) {
+      ++at;
+      EXPECT_EQ(set.Value(at, 0).AsInt64(), 42);
+      EXPECT_TRUE(set.Value(at, 1).IsNull());
+      EXPECT_EQ(set.Value(at, 2).AsBytes(), "abc");
+    }
+  }
+}
+
 TEST_F(SessionTest, BlocksAssignOutBindsAndCallRegisteredRoutines) {
   oradb::Routine dobro;
   dobro.name = "KAVRO.DOBRO";
