@@ -8,7 +8,9 @@
 // nothing; the same for the undo.
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,6 +43,8 @@ class ClosingRace : public testsupport::DemoNoHost {
 
   //! What one process printed and its result file.
   struct Corrida {
+    fs::path out;                                                      // its output folder
+    std::shared_ptr<std::atomic<bool>> fim = std::make_shared<std::atomic<bool>>(false);  // the process ended
     int saida = -1;
     std::string texto;   // stdout, stderr and the transcript
     std::string result;  // result.txt
@@ -58,13 +62,26 @@ class ClosingRace : public testsupport::DemoNoHost {
     for (int i = 0; i < n; ++i)
       processos.push_back(
           Inicia(pergunta, "r" + std::to_string(rodada) + "_" + std::to_string(i), corridas[static_cast<size_t>(i)]));
-    std::this_thread::sleep_for(kTempoParaClicar);
+    for (const Corrida& c : corridas) EsperaResposta(c);
     trava->Rollback();
     for (std::thread& t : processos) t.join();
     return corridas;
   }
 
-  static constexpr std::chrono::milliseconds kTempoParaClicar{1000};
+  //! Waits until c's process has answered its question (its transcript, written
+  //! as it goes, shows the answer: it has read the order and is about to
+  //! store, or waits on the row lock) or has ended. The wait follows the
+  //! process rather than a clock, so a slow build (the sanitizers') races
+  //! as a fast one does.
+  static void EsperaResposta(const Corrida& c) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (!c.fim->load() && std::chrono::steady_clock::now() < limite) {
+      if (Arquivo(c.out / "transcript.txt").find("buttons Yes, No -> Yes") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // The answer is written just before the closing's transaction asks for the row.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 
   std::unique_ptr<oradb::Server> Servidor() {
     oradb::ServerOptions opcoes;
@@ -84,6 +101,7 @@ class ClosingRace : public testsupport::DemoNoHost {
   std::thread Inicia(const std::string& pergunta, const std::string& nome, Corrida& c) {
     const fs::path script = dir_ / (nome + ".jsonl");
     std::ofstream(script) << Script(pergunta);
+    c.out = dir_ / nome;
     return std::thread([this, script, out = dir_ / nome, &c] {
       const std::string cmd = std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
                               out.string() + " --script " + script.string() + " closing 3301 > " + out.string() +
@@ -92,6 +110,7 @@ class ClosingRace : public testsupport::DemoNoHost {
       c.saida = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
       c.texto = Arquivo(out.string() + ".txt") + Arquivo(out / "transcript.txt");
       c.result = Arquivo(out / "result.txt");
+      c.fim->store(true);
     });
   }
 
@@ -198,7 +217,7 @@ TEST_F(ClosingRace, AClosingAndAnUndoAtOnceEndInOneWholeState) {
       auto outra = servidor->OpenSession("KAVRO");
       Trava(*outra);
       f = Inicia(kPerguntaEncerrar, "f" + std::to_string(rodada), fecha);
-      std::this_thread::sleep_for(kTempoParaClicar);
+      EsperaResposta(fecha);
       // The other session closes the order, as the closing does, and locks it again at once.
       outra->Execute(
           "INSERT INTO KAVRO_VEN.ITEM_RECEPCAO_PRODUTO (ID_ITEM_RECEPCAO_PRODUTO, ID_RECEPCAO_PRODUTO, "
@@ -212,7 +231,7 @@ TEST_F(ClosingRace, AClosingAndAnUndoAtOnceEndInOneWholeState) {
       outra->Commit();
       Trava(*outra);
       d = Inicia(kPerguntaDesfazer, "d" + std::to_string(rodada), desfaz);
-      std::this_thread::sleep_for(kTempoParaClicar);
+      EsperaResposta(desfaz);
       outra->Rollback();
       f.join();
       d.join();
