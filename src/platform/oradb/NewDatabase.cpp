@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -88,11 +90,11 @@ struct FileContents {
   bool made = false;
 };
 
-FileContents ReadOnce(const std::string& path) {
+// What the engine reads in the file it opens by name with flags.
+FileContents ReadContents(const std::string& name, int flags) {
   FileContents c;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(ReadOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_stmt* st = nullptr;
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr);
@@ -113,16 +115,47 @@ FileContents ReadOnce(const std::string& path) {
   return c;
 }
 
-// The contents of a file, read without a lock: another process of this
-// system may be writing its pages meanwhile (a checkpoint), so a reading
-// that is not what good wants is taken again a few times before it counts.
-FileContents Read(const std::string& path, const std::function<bool(const FileContents&)>& good) {
-  FileContents c = ReadOnce(path);
-  for (int again = 0; again < 2 && !good(c); ++again) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    c = ReadOnce(path);
+std::atomic<int> g_copies{0};  // only makes the copies' names unique
+
+// The file with its -wal as the engine's recovery sees them: a -wal holds
+// what a process that ended without folding it in (or was killed while
+// folding it) committed, which the file alone lacks or holds half. The
+// recovery writes, so it runs on a private copy of the two in the temporary
+// folder (named as a throw-away database of this process, so a run killed
+// meanwhile leaves nothing for long); path and its journals are only read.
+// nullopt when no copy can be made.
+std::optional<FileContents> ReadWithItsWal(const std::string& path) {
+  try {
+    const std::string copy = core::CurrentEnv().TempFolder() + "/oradb-" + std::to_string(::getpid()) + "-0-" +
+                             std::to_string(++g_copies) + ".db";
+    RemoveDatabaseFiles(copy);
+    std::error_code error;
+    fs::copy_file(path, copy, error);
+    if (!error) fs::copy_file(path + "-wal", copy + "-wal", error);
+    std::optional<FileContents> c;
+    if (!error) c = ReadContents(copy, SQLITE_OPEN_READWRITE);
+    RemoveDatabaseFiles(copy);
+    return c;
+  } catch (const core::Exception&) {
+    return std::nullopt;  // no temporary folder: the file's own reading stands
   }
-  return c;
+}
+
+// The contents of a file, read without a lock and without writing: from
+// the file itself, or with its -wal when the file alone is not what good
+// wants. Another process of this system may be writing the file meanwhile
+// (a checkpoint), so a reading that is not what good wants is taken again
+// a few times before it counts.
+FileContents Read(const std::string& path, const std::function<bool(const FileContents&)>& good) {
+  FileContents c;
+  for (int attempt = 0;; ++attempt) {
+    c = ReadContents(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    struct stat wal {};
+    if (!good(c) && ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
+      c = ReadWithItsWal(path).value_or(c);
+    if (good(c) || attempt == 2) return c;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
 }
 
 bool MadeDatabase(const FileContents& c) { return c.made; }
