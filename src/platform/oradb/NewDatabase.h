@@ -20,8 +20,9 @@
 // written when its schema is in; an existing file without it was never made
 // whole and is refused (CheckDatabaseFile), as is one whose side files are
 // missing or are not its own. Deciding so only reads the files, without a
-// lock and without the engine's recovery, so a refused file and its
-// journals (-wal, -shm, -journal) are left byte for byte as they were.
+// lock (the engine's recovery of a -wal runs on a private copy), so a
+// refused file and its journals (-wal, -shm, -journal) are left byte for
+// byte as they were.
 //
 // PATCHES_TEST_STOP_MAKING is a seam for tests: when it names a step of the
 // making ("locked", "made", "renamed-integracao", "renamed-sequencias",
