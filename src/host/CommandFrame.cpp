@@ -12,10 +12,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 
 #include "platform/core/Env.h"
+#include "platform/oradb/NewDatabase.h"
 #include "platform/ui/InteractionScript.h"
 
 namespace host {
@@ -162,28 +164,16 @@ void CheckScriptFollowed(const std::vector<ui::ScriptStep>& steps) {
                           ", " + steps[taken].Describe() + ") was never reached");
 }
 
-// The file options name what exists: --script a regular file (made
-// absolute, since a library reads it too), --db a file in a folder that
-// exists (the file itself is made when missing).
+// The file options name what exists: --script a regular file this user may
+// read (made absolute, since a library reads it too), --db a file in a
+// folder that exists (the file itself is made when missing).
 void CheckFileOptions(FrameOptions& options) {
   if (!options.script.empty()) {
     options.script = Absolute(options.script);
-    if (!std::filesystem::is_regular_file(options.script))
-      throw UsageError("--script " + options.script + " is not a file");
+    RequireInputFile(options.script, "--script", std::numeric_limits<std::uintmax_t>::max());
   }
-  if (!options.db.empty()) {
-    const std::filesystem::path folder = std::filesystem::path(Absolute(options.db)).parent_path();
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec))
-      throw UsageError("--db " + options.db + ": the folder " + folder.string() + " does not exist");
-    if (std::filesystem::exists(std::filesystem::symlink_status(options.db, ec))) {
-      const auto status = std::filesystem::status(options.db, ec);
-      if (!std::filesystem::exists(status))
-        throw UsageError("--db " + options.db + " is a symbolic link to a file that does not exist");
-      if (std::filesystem::is_directory(status)) throw UsageError("--db " + options.db + " is a folder");
-      if (!std::filesystem::is_regular_file(status)) throw UsageError("--db " + options.db + " is not a regular file");
-    }
-  }
+  if (!options.db.empty())
+    if (const std::string error = oradb::DatabasePathError("--db", options.db); !error.empty()) throw UsageError(error);
 }
 
 }  // namespace

@@ -138,6 +138,27 @@ void VerificaNotas(oradb::Session& sessao, const std::vector<int64_t>& notas) {
   }
 }
 
+// A client or carrier given for the screen must exist: an unknown code is a
+// usage error naming it, before anything is printed.
+void VerificaCodigosTela(oradb::Session& sessao, const Opcoes& o) {
+  struct CodigoTela {
+    const std::string& valor;
+    const char* opcao;
+    const char* oque;
+    const char* sql;
+  } codigos[] = {
+      {o.cliente, "--client", "client", "SELECT COUNT(*) FROM KAVRO_FIN.CLIENTE WHERE CODIGO_CLIENTE = :C"},
+      {o.transportadora, "--carrier", "carrier",
+       "SELECT COUNT(*) FROM KAVRO_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :C"},
+  };
+  for (const CodigoTela& c : codigos) {
+    if (c.valor.empty()) continue;
+    const oradb::Result r = sessao.Execute(c.sql, {{"C", core::Variant(Codigo(c.valor, c.opcao))}});
+    if (r.rows.empty() || r.rows[0][0].AsInt64() == 0)
+      throw host::UsageError(std::string(c.opcao) + " " + c.valor + ": no " + c.oque + " has that code");
+  }
+}
+
 // An export that prints the screen's header needs a client and a carrier
 // for every invoice: the invoice's own, or the one given for the screen.
 void VerificaCabecalhoTela(oradb::Session& sessao, const Opcoes& o) {
@@ -189,6 +210,7 @@ void RunPrintEntry(host::CommandContext& ctx) {
   const Opcoes o = LeOpcoes(ctx.Args());
   if (!ExportDeNotaEntrada(o.exportName)) throw core::Exception(o.exportName + " is not an entry-invoice print export");
   VerificaNotas(ctx.Host().Session(), o.notas);
+  VerificaCodigosTela(ctx.Host().Session(), o);
   VerificaCabecalhoTela(ctx.Host().Session(), o);
   if (!std::getenv("PATCHES_PRINTER_SPOOL")) {
     const fs::path spool = ctx.OutPath("spool");

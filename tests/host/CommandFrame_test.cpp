@@ -288,6 +288,9 @@ class ExitRule : public ::testing::Test {
     ASSERT_EQ(sqlite3_exec(outro, "CREATE TABLE alheia (x)", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(outro);
     fs::create_symlink(dir_ / "nada.db", dir_ / "link.db");
+    // A database copied without its side file of the integration tables.
+    for (const char* side : {"", "-sequencias"})
+      fs::copy_file(dir_ / ("demo.db" + std::string(side)), dir_ / ("sem-lado.db" + std::string(side)));
     for (const char* side : {"", "-integracao", "-sequencias"})
       fs::copy_file(dir_ / ("demo.db" + std::string(side)), dir_ / ("fechado.db" + std::string(side)));
     fs::permissions(dir_ / "fechado.db", fs::perms::none);
@@ -431,6 +434,20 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
        "denied)", "", "", {}, "", "", WithoutOverride()},
       {"--db " + d + "/link.db demo", 2, "error: --db " + d + "/link.db is a symbolic link to a file that does not exist\n", ""},
       {"--db /dev/null demo", 2, "error: --db /dev/null is not a regular file\n", ""},
+      {"--db " + d + "/sem-lado.db sql", 1,
+       "error: ORA-01157: cannot open the database " + d + "/sem-lado.db: its side file " + d +
+           "/sem-lado.db-integracao does not exist; a database is its three files together: put back the side files "
+           "that came with " + d + "/sem-lado.db",
+       ""},
+      // Every file argument by the same rule: --script too.
+      {"--script " + d + "/nao-ha.script sql", 2, "error: --script " + d + "/nao-ha.script: no such file\n", ""},
+      {"--script " + d + " sql", 2, "error: --script " + d + " is not a regular file\n", ""},
+      {"--script " + d + "/secreto.txt sql", 2,
+       "error: --script " + d + "/secreto.txt cannot be read: Permission denied", "", "", {}, "", "",
+       WithoutOverride()},
+      // A client or carrier given for the screen must exist.
+      {vastori + "123 --carrier 99999", 2, "error: --carrier 99999: no carrier has that code\n", ""},
+      {vastori + "123 --client 99999", 2, "error: --client 99999: no client has that code\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -474,7 +491,7 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
   EXPECT_EQ(fs::file_size(dir_ / "vazio.db"), 0u);
   EXPECT_FALSE(fs::exists(dir_ / "nada.db"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "link.db"));
-  for (const char* refused : {"vazio.db", "outro.db", "link.db"})
+  for (const char* refused : {"vazio.db", "outro.db", "link.db", "sem-lado.db"})
     EXPECT_FALSE(fs::exists(dir_ / (refused + std::string("-integracao")))) << refused;
 
   // No refused print stamped a lot.

@@ -2,6 +2,7 @@
 // tab-separated, errors reported and the next statement run.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,9 +10,36 @@
 
 #include "platform/core/Env.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <set>
+
 namespace {
+
+struct ToolRun {
+  int status = -1;
+  std::string output;  // standard output, then standard error
+};
+
+// Runs oradb-sql with args (shell text) and input on standard input.
+ToolRun RunToolStatus(const std::string& input, const std::string& args, const std::string& wrap = "") {
+  static int calls = 0;
+  const std::string in = core::CurrentEnv().TempFolder() + "/oradb-sql-status-" + std::to_string(getpid()) + "-" +
+                         std::to_string(++calls) + ".sql";
+  std::ofstream(in) << input;
+  const std::string cmd = wrap + PROJECT_BINARY_DIR "/src/schema/oradb-sql " + args + " < " + in + " 2>&1";
+  ToolRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::remove(in.c_str());
+  return r;
+}
 
 std::string RunTool(const std::string& input, const std::string& args = "") {
   // One input file per process and call: ctest runs the tests of this file
@@ -69,6 +97,74 @@ TEST(OradbSql, KeepsADatabaseFileAndBindsValues) {
                     "--db " + db + " --bind COD=7"),
             "Empresa Sete\nERROR: ORA-01008: not all variables bound\n");
   removeDb();
+}
+
+// The exit status by the host stand-in's rule: a --db or --schema that
+// cannot be what it names is a usage error (2) naming it, found before any
+// file is made, so nothing is left (no lock file, no database that carries
+// the mark of completion without its tables); a refused database fails (1);
+// --help prints the options and succeeds.
+TEST(OradbSql, EveryFileArgumentEndsByTheRuleAndLeavesNothing) {
+  namespace fs = std::filesystem;
+  const fs::path d = fs::temp_directory_path() / ("oradb_sql_rule_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d / "vazia");
+  fs::create_directories(d / "dados");
+  fs::create_directories(d / "fechada");
+  std::ofstream(d / "fechada" / "01.sql") << "CREATE TABLE KAVRO.T (N NUMBER);\n";
+  fs::permissions(d / "fechada", fs::perms::none);
+  std::ofstream(d / "arquivo.sql") << "CREATE TABLE KAVRO.T (N NUMBER);\n";
+  fs::create_symlink(d / "nada.db", d / "dados" / "link.db");
+  {
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open((d / "dados" / "outro.db").c_str(), &outro), SQLITE_OK);
+    sqlite3_exec(outro, "CREATE TABLE alheia (x)", nullptr, nullptr, nullptr);
+    sqlite3_close(outro);
+  }
+  const std::string novo = (d / "dados" / "novo.db").string();
+  // Runs it as a user without the power to read what is not open to it, so permissions hold for root too.
+  const std::string semPoder = geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "";
+  struct Case {
+    std::string args;
+    int status;
+    std::string output;  // the output starts with it
+    std::string wrap = {};
+  } cases[] = {
+      {"--schema " + (d / "nao-ha").string() + " --db " + novo, 2,
+       "oradb-sql: --schema " + (d / "nao-ha").string() + ": no such folder\nusage: oradb-sql"},
+      {"--schema " + (d / "arquivo.sql").string() + " --db " + novo, 2,
+       "oradb-sql: --schema " + (d / "arquivo.sql").string() + " is not a folder\n"},
+      {"--schema " + (d / "vazia").string() + " --db " + novo, 2,
+       "oradb-sql: --schema " + (d / "vazia").string() + " holds no schema files (*.sql)\n"},
+      {"--schema " + (d / "vazia").string(), 2,
+       "oradb-sql: --schema " + (d / "vazia").string() + " holds no schema files (*.sql)\n"},
+      {"--schema " + (d / "fechada").string() + " --db " + novo, 2,
+       "oradb-sql: --schema " + (d / "fechada").string() + " cannot be read: Permission denied", semPoder},
+      {"--db " + (d / "dados").string(), 2, "oradb-sql: --db " + (d / "dados").string() + " is a folder\n"},
+      {"--db /dev/null", 2, "oradb-sql: --db /dev/null is not a regular file\n"},
+      {"--db " + (d / "dados" / "link.db").string(), 2,
+       "oradb-sql: --db " + (d / "dados" / "link.db").string() + " is a symbolic link to a file that does not exist\n"},
+      {"--db " + (d / "nao-ha" / "x.db").string(), 2,
+       "oradb-sql: --db " + (d / "nao-ha" / "x.db").string() + ": the folder " + (d / "nao-ha").string() +
+           " does not exist\n"},
+      {"--db", 2, "oradb-sql: --db needs a value\n"},
+      {"--bogus", 2, "oradb-sql: unknown option --bogus\n"},
+      {"--db " + (d / "dados" / "outro.db").string(), 1,
+       "ERROR: ORA-01157: cannot open the database " + (d / "dados" / "outro.db").string() +
+           ": it is a database of another program"},
+      {"--help", 0, "usage: oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const ToolRun r = RunToolStatus("SELECT 1 FROM DUAL;\n", c.args, c.wrap);
+    EXPECT_EQ(r.status, c.status) << r.output;
+    EXPECT_EQ(r.output.rfind(c.output, 0), 0u) << r.output;
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(d / "dados")) files.insert(e.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"link.db", "outro.db"}));
+  }
+  fs::permissions(d / "fechada", fs::perms::owner_all);
+  fs::remove_all(d);
 }
 
 }  // namespace

@@ -161,6 +161,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (options.path.empty()) {
     temporary_ = true;
     std::string folder = core::CurrentEnv().TempFolder();
+    RemoveLeftTemporaryDatabases(folder);  // of runs that were killed
     mainPath_ = folder + "/oradb-" + std::to_string(getpid()) + "-" + std::to_string(++g_tempCounter) + "-" +
                 std::to_string(reinterpret_cast<uintptr_t>(this) & 0xffffff) + ".db";
   } else {

@@ -6,14 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
+#include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 
 namespace oradb {
@@ -25,6 +34,7 @@ namespace fs = std::filesystem;
 // The catalog row that marks a database whose making finished.
 constexpr const char* kMarkSql = "INSERT INTO \"ORADB$OBJECTS\" (kind, name) VALUES ('DATABASE', 'MADE')";
 constexpr const char* kLockSuffix = "-trava";
+constexpr const char* kTemporaryInfix = "-novo";
 constexpr auto kLockPoll = std::chrono::milliseconds(20);
 
 [[noreturn]] void Refuse(const std::string& path, const std::string& why) {
@@ -41,35 +51,62 @@ std::string FolderOf(const std::string& path) {
   return folder.empty() ? "." : folder.string();
 }
 
-// What a database file's catalog says: whether it has one, and the mark.
-struct CatalogState {
+// The side files a database of this system keeps beside its main file, each
+// with the table its making puts in it first.
+struct SideFile {
+  const char* suffix;
+  const char* table;
+};
+constexpr SideFile kSideFiles[] = {{"-integracao", "ORADB$LOCK"}, {"-sequencias", "MARCA"}};
+
+bool Exists(const std::string& file) {
+  struct stat st {};
+  return ::lstat(file.c_str(), &st) == 0;
+}
+
+// path as a URI that opens it read-only and immutable: the engine then takes
+// no lock and neither folds a -wal nor replays a hot -journal beside it, so
+// a file it reads is left exactly as it was, journals included.
+std::string ReadOnlyUri(const std::string& path) {
+  std::string uri = path.rfind('/', 0) == 0 ? "file://" : "file:";
+  for (const unsigned char c : path) {
+    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+      uri += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      uri += hex;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+// What the engine reads in a file: whether it is a database, its tables and
+// (in a main file) the mark of completion.
+struct FileContents {
   bool isDatabase = false;  // the engine can read it
   std::string error;        // the engine's words when it cannot
-  bool hasCatalog = false;
+  std::set<std::string> tables;
   bool made = false;
 };
 
-CatalogState ReadCatalog(const std::string& path) {
-  CatalogState c;
+// What the engine reads in the file it opens by name with flags.
+FileContents ReadContents(const std::string& name, int flags) {
+  FileContents c;
   sqlite3* db = nullptr;
-  // Opened without CREATE, and only read: another program's file is left as it is.
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
   sqlite3_stmt* st = nullptr;
-  if (rc == SQLITE_OK) {
-    sqlite3_busy_timeout(db, 5000);
-    rc = sqlite3_prepare_v2(
-        db, "SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name = 'ORADB$OBJECTS'", -1,
-        &st, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    c.tables.insert(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    rc = SQLITE_OK;
   }
-  if (rc == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
-    c.isDatabase = true;
-    c.hasCatalog = sqlite3_column_int(st, 0) > 0;
-  } else {
-    c.error = db ? sqlite3_errmsg(db) : "cannot open";
-  }
+  c.isDatabase = rc == SQLITE_DONE;
+  if (!c.isDatabase) c.error = db ? sqlite3_errmsg(db) : "cannot open";
   sqlite3_finalize(st);
   st = nullptr;
-  if (c.hasCatalog &&
+  if (c.tables.count("ORADB$OBJECTS") &&
       sqlite3_prepare_v2(db, "SELECT 1 FROM \"ORADB$OBJECTS\" WHERE kind = 'DATABASE' AND name = 'MADE'", -1,
                          &st, nullptr) == SQLITE_OK)
     c.made = sqlite3_step(st) == SQLITE_ROW;
@@ -78,14 +115,95 @@ CatalogState ReadCatalog(const std::string& path) {
   return c;
 }
 
-// An exclusive lock on PATH-trava for the making of PATH, waited for up to
-// the lock timeout. The lock file is removed by its holder when the making
-// ends; a waiter that got the lock of a file already removed tries again.
+std::atomic<int> g_copies{0};  // only makes the copies' names unique
+
+// The file with its -wal as the engine's recovery sees them: a -wal holds
+// what a process that ended without folding it in (or was killed while
+// folding it) committed, which the file alone lacks or holds half. The
+// recovery writes, so it runs on a private copy of the two in the temporary
+// folder (named as a throw-away database of this process, so a run killed
+// meanwhile leaves nothing for long); path and its journals are only read.
+// nullopt when no copy can be made.
+std::optional<FileContents> ReadWithItsWal(const std::string& path) {
+  try {
+    const std::string copy = core::CurrentEnv().TempFolder() + "/oradb-" + std::to_string(::getpid()) + "-0-" +
+                             std::to_string(++g_copies) + ".db";
+    RemoveDatabaseFiles(copy);
+    std::error_code error;
+    fs::copy_file(path, copy, error);
+    if (!error) fs::copy_file(path + "-wal", copy + "-wal", error);
+    std::optional<FileContents> c;
+    if (!error) c = ReadContents(copy, SQLITE_OPEN_READWRITE);
+    RemoveDatabaseFiles(copy);
+    return c;
+  } catch (const core::Exception&) {
+    return std::nullopt;  // no temporary folder: the file's own reading stands
+  }
+}
+
+// The contents of a file, read without a lock and without writing: from
+// the file itself, or with its -wal when the file alone is not what good
+// wants. Another process of this system may be writing the file meanwhile
+// (a checkpoint), so a reading that is not what good wants is taken again
+// a few times before it counts.
+FileContents Read(const std::string& path, const std::function<bool(const FileContents&)>& good) {
+  FileContents c;
+  for (int attempt = 0;; ++attempt) {
+    c = ReadContents(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    struct stat wal {};
+    if (!good(c) && ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
+      c = ReadWithItsWal(path).value_or(c);
+    if (good(c) || attempt == 2) return c;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+}
+
+bool MadeDatabase(const FileContents& c) { return c.made; }
+
+// A seam for the tests of a making killed midway: when
+// PATCHES_TEST_STOP_MAKING names step, the process stops itself there
+// (SIGSTOP), for the test to kill it at that very point.
+void StopForTest(const std::string& step) {
+  const std::optional<std::string> at = core::CurrentEnv().GetEnv("PATCHES_TEST_STOP_MAKING");
+  if (at && *at == step) ::raise(SIGSTOP);
+}
+
+// An exclusive lock on PATH-trava for the making of PATH. Its holder writes
+// its process id into the file, so a process that waits in vain can name
+// it, and removes the file when it lets go; a waiter that got the lock of a
+// file already removed tries again. A lock dies with its process: the file a
+// killed holder leaves is taken and removed by the next process.
 class MakingLock {
  public:
+  struct NoWait {};
+
+  //! Waits up to timeoutMs, calling checkpoint meanwhile; raises ORA-00054
+  //! naming the holder when the time is up.
   MakingLock(const std::string& path, int timeoutMs, const std::function<void()>& checkpoint)
-      : path_(path + kLockSuffix) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+      : database_(path), path_(path + kLockSuffix) {
+    Take(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), timeoutMs, &checkpoint);
+  }
+  //! Takes the lock only when no process holds it now (Held says whether).
+  MakingLock(const std::string& path, NoWait) : database_(path), path_(path + kLockSuffix) {
+    try {
+      Take({}, 0, nullptr);
+    } catch (const core::EDatabaseError&) {
+      // A lock file that cannot be made or locked is no leftover this process can clear.
+    }
+  }
+  ~MakingLock() {
+    if (!Held()) return;
+    ::unlink(path_.c_str());
+    ::close(fd_);
+  }
+  MakingLock(const MakingLock&) = delete;
+  MakingLock& operator=(const MakingLock&) = delete;
+
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  // checkpoint null: one try, no wait.
+  void Take(std::chrono::steady_clock::time_point deadline, int timeoutMs, const std::function<void()>* checkpoint) {
     for (;;) {
       fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
       if (fd_ < 0)
@@ -93,59 +211,77 @@ class MakingLock {
                                        " cannot be made (" + Errno(errno) + ")",
                                    1501);
       while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) Fail("it cannot be locked (" + Errno(errno) + ")");
-        if (checkpoint) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+          Fail("the lock file " + path_ + " cannot be locked (" + Errno(errno) + ")");
+        if (checkpoint == nullptr) return Release();
+        if (*checkpoint) {
           try {
-            checkpoint();
+            (*checkpoint)();
           } catch (...) {
-            ::close(fd_);
+            Release();
             throw;
           }
         }
         if (std::chrono::steady_clock::now() >= deadline)
-          Fail("another process is making " + path + " and did not finish within " +
-               std::to_string(timeoutMs / 1000) + " s; run again when it has ended");
+          Fail(Holder() + " is making the database " + database_ + " and did not finish within " +
+               Duration(timeoutMs) + "; run again when it has ended");
         std::this_thread::sleep_for(kLockPoll);
       }
       struct stat held {
       }, named{};
       if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-          held.st_dev == named.st_dev)
+          held.st_dev == named.st_dev) {
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+          // The id only names this process to a waiter; the lock holds without it.
+        }
         return;
-      ::close(fd_);  // its maker removed it meanwhile: lock the file now under that name
+      }
+      Release();  // its maker removed it meanwhile: lock the file now under that name
     }
   }
-  ~MakingLock() {
-    ::unlink(path_.c_str());
-    ::close(fd_);
-  }
-  MakingLock(const MakingLock&) = delete;
-  MakingLock& operator=(const MakingLock&) = delete;
 
- private:
+  void Release() {
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+  // The process the lock file names, as the message says it.
+  std::string Holder() const {
+    char text[24] = {};
+    const ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
+    char* end = nullptr;
+    const long pid = n > 0 ? std::strtol(text, &end, 10) : 0;
+    if (pid > 0 && end != text && (*end == '\n' || *end == '\0')) return "process " + std::to_string(pid);
+    return "another process";
+  }
+
+  static std::string Duration(int ms) {
+    return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+  }
+
   [[noreturn]] void Fail(const std::string& why) {
-    ::close(fd_);
-    throw core::EDatabaseError("ORA-00054: resource busy: the database " +
-                                   path_.substr(0, path_.size() - std::strlen(kLockSuffix)) +
-                                   " is being made by another process: " + why,
-                               54);
+    const std::string message = "ORA-00054: resource busy: " + why;
+    Release();
+    throw core::EDatabaseError(message, 54);
   }
 
+  std::string database_;
   std::string path_;
   int fd_ = -1;
 };
 
 bool AnyExists(const std::vector<std::string>& files) {
-  struct stat st {};
   for (const std::string& f : files)
-    if (::lstat(f.c_str(), &st) == 0) return true;
+    if (Exists(f)) return true;
   return false;
 }
 
 // A name beside path that no file of a database uses yet.
 std::string TemporaryName(const std::string& path) {
   for (int n = 0;; ++n) {
-    std::string name = path + "-novo" + std::to_string(::getpid()) + (n > 0 ? "-" + std::to_string(n) : "");
+    std::string name =
+        path + kTemporaryInfix + std::to_string(::getpid()) + (n > 0 ? "-" + std::to_string(n) : "");
     if (!AnyExists(DatabaseFiles(name))) return name;
   }
 }
@@ -160,8 +296,7 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
   order.push_back(0);  // DatabaseFiles lists the main file first
   std::vector<size_t> moved;
   for (size_t i : order) {
-    struct stat st {};
-    if (::lstat(source[i].c_str(), &st) != 0) continue;
+    if (!Exists(source[i])) continue;
     if (::renameat2(AT_FDCWD, source[i].c_str(), AT_FDCWD, target[i].c_str(), RENAME_NOREPLACE) != 0) {
       const int e = errno;
       for (auto it = moved.rbegin(); it != moved.rend(); ++it)
@@ -171,6 +306,110 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
                                  1501);
     }
     moved.push_back(i);
+    StopForTest("renamed" + target[i].substr(to.size()));
+  }
+}
+
+// The temporary databases that makings of path left behind (path-novoPID and
+// path-novoPID-N), each with those of its files that exist.
+std::map<std::string, std::vector<std::string>> LeftMakings(const std::string& path) {
+  std::map<std::string, std::vector<std::string>> left;
+  std::set<std::string> suffixes;
+  for (const std::string& file : DatabaseFiles("")) suffixes.insert(file);
+  const std::string base = fs::path(path).filename().string();
+  const std::string prefix = base + kTemporaryInfix;
+  std::error_code error;
+  for (fs::directory_iterator it(FolderOf(path), error), end; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    size_t at = prefix.size();
+    const auto digits = [&] {
+      const size_t from = at;
+      while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at]))) ++at;
+      return at > from;
+    };
+    if (!digits()) continue;
+    if (at + 1 < name.size() && name[at] == '-' && std::isdigit(static_cast<unsigned char>(name[at + 1]))) {
+      ++at;
+      digits();
+    }
+    if (!suffixes.count(name.substr(at))) continue;
+    // Named as path is (a relative path stays relative).
+    left[path + name.substr(base.size(), at - base.size())].push_back(path + name.substr(base.size()));
+  }
+  return left;
+}
+
+// A making of path killed between its renames: its main file is still under
+// the temporary name, whole (renaming begins once the database is closed
+// with its mark), while some of its side files already bear the final names
+// and none of those names is taken twice.
+bool CutBetweenRenames(const std::string& temporary, const std::string& path) {
+  const std::vector<std::string> source = DatabaseFiles(temporary), target = DatabaseFiles(path);
+  if (Exists(path) || !Exists(source[0])) return false;
+  bool moved = false;
+  for (size_t i = 1; i < source.size(); ++i) {
+    if (!Exists(target[i])) continue;
+    if (Exists(source[i])) return false;
+    moved = true;
+  }
+  return moved && Read(source[0], MadeDatabase).made;
+}
+
+// With the making's lock held, no process is making path: what makings of
+// it left is finished when it was cut between its renames, else removed.
+void ClearLeftMakings(const std::string& path) {
+  for (const auto& [temporary, files] : LeftMakings(path)) {
+    if (CutBetweenRenames(temporary, path)) {
+      MoveIntoPlace(temporary, path);
+      continue;
+    }
+    for (const std::string& file : files) ::unlink(file.c_str());
+  }
+}
+
+// Beside an existing database: a lock file and temporary databases of
+// makings whose processes ended are removed, when no process holds the lock.
+void ClearLeftoversBeside(const std::string& path) {
+  if (!Exists(path + kLockSuffix) && LeftMakings(path).empty()) return;
+  MakingLock lock(path, MakingLock::NoWait{});
+  if (lock.Held()) ClearLeftMakings(path);
+}
+
+// Why the side file of path cannot serve it, or "".
+std::string SideFileFault(const std::string& path, const SideFile& side) {
+  const std::string file = path + side.suffix;
+  struct stat link {
+  }, st{};
+  if (::lstat(file.c_str(), &link) != 0) {
+    if (errno == ENOENT) return "its side file " + file + " does not exist";
+    return "its side file " + file + " cannot be reached (" + Errno(errno) + ")";
+  }
+  if (::stat(file.c_str(), &st) != 0)
+    return S_ISLNK(link.st_mode) && errno == ENOENT
+               ? "its side file " + file + " is a symbolic link to a file that does not exist"
+               : "its side file " + file + " cannot be reached (" + Errno(errno) + ")";
+  if (!S_ISREG(st.st_mode)) return "its side file " + file + " is not a regular file";
+  if (::access(file.c_str(), R_OK | W_OK) != 0)
+    return "its side file " + file + " cannot be read and written (" + Errno(errno) +
+           "); give this user read and write permission on it";
+  if (st.st_size == 0) return "its side file " + file + " is an empty file, not a side file of this system";
+  const std::string table = side.table;
+  const FileContents c = Read(file, [&](const FileContents& r) { return r.tables.count(table) > 0; });
+  if (!c.isDatabase) return "its side file " + file + " is not a database (" + c.error + ")";
+  if (!c.tables.count(table)) return "its side file " + file + " is a database of another program";
+  return "";
+}
+
+// Every side file of path is there and is one of this system.
+void CheckSideFiles(const std::string& path) {
+  for (const SideFile& side : kSideFiles) {
+    const std::string fault = SideFileFault(path, side);
+    if (fault.empty()) continue;
+    if (fault.find("give this user") != std::string::npos) Refuse(path, fault);
+    Refuse(path, fault + "; a database is its three files together: put back the side files that came with " +
+                     path + " (" + path + kSideFiles[0].suffix + ", " + path + kSideFiles[1].suffix +
+                     "), or name a file that does not exist to make a new database");
   }
 }
 
@@ -209,9 +448,9 @@ void CheckDatabaseFile(const std::string& path) {
     Refuse(path,
            "it is an empty file, not a database; remove it, or name a file that does not exist to make a new "
            "database");
-  const CatalogState c = ReadCatalog(path);
+  const FileContents c = Read(path, MadeDatabase);
   if (!c.isDatabase) Refuse(path, "it is not a database (" + c.error + "); name another file");
-  if (!c.hasCatalog)
+  if (!c.tables.count("ORADB$OBJECTS"))
     Refuse(path,
            "it is a database of another program, not of this system; name another file, or one that does not "
            "exist to make a new database");
@@ -221,6 +460,7 @@ void CheckDatabaseFile(const std::string& path) {
            "remove it "
            "with its side files (" +
                path + "-integracao, " + path + "-sequencias) and run again to make it anew");
+  CheckSideFiles(path);
 }
 
 void RefuseStrayFiles(const std::string& path) {
@@ -236,14 +476,59 @@ void RefuseStrayFiles(const std::string& path) {
                                1501);
 }
 
+std::string DatabasePathError(const std::string& option, const std::string& path) {
+  std::error_code error;
+  const fs::path folder = fs::absolute(path, error).lexically_normal().parent_path();
+  if (!fs::is_directory(folder, error))
+    return option + " " + path + ": the folder " + folder.string() + " does not exist";
+  if (!fs::exists(fs::symlink_status(path, error))) return "";
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) return option + " " + path + " is a symbolic link to a file that does not exist";
+  if (fs::is_directory(status)) return option + " " + path + " is a folder";
+  if (!fs::is_regular_file(status)) return option + " " + path + " is not a regular file";
+  return "";
+}
+
+void RemoveLeftTemporaryDatabases(const std::string& folder) {
+  static std::once_flag once;
+  std::call_once(once, [&] {
+    std::set<std::string> suffixes;
+    for (const std::string& file : DatabaseFiles("")) suffixes.insert(file);
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+      // oradb-PID-N-M.db and the files named after it (Server::Open names them so).
+      const std::string name = it->path().filename().string();
+      if (name.rfind("oradb-", 0) != 0) continue;
+      size_t at = 6;
+      long pid = 0;
+      bool whole = true;
+      for (int part = 0; part < 3 && whole; ++part) {
+        const size_t from = at;
+        while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at]))) ++at;
+        if (part == 0 && at > from && at - from < 10) pid = std::stol(name.substr(from, at - from));
+        whole = at > from && at < name.size() && name[at] == (part < 2 ? '-' : '.');
+        ++at;
+      }
+      if (!whole || name.compare(at - 1, 3, ".db") != 0 || !suffixes.count(name.substr(at + 2))) continue;
+      if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+      ::unlink(it->path().c_str());
+    }
+  });
+}
+
 std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const NewDatabaseSteps& steps) {
   const std::string& path = options.path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0) return Server::Open(options);  // Server::Open checks it
+  if (Exists(path)) {
+    CheckDatabaseFile(path);
+    ClearLeftoversBeside(path);
+    return Server::Open(options);  // checks it again, as it checks every file it opens
+  }
   const int timeoutMs = options.busyTimeoutMs >= 0 ? options.busyTimeoutMs : ConfiguredLockTimeoutMs();
   MakingLock lock(path, timeoutMs, steps.checkpoint);
-  // Made by another process while this one waited: opened as it is.
-  if (::lstat(path.c_str(), &st) == 0) return Server::Open(options);
+  StopForTest("locked");
+  ClearLeftMakings(path);
+  // Made by another process while this one waited, or by a making cut between its renames: opened as it is.
+  if (Exists(path)) return Server::Open(options);
   RefuseStrayFiles(path);
   const std::string temporary = TemporaryName(path);
   try {
@@ -256,6 +541,7 @@ std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const New
       if (steps.checkpoint) steps.checkpoint();
     }  // closed: its journals are folded into its files
     if (steps.checkpoint) steps.checkpoint();
+    StopForTest("made");
     MoveIntoPlace(temporary, path);
   } catch (...) {
     RemoveDatabaseFiles(temporary);

@@ -7,12 +7,28 @@
 // file under the final name is a database whose making finished. A second
 // process making the same database meanwhile waits for the first, holding
 // an exclusive lock on PATH-trava (flock: a lock dies with its process, so
-// a crash leaves none behind), and then opens what the first made. Nothing
-// is ever removed but the temporary files of the making itself.
+// a crash leaves none held) that names the holder's process id, and then
+// opens what the first made.
+//
+// What a killed making leaves is cleared by the next process that opens or
+// makes PATH, once it holds that lock (so no making of PATH is running): the
+// lock file and the temporary databases are removed, and a making cut
+// between its renames (its side files renamed, its main file not yet) is
+// finished. Nothing else is ever removed.
 //
 // Every database made also carries a mark of completion in its catalog,
 // written when its schema is in; an existing file without it was never made
-// whole and is refused (CheckDatabaseFile). Thread-safe as Server::Open is.
+// whole and is refused (CheckDatabaseFile), as is one whose side files are
+// missing or are not its own. Deciding so only reads the files, without a
+// lock (the engine's recovery of a -wal runs on a private copy), so a
+// refused file and its journals (-wal, -shm, -journal) are left byte for
+// byte as they were.
+//
+// PATCHES_TEST_STOP_MAKING is a seam for tests: when it names a step of the
+// making ("locked", "made", "renamed-integracao", "renamed-sequencias",
+// "renamed"), the process stops itself there with SIGSTOP.
+//
+// Thread-safe as Server::Open is.
 #pragma once
 
 #include <functional>
@@ -43,21 +59,35 @@ struct NewDatabaseSteps {
 //! core::EDatabaseError when the file is refused (CheckDatabaseFile), when
 //! side files of another database have that name (ORA-01501, naming them),
 //! when another process's making did not end within the lock timeout
-//! (ORA-00054, naming it), or when a step fails; and whatever
+//! (ORA-00054, naming its process), or when a step fails; and whatever
 //! steps.checkpoint raises. After a failure no file of the making is left.
+//! Leftovers of killed makings of path are cleared first (see above).
 std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const NewDatabaseSteps& steps = {});
 
 //! Raises core::EDatabaseError (ORA-01157) saying why and what to do when the
 //! existing path cannot be opened as a database of this stand-in: it is no
 //! regular file (a folder, a device, a link to nothing), it or its folder
 //! cannot be read and written, it is empty, it is not a database, it is a
-//! database of another program, or its making never finished (no mark).
-//! Server::Open checks every existing file so before it writes anything.
+//! database of another program, or its making never finished (no mark); or
+//! a side file (path-integracao, path-sequencias) is missing, no regular
+//! file, cannot be read and written, is empty, is not a database, or is
+//! another program's. Server::Open checks every existing file so before it
+//! writes anything; the check itself writes nothing.
 void CheckDatabaseFile(const std::string& path);
 
 //! Raises ORA-01501 naming them when side files of a database named path
 //! exist while path does not: a new database must not take them over.
 void RefuseStrayFiles(const std::string& path);
+
+//! Why path, given as option ("--db"), cannot name a database file: its
+//! folder does not exist, or it is a folder, a symbolic link to nothing or
+//! no regular file. Empty when it can (the file itself may be missing).
+std::string DatabasePathError(const std::string& option, const std::string& path);
+
+//! Removes from folder (the temporary folder) the files of throw-away
+//! databases (oradb-PID-...) whose process no longer runs on this machine.
+//! Looks once per process.
+void RemoveLeftTemporaryDatabases(const std::string& folder);
 
 //! Writes the mark of completion into a database's catalog (db open on it).
 void WriteMadeMark(sqlite3* db);

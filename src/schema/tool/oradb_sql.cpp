@@ -2,6 +2,7 @@
 // system's schema on the stand-in.
 //
 //   oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]
+//   oradb-sql --help
 //
 // Without --db it builds a fresh temporary database from the schema folder
 // (db/ of the source tree by default). --db opens a database file and keeps
@@ -17,8 +18,21 @@
 // PACKAGE [BODY]) with a line holding only "/". Each runs as soon as it
 // ends. Query rows are printed tab-separated;
 // an error prints "ERROR: " and its text, and the next statement runs.
+//
+// Exit status, as the host stand-in's: 0 when the statements were read (each
+// statement's error is printed, not counted), 1 when the database cannot be
+// opened or made (refused, busy), 2 a usage error: an unknown option, a
+// missing value, --bind without NAME, a --db that is a folder, no regular
+// file, a link to nothing or in a folder that does not exist, a --schema
+// that is missing, unreadable, no folder, or a folder without *.sql files.
+// A usage error is found before any file is made.
+
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -57,6 +71,36 @@ void Run(oradb::Session& session, const std::string& sql, bool header, const ora
   std::cout.flush();
 }
 
+constexpr const char* kUsage =
+    "usage: oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]\n"
+    "  runs the statements of standard input; rows are printed tab-separated\n"
+    "  --db FILE          the database file, kept (made from the schema when missing);\n"
+    "                     without it a throw-away database\n"
+    "  --schema DIR       the schema's *.sql files a new database is made from (db/ of the source tree)\n"
+    "  --header           prints each query's column names first\n"
+    "  --bind NAME=VALUE  the value of :NAME in every statement (text; empty is NULL)\n";
+
+// A usage error: the cause and the usage text on standard error, status 2.
+int Usage(const std::string& cause) {
+  std::cerr << "oradb-sql: " << cause << "\n" << kUsage;
+  return 2;
+}
+
+// Why folder cannot be the schema's folder, or "".
+std::string SchemaFolderError(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (!fs::exists(status)) return "--schema " + folder + ": no such folder";
+  if (!fs::is_directory(status)) return "--schema " + folder + " is not a folder";
+  if (::access(folder.c_str(), R_OK | X_OK) != 0)
+    return "--schema " + folder + " cannot be read: " + std::strerror(errno) + " (give this user read permission)";
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    if (it->path().extension() == ".sql") return "";
+  if (error) return "--schema " + folder + " cannot be read: " + error.message();
+  return "--schema " + folder + " holds no schema files (*.sql)";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,31 +108,38 @@ int main(int argc, char** argv) {
   options.schemaFolder = PROJECT_SOURCE_DIR "/db";
   bool header = false;
   oradb::Binds binds;
+  if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+    std::cout << kUsage;
+    return 0;
+  }
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--db" && i + 1 < argc) options.path = argv[++i];
-    else if (a == "--schema" && i + 1 < argc) options.schemaFolder = argv[++i];
+    const bool takesValue = a == "--db" || a == "--schema" || a == "--bind";
+    if (takesValue && (i + 1 >= argc || argv[i + 1][0] == '\0')) return Usage(a + " needs a value");
+    if (a == "--db") options.path = argv[++i];
+    else if (a == "--schema") options.schemaFolder = argv[++i];
     else if (a == "--header") header = true;
-    else if (a == "--bind" && i + 1 < argc) {
+    else if (a == "--bind") {
       std::string b = argv[++i];
       size_t eq = b.find('=');
       std::string name = eq == std::string::npos ? "" : Trimmed(b.substr(0, eq));
       if (!name.empty() && name[0] == ':') name.erase(0, 1);
-      if (name.empty()) {
-        std::cerr << "oradb-sql: --bind wants NAME=VALUE, not \"" << b << "\"\n";
-        return 2;
-      }
+      if (name.empty()) return Usage("--bind wants NAME=VALUE, not \"" + b + "\"");
       std::string value = b.substr(eq + 1);
       binds.push_back(oradb::Bind{name, value.empty() ? core::Variant::Null() : core::Variant(value), oradb::ColumnType::Unknown});
+    } else if (a == "--help" || a == "-h") {
+      return Usage(a + " goes alone");
     } else {
-      std::cerr << "usage: oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]\n";
-      return 2;
+      return Usage("unknown option " + a);
     }
   }
+  if (const std::string error = SchemaFolderError(options.schemaFolder); !error.empty()) return Usage(error);
+  if (!options.path.empty())
+    if (const std::string error = oradb::DatabasePathError("--db", options.path); !error.empty()) return Usage(error);
   std::unique_ptr<oradb::Server> server;
   try {
     server = options.path.empty() ? schema::AbreServidor(options) : oradb::OpenFileDatabase(schema::Opcoes(options));
-  } catch (const core::Exception& e) {
+  } catch (const std::exception& e) {
     std::cerr << "ERROR: " << e.what() << "\n";
     return 1;
   }
