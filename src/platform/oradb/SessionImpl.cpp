@@ -132,7 +132,7 @@ void SessionImpl::FollowCatalog() {
 }
 
 long long SessionImpl::NextVal(const std::string& sequence) {
-  if (!(lockedFiles_ & 1u)) FollowCatalog();  // a sequence another process dropped is gone
+  if (!sqliteTx() || !(lockedFiles_ & 1u)) FollowCatalog();  // a sequence another process dropped is gone
   long long v = server_.NextVal(sequence);
   currval_[sequence] = v;
   return v;
