@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <deque>
 #include <set>
 
 #include "platform/core/Exceptions.h"
@@ -51,9 +52,11 @@ class Parser {
 
  private:
   std::string_view sql_;
-  //! Tokens are read as the parser comes to them, and kept: it looks back.
+  //! Tokens are read as the parser comes to them, and kept: it looks back,
+  //! and holds references to tokens while it reads further (a deque keeps
+  //! them in place).
   mutable TokenReader reader_;
-  mutable std::vector<Token> toks_;
+  mutable std::deque<Token> toks_;
   size_t p_ = 0;
   int depth_ = 0;  //!< nesting of the rule being parsed
 
