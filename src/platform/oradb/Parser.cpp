@@ -1004,12 +1004,12 @@ class Parser {
   // the left-to-right order of operators of one precedence is kept.
   ExprP Additive() {
     ExprP l = Multiplicative();
-    const char* run = nullptr;  // the operator family of the chain node l is, once it is one
+    char run = 0;  // the operator family ('|' or '+') of the chain node l is, once it is one
     while (IsOp("+") || IsOp("-") || IsOp("||")) {
-      const char* family = IsOp("||") ? "||" : "+";
-      if (run != family) l = Chain(family, std::move(l));
+      const char family = IsOp("||") ? '|' : '+';
+      if (run != family) l = Chain(family == '|' ? "||" : "+", std::move(l));
       run = family;
-      if (*family == '+') l->text2 += Cur().text;
+      if (family == '+') l->text2 += Cur().text;
       Next();
       Append(*l, Multiplicative());
     }
