@@ -24,7 +24,8 @@ enum class EK : unsigned char {
   Name,       //!< names = identifier chain; outer = followed by (+)
   Star,       //!< names = qualifier chain (empty for *)
   Unary,      //!< text = "-", "+", "NOT", "PRIOR"; args[0]
-  Binary,     //!< text = operator (+ - * / || = <> < > <= >= AND OR); args[0..1] (||: every operand of a chain)
+  Binary,     //!< text = operator (+ * / || = <> < > <= >= AND OR); args[0..1], or for a flat chain of
+              //!< AND, OR, || or + and - every operand (+: text2 holds + or - for each operand after the first)
   Func,       //!< text = name chain joined by '.', upper-cased; args; distinct; star (COUNT(*)); over
   Case,       //!< args: [operand?] when, then, ..., [else]; hasOperand, hasElse
   Subquery,   //!< sub
@@ -114,6 +115,15 @@ struct Select {
   std::vector<std::vector<std::string>> into;  //!< PL/SQL SELECT ... INTO targets (chains)
   bool parenthesized = false;
   int height = 1;  //!< levels of the tree from here down (the set operation's chain included)
+
+  Select() = default;
+  Select(const Select&) = default;
+  Select& operator=(const Select&) = default;
+  //! Unlinks the set operation's chain member by member, never down the stack.
+  ~Select() {
+    SelectP member = std::move(next);
+    while (member && member.use_count() == 1) member = std::move(member->next);
+  }
 };
 
 struct ColumnDef {

@@ -78,6 +78,16 @@ class Catalog {
   SequenceInfo& AddSequence(const std::string& name, long long start, long long increment);
   std::map<std::string, SequenceInfo>& Sequences() { return sequences_; }
 
+  //! Forgets what the database file keeps (tables, views, sequences,
+  //! triggers), to be read again; the routines stay.
+  void ForgetStored() {
+    tables_.clear();
+    bareNames_.clear();
+    sequences_.clear();
+    triggers.clear();
+    ++generation;
+  }
+
   //! Routine by chain (exact, or by its name without the schema); -1 when absent.
   int FindRoutine(const std::vector<std::string>& chain) const;
   int AddRoutine(Routine r);

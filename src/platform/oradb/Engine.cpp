@@ -51,6 +51,24 @@ void ExecBound(sqlite3* db, const char* sql, const std::vector<std::string>& tex
   if (rc != SQLITE_OK) throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
 }
 
+// One statement of a DDL on the session's connection; a failure raises
+// Oracle's error of its cause (the failing row's own error for a CREATE
+// TABLE AS SELECT, a name in use), never the engine's bare text.
+void RunDdl(SessionImpl& session, const std::string& sql) {
+  session.lastFunctionError = 0;
+  int rc = sqlite3_exec(session.db(), sql.c_str(), nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) session.RaiseSqlite(rc, nullptr);
+}
+
+long long ReadCatalogMark(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  long long mark = 0;
+  if (sqlite3_prepare_v2(db, ServerImpl::kCatalogMarkSql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    mark = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return mark;
+}
+
 // The server's own connection runs no Oracle functions of a session.
 class AdminHost : public FunctionHost {
  public:
@@ -271,6 +289,32 @@ sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
 
 void ServerImpl::LoadCatalog(sqlite3* db) {
   std::lock_guard<std::mutex> lock(mu_);
+  ReadCatalog(db);
+}
+
+void ServerImpl::FollowCatalog(long long mark) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (mark <= catalogMark_) return;
+  const std::map<std::string, SequenceInfo> numbers = catalog_.Sequences();
+  // The catalog and its mark are read in one snapshot.
+  ExecOn(admin_, "BEGIN");
+  try {
+    catalog_.ForgetStored();
+    ReadCatalog(admin_);
+  } catch (...) {
+    sqlite3_exec(admin_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  ExecOn(admin_, "COMMIT");
+  for (auto& [name, seq] : catalog_.Sequences()) {
+    auto kept = numbers.find(name);
+    if (kept != numbers.end()) seq = kept->second;
+  }
+  generation_ = ++catalog_.generation;
+}
+
+void ServerImpl::ReadCatalog(sqlite3* db) {
+  catalogMark_ = ReadCatalogMark(db);
   for (const char* schema : {"main", "aux"}) {
     std::string q = std::string("SELECT name, type, sql FROM ") + schema + ".sqlite_master WHERE type IN ('table','view') AND instr(name, '.') > 0";
     sqlite3_stmt* st = nullptr;
@@ -680,11 +724,18 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
   auto forget = [&](const std::string& kind, const std::string& name) {
     ExecBound(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE kind = ?1 AND name = ?2", {kind, name});
   };
-  // What the catalog learns once the statement is committed (under mu_).
-  auto publish = [this](std::function<void()> change) -> std::function<void()> {
-    return [this, change = std::move(change)] {
+  // What the catalog learns once the statement is committed (under mu_). The
+  // statement moves the catalog's change mark, so that other processes read
+  // their catalogs again.
+  auto publish = [this, db](std::function<void()> change) -> std::function<void()> {
+    if (!change) return nullptr;
+    ExecOn(db, "INSERT INTO main.\"ORADB$OBJECTS\" (kind, name, value) VALUES ('CATALOG', 'CHANGES', 1) "
+               "ON CONFLICT (kind, name) DO UPDATE SET value = value + 1");
+    const long long mark = ReadCatalogMark(db);
+    return [this, mark, change = std::move(change)] {
       std::lock_guard<std::mutex> lock(mu_);
       change();
+      catalogMark_ = std::max(catalogMark_, mark);
       generation_ = ++catalog_.generation;
     };
   };
@@ -752,7 +803,7 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       } else {
         createSql = "CREATE TABLE " + std::string(independent ? "aux." : "main.") + QuoteIdent(phys) + " (" + body + ")";
       }
-      ExecOn(db, createSql);
+      RunDdl(session, createSql);
       t->gttDdl = "CREATE TEMP TABLE " + QuoteIdent(phys) + " (" + body + ")";
       if (t->isGtt) record("GTT", phys, t->gttDeleteOnCommit ? "DELETE" : "PRESERVE", 0);
       for (const auto& [name, cols] : t->uniques) {
@@ -768,7 +819,7 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       std::string phys = physical(st.table);
       std::shared_ptr<const Translated> tr = TranslateInner(nullptr, st.select.get(), nullptr, false, nullptr);
       if (!tr->params.empty()) throw core::EDatabaseError("ORA-01027: bind variables not allowed for data definition operations", 1027);
-      if (st.orReplace) ExecOn(db, "DROP VIEW IF EXISTS main." + QuoteIdent(phys));
+      if (st.orReplace) RunDdl(session, "DROP VIEW IF EXISTS main." + QuoteIdent(phys));
       std::vector<Column> cols = tr->columns;
       std::string colList;
       if (!st.viewColumns.empty()) {
@@ -779,7 +830,7 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
         }
         colList = "(" + colList + ")";
       }
-      ExecOn(db, "CREATE VIEW main." + QuoteIdent(phys) + colList + " AS " + tr->sql);
+      RunDdl(session, "CREATE VIEW main." + QuoteIdent(phys) + colList + " AS " + tr->sql);
       auto t = std::make_shared<TableInfo>();
       t->physical = phys;
       t->schema = phys.substr(0, phys.find('.'));
@@ -835,16 +886,18 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       std::vector<std::string> up;
       for (const auto& c : st.columns) { cols += (cols.empty() ? "" : ", ") + QuoteIdent(core::UpperCase(c)); up.push_back(core::UpperCase(c)); }
       std::string idx = st.name2.find('.') == std::string::npos ? t->schema + "." + core::UpperCase(st.name2) : core::UpperCase(st.name2);
-      ExecOn(db, std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + (t->independent ? "aux." : "main.") +
-                     QuoteIdent(idx) + " ON " + QuoteIdent(t->physical) + " (" + cols + ")");
+      try {
+        RunDdl(session, std::string("CREATE ") + (st.unique ? "UNIQUE " : "") + "INDEX " + (t->independent ? "aux." : "main.") +
+                            QuoteIdent(idx) + " ON " + QuoteIdent(t->physical) + " (" + cols + ")");
+      } catch (const core::EDatabaseError& e) {
+        if (st.unique && e.OracleCode() == 1) throw core::EDatabaseError("ORA-01452: cannot CREATE UNIQUE INDEX; duplicate keys found", 1452);
+        throw;
+      }
       if (!st.unique) return nullptr;
       std::string list;
       for (auto& c : up) list += (list.empty() ? "" : ",") + c;
       record("UNIQUE", idx, t->physical + "|" + list, 0);
-      return [this, t, idx, up] {
-        std::lock_guard<std::mutex> lock(mu_);
-        t->uniques.emplace_back(idx, up);
-      };
+      return publish([t, idx, up] { t->uniques.emplace_back(idx, up); });
     }
     case SK::Drop: {
       std::string kind = core::UpperCase(st.objectKind);
@@ -878,12 +931,12 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
         return publish([this, found] { RemoveTrigger(found); });
       }
       if (kind == "INDEX") {
-        ExecOn(db, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : core::UpperCase(st.table.back())));
+        RunDdl(session, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : core::UpperCase(st.table.back())));
         return nullptr;
       }
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
-      ExecOn(db, std::string(t->isView ? "DROP VIEW " : "DROP TABLE ") + (t->independent ? "aux." : "main.") + QuoteIdent(t->physical));
+      RunDdl(session, std::string(t->isView ? "DROP VIEW " : "DROP TABLE ") + (t->independent ? "aux." : "main.") + QuoteIdent(t->physical));
       // Its own rows (temporary table, view columns) and its unique keys ("TABLE|columns").
       ExecBound(db, "DELETE FROM main.\"ORADB$OBJECTS\" WHERE name = ?1 OR substr(info, 1, length(?1) + 1) = ?1 || '|'",
                 {t->physical});
@@ -902,7 +955,7 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
     case SK::Truncate: {
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
-      ExecOn(db, "DELETE FROM " + QuoteIdent(t->physical));
+      RunDdl(session, "DELETE FROM " + QuoteIdent(t->physical));
       return nullptr;
     }
     default:

@@ -85,6 +85,18 @@ class ServerImpl : public Server {
   //! catalog as it was. Null when the catalog does not change. Raises
   //! core::EDatabaseError, the catalog untouched.
   std::function<void()> ExecuteDdl(SessionImpl& session, const ast::Stmt& stmt);
+  //! Held by a session from its DDL's check of the catalog, under the write
+  //! lock, until the catalog has learnt of it: one DDL of this process at a time.
+  std::mutex& DdlMutex() { return ddlMu_; }
+  //! The catalog's change mark as the database holds it, one row of the
+  //! object list: every DDL that changes the catalog adds one to it in its
+  //! own transaction.
+  static constexpr const char* kCatalogMarkSql =
+      "SELECT value FROM main.\"ORADB$OBJECTS\" WHERE kind = 'CATALOG' AND name = 'CHANGES'";
+  //! A session read the mark (on its own connection): past the one this
+  //! catalog was read at, another process changed the catalog, which is read
+  //! again (sequences still there keep their numbers).
+  void FollowCatalog(long long mark);
   void LockTable(SessionImpl& session, const std::string& table, bool nowait);
   void ReleaseLocks(SessionImpl& session);
   //! Sessions still open when the server closes are closed with it.
@@ -98,6 +110,8 @@ class ServerImpl : public Server {
 
  private:
   void LoadCatalog(sqlite3* db);
+  //! LoadCatalog's work, under mu_: the catalog and its change mark from db.
+  void ReadCatalog(sqlite3* db);
   void ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t);
   //! ALTER TABLE's work on the database; returns the catalog's change (run under mu_).
   std::function<void()> AlterTable(SessionImpl& session, const ast::Stmt& st);
@@ -125,7 +139,9 @@ class ServerImpl : public Server {
   std::unique_ptr<SequenceMarks> marks_;
   bool temporary_ = false;
   std::mutex mu_;  //!< catalog, cache, sequences, users, clock
+  std::mutex ddlMu_;
   Catalog catalog_;
+  long long catalogMark_ = 0;  //!< the change mark the catalog was last read or changed at
   std::atomic<int> generation_{0};
   std::unordered_map<std::string, CachedStatementP> cache_;
   std::map<std::string, std::string> users_;
@@ -202,6 +218,9 @@ class SessionImpl : public Session, public FunctionHost {
   bool explicitTx() const { return inTx_; }
   bool sqliteTx() const;
   void EnsureGtts();
+  //! Reads the catalog's change mark and has the server follow another
+  //! process's DDL before the session uses the catalog (SessionImpl.cpp).
+  void FollowCatalog();
   //! Schema scripts run as one transaction: DDL then does not commit on its own.
   void SetScriptMode(bool on) { scriptMode_ = on; }
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);

@@ -19,10 +19,15 @@ std::string Upper(std::string_view s) {
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view sql) {
-  std::vector<Token> out;
-  size_t i = 0, n = sql.size();
-  auto add = [&](Tok k, std::string text, size_t b, size_t e) { out.push_back(Token{k, std::move(text), b, e}); };
+Token TokenReader::Next() {
+  std::string_view sql = sql_;
+  size_t& i = at_;
+  const size_t n = sql.size();
+  // Each token ends where the reading goes on.
+  auto add = [&](Tok k, std::string text, size_t b, size_t e) {
+    i = e;
+    return Token{k, std::move(text), b, e};
+  };
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(sql[i]);
     if (std::isspace(c)) { ++i; continue; }
@@ -45,9 +50,7 @@ std::vector<Token> Tokenize(std::string_view sql) {
       size_t e = i + 3;
       while (e + 1 < n && !(sql[e] == close && sql[e + 1] == '\'')) ++e;
       if (e + 1 >= n) throw core::EDatabaseError("ORA-01756: quoted string not properly terminated", 1756);
-      add(Tok::String, std::string(sql.substr(i + 3, e - i - 3)), b, e + 2);
-      i = e + 2;
-      continue;
+      return add(Tok::String, std::string(sql.substr(i + 3, e - i - 3)), b, e + 2);
     }
     if (c == '\'') {
       std::string v;
@@ -61,20 +64,16 @@ std::vector<Token> Tokenize(std::string_view sql) {
         }
         v += sql[i++];
       }
-      add(Tok::String, std::move(v), b, i);
-      continue;
+      return add(Tok::String, std::move(v), b, i);
     }
     if (c == '"') {
       size_t e = sql.find('"', i + 1);
       if (e == std::string_view::npos) throw core::EDatabaseError("ORA-01740: missing double quote in identifier", 1740);
-      add(Tok::QuotedIdent, std::string(sql.substr(i + 1, e - i - 1)), b, e + 1);
-      i = e + 1;
-      continue;
+      return add(Tok::QuotedIdent, std::string(sql.substr(i + 1, e - i - 1)), b, e + 1);
     }
     if (IsWordStart(c)) {
       while (i < n && IsWordChar(static_cast<unsigned char>(sql[i]))) ++i;
-      add(Tok::Word, Upper(sql.substr(b, i - b)), b, i);
-      continue;
+      return add(Tok::Word, Upper(sql.substr(b, i - b)), b, i);
     }
     if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
       while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
@@ -89,47 +88,30 @@ std::vector<Token> Tokenize(std::string_view sql) {
         i += 2;
         while (i < n && std::isdigit(static_cast<unsigned char>(sql[i]))) ++i;
       }
-      add(Tok::Number, std::string(sql.substr(b, i - b)), b, i);
-      continue;
+      return add(Tok::Number, std::string(sql.substr(b, i - b)), b, i);
     }
     if (c == ':') {
-      if (i + 1 < n && sql[i + 1] == ':') { add(Tok::Op, ":", b, i + 2); i += 2; continue; }
-      if (i + 1 < n && sql[i + 1] == '=') { add(Tok::Op, ":=", b, i + 2); i += 2; continue; }
+      if (i + 1 < n && sql[i + 1] == ':') return add(Tok::Op, ":", b, i + 2);
+      if (i + 1 < n && sql[i + 1] == '=') return add(Tok::Op, ":=", b, i + 2);
       size_t j = i + 1;
       if (j < n && sql[j] == '"') {
         size_t e = sql.find('"', j + 1);
         if (e != std::string_view::npos) {
-          add(Tok::Bind, Upper(sql.substr(j + 1, e - j - 1)), b, e + 1);
-          i = e + 1;
-          continue;
+          return add(Tok::Bind, Upper(sql.substr(j + 1, e - j - 1)), b, e + 1);
         }
       }
       while (j < n && IsWordChar(static_cast<unsigned char>(sql[j]))) ++j;
       if (j > i + 1) {
-        add(Tok::Bind, Upper(sql.substr(i + 1, j - i - 1)), b, j);
-        i = j;
-        continue;
+        return add(Tok::Bind, Upper(sql.substr(i + 1, j - i - 1)), b, j);
       }
-      add(Tok::Op, ":", b, i + 1);
-      ++i;
-      continue;
+      return add(Tok::Op, ":", b, i + 1);
     }
     static const char* two[] = {"||", "<>", "!=", "^=", "<=", ">=", "=>", "..", "**"};
-    bool matched = false;
-    for (const char* t : two) {
-      if (i + 1 < n && sql[i] == t[0] && sql[i + 1] == t[1]) {
-        add(Tok::Op, t, b, i + 2);
-        i += 2;
-        matched = true;
-        break;
-      }
-    }
-    if (matched) continue;
-    add(Tok::Op, std::string(1, static_cast<char>(c)), b, i + 1);
-    ++i;
+    for (const char* t : two)
+      if (i + 1 < n && sql[i] == t[0] && sql[i + 1] == t[1]) return add(Tok::Op, t, b, i + 2);
+    return add(Tok::Op, std::string(1, static_cast<char>(c)), b, i + 1);
   }
-  out.push_back(Token{Tok::End, "", n, n});
-  return out;
+  return Token{Tok::End, "", n, n};
 }
 
 }  // namespace oradb

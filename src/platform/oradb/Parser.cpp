@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <deque>
 #include <set>
 
 #include "platform/core/Exceptions.h"
@@ -16,11 +17,13 @@ using namespace ast;
 namespace {
 
 // kMaxNesting bounds how deeply a statement nests (parentheses, subqueries,
-// CASE, function arguments, blocks) and how tall its tree grows (each operator
-// of a chain such as a + b + c adds a level; a chain of || is one level
-// whatever its length). Deeper statements are refused with Oracle's error for
-// an expression too complicated to parse, before the parser, the translator
-// or the tree's own destruction follow them down the stack.
+// CASE, function arguments, blocks) and how tall its tree grows (each member
+// of a set operation's chain and each table of a join adds a level, counted
+// as it is read; a flat chain of AND, OR, + and -, or || is one node holding
+// every operand, one level whatever its length). Deeper statements are
+// refused with Oracle's error for an expression too complicated to parse,
+// before the parser, the translator or the tree's own destruction follow
+// them down the stack.
 [[noreturn]] void TooDeep() { RaiseTooDeep(); }
 
 int Height(const ExprP& e) { return e ? e->height : 0; }
@@ -38,7 +41,7 @@ const std::set<std::string>& Reserved() {
 
 class Parser {
  public:
-  explicit Parser(std::string_view sql) : sql_(sql), toks_(Tokenize(sql)) {}
+  explicit Parser(std::string_view sql) : sql_(sql), reader_(sql) {}
 
   StmtP Statement() {
     StmtP s = StatementInner(false);
@@ -49,24 +52,24 @@ class Parser {
 
  private:
   std::string_view sql_;
-  std::vector<Token> toks_;
+  //! Tokens are read as the parser comes to them, and kept: it looks back,
+  //! and holds references to tokens while it reads further (a deque keeps
+  //! them in place).
+  mutable TokenReader reader_;
+  mutable std::deque<Token> toks_;
   size_t p_ = 0;
   int depth_ = 0;  //!< nesting of the rule being parsed
 
   //! One level of nesting for as long as it lives; past kMaxNesting, ORA-03095.
-  class Nest {
-   public:
-    explicit Nest(Parser& p) : p_(p) {
-      if (p_.depth_ >= kMaxNesting) TooDeep();
-      ++p_.depth_;
-    }
-    ~Nest() { --p_.depth_; }
-    Nest(const Nest&) = delete;
-    Nest& operator=(const Nest&) = delete;
-
-   private:
-    Parser& p_;
+  struct Nest : NestingGuard {
+    explicit Nest(Parser& p) : NestingGuard(p.depth_, kMaxNesting) {}
   };
+
+  //! A height within the bound, else ORA-03095.
+  static int Checked(int height) {
+    if (height > kMaxNesting) TooDeep();
+    return height;
+  }
 
   //! e's height from its children's (each sealed already); past kMaxNesting, ORA-03095.
   static ExprP Sealed(ExprP e) {
@@ -78,8 +81,7 @@ class Parser {
       for (const OrderItem& o : e->over->order) h = std::max(h, Height(o.expr));
     }
     for (const OrderItem& o : e->withinGroup) h = std::max(h, Height(o.expr));
-    e->height = h + 1;
-    if (e->height > kMaxNesting) TooDeep();
+    e->height = Checked(h + 1);
     return e;
   }
 
@@ -97,8 +99,13 @@ class Parser {
   }
 
   // ---- token helpers ----
-  const Token& Cur() const { return toks_[p_]; }
-  const Token& Peek(size_t k = 1) const { return toks_[std::min(p_ + k, toks_.size() - 1)]; }
+  //! Token k of the statement (the End token past the end).
+  const Token& At(size_t k) const {
+    while (toks_.size() <= k && (toks_.empty() || toks_.back().kind != Tok::End)) toks_.push_back(reader_.Next());
+    return toks_[std::min(k, toks_.size() - 1)];
+  }
+  const Token& Cur() const { return At(p_); }
+  const Token& Peek(size_t k = 1) const { return At(p_ + k); }
   bool AtEnd() const { return Cur().kind == Tok::End; }
   void Next() { if (!AtEnd()) ++p_; }
   bool IsWord(const char* w) const { return Cur().kind == Tok::Word && Cur().text == w; }
@@ -239,8 +246,8 @@ class Parser {
 
   bool LooksLikeSubquery() const {
     size_t k = p_;
-    while (toks_[k].kind == Tok::Op && toks_[k].text == "(") ++k;
-    return toks_[k].kind == Tok::Word && (toks_[k].text == "SELECT" || toks_[k].text == "WITH");
+    while (At(k).kind == Tok::Op && At(k).text == "(") ++k;
+    return At(k).kind == Tok::Word && (At(k).text == "SELECT" || At(k).text == "WITH");
   }
 
   StmtP Insert() {
@@ -663,7 +670,10 @@ class Parser {
     }
     SelectP head = QueryTerm(inBlock);
     SelectP tail = head;
+    // Each member of a set operation's chain is a level, counted before it is read.
+    int terms = 1;
     while (IsWord("UNION") || IsWord("MINUS") || IsWord("INTERSECT") || IsWord("EXCEPT")) {
+      if (++terms > kMaxNesting) TooDeep();
       std::string op = Cur().text;
       Next();
       if (op == "UNION" && AcceptWord("ALL")) op = "UNION ALL";
@@ -685,15 +695,13 @@ class Parser {
       if (!AcceptWord("NOWAIT")) { if (AcceptWord("WAIT")) Next(); }
     }
     head->with = std::move(with);
-    // The chain of a set operation is followed term by term: each term is a level.
-    int h = 0, terms = 0;
+    // The chain is followed member by member: each member is a level.
+    int h = 0;
     for (Select* t = head.get(); t != nullptr; t = t->next.get()) {
       t->height = SelectHeight(*t);
       h = std::max(h, t->height);
-      if (++terms > kMaxNesting) TooDeep();
     }
-    head->height = h + terms - 1;
-    if (head->height > kMaxNesting) TooDeep();
+    head->height = Checked(h + terms - 1);
     return head;
   }
 
@@ -738,7 +746,11 @@ class Parser {
       do { s->into.push_back(Target()); } while (AcceptOp(","));
     }
     ExpectWord("FROM");
-    do { s->from.push_back(FromItem()); } while (AcceptOp(","));
+    // Each table of the list after the first is a level, as a join's is.
+    do {
+      if (static_cast<int>(s->from.size()) >= kMaxNesting) TooDeep();
+      s->from.push_back(FromItem());
+    } while (AcceptOp(","));
     for (;;) {
       if (AcceptWord("WHERE")) { s->where = Condition(); continue; }
       if (IsWord("START")) { Next(); ExpectWord("WITH"); s->startWith = Condition(); continue; }
@@ -821,8 +833,7 @@ class Parser {
         do { j->usingCols.push_back(Ident()); } while (AcceptOp(","));
         ExpectOp(")");
       }
-      j->height = 1 + std::max({left->height, j->right->height, Height(j->on)});
-      if (j->height > kMaxNesting) TooDeep();
+      j->height = Checked(1 + std::max({left->height, j->right->height, Height(j->on)}));
       left = j;
     }
     return left;
@@ -867,15 +878,33 @@ class Parser {
     return Sealed(std::move(e));
   }
 
+  //! A chain node of op whose first operand is first: one level above it.
+  static ExprP Chain(const char* op, ExprP first) {
+    auto e = std::make_shared<Expr>(EK::Binary);
+    e->text = op;
+    e->height = Checked(first->height + 1);
+    e->args.push_back(std::move(first));
+    return e;
+  }
+  //! The next operand of a chain: the chain grows no taller than it needs to hold it.
+  static void Append(Expr& chain, ExprP operand) {
+    chain.height = Checked(std::max(chain.height, operand->height + 1));
+    chain.args.push_back(std::move(operand));
+  }
+
   ExprP Or() {
     ExprP l = And();
-    while (AcceptWord("OR")) l = Bin("OR", l, And());
-    return l;
+    if (!IsWord("OR")) return l;
+    ExprP chain = Chain("OR", std::move(l));
+    while (AcceptWord("OR")) Append(*chain, And());
+    return chain;
   }
   ExprP And() {
     ExprP l = Not();
-    while (AcceptWord("AND")) l = Bin("AND", l, Not());
-    return l;
+    if (!IsWord("AND")) return l;
+    ExprP chain = Chain("AND", std::move(l));
+    while (AcceptWord("AND")) Append(*chain, Not());
+    return chain;
   }
   ExprP Not() {
     if (AcceptWord("NOT")) {
@@ -968,24 +997,21 @@ class Parser {
     return l;
   }
 
-  // A chain of || becomes one node holding every operand, so that its length
-  // costs neither height nor a copy per operand; +, - and a || after them
-  // keep the left-to-right order of operators of one precedence.
+  // A run of || becomes one node holding every operand, and so does a run of
+  // + and - (node "+", the operator before each later operand in text2), so
+  // that a chain's length costs neither height nor a copy per operand. Where
+  // the two alternate, each run takes the one before as its first operand:
+  // the left-to-right order of operators of one precedence is kept.
   ExprP Additive() {
     ExprP l = Multiplicative();
-    bool concat = false;  // l is the || node of this chain
+    char run = 0;  // the operator family ('|' or '+') of the chain node l is, once it is one
     while (IsOp("+") || IsOp("-") || IsOp("||")) {
-      std::string op = Cur().text;
+      const char family = IsOp("||") ? '|' : '+';
+      if (run != family) l = Chain(family == '|' ? "||" : "+", std::move(l));
+      run = family;
+      if (family == '+') l->text2 += Cur().text;
       Next();
-      ExprP r = Multiplicative();
-      if (op == "||" && concat) {
-        l->height = std::max(l->height, r->height + 1);
-        if (l->height > kMaxNesting) TooDeep();
-        l->args.push_back(std::move(r));
-      } else {
-        l = Bin(op, std::move(l), std::move(r));
-        concat = op == "||";
-      }
+      Append(*l, Multiplicative());
     }
     return l;
   }

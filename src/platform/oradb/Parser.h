@@ -3,8 +3,10 @@
 // Recursive descent over the tokens of Lexer.h. A syntax error raises
 // core::EDatabaseError with an Oracle-style text (ORA-00900 .. ORA-00936,
 // PLS-00103 for blocks). A statement nested deeper than kMaxNesting levels
-// (parentheses, subqueries, CASE, blocks, or a tree that tall through a chain
-// of operators) raises ORA-03095 instead of being followed down the stack.
+// (parentheses, subqueries, CASE, blocks, the members of a UNION / MINUS /
+// INTERSECT chain or the tables of a join, counted as they are read) raises
+// ORA-03095 instead of being followed down the stack. A flat chain of one
+// operator (AND, OR, + and -, ||) is one level whatever its length.
 // Stateless between calls; thread-safe.
 #pragma once
 
@@ -18,6 +20,23 @@ namespace oradb {
 constexpr int kMaxNesting = 128;
 //! Raises ORA-03095 (expression level too deep) naming kMaxNesting.
 [[noreturn]] void RaiseTooDeep();
+
+//! One level of nesting for as long as it lives, counted in depth; past
+//! limit levels, ORA-03095. The reader and the translator walk a statement's
+//! tree down the stack each under its own count.
+class NestingGuard {
+ public:
+  NestingGuard(int& depth, int limit) : depth_(depth) {
+    if (depth_ >= limit) RaiseTooDeep();
+    ++depth_;
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+
+ private:
+  int& depth_;
+};
 
 //! One statement: a query, DML, DDL, session statement or an anonymous block.
 //! A trailing ";" (or "/") is accepted.

@@ -13,6 +13,24 @@ namespace oradb {
 
 namespace {
 
+// A statement the engine could not take, raised as Oracle's error of its
+// cause: a table or column not there (another process may have dropped it),
+// a name in use, nesting or a join past the engine's own limits; any other
+// is an internal error naming the engine's message (and the statement's
+// start, when given).
+[[noreturn]] void RaiseEngineMessage(const std::string& msg, std::string_view sql = {}) {
+  if (msg.find("no such table") != std::string::npos) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
+  if (msg.find("no such column") != std::string::npos)
+    throw core::EDatabaseError("ORA-00904: \"" + core::UpperCase(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
+  if (msg.find("already exists") != std::string::npos || msg.find("there is already") != std::string::npos)
+    throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
+  if (msg.find("parser stack overflow") != std::string::npos || msg.find("Expression tree is too large") != std::string::npos)
+    throw core::EDatabaseError("ORA-03095: expression level is too deep (" + msg + ")", 3095);
+  if (msg.find("tables in a join") != std::string::npos)
+    throw core::EDatabaseError("ORA-03001: unimplemented feature: a join of more than 64 tables is not supported by the stand-in", 3001);
+  std::string where = sql.empty() ? "" : " [" + std::string(sql.substr(0, 200)) + "]";
+  throw core::EDatabaseError("ORA-00600: internal error: " + msg + where, 600);
+}
 
 // Bind names are short and nearly always written in capitals: a byte loop
 // settles them without a call, and only a name that differs is compared
@@ -100,7 +118,21 @@ const Nls& SessionImpl::SessionNls() {
   return nls_;
 }
 
+// Another process's DDL moves the catalog's change mark: read on this
+// session's connection, a mark past the server's has it read its catalog
+// again. A session holding the main file's write lock read it when it took
+// the lock, and no other process has changed the catalog since.
+void SessionImpl::FollowCatalog() {
+  long long mark = 0;
+  {
+    StatementUse use(*this, ServerImpl::kCatalogMarkSql);
+    if (sqlite3_step(use.st) == SQLITE_ROW) mark = sqlite3_column_int64(use.st, 0);
+  }
+  server_.FollowCatalog(mark);
+}
+
 long long SessionImpl::NextVal(const std::string& sequence) {
+  if (!sqliteTx() || !(lockedFiles_ & 1u)) FollowCatalog();  // a sequence another process dropped is gone
   long long v = server_.NextVal(sequence);
   currval_[sequence] = v;
   return v;
@@ -179,15 +211,20 @@ void SessionImpl::BeginWrite(WriteTarget target) {
     if (target == WriteTarget::All) {
       Exec("BEGIN IMMEDIATE");
       lockedFiles_ = 3;
+      FollowCatalog();
       return;
     }
     Exec("BEGIN");
   }
   unsigned want = target == WriteTarget::Main ? 1u : target == WriteTarget::Side ? 2u : target == WriteTarget::All ? 3u : 0u;
   // An empty DELETE takes the file's write lock and changes nothing.
-  if ((want & 1u) && !(lockedFiles_ & 1u)) Exec("DELETE FROM main.\"ORADB$OBJECTS\" WHERE 0");
+  const bool lockingMain = (want & 1u) && !(lockedFiles_ & 1u);
+  if (lockingMain) Exec("DELETE FROM main.\"ORADB$OBJECTS\" WHERE 0");
   if ((want & 2u) && !(lockedFiles_ & 2u)) Exec("DELETE FROM aux.\"ORADB$LOCK\" WHERE 0");
   lockedFiles_ |= want;
+  // Under the main file's write lock no other process changes the catalog:
+  // what it changed before is followed now.
+  if (lockingMain) FollowCatalog();
 }
 
 SessionImpl::WriteTarget SessionImpl::TargetOf(const TableInfo* t) {
@@ -234,16 +271,8 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
     *temporary = true;  // already running further up the stack (a routine called from a query)
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
-    std::string msg = sqlite3_errmsg(db_);
-    if (msg.find("no such table") != std::string::npos) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
-    if (msg.find("no such column") != std::string::npos)
-      throw core::EDatabaseError("ORA-00904: \"" + core::UpperCase(msg.substr(msg.find(':') + 2)) + "\": invalid identifier", 904);
-    // The engine's own bounds on nesting, met before the parser's.
-    if (msg.find("parser stack overflow") != std::string::npos || msg.find("Expression tree is too large") != std::string::npos)
-      throw core::EDatabaseError("ORA-03095: expression level is too deep (" + msg + ")", 3095);
-    throw core::EDatabaseError("ORA-00600: internal error: " + msg + " [" + sql.substr(0, 200) + "]", 600);
-  }
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+    RaiseEngineMessage(sqlite3_errmsg(db_), sql);
   if (!*temporary) {
     if (prepared_.size() > 400) {
       for (auto& [k, s] : prepared_)
@@ -305,7 +334,7 @@ void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
   }
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
     throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
-  throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
+  RaiseEngineMessage(msg);
 }
 
 namespace {
@@ -793,9 +822,13 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
     case SK::Call:
       return RunBlock(st, binds, cached);
     default: {
-      // DDL commits the open work first, as Oracle does.
+      // DDL commits the open work first, as Oracle does. The catalog is
+      // checked and changed under the write lock (BeginWrite follows other
+      // processes' DDL), and this process's other sessions wait for the
+      // catalog to learn of it before their own DDL checks it.
       if (scriptMode_) {
         BeginWrite(WriteTarget::All);
+        std::lock_guard<std::mutex> ddl(server_.DdlMutex());
         if (std::function<void()> learn = server_.ExecuteDdl(*this, st)) learn();
         EnsureGtts();
         return Result{};
@@ -803,9 +836,11 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
       CommitWork();
       // The statement is one unit (ALTER TABLE runs several); the catalog
       // learns of it only once it is committed.
-      BeginWrite(WriteTarget::All);
+      std::unique_lock<std::mutex> ddl(server_.DdlMutex(), std::defer_lock);
       std::function<void()> learn;
       try {
+        BeginWrite(WriteTarget::All);
+        ddl.lock();
         learn = server_.ExecuteDdl(*this, st);
         CommitWork();
       } catch (...) {

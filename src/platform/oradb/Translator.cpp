@@ -171,18 +171,8 @@ class Translator {
   // a few levels of their own. Twice the bound is a backstop that keeps any
   // tree, however made, from running the stack out.
   int depth_ = 0;
-  class Nest {
-   public:
-    explicit Nest(Translator& t) : t_(t) {
-      if (t_.depth_ >= 2 * kMaxNesting) RaiseTooDeep();
-      ++t_.depth_;
-    }
-    ~Nest() { --t_.depth_; }
-    Nest(const Nest&) = delete;
-    Nest& operator=(const Nest&) = delete;
-
-   private:
-    Translator& t_;
+  struct Nest : NestingGuard {
+    explicit Nest(Translator& t) : NestingGuard(t.depth_, 2 * kMaxNesting) {}
   };
 
   // ---- parameters ----
@@ -571,6 +561,68 @@ class Translator {
     }
   }
 
+  // Operands joined by op in a balanced tree, left to right: as deep as the
+  // logarithm of their number, so that no chain reaches the engine's parser
+  // stack or its expression depth.
+  static std::string Balanced(std::vector<std::string> parts, const std::string& op) {
+    while (parts.size() > 2) {
+      std::vector<std::string> pairs;
+      pairs.reserve(parts.size() / 2 + 1);
+      for (size_t i = 0; i < parts.size(); i += 2)
+        pairs.push_back(i + 1 < parts.size() ? "(" + parts[i] + op + parts[i + 1] + ")" : std::move(parts[i]));
+      parts = std::move(pairs);
+    }
+    return parts.size() == 1 ? std::move(parts[0]) : parts[0] + op + parts[1];
+  }
+
+  // l op r for + or -, typed: date arithmetic stays within Oracle's dates,
+  // date minus date is a number of days.
+  static std::string Additive(const std::string& l, const Column& lt, char op, const std::string& r, const Column& rt,
+                              Column* type) {
+    const bool ld = lt.type == ColumnType::Date, rd = rt.type == ColumnType::Date;
+    if (ld && rd && op == '-') *type = Typed(ColumnType::Number);
+    else if (ld || rd) {
+      *type = Typed(ColumnType::Date);
+      return "ora_day(" + l + " " + op + " " + r + ")";  // the result must stay within Oracle's dates
+    } else {
+      *type = Typed(ColumnType::Number);
+    }
+    return "(" + l + " " + op + " " + r + ")";
+  }
+
+  // A chain of + and -. A short one, or one with a date in it, is written as
+  // read, each operator on the result of the one before. A longer chain of
+  // numbers is written as its first operand plus the balanced sum of the
+  // others added, minus the balanced sum of those subtracted: the same value
+  // (a NULL anywhere gives NULL), without a level per operator.
+  std::string Sum(const Expr& e, Scope* scope, Column* type) {
+    constexpr size_t kAsRead = 16;
+    std::vector<std::string> sql(e.args.size());
+    std::vector<Column> types(e.args.size());
+    bool dates = false;
+    for (size_t i = 0; i < e.args.size(); ++i) {
+      sql[i] = Ex(*e.args[i], scope, &types[i]);
+      dates = dates || types[i].type == ColumnType::Date;
+    }
+    if (e.args.size() <= kAsRead || dates) {
+      std::string r = std::move(sql[0]);
+      Column rt = types[0];
+      for (size_t i = 1; i < e.args.size(); ++i) {
+        Column t;
+        r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
+        rt = t;
+      }
+      *type = rt;
+      return r;
+    }
+    std::vector<std::string> added{std::move(sql[0])}, subtracted;
+    for (size_t i = 1; i < e.args.size(); ++i) (e.text2[i - 1] == '-' ? subtracted : added).push_back(std::move(sql[i]));
+    *type = Typed(ColumnType::Number);
+    std::string r = "(" + Balanced(std::move(added), " + ") + ")";
+    if (!subtracted.empty()) r = "(" + r + " - (" + Balanced(std::move(subtracted), " + ") + "))";
+    return r;
+  }
+
   std::string Binary(const Expr& e, Scope* scope, Column* type) {
     const std::string& op = e.text;
     if (op == "||") {
@@ -596,8 +648,12 @@ class Translator {
     }
     if (op == "AND" || op == "OR") {
       *type = Typed(ColumnType::Integer);
-      return "(" + Ex(*e.args[0], scope, nullptr) + ") " + op + " (" + Ex(*e.args[1], scope, nullptr) + ")";
+      std::vector<std::string> parts;
+      parts.reserve(e.args.size());
+      for (const ExprP& a : e.args) parts.push_back("(" + Ex(*a, scope, nullptr) + ")");
+      return Balanced(std::move(parts), " " + op + " ");
     }
+    if (op == "+") return Sum(e, scope, type);
     if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
       *type = Typed(ColumnType::Integer);
       Column lt, rt;
@@ -615,15 +671,6 @@ class Translator {
     Column lt, rt;
     std::string l = Ex(*e.args[0], scope, &lt);
     std::string r = Ex(*e.args[1], scope, &rt);
-    if (op == "+" || op == "-") {
-      if (lt.type == ColumnType::Date && rt.type == ColumnType::Date && op == "-") *type = Typed(ColumnType::Number);
-      else if (lt.type == ColumnType::Date || rt.type == ColumnType::Date) {
-        *type = Typed(ColumnType::Date);
-        return "ora_day(" + l + " " + op + " " + r + ")";  // the result must stay within Oracle's dates
-      }
-      else *type = Typed(ColumnType::Number);
-      return "(" + l + " " + op + " " + r + ")";
-    }
     if (op == "*") {
       *type = Typed(ColumnType::Number);
       return "(" + l + " * " + r + ")";
@@ -1060,8 +1107,7 @@ class Translator {
   void SplitAnd(const ExprP& e, std::vector<ExprP>& out) {
     if (!e) return;
     if (e->kind == EK::Binary && e->text == "AND") {
-      SplitAnd(e->args[0], out);
-      SplitAnd(e->args[1], out);
+      for (const ExprP& a : e->args) SplitAnd(a, out);
     } else if (e->kind == EK::Unary && e->text == "()" && e->args[0]->kind == EK::Binary && e->args[0]->text == "AND") {
       SplitAnd(e->args[0], out);
     } else {
@@ -1335,8 +1381,7 @@ class Translator {
         for (int d : deps[o])
           if (!placed.count(d)) ready = false;
         if (!ready) continue;
-        std::string on;
-        for (const auto& p : onParts[o]) on += (on.empty() ? "" : " AND ") + p;
+        std::string on = Balanced(onParts[o], " AND ");
         const std::string& item = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];
         if (from.empty()) {
           from = item;
@@ -1365,8 +1410,8 @@ class Translator {
     std::string limit;
     std::vector<std::string> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
-    std::string where;
-    for (size_t i = 0; i < whereParts.size(); ++i) where += (i ? " AND " : " WHERE ") + whereParts[i];
+    // The conditions of WHERE, however many, are joined as a balanced tree.
+    std::string where = whereParts.empty() ? "" : " WHERE " + Balanced(std::move(whereParts), " AND ");
     if (!limit.empty() && IsAggregate(s)) {
       // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
       // the first n rows are taken first, then grouped and aggregated.
@@ -1459,9 +1504,10 @@ class Translator {
     return complete;
   }
 
-  // The column names a query refers to anywhere, upper-cased; false when it
+  // The column names a query refers to anywhere (every member of its set
+  // operation's chain, followed in a loop), upper-cased; false when it
   // selects a star, which needs every column.
-  static bool NamesUsed(const Select& s, std::set<std::string>& used) {
+  static bool NamesUsed(const Select& query, std::set<std::string>& used) {
     bool complete = true;
     std::function<void(const TableRef&)> from = [&](const TableRef& t) {
       if (t.sub) complete = NamesUsed(*t.sub, used) && complete;
@@ -1470,11 +1516,14 @@ class Translator {
       if (t.on) complete = NamesUsed(*t.on, used) && complete;
       for (const auto& u : t.usingCols) used.insert(core::UpperCase(u));
     };
-    for (const auto& t : s.from)
-      if (t) from(*t);
-    for (const ExprP* e : {&s.where, &s.startWith, &s.connectBy})
-      if (*e) complete = NamesUsed(**e, used) && complete;
-    return NamesAfterFrom(s, used) && complete;
+    for (const Select* s = &query; s != nullptr; s = s->next.get()) {
+      for (const auto& t : s->from)
+        if (t) from(*t);
+      for (const ExprP* e : {&s->where, &s->startWith, &s->connectBy})
+        if (*e) complete = NamesUsed(**e, used) && complete;
+      complete = NamesAfterFrom(*s, used) && complete;
+    }
+    return complete;
   }
 
   // The names the select list, grouping and ordering of s refer to.
@@ -1489,7 +1538,6 @@ class Translator {
     if (s.having) complete = NamesUsed(*s.having, used) && complete;
     for (const auto& o : s.orderBy)
       if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
-    if (s.next) complete = NamesUsed(*s.next, used) && complete;
     return complete;
   }
 
@@ -1558,7 +1606,7 @@ class Translator {
     }
     for (Source& m : mapped) m.hasRowid = false;
     std::string jsql = "(SELECT " + jcols + " FROM " + from;
-    for (size_t i = 0; i < jw.size(); ++i) jsql += (i ? " AND " : " WHERE ") + jw[i];
+    if (!jw.empty()) jsql += " WHERE " + Balanced(std::move(jw), " AND ");
     jsql += ") AS " + QuoteIdent(J);
     if (rowKeyArgs.empty()) rowKeyArgs = baseCols;
     auto scopeOver = [&](Scope& sc, const std::string& emitAlias) {
@@ -1613,11 +1661,13 @@ class Translator {
     sql += " FROM " + QuoteIdent(cte) + " AS " + QuoteIdent(H);
     std::string where = !checked ? "1" : s.nocycle ? "NOT (" + loops(QuoteIdent(H)) + ")" : "ora_cycle_check(" + loops(QuoteIdent(H)) + ")";
     std::string limit = jlimit;
+    std::vector<std::string> filters{where};
     for (const ExprP& c : postConj) {
       std::string lim = RownumLimit(*c, &outer);
       if (!lim.empty()) { limit = lim; continue; }
-      where += " AND (" + Ex(*c, &outer, nullptr) + ")";
+      filters.push_back("(" + Ex(*c, &outer, nullptr) + ")");
     }
+    where = Balanced(std::move(filters), " AND ");
     sql += " WHERE " + where;
     if (!s.groupBy.empty()) {
       sql += " GROUP BY ";

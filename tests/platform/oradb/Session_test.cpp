@@ -965,6 +965,169 @@ TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
   for (const char* sfx : suffixes) std::remove((path + sfx).c_str());
 }
 
+// --- DDL of another process --------------------------------------------------------------------------
+
+// The Oracle code a statement fails with, 0 when it runs.
+int CodeOf(oradb::Session& s, const std::string& sql) {
+  try {
+    s.Execute(sql);
+  } catch (const core::EDatabaseError& e) {
+    return e.OracleCode();
+  }
+  return 0;
+}
+
+// A process of its own on a database file: forked before this process opens
+// the file (it shares no engine state with it), it waits until Run, then
+// opens a server of its own, runs its statements in order and ends.
+class OtherProcess {
+ public:
+  OtherProcess(const std::string& path, std::vector<std::string> statements) {
+    if (pipe(go_) != 0 || pipe(out_) != 0) return;
+    pid_ = fork();
+    if (pid_ != 0) return;
+    close(go_[1]);
+    close(out_[0]);
+    alarm(60);  // a stuck process ends instead of holding the test
+    char byte = 0;
+    int code = -1;
+    if (read(go_[0], &byte, 1) == 1) {
+      try {
+        auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo(path));
+        auto session = server->OpenSession("kavro");
+        code = 0;
+        for (const std::string& sql : statements) {
+          code = CodeOf(*session, sql);
+          if (code != 0) break;
+        }
+      } catch (...) {
+        code = -2;
+      }
+    }
+    _exit(write(out_[1], &code, sizeof code) == sizeof code ? 0 : 1);
+  }
+  ~OtherProcess() {
+    for (int fd : {go_[0], go_[1], out_[0], out_[1]})
+      if (fd >= 0) close(fd);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+
+  //! Lets the process run and waits for its end: the code of the statement
+  //! that failed, 0 when every one ran.
+  int Run() {
+    close(go_[0]);
+    close(out_[1]);
+    go_[0] = out_[1] = -1;
+    int code = -3;
+    const char byte = 'g';
+    if (write(go_[1], &byte, 1) != 1 || read(out_[0], &code, sizeof code) != sizeof code) code = -4;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_) pid_ = -1;
+    return code;
+  }
+
+ private:
+  int go_[2] = {-1, -1}, out_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+class OtherProcessDdl : public testing::Test {
+ protected:
+  void SetUp() override {
+    path = core::CurrentEnv().TempFolder() + "/oradb-other-ddl-" + std::to_string(getpid()) + ".db";
+    oradb::RemoveDatabaseFiles(path);
+  }
+  void TearDown() override { oradb::RemoveDatabaseFiles(path); }
+  std::unique_ptr<oradb::Server> Open() { return schema::AbreServidor(testsupport::OpcoesBancoNovo(path)); }
+
+  std::string path;
+};
+
+// Long-lived sessions that used a sequence and a table learn of another
+// process's DROP of them before their next use: outside a transaction, and
+// inside one that has written (the other server's session).
+TEST_F(OtherProcessDdl, ADropIsSeenBeforeTheNextUseOfTheObject) {
+  OtherProcess other(path, {"DROP SEQUENCE KAVRO.SQ_LONGA", "DROP SEQUENCE KAVRO.SQ_OUTRA", "DROP TABLE KAVRO.T_LONGA"});
+  auto server = Open();
+  auto s = server->OpenSession("kavro");
+  for (const char* sql : {"CREATE SEQUENCE KAVRO.SQ_LONGA", "CREATE SEQUENCE KAVRO.SQ_OUTRA", "CREATE TABLE KAVRO.T_LONGA (ID NUMBER)",
+                          "CREATE TABLE KAVRO.T_FICA (ID NUMBER)", "INSERT INTO KAVRO.T_LONGA (ID) VALUES (1)"})
+    s->Execute(sql);
+  auto second = Open();  // a server of its own: a third view of the catalog
+  auto t = second->OpenSession("kavro");
+  EXPECT_EQ(s->Execute("SELECT KAVRO.SQ_LONGA.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 1);
+  EXPECT_EQ(t->Execute("SELECT KAVRO.SQ_OUTRA.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 1);
+  EXPECT_EQ(s->Execute("SELECT COUNT(*) FROM KAVRO.T_LONGA").rows.at(0).at(0).AsInt64(), 1);
+
+  ASSERT_EQ(other.Run(), 0);
+
+  EXPECT_EQ(CodeOf(*s, "SELECT KAVRO.SQ_LONGA.NEXTVAL FROM DUAL"), 2289);
+  EXPECT_EQ(CodeOf(*s, "SELECT COUNT(*) FROM KAVRO.T_LONGA"), 942);
+  EXPECT_EQ(CodeOf(*s, "INSERT INTO KAVRO.T_LONGA (ID) VALUES (2)"), 942);
+  t->StartTransaction();
+  t->Execute("INSERT INTO KAVRO.T_FICA (ID) VALUES (1)");
+  EXPECT_EQ(CodeOf(*t, "INSERT INTO KAVRO.T_FICA (ID) VALUES (KAVRO.SQ_OUTRA.NEXTVAL)"), 2289);
+  t->Rollback();
+  // The names are free again, here as in the other process.
+  s->Execute("CREATE SEQUENCE KAVRO.SQ_LONGA START WITH 50");
+  s->Execute("CREATE TABLE KAVRO.T_LONGA (NOME VARCHAR2(10))");
+  EXPECT_EQ(s->Execute("SELECT KAVRO.SQ_LONGA.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 50);
+  EXPECT_EQ(s->Execute("SELECT COUNT(NOME) FROM KAVRO.T_LONGA").rows.at(0).at(0).AsInt64(), 0);
+}
+
+// Another process created a sequence, a trigger and a table this process's
+// catalog has not seen: creating them again is refused with Oracle's codes
+// and the other's objects are kept as it made them.
+TEST_F(OtherProcessDdl, AnObjectAnotherProcessCreatedIsNeverOverwritten) {
+  OtherProcess other(path, {"CREATE SEQUENCE KAVRO.SQ_DUPLA START WITH 100",
+                            "CREATE TRIGGER KAVRO.TBI_DUPLA BEFORE INSERT ON KAVRO.T_DUPLA FOR EACH ROW\nBEGIN\n  :NEW.V := 1;\nEND;",
+                            "CREATE TABLE KAVRO.T_OUTRA (X NUMBER)"});
+  auto server = Open();
+  auto s = server->OpenSession("kavro");
+  s->Execute("CREATE TABLE KAVRO.T_DUPLA (ID NUMBER, V NUMBER)");
+  ASSERT_EQ(other.Run(), 0);
+  EXPECT_EQ(CodeOf(*s, "CREATE SEQUENCE KAVRO.SQ_DUPLA START WITH 1"), 955);
+  EXPECT_EQ(CodeOf(*s, "CREATE TRIGGER KAVRO.TBI_DUPLA BEFORE INSERT ON KAVRO.T_DUPLA FOR EACH ROW\nBEGIN\n  :NEW.V := 2;\nEND;"), 4081);
+  EXPECT_EQ(CodeOf(*s, "CREATE TABLE KAVRO.T_OUTRA (Y NUMBER)"), 955);
+  EXPECT_EQ(s->Execute("SELECT KAVRO.SQ_DUPLA.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 100);
+  s->Execute("INSERT INTO KAVRO.T_DUPLA (ID, V) VALUES (1, 5)");
+  EXPECT_EQ(s->Execute("SELECT V FROM KAVRO.T_DUPLA").rows.at(0).at(0).AsInt64(), 1);
+}
+
+// Two sessions of one process create one sequence and one trigger at once,
+// round after round: one of each pair is refused, and the object kept is
+// the one whose statement succeeded.
+TEST(SessionThreads, TwoSessionsCreatingOneObjectAtOnceNeverOverwriteEachOther) {
+  auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo());
+  auto check = server->OpenSession("kavro");
+  check->Execute("CREATE TABLE KAVRO.T_CORRIDA (ID NUMBER, V NUMBER)");
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    const std::string seq = "KAVRO.SQ_CORRIDA_" + std::to_string(round), trg = "KAVRO.TBI_CORRIDA_" + std::to_string(round);
+    std::atomic<int> ready{0};
+    int seqCode[2] = {-1, -1}, trgCode[2] = {-1, -1};
+    auto create = [&](int who) {
+      auto s = server->OpenSession("kavro");
+      ++ready;
+      while (ready.load() < 2) {
+      }
+      seqCode[who] = CodeOf(*s, "CREATE SEQUENCE " + seq + " START WITH " + std::to_string(1000 * (who + 1)));
+      trgCode[who] = CodeOf(*s, "CREATE TRIGGER " + trg + " BEFORE INSERT ON KAVRO.T_CORRIDA FOR EACH ROW\nBEGIN\n  :NEW.V := " +
+                                    std::to_string(who + 1) + ";\nEND;");
+    };
+    std::thread a(create, 0), b(create, 1);
+    a.join();
+    b.join();
+    ASSERT_EQ(std::multiset<int>({seqCode[0], seqCode[1]}), std::multiset<int>({0, 955})) << "round " << round;
+    ASSERT_EQ(std::multiset<int>({trgCode[0], trgCode[1]}), std::multiset<int>({0, 4081})) << "round " << round;
+    const int seqWinner = seqCode[0] == 0 ? 0 : 1, trgWinner = trgCode[0] == 0 ? 0 : 1;
+    EXPECT_EQ(check->Execute("SELECT " + seq + ".NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 1000 * (seqWinner + 1));
+    check->Execute("INSERT INTO KAVRO.T_CORRIDA (ID, V) VALUES (" + std::to_string(round) + ", 0)");
+    EXPECT_EQ(check->Execute("SELECT V FROM KAVRO.T_CORRIDA WHERE ID = " + std::to_string(round)).rows.at(0).at(0).AsInt64(), trgWinner + 1);
+    check->Execute("DROP TRIGGER " + trg);
+  }
+}
+
 // --- Sequences shared by processes -------------------------------------------------------------------
 
 // A process that draws numbers from one sequence of a file database: it opens
