@@ -19,6 +19,8 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -412,6 +414,119 @@ std::string MuitasAbas() {
 
 TEST(LeitorPlanilhaXls, MuitasAbasParaUmaFolhaQueEDialogoSaoLidasUmaVez) {
   EXPECT_EQ(Le(Escreve("abas.xls", MuitasAbas())), "a planilha não tem folha de células, só gráficos ou diálogos");
+}
+
+//! TMPDIR (where the private temporary folder is made) for the life of this object.
+class ComTmpdir {
+ public:
+  explicit ComTmpdir(const std::string& pasta) {
+    if (const char* t = std::getenv("TMPDIR")) antes_ = t;
+    ::setenv("TMPDIR", pasta.c_str(), 1);
+  }
+  ~ComTmpdir() {
+    if (antes_) ::setenv("TMPDIR", antes_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+  ComTmpdir(const ComTmpdir&) = delete;
+  ComTmpdir& operator=(const ComTmpdir&) = delete;
+
+ private:
+  std::optional<std::string> antes_;
+};
+
+//! A tmpfs of 64 KB mounted on caminho for the life of this object, when this process may mount one.
+class Tmpfs {
+ public:
+  explicit Tmpfs(const std::string& caminho) : caminho_(caminho) {
+    std::filesystem::create_directories(caminho);
+    montado_ = ::mount("tmpfs", caminho.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+  }
+  ~Tmpfs() {
+    if (montado_) ::umount2(caminho_.c_str(), MNT_DETACH);
+  }
+  Tmpfs(const Tmpfs&) = delete;
+  Tmpfs& operator=(const Tmpfs&) = delete;
+  bool Montado() const { return montado_; }
+  bool SoLeitura() { return montado_ && ::mount("tmpfs", caminho_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
+
+ private:
+  std::string caminho_;
+  bool montado_ = false;
+};
+
+//! Le(arquivo) in a child process whose files may not pass 64 KB (SIGXFSZ ignored, so a write fails with EFBIG).
+std::string LeComArquivosPequenos(const std::string& arquivo) {
+  int canal[2];
+  if (::pipe(canal) != 0) return "pipe";
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::close(canal[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const std::string r = Le(arquivo);
+    (void)!::write(canal[1], r.data(), r.size());
+    ::_exit(0);
+  }
+  ::close(canal[1]);
+  std::string r;
+  char b[4096];
+  for (ssize_t n; (n = ::read(canal[0], b, sizeof b)) > 0;) r.append(b, static_cast<size_t>(n));
+  ::close(canal[0]);
+  int estado = 0;
+  ::waitpid(filho, &estado, 0);
+  return r;
+}
+
+TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {
+  // A workbook whose copy takes about 130 KB: 2,000 rows of three texts of 20 characters.
+  Livro l{{Cabecalho(), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+  for (uint32_t linha = 1; linha <= 2000; ++linha)
+    for (uint32_t c = 0; c < 3; ++c) l.folha.push_back(Label(linha, c, 20, 0, std::string(20, 'v')));
+  const std::string x = Escreve("grande.xls", Fluxo(l));
+  const std::string privada = "/patches-" + std::to_string(::geteuid());
+  const std::string arquivo = "o arquivo temporário \"";
+
+  {
+    SCOPED_TRACE("full");
+    const std::string pasta = Pasta() + "/cheia";
+    Tmpfs tmpfs(pasta);
+    const ComTmpdir tmpdir(pasta);
+    const std::string r = tmpfs.Montado() ? Le(x) : LeComArquivosPequenos(x);
+    const std::regex esperado(arquivo + pasta + privada + "/planilha-\\w{6}\" não pôde ser gravado: " +
+                              (tmpfs.Montado() ? "não há espaço no disco" : "o arquivo passa do tamanho que o sistema permite"));
+    EXPECT_TRUE(std::regex_match(r, esperado)) << r;
+    EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
+  }
+  {
+    SCOPED_TRACE("not writable");
+    const std::string pasta = Pasta() + "/sem-escrita";
+    Tmpfs tmpfs(pasta);
+    std::filesystem::create_directories(pasta + privada);
+    ::chmod((pasta + privada).c_str(), 0700);
+    const bool soLeitura = tmpfs.SoLeitura();
+    if (!soLeitura) ::chmod((pasta + privada).c_str(), 0500);  // root writes there all the same: tmpfs only
+    if (soLeitura || ::geteuid() != 0) {
+      const ComTmpdir tmpdir(pasta);
+      EXPECT_EQ(Le(x), arquivo.substr(0, arquivo.size() - 1) + "não pôde ser criado em \"" + pasta + privada + "\": " +
+                           (soLeitura ? "o disco é somente para leitura" : "sem permissão de escrita"));
+      EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
+    }
+    ::chmod((pasta + privada).c_str(), 0700);
+  }
+  {
+    SCOPED_TRACE("the folder cannot be made");
+    const std::string pasta = Pasta() + "/um-arquivo";
+    std::ofstream(pasta) << "x";
+    const ComTmpdir tmpdir(pasta);
+    EXPECT_EQ(Le(x), "a pasta temporária do usuário não pôde ser criada ou não é só dele");
+  }
+  // And with room, the same file is read and its copy removed.
+  const std::string pasta = Pasta() + "/livre";
+  std::filesystem::create_directories(pasta);
+  const ComTmpdir tmpdir(pasta);
+  EXPECT_EQ(Le(x), "lida|SEQUENCIA|||" + std::string(20, 'v') + "|" + std::string(20, 'v') + "|" + std::string(20, 'v'));
+  EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
 }
 
 }  // namespace leitor_xls_teste
