@@ -37,13 +37,36 @@ void Poe32(std::string& s, uint32_t v) {
 
 // --- The compound file ------------------------------------------------------------------------------
 
+//! The file, read at any place; a read that follows the last one does not seek.
+class Arquivo {
+ public:
+  explicit Arquivo(const std::string& caminho) : f_(caminho, std::ios::binary) {
+    if (!f_) throw Recusa("o arquivo não pode ser aberto");
+    f_.seekg(0, std::ios::end);
+    tamanho_ = static_cast<uint64_t>(f_.tellg());
+  }
+  uint64_t Tamanho() const { return tamanho_; }
+  //! The n bytes from inicio into destino; past the end of the file raises.
+  void Le(uint64_t inicio, char* destino, size_t n, const char* oQue) {
+    f_.clear();
+    if (inicio != posicao_) f_.seekg(static_cast<std::streamoff>(inicio));
+    posicao_ = UINT64_MAX;
+    if (!f_.read(destino, static_cast<std::streamsize>(n))) throw Recusa(std::string("arquivo composto truncado (") + oQue + ")");
+    posicao_ = inicio + n;
+  }
+
+ private:
+  std::ifstream f_;
+  uint64_t tamanho_ = 0, posicao_ = UINT64_MAX;
+};
+
 //! A stream of the compound file, read from the file a block at a time (a
 //! sector, or a 64-byte sector of the small streams) as its records are
 //! asked for, so that only the places of its blocks are held.
 class Fluxo {
  public:
-  Fluxo(std::ifstream& f, uint64_t tamanhoArquivo, uint32_t bloco, std::vector<uint64_t> posicoes, uint64_t tamanho)
-      : f_(&f), tamanhoArquivo_(tamanhoArquivo), bloco_(bloco), posicoes_(std::move(posicoes)), tamanho_(tamanho) {}
+  Fluxo(Arquivo& f, uint32_t bloco, std::vector<uint64_t> posicoes, uint64_t tamanho)
+      : f_(&f), bloco_(bloco), posicoes_(std::move(posicoes)), tamanho_(tamanho) {}
 
   uint64_t Tamanho() const { return tamanho_; }
 
@@ -65,34 +88,27 @@ class Fluxo {
   void Carrega(uint64_t b) {
     const uint64_t inicio = posicoes_[static_cast<size_t>(b)];
     // The last sector may be cut short by the end of the file: it reads as zeros.
-    const auto n = static_cast<size_t>(std::min<uint64_t>(bloco_, tamanhoArquivo_ - inicio));
+    const auto n = static_cast<size_t>(std::min<uint64_t>(bloco_, f_->Tamanho() - inicio));
     lido_.assign(bloco_, '\0');
-    f_->clear();
-    if (inicio != proxima_) f_->seekg(static_cast<std::streamoff>(inicio));
-    if (!f_->read(lido_.data(), static_cast<std::streamsize>(n))) throw Recusa("arquivo composto truncado (setor)");
-    proxima_ = inicio + n;
+    blocoLido_ = UINT64_MAX;
+    f_->Le(inicio, lido_.data(), n, "setor");
     blocoLido_ = b;
   }
 
-  std::ifstream* f_;
-  uint64_t tamanhoArquivo_;
+  Arquivo* f_;
   uint32_t bloco_;
   std::vector<uint64_t> posicoes_;  // in the file, of each block of the stream
   uint64_t tamanho_;
   std::string lido_;
-  uint64_t blocoLido_ = UINT64_MAX, proxima_ = UINT64_MAX;
+  uint64_t blocoLido_ = UINT64_MAX;
 };
 
 //! The streams of a compound file, found sector by sector in the file.
 class ArquivoComposto {
  public:
-  explicit ArquivoComposto(const std::string& arquivo) : f_(arquivo, std::ios::binary) {
-    if (!f_) throw Recusa("o arquivo não pode ser aberto");
-    f_.seekg(0, std::ios::end);
-    tamanho_ = static_cast<uint64_t>(f_.tellg());
+  explicit ArquivoComposto(const std::string& arquivo) : f_(arquivo), tamanho_(f_.Tamanho()) {
     std::string c(512, '\0');
-    f_.seekg(0);
-    if (!f_.read(c.data(), 512)) throw Recusa("arquivo composto truncado (cabeçalho)");
+    f_.Le(0, c.data(), 512, "cabeçalho");
     if (U16(c, 28) != 0xFFFE) throw Recusa("arquivo composto com ordem de bytes inválida");
     const uint16_t potencia = U16(c, 30);
     if (potencia != 9 && potencia != 12) throw Recusa("arquivo composto com tamanho de setor inválido");
@@ -131,12 +147,12 @@ class ArquivoComposto {
     Fluxo diretorio = Grande(diretorio_, UINT64_MAX);
     std::optional<Entrada> raiz, achada;
     std::string b;
-    for (uint64_t i = 0; i + 128 <= diretorio.Tamanho() && !achada; i += 128) {
+    for (uint64_t i = 0; i + 128 <= diretorio.Tamanho() && !(achada && raiz); i += 128) {
       b.clear();
       diretorio.Le(i, 128, b);
       Entrada e{b};
       if (e.Tipo() == 5 && !raiz) raiz = e;
-      if (e.Tipo() == 2 && (e.Nome() == nome || e.Nome() == outro)) achada = e;
+      if (e.Tipo() == 2 && !achada && (e.Nome() == nome || e.Nome() == outro)) achada = e;
     }
     if (!achada) return std::nullopt;
     const uint64_t tamanho = achada->Tamanho();
@@ -164,7 +180,7 @@ class ArquivoComposto {
       const uint64_t naRaiz = static_cast<uint64_t>(s) * 64;
       posicoes.push_back((static_cast<uint64_t>(daRaiz[static_cast<size_t>(naRaiz / setor_)]) + 1) * setor_ + naRaiz % setor_);
     }
-    return Fluxo(f_, tamanho_, 64, std::move(posicoes), tamanho);
+    return Fluxo(f_, 64, std::move(posicoes), tamanho);
   }
 
  private:
@@ -186,10 +202,7 @@ class ArquivoComposto {
     const uint64_t inicio = (static_cast<uint64_t>(s) + 1) * setor_;
     if (inicio >= tamanho_) throw Recusa("arquivo composto truncado (setor)");
     r.assign(setor_, '\0');
-    f_.clear();
-    f_.seekg(static_cast<std::streamoff>(inicio));
-    if (!f_.read(r.data(), static_cast<std::streamsize>(std::min<uint64_t>(setor_, tamanho_ - inicio))))
-      throw Recusa("arquivo composto truncado (setor)");
+    f_.Le(inicio, r.data(), static_cast<size_t>(std::min<uint64_t>(setor_, tamanho_ - inicio)), "setor");
   }
 
   //! The sector after s in the chains of the table; a sector the table names but the file lacks raises.
@@ -226,10 +239,10 @@ class ArquivoComposto {
     posicoes.reserve(setores.size());
     for (uint32_t s : setores) posicoes.push_back((static_cast<uint64_t>(s) + 1) * setor_);
     const uint64_t total = static_cast<uint64_t>(setores.size()) * setor_;
-    return Fluxo(f_, tamanho_, setor_, std::move(posicoes), tamanho == UINT64_MAX ? total : tamanho);
+    return Fluxo(f_, setor_, std::move(posicoes), tamanho == UINT64_MAX ? total : tamanho);
   }
 
-  std::ifstream f_;
+  Arquivo f_;
   uint64_t tamanho_ = 0, setores_ = 0, entradasFat_ = 0;
   uint32_t setor_ = 512, diretorio_ = 0, corte_ = 4096, inicioMiniFat_ = kFimDeCadeia;
   std::vector<uint32_t> fat_;
@@ -722,7 +735,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   Registros daAba(fluxo, abas[escolhida].registro);
   std::optional<Registro> lido = daAba.Proximo();
   if (!lido) throw Recusa("registro de folha truncado");
-  Registro registroAba = std::move(*lido);
+  Registro& registroAba = *lido;
   {
     const size_t nome = biff8 ? 8 : 7;
     const auto caracteres = registroAba.dados.size() > 6 ? static_cast<uint8_t>(registroAba.dados[6]) : 0;
