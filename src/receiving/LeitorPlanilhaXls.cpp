@@ -259,8 +259,7 @@ class ArquivoComposto {
 //   each kept cell as NUMBER, RK (a MULRK's cells one by one), BOOLERR,
 //   LABEL or LABELSST, EOF.
 // Everything else (fonts, names, other tabs, formulas, blanks, drawings...)
-// is left out, read only for its header. FILEPASS (an encrypted workbook)
-// is refused.
+// is left out. FILEPASS (an encrypted workbook) is refused.
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
                    kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kMulRk = 0x00BD, kMulBlank = 0x00BE,
                    kContinuacao = 0x003C, kPaginaDeCodigo = 0x0042, kSistemaDeDatas = 0x0022, kSenha = 0x002F,
