@@ -199,27 +199,56 @@ std::string ErroXls(int codigo) {
   Falha(arquivo, etapa + ": " + ErroXls(codigo));
 }
 
-//! A file of the private temporary folder holding conteudo, removed with this object.
+//! What a failure of the system (errno) means, for a refusal.
+std::string CausaDoSistema(int erro) {
+  switch (erro) {
+    case ENOSPC: return "não há espaço no disco";
+    case EDQUOT: return "a cota de disco do usuário acabou";
+    case EFBIG: return "o arquivo passa do tamanho que o sistema permite";
+    case EACCES:
+    case EPERM: return "sem permissão de escrita";
+    case EROFS: return "o disco é somente para leitura";
+    case ENOENT:
+    case ENOTDIR: return "a pasta não existe";
+    case EMFILE:
+    case ENFILE: return "arquivos abertos demais";
+    case EIO: return "erro de entrada e saída";
+    default: return "erro " + std::to_string(erro) + " do sistema";
+  }
+}
+
+//! A file of the private temporary folder holding conteudo, removed with
+//! this object; a failure at any step removes what was made and refuses
+//! the spreadsheet arquivo.
 class ArquivoTemporario {
  public:
-  explicit ArquivoTemporario(const std::string& conteudo) {
-    std::string modelo = core::CurrentEnv().TempFolder() + "/planilha-XXXXXX";
-    const int fd = ::mkstemp(modelo.data());
-    if (fd < 0) throw core::Exception("Cannot create a temporary file in \"" + modelo + "\": " + std::strerror(errno));
-    caminho_ = modelo;
-    size_t escrito = 0;
-    while (escrito < conteudo.size()) {
-      const ssize_t n = ::write(fd, conteudo.data() + escrito, conteudo.size() - escrito);
-      if (n <= 0) {
-        const int erro = errno;
-        ::close(fd);
-        throw core::Exception("Cannot write the temporary file \"" + caminho_ + "\": " + std::strerror(erro));
-      }
-      escrito += static_cast<size_t>(n);
+  ArquivoTemporario(const std::string& arquivo, const std::string& conteudo) {
+    std::string pasta;
+    try {
+      pasta = core::CurrentEnv().TempFolder();
+    } catch (const core::Exception&) {
+      Falha(arquivo, "a pasta temporária do usuário não pôde ser criada ou não é só dele");
     }
-    ::close(fd);
+    std::string modelo = pasta + "/planilha-XXXXXX";
+    const int fd = ::mkstemp(modelo.data());
+    if (fd < 0)
+      Falha(arquivo, "o arquivo temporário não pôde ser criado em \"" + pasta + "\": " + CausaDoSistema(errno));
+    size_t escrito = 0;
+    int erro = 0;
+    while (escrito < conteudo.size() && erro == 0) {
+      const ssize_t n = ::write(fd, conteudo.data() + escrito, conteudo.size() - escrito);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) erro = n < 0 ? errno : ENOSPC;
+      else escrito += static_cast<size_t>(n);
+    }
+    if (::close(fd) != 0 && erro == 0) erro = errno;
+    if (erro != 0) {
+      ::unlink(modelo.c_str());
+      Falha(arquivo, "o arquivo temporário \"" + modelo + "\" não pôde ser gravado: " + CausaDoSistema(erro));
+    }
+    caminho_ = modelo;
   }
-  ~ArquivoTemporario() { std::remove(caminho_.c_str()); }
+  ~ArquivoTemporario() { ::unlink(caminho_.c_str()); }
   ArquivoTemporario(const ArquivoTemporario&) = delete;
   ArquivoTemporario& operator=(const ArquivoTemporario&) = delete;
   const std::string& Caminho() const { return caminho_; }
@@ -232,12 +261,12 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
   // The library reads a copy holding the first worksheet alone (LeitorPlanilhaXls.h).
   xls::Copia copia;
   try {
-    copia = xls::Prepara(arquivo, limites.colunas, limites.celulas);
+    copia = xls::Prepara(arquivo, limites.colunas, limites.celulas, limites.bytesTexto);
   } catch (const xls::Recusa& e) {
     Falha(arquivo, e.what());
   }
   std::optional<ArquivoTemporario> temporario;
-  temporario.emplace(xls::Composto(std::move(copia.fluxo)));
+  temporario.emplace(arquivo, xls::Composto(std::move(copia.fluxo)));
   copia.fluxo = std::string();
   const void* h = nullptr;
   struct Fecha {

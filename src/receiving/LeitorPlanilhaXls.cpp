@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 namespace planilha::xls {
@@ -35,14 +37,78 @@ void Poe32(std::string& s, uint32_t v) {
 
 // --- The compound file ------------------------------------------------------------------------------
 
-//! The streams of a compound file, read sector by sector from the file.
-class ArquivoComposto {
+//! The file, read at any place; a read that follows the last one does not seek.
+class Arquivo {
  public:
-  explicit ArquivoComposto(const std::string& arquivo) : f_(arquivo, std::ios::binary) {
+  explicit Arquivo(const std::string& caminho) : f_(caminho, std::ios::binary) {
     if (!f_) throw Recusa("o arquivo não pode ser aberto");
     f_.seekg(0, std::ios::end);
     tamanho_ = static_cast<uint64_t>(f_.tellg());
-    const std::string c = Le(0, 512, "cabeçalho");
+  }
+  uint64_t Tamanho() const { return tamanho_; }
+  //! The n bytes from inicio into destino; past the end of the file raises.
+  void Le(uint64_t inicio, char* destino, size_t n, const char* oQue) {
+    f_.clear();
+    if (inicio != posicao_) f_.seekg(static_cast<std::streamoff>(inicio));
+    posicao_ = UINT64_MAX;
+    if (!f_.read(destino, static_cast<std::streamsize>(n))) throw Recusa(std::string("arquivo composto truncado (") + oQue + ")");
+    posicao_ = inicio + n;
+  }
+
+ private:
+  std::ifstream f_;
+  uint64_t tamanho_ = 0, posicao_ = UINT64_MAX;
+};
+
+//! A stream of the compound file, read from the file a block at a time (a
+//! sector, or a 64-byte sector of the small streams) as its records are
+//! asked for, so that only the places of its blocks are held.
+class Fluxo {
+ public:
+  Fluxo(Arquivo& f, uint32_t bloco, std::vector<uint64_t> posicoes, uint64_t tamanho)
+      : f_(&f), bloco_(bloco), posicoes_(std::move(posicoes)), tamanho_(tamanho) {}
+
+  uint64_t Tamanho() const { return tamanho_; }
+
+  //! Appends the n bytes of the stream from posicao to out (the caller keeps
+  //! posicao + n within Tamanho()).
+  void Le(uint64_t posicao, size_t n, std::string& out) {
+    while (n > 0) {
+      const uint64_t b = posicao / bloco_;
+      const auto dentro = static_cast<size_t>(posicao % bloco_);
+      if (b != blocoLido_) Carrega(b);
+      const size_t k = std::min<size_t>(n, bloco_ - dentro);
+      out.append(lido_, dentro, k);
+      posicao += k;
+      n -= k;
+    }
+  }
+
+ private:
+  void Carrega(uint64_t b) {
+    const uint64_t inicio = posicoes_[static_cast<size_t>(b)];
+    // The last sector may be cut short by the end of the file: it reads as zeros.
+    const auto n = static_cast<size_t>(std::min<uint64_t>(bloco_, f_->Tamanho() - inicio));
+    lido_.assign(bloco_, '\0');
+    blocoLido_ = UINT64_MAX;
+    f_->Le(inicio, lido_.data(), n, "setor");
+    blocoLido_ = b;
+  }
+
+  Arquivo* f_;
+  uint32_t bloco_;
+  std::vector<uint64_t> posicoes_;  // in the file, of each block of the stream
+  uint64_t tamanho_;
+  std::string lido_;
+  uint64_t blocoLido_ = UINT64_MAX;
+};
+
+//! The streams of a compound file, found sector by sector in the file.
+class ArquivoComposto {
+ public:
+  explicit ArquivoComposto(const std::string& arquivo) : f_(arquivo), tamanho_(f_.Tamanho()) {
+    std::string c(512, '\0');
+    f_.Le(0, c.data(), 512, "cabeçalho");
     if (U16(c, 28) != 0xFFFE) throw Recusa("arquivo composto com ordem de bytes inválida");
     const uint16_t potencia = U16(c, 30);
     if (potencia != 9 && potencia != 12) throw Recusa("arquivo composto com tamanho de setor inválido");
@@ -57,43 +123,64 @@ class ArquivoComposto {
     std::vector<uint32_t> daFat;
     for (uint32_t i = 0; i < 109 && daFat.size() < setoresFat; ++i) daFat.push_back(U32(c, 76 + 4 * i));
     uint32_t difat = U32(c, 68);
+    std::string s;
     for (uint64_t passos = 0; daFat.size() < setoresFat; ++passos) {
       if (difat >= setores_ || passos >= setores_) throw Recusa("arquivo composto com tabela de setores ilegível");
-      const std::string s = LeSetor(difat);
+      LeSetor(difat, s);
       for (uint32_t i = 0; i + 1 < setor_ / 4 && daFat.size() < setoresFat; ++i) daFat.push_back(U32(s, 4 * i));
       difat = U32(s, setor_ - 4);
     }
-    fat_.reserve(static_cast<size_t>(setoresFat) * (setor_ / 4));
+    // The table's entries past the file's sectors name no sector a chain may
+    // take: only those the file has are kept (a table at most 1/128 of the file).
+    entradasFat_ = static_cast<uint64_t>(setoresFat) * (setor_ / 4);
+    fat_.reserve(static_cast<size_t>(std::min<uint64_t>(entradasFat_, setores_)));
     for (uint32_t id : daFat) {
       if (id >= setores_) throw Recusa("arquivo composto com tabela de setores ilegível");
-      const std::string s = LeSetor(id);
-      for (uint32_t i = 0; i < setor_ / 4; ++i) fat_.push_back(U32(s, 4 * i));
+      if (fat_.size() >= setores_) break;
+      LeSetor(id, s);
+      for (uint32_t i = 0; i < setor_ / 4 && fat_.size() < setores_; ++i) fat_.push_back(U32(s, 4 * i));
     }
   }
 
   //! The stream named nome (or outro), or nothing.
-  std::optional<std::string> Fluxo(const char* nome, const char* outro) {
-    const std::string diretorio = LeCadeia(fat_, diretorio_, setores_, UINT64_MAX, [&](uint32_t s) { return LeSetor(s); });
+  std::optional<Fluxo> Procura(const char* nome, const char* outro) {
+    Fluxo diretorio = Grande(diretorio_, UINT64_MAX);
     std::optional<Entrada> raiz, achada;
-    for (size_t i = 0; i + 128 <= diretorio.size(); i += 128) {
-      Entrada e{diretorio.substr(i, 128)};
+    std::string b;
+    for (uint64_t i = 0; i + 128 <= diretorio.Tamanho() && !(achada && raiz); i += 128) {
+      b.clear();
+      diretorio.Le(i, 128, b);
+      Entrada e{b};
       if (e.Tipo() == 5 && !raiz) raiz = e;
       if (e.Tipo() == 2 && !achada && (e.Nome() == nome || e.Nome() == outro)) achada = e;
     }
     if (!achada) return std::nullopt;
     const uint64_t tamanho = achada->Tamanho();
     if (tamanho > tamanho_) throw Recusa("o fluxo da pasta de trabalho declara mais bytes que o arquivo");
-    if (tamanho >= corte_) return LeCadeia(fat_, achada->Inicio(), setores_, tamanho, [&](uint32_t s) { return LeSetor(s); });
+    if (tamanho >= corte_) return Grande(achada->Inicio(), tamanho);
     // A small stream: 64-byte sectors inside the root's stream, chained by their own table.
     if (!raiz) throw Recusa("arquivo composto sem entrada raiz");
-    const std::string mini = LeCadeia(fat_, raiz->Inicio(), setores_, raiz->Tamanho(), [&](uint32_t s) { return LeSetor(s); });
-    const std::string tabela = LeCadeia(fat_, inicioMiniFat_, setores_, UINT64_MAX, [&](uint32_t s) { return LeSetor(s); });
-    std::vector<uint32_t> miniFat;
-    for (size_t i = 0; i + 4 <= tabela.size(); i += 4) miniFat.push_back(U32(tabela, i));
-    return LeCadeia(miniFat, achada->Inicio(), mini.size() / 64, tamanho, [&](uint32_t s) {
-      if (static_cast<uint64_t>(s + 1) * 64 > mini.size()) throw Recusa("fluxo pequeno fora da área de fluxos pequenos");
-      return mini.substr(static_cast<size_t>(s) * 64, 64);
-    });
+    const std::vector<uint32_t> daRaiz = Cadeia(raiz->Inicio(), raiz->Tamanho(), setor_, [this](uint32_t s) { return Proximo(s); });
+    const uint64_t tamanhoRaiz = std::min<uint64_t>(raiz->Tamanho(), static_cast<uint64_t>(daRaiz.size()) * setor_);
+    Fluxo tabela = Grande(inicioMiniFat_, UINT64_MAX);
+    const uint64_t pequenos = tabela.Tamanho() / 4;
+    std::string e;
+    const std::vector<uint32_t> blocos = Cadeia(
+        achada->Inicio(), tamanho, 64,
+        [&](uint32_t s) {
+          e.clear();
+          tabela.Le(4ull * s, 4, e);
+          return U32(e, 0);
+        },
+        pequenos, tamanhoRaiz / 64);
+    std::vector<uint64_t> posicoes;
+    posicoes.reserve(blocos.size());
+    for (uint32_t s : blocos) {
+      if ((static_cast<uint64_t>(s) + 1) * 64 > tamanhoRaiz) throw Recusa("fluxo pequeno fora da área de fluxos pequenos");
+      const uint64_t naRaiz = static_cast<uint64_t>(s) * 64;
+      posicoes.push_back((static_cast<uint64_t>(daRaiz[static_cast<size_t>(naRaiz / setor_)]) + 1) * setor_ + naRaiz % setor_);
+    }
+    return Fluxo(f_, 64, std::move(posicoes), tamanho);
   }
 
  private:
@@ -111,63 +198,88 @@ class ArquivoComposto {
     }
   };
 
-  std::string Le(uint64_t posicao, uint32_t n, const char* oQue) {
-    std::string s(n, '\0');
-    f_.clear();
-    f_.seekg(static_cast<std::streamoff>(posicao));
-    if (!f_.read(s.data(), n)) throw Recusa(std::string("arquivo composto truncado (") + oQue + ")");
-    return s;
-  }
-  std::string LeSetor(uint32_t s) {
-    // The last sector may be cut short by the end of the file: it reads as zeros.
+  void LeSetor(uint32_t s, std::string& r) {
     const uint64_t inicio = (static_cast<uint64_t>(s) + 1) * setor_;
     if (inicio >= tamanho_) throw Recusa("arquivo composto truncado (setor)");
-    std::string r = Le(inicio, static_cast<uint32_t>(std::min<uint64_t>(setor_, tamanho_ - inicio)), "setor");
-    r.resize(setor_, '\0');
+    r.assign(setor_, '\0');
+    f_.Le(inicio, r.data(), static_cast<size_t>(std::min<uint64_t>(setor_, tamanho_ - inicio)), "setor");
+  }
+
+  //! The sector after s in the chains of the table; a sector the table names but the file lacks raises.
+  uint32_t Proximo(uint32_t s) const {
+    if (s >= fat_.size()) throw Recusa("arquivo composto truncado (setor)");
+    return fat_[s];
+  }
+
+  //! The blocks of the chain from inicio, as many as tamanho bytes take (the
+  //! whole chain for UINT64_MAX); a block past the entries of its table
+  //! (entradas), a chain of more blocks than there are (maxPassos: it loops)
+  //! or one that ends before tamanho raises.
+  template <class Proxima>
+  std::vector<uint32_t> Cadeia(uint32_t inicio, uint64_t tamanho, uint32_t bloco, Proxima&& proxima,
+                               uint64_t entradas = UINT64_MAX, uint64_t maxPassos = UINT64_MAX) const {
+    if (entradas == UINT64_MAX) entradas = entradasFat_;
+    if (maxPassos == UINT64_MAX) maxPassos = setores_;
+    std::vector<uint32_t> r;
+    uint64_t bytes = 0;
+    for (uint32_t s = inicio; s != kFimDeCadeia && bytes < tamanho; s = proxima(s)) {
+      if (s >= entradas || r.size() >= maxPassos) throw Recusa("arquivo composto com cadeia de setores inválida");
+      if (bloco == setor_ && s >= setores_) throw Recusa("arquivo composto truncado (setor)");
+      r.push_back(s);
+      bytes += bloco;
+    }
+    if (tamanho != UINT64_MAX && bytes < tamanho) throw Recusa("arquivo composto com fluxo mais curto que o declarado");
     return r;
   }
 
-  //! The bytes of the chain from inicio in tabela, cut to tamanho; a chain
-  //! that leaves the table, takes more than maxPassos blocks (the blocks
-  //! there are: it loops) or ends before tamanho raises.
-  template <class LeBloco>
-  static std::string LeCadeia(const std::vector<uint32_t>& tabela, uint32_t inicio, uint64_t maxPassos,
-                              uint64_t tamanho, LeBloco&& le) {
-    std::string r;
-    uint64_t passos = 0;
-    for (uint32_t s = inicio; s != kFimDeCadeia && r.size() < tamanho; s = tabela[s]) {
-      if (s >= tabela.size() || ++passos > maxPassos) throw Recusa("arquivo composto com cadeia de setores inválida");
-      r += le(s);
-    }
-    if (tamanho != UINT64_MAX) {
-      if (r.size() < tamanho) throw Recusa("arquivo composto com fluxo mais curto que o declarado");
-      r.resize(static_cast<size_t>(tamanho));
-    }
-    return r;
+  //! The stream of sectors from inicio, tamanho bytes (the whole chain for UINT64_MAX).
+  Fluxo Grande(uint32_t inicio, uint64_t tamanho) {
+    const std::vector<uint32_t> setores = Cadeia(inicio, tamanho, setor_, [this](uint32_t s) { return Proximo(s); });
+    std::vector<uint64_t> posicoes;
+    posicoes.reserve(setores.size());
+    for (uint32_t s : setores) posicoes.push_back((static_cast<uint64_t>(s) + 1) * setor_);
+    const uint64_t total = static_cast<uint64_t>(setores.size()) * setor_;
+    return Fluxo(f_, setor_, std::move(posicoes), tamanho == UINT64_MAX ? total : tamanho);
   }
 
-  std::ifstream f_;
-  uint64_t tamanho_ = 0, setores_ = 0;
+  Arquivo f_;
+  uint64_t tamanho_ = 0, setores_ = 0, entradasFat_ = 0;
   uint32_t setor_ = 512, diretorio_ = 0, corte_ = 4096, inicioMiniFat_ = kFimDeCadeia;
   std::vector<uint32_t> fat_;
 };
 
 // --- The records of the workbook stream ---------------------------------------------------------------
 
+// The records the copy holds, all the XLS library reads of a workbook:
+//   globals: BOF, CODEPAGE and DATEMODE (the last of each), FORMAT (which
+//   formats are dates), XF (the format of each style), SST and the CONTINUE
+//   records right after it (the shared texts), the first worksheet's
+//   BOUNDSHEET, EOF;
+//   sheet: BOF, DIMENSION (worked out from the cells), the last value of
+//   each kept cell as NUMBER, RK (a MULRK's cells one by one), BOOLERR,
+//   LABEL or LABELSST, EOF.
+// Everything else (fonts, names, other tabs, formulas, blanks, drawings...)
+// is left out. FILEPASS (an encrypted workbook) is refused.
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
-                   kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kTextoDaFormula = 0x0207, kMulRk = 0x00BD,
-                   kMulBlank = 0x00BE, kContinuacao = 0x003C;
+                   kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kMulRk = 0x00BD, kMulBlank = 0x00BE,
+                   kContinuacao = 0x003C, kPaginaDeCodigo = 0x0042, kSistemaDeDatas = 0x0022, kSenha = 0x002F,
+                   kFormato = 0x041E, kEstilo = 0x00E0, kNumero = 0x0203, kRotulo = 0x0204, kBoolErr = 0x0205,
+                   kRk = 0x027E, kRotuloSst = 0x00FD, kBranco = 0x0201;
+// The largest record of the format, and of the XLS library's record buffer.
+constexpr size_t kRegistroMaximo = 8224;
+// The XLS library's table of styles.
+constexpr uint32_t kEstilosMaximo = 8192;
 
 //! Whether a record of this type is a cell: row at 0, column at 2.
 bool ECelula(uint16_t tipo) {
   switch (tipo) {
-    case 0x0201:  // BLANK
-    case 0x0203:  // NUMBER
-    case 0x0204:  // LABEL
-    case 0x0205:  // BOOLERR
+    case kBranco:
+    case kNumero:
+    case kRotulo:
+    case kBoolErr:
     case kFormula:
-    case 0x027E:  // RK
-    case 0x00FD:  // LABELSST
+    case kRk:
+    case kRotuloSst:
     case 0x00D6:  // RSTRING
     case kMulRk:
     case kMulBlank: return true;
@@ -177,7 +289,7 @@ bool ECelula(uint16_t tipo) {
 
 struct Registro {
   uint16_t tipo;
-  size_t inicio;  // of its header in the stream
+  uint64_t inicio;  // of its header in the stream
   std::string dados;
 };
 
@@ -185,20 +297,25 @@ struct Registro {
 //! of the stream raises, a zero header (padding) ends them.
 class Registros {
  public:
-  Registros(const std::string& fluxo, size_t posicao) : f_(fluxo), p_(posicao) {}
+  Registros(Fluxo& fluxo, uint64_t posicao) : f_(fluxo), p_(posicao) {}
+  uint64_t Posicao() const { return p_; }
   std::optional<Registro> Proximo() {
-    if (p_ + 4 > f_.size()) return std::nullopt;
-    const uint16_t tipo = U16(f_, p_), n = U16(f_, p_ + 2);
+    if (p_ + 4 > f_.Tamanho()) return std::nullopt;
+    cabecalho_.clear();
+    f_.Le(p_, 4, cabecalho_);
+    const uint16_t tipo = U16(cabecalho_, 0), n = U16(cabecalho_, 2);
     if (tipo == 0 && n == 0) return std::nullopt;
-    if (p_ + 4 + n > f_.size()) throw Recusa("registro truncado na posição " + std::to_string(p_) + " do fluxo");
-    Registro r{tipo, p_, f_.substr(p_ + 4, n)};
+    if (p_ + 4 + n > f_.Tamanho()) throw Recusa("registro truncado na posição " + std::to_string(p_) + " do fluxo");
+    Registro r{tipo, p_, {}};
+    f_.Le(p_ + 4, n, r.dados);
     p_ += 4 + n;
     return r;
   }
 
  private:
-  const std::string& f_;
-  size_t p_;
+  Fluxo& f_;
+  uint64_t p_;
+  std::string cabecalho_;
 };
 
 void Escreve(std::string& s, uint16_t tipo, const std::string& dados) {
@@ -207,26 +324,76 @@ void Escreve(std::string& s, uint16_t tipo, const std::string& dados) {
   s += dados;
 }
 
-struct Aba {
-  Registro registro;  // its entry in the globals
-  uint32_t offset;    // of its first record in the stream
-  uint8_t tipo;       // 0 worksheet (or dialog), 1 macros, 2 chart, 6 code
-};
-
-//! Whether the tab at offset is a worksheet: its substream opens as one, and
-//! its sheet options do not mark it a dialog.
-bool EPlanilha(const std::string& fluxo, const Aba& aba) {
-  if (aba.tipo != 0) return false;
-  Registros r(fluxo, aba.offset);
-  const std::optional<Registro> bof = r.Proximo();
-  if (!bof || bof->tipo != kBof || bof->dados.size() < 4 || U16(bof->dados, 2) != 0x0010) return false;
-  int nivel = 1;
-  while (const std::optional<Registro> x = r.Proximo()) {
-    if (x->tipo == kBof) ++nivel;
-    else if (x->tipo == kEof && --nivel == 0) break;
-    else if (nivel == 1 && x->tipo == kOpcoesDaFolha && !x->dados.empty() && (x->dados[0] & 0x10) != 0) return false;
+//! The name of a record type in a refusal.
+std::string NomeDoRegistro(uint16_t tipo) {
+  switch (tipo) {
+    case kBof: return "BOF";
+    case kFolha: return "BOUNDSHEET";
+    case kTextos: return "SST";
+    case kContinuacao: return "CONTINUE";
+    case kPaginaDeCodigo: return "CODEPAGE";
+    case kSistemaDeDatas: return "DATEMODE";
+    case kFormato: return "FORMAT";
+    case kEstilo: return "XF";
+    case kNumero: return "NUMBER";
+    case kRotulo: return "LABEL";
+    case kBoolErr: return "BOOLERR";
+    case kRk: return "RK";
+    case kRotuloSst: return "LABELSST";
+    case kMulRk: return "MULRK";
+    default: return "de tipo " + std::to_string(tipo);
   }
-  return true;
+}
+
+//! Refuses a record whose bytes do not hold what it declares.
+[[noreturn]] void Mente(const Registro& r, const std::string& causa) {
+  throw Recusa("o registro " + NomeDoRegistro(r.tipo) + " na posição " + std::to_string(r.inicio) +
+               " do fluxo " + causa);
+}
+
+//! A record kept in the copy is no larger than the library's buffer.
+void ConfereTamanho(const Registro& r) {
+  if (r.dados.size() > kRegistroMaximo)
+    Mente(r, "tem " + std::to_string(r.dados.size()) + " bytes, mais que os " + std::to_string(kRegistroMaximo) +
+                 " que o formato permite");
+}
+void Guarda(std::string& s, const Registro& r) {
+  ConfereTamanho(r);
+  Escreve(s, r.tipo, r.dados);
+}
+
+//! Checks a text of a BIFF8 record as the XLS library reads it: its
+//! characters (caracteres, 8 or 16 bits by the option byte at posicao) and
+//! the option fields before them within the record.
+void ConfereTexto(const Registro& r, size_t posicao, uint32_t caracteres) {
+  if (posicao >= r.dados.size()) Mente(r, "termina antes do seu texto");
+  const auto opcoes = static_cast<uint8_t>(r.dados[posicao]);
+  const size_t inicio = posicao + 1 + ((opcoes & 0x08) != 0 ? 2 : 0) + ((opcoes & 0x04) != 0 ? 4 : 0);
+  const uint64_t bytes = static_cast<uint64_t>(caracteres) * ((opcoes & 0x01) != 0 ? 2 : 1);
+  if (inicio > r.dados.size() || bytes > r.dados.size() - inicio)
+    Mente(r, "declara um texto de " + std::to_string(caracteres) + ((opcoes & 0x01) != 0 ? " caracteres de 16 bits" : " caracteres") +
+                 " em " + std::to_string(r.dados.size()) + " bytes");
+}
+
+//! A FORMAT record as the copy keeps it. The library reads a BIFF5 format
+//! from its first character for as many bytes as that character's code: the
+//! record is padded with zeros up to there so that it reads within it.
+std::string Formato(const Registro& r, bool biff8) {
+  if (biff8) {
+    if (r.dados.size() < 5) Mente(r, "é curto demais");
+    const uint16_t caracteres = U16(r.dados, 2);
+    if (caracteres == 0) Mente(r, "tem um texto vazio");
+    ConfereTexto(r, 4, caracteres);
+    return r.dados;
+  }
+  if (r.dados.size() < 4) Mente(r, "é curto demais");
+  const auto caracteres = static_cast<uint8_t>(r.dados[2]);
+  if (3u + caracteres > r.dados.size())
+    Mente(r, "declara um texto de " + std::to_string(caracteres) + " caracteres em " + std::to_string(r.dados.size()) +
+                 " bytes");
+  std::string d = r.dados;
+  d.resize(std::max<size_t>(d.size(), 3u + static_cast<uint8_t>(d[3])), '\0');
+  return d;
 }
 
 //! Checks the shared text table (its record, then the continuation records
@@ -282,144 +449,336 @@ void ConfereTextos(const std::vector<std::string>& partes, bool biff8) {
   }
 }
 
+//! The reference of a cell from 0: "E2".
+std::string Referencia(uint32_t linha, uint32_t coluna) {
+  std::string letras;
+  for (uint32_t c = coluna + 1; c > 0; c = (c - 1) / 26) letras.insert(letras.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letras + std::to_string(linha + 1);
+}
+
+//! A worksheet's substream as the copy keeps it.
+struct Folha {
+  std::string bof;
+  struct Celula {
+    uint16_t tipo;
+    std::string dados;
+    uint64_t texto;  // the bytes of text of a LABEL
+  };
+  std::unordered_map<uint32_t, Celula> celulas;  // by row << 8 | column: the last value of each
+  uint64_t bytesTexto = 0;                      // of the LABELs kept
+  uint32_t linhasGuardadas = 0, colunasGuardadas = 0, linhasDeclaradas = 0;
+  int ultimaLinha = 0;  // of any cell, also past the columns kept
+};
+
+struct Limites {
+  uint32_t colunas;      // the columns kept
+  long long celulas;     // the cells kept
+  long long bytesTexto;  // the bytes of text kept
+  bool biff8;
+  uint32_t textos;  // in the shared text table
+};
+
+//! Keeps the cell record x in f, checked as the library reads it (the value
+//! of a cell written again replacing the earlier one).
+void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
+  const bool multipla = x.tipo == kMulRk || x.tipo == kMulBlank;
+  if (x.dados.size() < (multipla ? 6u : 4u)) throw Recusa("registro de célula truncado");
+  const uint32_t linha = U16(x.dados, 0), coluna = U16(x.dados, 2);
+  const uint32_t ultimaColuna = multipla ? U16(x.dados, x.dados.size() - 2) : coluna;
+  if (std::max(coluna, ultimaColuna) >= kColunas)
+    throw Recusa("a célula da linha " + std::to_string(linha + 1) + ", coluna " +
+                 std::to_string(std::max(coluna, ultimaColuna) + 1) + ", está além da coluna IV");
+  f.ultimaLinha = std::max(f.ultimaLinha, static_cast<int>(linha) + 1);
+  if (coluna >= l.colunas) return;
+  auto guarda = [&](uint32_t c, uint16_t tipo, std::string dados, uint64_t texto) {
+    auto [it, nova] = f.celulas.try_emplace(linha << 8 | c);
+    if (nova && static_cast<long long>(f.celulas.size()) > l.celulas)
+      throw Recusa("mais de " + std::to_string(l.celulas) + " células");
+    f.bytesTexto = f.bytesTexto - (nova ? 0 : it->second.texto) + texto;
+    if (static_cast<long long>(f.bytesTexto) > l.bytesTexto)
+      throw Recusa("na célula " + Referencia(linha, c) + " os textos das células passam de " +
+                   std::to_string(l.bytesTexto) + " bytes");
+    it->second = {tipo, std::move(dados), texto};
+    f.linhasGuardadas = std::max(f.linhasGuardadas, linha + 1);
+    f.colunasGuardadas = std::max(f.colunasGuardadas, c + 1);
+  };
+  const std::string celula = "(célula " + Referencia(linha, coluna) + ")";
+  switch (x.tipo) {
+    case kNumero:
+    case kBoolErr:
+    case kRk: {
+      const size_t minimo = x.tipo == kNumero ? 14 : x.tipo == kRk ? 10 : 8;
+      if (x.dados.size() < minimo)
+        Mente(x, celula + " tem " + std::to_string(x.dados.size()) + " bytes, menos que os " + std::to_string(minimo) +
+                     " de uma célula");
+      x.dados.resize(minimo);
+      guarda(coluna, x.tipo, std::move(x.dados), 0);
+      return;
+    }
+    case kMulRk: {
+      // Six bytes a cell between the first column and the last one.
+      const size_t n = (x.dados.size() - 6) / 6;
+      if (n == 0 || (x.dados.size() - 6) % 6 != 0 || ultimaColuna != coluna + n - 1)
+        Mente(x, celula + " declara as colunas " + std::to_string(coluna + 1) + " a " + std::to_string(ultimaColuna + 1) +
+                     " em " + std::to_string(x.dados.size()) + " bytes");
+      for (size_t k = 0; k < n && coluna + k < l.colunas; ++k) {
+        const auto c = static_cast<uint32_t>(coluna + k);
+        std::string rk;
+        Poe16(rk, linha);
+        Poe16(rk, c);
+        rk.append(x.dados, 4 + 6 * k, 6);
+        guarda(c, kRk, std::move(rk), 0);
+      }
+      return;
+    }
+    case kRotulo: {
+      if (x.dados.size() < 8) Mente(x, celula + " é curto demais");
+      const uint16_t caracteres = U16(x.dados, 6);
+      if (caracteres == 0) return;  // an empty text: an empty cell
+      if (l.biff8) {
+        ConfereTexto(x, 8, caracteres);
+      } else if (8u + caracteres > x.dados.size()) {
+        Mente(x, celula + " declara um texto de " + std::to_string(caracteres) + " caracteres em " +
+                     std::to_string(x.dados.size()) + " bytes");
+      }
+      const uint64_t texto = x.dados.size() - 8;
+      guarda(coluna, x.tipo, std::move(x.dados), texto);
+      return;
+    }
+    case kRotuloSst: {
+      if (!l.biff8) return;  // not a record of BIFF5
+      if (x.dados.size() < 10) Mente(x, celula + " é curto demais");
+      const uint32_t indice = U32(x.dados, 6);
+      if (indice >= l.textos)
+        Mente(x, celula + " mostra o texto " + std::to_string(indice) + " de uma tabela de " + std::to_string(l.textos) +
+                     " textos");
+      x.dados.resize(10);
+      guarda(coluna, x.tipo, std::move(x.dados), 0);
+      return;
+    }
+    default: return;  // blanks, formulas and rich texts: the library reads none of them
+  }
+}
+
+struct Aba {
+  uint64_t registro;  // the position of its record in the stream
+  uint32_t offset;    // of its first record in the stream
+  uint8_t tipo;       // 0 worksheet (or dialog), 1 macros, 2 chart, 6 code
+};
+
 }  // namespace
 
-Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
-  std::string fluxo;
-  {
-    ArquivoComposto composto(arquivo);
-    std::optional<std::string> f = composto.Fluxo("Workbook", "Book");
-    if (!f) throw Recusa("o arquivo composto não tem o fluxo da pasta de trabalho");
-    fluxo = std::move(*f);
-  }
-  // The globals, up to their end.
+Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto) {
+  ArquivoComposto composto(arquivo);
+  std::optional<Fluxo> encontrado = composto.Procura("Workbook", "Book");
+  if (!encontrado) throw Recusa("o arquivo composto não tem o fluxo da pasta de trabalho");
+  Fluxo& fluxo = *encontrado;
+
+  // The globals, up to their end: the records the library reads, checked.
   Registros globais(fluxo, 0);
   const std::optional<Registro> bof = globais.Proximo();
   if (!bof || bof->tipo != kBof || bof->dados.size() < 4 || (U16(bof->dados, 0) != 0x0600 && U16(bof->dados, 0) != 0x0500))
     throw Recusa("a pasta de trabalho não começa por um registro BOF de Excel 5 a 2003");
   const bool biff8 = U16(bof->dados, 0) == 0x0600;
-  std::vector<Registro> registrosGlobais{*bof};
+  std::string copiaGlobais;
+  Guarda(copiaGlobais, *bof);
+  std::optional<Registro> paginaDeCodigo, sistemaDeDatas;
+  std::string formatos;               // FORMAT and XF records, in their order
+  std::vector<std::string> textos;    // the shared text table and its continuations
+  std::vector<Registro> registrosTextos;
   std::vector<Aba> abas;
-  std::vector<std::string> textos;  // the shared text table and its continuations
+  // The records of the formats and shared texts kept may take twice the
+  // bound of text: they hold the texts of the columns left out too, and a
+  // text of 16-bit characters takes two bytes a character.
+  uint64_t bytesGlobais = 0;
+  const uint64_t maximoGlobais = 2 * static_cast<uint64_t>(bytesTexto);
+  uint32_t estilos = 0;
   bool emTextos = false;
+  auto contaTexto = [&](const Registro& r) {
+    bytesGlobais += r.dados.size();
+    if (bytesGlobais > maximoGlobais)
+      throw Recusa("os textos da pasta de trabalho (tabela de textos e formatos) passam de " +
+                   std::to_string(maximoGlobais) + " bytes");
+  };
   for (;;) {
     std::optional<Registro> r = globais.Proximo();
     if (!r) throw Recusa("a pasta de trabalho termina antes do fim dos seus registros globais");
-    if (r->tipo == kTextos && textos.empty()) {
-      emTextos = true;
-      textos.push_back(r->dados);
-    } else if (r->tipo == kContinuacao && emTextos) {
-      textos.push_back(r->dados);
-    } else {
-      emTextos = false;
+    if (r->tipo == kContinuacao && emTextos) {
+      contaTexto(*r);
+      ConfereTamanho(*r);
+      textos.push_back(std::move(r->dados));
+      registrosTextos.push_back({r->tipo, r->inicio, {}});
+      continue;
     }
-    if (r->tipo == kFolha) {
-      if (r->dados.size() < 6) throw Recusa("registro de folha truncado");
-      if (static_cast<long long>(abas.size()) >= celulas) throw Recusa("mais de " + std::to_string(celulas) + " folhas");
-      abas.push_back({*r, U32(r->dados, 0), static_cast<uint8_t>(r->dados[5])});
-    } else if (r->tipo == kTextos && r->dados.size() >= 8 && U32(r->dados, 4) > celulas) {
-      throw Recusa("mais de " + std::to_string(celulas) + " textos");
-    }
-    const bool fim = r->tipo == kEof;
-    registrosGlobais.push_back(std::move(*r));
-    if (fim) break;
-  }
-  if (!textos.empty()) ConfereTextos(textos, biff8);
-  textos.clear();
-  if (abas.empty()) throw Recusa("a planilha não tem folhas");
-  const Aba* primeira = nullptr;
-  for (const Aba& a : abas) {
-    if (a.offset < fluxo.size() && EPlanilha(fluxo, a)) {
-      primeira = &a;
-      break;
-    }
-  }
-  if (primeira == nullptr) throw Recusa("a planilha não tem folha de células, só gráficos ou diálogos");
-
-  // The worksheet: its cells of the columns kept, and the rows of all of them.
-  Copia copia;
-  std::string celulasGuardadas;
-  uint32_t linhasGuardadas = 0, colunasGuardadas = 0, linhasDeclaradas = 0;
-  {
-    Registros r(fluxo, primeira->offset);
-    r.Proximo();  // its BOF, checked above
-    const uint32_t limite = colunas > 0 ? static_cast<uint32_t>(colunas) : UINT32_MAX;
-    int nivel = 1;
-    bool formulaGuardada = false;
-    while (std::optional<Registro> x = r.Proximo()) {
-      if (x->tipo == kBof) ++nivel;
-      if (x->tipo == kEof && --nivel == 0) break;
-      if (nivel > 1) continue;  // a chart drawn on the sheet
-      if (x->tipo == kDimensao && x->dados.size() >= (biff8 ? 8u : 4u))
-        linhasDeclaradas = std::max(linhasDeclaradas, biff8 ? U32(x->dados, 4) : U16(x->dados, 2));
-      if (x->tipo == kTextoDaFormula && formulaGuardada) Escreve(celulasGuardadas, x->tipo, x->dados);
-      if (!ECelula(x->tipo)) continue;
-      formulaGuardada = false;
-      const bool multipla = x->tipo == kMulRk || x->tipo == kMulBlank;
-      if (x->dados.size() < (multipla ? 6u : 4u)) throw Recusa("registro de célula truncado");
-      const uint32_t linha = U16(x->dados, 0), coluna = U16(x->dados, 2);
-      const uint32_t ultimaColuna = x->tipo == kMulRk || x->tipo == kMulBlank ? U16(x->dados, x->dados.size() - 2) : coluna;
-      if (std::max(coluna, ultimaColuna) >= kColunas)
-        throw Recusa("a célula da linha " + std::to_string(linha + 1) + ", coluna " +
-                     std::to_string(std::max(coluna, ultimaColuna) + 1) + ", está além da coluna IV");
-      copia.ultimaLinha = std::max(copia.ultimaLinha, static_cast<int>(linha) + 1);
-      if (coluna >= limite || x->tipo == 0x0201 || x->tipo == kMulBlank) continue;  // blanks hold no text
-      if (x->tipo == kMulRk) {
-        // Six bytes a cell between the first column and the last one.
-        const size_t n = (x->dados.size() - 6) / 6;
-        const size_t guardadas = std::min<size_t>(n, limite - coluna);
-        if (guardadas == 0) continue;
-        std::string d = x->dados.substr(0, 4 + 6 * guardadas);
-        Poe16(d, static_cast<uint32_t>(coluna + guardadas - 1));
-        x->dados = std::move(d);
-        colunasGuardadas = std::max(colunasGuardadas, static_cast<uint32_t>(coluna + guardadas));
-      } else {
-        colunasGuardadas = std::max(colunasGuardadas, coluna + 1);
+    emTextos = false;
+    if (r->tipo == kEof) break;
+    switch (r->tipo) {
+      case kFolha:
+        if (r->dados.size() < 6) throw Recusa("registro de folha truncado");
+        if (static_cast<long long>(abas.size()) >= celulas) throw Recusa("mais de " + std::to_string(celulas) + " folhas");
+        abas.push_back({r->inicio, U32(r->dados, 0), static_cast<uint8_t>(r->dados[5])});
+        break;
+      case kTextos:
+        if (!registrosTextos.empty()) break;  // a second table: the library would take it for a continuation
+        if (biff8 && r->dados.size() >= 8 && U32(r->dados, 4) > celulas)
+          throw Recusa("mais de " + std::to_string(celulas) + " textos");
+        contaTexto(*r);
+        ConfereTamanho(*r);
+        emTextos = true;
+        registrosTextos.push_back({r->tipo, r->inicio, {}});
+        textos.push_back(std::move(r->dados));
+        break;
+      case kPaginaDeCodigo:
+      case kSistemaDeDatas:
+        if (r->dados.size() < 2) Mente(*r, "é curto demais");
+        r->dados.resize(2);
+        (r->tipo == kPaginaDeCodigo ? paginaDeCodigo : sistemaDeDatas) = std::move(*r);
+        break;
+      case kSenha: throw Recusa("a planilha é protegida por senha");
+      case kFormato: {
+        contaTexto(*r);
+        Registro f{r->tipo, r->inicio, Formato(*r, biff8)};
+        Guarda(formatos, f);
+        break;
       }
-      linhasGuardadas = std::max(linhasGuardadas, linha + 1);
-      formulaGuardada = x->tipo == kFormula;
-      Escreve(celulasGuardadas, x->tipo, x->dados);
+      case kEstilo:
+        if (r->dados.size() < 4) Mente(*r, "é curto demais");
+        if (++estilos > kEstilosMaximo) throw Recusa("mais de " + std::to_string(kEstilosMaximo) + " estilos de célula (XF)");
+        Guarda(formatos, *r);
+        break;
+      default: break;  // left out
     }
   }
-  // The library reserves a cell for each position of the rectangle.
-  if (static_cast<uint64_t>(linhasGuardadas) * colunasGuardadas > static_cast<uint64_t>(celulas) * kPosicoesPorCelula)
-    throw Recusa("a folha ocupa " + std::to_string(linhasGuardadas) + " linhas por " + std::to_string(colunasGuardadas) +
-                 " colunas, mais de " + std::to_string(celulas * kPosicoesPorCelula) + " posições");
-  // The declared rows count as the spreadsheet program's used range; cell rows stop at 65,536.
-  copia.ultimaLinha = std::max(copia.ultimaLinha, static_cast<int>(std::min<uint32_t>(linhasDeclaradas, 65536)));
+  const uint64_t fimGlobais = globais.Posicao();
+  if (!textos.empty()) ConfereTextos(textos, biff8);
+  const uint32_t quantosTextos = biff8 && !textos.empty() ? U32(textos[0], 4) : 0;
+  if (abas.empty()) throw Recusa("a planilha não tem folhas");
+  for (size_t i = 0; i < abas.size(); ++i)
+    if (abas[i].offset < fimGlobais || abas[i].offset >= fluxo.Tamanho())
+      throw Recusa("o registro BOUNDSHEET da folha " + std::to_string(i + 1) + " aponta para a posição " +
+                   std::to_string(abas[i].offset) + ", fora das folhas da pasta de trabalho (posições " +
+                   std::to_string(fimGlobais) + " a " + std::to_string(fluxo.Tamanho() - 1) + ")");
 
-  // The copy: the globals with this tab alone, then the sheet with its rectangle.
-  std::string& s = copia.fluxo;
-  size_t posicaoOffset = 0;
-  bool abaEscrita = false;
-  for (const Registro& r : registrosGlobais) {
-    if (r.tipo == kFolha) {
-      if (abaEscrita) continue;
-      abaEscrita = true;
-      posicaoOffset = s.size() + 4;
-      Escreve(s, kFolha, primeira->registro.dados);
-    } else {
-      Escreve(s, r.tipo, r.dados);
+  // The substreams, each read once in the order of the stream, until the
+  // first worksheet in tab order is known: the worksheet tabs by the
+  // position of their substream, the lowest tab kept for each.
+  std::unordered_map<uint32_t, std::vector<size_t>> porOffset;  // in tab order
+  std::set<size_t> pendentes;  // worksheet tabs whose substream was not met yet
+  for (size_t i = 0; i < abas.size(); ++i) {
+    if (abas[i].tipo != 0) continue;
+    porOffset[abas[i].offset].push_back(i);
+    pendentes.insert(i);
+  }
+  const Limites limites{colunas > 0 ? static_cast<uint32_t>(colunas) : kColunas, celulas, bytesTexto, biff8,
+                        quantosTextos};
+  constexpr size_t kNenhuma = SIZE_MAX;
+  size_t escolhida = kNenhuma;
+  Folha folha;
+  Registros r(fluxo, fimGlobais);
+  while (!pendentes.empty() && (escolhida == kNenhuma || *pendentes.begin() < escolhida)) {
+    std::optional<Registro> x = r.Proximo();
+    if (!x) break;
+    if (x->tipo != kBof) continue;  // between substreams
+    size_t aba = kNenhuma;
+    if (x->inicio <= UINT32_MAX) {
+      const auto achada = porOffset.find(static_cast<uint32_t>(x->inicio));
+      if (achada != porOffset.end()) {
+        aba = achada->second.front();
+        for (size_t i : achada->second) pendentes.erase(i);
+        porOffset.erase(achada);
+      }
+    }
+    bool guarda = aba < escolhida && x->dados.size() >= 4 && U16(x->dados, 2) == 0x0010;
+    Folha nova;
+    if (guarda) {
+      ConfereTamanho(*x);
+      nova.bof = std::move(x->dados);
+    }
+    int nivel = 1;
+    while (std::optional<Registro> y = r.Proximo()) {
+      if (y->tipo == kBof) ++nivel;
+      if (y->tipo == kEof && --nivel == 0) break;
+      if (nivel > 1 || !guarda) continue;  // a chart drawn on the sheet, or a substream not read
+      if (y->tipo == kOpcoesDaFolha && !y->dados.empty() && (y->dados[0] & 0x10) != 0) {
+        guarda = false;  // a dialog
+      } else if (y->tipo == kDimensao && y->dados.size() >= (biff8 ? 8u : 4u)) {
+        nova.linhasDeclaradas = std::max(nova.linhasDeclaradas, biff8 ? U32(y->dados, 4) : U16(y->dados, 2));
+      } else if (ECelula(y->tipo)) {
+        GuardaCelula(nova, *y, limites);
+      }
+    }
+    if (guarda) {
+      escolhida = aba;
+      folha = std::move(nova);
     }
   }
-  const auto offset = static_cast<uint32_t>(s.size());
-  for (int b = 0; b < 4; ++b) s[posicaoOffset + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
-  Registros sheetBof(fluxo, primeira->offset);
-  const Registro bofFolha = *sheetBof.Proximo();
-  Escreve(s, kBof, bofFolha.dados);
+  if (escolhida == kNenhuma && pendentes.empty())
+    throw Recusa("a planilha não tem folha de células, só gráficos ou diálogos");
+  if (!pendentes.empty() && (escolhida == kNenhuma || *pendentes.begin() < escolhida)) {
+    const size_t i = *pendentes.begin();
+    throw Recusa("o registro BOUNDSHEET da folha " + std::to_string(i + 1) + " aponta para a posição " +
+                 std::to_string(abas[i].offset) + ", onde não começa uma folha");
+  }
+
+  // The library reserves a cell for each position of the rectangle.
+  if (static_cast<uint64_t>(folha.linhasGuardadas) * folha.colunasGuardadas >
+      static_cast<uint64_t>(celulas) * kPosicoesPorCelula)
+    throw Recusa("a folha ocupa " + std::to_string(folha.linhasGuardadas) + " linhas por " +
+                 std::to_string(folha.colunasGuardadas) + " colunas, mais de " +
+                 std::to_string(celulas * kPosicoesPorCelula) + " posições");
+  Copia copia;
+  // The declared rows count as the spreadsheet program's used range; cell rows stop at 65,536.
+  copia.ultimaLinha = std::max(folha.ultimaLinha, static_cast<int>(std::min<uint32_t>(folha.linhasDeclaradas, 65536)));
+
+  // The chosen tab's record, its name checked as the library reads it.
+  Registros daAba(fluxo, abas[escolhida].registro);
+  std::optional<Registro> lido = daAba.Proximo();
+  if (!lido) throw Recusa("registro de folha truncado");
+  Registro& registroAba = *lido;
+  {
+    const size_t nome = biff8 ? 8 : 7;
+    const auto caracteres = registroAba.dados.size() > 6 ? static_cast<uint8_t>(registroAba.dados[6]) : 0;
+    const size_t largura = biff8 && registroAba.dados.size() > 7 && registroAba.dados[7] != 0 ? 2 : 1;
+    if (caracteres == 0 || registroAba.dados.size() < nome || nome + caracteres * largura > registroAba.dados.size())
+      Mente(registroAba, "declara um nome de " + std::to_string(caracteres) +
+                             (largura == 2 ? " caracteres de 16 bits" : " caracteres") + " em " +
+                             std::to_string(registroAba.dados.size()) + " bytes");
+  }
+
+  // The copy: the globals kept with this tab alone, then the sheet with its rectangle.
+  std::string& s = copia.fluxo;
+  s = std::move(copiaGlobais);
+  if (paginaDeCodigo) Escreve(s, paginaDeCodigo->tipo, paginaDeCodigo->dados);
+  if (sistemaDeDatas) Escreve(s, sistemaDeDatas->tipo, sistemaDeDatas->dados);
+  s += formatos;
+  formatos = std::string();
+  for (size_t i = 0; i < textos.size(); ++i) Escreve(s, registrosTextos[i].tipo, textos[i]);
+  textos = {};
+  const auto offset = static_cast<uint32_t>(s.size() + 4 + registroAba.dados.size() + 4);
+  for (int b = 0; b < 4; ++b) registroAba.dados[static_cast<size_t>(b)] = static_cast<char>((offset >> (8 * b)) & 0xFF);
+  Guarda(s, registroAba);
+  Escreve(s, kEof, {});
+  Escreve(s, kBof, folha.bof);
   std::string dimensao;
   if (biff8) {
     Poe32(dimensao, 0);
-    Poe32(dimensao, linhasGuardadas);
+    Poe32(dimensao, folha.linhasGuardadas);
   } else {
     Poe16(dimensao, 0);
-    Poe16(dimensao, linhasGuardadas);
+    Poe16(dimensao, folha.linhasGuardadas);
   }
   Poe16(dimensao, 0);
-  Poe16(dimensao, colunasGuardadas);
+  Poe16(dimensao, folha.colunasGuardadas);
   Poe16(dimensao, 0);
   Escreve(s, kDimensao, dimensao);
-  s += celulasGuardadas;
+  std::vector<uint32_t> posicoes;
+  posicoes.reserve(folha.celulas.size());
+  for (const auto& [posicao, celula] : folha.celulas) posicoes.push_back(posicao);
+  std::sort(posicoes.begin(), posicoes.end());
+  for (uint32_t p : posicoes) {
+    const Folha::Celula& c = folha.celulas.at(p);
+    Escreve(s, c.tipo, c.dados);
+  }
   Escreve(s, kEof, {});
   return copia;
 }

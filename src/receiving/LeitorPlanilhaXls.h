@@ -3,14 +3,18 @@
 // "Workbook" stream holds records: the workbook's globals (date system,
 // styles, shared texts, the list of tabs), then one substream per tab.
 //
-// The XLS library takes a file as it is: it reserves a cell for every
-// position of each sheet's declared rectangle, and it loses the data of a
+// The XLS library takes a file as it is: it reads a record's texts for as
+// many characters as the record declares (past its buffer when the record
+// lies), leaks the value of a cell written twice, reserves a cell for every
+// position of each sheet's declared rectangle, and loses the data of a
 // worksheet that follows a chart tab. So the reader hands it a copy that
-// holds the globals and the first worksheet only (chart and dialog tabs, and
-// charts embedded in the sheet, left out), with the cells of the first
-// columns kept and the sheet's rectangle worked out from those cells. The
-// copy is read from the file within the file's own size: every sector
-// number, chain, length and count is checked before it is used.
+// holds only the records it needs to read the kept cells and their dates
+// (listed in LeitorPlanilhaXls.cpp), each checked as the library reads it:
+// the globals it uses, the first worksheet's tab and that sheet's kept
+// cells, each cell once with its last value, under a rectangle worked out
+// from them. The file is read from disk a sector at a time within its own
+// size: every sector number, chain, length and count is checked before it
+// is used; each substream is looked at once, in the order of the stream.
 //
 // Stateless functions; thread-compatible.
 #pragma once
@@ -32,13 +36,18 @@ struct Copia {
 };
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1
-//! to colunas (all when 0). A workbook whose tabs or shared texts pass
-//! celulas, whose worksheet's kept cells span more than 8 positions a cell
-//! of celulas, whose shared text table is cut short or holds a text the
-//! library misreads (one continued past a second record), or a file that is
-//! not a well-formed compound file holding a workbook stream, raises Recusa
-//! with the cause.
-Copia Prepara(const std::string& arquivo, int colunas, long long celulas);
+//! to colunas (all when 0). Raises Recusa with the cause for: a workbook
+//! whose tabs or shared texts pass celulas, whose kept cells pass celulas
+//! or hold more than bytesTexto bytes of text (the texts of its shared
+//! text table and formats too), whose worksheet's kept cells span more
+//! than 8 positions a cell of celulas; a record the copy keeps that
+//! declares more than its bytes hold, or passes the format's 8,224 bytes;
+//! a shared text table cut short or holding a text the library misreads
+//! (one continued past a second record); a tab whose substream lies outside
+//! the sheets' part of the stream or where no substream starts; an
+//! encrypted workbook; a file that is not a well-formed compound file
+//! holding a workbook stream.
+Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto);
 
 //! A compound file of 512-byte sectors holding fluxo as its workbook
 //! stream, the form the XLS library reads. A stream under 4,096 bytes is

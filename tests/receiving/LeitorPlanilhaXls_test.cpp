@@ -1,0 +1,532 @@
+// The XLS part of the spreadsheet reader on hostile workbooks: records that
+// declare more than their bytes hold are refused, or left out of the copy
+// handed to the XLS library, before the library is called (the copy is
+// looked at record by record); a cell written twice reaches the library
+// once; a tab pointing outside the sheets is a fault of the file; the
+// temporary copy is removed at any failure (a full and a read-only
+// temporary folder).
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/core/Exceptions.h"
+#include "receiving/EscritorXls.h"
+#include "receiving/LeitorPlanilha.h"
+#include "receiving/LeitorPlanilhaXls.h"
+
+namespace leitor_xls_teste {
+
+using escritor_xls::detalhe::U16;
+using escritor_xls::detalhe::U32;
+
+uint16_t U16Em(const std::string& s, size_t i) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1]) << 8);
+}
+uint32_t U32Em(const std::string& s, size_t i) { return U16Em(s, i) | static_cast<uint32_t>(U16Em(s, i + 2)) << 16; }
+
+std::string R(uint16_t tipo, const std::string& dados) {
+  std::string s;
+  escritor_xls::detalhe::Registro(s, tipo, dados);
+  return s;
+}
+std::string Bof(uint16_t tipo) {
+  std::string d;
+  U16(d, 0x0600);
+  U16(d, tipo);
+  U16(d, 0x0DBB);
+  U16(d, 0x07CC);
+  U32(d, 0);
+  U32(d, 0x06);
+  return R(0x0809, d);
+}
+std::string Celula(uint32_t linha, uint32_t coluna) {
+  std::string d;
+  U16(d, linha);
+  U16(d, coluna);
+  return d;
+}
+//! A text of a BIFF8 record: its count of characters (declarados), its option byte, its bytes.
+std::string Texto(uint16_t declarados, uint8_t opcoes, const std::string& bytes) {
+  std::string d;
+  U16(d, declarados);
+  d += static_cast<char>(opcoes);
+  return d + bytes;
+}
+//! n characters "a" of 16 bits.
+std::string Utf16(size_t n) {
+  std::string r;
+  for (size_t i = 0; i < n; ++i) r += std::string("a\0", 2);
+  return r;
+}
+std::string Numero(uint32_t l, uint32_t c, double v) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  char b[8];
+  std::memcpy(b, &v, 8);
+  return R(0x0203, d.append(b, 8));
+}
+std::string Rk(uint32_t l, uint32_t c, int32_t v) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  U32(d, static_cast<uint32_t>(v) << 2 | 0x02);
+  return R(0x027E, d);
+}
+std::string MulRk(uint32_t l, uint32_t c, const std::vector<int32_t>& vs) {
+  std::string d = Celula(l, c);
+  for (int32_t v : vs) {
+    U16(d, 0);
+    U32(d, static_cast<uint32_t>(v) << 2 | 0x02);
+  }
+  U16(d, static_cast<uint32_t>(c + vs.size() - 1));
+  return R(0x00BD, d);
+}
+std::string LabelSst(uint32_t l, uint32_t c, uint32_t indice) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  U32(d, indice);
+  return R(0x00FD, d);
+}
+std::string Label(uint32_t l, uint32_t c, uint16_t declarados, uint8_t opcoes, const std::string& bytes) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  return R(0x0204, d + Texto(declarados, opcoes, bytes));
+}
+//! A shared text table of 8-bit texts, whole in its record.
+std::string Sst(const std::vector<std::string>& textos, uint32_t declarados) {
+  std::string d;
+  U32(d, declarados);
+  U32(d, declarados);
+  for (const std::string& t : textos) d += Texto(static_cast<uint16_t>(t.size()), 0, t);
+  return R(0x00FC, d);
+}
+std::string Formato(uint16_t indice, uint16_t declarados, uint8_t opcoes, const std::string& bytes) {
+  std::string d;
+  U16(d, indice);
+  return R(0x041E, d + Texto(declarados, opcoes, bytes));
+}
+std::string Xf(uint16_t formato, size_t tamanho = 20) {
+  std::string d(tamanho, '\0');
+  if (tamanho >= 4) d[2] = static_cast<char>(formato);
+  return R(0x00E0, d);
+}
+//! A sheet record: offset (filled by Fluxo when it is kNaFolha), type, name (its count and option byte, its bytes).
+constexpr uint32_t kNaFolha = 0xFFFFFFF0;
+std::string Aba(uint32_t offset, uint8_t tipo, uint8_t declarados, uint8_t opcoes, const std::string& nome) {
+  std::string d;
+  U32(d, offset);
+  d += '\0';
+  d += static_cast<char>(tipo);
+  d += static_cast<char>(declarados);
+  d += static_cast<char>(opcoes);
+  return R(0x0085, d + nome);
+}
+
+//! A workbook of one worksheet: the globals' records between the BOF and
+//! the EOF (tabs among them; a tab at kNaFolha points at the worksheet),
+//! then the worksheet's records.
+struct Livro {
+  std::vector<std::string> globais;
+  std::vector<std::string> folha;
+};
+std::string Fluxo(const Livro& l) {
+  std::string g = Bof(0x0005);
+  std::string cp;
+  U16(cp, 1200);
+  g += R(0x0042, cp);
+  std::vector<size_t> posicoes;
+  for (const std::string& r : l.globais) {
+    if (U16Em(r, 0) == 0x0085 && U32Em(r, 4) == kNaFolha) posicoes.push_back(g.size() + 4);
+    g += r;
+  }
+  g += R(0x000A, {});
+  const auto offset = static_cast<uint32_t>(g.size());
+  for (size_t p : posicoes)
+    for (int b = 0; b < 4; ++b) g[p + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
+  g += Bof(0x0010);
+  for (const std::string& r : l.folha) g += r;
+  return g + R(0x000A, {});
+}
+
+std::string Pasta() {
+  const auto p = std::filesystem::temp_directory_path() /
+                 ("leitor_xls_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::create_directories(p);
+  return p.string();
+}
+std::string Escreve(const std::string& nome, const std::string& fluxo) {
+  const std::string x = Pasta() + "/" + nome;
+  std::ofstream(x, std::ios::binary) << planilha::xls::Composto(fluxo);
+  return x;
+}
+
+//! The records of the copy the library reads, by type, checking that it
+//! holds only the types the library reads and each cell once.
+std::map<uint16_t, std::vector<std::string>> Registros(const std::string& fluxo) {
+  static const std::set<uint16_t> lidos = {0x0809, 0x000A, 0x0042, 0x0022, 0x041E, 0x00E0, 0x00FC, 0x003C,
+                                           0x0085, 0x0200, 0x0203, 0x027E, 0x0205, 0x0204, 0x00FD};
+  std::map<uint16_t, std::vector<std::string>> r;
+  std::set<std::pair<uint16_t, uint16_t>> celulas;
+  bool naFolha = false;
+  for (size_t p = 0; p + 4 <= fluxo.size();) {
+    const uint16_t tipo = U16Em(fluxo, p), n = U16Em(fluxo, p + 2);
+    if (tipo == 0 && n == 0) break;
+    EXPECT_LE(p + 4 + n, fluxo.size());
+    EXPECT_LE(n, 8224);
+    EXPECT_TRUE(lidos.count(tipo)) << "record type " << tipo;
+    const std::string d = fluxo.substr(p + 4, n);
+    if (tipo == 0x0809 && p > 0) naFolha = true;
+    if (naFolha && tipo != 0x0809 && tipo != 0x000A && tipo != 0x0200) {
+      EXPECT_TRUE(celulas.insert({U16Em(d, 0), U16Em(d, 2)}).second) << "cell " << U16Em(d, 0) << "," << U16Em(d, 2);
+    }
+    r[tipo].push_back(d);
+    p += 4 + n;
+  }
+  return r;
+}
+
+//! The cause of the reader's refusal of arquivo, or "lida" with the texts of its cells A1 to C2.
+std::string Le(const std::string& arquivo) {
+  try {
+    const planilha::Planilha p = planilha::Planilha::Abre(arquivo, 13);
+    std::string r = "lida";
+    for (int l = 1; l <= 2; ++l)
+      for (int c = 1; c <= 3; ++c) r += "|" + p.Celula(l, c);
+    return r;
+  } catch (const core::Exception& e) {
+    const std::string antes = "Não foi possível ler a planilha \"" + arquivo + "\": ";
+    const std::string m = e.what();
+    return m.rfind(antes, 0) == 0 ? m.substr(antes.size()) : m;
+  }
+}
+
+// The globals and sheet of a good workbook, changed by each case below.
+std::string Cabecalho() { return Aba(kNaFolha, 0, 10, 0, "Rastreados"); }
+
+TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBiblioteca) {
+  const std::string aba = Cabecalho();
+  const std::string sst = Sst({"SEQUENCIA", "BANDA"}, 2);
+  const std::string celulas = LabelSst(0, 0, 0) + LabelSst(0, 1, 1) + Rk(1, 0, 7);
+  struct Caso {
+    const char* nome;
+    Livro livro;
+    std::string mentira;  // the record refused ("" when the file is read)
+    std::string causa;    // "@" is the position of mentira in the stream; or "lida|..." the cells read
+  };
+  const std::string lida = "lida|SEQUENCIA|BANDA||7||";
+  std::string quinze(15, 'h');
+  std::string fonteMentirosa;  // a FONT declaring a name of 200 characters in 16 bytes
+  {
+    std::string d(14, '\0');
+    d += static_cast<char>(200);
+    d += '\0';
+    fonteMentirosa = R(0x0031, d + "Arial");
+  }
+  const std::string formato8 = Formato(164, 60000, 0, std::string(100, 'd'));
+  const std::string formato16 = Formato(164, 60000, 1, std::string(100, 'd'));
+  const std::string formatoRico = Formato(164, 3, 0x08, std::string(1, '\0'));
+  const std::string xfCurto = Xf(0, 2);
+  const std::string xfGrande = Xf(0, 9000);
+  const std::string sstContada = Sst({"SEQUENCIA", "BANDA"}, 5);
+  const std::string sst16 = R(0x00FC, [] {
+    std::string d;
+    U32(d, 1);
+    U32(d, 1);
+    return d + Texto(400, 1, Utf16(10));
+  }());
+  const std::string abaMentirosa = Aba(kNaFolha, 0, 200, 0, "Rastreados");
+  const std::string abaMentirosa16 = Aba(kNaFolha, 0, 10, 1, "Rastreados");
+  const std::string label8 = Label(1, 1, 60000, 0, "abc");
+  const std::string label16 = Label(1, 1, 20, 1, std::string(20, 'x'));
+  const std::string labelOpcoes = Label(1, 1, 2, 0x0C, "ab");
+  const std::string labelSst = LabelSst(1, 1, 2);
+  const std::string rkCurto = R(0x027E, Celula(1, 1) + std::string(4, '\0'));
+  const std::string numeroCurto = R(0x0203, Celula(1, 1) + std::string(6, '\0'));
+  const std::string mulRkColunas = [] {
+    std::string r = MulRk(1, 1, {1, 2});
+    r[r.size() - 2] = 9;  // last column J
+    return r;
+  }();
+  const std::string mulRkBytes = [] {
+    std::string r = MulRk(1, 1, {1, 2});
+    r.insert(r.size() - 2, std::string(3, '\0'));
+    r[2] = static_cast<char>(r.size() - 4);
+    return r;
+  }();
+  const std::string senha = R(0x002F, std::string(6, '\0'));
+  const Caso casos[] = {
+      {"the good workbook", {{aba, sst}, {celulas}}, "", lida},
+      {"FORMAT: 60,000 characters in 105 bytes", {{formato8, aba, sst}, {celulas}}, formato8,
+       "o registro FORMAT na posição @ do fluxo declara um texto de 60000 caracteres em 105 bytes"},
+      {"FORMAT: 60,000 16-bit characters in 105 bytes", {{formato16, aba, sst}, {celulas}}, formato16,
+       "o registro FORMAT na posição @ do fluxo declara um texto de 60000 caracteres de 16 bits em 105 bytes"},
+      {"FORMAT: a formatting count past its end", {{formatoRico, aba, sst}, {celulas}}, formatoRico,
+       "o registro FORMAT na posição @ do fluxo declara um texto de 3 caracteres em 6 bytes"},
+      {"FONT: a name of 200 characters in 21 bytes, left out", {{fonteMentirosa, aba, sst}, {celulas}}, "", lida},
+      {"XF of 2 bytes", {{xfCurto, aba, sst}, {celulas}}, xfCurto, "o registro XF na posição @ do fluxo é curto demais"},
+      {"XF of 9,000 bytes", {{xfGrande, aba, sst}, {celulas}}, xfGrande,
+       "o registro XF na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"a record of 9,000 bytes of a type the library does not read, left out",
+       {{R(0x0099, std::string(9000, 'j')), aba, sst}, {celulas}}, "", lida},
+      {"a CONTINUE after a FORMAT, left out",
+       {{Formato(164, 8, 0, "dd/mm/yy"), R(0x003C, std::string(50, '\xff')), aba, sst}, {celulas}}, "", lida},
+      {"SST: 5 texts declared, 2 present", {{aba, sstContada}, {celulas}}, sstContada, "tabela de textos truncada"},
+      {"SST: 400 16-bit characters in 20 bytes, no CONTINUE", {{aba, sst16}, {celulas}}, sst16,
+       "tabela de textos truncada"},
+      {"SST: 400 16-bit characters in 20 bytes, the rest in a CONTINUE", {{aba, sst16, R(0x003C, "\1" + Utf16(390))},
+       {LabelSst(0, 0, 0)}}, "", "lida|" + std::string(400, 'a') + "|||||"},
+      {"SST: the same split over two CONTINUEs", {{aba, sst16, R(0x003C, "\1" + Utf16(200)),
+       R(0x003C, "\1" + Utf16(190))}, {LabelSst(0, 0, 0)}}, sst16,
+       "o texto 1 da tabela de textos, de 400 caracteres, continua por mais de dois registros, o que o leitor de XLS "
+       "não lê"},
+      {"BOUNDSHEET: a name of 200 characters in 18 bytes", {{abaMentirosa, sst}, {celulas}}, abaMentirosa,
+       "o registro BOUNDSHEET na posição @ do fluxo declara um nome de 200 caracteres em 18 bytes"},
+      {"BOUNDSHEET: a name of 10 16-bit characters in 18 bytes", {{abaMentirosa16, sst}, {celulas}}, abaMentirosa16,
+       "o registro BOUNDSHEET na posição @ do fluxo declara um nome de 10 caracteres de 16 bits em 18 bytes"},
+      {"BOUNDSHEET: a chart tab's lying name, left out", {{Aba(kNaFolha, 2, 200, 1, "G"), aba, sst}, {celulas}}, "",
+       lida},
+      {"LABEL: 60,000 characters in 12 bytes", {{aba, sst}, {celulas, label8}}, label8,
+       "o registro LABEL na posição @ do fluxo declara um texto de 60000 caracteres em 12 bytes"},
+      {"LABEL: 20 16-bit characters in 29 bytes", {{aba, sst}, {celulas, label16}}, label16,
+       "o registro LABEL na posição @ do fluxo declara um texto de 20 caracteres de 16 bits em 29 bytes"},
+      {"LABEL: option fields past its end", {{aba, sst}, {celulas, labelOpcoes}}, labelOpcoes,
+       "o registro LABEL na posição @ do fluxo declara um texto de 2 caracteres em 11 bytes"},
+      {"LABEL: an empty text, left out", {{aba, sst}, {celulas, Label(1, 1, 0, 0, "")}}, "", lida},
+      {"LABEL: past the columns kept, left out", {{aba, sst}, {celulas, Label(1, 20, 60000, 1, "")}}, "", lida},
+      {"LABELSST: the text 2 of a table of 2", {{aba, sst}, {celulas, labelSst}}, labelSst,
+       "o registro LABELSST na posição @ do fluxo (célula B2) mostra o texto 2 de uma tabela de 2 textos"},
+      {"RK of 8 bytes", {{aba, sst}, {celulas, rkCurto}}, rkCurto,
+       "o registro RK na posição @ do fluxo (célula B2) tem 8 bytes, menos que os 10 de uma célula"},
+      {"NUMBER of 10 bytes", {{aba, sst}, {celulas, numeroCurto}}, numeroCurto,
+       "o registro NUMBER na posição @ do fluxo (célula B2) tem 10 bytes, menos que os 14 de uma célula"},
+      {"MULRK: two cells, the last column J", {{aba, sst}, {celulas, mulRkColunas}}, mulRkColunas,
+       "o registro MULRK na posição @ do fluxo (célula B2) declara as colunas 2 a 10 em 18 bytes"},
+      {"MULRK: three bytes past its cells", {{aba, sst}, {celulas, mulRkBytes}}, mulRkBytes,
+       "o registro MULRK na posição @ do fluxo (célula B2) declara as colunas 2 a 3 em 21 bytes"},
+      {"an encrypted workbook", {{senha, aba, sst}, {celulas}}, senha, "a planilha é protegida por senha"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string fluxo = Fluxo(c.livro);
+    const std::string x = Escreve("mente.xls", fluxo);
+    std::string causa = c.causa;
+    if (!c.mentira.empty()) {
+      // A tab's record is found by what follows its offset, filled in the stream.
+      const size_t depois = U16Em(c.mentira, 0) == 0x0085 ? 8 : 0;
+      const size_t p = fluxo.find(c.mentira.substr(depois)) - depois;
+      ASSERT_LT(p, fluxo.size());
+      if (const size_t a = causa.find('@'); a != std::string::npos) causa.replace(a, 1, std::to_string(p));
+    }
+    // Refused by the copy, before the library, or read from a copy holding only what the library reads.
+    try {
+      const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+      EXPECT_TRUE(c.mentira.empty()) << "not refused";
+      const auto registros = Registros(copia.fluxo);
+      EXPECT_EQ(registros.count(0x0031), 0u);
+      EXPECT_EQ(registros.at(0x0085).size(), 1u);
+    } catch (const planilha::xls::Recusa& e) {
+      EXPECT_EQ(e.what(), causa);
+    }
+    EXPECT_EQ(Le(x), causa);
+  }
+}
+
+TEST(LeitorPlanilhaXls, CelulaEscritaDuasVezesChegaUmaVezComOUltimoValor) {
+  // A MULRK over A2:C2, then a text over B2, then a MULRK over B2:C2 and a number over A2, repeated.
+  Livro l{{Cabecalho(), Sst({"SEQUENCIA", "texto"}, 2)}, {LabelSst(0, 0, 0)}};
+  for (int i = 0; i < 1000; ++i) {
+    l.folha.push_back(MulRk(1, 0, {1, 2, 3}));
+    l.folha.push_back(LabelSst(1, 1, 1));
+    l.folha.push_back(MulRk(1, 1, {i, i + 1}));
+  }
+  l.folha.push_back(Numero(1, 0, 2.5));
+  const std::string x = Escreve("duas.xls", Fluxo(l));
+  const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+  const auto registros = Registros(copia.fluxo);
+  EXPECT_EQ(registros.at(0x027E).size(), 2u);  // B2 and C2, one RK each
+  EXPECT_EQ(registros.at(0x0203).size(), 1u);  // A2
+  EXPECT_EQ(registros.at(0x00FD).size(), 1u);  // A1
+  EXPECT_EQ(registros.count(0x00BD), 0u);
+  EXPECT_EQ(Le(x), "lida|SEQUENCIA|||2,5|999|1000");
+}
+
+TEST(LeitorPlanilhaXls, AbaQueApontaParaForaDasFolhasEFalhaDoArquivo) {
+  const std::string sst = Sst({"SEQUENCIA"}, 1);
+  constexpr uint32_t kDentro = 0x11111111;  // replaced by the position of the worksheet's second record
+  struct Caso {
+    const char* nome;
+    std::string aba;    // a tab before the worksheet's
+    std::string causa;  // "@" is the end of the globals, "#" the last position of the stream, "%" kDentro's
+  };
+  const Caso casos[] = {
+      {"past the stream", Aba(1000000, 0, 1, 0, "A"),
+       "o registro BOUNDSHEET da folha 1 aponta para a posição 1000000, fora das folhas da pasta de trabalho "
+       "(posições @ a #)"},
+      {"0xFFFFFFFF", Aba(0xFFFFFFFF, 0, 1, 0, "A"),
+       "o registro BOUNDSHEET da folha 1 aponta para a posição 4294967295, fora das folhas da pasta de trabalho "
+       "(posições @ a #)"},
+      {"0, a chart tab", Aba(0, 2, 1, 0, "A"),
+       "o registro BOUNDSHEET da folha 1 aponta para a posição 0, fora das folhas da pasta de trabalho "
+       "(posições @ a #)"},
+      {"inside the worksheet", Aba(kDentro, 0, 1, 0, "A"),
+       "o registro BOUNDSHEET da folha 1 aponta para a posição %, onde não começa uma folha"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string fluxo = Fluxo({{c.aba, Cabecalho(), sst}, {LabelSst(0, 0, 0)}});
+    const size_t fim = fluxo.find(Bof(0x0010));
+    const size_t dentro = fim + Bof(0x0010).size();
+    std::string causa = c.causa;
+    for (auto [marca, valor] : {std::pair{'@', fim}, std::pair{'#', std::max<size_t>(fluxo.size(), 4096) - 1}, std::pair{'%', dentro}})
+      if (const size_t a = causa.find(marca); a != std::string::npos) causa.replace(a, 1, std::to_string(valor));
+    if (const size_t p = fluxo.find("\x11\x11\x11\x11"); p != std::string::npos)
+      for (int b = 0; b < 4; ++b) fluxo[p + b] = static_cast<char>((dentro >> (8 * b)) & 0xFF);
+    EXPECT_EQ(Le(Escreve("abas.xls", fluxo)), causa);
+  }
+}
+
+//! 20,000 worksheet tabs pointing at one substream of 250,000 records that ends as a dialog (its sheet options
+//! last): each substream is read once, so the file is refused at once (bench_receiving times it).
+std::string MuitasAbas() {
+  Livro l;
+  for (int i = 0; i < 20000; ++i) l.globais.push_back(Aba(kNaFolha, 0, 1, 0, "A"));
+  l.globais.push_back(Sst({"SEQUENCIA"}, 1));
+  for (uint32_t i = 0; i < 250000; ++i) l.folha.push_back(Rk(i % 65536, i / 65536, 1));
+  l.folha.push_back(R(0x0081, std::string("\x10\x04", 2)));
+  return Fluxo(l);
+}
+
+TEST(LeitorPlanilhaXls, MuitasAbasParaUmaFolhaQueEDialogoSaoLidasUmaVez) {
+  EXPECT_EQ(Le(Escreve("abas.xls", MuitasAbas())), "a planilha não tem folha de células, só gráficos ou diálogos");
+}
+
+//! TMPDIR (where the private temporary folder is made) for the life of this object.
+class ComTmpdir {
+ public:
+  explicit ComTmpdir(const std::string& pasta) {
+    if (const char* t = std::getenv("TMPDIR")) antes_ = t;
+    ::setenv("TMPDIR", pasta.c_str(), 1);
+  }
+  ~ComTmpdir() {
+    if (antes_) ::setenv("TMPDIR", antes_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+  ComTmpdir(const ComTmpdir&) = delete;
+  ComTmpdir& operator=(const ComTmpdir&) = delete;
+
+ private:
+  std::optional<std::string> antes_;
+};
+
+//! A tmpfs of 64 KB mounted on caminho for the life of this object, when this process may mount one.
+class Tmpfs {
+ public:
+  explicit Tmpfs(const std::string& caminho) : caminho_(caminho) {
+    std::filesystem::create_directories(caminho);
+    montado_ = ::mount("tmpfs", caminho.c_str(), "tmpfs", 0, "size=64k,mode=0755") == 0;
+  }
+  ~Tmpfs() {
+    if (montado_) ::umount2(caminho_.c_str(), MNT_DETACH);
+  }
+  Tmpfs(const Tmpfs&) = delete;
+  Tmpfs& operator=(const Tmpfs&) = delete;
+  bool Montado() const { return montado_; }
+  bool SoLeitura() { return montado_ && ::mount("tmpfs", caminho_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
+
+ private:
+  std::string caminho_;
+  bool montado_ = false;
+};
+
+//! Le(arquivo) in a child process whose files may not pass 64 KB (SIGXFSZ ignored, so a write fails with EFBIG).
+std::string LeComArquivosPequenos(const std::string& arquivo) {
+  int canal[2];
+  if (::pipe(canal) != 0) return "pipe";
+  const pid_t filho = ::fork();
+  if (filho == 0) {
+    ::close(canal[0]);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const std::string r = Le(arquivo);
+    (void)!::write(canal[1], r.data(), r.size());
+    ::_exit(0);
+  }
+  ::close(canal[1]);
+  std::string r;
+  char b[4096];
+  for (ssize_t n; (n = ::read(canal[0], b, sizeof b)) > 0;) r.append(b, static_cast<size_t>(n));
+  ::close(canal[0]);
+  int estado = 0;
+  ::waitpid(filho, &estado, 0);
+  return r;
+}
+
+TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {
+  // A workbook whose copy takes about 130 KB: 2,000 rows of three texts of 20 characters.
+  Livro l{{Cabecalho(), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+  for (uint32_t linha = 1; linha <= 2000; ++linha)
+    for (uint32_t c = 0; c < 3; ++c) l.folha.push_back(Label(linha, c, 20, 0, std::string(20, 'v')));
+  const std::string x = Escreve("grande.xls", Fluxo(l));
+  const std::string privada = "/patches-" + std::to_string(::geteuid());
+  const std::string arquivo = "o arquivo temporário \"";
+
+  {
+    SCOPED_TRACE("full");
+    const std::string pasta = Pasta() + "/cheia";
+    Tmpfs tmpfs(pasta);
+    const ComTmpdir tmpdir(pasta);
+    const std::string r = tmpfs.Montado() ? Le(x) : LeComArquivosPequenos(x);
+    const std::regex esperado(arquivo + pasta + privada + "/planilha-\\w{6}\" não pôde ser gravado: " +
+                              (tmpfs.Montado() ? "não há espaço no disco" : "o arquivo passa do tamanho que o sistema permite"));
+    EXPECT_TRUE(std::regex_match(r, esperado)) << r;
+    EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
+  }
+  {
+    SCOPED_TRACE("not writable");
+    const std::string pasta = Pasta() + "/sem-escrita";
+    Tmpfs tmpfs(pasta);
+    std::filesystem::create_directories(pasta + privada);
+    ::chmod((pasta + privada).c_str(), 0700);
+    const bool soLeitura = tmpfs.SoLeitura();
+    if (!soLeitura) ::chmod((pasta + privada).c_str(), 0500);  // root writes there all the same: tmpfs only
+    if (soLeitura || ::geteuid() != 0) {
+      const ComTmpdir tmpdir(pasta);
+      EXPECT_EQ(Le(x), arquivo.substr(0, arquivo.size() - 1) + "não pôde ser criado em \"" + pasta + privada + "\": " +
+                           (soLeitura ? "o disco é somente para leitura" : "sem permissão de escrita"));
+      EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
+    }
+    ::chmod((pasta + privada).c_str(), 0700);
+  }
+  {
+    SCOPED_TRACE("the folder cannot be made");
+    const std::string pasta = Pasta() + "/um-arquivo";
+    std::ofstream(pasta) << "x";
+    const ComTmpdir tmpdir(pasta);
+    EXPECT_EQ(Le(x), "a pasta temporária do usuário não pôde ser criada ou não é só dele");
+  }
+  // And with room, the same file is read and its copy removed.
+  const std::string pasta = Pasta() + "/livre";
+  std::filesystem::create_directories(pasta);
+  const ComTmpdir tmpdir(pasta);
+  EXPECT_EQ(Le(x), "lida|SEQUENCIA|||" + std::string(20, 'v') + "|" + std::string(20, 'v') + "|" + std::string(20, 'v'));
+  EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
+}
+
+}  // namespace leitor_xls_teste
