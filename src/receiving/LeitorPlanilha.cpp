@@ -148,7 +148,7 @@ long long Inteiro(const std::string& s) { return Inteiro(s.c_str()); }
 
 // --- Cell texts -------------------------------------------------------------------------------------
 
-//! "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" (the forms both readers meet) as a date-time.
+//! "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" (an XLSX date cell's forms) as a date-time.
 bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
   int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
   if (std::sscanf(texto.c_str(), "%d-%d-%d %d:%d:%d", &a, &m, &d, &h, &mi, &s) >= 3) {
@@ -162,6 +162,32 @@ bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
     return true;
   }
   return false;
+}
+
+//! The date-time (days from 30/12/1899) a serial number of the workbook's
+//! date system names, as the spreadsheet program shows it, to the second.
+//! The 1900 system counts a 29/02/1900 that never was: its serials before
+//! 60 are one day ahead of the calendar's (1 is 01/01/1900, 59 is
+//! 28/02/1900), and the serials of that day, 60 up to 61, name no day. A
+//! serial under 1 is a time without a day (the program shows its day as
+//! 00/01/1900): the time is kept, on day 0 of a date-time (30/12/1899), as
+//! a time alone is held. A serial of 0 (no day, no time) or less names
+//! nothing. What names no day raises core::EConvertError; both readers
+//! read a date cell's serial by this rule.
+double DataDeSerial(double serial, bool data1904) {
+  const double segundos = std::round(serial * 86400.0) / 86400.0;
+  if (data1904 ? !(segundos >= 0) : !(segundos > 0))
+    throw core::EConvertError(core::FloatToStr(serial) + " não é uma data");
+  if (data1904) return segundos + kDias1904;
+  if (segundos >= 60 && segundos < 61)
+    throw core::EConvertError(core::FloatToStr(serial) + " é o dia 29/02/1900, que não existe");
+  return segundos >= 1 && segundos < 60 ? segundos + 1 : segundos;
+}
+
+//! The text of a cell's number, as a date of the workbook's date system
+//! when eData (DataDeSerial).
+std::string TextoDoNumero(double valor, bool eData, bool data1904) {
+  return eData ? TextoNumero(DataDeSerial(valor, data1904), true) : TextoNumero(valor, false);
 }
 
 // --- XLS through libfreexl --------------------------------------------------------------------------
@@ -267,20 +293,21 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
       if (lida != FREEXL_OK) FalhaXls(arquivo, "a célula " + Referencia(l + 1LL, c + 1LL) + " é ilegível", lida);
       const char* texto = nullptr;
       std::string convertido;
-      switch (v.type) {
-        case FREEXL_CELL_INT: convertido = TextoNumero(v.value.int_value, false); break;
-        case FREEXL_CELL_DOUBLE: convertido = TextoNumero(v.value.double_value, false); break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: texto = v.value.text_value; break;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME: {
-          core::TDateTime data = 0;
-          if (LeDataIso(v.value.text_value, data)) convertido = TextoNumero(data, true);
-          else texto = v.value.text_value;
-          break;
+      try {
+        // The copy holds no number format: a date comes as its serial (LeitorPlanilhaXls.h).
+        switch (v.type) {
+          case FREEXL_CELL_INT:
+            convertido = TextoDoNumero(v.value.int_value, copia.EData(l, c), copia.data1904);
+            break;
+          case FREEXL_CELL_DOUBLE:
+            convertido = TextoDoNumero(v.value.double_value, copia.EData(l, c), copia.data1904);
+            break;
+          case FREEXL_CELL_TEXT:
+          case FREEXL_CELL_SST_TEXT: texto = v.value.text_value; break;
+          default: break;
         }
-        default: break;
+      } catch (const std::exception& e) {
+        Falha(arquivo, "a célula " + Referencia(l + 1LL, c + 1LL) + " não pôde ser convertida: " + e.what());
       }
       // A shared text is the library's: counted and copied only for a cell that holds it.
       const size_t n = texto != nullptr ? std::strlen(texto) : convertido.size();
@@ -433,30 +460,6 @@ std::string Atributo(const char** a, const char* nome) {
   return {};
 }
 
-//! Whether a number format code shows a date or time: d, m, y, h or s outside
-//! quoted text, escaped characters and bracketed sections ([Red], [$-416]).
-bool FormatoDeData(const std::string& codigo) {
-  bool aspas = false;
-  int colchetes = 0;
-  for (size_t i = 0; i < codigo.size(); ++i) {
-    const char c = codigo[i];
-    if (aspas) {
-      aspas = c != '"';
-      continue;
-    }
-    if (c == '"') aspas = true;
-    else if (c == '\\' || c == '_' || c == '*') ++i;
-    else if (c == '[') ++colchetes;
-    else if (c == ']' && colchetes > 0) --colchetes;
-    else if (colchetes == 0 && std::strchr("dmyhsDMYHS", c) != nullptr) return true;
-  }
-  return false;
-}
-
-//! Whether a built-in number format shows a date or time: 14 to 22 (dates,
-//! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
-bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
-
 //! For each style index, whether its number format shows a date.
 std::vector<bool> EstilosDeData(const Pacote& pacote) {
   std::vector<bool> datas;
@@ -571,14 +574,6 @@ Livro LeLivro(const Pacote& pacote) {
   Falha(pacote.Arquivo(), "a planilha não tem folha de células, só gráficos ou diálogos");
 }
 
-//! The date of a serial number of the workbook's date system. The 1900
-//! system counts a 29/02/1900 that never was: its serials before 60 are one
-//! day ahead of the calendar's, so 1 is 01/01/1900 and 59 is 28/02/1900.
-double DataDeSerial(double serial, bool data1904) {
-  if (data1904) return serial + kDias1904;
-  return serial >= 1 && serial < 60 ? serial + 1 : serial;
-}
-
 //! Row and column (from 1) of a reference such as "AB12"; false when it is
 //! not one. A column past the last one is held at the last + 1.
 bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
@@ -670,9 +665,7 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         } else if (!c.valor.empty()) {
           const bool eData =
               c.estilo < static_cast<long long>(datas.size()) && datas[static_cast<size_t>(c.estilo)];
-          texto = TextoNumero(eData ? DataDeSerial(std::strtod(c.valor.c_str(), nullptr), livro.data1904)
-                                    : std::strtod(c.valor.c_str(), nullptr),
-                              eData);
+          texto = TextoDoNumero(std::strtod(c.valor.c_str(), nullptr), eData, livro.data1904);
         }
       } catch (const std::exception& e) {
         Falha(arquivo, "a célula " + c.ref + " não pôde ser convertida: " + e.what());
@@ -689,6 +682,30 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
 }
 
 }  // namespace
+
+//! Whether a number format code shows a date or time: d, m, y, h or s outside
+//! quoted text, escaped characters and bracketed sections ([Red], [$-416]).
+bool FormatoDeData(const std::string& codigo) {
+  bool aspas = false;
+  int colchetes = 0;
+  for (size_t i = 0; i < codigo.size(); ++i) {
+    const char c = codigo[i];
+    if (aspas) {
+      aspas = c != '"';
+      continue;
+    }
+    if (c == '"') aspas = true;
+    else if (c == '\\' || c == '_' || c == '*') ++i;
+    else if (c == '[') ++colchetes;
+    else if (c == ']' && colchetes > 0) --colchetes;
+    else if (colchetes == 0 && std::strchr("dmyhsDMYHS", c) != nullptr) return true;
+  }
+  return false;
+}
+
+//! Whether a built-in number format shows a date or time: 14 to 22 (dates,
+//! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
+bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
 
 Formato DetectaFormato(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);

@@ -156,7 +156,8 @@ class ArquivoComposto {
 
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
                    kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kTextoDaFormula = 0x0207, kMulRk = 0x00BD,
-                   kMulBlank = 0x00BE, kContinuacao = 0x003C;
+                   kMulBlank = 0x00BE, kContinuacao = 0x003C, kNumero = 0x0203, kRk = 0x027E, kXf = 0x00E0,
+                   kFormato = 0x041E, kFormatoAntigo = 0x001E, kSistemaDeDatas = 0x0022;
 
 //! Whether a record of this type is a cell: row at 0, column at 2.
 bool ECelula(uint16_t tipo) {
@@ -282,6 +283,74 @@ void ConfereTextos(const std::vector<std::string>& partes, bool biff8) {
   }
 }
 
+// --- Dates ----------------------------------------------------------------------------------------------
+
+//! The code of a FORMAT record's number format as far as the record holds
+//! it, a character past ASCII read as '?' (no letter of a date).
+std::string CodigoDoFormato(const std::string& d, bool biff8) {
+  std::string codigo;
+  const size_t inicio = biff8 ? 5 : 3;
+  if (d.size() < inicio) return codigo;
+  const size_t n = biff8 ? U16(d, 2) : static_cast<unsigned char>(d[2]);
+  const size_t largura = biff8 && (d[4] & 0x01) != 0 ? 2 : 1;
+  for (size_t i = 0, p = inicio; i < n && p + largura <= d.size(); ++i, p += largura) {
+    const uint32_t c = largura == 2 ? U16(d, p) : static_cast<unsigned char>(d[p]);
+    codigo += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  return codigo;
+}
+
+//! Which XF of the globals shows its numbers as dates: a cell names its XF
+//! by a 16-bit index, so the first 65,536 count.
+class FormatosDeData {
+ public:
+  void Le(const Registro& r, bool biff8) {
+    if ((r.tipo == kFormato || r.tipo == kFormatoAntigo) && r.dados.size() >= 2 &&
+        FormatoDeData(CodigoDoFormato(r.dados, biff8)))
+      codigosDeData_[U16(r.dados, 0)] = true;
+    else if (r.tipo == kXf && formatoDoXf_.size() < 65536)
+      formatoDoXf_.push_back(r.dados.size() >= 4 ? U16(r.dados, 2) : 0);
+  }
+  //! Once the globals are read: whether the XF xf shows a date.
+  bool EData(uint32_t xf) {
+    if (xfDeData_.size() != formatoDoXf_.size()) {
+      xfDeData_.resize(formatoDoXf_.size());
+      for (size_t i = 0; i < formatoDoXf_.size(); ++i)
+        xfDeData_[i] = FormatoEmbutidoDeData(formatoDoXf_[i]) || codigosDeData_[formatoDoXf_[i]];
+    }
+    return xf < xfDeData_.size() && xfDeData_[xf];
+  }
+
+ private:
+  std::vector<bool> codigosDeData_ = std::vector<bool>(65536);  // by the index of a FORMAT
+  std::vector<uint16_t> formatoDoXf_;
+  std::vector<bool> xfDeData_;
+};
+
+//! Marks in copia whether each cell the record x writes (as the copy holds
+//! it) holds a date: a number under a date XF (a MULRK names one a cell, a
+//! FORMULA counts when its result is a number); any other value clears it.
+void MarcaDatas(const Registro& x, FormatosDeData& formatos, uint32_t largura, Copia& copia) {
+  const std::string& d = x.dados;
+  const uint32_t linha = U16(d, 0), coluna = U16(d, 2);
+  auto marca = [&](uint32_t c, bool eData) {
+    if (copia.datas.empty()) {
+      if (!eData) return;
+      copia.largura = largura;
+      copia.datas.resize(static_cast<size_t>(65536) * largura);
+    }
+    if (c < largura) copia.datas[static_cast<size_t>(linha) * largura + c] = eData;
+  };
+  if (x.tipo == kMulRk) {
+    for (size_t k = 0; 4 + 6 * k + 6 <= d.size() - 2; ++k)
+      marca(coluna + static_cast<uint32_t>(k), formatos.EData(U16(d, 4 + 6 * k)));
+    return;
+  }
+  const bool numero = ((x.tipo == kNumero || x.tipo == kRk) && d.size() >= 6) ||
+                      (x.tipo == kFormula && d.size() >= 14 && U16(d, 12) != 0xFFFF);
+  marca(coluna, numero && formatos.EData(U16(d, 4)));
+}
+
 }  // namespace
 
 Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
@@ -302,6 +371,8 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
   std::vector<Aba> abas;
   std::vector<std::string> textos;  // the shared text table and its continuations
   bool emTextos = false;
+  FormatosDeData formatos;
+  bool data1904 = false;
   for (;;) {
     std::optional<Registro> r = globais.Proximo();
     if (!r) throw Recusa("a pasta de trabalho termina antes do fim dos seus registros globais");
@@ -320,6 +391,8 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
     } else if (r->tipo == kTextos && r->dados.size() >= 8 && U32(r->dados, 4) > celulas) {
       throw Recusa("mais de " + std::to_string(celulas) + " textos");
     }
+    formatos.Le(*r, biff8);
+    if (r->tipo == kSistemaDeDatas && r->dados.size() >= 2) data1904 = U16(r->dados, 0) == 1;
     const bool fim = r->tipo == kEof;
     registrosGlobais.push_back(std::move(*r));
     if (fim) break;
@@ -338,6 +411,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
 
   // The worksheet: its cells of the columns kept, and the rows of all of them.
   Copia copia;
+  copia.data1904 = data1904;
   std::string celulasGuardadas;
   uint32_t linhasGuardadas = 0, colunasGuardadas = 0, linhasDeclaradas = 0;
   {
@@ -378,6 +452,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
       }
       linhasGuardadas = std::max(linhasGuardadas, linha + 1);
       formulaGuardada = x->tipo == kFormula;
+      MarcaDatas(*x, formatos, std::min(limite, kColunas), copia);
       Escreve(celulasGuardadas, x->tipo, x->dados);
     }
   }
@@ -393,6 +468,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
   size_t posicaoOffset = 0;
   bool abaEscrita = false;
   for (const Registro& r : registrosGlobais) {
+    if (r.tipo == kXf || r.tipo == kFormato || r.tipo == kFormatoAntigo) continue;  // the dates are the reader's
     if (r.tipo == kFolha) {
       if (abaEscrita) continue;
       abaEscrita = true;

@@ -9,14 +9,29 @@
 // holds the globals and the first worksheet only (chart and dialog tabs, and
 // charts embedded in the sheet, left out), with the cells of the first
 // columns kept and the sheet's rectangle worked out from those cells. The
+// number formats (XF and FORMAT records) stay out of the copy: the library
+// turns a date into a text of its own (day 0 as 01/01/1900, a time dropped
+// under a date format), so the reader finds the date cells itself and reads
+// their serials by the rule it uses for XLSX. The
 // copy is read from the file within the file's own size: every sector
 // number, chain, length and count is checked before it is used.
 //
 // Stateless functions; thread-compatible.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+namespace planilha {
+
+//! Whether a number format shows a date or time: a built-in one by its
+//! index, a workbook's own by its code (both readers use these rules).
+bool FormatoEmbutidoDeData(long long id);
+bool FormatoDeData(const std::string& codigo);
+
+}  // namespace planilha
 
 namespace planilha::xls {
 
@@ -29,6 +44,16 @@ class Recusa : public std::runtime_error {
 struct Copia {
   std::string fluxo;    // the workbook stream of the copy
   int ultimaLinha = 0;  // the last row of the first worksheet that holds a cell (also past the columns kept)
+  bool data1904 = false;  // serial dates count from 01/01/1904
+  //! Whether the cell (row and column from 0) holds a date: the last value
+  //! the sheet writes to it is a number under a date format. The copy
+  //! holds no format, so the library gives every number as it is stored.
+  bool EData(uint32_t linha, uint32_t coluna) const {
+    return coluna < largura && static_cast<size_t>(linha) * largura + coluna < datas.size() &&
+           datas[static_cast<size_t>(linha) * largura + coluna];
+  }
+  std::vector<bool> datas;  // by row, then column of the columns kept
+  uint32_t largura = 0;     // the columns kept
 };
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1

@@ -1495,6 +1495,112 @@ TEST_F(ImportaRastreados, DatasSeriaisSaoLidasComoAPlanilhaMostraNoXlsxENoXls) {
   }
 }
 
+TEST_F(ImportaRastreados, SerialQueNaoEDiaERecusadoEHoraMantidaIgualNoXlsxENoXls) {
+  // One date cell, E2 under dd/mm/yyyy, per file; a refusal names the cell.
+  struct Caso {
+    bool data1904;
+    double serial;
+    const char* lido;  // the cell's text, or "recusa: " and the cause
+  };
+  const Caso casos[] = {
+      {false, 0, "recusa: a célula E2 não pôde ser convertida: 0 não é uma data"},
+      {false, 0.5, "30/12/1899 12:00:00"},
+      {false, 1, "01/01/1900"},
+      {false, 59, "28/02/1900"},
+      {false, 60, "recusa: a célula E2 não pôde ser convertida: 60 é o dia 29/02/1900, que não existe"},
+      {false, 60.75, "recusa: a célula E2 não pôde ser convertida: 60,75 é o dia 29/02/1900, que não existe"},
+      {false, 61, "01/03/1900"},
+      {false, 61.25, "01/03/1900 06:00:00"},
+      {false, 59.9999999, "recusa: a célula E2 não pôde ser convertida: 59,9999999 é o dia 29/02/1900, que não existe"},
+      {false, -1, "recusa: a célula E2 não pôde ser convertida: -1 não é uma data"},
+      {false, 46005.5, "14/12/2025 12:00:00"},
+      {true, 0, "01/01/1904"},
+      {true, 0.5, "01/01/1904 12:00:00"},
+      {true, 60, "01/03/1904"},
+      {true, -0.5, "recusa: a célula E2 não pôde ser convertida: -0,5 não é uma data"},
+  };
+  const std::string xlsx = Pasta() + "/serial.xlsx", xls = Pasta() + "/serial.xls";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.serial) + (c.data1904 ? " (1904)" : " (1900)"));
+    lxw_workbook* livro = workbook_new(xlsx.c_str());
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Datas");
+    lxw_format* data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    worksheet_write_number(folha, 1, 4, c.serial, data);
+    ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+    if (c.data1904) {
+      std::string xml = LeParte(xlsx, "xl/workbook.xml");
+      xml.insert(xml.find("<workbookPr") + 11, " date1904=\"1\"");
+      SubstituiParte(xlsx, "xl/workbook.xml", Comprime(xml));
+    }
+    escritor_xls::Escreve(xls, {{"Datas", 0, {{1, 4, escritor_xls::Celula::Data, "", c.serial}}}}, c.data1904);
+    for (const std::string& arquivo : {xlsx, xls}) {
+      SCOPED_TRACE(arquivo);
+      std::string lido;
+      try {
+        lido = planilha::Planilha::Abre(arquivo).Celula(2, 5);
+      } catch (const core::Exception& e) {
+        const std::string prefixo = "Não foi possível ler a planilha \"" + arquivo + "\": ";
+        lido = std::string(e.what()).rfind(prefixo, 0) == 0 ? "recusa: " + std::string(e.what()).substr(prefixo.size())
+                                                            : e.what();
+      }
+      EXPECT_EQ(lido, c.lido);
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, FormatosDoLivroDizemQuaisNumerosSaoDatasNoXlsComoNoXlsx) {
+  using escritor_xls::Celula;
+  // 46005.25 (14/12/2025 06:00) in column A under each format of the workbook's own.
+  struct Formato {
+    const char* codigo;
+    const char* lido;
+  };
+  const Formato formatos[] = {
+      {"dd/mm/yyyy hh:mm", "14/12/2025 06:00:00"}, {"hh:mm", "14/12/2025 06:00:00"},
+      {"[Red]0.00", "46005,25"},                   {"\"dia\" 0", "46005,25"},
+      {"#,##0.00_);(#,##0.00)", "46005,25"},
+  };
+  const std::string xlsx = Pasta() + "/formatos.xlsx", xls = Pasta() + "/formatos.xls";
+  lxw_workbook* livro = workbook_new(xlsx.c_str());
+  lxw_worksheet* folha = workbook_add_worksheet(livro, "Formatos");
+  escritor_xls::Folha f{"Formatos"};
+  std::vector<std::string> codigos;
+  for (size_t i = 0; i < std::size(formatos); ++i) {
+    lxw_format* formato = workbook_add_format(livro);
+    format_set_num_format(formato, formatos[i].codigo);
+    worksheet_write_number(folha, static_cast<lxw_row_t>(i), 0, 46005.25, formato);
+    codigos.push_back(formatos[i].codigo);
+    Celula c{static_cast<uint32_t>(i), 0, Celula::Numero, "", 46005.25};
+    c.formato = static_cast<int>(i);
+    f.celulas.push_back(c);
+  }
+  ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  // The XLS alone: numbers of one record under a date style, and cells written twice (the last value counts).
+  f.numeros.push_back({10, 0, {46005, 46006}, 1});
+  f.celulas.push_back({11, 0, Celula::Data, "", 46005});
+  f.celulas.push_back({11, 0, Celula::Numero, "", 46005});
+  f.celulas.push_back({12, 0, Celula::Numero, "", 46005});
+  f.celulas.push_back({12, 0, Celula::Data, "", 46005});
+  f.celulas.push_back({13, 0, Celula::Data, "", 46005});
+  f.celulas.push_back({13, 0, Celula::Texto, "lote 7"});
+  escritor_xls::Escreve(xls, {f}, false, codigos);
+  for (const std::string& arquivo : {xlsx, xls}) {
+    SCOPED_TRACE(arquivo);
+    const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+    for (size_t i = 0; i < std::size(formatos); ++i)
+      EXPECT_EQ(p.Celula(static_cast<int>(i) + 1, 1), formatos[i].lido) << formatos[i].codigo;
+  }
+  struct Caso {
+    int linha, coluna;
+    const char* lido;
+  };
+  const Caso soXls[] = {{11, 1, "14/12/2025"}, {11, 2, "15/12/2025"}, {12, 1, "46005"},
+                        {13, 1, "14/12/2025"}, {14, 1, "lote 7"}};
+  const planilha::Planilha p = planilha::Planilha::Abre(xls);
+  for (const Caso& c : soXls) EXPECT_EQ(p.Celula(c.linha, c.coluna), c.lido) << "row " << c.linha;
+}
+
 TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
   const std::string xlsx = Pasta() + "/grafico.xlsx";
   EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture, false, true);
