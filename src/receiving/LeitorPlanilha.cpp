@@ -78,17 +78,22 @@ namespace {
 // The last column (XFD) and row a spreadsheet program holds.
 constexpr long long kUltimaColuna = 16384;
 constexpr long long kUltimaLinha = 1048576;
-constexpr long long kCelulasPadrao = 500000;
+constexpr long long kCelulasPadrao = 2000000;
 constexpr long long kCelulasMaximo = 10000000;
 constexpr long long kBytesTextoPadrao = 16000000;
 constexpr long long kBytesTextoMaximo = 1000000000;
-// What one cell may take of a part of a package once inflated.
-constexpr long long kBytesPorCelula = 128;
+// What one cell may take of a part of a package once inflated (a
+// spreadsheet program writes about 33 bytes a cell of the import's
+// columns), and the least a part may take whatever the bound of cells (the
+// package's fixed parts: styles, workbook, relations).
+constexpr long long kBytesPorCelula = 32;
+constexpr long long kBytesParteMinimo = 1000000;
 // The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
 constexpr double kDias1904 = 1462;
 
 struct Limites {
   long long celulas = kCelulasPadrao;
+  long long itens = std::min(kCelulasPadrao, xls::kItensMaximo);  // shared texts, styles, tabs, relations
   long long bytesParte = kCelulasPadrao * kBytesPorCelula;
   long long bytesTexto = kBytesTextoPadrao;  // the text held by all cells together
   int colunas = 0;                           // the columns kept; 0: all
@@ -110,7 +115,8 @@ long long LeAjuste(const char* nome, const char* unidade, long long padrao, long
 Limites LeLimites() {
   Limites l;
   l.celulas = LeAjuste("PATCHES_SHEET_MAX_CELLS", "cells", kCelulasPadrao, kCelulasMaximo);
-  l.bytesParte = l.celulas * kBytesPorCelula;
+  l.itens = std::min(l.celulas, xls::kItensMaximo);
+  l.bytesParte = std::max(l.celulas * kBytesPorCelula, kBytesParteMinimo);
   l.bytesTexto = LeAjuste("PATCHES_SHEET_MAX_TEXT_BYTES", "bytes", kBytesTextoPadrao, kBytesTextoMaximo);
   return l;
 }
@@ -395,11 +401,10 @@ class LeitorXml {
     return d != nullptr ? d + 1 : nome;
   }
 
-  //! One more of what the part stores (its cells, texts or styles); past
-  //! the bound of cells the file is refused.
-  void Conta(const char* oQue) {
-    if (++itens_ > pacote_.Limite().celulas)
-      Falha(pacote_.Arquivo(), parte_ + ": mais de " + std::to_string(pacote_.Limite().celulas) + " " + oQue);
+  //! One more of what the part stores (its cells, or its texts, styles,
+  //! tabs or relations); past limite the file is refused.
+  void Conta(const char* oQue, long long limite) {
+    if (++itens_ > limite) Falha(pacote_.Arquivo(), parte_ + ": mais de " + std::to_string(limite) + " " + oQue);
   }
 
   void Le() {
@@ -469,12 +474,12 @@ std::vector<bool> EstilosDeData(const Pacote& pacote) {
   LeitorXml x(pacote, "xl/styles.xml");
   x.abre = [&](const std::string& n, const char** a) {
     if (n == "numFmt") {
-      x.Conta("estilos");
+      x.Conta("estilos", pacote.Limite().itens);
       if (FormatoDeData(Atributo(a, "formatCode"))) formatosDeData.insert(Inteiro(Atributo(a, "numFmtId")));
     } else if (n == "cellXfs") {
       emCellXfs = true;
     } else if (n == "xf" && emCellXfs) {
-      x.Conta("estilos");
+      x.Conta("estilos", pacote.Limite().itens);
       const long long id = Inteiro(Atributo(a, "numFmtId"));
       datas.push_back(FormatoEmbutidoDeData(id) || formatosDeData.count(id) > 0);
     }
@@ -503,7 +508,7 @@ Compartilhados TextosCompartilhados(const Pacote& pacote) {
   LeitorXml x(pacote, "xl/sharedStrings.xml");
   x.abre = [&](const std::string& n, const char**) {
     if (n == "si") {
-      x.Conta("textos");
+      x.Conta("textos", pacote.Limite().itens);
       c.textos.emplace_back();
       c.bytes.push_back(0);
     } else if (n == "rPh") {
@@ -542,7 +547,7 @@ Livro LeLivro(const Pacote& pacote) {
       const std::string v = Atributo(a, "date1904");
       livro.data1904 = v == "1" || v == "true";
     } else if (n == "sheet") {
-      w.Conta("folhas");
+      w.Conta("folhas", pacote.Limite().itens);
       ids.push_back(Atributo(a, "id"));
     }
   };
@@ -555,7 +560,7 @@ Livro LeLivro(const Pacote& pacote) {
   LeitorXml r(pacote, "xl/_rels/workbook.xml.rels");
   r.abre = [&](const std::string& n, const char** a) {
     if (n != "Relationship") return;
-    r.Conta("relações");
+    r.Conta("relações", pacote.Limite().itens);
     relacoes.emplace(Atributo(a, "Id"), Relacao{Atributo(a, "Type"), Atributo(a, "Target")});
   };
   r.Le();
@@ -619,7 +624,7 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       if (c.coluna > kUltimaColuna) Falha(arquivo, "a célula " + c.ref + " está além da coluna XFD");
       if (c.linha > kUltimaLinha)
         Falha(arquivo, "a célula " + c.ref + " está além da linha " + std::to_string(kUltimaLinha));
-      x.Conta("células");
+      x.Conta("células", limites.celulas);
       c.tipo = Atributo(a, "t");
       c.estilo = std::max(Inteiro(Atributo(a, "s")), 0LL);  // none: the first style
     } else if (n == "v" || n == "t") {

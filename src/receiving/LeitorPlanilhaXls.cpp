@@ -16,7 +16,7 @@ constexpr uint32_t kSetorLivre = 0xFFFFFFFF;
 constexpr uint32_t kSetorDaFat = 0xFFFFFFFD;
 // The positions of a sheet's rectangle a cell of the bound may bring (the
 // library takes 16 bytes a position: 64 MB for the default bound).
-constexpr long long kPosicoesPorCelula = 8;
+constexpr long long kPosicoesPorCelula = 2;
 // The columns of a sheet of this format (A to IV).
 constexpr uint32_t kColunas = 256;
 
@@ -367,6 +367,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
   if (!bof || bof->tipo != kBof || bof->dados.size() < 4 || (U16(bof->dados, 0) != 0x0600 && U16(bof->dados, 0) != 0x0500))
     throw Recusa("a pasta de trabalho não começa por um registro BOF de Excel 5 a 2003");
   const bool biff8 = U16(bof->dados, 0) == 0x0600;
+  const long long itens = std::min(celulas, kItensMaximo);
   std::vector<Registro> registrosGlobais{*bof};
   std::vector<Aba> abas;
   std::vector<std::string> textos;  // the shared text table and its continuations
@@ -386,10 +387,10 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas) {
     }
     if (r->tipo == kFolha) {
       if (r->dados.size() < 6) throw Recusa("registro de folha truncado");
-      if (static_cast<long long>(abas.size()) >= celulas) throw Recusa("mais de " + std::to_string(celulas) + " folhas");
+      if (static_cast<long long>(abas.size()) >= itens) throw Recusa("mais de " + std::to_string(itens) + " folhas");
       abas.push_back({*r, U32(r->dados, 0), static_cast<uint8_t>(r->dados[5])});
-    } else if (r->tipo == kTextos && r->dados.size() >= 8 && U32(r->dados, 4) > celulas) {
-      throw Recusa("mais de " + std::to_string(celulas) + " textos");
+    } else if (r->tipo == kTextos && r->dados.size() >= 8 && U32(r->dados, 4) > itens) {
+      throw Recusa("mais de " + std::to_string(itens) + " textos");
     }
     formatos.Le(*r, biff8);
     if (r->tipo == kSistemaDeDatas && r->dados.size() >= 2) data1904 = U16(r->dados, 0) == 1;

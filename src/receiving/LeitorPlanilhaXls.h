@@ -35,6 +35,11 @@ bool FormatoDeData(const std::string& codigo);
 
 namespace planilha::xls {
 
+//! The most shared texts, styles, tabs or relations a workbook may hold,
+//! whatever the bound of cells (a smaller bound of cells bounds them too):
+//! they are held beside the cells kept.
+constexpr long long kItensMaximo = 500000;
+
 //! Why a file is refused; the reader puts it after "Não foi possível ler a planilha ...".
 class Recusa : public std::runtime_error {
  public:
@@ -58,8 +63,8 @@ struct Copia {
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1
 //! to colunas (all when 0). A workbook whose tabs or shared texts pass
-//! celulas, whose worksheet's kept cells span more than 8 positions a cell
-//! of celulas, whose shared text table is cut short or holds a text the
+//! celulas (or kItensMaximo), whose worksheet's kept cells span more than 2
+//! positions a cell of celulas, whose shared text table is cut short or holds a text the
 //! library misreads (one continued past a second record), or a file that is
 //! not a well-formed compound file holding a workbook stream, raises Recusa
 //! with the cause.

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "platform/ui/Keys.h"
 #include "receiving/EscritorXls.h"
 #include "receiving/LeitorPlanilha.h"
+#include "receiving/PlanilhaRastreados.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
@@ -1151,11 +1153,19 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
          SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024);
        },
        "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
-      {"a million cells",
+      {"three million cells",
        [&](const std::string& x) {
-         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 800, kFimFolha));
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 2400, kFimFolha));
        },
-       "xl/worksheets/sheet1.xml: mais de 500000 células"},
+       "xl/worksheets/sheet1.xml: mais de 2000000 células"},
+      {"500,000 shared texts of 100 bytes beside two million cells",
+       [&](const std::string& x) {
+         SubstituiParte(x, "xl/sharedStrings.xml",
+                        Comprime("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">",
+                                 Vezes("<si><t>" + std::string(100, 'a') + "</t></si>", 1000), 500, "</sst>"));
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 1600, kFimFolha));
+       },
+       "xl/worksheets/sheet1.xml: mais de 2000000 células"},
       {"a million shared texts",
        [](const std::string& x) {
          SubstituiParte(x, "xl/sharedStrings.xml",
@@ -1601,6 +1611,42 @@ TEST_F(ImportaRastreados, FormatosDoLivroDizemQuaisNumerosSaoDatasNoXlsComoNoXls
   for (const Caso& c : soXls) EXPECT_EQ(p.Celula(c.linha, c.coluna), c.lido) << "row " << c.linha;
 }
 
+TEST_F(ImportaRastreados, PlanilhaGrandeImportaPeloBotaoComOsLimitesPadrao) {
+  // 100,000 rows of the 13 columns as XLSX, 65,000 (near the format's 65,536) as XLS.
+  for (const char* tabela : {"KAVRO_PEC.ESPECIE_GADO", "KAVRO_PEC.IDADE", "KAVRO_PEC.RACA",
+                             "KAVRO_PEC.MOTIVO_DESCLASSIFICACAO"})
+    fx.Exec(std::string("DELETE FROM ") + tabela);
+  for (const char* sql : planilha_rastreados::kCadastros) fx.Exec(sql);
+  struct Caso {
+    std::string arquivo;
+    int linhas;
+    const char* resumo;  // rows, sum of sequences, of bands, first and last date, bulls, hematomas
+  };
+  const Caso casos[] = {
+      {Pasta() + "/grande.xlsx", 100000, "100000|5000050000|150000|01/12/2026|28/12/2026|33334|2000"},
+      {Pasta() + "/grande.xls", 65000, "65000|2112532500|97500|01/12/2026|28/12/2026|21667|1300"},
+  };
+  planilha_rastreados::EscreveXlsx(casos[0].arquivo, casos[0].linhas);
+  planilha_rastreados::EscreveXls(casos[1].arquivo, casos[1].linhas);
+  int ordem = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    Ordem(++ordem, kAbate);
+    NaOrdem(ordem, [&](Detalhe& d) {
+      const MemoriaLimitada limite;
+      Importa(d, c.arquivo, false);
+    });
+    EXPECT_EQ(fx.Scalar("SELECT COUNT(*) || '|' || SUM(SEQUENCIA_ABATE) || '|' || SUM(BANDA) || '|' || "
+                        "TO_CHAR(MIN(DATA_ABATE), 'DD/MM/YYYY') || '|' || TO_CHAR(MAX(DATA_ABATE), 'DD/MM/YYYY') || "
+                        "'|' || SUM(CASE WHEN SEXO = 'M' THEN 1 ELSE 0 END) || '|' || "
+                        "SUM(CASE WHEN MOTIVO_DESCLASSIFICACAO = 'HEM' THEN 1 ELSE 0 END) "
+                        "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I' AND ID_RECEPCAO_PRODUTO = :1",
+                        {{"1", core::Variant(ordem)}})
+                  .AsString(),
+              c.resumo);
+  }
+}
+
 TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
   const std::string xlsx = Pasta() + "/grafico.xlsx";
   EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture, false, true);
@@ -1707,3 +1753,4 @@ TEST_F(ImportaRastreados, SoAsColunasPedidasSaoGuardadasEAsOutrasContamParaAUlti
 }
 
 }  // namespace
+
