@@ -1611,40 +1611,44 @@ TEST_F(ImportaRastreados, FormatosDoLivroDizemQuaisNumerosSaoDatasNoXlsComoNoXls
   for (const Caso& c : soXls) EXPECT_EQ(p.Celula(c.linha, c.coluna), c.lido) << "row " << c.linha;
 }
 
-TEST_F(ImportaRastreados, PlanilhaGrandeImportaPeloBotaoComOsLimitesPadrao) {
-  // 100,000 rows of the 13 columns as XLSX, 65,000 (near the format's 65,536) as XLS.
-  for (const char* tabela : {"KAVRO_PEC.ESPECIE_GADO", "KAVRO_PEC.IDADE", "KAVRO_PEC.RACA",
-                             "KAVRO_PEC.MOTIVO_DESCLASSIFICACAO"})
-    fx.Exec(std::string("DELETE FROM ") + tabela);
-  for (const char* sql : planilha_rastreados::kCadastros) fx.Exec(sql);
-  struct Caso {
-    std::string arquivo;
-    int linhas;
-    const char* resumo;  // rows, sum of sequences, of bands, first and last date, bulls, hematomas
-  };
-  const Caso casos[] = {
-      {Pasta() + "/grande.xlsx", 100000, "100000|5000050000|150000|01/12/2026|28/12/2026|33334|2000"},
-      {Pasta() + "/grande.xls", 65000, "65000|2112532500|97500|01/12/2026|28/12/2026|21667|1300"},
-  };
-  planilha_rastreados::EscreveXlsx(casos[0].arquivo, casos[0].linhas);
-  planilha_rastreados::EscreveXls(casos[1].arquivo, casos[1].linhas);
-  int ordem = 0;
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.arquivo);
-    Ordem(++ordem, kAbate);
-    NaOrdem(ordem, [&](Detalhe& d) {
+//! A large real workbook (PlanilhaRastreados.h) of linhas rows, written by
+//! escreve, imported through the button with the default settings within
+//! 256 MB; resumo: the rows, sums of sequences and bands, first and last
+//! date, bulls and hematomas the import leaves. One case a format, each
+//! some seconds (about a minute under the sanitizers).
+class ImportaPlanilhaGrande : public ImportaRastreados {
+ protected:
+  void Importa(const std::string& arquivo, int linhas, void (*escreve)(const std::string&, int),
+               const std::string& resumo) {
+    for (const char* tabela : {"KAVRO_PEC.ESPECIE_GADO", "KAVRO_PEC.IDADE", "KAVRO_PEC.RACA",
+                               "KAVRO_PEC.MOTIVO_DESCLASSIFICACAO"})
+      fx.Exec(std::string("DELETE FROM ") + tabela);
+    for (const char* sql : planilha_rastreados::kCadastros) fx.Exec(sql);
+    escreve(arquivo, linhas);
+    Ordem(1, kAbate);
+    NaOrdem(1, [&](Detalhe& d) {
       const MemoriaLimitada limite;
-      Importa(d, c.arquivo, false);
+      ImportaRastreados::Importa(d, arquivo, false);
     });
     EXPECT_EQ(fx.Scalar("SELECT COUNT(*) || '|' || SUM(SEQUENCIA_ABATE) || '|' || SUM(BANDA) || '|' || "
                         "TO_CHAR(MIN(DATA_ABATE), 'DD/MM/YYYY') || '|' || TO_CHAR(MAX(DATA_ABATE), 'DD/MM/YYYY') || "
                         "'|' || SUM(CASE WHEN SEXO = 'M' THEN 1 ELSE 0 END) || '|' || "
                         "SUM(CASE WHEN MOTIVO_DESCLASSIFICACAO = 'HEM' THEN 1 ELSE 0 END) "
-                        "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I' AND ID_RECEPCAO_PRODUTO = :1",
-                        {{"1", core::Variant(ordem)}})
+                        "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I' AND ID_RECEPCAO_PRODUTO = 1")
                   .AsString(),
-              c.resumo);
+              resumo);
   }
+};
+
+TEST_F(ImportaPlanilhaGrande, Xlsx100000LinhasPeloBotaoComOsLimitesPadrao) {
+  Importa(Pasta() + "/grande.xlsx", 100000, &planilha_rastreados::EscreveXlsx,
+          "100000|5000050000|150000|01/12/2026|28/12/2026|33334|2000");
+}
+
+TEST_F(ImportaPlanilhaGrande, Xls65000LinhasPeloBotaoComOsLimitesPadrao) {
+  // The format holds 65,536 rows.
+  Importa(Pasta() + "/grande.xls", 65000, &planilha_rastreados::EscreveXls,
+          "65000|2112532500|97500|01/12/2026|28/12/2026|21667|1300");
 }
 
 TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
