@@ -16,7 +16,7 @@
 // reads the header and the view again. Both sides are checked for the rows
 // they leave. Target: at most 5 times the floor.
 //
-// Traceability import: see the block of its own below.
+// Traceability import, and its large workbooks: see the blocks of their own below.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <xlsxwriter.h>
@@ -24,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -34,6 +35,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,7 @@
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "receiving/U_OrdemRecebimento.h"
+#include "receiving/PlanilhaRastreados.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "support/LibraryFixture.h"
 #include "support/ScriptedInteraction.h"
@@ -548,37 +551,6 @@ struct Ambiente {
 };
 std::unique_ptr<Ambiente> ambiente;
 
-void EscrevePlanilha(const std::string& caminho) {
-  const char* cab[] = {"SEQUENCIA", "BANDA", "PRODUTO", "SIF",  "DATA ABATE", "Espécie", "IDADE",
-                       "PH",        "Raça",  "SEXO",    "DIA",  "Maturação",  "Desclassificação Manual"};
-  const char* especies[] = {"Boi", "Vaca", "Novilha"};
-  const char* idades[] = {"Até 24 meses", "De 25 a 36 meses"};
-  const char* racas[] = {"Nelore", "Angus"};
-  lxw_workbook* livro = workbook_new(caminho.c_str());
-  lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
-  lxw_format* data = workbook_add_format(livro);
-  format_set_num_format(data, "dd/mm/yyyy");
-  for (int c = 0; c < 13; ++c) worksheet_write_string(folha, 0, static_cast<lxw_col_t>(c), cab[c], nullptr);
-  for (int n = 0; n < kLinhas; ++n) {
-    const auto l = static_cast<lxw_row_t>(n + 1);
-    worksheet_write_number(folha, l, 0, 1 + n, nullptr);
-    worksheet_write_number(folha, l, 1, 1 + n % 2, nullptr);
-    worksheet_write_number(folha, l, 2, 11, nullptr);
-    worksheet_write_number(folha, l, 3, 4507, nullptr);
-    lxw_datetime dt = {2026, 12, static_cast<uint8_t>(1 + n % 28), 0, 0, 0};
-    worksheet_write_datetime(folha, l, 4, &dt, data);
-    worksheet_write_string(folha, l, 5, especies[n % 3], nullptr);
-    worksheet_write_string(folha, l, 6, idades[n % 2], nullptr);
-    worksheet_write_number(folha, l, 7, 5.5 + (n % 7) / 10.0, nullptr);
-    worksheet_write_string(folha, l, 8, racas[n % 2], nullptr);
-    worksheet_write_string(folha, l, 9, n % 3 == 0 ? "M" : "F", nullptr);
-    worksheet_write_string(folha, l, 10, "SEG", nullptr);
-    worksheet_write_number(folha, l, 11, 1 + n % 3, nullptr);
-    worksheet_write_string(folha, l, 12, n % 50 == 0 ? "Hematoma" : "Contusão", nullptr);
-  }
-  if (workbook_close(livro) != LXW_NO_ERROR) throw std::runtime_error("the spreadsheet was not written");
-}
-
 Ambiente& Prepara() {
   if (ambiente) return *ambiente;
   // One library per process: the closing case, which runs before, is done.
@@ -603,21 +575,13 @@ Ambiente& Prepara() {
            "VALUES (100, 1, 'Fornecedor', '22.222.222/0001-22', 77)",
            "INSERT INTO KAVRO_VEN.PRODUTO (SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, TIPO_CLASSIFICACAO) "
            "VALUES (1, 11, 'Meia carcaça', 'CCO')",
-           "INSERT INTO KAVRO_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (1, 'Boi', 'M')",
-           "INSERT INTO KAVRO_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (2, 'Vaca', 'F')",
-           "INSERT INTO KAVRO_PEC.ESPECIE_GADO (ID_ESPECIE_GADO, DESCRICAO, SEXO) VALUES (3, 'Novilha', 'F')",
-           "INSERT INTO KAVRO_PEC.IDADE (ID_IDADE, CODIGO_IDADE, DESCRICAO) VALUES (1, '01', 'Até 24 meses')",
-           "INSERT INTO KAVRO_PEC.IDADE (ID_IDADE, CODIGO_IDADE, DESCRICAO) VALUES (2, '02', 'De 25 a 36 meses')",
-           "INSERT INTO KAVRO_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (1, '01', 'Nelore')",
-           "INSERT INTO KAVRO_PEC.RACA (ID_RACA, CODIGO_RACA, DESCRICAO) VALUES (2, '02', 'Angus')",
-           "INSERT INTO KAVRO_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, DESCRICAO, ATIVO) VALUES ('HEM', 'Hematoma', 1)",
-           "INSERT INTO KAVRO_PEC.MOTIVO_DESCLASSIFICACAO (SIGLA, DESCRICAO, ATIVO) VALUES ('CON', 'Contusão', 1)",
            "INSERT INTO KAVRO_VEN.RECEPCAO_PRODUTO (ID_RECEPCAO_PRODUTO, CODIGO_EMPRESA, ID_ENTIDADE, DATA_RECEPCAO, "
            "TIPO_RECEPCAO, FORMA_ENTRADA, CODIGO_ALMOXARIFADO, TIPO_RASTREABILIDADE, UTILIZA_RASTREABILIDADE_ABATE, "
            "UTILIZA_SEQUENCIA_PECA_BANDA, ID_DESTINO_ABATE) VALUES (1, 1, 1, TRUNC(SYSDATE), 'C', 'L', 10, 'A', 1, 1, 1)",
        })
     fx.Exec(sql);
-  EscrevePlanilha(ambiente->planilha);
+  for (const char* sql : planilha_rastreados::kCadastros) fx.Exec(sql);
+  planilha_rastreados::EscreveXlsx(ambiente->planilha, kLinhas);
   ui::App().OnException = nullptr;
   return *ambiente;
 }
@@ -648,19 +612,36 @@ std::string Resumo(testsupport::LibraryFixture& fx) {
 }
 std::string resumoDaImportacao;  // of the import's last run, when it ran
 
-void BM_ImportaRastreados(benchmark::State& state) {
+//! The resident memory of this process (VmRSS) or its peak since the last
+//! ZeraPico (VmHWM), in kB.
+long long Memoria(const char* campo) {
+  std::ifstream status("/proc/self/status");
+  for (std::string linha; std::getline(status, linha);)
+    if (linha.rfind(campo, 0) == 0) return std::strtoll(linha.c_str() + std::strlen(campo), nullptr, 10);
+  return 0;
+}
+void ZeraPico() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+//! Each run of state: the order's traced rows deleted (untimed), then arquivo
+//! imported through the detail form's button, which must leave linhas rows;
+//! resumo, when given, takes the rows' summary. Counter MB: the resident
+//! memory the import added at its peak, the most of the runs.
+void ImportaPeloBotao(benchmark::State& state, const std::string& arquivo, long long linhas, std::string* resumo) {
   Ambiente& a = Prepara();
   testsupport::ScriptedInteraction ui_;
   F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
   F_OrdemRecebimento->Show();
   F_OrdemRecebimento->MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(1));
+  double megas = 0;
   ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
     auto& d = static_cast<TF_OrdemRecebimentoDetalhe&>(f);
     for (auto _ : state) {
       state.PauseTiming();
       a.lib->Exec("DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO");
       ui_.Answer(ui::mrYes);
-      ui_.File(a.planilha);
+      ui_.File(arquivo);
+      ZeraPico();
+      const long long antes = Memoria("VmRSS:");
       state.ResumeTiming();
       try {
         d.Btn_ImportaExcelClick(d.Btn_ImportaExcel);
@@ -669,10 +650,11 @@ void BM_ImportaRastreados(benchmark::State& state) {
         break;
       }
       state.PauseTiming();
+      megas = std::max(megas, static_cast<double>(Memoria("VmHWM:") - antes) / 1024);
       const long long importadas = Importadas(*a.lib);
-      resumoDaImportacao = Resumo(*a.lib);
+      if (resumo != nullptr) *resumo = Resumo(*a.lib);
       state.ResumeTiming();
-      if (importadas != kLinhas) {
+      if (importadas != linhas) {
         state.SkipWithError("the import lost rows");
         break;
       }
@@ -681,6 +663,11 @@ void BM_ImportaRastreados(benchmark::State& state) {
   });
   ui::user::Click(*F_OrdemRecebimento->B_Altera);
   F_OrdemRecebimento->Free();
+  state.counters["MB"] = megas;
+}
+
+void BM_ImportaRastreados(benchmark::State& state) {
+  ImportaPeloBotao(state, Prepara().planilha, kLinhas, &resumoDaImportacao);
 }
 BENCHMARK(BM_ImportaRastreados)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -1101,11 +1088,51 @@ void BM_ImportaRastreados_Floor(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportaRastreados_Floor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// --- Large workbooks: the growth ----------------------------------------------------------------------------
+//
+// Large real workbooks imported through the same button with the default
+// settings, at two sizes of each format: XLSX of 50,000 and 100,000 rows
+// (written by libxlsxwriter), XLS of 32,500 and 65,000 rows (the format
+// holds 65,536; written by the tests' EscritorXls), every row of the 13
+// columns (PlanilhaRastreados.h). The larger of each format over the
+// smaller, twice its rows, shows how the import grows: target at most 2.5
+// (linear: 2). Counter MB: the resident memory an import adds at its peak;
+// target at most 256 for the larger ones.
+
+//! The workbook of linhas rows in the format asked, written once.
+const std::string& Grande(bool xls, int linhas) {
+  static std::map<std::pair<bool, int>, std::string> escritas;
+  auto [i, nova] = escritas.emplace(std::pair{xls, linhas}, std::string());
+  if (nova) {
+    i->second = (Prepara().pasta / ("grande-" + std::to_string(linhas) + (xls ? ".xls" : ".xlsx"))).string();
+    if (xls) planilha_rastreados::EscreveXls(i->second, linhas);
+    else planilha_rastreados::EscreveXlsx(i->second, linhas);
+  }
+  return i->second;
+}
+
+void BM_ImportaGrande(benchmark::State& state, bool xls, int linhas) {
+  ImportaPeloBotao(state, Grande(xls, linhas), linhas, nullptr);
+}
+BENCHMARK_CAPTURE(BM_ImportaGrande, xlsx_50000, false, 50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ImportaGrande, xlsx_100000, false, 100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ImportaGrande, xls_32500, true, 32500)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_ImportaGrande, xls_65000, true, 65000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 std::vector<bench::RatioTarget> Alvos() {
   return {{"BM_ImportaRastreados/iterations:3", "BM_ImportaRastreados_Floor/iterations:3", 3.0,
            "plain C++ on SQLite opened as the stand-in opens it: the file read with libzip and the standard library, "
            "the header checked, the same lookups, repeated-sequence counts and inserts with statements prepared once, "
-           "the file stamped on the order, in one transaction, then the tab's traced rows read again"}};
+           "the file stamped on the order, in one transaction, then the tab's traced rows read again"},
+          {"BM_ImportaGrande/xlsx_100000/iterations:1", "BM_ImportaGrande/xlsx_50000/iterations:1", 2.5,
+           "the same import of an XLSX of half the rows (50,000): linear growth gives 2"},
+          {"BM_ImportaGrande/xls_65000/iterations:1", "BM_ImportaGrande/xls_32500/iterations:1", 2.5,
+           "the same import of an XLS of half the rows (32,500): linear growth gives 2"}};
+}
+
+std::vector<bench::CounterTarget> Memorias() {
+  return {{"BM_ImportaGrande/xlsx_100000/iterations:1", "MB", 256},
+          {"BM_ImportaGrande/xls_65000/iterations:1", "MB", 256}};
 }
 
 }  // namespace rastreados
@@ -1118,7 +1145,7 @@ int main(int argc, char** argv) {
        "the consumed expected box, the header stamped, in one transaction, then the header and the view read again"},
   };
   for (const bench::RatioTarget& t : rastreados::Alvos()) alvos.push_back(t);
-  const int falhas = bench::RunWithRatios(argc, argv, alvos);
+  const int falhas = bench::RunWithRatios(argc, argv, alvos, {}, rastreados::Memorias());
   rastreados::Libera();
   encerramento.reset();
   std::filesystem::remove_all(Pasta());

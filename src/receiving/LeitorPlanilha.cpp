@@ -78,17 +78,22 @@ namespace {
 // The last column (XFD) and row a spreadsheet program holds.
 constexpr long long kUltimaColuna = 16384;
 constexpr long long kUltimaLinha = 1048576;
-constexpr long long kCelulasPadrao = 500000;
+constexpr long long kCelulasPadrao = 2000000;
 constexpr long long kCelulasMaximo = 10000000;
 constexpr long long kBytesTextoPadrao = 16000000;
 constexpr long long kBytesTextoMaximo = 1000000000;
-// What one cell may take of a part of a package once inflated.
-constexpr long long kBytesPorCelula = 128;
+// What one cell may take of a part of a package once inflated (a
+// spreadsheet program writes about 33 bytes a cell of the import's
+// columns), and the least a part may take whatever the bound of cells (the
+// package's fixed parts: styles, workbook, relations).
+constexpr long long kBytesPorCelula = 32;
+constexpr long long kBytesParteMinimo = 1000000;
 // The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
 constexpr double kDias1904 = 1462;
 
 struct Limites {
   long long celulas = kCelulasPadrao;
+  long long itens = std::min(kCelulasPadrao, xls::kItensMaximo);  // shared texts, styles, tabs, relations
   long long bytesParte = kCelulasPadrao * kBytesPorCelula;
   long long bytesTexto = kBytesTextoPadrao;  // the text held by all cells together
   int colunas = 0;                           // the columns kept; 0: all
@@ -110,7 +115,8 @@ long long LeAjuste(const char* nome, const char* unidade, long long padrao, long
 Limites LeLimites() {
   Limites l;
   l.celulas = LeAjuste("PATCHES_SHEET_MAX_CELLS", "cells", kCelulasPadrao, kCelulasMaximo);
-  l.bytesParte = l.celulas * kBytesPorCelula;
+  l.itens = std::min(l.celulas, xls::kItensMaximo);
+  l.bytesParte = std::max(l.celulas * kBytesPorCelula, kBytesParteMinimo);
   l.bytesTexto = LeAjuste("PATCHES_SHEET_MAX_TEXT_BYTES", "bytes", kBytesTextoPadrao, kBytesTextoMaximo);
   return l;
 }
@@ -148,7 +154,7 @@ long long Inteiro(const std::string& s) { return Inteiro(s.c_str()); }
 
 // --- Cell texts -------------------------------------------------------------------------------------
 
-//! "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" (the forms both readers meet) as a date-time.
+//! "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS" (an XLSX date cell's forms) as a date-time.
 bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
   int a = 0, m = 0, d = 0, h = 0, mi = 0, s = 0;
   if (std::sscanf(texto.c_str(), "%d-%d-%d %d:%d:%d", &a, &m, &d, &h, &mi, &s) >= 3) {
@@ -162,6 +168,32 @@ bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
     return true;
   }
   return false;
+}
+
+//! The date-time (days from 30/12/1899) a serial number of the workbook's
+//! date system names, as the spreadsheet program shows it, to the second.
+//! The 1900 system counts a 29/02/1900 that never was: its serials before
+//! 60 are one day ahead of the calendar's (1 is 01/01/1900, 59 is
+//! 28/02/1900), and the serials of that day, 60 up to 61, name no day. A
+//! serial under 1 is a time without a day (the program shows its day as
+//! 00/01/1900): the time is kept, on day 0 of a date-time (30/12/1899), as
+//! a time alone is held. A serial of 0 (no day, no time) or less names
+//! nothing. What names no day raises core::EConvertError; both readers
+//! read a date cell's serial by this rule.
+double DataDeSerial(double serial, bool data1904) {
+  const double segundos = std::round(serial * 86400.0) / 86400.0;
+  if (data1904 ? !(segundos >= 0) : !(segundos > 0))
+    throw core::EConvertError(core::FloatToStr(serial) + " não é uma data");
+  if (data1904) return segundos + kDias1904;
+  if (segundos >= 60 && segundos < 61)
+    throw core::EConvertError(core::FloatToStr(serial) + " é o dia 29/02/1900, que não existe");
+  return segundos >= 1 && segundos < 60 ? segundos + 1 : segundos;
+}
+
+//! The text of a cell's number, as a date of the workbook's date system
+//! when eData (DataDeSerial).
+std::string TextoDoNumero(double valor, bool eData, bool data1904) {
+  return eData ? TextoNumero(DataDeSerial(valor, data1904), true) : TextoNumero(valor, false);
 }
 
 // --- XLS through libfreexl --------------------------------------------------------------------------
@@ -296,20 +328,21 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
       if (lida != FREEXL_OK) FalhaXls(arquivo, "a célula " + Referencia(l + 1LL, c + 1LL) + " é ilegível", lida);
       const char* texto = nullptr;
       std::string convertido;
-      switch (v.type) {
-        case FREEXL_CELL_INT: convertido = TextoNumero(v.value.int_value, false); break;
-        case FREEXL_CELL_DOUBLE: convertido = TextoNumero(v.value.double_value, false); break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: texto = v.value.text_value; break;
-        case FREEXL_CELL_DATE:
-        case FREEXL_CELL_DATETIME:
-        case FREEXL_CELL_TIME: {
-          core::TDateTime data = 0;
-          if (LeDataIso(v.value.text_value, data)) convertido = TextoNumero(data, true);
-          else texto = v.value.text_value;
-          break;
+      try {
+        // The copy holds no number format: a date comes as its serial (LeitorPlanilhaXls.h).
+        switch (v.type) {
+          case FREEXL_CELL_INT:
+            convertido = TextoDoNumero(v.value.int_value, copia.EData(l, c), copia.data1904);
+            break;
+          case FREEXL_CELL_DOUBLE:
+            convertido = TextoDoNumero(v.value.double_value, copia.EData(l, c), copia.data1904);
+            break;
+          case FREEXL_CELL_TEXT:
+          case FREEXL_CELL_SST_TEXT: texto = v.value.text_value; break;
+          default: break;
         }
-        default: break;
+      } catch (const std::exception& e) {
+        Falha(arquivo, "a célula " + Referencia(l + 1LL, c + 1LL) + " não pôde ser convertida: " + e.what());
       }
       // A shared text is the library's: counted and copied only for a cell that holds it.
       const size_t n = texto != nullptr ? std::strlen(texto) : convertido.size();
@@ -397,11 +430,10 @@ class LeitorXml {
     return d != nullptr ? d + 1 : nome;
   }
 
-  //! One more of what the part stores (its cells, texts or styles); past
-  //! the bound of cells the file is refused.
-  void Conta(const char* oQue) {
-    if (++itens_ > pacote_.Limite().celulas)
-      Falha(pacote_.Arquivo(), parte_ + ": mais de " + std::to_string(pacote_.Limite().celulas) + " " + oQue);
+  //! One more of what the part stores (its cells, or its texts, styles,
+  //! tabs or relations); past limite the file is refused.
+  void Conta(const char* oQue, long long limite) {
+    if (++itens_ > limite) Falha(pacote_.Arquivo(), parte_ + ": mais de " + std::to_string(limite) + " " + oQue);
   }
 
   void Le() {
@@ -462,30 +494,6 @@ std::string Atributo(const char** a, const char* nome) {
   return {};
 }
 
-//! Whether a number format code shows a date or time: d, m, y, h or s outside
-//! quoted text, escaped characters and bracketed sections ([Red], [$-416]).
-bool FormatoDeData(const std::string& codigo) {
-  bool aspas = false;
-  int colchetes = 0;
-  for (size_t i = 0; i < codigo.size(); ++i) {
-    const char c = codigo[i];
-    if (aspas) {
-      aspas = c != '"';
-      continue;
-    }
-    if (c == '"') aspas = true;
-    else if (c == '\\' || c == '_' || c == '*') ++i;
-    else if (c == '[') ++colchetes;
-    else if (c == ']' && colchetes > 0) --colchetes;
-    else if (colchetes == 0 && std::strchr("dmyhsDMYHS", c) != nullptr) return true;
-  }
-  return false;
-}
-
-//! Whether a built-in number format shows a date or time: 14 to 22 (dates,
-//! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
-bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
-
 //! For each style index, whether its number format shows a date.
 std::vector<bool> EstilosDeData(const Pacote& pacote) {
   std::vector<bool> datas;
@@ -495,12 +503,12 @@ std::vector<bool> EstilosDeData(const Pacote& pacote) {
   LeitorXml x(pacote, "xl/styles.xml");
   x.abre = [&](const std::string& n, const char** a) {
     if (n == "numFmt") {
-      x.Conta("estilos");
+      x.Conta("estilos", pacote.Limite().itens);
       if (FormatoDeData(Atributo(a, "formatCode"))) formatosDeData.insert(Inteiro(Atributo(a, "numFmtId")));
     } else if (n == "cellXfs") {
       emCellXfs = true;
     } else if (n == "xf" && emCellXfs) {
-      x.Conta("estilos");
+      x.Conta("estilos", pacote.Limite().itens);
       const long long id = Inteiro(Atributo(a, "numFmtId"));
       datas.push_back(FormatoEmbutidoDeData(id) || formatosDeData.count(id) > 0);
     }
@@ -529,7 +537,7 @@ Compartilhados TextosCompartilhados(const Pacote& pacote) {
   LeitorXml x(pacote, "xl/sharedStrings.xml");
   x.abre = [&](const std::string& n, const char**) {
     if (n == "si") {
-      x.Conta("textos");
+      x.Conta("textos", pacote.Limite().itens);
       c.textos.emplace_back();
       c.bytes.push_back(0);
     } else if (n == "rPh") {
@@ -568,7 +576,7 @@ Livro LeLivro(const Pacote& pacote) {
       const std::string v = Atributo(a, "date1904");
       livro.data1904 = v == "1" || v == "true";
     } else if (n == "sheet") {
-      w.Conta("folhas");
+      w.Conta("folhas", pacote.Limite().itens);
       ids.push_back(Atributo(a, "id"));
     }
   };
@@ -581,7 +589,7 @@ Livro LeLivro(const Pacote& pacote) {
   LeitorXml r(pacote, "xl/_rels/workbook.xml.rels");
   r.abre = [&](const std::string& n, const char** a) {
     if (n != "Relationship") return;
-    r.Conta("relações");
+    r.Conta("relações", pacote.Limite().itens);
     relacoes.emplace(Atributo(a, "Id"), Relacao{Atributo(a, "Type"), Atributo(a, "Target")});
   };
   r.Le();
@@ -598,14 +606,6 @@ Livro LeLivro(const Pacote& pacote) {
     return livro;
   }
   Falha(pacote.Arquivo(), "a planilha não tem folha de células, só gráficos ou diálogos");
-}
-
-//! The date of a serial number of the workbook's date system. The 1900
-//! system counts a 29/02/1900 that never was: its serials before 60 are one
-//! day ahead of the calendar's, so 1 is 01/01/1900 and 59 is 28/02/1900.
-double DataDeSerial(double serial, bool data1904) {
-  if (data1904) return serial + kDias1904;
-  return serial >= 1 && serial < 60 ? serial + 1 : serial;
 }
 
 //! Row and column (from 1) of a reference such as "AB12"; false when it is
@@ -653,7 +653,7 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       if (c.coluna > kUltimaColuna) Falha(arquivo, "a célula " + c.ref + " está além da coluna XFD");
       if (c.linha > kUltimaLinha)
         Falha(arquivo, "a célula " + c.ref + " está além da linha " + std::to_string(kUltimaLinha));
-      x.Conta("células");
+      x.Conta("células", limites.celulas);
       c.tipo = Atributo(a, "t");
       c.estilo = std::max(Inteiro(Atributo(a, "s")), 0LL);  // none: the first style
     } else if (n == "v" || n == "t") {
@@ -699,9 +699,7 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         } else if (!c.valor.empty()) {
           const bool eData =
               c.estilo < static_cast<long long>(datas.size()) && datas[static_cast<size_t>(c.estilo)];
-          texto = TextoNumero(eData ? DataDeSerial(std::strtod(c.valor.c_str(), nullptr), livro.data1904)
-                                    : std::strtod(c.valor.c_str(), nullptr),
-                              eData);
+          texto = TextoDoNumero(std::strtod(c.valor.c_str(), nullptr), eData, livro.data1904);
         }
       } catch (const std::exception& e) {
         Falha(arquivo, "a célula " + c.ref + " não pôde ser convertida: " + e.what());
@@ -718,6 +716,30 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
 }
 
 }  // namespace
+
+//! Whether a number format code shows a date or time: d, m, y, h or s outside
+//! quoted text, escaped characters and bracketed sections ([Red], [$-416]).
+bool FormatoDeData(const std::string& codigo) {
+  bool aspas = false;
+  int colchetes = 0;
+  for (size_t i = 0; i < codigo.size(); ++i) {
+    const char c = codigo[i];
+    if (aspas) {
+      aspas = c != '"';
+      continue;
+    }
+    if (c == '"') aspas = true;
+    else if (c == '\\' || c == '_' || c == '*') ++i;
+    else if (c == '[') ++colchetes;
+    else if (c == ']' && colchetes > 0) --colchetes;
+    else if (colchetes == 0 && std::strchr("dmyhsDMYHS", c) != nullptr) return true;
+  }
+  return false;
+}
+
+//! Whether a built-in number format shows a date or time: 14 to 22 (dates,
+//! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
+bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
 
 Formato DetectaFormato(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);

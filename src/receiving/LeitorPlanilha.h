@@ -11,16 +11,21 @@
 // the time when it has one; a text as it stands (UTF-8).
 //
 // The first sheet is the first worksheet of the workbook in the order of its
-// tabs; chart and dialog tabs are passed over. Serial dates read as the
-// spreadsheet program shows them: in the 1900 system the serials before 60
-// count its 29/02/1900 (1 is 01/01/1900, 59 is 28/02/1900).
+// tabs; chart and dialog tabs are passed over. Serial dates read alike from
+// both formats, as the spreadsheet program shows them, to the second: in
+// the 1900 system the serials before 60 count its 29/02/1900 (1 is
+// 01/01/1900, 59 is 28/02/1900); a serial under 1 is a time alone, kept on
+// 30/12/1899; 60 up to 61 (29/02/1900), 0 and below name no day and the
+// file is refused, naming the cell.
 //
 // The file is not trusted: a cell reference beyond column XFD or row
 // 1,048,576 is refused; only the cells present are kept; each part of a
 // package is inflated as it is parsed, never whole. The setting
-// PATCHES_SHEET_MAX_CELLS (default 500,000) bounds the cells read (in a
-// package, also its shared texts and its styles, each part on its own), and
-// each part may inflate to 128 bytes a cell of that bound (64 MB by default).
+// PATCHES_SHEET_MAX_CELLS (default 2,000,000) bounds the cells read; a
+// package's shared texts, styles, tabs and relations, and an XLS's tabs and
+// shared texts, are bounded by it up to 500,000 (what they hold is kept
+// beside the cells), and each part may inflate to 32 bytes a cell of that
+// bound, at least 1 MB (64 MB by default).
 // PATCHES_SHEET_MAX_TEXT_BYTES (default 16,000,000) bounds the bytes of text
 // held by all cells kept together, a shared text counting at each cell that
 // shows it; the refusal names the cell that passes it. Every refusal raises

@@ -18,7 +18,7 @@ constexpr uint32_t kSetorLivre = 0xFFFFFFFF;
 constexpr uint32_t kSetorDaFat = 0xFFFFFFFD;
 // The positions of a sheet's rectangle a cell of the bound may bring (the
 // library takes 16 bytes a position: 64 MB for the default bound).
-constexpr long long kPosicoesPorCelula = 8;
+constexpr long long kPosicoesPorCelula = 2;
 // The columns of a sheet of this format (A to IV).
 constexpr uint32_t kColunas = 256;
 
@@ -251,24 +251,23 @@ class ArquivoComposto {
 // --- The records of the workbook stream ---------------------------------------------------------------
 
 // The records the copy holds, all the XLS library reads of a workbook:
-//   globals: BOF, CODEPAGE and DATEMODE (the last of each), FORMAT (which
-//   formats are dates), XF (the format of each style), SST and the CONTINUE
-//   records right after it (the shared texts), the first worksheet's
-//   BOUNDSHEET, EOF;
+//   globals: BOF, CODEPAGE and DATEMODE (the last of each), SST and the
+//   CONTINUE records right after it (the shared texts), the first
+//   worksheet's BOUNDSHEET, EOF;
 //   sheet: BOF, DIMENSION (worked out from the cells), the last value of
 //   each kept cell as NUMBER, RK (a MULRK's cells one by one), BOOLERR,
 //   LABEL or LABELSST, EOF.
-// Everything else (fonts, names, other tabs, formulas, blanks, drawings...)
-// is left out. FILEPASS (an encrypted workbook) is refused.
+// FORMAT and XF records are checked and read here (which styles show dates)
+// but left out: the reader converts the dates itself. Everything else
+// (fonts, names, other tabs, formulas, blanks, drawings...) is left out.
+// FILEPASS (an encrypted workbook) is refused.
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
                    kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kMulRk = 0x00BD, kMulBlank = 0x00BE,
                    kContinuacao = 0x003C, kPaginaDeCodigo = 0x0042, kSistemaDeDatas = 0x0022, kSenha = 0x002F,
                    kFormato = 0x041E, kEstilo = 0x00E0, kNumero = 0x0203, kRotulo = 0x0204, kBoolErr = 0x0205,
-                   kRk = 0x027E, kRotuloSst = 0x00FD, kBranco = 0x0201;
+                   kRk = 0x027E, kRotuloSst = 0x00FD, kBranco = 0x0201, kFormatoAntigo = 0x001E;
 // The largest record of the format, and of the XLS library's record buffer.
 constexpr size_t kRegistroMaximo = 8224;
-// The XLS library's table of styles.
-constexpr uint32_t kEstilosMaximo = 8192;
 
 //! Whether a record of this type is a cell: row at 0, column at 2.
 bool ECelula(uint16_t tipo) {
@@ -333,7 +332,8 @@ std::string NomeDoRegistro(uint16_t tipo) {
     case kContinuacao: return "CONTINUE";
     case kPaginaDeCodigo: return "CODEPAGE";
     case kSistemaDeDatas: return "DATEMODE";
-    case kFormato: return "FORMAT";
+    case kFormato:
+    case kFormatoAntigo: return "FORMAT";
     case kEstilo: return "XF";
     case kNumero: return "NUMBER";
     case kRotulo: return "LABEL";
@@ -375,26 +375,65 @@ void ConfereTexto(const Registro& r, size_t posicao, uint32_t caracteres) {
                  " em " + std::to_string(r.dados.size()) + " bytes");
 }
 
-//! A FORMAT record as the copy keeps it. The library reads a BIFF5 format
-//! from its first character for as many bytes as that character's code: the
-//! record is padded with zeros up to there so that it reads within it.
-std::string Formato(const Registro& r, bool biff8) {
+//! Checks a FORMAT record: its code's characters within the record.
+void ConfereFormato(const Registro& r, bool biff8) {
   if (biff8) {
     if (r.dados.size() < 5) Mente(r, "é curto demais");
     const uint16_t caracteres = U16(r.dados, 2);
     if (caracteres == 0) Mente(r, "tem um texto vazio");
     ConfereTexto(r, 4, caracteres);
-    return r.dados;
+    return;
   }
   if (r.dados.size() < 4) Mente(r, "é curto demais");
   const auto caracteres = static_cast<uint8_t>(r.dados[2]);
   if (3u + caracteres > r.dados.size())
     Mente(r, "declara um texto de " + std::to_string(caracteres) + " caracteres em " + std::to_string(r.dados.size()) +
                  " bytes");
-  std::string d = r.dados;
-  d.resize(std::max<size_t>(d.size(), 3u + static_cast<uint8_t>(d[3])), '\0');
-  return d;
 }
+
+// --- Dates ----------------------------------------------------------------------------------------------
+
+//! The code of a FORMAT record's number format as far as the record holds
+//! it, a character past ASCII read as '?' (no letter of a date).
+std::string CodigoDoFormato(const std::string& d, bool biff8) {
+  std::string codigo;
+  const size_t inicio = biff8 ? 5 : 3;
+  if (d.size() < inicio) return codigo;
+  const size_t n = biff8 ? U16(d, 2) : static_cast<unsigned char>(d[2]);
+  const size_t largura = biff8 && (d[4] & 0x01) != 0 ? 2 : 1;
+  for (size_t i = 0, p = inicio; i < n && p + largura <= d.size(); ++i, p += largura) {
+    const uint32_t c = largura == 2 ? U16(d, p) : static_cast<unsigned char>(d[p]);
+    codigo += c < 0x80 ? static_cast<char>(c) : '?';
+  }
+  return codigo;
+}
+
+//! Which XF of the globals shows its numbers as dates: a cell names its XF
+//! by a 16-bit index, so the first 65,536 count.
+class FormatosDeData {
+ public:
+  void Le(const Registro& r, bool biff8) {
+    if ((r.tipo == kFormato || r.tipo == kFormatoAntigo) && r.dados.size() >= 2 &&
+        FormatoDeData(CodigoDoFormato(r.dados, biff8)))
+      codigosDeData_[U16(r.dados, 0)] = true;
+    else if (r.tipo == kEstilo && formatoDoXf_.size() < 65536)
+      formatoDoXf_.push_back(r.dados.size() >= 4 ? U16(r.dados, 2) : 0);
+  }
+  //! Once the globals are read: whether the XF xf shows a date.
+  bool EData(uint32_t xf) {
+    if (xfDeData_.size() != formatoDoXf_.size()) {
+      xfDeData_.resize(formatoDoXf_.size());
+      for (size_t i = 0; i < formatoDoXf_.size(); ++i)
+        xfDeData_[i] = FormatoEmbutidoDeData(formatoDoXf_[i]) || codigosDeData_[formatoDoXf_[i]];
+    }
+    return xf < xfDeData_.size() && xfDeData_[xf];
+  }
+
+ private:
+  std::vector<bool> codigosDeData_ = std::vector<bool>(65536);  // by the index of a FORMAT
+  std::vector<uint16_t> formatoDoXf_;
+  std::vector<bool> xfDeData_;
+};
 
 //! Checks the shared text table (its record, then the continuation records
 //! in partes) against what the XLS library reads: the count of texts it
@@ -580,24 +619,24 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   if (!bof || bof->tipo != kBof || bof->dados.size() < 4 || (U16(bof->dados, 0) != 0x0600 && U16(bof->dados, 0) != 0x0500))
     throw Recusa("a pasta de trabalho não começa por um registro BOF de Excel 5 a 2003");
   const bool biff8 = U16(bof->dados, 0) == 0x0600;
+  const long long itens = std::min(celulas, kItensMaximo);
   std::string copiaGlobais;
   Guarda(copiaGlobais, *bof);
   std::optional<Registro> paginaDeCodigo, sistemaDeDatas;
-  std::string formatos;               // FORMAT and XF records, in their order
+  FormatosDeData formatos;
   std::vector<std::string> textos;    // the shared text table and its continuations
   std::vector<Registro> registrosTextos;
   std::vector<Aba> abas;
-  // The records of the formats and shared texts kept may take twice the
-  // bound of text: they hold the texts of the columns left out too, and a
-  // text of 16-bit characters takes two bytes a character.
+  // The records of the shared texts kept may take twice the bound of text:
+  // they hold the texts of the columns left out too, and a text of 16-bit
+  // characters takes two bytes a character.
   uint64_t bytesGlobais = 0;
   const uint64_t maximoGlobais = 2 * static_cast<uint64_t>(bytesTexto);
-  uint32_t estilos = 0;
   bool emTextos = false;
   auto contaTexto = [&](const Registro& r) {
     bytesGlobais += r.dados.size();
     if (bytesGlobais > maximoGlobais)
-      throw Recusa("os textos da pasta de trabalho (tabela de textos e formatos) passam de " +
+      throw Recusa("os textos da pasta de trabalho (tabela de textos) passam de " +
                    std::to_string(maximoGlobais) + " bytes");
   };
   for (;;) {
@@ -615,13 +654,13 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
     switch (r->tipo) {
       case kFolha:
         if (r->dados.size() < 6) throw Recusa("registro de folha truncado");
-        if (static_cast<long long>(abas.size()) >= celulas) throw Recusa("mais de " + std::to_string(celulas) + " folhas");
+        if (static_cast<long long>(abas.size()) >= itens) throw Recusa("mais de " + std::to_string(itens) + " folhas");
         abas.push_back({r->inicio, U32(r->dados, 0), static_cast<uint8_t>(r->dados[5])});
         break;
       case kTextos:
         if (!registrosTextos.empty()) break;  // a second table: the library would take it for a continuation
-        if (biff8 && r->dados.size() >= 8 && U32(r->dados, 4) > celulas)
-          throw Recusa("mais de " + std::to_string(celulas) + " textos");
+        if (biff8 && r->dados.size() >= 8 && U32(r->dados, 4) > itens)
+          throw Recusa("mais de " + std::to_string(itens) + " textos");
         contaTexto(*r);
         ConfereTamanho(*r);
         emTextos = true;
@@ -635,16 +674,15 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
         (r->tipo == kPaginaDeCodigo ? paginaDeCodigo : sistemaDeDatas) = std::move(*r);
         break;
       case kSenha: throw Recusa("a planilha é protegida por senha");
-      case kFormato: {
-        contaTexto(*r);
-        Registro f{r->tipo, r->inicio, Formato(*r, biff8)};
-        Guarda(formatos, f);
+      case kFormato:
+      case kFormatoAntigo:
+        ConfereFormato(*r, biff8);
+        formatos.Le(*r, biff8);
         break;
-      }
       case kEstilo:
         if (r->dados.size() < 4) Mente(*r, "é curto demais");
-        if (++estilos > kEstilosMaximo) throw Recusa("mais de " + std::to_string(kEstilosMaximo) + " estilos de célula (XF)");
-        Guarda(formatos, *r);
+        ConfereTamanho(*r);
+        formatos.Le(*r, biff8);
         break;
       default: break;  // left out
     }
@@ -750,8 +788,6 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   s = std::move(copiaGlobais);
   if (paginaDeCodigo) Escreve(s, paginaDeCodigo->tipo, paginaDeCodigo->dados);
   if (sistemaDeDatas) Escreve(s, sistemaDeDatas->tipo, sistemaDeDatas->dados);
-  s += formatos;
-  formatos = std::string();
   for (size_t i = 0; i < textos.size(); ++i) Escreve(s, registrosTextos[i].tipo, textos[i]);
   textos = {};
   const auto offset = static_cast<uint32_t>(s.size() + 4 + registroAba.dados.size() + 4);
@@ -775,8 +811,17 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   posicoes.reserve(folha.celulas.size());
   for (const auto& [posicao, celula] : folha.celulas) posicoes.push_back(posicao);
   std::sort(posicoes.begin(), posicoes.end());
+  // The dates: a number kept under a style that shows a date.
+  copia.data1904 = sistemaDeDatas && U16(sistemaDeDatas->dados, 0) == 1;
   for (uint32_t p : posicoes) {
     const Folha::Celula& c = folha.celulas.at(p);
+    if ((c.tipo == kNumero || c.tipo == kRk) && formatos.EData(U16(c.dados, 4))) {
+      if (copia.datas.empty()) {
+        copia.largura = limites.colunas;
+        copia.datas.resize(static_cast<size_t>(65536) * copia.largura);
+      }
+      copia.datas[static_cast<size_t>(p >> 8) * copia.largura + (p & 0xFF)] = true;
+    }
     Escreve(s, c.tipo, c.dados);
   }
   Escreve(s, kEof, {});

@@ -8,21 +8,41 @@
 // lies), leaks the value of a cell written twice, reserves a cell for every
 // position of each sheet's declared rectangle, and loses the data of a
 // worksheet that follows a chart tab. So the reader hands it a copy that
-// holds only the records it needs to read the kept cells and their dates
-// (listed in LeitorPlanilhaXls.cpp), each checked as the library reads it:
-// the globals it uses, the first worksheet's tab and that sheet's kept
-// cells, each cell once with its last value, under a rectangle worked out
-// from them. The file is read from disk a sector at a time within its own
+// holds only the records it needs to read the kept cells (listed in
+// LeitorPlanilhaXls.cpp), each checked as the library reads it: the globals
+// it uses, the first worksheet's tab and that sheet's kept cells, each cell
+// once with its last value, under a rectangle worked out from them. The
+// number formats (XF and FORMAT records) stay out of the copy: the library
+// turns a date into a text of its own (day 0 as 01/01/1900, a time dropped
+// under a date format, a day counted one at a time), so the reader finds the
+// date cells itself and reads their serials by the rule it uses for XLSX.
+// The file is read from disk a sector at a time within its own
 // size: every sector number, chain, length and count is checked before it
 // is used; each substream is looked at once, in the order of the stream.
 //
 // Stateless functions; thread-compatible.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+namespace planilha {
+
+//! Whether a number format shows a date or time: a built-in one by its
+//! index, a workbook's own by its code (both readers use these rules).
+bool FormatoEmbutidoDeData(long long id);
+bool FormatoDeData(const std::string& codigo);
+
+}  // namespace planilha
 
 namespace planilha::xls {
+
+//! The most shared texts, styles, tabs or relations a workbook may hold,
+//! whatever the bound of cells (a smaller bound of cells bounds them too):
+//! they are held beside the cells kept.
+constexpr long long kItensMaximo = 500000;
 
 //! Why a file is refused; the reader puts it after "Não foi possível ler a planilha ...".
 class Recusa : public std::runtime_error {
@@ -33,14 +53,24 @@ class Recusa : public std::runtime_error {
 struct Copia {
   std::string fluxo;    // the workbook stream of the copy
   int ultimaLinha = 0;  // the last row of the first worksheet that holds a cell (also past the columns kept)
+  bool data1904 = false;  // serial dates count from 01/01/1904
+  //! Whether the cell (row and column from 0) holds a date: the last value
+  //! the sheet writes to it is a number under a date format. The copy
+  //! holds no format, so the library gives every number as it is stored.
+  bool EData(uint32_t linha, uint32_t coluna) const {
+    return coluna < largura && static_cast<size_t>(linha) * largura + coluna < datas.size() &&
+           datas[static_cast<size_t>(linha) * largura + coluna];
+  }
+  std::vector<bool> datas;  // by row, then column of the columns kept
+  uint32_t largura = 0;     // the columns kept
 };
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1
 //! to colunas (all when 0). Raises Recusa with the cause for: a workbook
-//! whose tabs or shared texts pass celulas, whose kept cells pass celulas
-//! or hold more than bytesTexto bytes of text (the texts of its shared
-//! text table and formats too), whose worksheet's kept cells span more
-//! than 8 positions a cell of celulas; a record the copy keeps that
+//! whose tabs or shared texts pass celulas (or kItensMaximo), whose kept
+//! cells pass celulas or hold more than bytesTexto bytes of text (the
+//! texts of its shared text table too), whose worksheet's kept cells span
+//! more than 2 positions a cell of celulas; a record the copy keeps that
 //! declares more than its bytes hold, or passes the format's 8,224 bytes;
 //! a shared text table cut short or holding a text the library misreads
 //! (one continued past a second record); a tab whose substream lies outside

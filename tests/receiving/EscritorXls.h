@@ -5,7 +5,8 @@
 // kept as a fixture. Texts go to the shared text table (8-bit characters,
 // Latin-1; a text longer than a record continues in the next records, as
 // the format asks; equal texts share one entry); numbers with style 1 show
-// as dates (built-in format 14), with style 2 as dates and times (22).
+// as dates (built-in format 14), with style 2 as dates and times (22), or
+// under a format code of the workbook's own.
 // Test code only; no bound is checked: the tests write what they need.
 #pragma once
 
@@ -27,6 +28,7 @@ struct Celula {
   std::string texto;  // UTF-8 (Latin-1 characters only)
   double numero = 0;
   uint32_t repeticoes = 1;  // the same cell in this many rows, from its own downwards
+  int formato = -1;         // a Numero under the workbook's own format of this index (Fluxo's formatos)
 };
 
 struct Folha {
@@ -41,6 +43,7 @@ struct Folha {
     uint32_t linha;
     uint16_t coluna;  // the first
     std::vector<int32_t> valores;
+    uint16_t xf = 0;  // the style of each: 1 a date, 2 a date and time
   };
   std::vector<Numeros> numeros;
 };
@@ -76,8 +79,11 @@ inline std::string Latin1(const std::string& utf8) {
 
 }  // namespace detalhe
 
-//! The workbook stream: globals (date system, styles, sheets, shared texts), then each sheet.
-inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false) {
+//! The workbook stream: globals (date system, styles, sheets, shared texts),
+//! then each sheet. The number formats formatos (codes, ASCII) are the
+//! workbook's own, from index 164, each with a style of its own.
+inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false,
+                         const std::vector<std::string>& formatos = {}) {
   using namespace detalhe;
   auto bof = [](uint16_t tipo) {
     std::string d;
@@ -107,9 +113,20 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
     U16(d, data1904 ? 1 : 0);
     Registro(globais, 0x0022, d);  // DATEMODE
   }
-  for (uint16_t formato : {uint16_t{0}, uint16_t{14}, uint16_t{22}}) {  // XF 0 general, 1 a date, 2 date and time
+  for (size_t i = 0; i < formatos.size(); ++i) {
+    std::string d;
+    U16(d, static_cast<uint32_t>(164 + i));
+    U16(d, static_cast<uint32_t>(formatos[i].size()));
+    d += '\0';
+    d += formatos[i];
+    Registro(globais, 0x041E, d);  // FORMAT
+  }
+  std::vector<uint32_t> estilos = {0, 14, 22};  // XF 0 general, 1 a date, 2 date and time, then the formats
+  for (size_t i = 0; i < formatos.size(); ++i) estilos.push_back(static_cast<uint32_t>(164 + i));
+  for (uint32_t formato : estilos) {
     std::string d(20, '\0');
-    d[2] = static_cast<char>(formato);
+    d[2] = static_cast<char>(formato & 0xFF);
+    d[3] = static_cast<char>(formato >> 8);
     Registro(globais, 0x00E0, d);
   }
   // Sheet records: their offsets are filled once the globals' size is known.
@@ -188,7 +205,8 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
           U32(r, indices.at(c.texto));
           Registro(fluxo, 0x00FD, r);  // LABELSST
         } else {
-          U16(r, c.tipo == Celula::Data ? 1 : c.tipo == Celula::DataHora ? 2 : 0);
+          U16(r, c.formato >= 0 ? static_cast<uint32_t>(3 + c.formato)
+                 : c.tipo == Celula::Data ? 1 : c.tipo == Celula::DataHora ? 2 : 0);
           char bytes[8];
           std::memcpy(bytes, &c.numero, 8);
           r.append(bytes, 8);
@@ -201,7 +219,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
       U16(r, n.linha);
       U16(r, n.coluna);
       for (int32_t v : n.valores) {
-        U16(r, 0);
+        U16(r, n.xf);
         U32(r, static_cast<uint32_t>(v) << 2 | 0x02);
       }
       U16(r, static_cast<uint32_t>(n.coluna + n.valores.size() - 1));
@@ -212,8 +230,9 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
   return fluxo;
 }
 
-inline void Escreve(const std::string& caminho, const std::vector<Folha>& folhas, bool data1904 = false) {
-  std::ofstream(caminho, std::ios::binary) << planilha::xls::Composto(Fluxo(folhas, data1904));
+inline void Escreve(const std::string& caminho, const std::vector<Folha>& folhas, bool data1904 = false,
+                    const std::vector<std::string>& formatos = {}) {
+  std::ofstream(caminho, std::ios::binary) << planilha::xls::Composto(Fluxo(folhas, data1904, formatos));
 }
 
 }  // namespace escritor_xls

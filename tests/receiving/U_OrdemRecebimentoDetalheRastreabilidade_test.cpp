@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -31,6 +32,7 @@
 #include "platform/ui/Keys.h"
 #include "receiving/EscritorXls.h"
 #include "receiving/LeitorPlanilha.h"
+#include "receiving/PlanilhaRastreados.h"
 #include "receiving/U_OrdemRecebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoDetalheRastreabilidadeAbate.h"
@@ -1151,11 +1153,19 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
          SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024);
        },
        "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
-      {"a million cells",
+      {"three million cells",
        [&](const std::string& x) {
-         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 800, kFimFolha));
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 2400, kFimFolha));
        },
-       "xl/worksheets/sheet1.xml: mais de 500000 células"},
+       "xl/worksheets/sheet1.xml: mais de 2000000 células"},
+      {"500,000 shared texts of 100 bytes beside two million cells",
+       [&](const std::string& x) {
+         SubstituiParte(x, "xl/sharedStrings.xml",
+                        Comprime("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">",
+                                 Vezes("<si><t>" + std::string(100, 'a') + "</t></si>", 1000), 500, "</sst>"));
+         SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 1600, kFimFolha));
+       },
+       "xl/worksheets/sheet1.xml: mais de 2000000 células"},
       {"a million shared texts",
        [](const std::string& x) {
          SubstituiParte(x, "xl/sharedStrings.xml",
@@ -1495,6 +1505,152 @@ TEST_F(ImportaRastreados, DatasSeriaisSaoLidasComoAPlanilhaMostraNoXlsxENoXls) {
   }
 }
 
+TEST_F(ImportaRastreados, SerialQueNaoEDiaERecusadoEHoraMantidaIgualNoXlsxENoXls) {
+  // One date cell, E2 under dd/mm/yyyy, per file; a refusal names the cell.
+  struct Caso {
+    bool data1904;
+    double serial;
+    const char* lido;  // the cell's text, or "recusa: " and the cause
+  };
+  const Caso casos[] = {
+      {false, 0, "recusa: a célula E2 não pôde ser convertida: 0 não é uma data"},
+      {false, 0.5, "30/12/1899 12:00:00"},
+      {false, 1, "01/01/1900"},
+      {false, 59, "28/02/1900"},
+      {false, 60, "recusa: a célula E2 não pôde ser convertida: 60 é o dia 29/02/1900, que não existe"},
+      {false, 60.75, "recusa: a célula E2 não pôde ser convertida: 60,75 é o dia 29/02/1900, que não existe"},
+      {false, 61, "01/03/1900"},
+      {false, 61.25, "01/03/1900 06:00:00"},
+      {false, 59.9999999, "recusa: a célula E2 não pôde ser convertida: 59,9999999 é o dia 29/02/1900, que não existe"},
+      {false, -1, "recusa: a célula E2 não pôde ser convertida: -1 não é uma data"},
+      {false, 46005.5, "14/12/2025 12:00:00"},
+      {true, 0, "01/01/1904"},
+      {true, 0.5, "01/01/1904 12:00:00"},
+      {true, 60, "01/03/1904"},
+      {true, -0.5, "recusa: a célula E2 não pôde ser convertida: -0,5 não é uma data"},
+  };
+  const std::string xlsx = Pasta() + "/serial.xlsx", xls = Pasta() + "/serial.xls";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.serial) + (c.data1904 ? " (1904)" : " (1900)"));
+    lxw_workbook* livro = workbook_new(xlsx.c_str());
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Datas");
+    lxw_format* data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    worksheet_write_number(folha, 1, 4, c.serial, data);
+    ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+    if (c.data1904) {
+      std::string xml = LeParte(xlsx, "xl/workbook.xml");
+      xml.insert(xml.find("<workbookPr") + 11, " date1904=\"1\"");
+      SubstituiParte(xlsx, "xl/workbook.xml", Comprime(xml));
+    }
+    escritor_xls::Escreve(xls, {{"Datas", 0, {{1, 4, escritor_xls::Celula::Data, "", c.serial}}}}, c.data1904);
+    for (const std::string& arquivo : {xlsx, xls}) {
+      SCOPED_TRACE(arquivo);
+      std::string lido;
+      try {
+        lido = planilha::Planilha::Abre(arquivo).Celula(2, 5);
+      } catch (const core::Exception& e) {
+        const std::string prefixo = "Não foi possível ler a planilha \"" + arquivo + "\": ";
+        lido = std::string(e.what()).rfind(prefixo, 0) == 0 ? "recusa: " + std::string(e.what()).substr(prefixo.size())
+                                                            : e.what();
+      }
+      EXPECT_EQ(lido, c.lido);
+    }
+  }
+}
+
+TEST_F(ImportaRastreados, FormatosDoLivroDizemQuaisNumerosSaoDatasNoXlsComoNoXlsx) {
+  using escritor_xls::Celula;
+  // 46005.25 (14/12/2025 06:00) in column A under each format of the workbook's own.
+  struct Formato {
+    const char* codigo;
+    const char* lido;
+  };
+  const Formato formatos[] = {
+      {"dd/mm/yyyy hh:mm", "14/12/2025 06:00:00"}, {"hh:mm", "14/12/2025 06:00:00"},
+      {"[Red]0.00", "46005,25"},                   {"\"dia\" 0", "46005,25"},
+      {"#,##0.00_);(#,##0.00)", "46005,25"},
+  };
+  const std::string xlsx = Pasta() + "/formatos.xlsx", xls = Pasta() + "/formatos.xls";
+  lxw_workbook* livro = workbook_new(xlsx.c_str());
+  lxw_worksheet* folha = workbook_add_worksheet(livro, "Formatos");
+  escritor_xls::Folha f{"Formatos"};
+  std::vector<std::string> codigos;
+  for (size_t i = 0; i < std::size(formatos); ++i) {
+    lxw_format* formato = workbook_add_format(livro);
+    format_set_num_format(formato, formatos[i].codigo);
+    worksheet_write_number(folha, static_cast<lxw_row_t>(i), 0, 46005.25, formato);
+    codigos.push_back(formatos[i].codigo);
+    Celula c{static_cast<uint32_t>(i), 0, Celula::Numero, "", 46005.25};
+    c.formato = static_cast<int>(i);
+    f.celulas.push_back(c);
+  }
+  ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  // The XLS alone: numbers of one record under a date style, and cells written twice (the last value counts).
+  f.numeros.push_back({10, 0, {46005, 46006}, 1});
+  f.celulas.push_back({11, 0, Celula::Data, "", 46005});
+  f.celulas.push_back({11, 0, Celula::Numero, "", 46005});
+  f.celulas.push_back({12, 0, Celula::Numero, "", 46005});
+  f.celulas.push_back({12, 0, Celula::Data, "", 46005});
+  f.celulas.push_back({13, 0, Celula::Data, "", 46005});
+  f.celulas.push_back({13, 0, Celula::Texto, "lote 7"});
+  escritor_xls::Escreve(xls, {f}, false, codigos);
+  for (const std::string& arquivo : {xlsx, xls}) {
+    SCOPED_TRACE(arquivo);
+    const planilha::Planilha p = planilha::Planilha::Abre(arquivo);
+    for (size_t i = 0; i < std::size(formatos); ++i)
+      EXPECT_EQ(p.Celula(static_cast<int>(i) + 1, 1), formatos[i].lido) << formatos[i].codigo;
+  }
+  struct Caso {
+    int linha, coluna;
+    const char* lido;
+  };
+  const Caso soXls[] = {{11, 1, "14/12/2025"}, {11, 2, "15/12/2025"}, {12, 1, "46005"},
+                        {13, 1, "14/12/2025"}, {14, 1, "lote 7"}};
+  const planilha::Planilha p = planilha::Planilha::Abre(xls);
+  for (const Caso& c : soXls) EXPECT_EQ(p.Celula(c.linha, c.coluna), c.lido) << "row " << c.linha;
+}
+
+//! A large real workbook (PlanilhaRastreados.h) of linhas rows, written by
+//! escreve, imported through the button with the default settings within
+//! 256 MB; resumo: the rows, sums of sequences and bands, first and last
+//! date, bulls and hematomas the import leaves. One case a format, each
+//! some seconds (about a minute under the sanitizers).
+class ImportaPlanilhaGrande : public ImportaRastreados {
+ protected:
+  void Importa(const std::string& arquivo, int linhas, void (*escreve)(const std::string&, int),
+               const std::string& resumo) {
+    for (const char* tabela : {"KAVRO_PEC.ESPECIE_GADO", "KAVRO_PEC.IDADE", "KAVRO_PEC.RACA",
+                               "KAVRO_PEC.MOTIVO_DESCLASSIFICACAO"})
+      fx.Exec(std::string("DELETE FROM ") + tabela);
+    for (const char* sql : planilha_rastreados::kCadastros) fx.Exec(sql);
+    escreve(arquivo, linhas);
+    Ordem(1, kAbate);
+    NaOrdem(1, [&](Detalhe& d) {
+      const MemoriaLimitada limite;
+      ImportaRastreados::Importa(d, arquivo, false);
+    });
+    EXPECT_EQ(fx.Scalar("SELECT COUNT(*) || '|' || SUM(SEQUENCIA_ABATE) || '|' || SUM(BANDA) || '|' || "
+                        "TO_CHAR(MIN(DATA_ABATE), 'DD/MM/YYYY') || '|' || TO_CHAR(MAX(DATA_ABATE), 'DD/MM/YYYY') || "
+                        "'|' || SUM(CASE WHEN SEXO = 'M' THEN 1 ELSE 0 END) || '|' || "
+                        "SUM(CASE WHEN MOTIVO_DESCLASSIFICACAO = 'HEM' THEN 1 ELSE 0 END) "
+                        "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I' AND ID_RECEPCAO_PRODUTO = 1")
+                  .AsString(),
+              resumo);
+  }
+};
+
+TEST_F(ImportaPlanilhaGrande, Xlsx100000LinhasPeloBotaoComOsLimitesPadrao) {
+  Importa(Pasta() + "/grande.xlsx", 100000, &planilha_rastreados::EscreveXlsx,
+          "100000|5000050000|150000|01/12/2026|28/12/2026|33334|2000");
+}
+
+TEST_F(ImportaPlanilhaGrande, Xls65000LinhasPeloBotaoComOsLimitesPadrao) {
+  // The format holds 65,536 rows.
+  Importa(Pasta() + "/grande.xls", 65000, &planilha_rastreados::EscreveXls,
+          "65000|2112532500|97500|01/12/2026|28/12/2026|21667|1300");
+}
+
 TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {
   const std::string xlsx = Pasta() + "/grafico.xlsx";
   EscreveXlsx(xlsx, kCabecalhos, kLinhasFixture, false, true);
@@ -1601,3 +1757,4 @@ TEST_F(ImportaRastreados, SoAsColunasPedidasSaoGuardadasEAsOutrasContamParaAUlti
 }
 
 }  // namespace
+
