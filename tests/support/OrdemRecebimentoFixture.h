@@ -172,6 +172,20 @@ class OrdemTeste : public ::testing::Test {
   //! Gives up the header's changes, so the form closes without a question.
   static void Descarta(Detalhe& d) { DescartaCabecalho(d); }
 
+  //! Two people on order id: A's list reads the order; then B, on a list and
+  //! detail form of its own, runs outra and closes them; then A opens the
+  //! order from its list, on the header row it read before B's change, and
+  //! runs passo. The header's changes still pending after each are given up.
+  void DepoisDeOutraPessoa(int id, const std::function<void(Detalhe&)>& outra,
+                           const std::function<void(Detalhe&)>& passo) {
+    TF_OrdemRecebimento& a = Lista();
+    auto* b = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    b->Show();
+    NaLista(*b, id, outra);
+    b->Free();
+    NaLista(a, id, passo);
+  }
+
   //! The texts of every message shown so far.
   std::vector<std::string> Textos() const { return recebimentoteste::Textos(ui_); }
   core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
@@ -179,6 +193,21 @@ class OrdemTeste : public ::testing::Test {
 
   testsupport::LibraryFixture fx;
   testsupport::ScriptedInteraction ui_;
+
+ private:
+  //! Opens order id's detail form from lista and runs passo there.
+  void NaLista(TF_OrdemRecebimento& lista, int id, const std::function<void(Detalhe&)>& passo) {
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      auto& d = static_cast<Detalhe&>(f);
+      passo(d);
+      DescartaCabecalho(d);
+    });
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+    ui::user::Click(*lista.B_Altera);
+    EXPECT_TRUE(visto);
+  }
 };
 
 }  // namespace recebimentoteste
