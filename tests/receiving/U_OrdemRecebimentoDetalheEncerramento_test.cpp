@@ -479,6 +479,27 @@ TEST_F(Encerramento, EncerrarDeNovoNaoAcrescentaCaixas) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE NUMERO_CAIXA = 'CX001'"), 1);
 }
 
+// The order was closed and its lots have gone on with the stock, so it offers
+// the closing again; while the form is open another session leaves the stamp
+// broken (not released, another user's closing). Closing again writes the
+// whole stamp, also the values the form's header already held.
+TEST_F(Encerramento, EncerrarDeNovoGravaOCarimboInteiro) {
+  OrdemComCaixas();
+  Encerra();
+  fx.Exec("DELETE FROM KAVRO_PCP.LOTE_ENTRADA");
+  NoDetalhe(1, [&](Detalhe& d) {
+    ASSERT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+    ASSERT_EQ(d.Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger(), 1);
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 0, USUARIO_LIBERACAO_RECEPCAO = NULL, "
+            "USUARIO_ENCERRAMENTO = 'OUTRA'");
+    Clica(d);
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE LIBERADA_RECEPCAO = 1 "
+                  "AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND USUARIO_LIBERACAO_RECEPCAO = 'KAVRO_TESTE' "
+                  "AND DATA_ENCERRAMENTO IS NOT NULL AND USUARIO_ENCERRAMENTO = 'KAVRO_TESTE'"),
+            1);
+}
+
 // Another session closed the order (its boxes came in with their entry lots)
 // or undid the closing after this form read it: the click is refused on what
 // is stored and writes nothing, neither boxes nor log rows nor stamps.
@@ -603,20 +624,7 @@ TEST_F(Encerramento, ConexaoPerdidaEmCadaComandoDeixaBotaoETabelaDeAcordo) {
       ASSERT_NE(Encerrada(), caso.encerrar);
       bool falhou = false;
       NoDetalhe(1, [&](Detalhe& d) {
-        ui_.ClearRecords();
-        ui_.Answer(ui::MsgButton::Yes);
-        uint64_t vistos = 0;
-        fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
-          ++vistos;
-          if (caso.conexaoPerdida ? vistos < n : vistos != n) return "";
-          falhou = true;
-          return "ORA-03113: end-of-file on communication channel";
-        });
-        try {
-          d.B_EncerrarRecepcaoClick(d.B_EncerrarRecepcao);
-        } catch (const std::exception&) {
-        }
-        fx.Server().InjectFault(nullptr);
+        falhou = ClicaComFalha([&] { d.B_EncerrarRecepcaoClick(d.B_EncerrarRecepcao); }, n, caso.conexaoPerdida);
         const bool naTabela = Encerrada();
         if (!falhou) { EXPECT_EQ(naTabela, caso.encerrar); }
         Inteira(naTabela);

@@ -582,20 +582,7 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
                     "USUARIO_LIBERACAO_RECEPCAO = USER WHERE ID_RECEPCAO_PRODUTO = 1");
       bool falhou = false;
       NaOrdem(1, [&](Detalhe& d) {
-        ui_.ClearRecords();
-        ui_.Answer(ui::mrYes);
-        uint64_t vistos = 0;
-        fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
-          ++vistos;
-          if (caso.conexaoPerdida ? vistos < n : vistos != n) return "";
-          falhou = true;
-          return "ORA-03113: end-of-file on communication channel";
-        });
-        try {
-          d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
-        } catch (const std::exception&) {
-        }
-        fx.Server().InjectFault(nullptr);
+        falhou = ClicaComFalha([&] { d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao); }, n, caso.conexaoPerdida);
         const bool naTabela = liberada();
         if (!falhou) { EXPECT_EQ(naTabela, caso.liberar); }
         EXPECT_EQ(d.B_LiberarRecepcao->Caption(), naTabela ? "&Desativar Recepção" : "&Liberar Recepção");

@@ -172,6 +172,30 @@ class OrdemTeste : public ::testing::Test {
   //! Gives up the header's changes, so the form closes without a question.
   static void Descarta(Detalhe& d) { DescartaCabecalho(d); }
 
+  //! Runs clique answering Yes with a fault at the n-th statement from now
+  //! ("ORA-03113: end-of-file on communication channel"; with perdida, the
+  //! connection is lost: every statement from the n-th on fails). What the
+  //! click raises is given up: the caller looks at the screen and the table.
+  //! True when a statement failed.
+  bool ClicaComFalha(const std::function<void()>& clique, uint64_t n, bool perdida) {
+    ui_.ClearRecords();
+    ui_.Answer(ui::mrYes);
+    uint64_t vistos = 0;
+    bool falhou = false;
+    fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
+      ++vistos;
+      if (perdida ? vistos < n : vistos != n) return "";
+      falhou = true;
+      return "ORA-03113: end-of-file on communication channel";
+    });
+    try {
+      clique();
+    } catch (const std::exception&) {
+    }
+    fx.Server().InjectFault(nullptr);
+    return falhou;
+  }
+
   //! Two people on order id: A's list reads the order; then B, on a list and
   //! detail form of its own, runs outra and closes them; then A opens the
   //! order from its list, on the header row it read before B's change, and
