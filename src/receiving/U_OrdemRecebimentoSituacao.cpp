@@ -1,10 +1,14 @@
 #include "receiving/U_OrdemRecebimentoSituacao.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <vector>
 
 #include "framework/Consulta.h"
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Text.h"
 #include "platform/data/Database.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
 
@@ -110,29 +114,44 @@ void GravaCarimbo(const data::DataSet& cabecalho, AcaoOrdem acao) {
   carimbo->ExecSQL();
 }
 
-//! The header's stamps take the stored values. A header in edit keeps the
-//! person's other values; one that holds nothing to write takes them as
-//! stored, so it writes nothing for them later.
+//! The header's stamps take the stored values as the row's stored ones, so
+//! that no later save of the header writes them again over what another
+//! session stores meanwhile; a header in edit is put back into edit with the
+//! person's other values. A header holding posted changes not yet written
+//! is left as it is (its row cannot take stored values without them).
 void SegueGravado(data::Query& cabecalho, const SituacaoGravada& gravada) {
-  const bool soOCarimbo = !cabecalho.Editing() && !cabecalho.UpdatesPending();
-  if (!cabecalho.Editing()) cabecalho.Edit();
-  const std::pair<const char*, const core::Variant*> valores[] = {
+  const data::DataSetState estado = cabecalho.State();
+  if (cabecalho.UpdatesPending() || (estado != data::dsBrowse && estado != data::dsEdit)) return;
+  std::vector<core::Variant> valores;
+  if (estado == data::dsEdit) {
+    cabecalho.UpdateRecord();
+    for (int i = 0; i < cabecalho.FieldCount(); ++i) valores.push_back(cabecalho.Fields()[i].Value());
+    cabecalho.Cancel();
+  }
+  const std::pair<const char*, const core::Variant*> carimbo[] = {
       {"LIBERADA_RECEPCAO", &gravada.liberada},
       {"DATA_LIBERACAO_RECEPCAO", &gravada.dataLiberacao},
       {"USUARIO_LIBERACAO_RECEPCAO", &gravada.usuarioLiberacao},
       {"DATA_ENCERRAMENTO", &gravada.dataEncerramento},
       {"USUARIO_ENCERRAMENTO", &gravada.usuarioEncerramento}};
-  for (const auto& [coluna, valor] : valores) {
+  cabecalho.Edit();
+  for (const auto& [coluna, valor] : carimbo) {
     data::Field& f = cabecalho.FieldByName(coluna);
-    if (valor->IsClear()) {
-      if (!f.IsNull()) f.Clear();
-    } else if (f.IsNull() || !(f.Value() == *valor)) {
+    if (valor->IsClear())
+      f.Clear();
+    else
       f.SetValue(*valor);
-    }
   }
-  if (soOCarimbo) {
-    cabecalho.Post();
-    cabecalho.CommitUpdates();
+  cabecalho.Post();
+  cabecalho.CommitUpdates();
+  if (estado != data::dsEdit) return;
+  cabecalho.Edit();
+  for (int i = 0; i < cabecalho.FieldCount(); ++i) {
+    data::Field& f = cabecalho.Fields()[i];
+    const bool doCarimbo = std::any_of(std::begin(carimbo), std::end(carimbo),
+                                       [&](const auto& c) { return core::SameText(f.FieldName(), c.first); });
+    if (!doCarimbo && !f.Calculated() && !f.ReadOnly() && !(f.Value() == valores[static_cast<size_t>(i)]))
+      f.SetValue(valores[static_cast<size_t>(i)]);
   }
 }
 

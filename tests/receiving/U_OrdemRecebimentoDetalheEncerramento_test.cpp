@@ -577,6 +577,11 @@ TEST_F(Encerramento, AcaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaERecusadaEA
           data::Query& h = a.Cabecalho();
           ASSERT_EQ(h.FieldByName("DATA_ENCERRAMENTO").IsNull(), !c.encerradaAntes);
           ASSERT_EQ(a.B_EncerrarRecepcao->Caption(), c.legendaDeA);
+          // On the order A read open, A's person types a plate and does not save it.
+          if (!c.encerradaAntes) {
+            a.PageControl1->SelectByUser(a.TbSOutrasInformacoes);
+            ui::user::Enter(*a.DBEdt_PlacaVeiculo, "XYZ9A88");
+          }
           ui_.ClearRecords();
           Clica(a);
           ASSERT_EQ(Textos().size(), 2u);
@@ -592,6 +597,18 @@ TEST_F(Encerramento, AcaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaERecusadaEA
           EXPECT_EQ(h.FieldByName("USUARIO_ENCERRAMENTO").IsNull(), !deB);
           EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger(), deB ? 1 : 0);
           EXPECT_FALSE(h.UpdatesPending());
+          if (!c.encerradaAntes) {
+            // The plate is still there, and the stamps are the header's stored values: a
+            // third session's change to them is not written over by A's save of the plate.
+            EXPECT_EQ(h.State(), data::dsEdit);
+            EXPECT_EQ(h.FieldByName("PLACA_VEICULO").AsString(), "XYZ9A88");
+            fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET USUARIO_ENCERRAMENTO = 'TERCEIRA'");
+            ui::user::Click(*a.B_Grava);
+            EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE PLACA_VEICULO = 'XYZ9A88' "
+                            "AND USUARIO_ENCERRAMENTO = 'TERCEIRA'"),
+                      1);
+            fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET USUARIO_ENCERRAMENTO = USER");
+          }
           // Now A's click does what the stored order allows.
           ui_.ClearRecords();
           Clica(a);
