@@ -134,25 +134,37 @@ void SegueGravado(data::Query& cabecalho, const SituacaoGravada& gravada) {
       {"USUARIO_LIBERACAO_RECEPCAO", &gravada.usuarioLiberacao},
       {"DATA_ENCERRAMENTO", &gravada.dataEncerramento},
       {"USUARIO_ENCERRAMENTO", &gravada.usuarioEncerramento}};
-  cabecalho.Edit();
-  for (const auto& [coluna, valor] : carimbo) {
-    data::Field& f = cabecalho.FieldByName(coluna);
-    if (valor->IsClear())
-      f.Clear();
-    else
-      f.SetValue(*valor);
+  // Back into edit with the values the person had; those of the stamp too when
+  // the stamp could not be taken.
+  auto retoma = [&](bool comCarimbo) {
+    if (estado != data::dsEdit) return;
+    if (!cabecalho.Editing()) cabecalho.Edit();
+    for (int i = 0; i < cabecalho.FieldCount(); ++i) {
+      data::Field& f = cabecalho.Fields()[i];
+      const bool doCarimbo = std::any_of(std::begin(carimbo), std::end(carimbo),
+                                         [&](const auto& c) { return core::SameText(f.FieldName(), c.first); });
+      if ((comCarimbo || !doCarimbo) && !f.Calculated() && !f.ReadOnly() &&
+          !(f.Value() == valores[static_cast<size_t>(i)]))
+        f.SetValue(valores[static_cast<size_t>(i)]);
+    }
+  };
+  try {
+    cabecalho.Edit();
+    for (const auto& [coluna, valor] : carimbo) {
+      data::Field& f = cabecalho.FieldByName(coluna);
+      if (valor->IsClear())
+        f.Clear();
+      else
+        f.SetValue(*valor);
+    }
+    cabecalho.Post();
+    cabecalho.CommitUpdates();
+  } catch (...) {
+    if (cabecalho.Editing()) cabecalho.Cancel();
+    retoma(true);
+    throw;
   }
-  cabecalho.Post();
-  cabecalho.CommitUpdates();
-  if (estado != data::dsEdit) return;
-  cabecalho.Edit();
-  for (int i = 0; i < cabecalho.FieldCount(); ++i) {
-    data::Field& f = cabecalho.Fields()[i];
-    const bool doCarimbo = std::any_of(std::begin(carimbo), std::end(carimbo),
-                                       [&](const auto& c) { return core::SameText(f.FieldName(), c.first); });
-    if (!doCarimbo && !f.Calculated() && !f.ReadOnly() && !(f.Value() == valores[static_cast<size_t>(i)]))
-      f.SetValue(valores[static_cast<size_t>(i)]);
-  }
+  retoma(false);
 }
 
 //! Rolls the transaction back; a failing rollback (the connection is gone)
