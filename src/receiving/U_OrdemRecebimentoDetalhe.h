@@ -471,11 +471,10 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   void CriaEncerramento();
   void EncerraRecepcao();
   void DesfazEncerramento();
-  //! In the closing's transaction: locks the order's row, refuses (the silent
-  //! abort, after a warning) a closing of an order whose boxes have entry lots
-  //! (closed, as the button tells it) or an undo of one whose boxes have none,
-  //! and reads the expected boxes again.
-  void ConfereSituacaoGravada(bool encerra);
+  //! After the COMMIT of a closing (encerra) or its undo: the button tells
+  //! what is stored, then atualiza brings the screen up to date; its failure
+  //! is told as such (the action is stored) and not raised.
+  void MostraEncerramentoGravado(bool encerra, const std::function<void()>& atualiza);
   //! One received box per expected box not yet received on the order.
   void GravaItensRecebidos();
   //! Stamps (encerra) or clears the release and closing, and writes the header
@@ -491,10 +490,13 @@ class TF_OrdemRecebimentoDetalhe : public TF_DetailGrid5 {
   };
   //! Writes a value still in a header control into its field, then keeps the header.
   CabecalhoAntes GuardaCabecalho();
-  //! Runs caixas, then the header's stamps (CarimbaEncerramento), in one
-  //! transaction. On a failure the transaction is rolled back, the button
-  //! returns to the caption of the action not done, the header is put back
-  //! as antes and the error is raised again.
+  //! Runs caixas on the expected boxes read again under the order's lock,
+  //! then the header's stamps (CarimbaEncerramento), in one transaction
+  //! (recebimento::GravaNaOrdem, which refuses an action the stored order no
+  //! longer allows: the header's stamps and both buttons then follow what is
+  //! stored). On a failure the transaction is rolled back, the button returns
+  //! to the caption of the action not done, the header is put back as antes
+  //! and the error is raised again.
   void CarimbaNaTransacao(bool encerra, const std::function<void()>& caixas);
   //! After a failed closing or undo: only the stamps are given up; the header
   //! is back in its state with the values it held, unsaved ones included. A

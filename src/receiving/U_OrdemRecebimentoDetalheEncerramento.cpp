@@ -8,18 +8,23 @@
 //
 // Each runs in one transaction: the log rows, the boxes, the deletes and the
 // header stamps are committed together or not at all. The transaction first
-// locks the order's row and decides there, on what is stored: a closing of an
-// order already closed (its boxes have entry lots, as the button tells it; by
-// another session meanwhile) and an undo of one no longer closed are refused
-// and store nothing, and the boxes are read again,
-// so two closings, or a closing and its undo, of one order never interleave. On a failure the
-// transaction is rolled back and only the stamps are taken back out of the
-// header: it returns to the state and the values the click found, those the
-// person typed and has not saved included, so no later save of the order can
-// record a closing that was rolled back, and nothing typed is lost; the error
-// is raised again. The
-// undo switches the session's company for each box: the company the session
-// had before is set back afterwards, also on a failure.
+// locks the order's row and decides there, on what is stored
+// (U_OrdemRecebimentoSituacao): a closing of an order already closed (its
+// boxes have entry lots, as the button tells it) and an undo of one no longer
+// closed, or either when another session closed or undid the closing after
+// the form read the order, are refused and store nothing; the header's stamps
+// and the buttons then follow what is stored. The boxes are read again under
+// the lock, so two closings, or a closing and its undo, of one order never
+// interleave, and the stamp is written whole. On a failure the transaction
+// is rolled back and only the stamps are taken back out of the header: it
+// returns to the state and the values the click found, those the person
+// typed and has not saved included, so no later save of the order can record
+// a closing that was rolled back, and nothing typed is lost; the error is
+// raised again. A failure after the COMMIT (setting the session's company
+// back, reading the order again) leaves the button on what is stored and says
+// that the action was stored. The undo switches the session's company for
+// each box: the company the session had before is set back afterwards, also
+// on a failure.
 #include <functional>
 #include <string>
 
@@ -27,12 +32,12 @@
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
-#include "platform/data/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_KAVRO_Recebimento.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoRegras.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
+#include "receiving/U_OrdemRecebimentoSituacao.h"
 #include "services/U_KAVRO.h"
 
 
@@ -142,14 +147,6 @@ const char* const kSqlEstornaItem =
 
 const char* const kSqlDefineEmpresa = "BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:CODIGO_EMPRESA); END;";
 
-// The order's row, locked until the closing's (or the undo's) transaction
-// ends: a second closing or an undo of the same order waits here, and reads
-// what the first one stored.
-const char* const kSqlTravaOrdem =
-    "SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO\n"
-    " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO\n"
-    "   FOR UPDATE";
-
 //! A date as the day/month/year text the insert reads; "" for none.
 std::string TextoData(const data::Field& f) {
   return f.IsNull() ? std::string() : core::FormatDateTime("dd/mm/yyyy", f.AsDateTime());
@@ -184,53 +181,56 @@ void TF_OrdemRecebimentoDetalhe::EncerraRecepcao() {
   if (ui::MessageDlg("Confirma o Encerramento para da Recepção?", ui::MsgType::Confirmation, ui::mbYesNo) != ui::mrYes)
     return;
   CarimbaNaTransacao(true, [this] { GravaItensRecebidos(); });
-  B_EncerrarRecepcao->SetCaption(kDesfazer);
-  AtualizaOrdemRecebimento();
+  MostraEncerramentoGravado(true, [this] { AtualizaOrdemRecebimento(); });
+}
+
+void TF_OrdemRecebimentoDetalhe::MostraEncerramentoGravado(bool encerra, const std::function<void()>& atualiza) {
+  B_EncerrarRecepcao->SetCaption(encerra ? kDesfazer : kEncerrar);
+  try {
+    atualiza();
+  } catch (const std::exception& e) {
+    recebimento::AvisaGravadoSemTela(
+        encerra ? "O encerramento da recepção foi gravado" : "O cancelamento do encerramento da recepção foi gravado", e);
+  }
 }
 
 void TF_OrdemRecebimentoDetalhe::CarimbaNaTransacao(bool encerra, const std::function<void()>& caixas) {
   const CabecalhoAntes antes = GuardaCabecalho();
+  data::Query& c = Cabecalho();
+  const double id = c.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat();
+  auto encerrada = [this, id] { return RetornaSituacaoEncerramento(id) == "D"; };
   Q_Transacao->Close();
   Q_Transacao->Open();
-  data::Database& db = *Q_Transacao->GetDatabase();
-  if (!db.InTransaction()) db.StartTransaction();
   bool carimbando = false;
-  try {
-    ConfereSituacaoGravada(encerra);
-    caixas();
-    carimbando = true;
-    CarimbaEncerramento(encerra);
-    db.Commit();
-  } catch (...) {
-    if (db.InTransaction()) db.Rollback();
-    Q_Transacao->Close();
-    B_EncerrarRecepcao->SetCaption(encerra ? kEncerrar : kDesfazer);
-    if (carimbando) DescartaCarimbos(antes);
-    throw;
-  }
+  recebimento::GravaNaOrdem(
+      c, encerra ? recebimento::AcaoOrdem::Encerra : recebimento::AcaoOrdem::DesfazEncerramento,
+      {.temLotes = encerrada,
+       .grava =
+           [&] {
+             // The boxes as stored now: those another session received since the click are not received again.
+             Q_Item_Recepcao->Close();
+             Q_Item_Recepcao->Open();
+             caixas();
+             carimbando = true;
+             CarimbaEncerramento(encerra);
+           },
+       .falhou =
+           [&](const std::exception&) {
+             Q_Transacao->Close();
+             B_EncerrarRecepcao->SetCaption(encerra ? kEncerrar : kDesfazer);
+             if (carimbando) DescartaCarimbos(antes);
+           },
+       .segue =
+           [&] {
+             Q_Transacao->Close();
+             B_EncerrarRecepcao->SetCaption(encerrada() ? kDesfazer : kEncerrar);
+             B_LiberarRecepcao->SetCaption(c.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1 ? "&Desativar Recepção"
+                                                                                               : "&Liberar Recepção");
+           }});
   // Only now is the header's cache cleared: up to the commit a failure can
   // still take the stamps back out of it.
-  Cabecalho().CommitUpdates();
+  c.CommitUpdates();
   Q_Transacao->Close();
-}
-
-void TF_OrdemRecebimentoDetalhe::ConfereSituacaoGravada(bool encerra) {
-  const data::Query& c = Cabecalho();
-  auto trava = cadastro::Consulta("Q_TravaOrdem", kSqlTravaOrdem);
-  trava->ParamByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
-  trava->Open();
-  if (trava->IsEmpty()) cadastro::Recusa("Atenção! A ordem de recebimento foi excluída por outra sessão.");
-  // Closed as the button tells it: its received boxes have entry lots.
-  const bool encerrada = RetornaSituacaoEncerramento(c.FieldByName("ID_RECEPCAO_PRODUTO").AsFloat()) == "D";
-  if (encerra && encerrada)
-    cadastro::Recusa("Atenção! A recepção já foi encerrada em outra sessão. Por favor, verifique!",
-                     ui::MsgType::Warning);
-  if (!encerra && !encerrada)
-    cadastro::Recusa("Atenção! O encerramento da recepção já foi desfeito em outra sessão. Por favor, verifique!",
-                     ui::MsgType::Warning);
-  // The boxes as stored now: those another session received since the click are not received again.
-  Q_Item_Recepcao->Close();
-  Q_Item_Recepcao->Open();
 }
 
 void TF_OrdemRecebimentoDetalhe::GravaItensRecebidos() {
@@ -332,9 +332,10 @@ void TF_OrdemRecebimentoDetalhe::DesfazEncerramento() {
     }
     throw;
   }
-  RestauraEmpresa(empresaDaSessao);
-  B_EncerrarRecepcao->SetCaption(kEncerrar);
-  AtualizaOrdemRecebimento();
+  MostraEncerramentoGravado(false, [&] {
+    RestauraEmpresa(empresaDaSessao);
+    AtualizaOrdemRecebimento();
+  });
 }
 
 void TF_OrdemRecebimentoDetalhe::RestauraEmpresa(const core::Variant& empresa) {

@@ -1,97 +1,66 @@
 // Release of a receiving order to the floor and its undo, on the detail
 // form's "&Liberar Recepção" / "&Desativar Recepção" button. The stamps are
-// applied as the header's cache in a transaction that first locks the order's
-// row and checks what is stored (a release or undo another session stored
-// meanwhile is not done twice); a failure before the commit rolls it back,
+// applied as the header's cache, and written whole, in a transaction that
+// first locks the order's row and checks what is stored
+// (U_OrdemRecebimentoSituacao: a release or undo another session stored
+// meanwhile is refused, and the button follows what is stored); a failure
+// before the commit rolls it back,
 // cancels the cache, shows the error and raises it again, leaving the table as
 // it was. A failure after the commit keeps the stamps: the button follows them
 // and the message says they are stored.
 #include <functional>
 #include <string>
 
-#include "framework/Consulta.h"
 #include "framework/Recusa.h"
-#include "platform/data/Database.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "receiving/U_OrdemRecebimentoDetalhe.h"
 #include "receiving/U_OrdemRecebimentoRotinas.h"
+#include "receiving/U_OrdemRecebimentoSituacao.h"
 #include "services/U_KAVRO.h"
 
 
 namespace {
 
-// The order's row, locked until the release's transaction ends: a release or
-// undo of the same order in another session waits here and reads what this
-// one stored.
-const char* const kSqlTravaOrdem =
-    "SELECT NVL(LIBERADA_RECEPCAO, 0) LIBERADA_RECEPCAO, DATA_ENCERRAMENTO FROM KAVRO_VEN.RECEPCAO_PRODUTO\n"
-    " WHERE ID_RECEPCAO_PRODUTO = :ID_RECEPCAO_PRODUTO\n"
-    "   FOR UPDATE";
-
-//! In the release's transaction: locks the order's row and refuses, on what
-//! is stored, a release of an order released (or closed) meanwhile and an
-//! undo of one closed or no longer released.
-void ConfereSituacaoGravada(const data::Query& c, bool liberar) {
-  auto trava = cadastro::Consulta("Q_TravaOrdem", kSqlTravaOrdem);
-  trava->ParamByName("ID_RECEPCAO_PRODUTO").SetValue(c.FieldByName("ID_RECEPCAO_PRODUTO").Value());
-  trava->Open();
-  if (trava->IsEmpty()) cadastro::Recusa("Atenção! A ordem de recebimento foi excluída por outra sessão.");
-  const bool liberada = trava->FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1;
-  if (liberar && liberada)
-    cadastro::Recusa("Atenção! A recepção já foi liberada em outra sessão. Por favor, verifique!",
-                     ui::MsgType::Warning);
-  if (!liberar && !trava->FieldByName("DATA_ENCERRAMENTO").IsNull())
-    cadastro::Recusa(
-        "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
-  if (!liberar && !liberada)
-    cadastro::Recusa("Atenção! A liberação da recepção já foi cancelada em outra sessão. Por favor, verifique!",
-                     ui::MsgType::Warning);
-}
-
-//! Stores the stamps in one transaction: the order's row is locked and its
-//! stored state checked (ConfereSituacaoGravada), then carimba sets the stamps
-//! in the header, which is posted, applied and committed, and put back into
-//! edit. A failure before the COMMIT stored nothing: the transaction is rolled
-//! back, the header's change and cache cancelled, and the error shown (a
-//! refusal has shown its own) and raised again. A failure after the COMMIT
-//! keeps the stamps and its text is returned. "" when nothing failed.
-std::string GravaCarimbos(data::Query& c, bool liberar, const std::function<void()>& carimba) {
-  data::Database& db = *c.GetDatabase();
-  bool gravado = false;
+//! Stores the stamps (GravaNaOrdem: the order's row locked, its stored state
+//! checked, every column of the stamp written): carimba sets them in the
+//! header, which is posted, applied and committed, and put back into edit. A
+//! failure before the COMMIT stored nothing: the header's change and cache are
+//! cancelled and the error shown (a refusal has shown its own) and raised
+//! again. A failure after the COMMIT keeps the stamps and its text is
+//! returned. "" when nothing failed.
+std::string GravaCarimbos(data::Query& c, bool liberar, const std::function<void()>& carimba,
+                          const std::function<void()>& segue) {
+  recebimento::GravaNaOrdem(
+      c, liberar ? recebimento::AcaoOrdem::Libera : recebimento::AcaoOrdem::DesfazLiberacao,
+      {.temLotes = nullptr,
+       .grava =
+           [&] {
+             c.Edit();
+             carimba();
+             c.Post();
+             c.ApplyUpdates();
+           },
+       .falhou =
+           [&c](const std::exception& e) {
+             if (c.Editing()) c.Cancel();
+             c.CancelUpdates();
+             if (dynamic_cast<const core::EAbort*>(&e) == nullptr) recebimento::Erro(e.what());
+           },
+       .segue = segue});
   try {
-    if (!db.InTransaction()) db.StartTransaction();
-    ConfereSituacaoGravada(c, liberar);
-    c.Edit();
-    carimba();
-    c.Post();
-    c.ApplyUpdates();
-    db.Commit();
-    gravado = true;
     c.CommitUpdates();
     c.Edit();
     return "";
   } catch (const std::exception& e) {
-    const std::string erro = e.what();
-    if (gravado) {
-      try {
-        if (c.UpdatesPending()) c.CommitUpdates();
-        if (!c.Editing()) c.Edit();
-      } catch (const std::exception&) {
-        // The header stays as it is; the failure is told already.
-      }
-      return erro;
-    }
     try {
-      if (db.InTransaction()) db.Rollback();
+      if (c.UpdatesPending()) c.CommitUpdates();
+      if (!c.Editing()) c.Edit();
     } catch (const std::exception&) {
-      // The failure being reported is the one that counts.
+      // The header stays as it is; the failure is told already.
     }
-    if (c.Editing()) c.Cancel();
-    c.CancelUpdates();
-    if (dynamic_cast<const core::EAbort*>(&e) == nullptr) recebimento::Erro(erro);
-    throw;
+    return e.what();
   }
 }
 
@@ -104,6 +73,13 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
   const bool liberar = B_LiberarRecepcao->Caption() == "&Liberar Recepção";
   std::string gravado;  // what was committed, once the stamps are stored
   std::string falha;    // what failed after that
+  // Refused: the header's stamps are those stored, and the button and the screen follow them.
+  auto segue = [this, &c] {
+    const bool liberada = c.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1;
+    B_LiberarRecepcao->SetCaption(liberada ? "&Desativar Recepção" : "&Liberar Recepção");
+    DBCkBPaletizar->SetEnabled(!liberada);
+    AtualizaTelaDaLiberacao();
+  };
   if (liberar) {
     if (c.FieldByName("CODIGO_ENTIDADE").AsFloat() == 0)
       throw core::Exception("É Necessário preencher o fornecedor para poder liberar o recebimento");
@@ -134,7 +110,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
         c.FieldByName("DATA_LIBERACAO_RECEPCAO").SetAsDateTime(GetDataServidor());
         c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").SetAsString(GetUsuarioBanco());
         c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(1);
-      });
+      }, segue);
       B_LiberarRecepcao->SetCaption("&Desativar Recepção");
       DBCkBPaletizar->SetEnabled(false);
       gravado = "A liberação para a recepção foi gravada";
@@ -149,7 +125,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
       c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
       c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();
       c.FieldByName("LIBERADA_RECEPCAO").SetAsInteger(0);
-    });
+    }, segue);
     B_LiberarRecepcao->SetCaption("&Liberar Recepção");
     DBCkBPaletizar->SetEnabled(true);
     gravado = "O cancelamento da liberação para a recepção foi gravado";
@@ -164,7 +140,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
     if (!falha.empty()) throw core::Exception(falha);
     AtualizaTelaDaLiberacao();
   } catch (const std::exception& e) {
-    recebimento::Erro(gravado + ", mas a tela não pôde ser atualizada: " + e.what());
+    recebimento::AvisaGravadoSemTela(gravado, e);
   }
 }
 

@@ -43,6 +43,23 @@ class Encerramento : public recebimentoteste::FechamentoTeste {
   int64_t Caixas() { return Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO"); }
   int64_t Logs() { return Conta("SELECT COUNT(*) FROM KAVRO.LOG_LEITURA_ETIQUETA"); }
   int64_t Empresa() { return Conta("SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL"); }
+  //! Order 1 is stored closed (its closing date).
+  bool Encerrada() {
+    return Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE DATA_ENCERRAMENTO IS NOT NULL") == 1;
+  }
+  //! Order 1 is stored whole: closed with its three boxes, their lots and
+  //! every stamp, or open without boxes, lots or stamps.
+  void Inteira(bool fechada) {
+    EXPECT_EQ(Caixas(), fechada ? 3 : 0);
+    EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_PCP.LOTE_ENTRADA"), fechada ? 3 : 0);
+    EXPECT_EQ(Conta(fechada ? "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE LIBERADA_RECEPCAO = 1 "
+                              "AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND USUARIO_LIBERACAO_RECEPCAO IS NOT NULL "
+                              "AND DATA_ENCERRAMENTO IS NOT NULL AND USUARIO_ENCERRAMENTO IS NOT NULL"
+                            : "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE NVL(LIBERADA_RECEPCAO, 0) = 0 "
+                              "AND DATA_LIBERACAO_RECEPCAO IS NULL AND USUARIO_LIBERACAO_RECEPCAO IS NULL "
+                              "AND DATA_ENCERRAMENTO IS NULL AND USUARIO_ENCERRAMENTO IS NULL"),
+              1);
+  }
 };
 
 TEST_F(Encerramento, CadaCaixaEsperadaViraUmaCaixaRecebidaComOsValoresDaOrdem) {
@@ -462,6 +479,27 @@ TEST_F(Encerramento, EncerrarDeNovoNaoAcrescentaCaixas) {
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE NUMERO_CAIXA = 'CX001'"), 1);
 }
 
+// The order was closed and its lots have gone on with the stock, so it offers
+// the closing again; while the form is open another session leaves the stamp
+// broken (not released, another user's closing). Closing again writes the
+// whole stamp, also the values the form's header already held.
+TEST_F(Encerramento, EncerrarDeNovoGravaOCarimboInteiro) {
+  OrdemComCaixas();
+  Encerra();
+  fx.Exec("DELETE FROM KAVRO_PCP.LOTE_ENTRADA");
+  NoDetalhe(1, [&](Detalhe& d) {
+    ASSERT_EQ(d.B_EncerrarRecepcao->Caption(), "&Encerrar Recepção");
+    ASSERT_EQ(d.Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger(), 1);
+    fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 0, USUARIO_LIBERACAO_RECEPCAO = NULL, "
+            "USUARIO_ENCERRAMENTO = 'OUTRA'");
+    Clica(d);
+  });
+  EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE LIBERADA_RECEPCAO = 1 "
+                  "AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND USUARIO_LIBERACAO_RECEPCAO = 'KAVRO_TESTE' "
+                  "AND DATA_ENCERRAMENTO IS NOT NULL AND USUARIO_ENCERRAMENTO = 'KAVRO_TESTE'"),
+            1);
+}
+
 // Another session closed the order (its boxes came in with their entry lots)
 // or undid the closing after this form read it: the click is refused on what
 // is stored and writes nothing, neither boxes nor log rows nor stamps.
@@ -498,6 +536,138 @@ TEST_F(Encerramento, EncerrarOuDesfazerJaFeitoPorOutraSessaoERecusadoSemGravarNa
   EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE USUARIO_ENCERRAMENTO = 'OUTRA' "
                   "AND DATA_ENCERRAMENTO IS NOT NULL AND LIBERADA_RECEPCAO = 1"),
             1);
+}
+
+// Two people on one order: A's list read it; B, on a form of its own, undid
+// the closing (or closed the order) and ended; A opens the order from its
+// list, where the closing button offers what the boxes now allow (the undo's
+// boxes are gone, so the closing; the closing's boxes have their lots, so the
+// undo), and confirms. A is refused, as the header it read is not the order
+// stored, and stores nothing: the order is whole in B's state. A's header
+// copy and both buttons then follow what is stored.
+TEST_F(Encerramento, AcaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaERecusadaEAOrdemFicaComoOutraAGravou) {
+  struct Caso {
+    const char* oque;
+    bool encerradaAntes;       // the order as A's list read it
+    const char* legendaDeA;    // the closing button of A, as A opens the order
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {"closing after another person's undo", true, "&Encerrar Recepção",
+       "Atenção! O encerramento da recepção já foi desfeito em outra sessão. Por favor, verifique!"},
+      {"undo after another person's closing", false, "&Desfazer Encerramento",
+       "Atenção! A recepção já foi encerrada em outra sessão. Por favor, verifique!"},
+  };
+  OrdemComCaixas();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oque);
+    // The order as A's list reads it, brought there by the button itself.
+    if (Encerrada() != c.encerradaAntes) Encerra();
+    ASSERT_EQ(Encerrada(), c.encerradaAntes);
+    const bool deB = !c.encerradaAntes;  // B's state
+    int64_t logs = 0;
+    DepoisDeOutraPessoa(
+        1,
+        [&](Detalhe& b) {
+          Clica(b);
+          ASSERT_EQ(Encerrada(), deB);
+          logs = Logs();
+        },
+        [&](Detalhe& a) {
+          data::Query& h = a.Cabecalho();
+          ASSERT_EQ(h.FieldByName("DATA_ENCERRAMENTO").IsNull(), !c.encerradaAntes);
+          ASSERT_EQ(a.B_EncerrarRecepcao->Caption(), c.legendaDeA);
+          // On the order A read open, A's person types a plate and does not save it.
+          if (!c.encerradaAntes) {
+            a.PageControl1->SelectByUser(a.TbSOutrasInformacoes);
+            ui::user::Enter(*a.DBEdt_PlacaVeiculo, "XYZ9A88");
+          }
+          ui_.ClearRecords();
+          Clica(a);
+          ASSERT_EQ(Textos().size(), 2u);
+          EXPECT_EQ(Textos().back(), c.recusa);
+          EXPECT_EQ(ui_.Messages().back().type, ui::MsgType::Warning);
+          // Nothing of A's: the order is whole as B left it.
+          Inteira(deB);
+          EXPECT_EQ(Logs(), logs);
+          // A's screen follows the stored order.
+          EXPECT_EQ(a.B_EncerrarRecepcao->Caption(), deB ? "&Desfazer Encerramento" : "&Encerrar Recepção");
+          EXPECT_EQ(a.B_LiberarRecepcao->Caption(), deB ? "&Desativar Recepção" : "&Liberar Recepção");
+          EXPECT_EQ(h.FieldByName("DATA_ENCERRAMENTO").IsNull(), !deB);
+          EXPECT_EQ(h.FieldByName("USUARIO_ENCERRAMENTO").IsNull(), !deB);
+          EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger(), deB ? 1 : 0);
+          EXPECT_FALSE(h.UpdatesPending());
+          if (!c.encerradaAntes) {
+            // The plate is still there, and the stamps are the header's stored values: a
+            // third session's change to them is not written over by A's save of the plate.
+            EXPECT_EQ(h.State(), data::dsEdit);
+            EXPECT_EQ(h.FieldByName("PLACA_VEICULO").AsString(), "XYZ9A88");
+            fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET USUARIO_ENCERRAMENTO = 'TERCEIRA'");
+            ui::user::Click(*a.B_Grava);
+            EXPECT_EQ(Conta("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE PLACA_VEICULO = 'XYZ9A88' "
+                            "AND USUARIO_ENCERRAMENTO = 'TERCEIRA'"),
+                      1);
+            fx.Exec("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET USUARIO_ENCERRAMENTO = USER");
+          }
+          // Now A's click does what the stored order allows.
+          ui_.ClearRecords();
+          Clica(a);
+          EXPECT_EQ(Textos().size(), 1u);
+          Inteira(!deB);
+        });
+    F_OrdemRecebimento->Free();
+  }
+}
+
+// The connection lost at each statement of a closing and of its undo, the
+// statements after the COMMIT included (setting the session's company back,
+// reading the order again), one statement failing or every one from it on:
+// the button, the header and the table agree, the table holds the whole
+// action or nothing of it, and a failure after the COMMIT says the action
+// was stored.
+TEST_F(Encerramento, ConexaoPerdidaEmCadaComandoDeixaBotaoETabelaDeAcordo) {
+  OrdemComCaixas();
+  struct Caso {
+    bool encerrar;
+    bool conexaoPerdida;  // every statement from the n-th on fails, not the n-th alone
+  };
+  for (const Caso caso : {Caso{true, false}, Caso{false, false}, Caso{true, true}, Caso{false, true}}) {
+    int gravadasComFalha = 0;  // faults after the COMMIT
+    for (uint64_t n = 1;; ++n) {
+      SCOPED_TRACE(std::string(caso.encerrar ? "closing" : "undo") +
+                   (caso.conexaoPerdida ? ", every statement from " : ", statement ") + std::to_string(n));
+      // The order as the click finds it, brought there by the button itself.
+      if (Encerrada() == caso.encerrar) Encerra();
+      ASSERT_NE(Encerrada(), caso.encerrar);
+      bool falhou = false;
+      NoDetalhe(1, [&](Detalhe& d) {
+        falhou = ClicaComFalha([&] { d.B_EncerrarRecepcaoClick(d.B_EncerrarRecepcao); }, n, caso.conexaoPerdida);
+        const bool naTabela = Encerrada();
+        if (!falhou) { EXPECT_EQ(naTabela, caso.encerrar); }
+        Inteira(naTabela);
+        EXPECT_EQ(d.B_EncerrarRecepcao->Caption(), naTabela ? "&Desfazer Encerramento" : "&Encerrar Recepção");
+        EXPECT_EQ(d.B_LiberarRecepcao->Caption(), naTabela ? "&Desativar Recepção" : "&Liberar Recepção");
+        data::Query& h = d.Cabecalho();
+        if (h.Active()) {
+          EXPECT_EQ(h.FieldByName("DATA_ENCERRAMENTO").IsNull(), !naTabela);
+          EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1, naTabela);
+        }
+        if (falhou && naTabela == caso.encerrar) {
+          // Stored, then a fault: the message says it was stored.
+          ++gravadasComFalha;
+          ASSERT_FALSE(ui_.Messages().empty());
+          EXPECT_NE(ui_.Messages().back().text.find("foi gravado, mas a tela não pôde ser atualizada: ORA-03113"),
+                    std::string::npos)
+              << ui_.Messages().back().text;
+        } else {
+          for (const auto& m : ui_.Messages()) EXPECT_EQ(m.text.find("foi gravad"), std::string::npos) << m.text;
+        }
+      });
+      if (!falhou) break;
+    }
+    // The undo sets the session's company back and both read the order again after the COMMIT.
+    EXPECT_GE(gravadasComFalha, caso.encerrar ? 1 : 2);
+  }
 }
 
 }  // namespace

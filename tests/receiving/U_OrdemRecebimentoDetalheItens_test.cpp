@@ -582,20 +582,7 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
                     "USUARIO_LIBERACAO_RECEPCAO = USER WHERE ID_RECEPCAO_PRODUTO = 1");
       bool falhou = false;
       NaOrdem(1, [&](Detalhe& d) {
-        ui_.ClearRecords();
-        ui_.Answer(ui::mrYes);
-        uint64_t vistos = 0;
-        fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
-          ++vistos;
-          if (caso.conexaoPerdida ? vistos < n : vistos != n) return "";
-          falhou = true;
-          return "ORA-03113: end-of-file on communication channel";
-        });
-        try {
-          d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
-        } catch (const std::exception&) {
-        }
-        fx.Server().InjectFault(nullptr);
+        falhou = ClicaComFalha([&] { d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao); }, n, caso.conexaoPerdida);
         const bool naTabela = liberada();
         if (!falhou) { EXPECT_EQ(naTabela, caso.liberar); }
         EXPECT_EQ(d.B_LiberarRecepcao->Caption(), naTabela ? "&Desativar Recepção" : "&Liberar Recepção");
@@ -617,7 +604,8 @@ TEST_F(ItensOrdem, LiberacaoEDesfazerComFalhaEmCadaComandoMostramOQueATabelaGuar
 
 // Another session stores a release, its undo or a closing after the form
 // read the order: the click decides on what is stored, refuses, and leaves
-// the other session's values as they are.
+// the other session's values as they are; the button and the header's
+// stamps then follow what is stored.
 TEST_F(ItensOrdem, LiberacaoOuDesfazerJaGravadosPorOutraSessaoSaoRecusadosSemGravarNada) {
   struct Caso {
     const char* oque;
@@ -625,22 +613,24 @@ TEST_F(ItensOrdem, LiberacaoOuDesfazerJaGravadosPorOutraSessaoSaoRecusadosSemGra
     const char* outra;   // what the other session stores after that
     const char* recusa;
     const char* guardado;  // what the table still holds afterwards
+    const char* legenda;   // the button afterwards
   };
   const Caso casos[] = {
       {"release after another release", "LIBERADA_RECEPCAO = 0",
        "LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'",
        "Atenção! A recepção já foi liberada em outra sessão. Por favor, verifique!",
-       "LIBERADA_RECEPCAO = 1 AND USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'"},
+       "LIBERADA_RECEPCAO = 1 AND USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'", "&Desativar Recepção"},
       {"undo after a closing",
        "LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'",
        "DATA_ENCERRAMENTO = SYSDATE, USUARIO_ENCERRAMENTO = 'OUTRA'",
        "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!",
-       "LIBERADA_RECEPCAO = 1 AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND DATA_ENCERRAMENTO IS NOT NULL"},
+       "LIBERADA_RECEPCAO = 1 AND DATA_LIBERACAO_RECEPCAO IS NOT NULL AND DATA_ENCERRAMENTO IS NOT NULL",
+       "&Desativar Recepção"},
       {"undo after another undo",
        "LIBERADA_RECEPCAO = 1, DATA_LIBERACAO_RECEPCAO = SYSDATE, USUARIO_LIBERACAO_RECEPCAO = 'OUTRA'",
        "LIBERADA_RECEPCAO = 0, DATA_LIBERACAO_RECEPCAO = NULL, USUARIO_LIBERACAO_RECEPCAO = NULL",
        "Atenção! A liberação da recepção já foi cancelada em outra sessão. Por favor, verifique!",
-       "LIBERADA_RECEPCAO = 0 AND DATA_LIBERACAO_RECEPCAO IS NULL"},
+       "LIBERADA_RECEPCAO = 0 AND DATA_LIBERACAO_RECEPCAO IS NULL", "&Liberar Recepção"},
   };
   int id = 0;
   for (const Caso& c : casos) {
@@ -652,14 +642,15 @@ TEST_F(ItensOrdem, LiberacaoOuDesfazerJaGravadosPorOutraSessaoSaoRecusadosSemGra
     NaOrdem(id, [&](Detalhe& d) {
       fx.Exec(std::string("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ") + c.outra + " WHERE ID_RECEPCAO_PRODUTO = :1",
               {{"1", core::Variant(id)}});
-      const std::string legenda = d.B_LiberarRecepcao->Caption();
       ui_.ClearRecords();
       ui_.Answer(ui::mrYes);
       EXPECT_THROW(d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao), core::EAbort);
       ASSERT_FALSE(ui_.Messages().empty());
       EXPECT_EQ(ui_.Messages().back().text, c.recusa);
       EXPECT_FALSE(d.Cabecalho().UpdatesPending());
-      EXPECT_EQ(d.B_LiberarRecepcao->Caption(), legenda);
+      EXPECT_EQ(d.B_LiberarRecepcao->Caption(), c.legenda);
+      EXPECT_EQ(d.Cabecalho().FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1,
+                std::string(c.legenda) == "&Desativar Recepção");
       EXPECT_EQ(Valor("SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = " +
                       std::to_string(id) + " AND " + c.guardado)
                     .AsInteger(),
@@ -667,6 +658,73 @@ TEST_F(ItensOrdem, LiberacaoOuDesfazerJaGravadosPorOutraSessaoSaoRecusadosSemGra
     });
     if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
     F_OrdemRecebimento = nullptr;
+  }
+}
+
+// Two people on one order: A's list read it; B, on a form of its own, undid
+// the release (or released the order) and ended; A opens the order from its
+// list, on the header it read, and confirms what the release button offers.
+// A is refused and stores nothing: the order keeps B's whole stamp (B's user
+// and time, or none). A's header and button then follow what is stored, and
+// A's next click does what the stored order allows.
+TEST_F(ItensOrdem, BotaoDaLiberacaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaERecusado) {
+  struct Caso {
+    const char* oque;
+    bool liberadaAntes;  // the order as A's list read it
+    const char* recusa;
+  };
+  const Caso casos[] = {
+      {"the release button after another person's undo of the release", true,
+       "Atenção! A liberação da recepção já foi cancelada em outra sessão. Por favor, verifique!"},
+      {"the release button after another person's release", false,
+       "Atenção! A recepção já foi liberada em outra sessão. Por favor, verifique!"},
+  };
+  Ordem(1, "E");
+  fx.Exec("INSERT INTO KAVRO_VEN.RECEPCAO_FORMA_ENTRADA (ID_RECEPCAO_FORMA_ENTRADA, ID_RECEPCAO_PRODUTO, "
+          "CODIGO_ALMOXARIFADO, ID_DESTINO_RECEPCAO_PRODUTO, FORMA_ENTRADA) VALUES (1, 1, 10, 1, 'L')");
+  auto clica = [&](Detalhe& d) {
+    ui_.Answer(ui::mrYes);
+    d.B_LiberarRecepcaoClick(d.B_LiberarRecepcao);
+  };
+  const char* const kCarimbo =
+      "SELECT NVL(LIBERADA_RECEPCAO, 0) || '|' || TO_CHAR(DATA_LIBERACAO_RECEPCAO, 'DD/MM/YYYY HH24:MI:SS') || '|' || "
+      "USUARIO_LIBERACAO_RECEPCAO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 1";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.oque);
+    fx.Exec(c.liberadaAntes ? "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 1, "
+                              "DATA_LIBERACAO_RECEPCAO = SYSDATE - 1, USUARIO_LIBERACAO_RECEPCAO = USER"
+                            : "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET LIBERADA_RECEPCAO = 0, "
+                              "DATA_LIBERACAO_RECEPCAO = NULL, USUARIO_LIBERACAO_RECEPCAO = NULL");
+    std::string deB;  // B's whole stamp
+    DepoisDeOutraPessoa(
+        1,
+        [&](Detalhe& b) {
+          clica(b);
+          deB = Valor(kCarimbo).AsString();
+          EXPECT_EQ(deB.substr(0, 1), c.liberadaAntes ? "0" : "1");
+        },
+        [&](Detalhe& a) {
+          data::Query& h = a.Cabecalho();
+          ASSERT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1, c.liberadaAntes);
+          ASSERT_EQ(a.B_LiberarRecepcao->Caption(), c.liberadaAntes ? "&Desativar Recepção" : "&Liberar Recepção");
+          ui_.ClearRecords();
+          EXPECT_THROW(clica(a), core::EAbort);
+          EXPECT_EQ(Textos(), (std::vector<std::string>{c.liberadaAntes
+                                                            ? "Confirma o cancelamento da Liberação para Recepção?"
+                                                            : "Confirma a Liberação para a Recepção?",
+                                                        c.recusa}));
+          EXPECT_EQ(Valor(kCarimbo).AsString(), deB);
+          // A's screen follows the stored order.
+          EXPECT_EQ(a.B_LiberarRecepcao->Caption(), c.liberadaAntes ? "&Liberar Recepção" : "&Desativar Recepção");
+          EXPECT_EQ(a.DBCkBPaletizar->Enabled(), c.liberadaAntes);
+          EXPECT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1, !c.liberadaAntes);
+          EXPECT_EQ(h.FieldByName("USUARIO_LIBERACAO_RECEPCAO").IsNull(), c.liberadaAntes);
+          EXPECT_FALSE(h.UpdatesPending());
+          // Now A does what the stored order allows.
+          clica(a);
+          EXPECT_EQ(Valor(kCarimbo).AsString().substr(0, 1), c.liberadaAntes ? "1" : "0");
+        });
+    F_OrdemRecebimento->Free();
   }
 }
 

@@ -172,6 +172,44 @@ class OrdemTeste : public ::testing::Test {
   //! Gives up the header's changes, so the form closes without a question.
   static void Descarta(Detalhe& d) { DescartaCabecalho(d); }
 
+  //! Runs clique answering Yes with a fault at the n-th statement from now
+  //! ("ORA-03113: end-of-file on communication channel"; with perdida, the
+  //! connection is lost: every statement from the n-th on fails). What the
+  //! click raises is given up: the caller looks at the screen and the table.
+  //! True when a statement failed.
+  bool ClicaComFalha(const std::function<void()>& clique, uint64_t n, bool perdida) {
+    ui_.ClearRecords();
+    ui_.Answer(ui::mrYes);
+    uint64_t vistos = 0;
+    bool falhou = false;
+    fx.Server().InjectFault([&](const oradb::StatementProbe&) -> std::string {
+      ++vistos;
+      if (perdida ? vistos < n : vistos != n) return "";
+      falhou = true;
+      return "ORA-03113: end-of-file on communication channel";
+    });
+    try {
+      clique();
+    } catch (const std::exception&) {
+    }
+    fx.Server().InjectFault(nullptr);
+    return falhou;
+  }
+
+  //! Two people on order id: A's list reads the order; then B, on a list and
+  //! detail form of its own, runs outra and closes them; then A opens the
+  //! order from its list, on the header row it read before B's change, and
+  //! runs passo. The header's changes still pending after each are given up.
+  void DepoisDeOutraPessoa(int id, const std::function<void(Detalhe&)>& outra,
+                           const std::function<void(Detalhe&)>& passo) {
+    TF_OrdemRecebimento& a = Lista();
+    auto* b = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
+    b->Show();
+    NaLista(*b, id, outra);
+    b->Free();
+    NaLista(a, id, passo);
+  }
+
   //! The texts of every message shown so far.
   std::vector<std::string> Textos() const { return recebimentoteste::Textos(ui_); }
   core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
@@ -179,6 +217,21 @@ class OrdemTeste : public ::testing::Test {
 
   testsupport::LibraryFixture fx;
   testsupport::ScriptedInteraction ui_;
+
+ private:
+  //! Opens order id's detail form from lista and runs passo there.
+  void NaLista(TF_OrdemRecebimento& lista, int id, const std::function<void(Detalhe&)>& passo) {
+    bool visto = false;
+    ui_.OnModal("F_OrdemRecebimentoDetalhe", [&](ui::Form& f) {
+      visto = true;
+      auto& d = static_cast<Detalhe&>(f);
+      passo(d);
+      DescartaCabecalho(d);
+    });
+    ASSERT_TRUE(lista.MainTable->Locate("ID_RECEPCAO_PRODUTO", core::Variant(id)));
+    ui::user::Click(*lista.B_Altera);
+    EXPECT_TRUE(visto);
+  }
 };
 
 }  // namespace recebimentoteste
