@@ -130,6 +130,7 @@ HostStandIn::HostStandIn(const HostOptions& options) {
   so.path = options.databasePath;
   so.schemaFolder = options.schemaFolder.empty() ? DefaultSchemaFolder() : options.schemaFolder;
   so = schema::Opcoes(so);
+  so.cancelled = options.cancelled;
   if (so.path.empty()) {
     // A private temporary database: removed with its server, however the making ends.
     server_ = oradb::Server::Open(so);
@@ -139,7 +140,10 @@ HostStandIn::HostStandIn(const HostOptions& options) {
     steps.checkpoint = options.checkpoint;
     if (options.demoData)
       steps.fill = [&](oradb::Server& s) { RunDemoScripts(s, so.schemaFolder, options.checkpoint); };
+    std::error_code error;
+    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(so.path, error));
     server_ = oradb::OpenFileDatabase(so, steps);
+    made_ = !existed;
   }
   session_ = server_->OpenSession(options.user);
 }

@@ -54,6 +54,9 @@ struct HostOptions {
   //! Called between the steps of making a new database (the demo scripts
   //! included); what it raises stops the making. Empty: never stopped.
   std::function<void()> checkpoint;
+  //! The database's cancel (oradb::ServerOptions::cancelled), in force from
+  //! the making on. Empty: never cancelled.
+  std::function<bool()> cancelled;
 };
 
 class HostStandIn {
@@ -64,6 +67,8 @@ class HostStandIn {
   ~HostStandIn();
 
   oradb::Server& Server() { return *server_; }
+  //! Whether this opening made the database file (a --db that did not exist).
+  bool Made() const { return made_; }
   //! The host's open session (the handle handed to DBSync).
   oradb::Session& Session() { return *session_; }
 
@@ -79,6 +84,7 @@ class HostStandIn {
  private:
   std::unique_ptr<oradb::Server> server_;
   std::unique_ptr<oradb::Session> session_;
+  bool made_ = false;
 };
 
 }  // namespace host
