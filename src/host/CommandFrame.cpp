@@ -218,7 +218,18 @@ HostStandIn& CommandContext::Host() {
     ho.demoData = true;
     ho.checkpoint = CheckInterrupted;
     ho.cancelled = CancelledBySignal;
-    host_ = std::make_unique<HostStandIn>(ho);
+    // A --db made by this run is told as stored, even when what follows its
+    // making (opening it) is stopped.
+    std::error_code error;
+    const bool existed =
+        options_.db.empty() || std::filesystem::exists(std::filesystem::symlink_status(options_.db, error));
+    try {
+      host_ = std::make_unique<HostStandIn>(ho);
+    } catch (...) {
+      made_ = !existed && std::filesystem::exists(std::filesystem::symlink_status(options_.db, error));
+      throw;
+    }
+    made_ = !existed;
     password_ = RandomPassword();
     host_->Server().CreateUser(ho.user, password_);
   }
@@ -260,8 +271,8 @@ int64_t ParseInteger(const std::string& text, const std::string& what, int64_t m
 void CommandContext::DescribeStored(std::function<std::string()> describe) { describeStored_ = std::move(describe); }
 
 std::string CommandContext::Stored() {
-  if (!host_) return "";
-  std::string made = host_->Made() ? "the new database " + options_.db : "";
+  std::string made = made_ ? "the new database " + options_.db : "";
+  if (!host_) return made;
   const uint64_t commits = host_->Server().CommittedWrites();
   if (commits == 0) return made;
   std::string work;

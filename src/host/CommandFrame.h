@@ -122,6 +122,7 @@ class CommandContext {
   std::unique_ptr<HostStandIn> host_;
   std::string password_;
   std::function<std::string()> describeStored_;
+  bool made_ = false;  //!< this run made the --db file
 };
 
 using CommandFn = void (*)(CommandContext&);

@@ -140,10 +140,7 @@ HostStandIn::HostStandIn(const HostOptions& options) {
     steps.checkpoint = options.checkpoint;
     if (options.demoData)
       steps.fill = [&](oradb::Server& s) { RunDemoScripts(s, so.schemaFolder, options.checkpoint); };
-    std::error_code error;
-    const bool existed = std::filesystem::exists(std::filesystem::symlink_status(so.path, error));
     server_ = oradb::OpenFileDatabase(so, steps);
-    made_ = !existed;
   }
   session_ = server_->OpenSession(options.user);
 }

@@ -67,8 +67,6 @@ class HostStandIn {
   ~HostStandIn();
 
   oradb::Server& Server() { return *server_; }
-  //! Whether this opening made the database file (a --db that did not exist).
-  bool Made() const { return made_; }
   //! The host's open session (the handle handed to DBSync).
   oradb::Session& Session() { return *session_; }
 
@@ -84,7 +82,6 @@ class HostStandIn {
  private:
   std::unique_ptr<oradb::Server> server_;
   std::unique_ptr<oradb::Session> session_;
-  bool made_ = false;
 };
 
 }  // namespace host

@@ -277,20 +277,26 @@ sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
     throw core::EDatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" + msg + ")", 12154);
   }
   sqlite3_busy_handler(db, WaitForWriteLock, this);
-  // The server's own connection reads the catalog whole: only the sessions'
-  // statements are stopped midway.
-  if (options_.cancelled && host != adminHost_.get()) sqlite3_progress_handler(db, 1000, StopWhenCancelled, this);
-  std::string sync = temporary_ ? "OFF" : "NORMAL";
-  ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-" + std::to_string(options_.cacheMb * 1024) + ";");
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, auxPath_.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
-  ExecOn(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=" + sync + ";");
+  try {
+    std::string sync = temporary_ ? "OFF" : "NORMAL";
+    ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-" + std::to_string(options_.cacheMb * 1024) + ";");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, auxPath_.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    ExecOn(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=" + sync + ";");
+  } catch (...) {
+    sqlite3_close_v2(db);  // no journal of a connection that never served is left behind
+    throw;
+  }
   RegisterFunctions(db, host);
   RegisterRowFunctions(db, host);
   return db;
+}
+
+void ServerImpl::StopStatementsOnCancel(sqlite3* db) {
+  if (options_.cancelled) sqlite3_progress_handler(db, 1000, StopWhenCancelled, this);
 }
 
 void ServerImpl::LoadCatalog(sqlite3* db) {

@@ -105,8 +105,13 @@ class ServerImpl : public Server {
   //! Sessions still open when the server closes are closed with it.
   void Register(SessionImpl* s);
   void Unregister(SessionImpl* s);
-  //! Opens a connection to the database files with the Oracle functions registered.
+  //! Opens a connection to the database files with the Oracle functions
+  //! registered; its waits for a write lock give up when the caller cancels.
   sqlite3* OpenConnection(FunctionHost* host);
+  //! From now on the caller's cancel stops a statement running on db (a
+  //! session's connection once it is set up; the server's own reads its
+  //! catalog whole).
+  void StopStatementsOnCancel(sqlite3* db);
   const std::string& AuxSchema() const { return auxSchema_; }
   //! The schema's names (default schema, side tablespace, protected roles), upper case.
   const SchemaSetup& Schema() const { return options_.schema; }

@@ -61,7 +61,13 @@ SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server)
   state_.user = std::move(user);
   db_ = server_.OpenConnection(this);
   sqlite3_commit_hook(db_, OnCommit, this);
-  EnsureGtts();
+  try {
+    EnsureGtts();
+  } catch (...) {
+    sqlite3_close_v2(db_);  // the session never opened: its connection goes with it
+    throw;
+  }
+  server_.StopStatementsOnCancel(db_);
   server_.Register(this);
 }
 
