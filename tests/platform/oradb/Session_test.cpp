@@ -724,6 +724,30 @@ TEST_F(ServerCancel, ALongStatementStopsAndNothingMoreIsCommitted) {
   EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA = 5001"), 0);
 }
 
+// A block that takes the cancel's error in its handler and goes on to
+// commit commits nothing: its work stays open for the rollback.
+TEST_F(ServerCancel, ABlockThatGoesOnAfterTheCancelCommitsNothing) {
+  std::atomic<int> code{-1};
+  std::thread t([&] {
+    code = CodeOf(*host,
+                  "DECLARE N NUMBER; BEGIN\n"
+                  "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8001, 'bloco');\n"
+                  "  SELECT COUNT(*) INTO N FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C\n"
+                  "   WHERE KAVRO.MARCA(A.SEQUENCIA) > 0;\n"
+                  "EXCEPTION WHEN OTHERS THEN\n"
+                  "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8002, 'depois');\n"
+                  "  COMMIT;\n"
+                  "END;");
+  });
+  while (!running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  cancel = true;
+  t.join();
+  EXPECT_EQ(code.load(), 1013);
+  host->Rollback();
+  cancel = false;
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA IN (8001, 8002)"), 0);
+}
+
 TEST_F(ServerCancel, AWaitForAnotherSessionsLockGivesUp) {
   auto other = server->OpenSession("kavro");
   struct Caso {
