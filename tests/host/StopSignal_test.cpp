@@ -313,6 +313,66 @@ TEST_F(StopSignal, AScriptStepTypingALongTextStopsAtTheSignal) {
   ConfereBancoInteiro();
 }
 
+// A closing of order 3301 through its register: stopped while it waits for
+// the order's row (this test's session holds it), it stored nothing; stopped
+// once its closing is committed (the test sees the closing date), it says
+// so, unless it ended before the signal came.
+TEST_F(StopSignal, AClosingSaysWhetherItsClosingWasStored) {
+  ASSERT_EQ(Host("sql",
+                 "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
+                 "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9001, 3301, '1', 2401, 'T1', 20, 1);\n"),
+            0)
+      << Saida();
+  std::ofstream(dir_ / "fecha.jsonl")
+      << "{\"step\": \"lista\", \"form\": \"F_OrdemRecebimento\", \"do\": [{\"choose\": \"cbEmpresas\", \"index\": "
+         "0}, {\"set\": \"EdtDataInicio\", \"text\": \"21/12/2026\"}, {\"set\": \"EdtDataFinal\", \"text\": "
+         "\"21/12/2026\"}, {\"click\": \"B_Localiza\"}, {\"row\": \"View_OrdemRecebimento\", \"index\": 1}, "
+         "{\"click\": \"B_Altera\"}]}\n"
+         "{\"step\": \"ordem\", \"form\": \"F_OrdemRecebimentoDetalhe\", \"do\": [{\"click\": "
+         "\"B_EncerrarRecepcao\"}]}\n"
+         "{\"step\": \"pergunta\", \"question\": \"Confirma o Encerramento para da Recepção?\", \"answer\": \"Yes\"}\n";
+  auto servidor = Servidor();
+  auto leitor = servidor->OpenSession("KAVRO");
+  const std::string encerrada = "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 "
+                                "AND DATA_ENCERRAMENTO IS NOT NULL";
+  auto conta = [&] { return leitor->Execute(encerrada).rows[0][0].AsInt64(); };
+  const std::vector<std::string> args{"--script", (dir_ / "fecha.jsonl").string(), "closing", "3301"};
+
+  // Waiting for the order's row: nothing stored.
+  {
+    auto trava = servidor->OpenSession("KAVRO");
+    trava->StartTransaction();
+    trava->Execute("SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 FOR UPDATE");
+    auto p = Inicia(args, "", {"PATCHES_DB_LOCK_TIMEOUT=60"});
+    // The answer to the question is in the transcript: the closing's
+    // transaction asks for the row next.
+    ASSERT_TRUE(p->Until([&] { return Le("transcript.txt").find("buttons Yes, No -> Yes") != std::string::npos; }))
+        << Arquivo(dir_ / "saida.txt");
+    p->Signal(SIGINT);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 130) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (SIGINT): nothing stored\n");
+    trava->Rollback();
+    EXPECT_EQ(conta(), 0);
+  }
+
+  // Once the closing is committed: told as stored.
+  auto p = Inicia(args);
+  ASSERT_TRUE(p->Until([&] { return conta() == 1; })) << Arquivo(dir_ / "saida.txt");
+  p->Signal(SIGTERM);
+  double segundos = 0;
+  const int saida = p->Wait(segundos);
+  if (saida == 0) {
+    EXPECT_EQ(Le("result.txt"), "ok\n");  // it had ended
+  } else {
+    EXPECT_EQ(saida, 143) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (SIGTERM) after storing the closing of order 3301\n");
+  }
+  EXPECT_EQ(conta(), 1);
+}
+
 // A signal in the first moments of a run that makes a new database: as soon
 // as the handlers are in place (before the output folder exists), when the
 // output folder appears, when the transcript does, and while the making
