@@ -42,6 +42,15 @@ void RunClosing(host::CommandContext& ctx) {
   if (empresa >= 0 &&
       Valor(sessao, "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :ID", empresa) == 0)
     throw core::Exception("company " + std::to_string(empresa) + " does not exist");
+  // For a run stopped by a signal: whether the order's closing (or its
+  // undo) was stored, by its closing date before and after.
+  const char* encerrada = "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :ID "
+                          "AND DATA_ENCERRAMENTO IS NOT NULL";
+  ctx.DescribeStored([&sessao, ordem, encerrada, antes = Valor(sessao, encerrada, ordem)]() -> std::string {
+    const int64_t depois = Valor(sessao, encerrada, ordem);
+    if (depois == antes) return "";
+    return std::string(depois != 0 ? "the closing" : "the undo of the closing") + " of order " + std::to_string(ordem);
+  });
   host::AmbienteFormularios ambiente(ctx);
   if (empresa >= 0)
     sessao.Execute("BEGIN KAVRO.PKG_KAVRO.SET_EMPRESA(:E); END;", {{"E", core::Variant(empresa)}});

@@ -17,6 +17,7 @@
 #include <random>
 
 #include "platform/core/Env.h"
+#include "platform/core/Stop.h"
 #include "platform/oradb/NewDatabase.h"
 #include "platform/ui/InteractionScript.h"
 
@@ -24,19 +25,20 @@ namespace host {
 
 namespace {
 
-// The signal that asked the run to stop. Lock-free, so the handler may set
-// it and the sessions' threads read it.
-std::atomic<int> g_stopSignal{0};
-static_assert(std::atomic<int>::is_always_lock_free);
+// While the frame asks what a stopped run stored, the database's cancel is
+// held, so those reads run.
+std::atomic<bool> g_cancelHeld{false};
 
-extern "C" void OnStopSignal(int signal) { g_stopSignal.store(signal); }
+extern "C" void OnStopSignal(int signal) { core::RequestStop(signal); }
 
-// SIGINT and SIGTERM set the flag; a repeated one (a terminal's Ctrl-C
+// SIGINT and SIGTERM set the stop flag; a repeated one (a terminal's Ctrl-C
 // reaches the whole process group, and so may a supervisor's signal) only
 // sets it again. A signal the caller ignores (a background run) stays
 // ignored. No SA_RESTART: a read waiting for standard input returns, so the
-// command sees the flag.
+// command sees the flag. The flag is opened first, before any library is
+// loaded, so each library's copy of the platform layers sees it.
 void InstallStopHandlers() {
+  core::OpenStopFlag();
   for (int signal : {SIGINT, SIGTERM}) {
     struct sigaction old {};
     if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
@@ -52,11 +54,8 @@ std::string SignalName(int signal) {
   return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : std::to_string(signal);
 }
 
-// Once a signal came, every statement of the host's database fails: the
-// command's work stops at its next statement and nothing more is committed.
-std::string CancelAfterSignal(const oradb::StatementProbe&) {
-  return g_stopSignal.load() != 0 ? "ORA-01013: user requested cancel of current operation" : "";
-}
+// The database's cancel: given once a signal came (unless held).
+bool CancelledBySignal() { return core::StopRequested() != 0 && !g_cancelHeld.load(); }
 
 std::map<std::string, CommandInfo>& Registry() {
   static auto* commands = new std::map<std::string, CommandInfo>;
@@ -208,8 +207,19 @@ HostStandIn& CommandContext::Host() {
     ho.databasePath = options_.db;
     ho.demoData = true;
     ho.checkpoint = CheckInterrupted;
-    host_ = std::make_unique<HostStandIn>(ho);
-    host_->Server().InjectFault(CancelAfterSignal);
+    ho.cancelled = CancelledBySignal;
+    // A --db made by this run is told as stored, even when what follows its
+    // making (opening it) is stopped.
+    std::error_code error;
+    const bool existed =
+        options_.db.empty() || std::filesystem::exists(std::filesystem::symlink_status(options_.db, error));
+    try {
+      host_ = std::make_unique<HostStandIn>(ho);
+    } catch (...) {
+      made_ = !existed && std::filesystem::exists(std::filesystem::symlink_status(options_.db, error));
+      throw;
+    }
+    made_ = !existed;
     password_ = RandomPassword();
     host_->Server().CreateUser(ho.user, password_);
   }
@@ -248,7 +258,30 @@ int64_t ParseInteger(const std::string& text, const std::string& what, int64_t m
   return value;
 }
 
-int StopSignal() { return g_stopSignal.load(); }
+void CommandContext::DescribeStored(std::function<std::string()> describe) { describeStored_ = std::move(describe); }
+
+std::string CommandContext::Stored() {
+  std::string made = made_ ? "the new database " + options_.db : "";
+  if (!host_) return made;
+  const uint64_t commits = host_->Server().CommittedWrites();
+  if (commits == 0) return made;
+  std::string work;
+  g_cancelHeld = true;
+  try {
+    // What the run left open is not stored: rolled back first, so the
+    // reads see only what was committed.
+    host_->Session().Rollback();
+    if (describeStored_) work = describeStored_();
+  } catch (const std::exception&) {
+    work.clear();  // the description is a courtesy: what was stored is still told below
+  }
+  g_cancelHeld = false;
+  if (work.empty())
+    work = "some of its work (" + std::to_string(commits) + (commits == 1 ? " transaction)" : " transactions)");
+  return made.empty() ? work : made + " and " + work;
+}
+
+int StopSignal() { return core::StopRequested(); }
 
 void CheckInterrupted() {
   if (const int signal = StopSignal(); signal != 0) throw Interrupted("interrupted (" + SignalName(signal) + ")");
@@ -348,6 +381,7 @@ int RunFrame(int argc, char** argv) {
 
   int status = 0;
   std::string outcome = "ok";
+  std::string stored;  // what the run stored, told when a signal stopped it
   try {
     WriteFile(transcript, "");
     WriteFile(result, "");
@@ -356,15 +390,19 @@ int RunFrame(int argc, char** argv) {
     // A bad script is refused before the command runs.
     const auto steps = options.script.empty() ? std::vector<ui::ScriptStep>{}
                                               : ui::ReadInteractionScript(options.script);
-    {
-      CommandContext context(options);
-      FindCommand(options.command)->run(context);
-    }  // closed: the session's open work is rolled back, a throw-away database removed
+    auto context = std::make_unique<CommandContext>(options);
+    try {
+      FindCommand(options.command)->run(*context);
+    } catch (...) {
+      stored = context->Stored();
+      throw;
+    }
+    // Told before the database closes: a signal may still come meanwhile.
+    stored = context->Stored();
+    context.reset();  // closed: the session's open work is rolled back, a throw-away database removed
     CheckInterrupted();
     CheckScriptFollowed(steps);
-  } catch (const Interrupted& e) {
-    outcome = e.what();
-    std::fprintf(stderr, "host_standin: %s\n", e.what());
+  } catch (const Interrupted&) {
     status = 128 + StopSignal();
   } catch (const core::EAbort&) {
     outcome = "abort";
@@ -379,9 +417,10 @@ int RunFrame(int argc, char** argv) {
     status = 1;
   }
   // A signal makes whatever the command raised after it (a cancelled
-  // statement, a failing step) an interruption.
-  if (StopSignal() != 0 && status != 128 + StopSignal()) {
-    outcome = "interrupted (" + SignalName(StopSignal()) + ")";
+  // statement, a failing step) an interruption, told with what was stored.
+  if (StopSignal() != 0) {
+    outcome = "interrupted (" + SignalName(StopSignal()) + ")" +
+              (stored.empty() ? ": nothing stored" : " after storing " + OneLine(stored));
     std::fprintf(stderr, "host_standin: %s\n", outcome.c_str());
     status = 128 + StopSignal();
   }

@@ -12,15 +12,22 @@
 // have included), 2 a usage error of the command line (an unknown option, a
 // value of the wrong form, a file argument that is no regular file, a --db
 // in a folder that does not exist, an --out that is no folder), 130 or 143
-// when SIGINT or SIGTERM stopped it ("interrupted (SIGINT)" in result.txt).
+// when SIGINT or SIGTERM stopped it (result.txt: "interrupted (SIGINT)"
+// and whether its work was stored: ": nothing stored" or " after storing "
+// and what).
 // A usage error goes to standard error and to result.txt when --out was
 // read before it and names a folder that is or can be made (the frame makes
 // it).
 //
-// A signal only sets a flag. From then on every statement of the host's database fails with
-// ORA-01013 and the frame's commands stop at their next check; the command
-// unwinds, the host's session closes (rolling back what was open) and a
-// throw-away database is removed with it.
+// The handlers of SIGINT and SIGTERM are set first thing; a signal only sets
+// the process's stop flag (core::StopRequested, seen by the libraries too).
+// From then on the database's cancel is given: a running statement stops,
+// a wait for another session's lock gives up, every further statement fails
+// with ORA-01013 and nothing more is committed; the long steps of the forms
+// and of the Interaction script and the frame's commands stop at their next
+// check. The command unwinds, the frame tells what of the run's work was
+// committed (DescribeStored), the host's session closes (rolling back what
+// was open) and a throw-away database is removed with it.
 //
 // A command lives in a file of its own under src/host named *Command.cpp,
 // compiled into host_standin, and registers itself with one line:
@@ -32,6 +39,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,12 +103,26 @@ class CommandContext {
   //! Where the command writes what a person would read (standard output).
   std::FILE* Out() const { return stdout; }
 
+  //! Tells what the command's committed work is, for result.txt when a
+  //! signal stops the run: describe is asked only when some of the run's
+  //! work was committed, once the command has ended and its open work was
+  //! rolled back; it may read the database (the cancel is held meanwhile)
+  //! and returns what was stored in words ("the file F in batch 7 of order
+  //! 2401"), or "" when it cannot tell. Without one: "some of its work (N
+  //! transactions)".
+  void DescribeStored(std::function<std::string()> describe);
+  //! What the run has stored, in words (the database it made, the command's
+  //! committed work), "" for nothing. For the frame, once the command ended.
+  std::string Stored();
+
  private:
   std::vector<std::pair<std::string, std::string>> Parameters() const;
 
   FrameOptions options_;
   std::unique_ptr<HostStandIn> host_;
   std::string password_;
+  std::function<std::string()> describeStored_;
+  bool made_ = false;  //!< this run made the --db file
 };
 
 using CommandFn = void (*)(CommandContext&);

@@ -130,6 +130,7 @@ HostStandIn::HostStandIn(const HostOptions& options) {
   so.path = options.databasePath;
   so.schemaFolder = options.schemaFolder.empty() ? DefaultSchemaFolder() : options.schemaFolder;
   so = schema::Opcoes(so);
+  so.cancelled = options.cancelled;
   if (so.path.empty()) {
     // A private temporary database: removed with its server, however the making ends.
     server_ = oradb::Server::Open(so);

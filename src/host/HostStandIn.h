@@ -54,6 +54,9 @@ struct HostOptions {
   //! Called between the steps of making a new database (the demo scripts
   //! included); what it raises stops the making. Empty: never stopped.
   std::function<void()> checkpoint;
+  //! The database's cancel (oradb::ServerOptions::cancelled), in force from
+  //! the making on. Empty: never cancelled.
+  std::function<bool()> cancelled;
 };
 
 class HostStandIn {

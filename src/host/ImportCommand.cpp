@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -297,6 +298,41 @@ std::string CausaDaRecusa(const Pessoa& pessoa) {
   return causa.empty() ? "the file was not stored" : causa;
 }
 
+// The order's batch and what it holds of a file of this name: compared
+// before the run and after a signal, to tell what the run stored.
+struct Guardado {
+  int64_t lote = 0;
+  int64_t arquivos = 0;  // file rows of that name in the batch
+  int64_t caixas = 0;    // their boxes
+};
+
+Guardado LeGuardado(oradb::Session& sessao, int64_t idOrdem, const std::string& nome) {
+  const oradb::Result r = sessao.Execute(
+      "SELECT R.ID_IMPORTACAO_PRODUTO, "
+      "       (SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO A "
+      "         WHERE A.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO AND A.NOME_ARQUIVO = :NOME), "
+      "       (SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO A, KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM I "
+      "         WHERE A.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO AND A.NOME_ARQUIVO = :NOME "
+      "           AND I.ID_IMPORTACAO_PRODUTO_ARQUIVO = A.ID_IMPORTACAO_PRODUTO_ARQUIVO) "
+      "  FROM KAVRO_VEN.RECEPCAO_PRODUTO R WHERE R.ID_RECEPCAO_PRODUTO = :ID",
+      {{"ID", core::Variant(idOrdem)}, {"NOME", core::Variant(nome)}});
+  if (r.rows.empty()) return {};
+  return {Inteiro(r.rows[0][0]), Inteiro(r.rows[0][1]), Inteiro(r.rows[0][2])};
+}
+
+// What the import stored, for a run stopped by a signal: the file in the
+// order's batch, or a new batch of the order without it.
+std::string DescreveGuardado(oradb::Session& sessao, int64_t idOrdem, const std::string& nome, const Guardado& antes) {
+  const Guardado depois = LeGuardado(sessao, idOrdem, nome);
+  const std::string ordem = "order " + std::to_string(idOrdem);
+  if (depois.arquivos > antes.arquivos)
+    return "the file " + nome + " (" + std::to_string(depois.caixas - antes.caixas) + " boxes) in batch " +
+           std::to_string(depois.lote) + " of " + ordem;
+  if (depois.lote != antes.lote && depois.lote != 0)
+    return "batch " + std::to_string(depois.lote) + " of " + ordem + ", without the file " + nome;
+  return "";
+}
+
 void RunImport(host::CommandContext& ctx) {
   const auto& args = ctx.Args();
   if (args.size() != 2) throw host::UsageError("import needs an order and a file");
@@ -304,6 +340,10 @@ void RunImport(host::CommandContext& ctx) {
   host::RequireInputFile(args[1], "the import file", kMaiorArquivo);
   oradb::Session& sessao = ctx.Host().Session();
   std::FILE* out = ctx.Out();
+  const std::string nome = std::filesystem::path(args[1]).filename().string();
+  ctx.DescribeStored([&sessao, idOrdem, nome, antes = LeGuardado(sessao, idOrdem, nome)] {
+    return DescreveGuardado(sessao, idOrdem, nome, antes);
+  });
   host::AmbienteFormularios ambiente(ctx);
   Pessoa pessoa(args[1], ctx.OutPath("transcript.txt"));
   ui::SetInteraction(&pessoa);

@@ -8,7 +8,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "host/CommandFrame.h"
 #include "platform/oradb/Display.h"
@@ -41,8 +43,17 @@ void RunSql(host::CommandContext& ctx) {
   std::FILE* out = ctx.Out();
   int failed = 0;
   std::string lastError;
-  for (const auto& sql : oradb::ReadStatements(script)) {
+  const std::vector<std::string> statements = oradb::ReadStatements(script);
+  // For a run stopped by a signal: the last statement whose work was committed.
+  auto lastStored = std::make_shared<size_t>(0);
+  ctx.DescribeStored([lastStored, total = statements.size()]() -> std::string {
+    if (*lastStored == 0) return "";
+    return "the work of its statements up to statement " + std::to_string(*lastStored) + " of " + std::to_string(total);
+  });
+  for (size_t n = 0; n < statements.size(); ++n) {
+    const std::string& sql = statements[n];
     host::CheckInterrupted();
+    const uint64_t committed = session.GetServer().CommittedWrites();
     try {
       oradb::Result r = session.Execute(sql);
       if (header && !r.columns.empty()) {
@@ -60,6 +71,7 @@ void RunSql(host::CommandContext& ctx) {
       lastError = e.what();
       ++failed;
     }
+    if (session.GetServer().CommittedWrites() != committed) *lastStored = n + 1;
   }
   if (failed > 0)
     throw core::Exception(std::to_string(failed) + " statement(s) failed; the last: " + lastError);

@@ -204,17 +204,20 @@ TEST_F(CommandFrame, AnInterruptedMakingLeavesTheDatabaseWholeOrAbsent) {
     const HostRun r = RunHost("--db " + Quoted(db.string()) + " --out " + Quoted((out_ / "o").string()) + " demo", "",
                               "", wrap);
     const std::string result = ReadFile(out_ / "o" / "result.txt");
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(out_))
+      if (e.path().filename() != "o") files.insert(e.path().filename().string());
+    const std::string interrupted = std::string("interrupted (SIG") + c.signal + ")";
     if (r.status == c.status && !fs::exists(out_ / "o")) {
       // Ended by the signal before the run began: nothing was made.
     } else if (r.status == c.status) {
-      EXPECT_EQ(result, std::string("interrupted (SIG") + c.signal + ")\n");
+      // Told as stored when the making had finished.
+      EXPECT_EQ(result, interrupted + (files.empty() ? ": nothing stored\n"
+                                                     : " after storing the new database " + db.string() + "\n"));
     } else {
       EXPECT_EQ(r.status, 0) << r.output;
       EXPECT_EQ(result, "ok\n");
     }
-    std::set<std::string> files;
-    for (const auto& e : fs::directory_iterator(out_))
-      if (e.path().filename() != "o") files.insert(e.path().filename().string());
     if (files.empty()) {
       stoppedMaking += r.status == c.status && fs::exists(out_ / "o");
     } else {
@@ -240,6 +243,16 @@ TEST_F(CommandFrame, AnInterruptedMakingLeavesTheDatabaseWholeOrAbsent) {
     for (const auto& e : fs::recursive_directory_iterator(tmp))
       EXPECT_EQ(e.path().filename().string().rfind("oradb-", 0), std::string::npos) << e.path();
   }
+}
+
+// Shell text before the program (RunHost's wrap): runs it in the foreground,
+// its standard input a pipe that never ends (so sql waits on it), while a
+// watcher beside it sends it SIGsignal once path exists. folder holds the pipe.
+std::string SignalWhen(const std::string& path, const std::string& signal, const std::string& folder) {
+  const std::string fifo = Quoted(folder + "/entrada.fifo");
+  return "f() { rm -f " + fifo + "; mkfifo " + fifo + "; (until [ -e " + Quoted(path) +
+         " ] || ! kill -0 $$ 2>/dev/null; do sleep 0.01; done; kill -" + signal + " $$) & exec 3<>" + fifo +
+         "; exec \"$@\" <&3; }; f ";
 }
 
 // One exit-status rule for every command, run through the real program on
@@ -399,9 +412,14 @@ TEST_F(ExitRule, EveryCommandLineEndsByTheRule) {
       {"technical-sheet 2001", 0, "ok\n", "", "Produto1-fiscal.pdf", {}, "fiscal     " + d + "/out/Produto1-fiscal.pdf ("},
       // A JSON file holding an empty list is stored: its file row, no box.
       {"import 2508 " + d + "/vazio.json", 0, "ok\n", forms, "", {}, "file stored\nboxes stored: 0\n"},
-      // A signal ends the run (here while it waits for its statements) with its code.
-      {"sql", 130, "interrupted (SIGINT)\n", "", "", {}, "host_standin: interrupted (SIGINT)", "/dev/stdin",
-       "sleep 3 | timeout --preserve-status -s INT 1 "},
+      // A signal ends the run with its code, saying whether its work was stored: while sql
+      // waits for its statements, and while a new database is being made.
+      {"sql", 130, "interrupted (SIGINT): nothing stored\n", "", "", {},
+       "host_standin: interrupted (SIGINT): nothing stored", "", SignalWhen(d + "/out/transcript.txt", "INT", d)},
+      {"sql", 143, "interrupted (SIGTERM): nothing stored\n", "", "", {},
+       "host_standin: interrupted (SIGTERM): nothing stored", "", SignalWhen(d + "/out/transcript.txt", "TERM", d)},
+      {"--db " + d + "/nova.db demo", 143, "interrupted (SIGTERM)", "", "", {}, "", "",
+       SignalWhen(d + "/out", "TERM", d)},
       // Every call counts: one failing call among good ones fails the run, naming it; an
       // invoice named twice writes a folder per call.
       {vastori + "123 130", 1, "error: a call failed (invoice 130, call 1: A nota possui mais itens que o permitido!)\n",

@@ -235,7 +235,9 @@ TEST_F(ImportCommand, ARefusedFileIsRefusedWhileAnotherFileLandsInTheBatch) {
 // batch wholly or not at all: a signal before the batch's commit closes the
 // host's session with the work open, which rolls it back (no box and no file
 // row); one that lands after it finds every box stored. Either way the run
-// ends "interrupted" with the signal's code.
+// ends "interrupted" with the signal's code, saying what it stored. The
+// signal comes once the run has answered the import's question (its
+// transcript shows the answer): the file is being read and stored.
 TEST_F(ImportCommand, AnImportStoppedBySignalStoresItsFileWhollyOrNotAtAll) {
   using linhavostrale::Linha;
   const fs::path arquivo = dir_ / "grande.txt";
@@ -246,19 +248,36 @@ TEST_F(ImportCommand, AnImportStoppedBySignalStoresItsFileWhollyOrNotAtAll) {
   }
   const long caixas = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"));
   const long arquivos = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"));
-  const std::string cmd = "timeout --preserve-status -s INT 2 " + std::string(HOST_STANDIN_PATH) + " --db " +
-                          (dir_ / "demo.db").string() + " --out " + (dir_ / "out").string() + " import 2401 " +
-                          arquivo.string() + " > " + (dir_ / "stdout.txt").string() + " 2>&1";
+  // The program runs in the foreground of its shell (a background job would
+  // ignore SIGINT); a watcher beside it sends the signal.
+  const std::string transcricao = (dir_ / "out" / "transcript.txt").string();
+  const std::string cmd = "f() { (until grep -q 'Deseja importar o arquivo' '" + transcricao +
+                          "' 2>/dev/null || ! kill -0 $$ 2>/dev/null; do sleep 0.01; done; kill -INT $$) & exec \"$@\"; }; "
+                          "f " + std::string(HOST_STANDIN_PATH) + " --db " + (dir_ / "demo.db").string() + " --out " +
+                          (dir_ / "out").string() + " import 2401 " + arquivo.string() + " > " +
+                          (dir_ / "stdout.txt").string() + " 2>&1";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw)) << Saida();
   EXPECT_EQ(WEXITSTATUS(raw), 130) << Saida();
-  EXPECT_EQ(Le("result.txt"), "interrupted (SIGINT)\n");
+  const std::string resultado = Le("result.txt");
   const long caixasDepois = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ITEM"));
   const long arquivosDepois = std::stol(Valor("SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO"));
+  const std::string lote =
+      Valor("SELECT NVL(ID_IMPORTACAO_PRODUTO, 0) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 2401");
   const bool nada = caixasDepois == caixas && arquivosDepois == arquivos;
   const bool tudo = caixasDepois == caixas + total && arquivosDepois == arquivos + 1;
   EXPECT_TRUE(nada || tudo) << "boxes " << caixas << " -> " << caixasDepois << ", files " << arquivos << " -> "
                             << arquivosDepois;
+  // What result.txt says was stored is what the database holds: the file,
+  // or the new batch of the order without it, or nothing.
+  if (tudo) {
+    EXPECT_EQ(resultado, "interrupted (SIGINT) after storing the file grande.txt (200000 boxes) in batch " + lote +
+                             " of order 2401\n");
+  } else if (lote != "0") {
+    EXPECT_EQ(resultado, "interrupted (SIGINT) after storing batch " + lote + " of order 2401, without the file grande.txt\n");
+  } else {
+    EXPECT_EQ(resultado, "interrupted (SIGINT): nothing stored\n");
+  }
 }
 
 }  // namespace

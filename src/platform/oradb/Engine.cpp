@@ -32,9 +32,31 @@ void ExecOn(sqlite3* db, const std::string& sql) {
   if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "unknown error";
     sqlite3_free(err);
+    if (sqlite3_errcode(db) == SQLITE_INTERRUPT) throw core::EDatabaseError(ServerImpl::kCancelledText, 1013);
     throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
   }
 }
+
+// The wait for another session's or process's write lock: the engine's own
+// back-off (sleeps of 1 to 25 ms) for up to the lock timeout, given up at
+// once when the caller cancels. count is how often it was called for this
+// wait; the sleeps before it are summed from it, as the engine's own handler does.
+int WaitForWriteLock(void* server, int count) {
+  static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25};
+  static constexpr int kSteps = static_cast<int>(sizeof kSleeps / sizeof kSleeps[0]);
+  const auto& s = *static_cast<const ServerImpl*>(server);
+  if (s.Cancelled()) return 0;
+  long long waited = 0;
+  for (int i = 0; i < count; ++i) waited += kSleeps[std::min(i, kSteps - 1)];
+  const long long left = s.BusyTimeoutMs() - waited;
+  if (left <= 0) return 0;
+  sqlite3_sleep(static_cast<int>(std::min<long long>(left, kSleeps[std::min(count, kSteps - 1)])));
+  return 1;
+}
+
+// Every few thousand steps of a running statement: a nonzero answer stops it
+// (SQLITE_INTERRUPT).
+int StopWhenCancelled(void* server) { return static_cast<const ServerImpl*>(server)->Cancelled() ? 1 : 0; }
 
 //! Runs sql once with texts bound to ?1, ?2, ... and, when given, a number
 //! after them; raises ORA-00600 with the engine's message when it fails.
@@ -273,18 +295,27 @@ sqlite3* ServerImpl::OpenConnection(FunctionHost* host) {
     sqlite3_close_v2(db);
     throw core::EDatabaseError("ORA-12154: TNS:could not resolve the connect identifier specified (" + msg + ")", 12154);
   }
-  sqlite3_busy_timeout(db, options_.busyTimeoutMs);
-  std::string sync = temporary_ ? "OFF" : "NORMAL";
-  ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-" + std::to_string(options_.cacheMb * 1024) + ";");
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &st, nullptr);
-  sqlite3_bind_text(st, 1, auxPath_.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_step(st);
-  sqlite3_finalize(st);
-  ExecOn(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=" + sync + ";");
+  sqlite3_busy_handler(db, WaitForWriteLock, this);
+  try {
+    std::string sync = temporary_ ? "OFF" : "NORMAL";
+    ExecOn(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=" + sync + "; PRAGMA case_sensitive_like=ON; PRAGMA temp_store=MEMORY; PRAGMA cache_size=-" + std::to_string(options_.cacheMb * 1024) + ";");
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "ATTACH DATABASE ?1 AS aux", -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, auxPath_.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_step(st);
+    sqlite3_finalize(st);
+    ExecOn(db, "PRAGMA aux.journal_mode=WAL; PRAGMA aux.synchronous=" + sync + ";");
+  } catch (...) {
+    sqlite3_close_v2(db);  // no journal of a connection that never served is left behind
+    throw;
+  }
   RegisterFunctions(db, host);
   RegisterRowFunctions(db, host);
   return db;
+}
+
+void ServerImpl::StopStatementsOnCancel(sqlite3* db) {
+  if (options_.cancelled) sqlite3_progress_handler(db, 1000, StopWhenCancelled, this);
 }
 
 void ServerImpl::LoadCatalog(sqlite3* db) {
@@ -1184,8 +1215,16 @@ void ServerImpl::LockTable(SessionImpl& session, const std::string& table, bool 
     return it == tableLocks_.end() || it->second == &session;
   };
   if (!free()) {
-    if (nowait || !lockCv_.wait_for(lock, std::chrono::milliseconds(lockTimeoutMs_), free))
-      throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
+    // Waited for in slices, so a cancel ends the wait at once.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMs_);
+    for (;;) {
+      CheckCancel();
+      if (nowait || std::chrono::steady_clock::now() >= deadline)
+        throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
+      if (lockCv_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)),
+                             free))
+        break;
+    }
   }
   tableLocks_[table] = &session;
 }

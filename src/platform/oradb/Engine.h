@@ -20,6 +20,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/Exceptions.h"
 #include "platform/oradb/Ast.h"
 #include "platform/oradb/SequenceMarks.h"
 #include "platform/oradb/Catalog.h"
@@ -61,11 +62,25 @@ class ServerImpl : public Server {
   void RegisterRoutine(Routine routine) override;
   void SetLockTimeout(int milliseconds) override { lockTimeoutMs_ = milliseconds; }
   void InjectFault(FaultInjector injector) override;
+  uint64_t CommittedWrites() const override { return committedWrites_.load(); }
+  //! A session is committing a transaction that wrote the database's tables.
+  void NoteCommittedWrite() { ++committedWrites_; }
 
-  //! Raises the injected fault for a statement about to run in session, if any.
+  //! Raises ORA-01013 once the caller cancelled, else the injected fault for
+  //! a statement about to run in session, if any.
   void CheckFault(Session& session, std::string_view sql) {
+    CheckCancel();
     if (faultArmed_.load(std::memory_order_relaxed)) RaiseInjectedFault(session, sql);
   }
+  //! Whether the caller cancelled (ServerOptions::cancelled).
+  bool Cancelled() const { return options_.cancelled && options_.cancelled(); }
+  //! Raises ORA-01013 once the caller cancelled.
+  void CheckCancel() const {
+    if (Cancelled()) throw core::EDatabaseError(kCancelledText, 1013);
+  }
+  //! How long a statement waits for another writer (ServerOptions::busyTimeoutMs).
+  int BusyTimeoutMs() const { return options_.busyTimeoutMs; }
+  static constexpr const char* kCancelledText = "ORA-01013: user requested cancel of current operation";
 
   // ---- used by sessions ----
   //! Parsed and translated statement for sql (cached by text).
@@ -102,8 +117,13 @@ class ServerImpl : public Server {
   //! Sessions still open when the server closes are closed with it.
   void Register(SessionImpl* s);
   void Unregister(SessionImpl* s);
-  //! Opens a connection to the database files with the Oracle functions registered.
+  //! Opens a connection to the database files with the Oracle functions
+  //! registered; its waits for a write lock give up when the caller cancels.
   sqlite3* OpenConnection(FunctionHost* host);
+  //! From now on the caller's cancel stops a statement running on db (a
+  //! session's connection once it is set up; the server's own reads its
+  //! catalog whole).
+  void StopStatementsOnCancel(sqlite3* db);
   const std::string& AuxSchema() const { return auxSchema_; }
   //! The schema's names (default schema, side tablespace, protected roles), upper case.
   const SchemaSetup& Schema() const { return options_.schema; }
@@ -160,6 +180,7 @@ class ServerImpl : public Server {
   std::atomic<uint64_t> faultCount_{0};
   std::mutex faultMu_;
   std::shared_ptr<const FaultInjector> fault_;
+  std::atomic<uint64_t> committedWrites_{0};
 };
 
 class SessionImpl : public Session, public FunctionHost {
@@ -195,6 +216,8 @@ class SessionImpl : public Session, public FunctionHost {
   //! The same for a text run over and over (a statement's own savepoint): its
   //! prepared statement is kept with the session's others.
   void ExecKept(const std::string& sql);
+  //! The engine's commit hook: counts a commit that wrote the main or the side file.
+  static int OnCommit(void* session);
   //! The database file a write goes to: main, the side file of the
   //! integration tables, the connection's temporary tables, or all of them (DDL).
   enum class WriteTarget : unsigned char { Main, Side, Temp, All };
@@ -224,6 +247,9 @@ class SessionImpl : public Session, public FunctionHost {
   //! Schema scripts run as one transaction: DDL then does not commit on its own.
   void SetScriptMode(bool on) { scriptMode_ = on; }
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
+  //! ORA-01013 for a statement or wait the cancel stopped, ORA-00054 for a
+  //! lock not had in time, else ORA-00600 with the engine's message.
+  [[noreturn]] void RaiseEngineError(int rc, const std::string& message);
 
  private:
   //! Runs a block; owner (when given) holds its tree, so the translations of

@@ -248,6 +248,14 @@ struct ServerOptions {
   int cacheMb = -1;
   //! The schema's names and routines.
   SchemaSetup schema;
+  //! The caller's cancel (the host stand-in's answer to a signal). Once it
+  //! answers true, the statement running in any session of the server stops
+  //! within milliseconds, a wait for another session's or process's lock
+  //! gives up at once, nothing more is committed, and each Execute and
+  //! Commit fails with ORA-01013; a session's open transaction is then only
+  //! rolled back. It is asked often, from every session's thread: it must be
+  //! cheap and thread-safe (an atomic flag's load). Empty: never cancelled.
+  std::function<bool()> cancelled;
 };
 
 //! The files a file database at path is kept in: path itself, its side files
@@ -317,6 +325,12 @@ class Server {
   //! cost is one flag test per statement. The injector may be called from the
   //! threads of several sessions at once.
   virtual void InjectFault(FaultInjector injector) = 0;
+
+  //! How many transactions that wrote the database's tables (a session's
+  //! temporary tables aside) the sessions of this server have committed
+  //! since it opened: a caller tells from it whether any of its work was
+  //! stored. Thread-safe.
+  virtual uint64_t CommittedWrites() const = 0;
 };
 
 }  // namespace oradb

@@ -78,7 +78,14 @@ inline bool SameName(const std::string& a, const std::string& upperB) {
 SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server) {
   state_.user = std::move(user);
   db_ = server_.OpenConnection(this);
-  EnsureGtts();
+  sqlite3_commit_hook(db_, OnCommit, this);
+  try {
+    EnsureGtts();
+  } catch (...) {
+    sqlite3_close_v2(db_);  // the session never opened: its connection goes with it
+    throw;
+  }
+  server_.StopStatementsOnCancel(db_);
   server_.Register(this);
 }
 
@@ -103,6 +110,13 @@ void SessionImpl::Close() {
   sqlite3_close_v2(db_);
   db_ = nullptr;
   server_.Unregister(this);
+}
+
+int SessionImpl::OnCommit(void* session) {
+  auto& s = *static_cast<SessionImpl*>(session);
+  if (sqlite3_txn_state(s.db_, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(s.db_, "aux") == SQLITE_TXN_WRITE)
+    s.server_.NoteCommittedWrite();
+  return 0;  // the commit goes on
 }
 
 bool SessionImpl::sqliteTx() const { return db_ && !sqlite3_get_autocommit(db_); }
@@ -175,9 +189,16 @@ void SessionImpl::ExecKept(const std::string& sql) {
     rc = sqlite3_step(use.st);
   }
   if (rc == SQLITE_DONE || rc == SQLITE_ROW) return;
+  RaiseEngineError(rc, sqlite3_errmsg(db_));
+}
+
+void SessionImpl::RaiseEngineError(int rc, const std::string& message) {
+  // A statement stopped, or a wait given up, because the caller cancelled.
+  if (rc == SQLITE_INTERRUPT || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && server_.Cancelled()))
+    throw core::EDatabaseError(ServerImpl::kCancelledText, 1013);
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
     throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
-  throw core::EDatabaseError(std::string("ORA-00600: internal error: ") + sqlite3_errmsg(db_), 600);
+  RaiseEngineMessage(message);
 }
 
 void SessionImpl::Exec(const char* sql) {
@@ -185,10 +206,7 @@ void SessionImpl::Exec(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
     std::string msg = err ? err : "";
     sqlite3_free(err);
-    int rc = sqlite3_errcode(db_);
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-      throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
-    throw core::EDatabaseError("ORA-00600: internal error: " + msg, 600);
+    RaiseEngineError(sqlite3_errcode(db_), msg);
   }
 }
 
@@ -236,7 +254,10 @@ SessionImpl::WriteTarget SessionImpl::TargetOf(const TableInfo* t) {
 bool SessionImpl::NeedsWriteTx() const { return inTx_ || blockDepth_ > 0 || scriptMode_; }
 
 void SessionImpl::CommitWork() {
+  // Once the caller cancelled nothing more is committed: the work stays open
+  // for its rollback, even a statement's work that the cancel did not stop.
   if (sqliteTx()) {
+    server_.CheckCancel();
     // Rows of ON COMMIT DELETE ROWS temporary tables go with the commit.
     for (const TableInfoP& t : server_.Gtts())
       if (t->gttDeleteOnCommit && gttsCreated_.count(t->physical)) Exec(("DELETE FROM temp." + QuoteIdent(t->physical)).c_str());
@@ -271,8 +292,11 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
     *temporary = true;  // already running further up the stack (a routine called from a query)
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
+  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_errcode(db_);
+    if (rc == SQLITE_INTERRUPT || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) RaiseEngineError(rc, sqlite3_errmsg(db_));
     RaiseEngineMessage(sqlite3_errmsg(db_), sql);
+  }
   if (!*temporary) {
     if (prepared_.size() > 400) {
       for (auto& [k, s] : prepared_)
@@ -332,9 +356,7 @@ void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
     if (constraint.empty()) constraint = (t ? t->schema : server_.Schema().defaultSchema) + ".SYS_C0010001";
     throw core::EDatabaseError("ORA-00001: unique constraint (" + constraint + ") violated", 1);
   }
-  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-    throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);
-  RaiseEngineMessage(msg);
+  RaiseEngineError(rc, msg);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Interaction.h"
 
@@ -140,6 +141,9 @@ void Application::ProcessMessages() {
     released_.erase(std::remove(released_.begin(), released_.end(), f), released_.end());
     f->Free();
   }
+  // A long step that lets the application breathe ends here when the
+  // process was asked to stop: the silent abort ends the step.
+  if (core::StopRequested() != 0) throw core::EAbort();
 }
 
 ScopedCursor::ScopedCursor(Cursor c) : previous_(App().ScreenCursor()) { App().SetScreenCursor(c); }

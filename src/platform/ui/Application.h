@@ -73,7 +73,9 @@ class Application : public Component {
 
   // --- Message loop stand-in ----------------------------------------------------
   //! Runs what the message loop would run between events: the close step of a
-  //! modal form with a pending result, then frees released forms.
+  //! modal form with a pending result, then frees released forms. Raises
+  //! the silent abort when the process was asked to stop (core::StopRequested),
+  //! so a long step that calls it ends there.
   void ProcessMessages();
 
   // Bookkeeping used by Form (not for the system's code).

@@ -80,7 +80,7 @@ bool Control::Showing() const {
 
 void Control::SetText(const std::string& text) {
   if (text == text_) return;
-  text_ = text;
+  StoreText(text);
   Change();
 }
 

@@ -190,7 +190,19 @@ class Control : public Component {
   //! The text changed (SetText or typing): raises OnChange.
   virtual void Change();
   //! Stores the text without raising events.
-  void StoreText(const std::string& text) { text_ = text; }
+  void StoreText(const std::string& text) {
+    text_ = text;
+    ++text_version_;
+  }
+  //! Adds more at the text's end without raising events (typing at the end:
+  //! the text is not copied again).
+  void AppendStoredText(const std::string& more) {
+    text_ += more;
+    ++text_version_;
+  }
+  //! Changes with every change of the text: a control keeps what it counted
+  //! of its text while this stays the same.
+  uint64_t TextVersion() const { return text_version_; }
 
  private:
   void RemoveChild(Control* c);
@@ -206,6 +218,7 @@ class Control : public Component {
   ui::Color color_ = clBtnFace;
   ui::Font font_;
   std::string text_;
+  uint64_t text_version_ = 0;
   std::string hint_;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   ui::Align align_ = ui::Align::None;

@@ -1,6 +1,10 @@
 #include "platform/ui/Dispatch.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBCtrls.h"
@@ -37,6 +41,27 @@ bool TakeFocus(Control& c) {
   if (!c.CanFocus()) return false;
   f.SetActiveControl(&c);
   return f.ActiveControl() == &c;
+}
+
+// Types text into the focused control of c's form, a key for each
+// character. The text is decoded a piece at a time (a long text is not held
+// twice), and a stop the process was asked for ends the typing.
+void TypeCharacters(Control& c, std::string_view text) {
+  Form& f = FormOf(c);
+  constexpr size_t kPiece = 4096;
+  std::u32string piece;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = std::min(text.size(), at + kPiece);
+    // A piece ends before a character's continuation bytes, not inside it.
+    while (end < text.size() && end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    piece.clear();
+    core::AppendCodePoints(piece, text.substr(at, end - at));
+    for (char32_t ch : piece) {
+      if (core::StopRequested() != 0) return;
+      RunEvent(&c, [&] { f.DispatchChar(ch); });
+    }
+    at = end;
+  }
 }
 
 }  // namespace
@@ -144,8 +169,7 @@ void Key(Control& c, Word key, ShiftState shift) {
 
 void Type(Control& c, const std::string& text) {
   if (!Focus(c)) return;
-  Form& f = FormOf(c);
-  for (char32_t ch : core::ToCodePoints(text)) RunEvent(&c, [&] { f.DispatchChar(ch); });
+  TypeCharacters(c, text);
 }
 
 void Enter(Control& c, const std::string& text) {
@@ -158,7 +182,7 @@ void Enter(Control& c, const std::string& text) {
     RunEvent(&c, [&] { f.DispatchChar(8); });
     return;
   }
-  for (char32_t ch : core::ToCodePoints(text)) RunEvent(&c, [&] { f.DispatchChar(ch); });
+  TypeCharacters(c, text);
 }
 
 void Select(Control& c, int index) {

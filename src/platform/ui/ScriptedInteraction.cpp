@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/ui/DBGrids.h"
 #include "platform/ui/Dispatch.h"
@@ -136,6 +137,7 @@ const ScriptStep& ScriptedInteraction::Expect(const std::string& shown,
     }
   }
   const size_t at = Position();
+  CheckStop(shown + " was shown");
   if (at >= script_->size()) Fail("the script has no step left, but " + shown + " was shown");
   const ScriptStep& step = (*script_)[at];
   const std::string why = mismatch(step);
@@ -146,12 +148,20 @@ const ScriptStep& ScriptedInteraction::Expect(const std::string& shown,
   return step;
 }
 
+void ScriptedInteraction::CheckStop(const std::string& where) {
+  if (const int signal = core::StopRequested(); signal != 0)
+    Fail(where + ": the run was asked to stop (signal " + std::to_string(signal) + ")");
+}
+
 void ScriptedInteraction::RunActions(Form& form, const ScriptStep& step) {
+  const std::string where = step.name + " (line " + std::to_string(step.line) + ")";
   for (const auto& action : step.actions) {
     if (!failure_.empty()) throw core::Exception(failure_);
+    CheckStop(where);
     RunAction(form, step, action);
   }
   if (!failure_.empty()) throw core::Exception(failure_);
+  CheckStop(where);
   if (step.result && form.Modal() && !form.ModalDone()) {
     Log("  result " + ModalResultName(*step.result));
     form.SetModalResult(*step.result);

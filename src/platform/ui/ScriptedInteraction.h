@@ -10,7 +10,8 @@
 //    step; a mismatch, or anything shown after the last step, raises
 //    core::Exception naming the step and what was shown instead, and every
 //    later call raises the same error, so a form waiting for an answer fails
-//    instead of hanging.
+//    instead of hanging. A stop the process was asked for
+//    (core::StopRequested) fails the script so too, before the next action.
 //
 // Everything shown is recorded (Messages(), ModalForms()...) and, with a log,
 // written to the transcript (InteractionLog.h) with the answer given. UI
@@ -152,6 +153,9 @@ class ScriptedInteraction : public Interaction {
   //! The next script step, which must match; raises otherwise.
   const ScriptStep& Expect(const std::string& shown, const std::function<std::string(const ScriptStep&)>& mismatch);
   [[noreturn]] void Fail(const std::string& what);
+  //! Fails the script at where once the process was asked to stop
+  //! (core::StopRequested): the rest of the script is not followed.
+  void CheckStop(const std::string& where);
   void SetPosition(size_t position);
   void RunActions(Form& form, const ScriptStep& step);
   void RunAction(Form& form, const ScriptStep& step, const ScriptAction& action);

@@ -66,18 +66,39 @@ void CustomEdit::SetCharCase(EditCharCase c) {
   if (t != Text()) Control::SetText(t);
 }
 
+int CustomEdit::TextLength() const {
+  if (counted_version_ != TextVersion()) {
+    counted_length_ = core::Length(Text());
+    counted_version_ = TextVersion();
+  }
+  return counted_length_;
+}
+
 void CustomEdit::SetSelStart(int pos) {
-  sel_start_ = std::clamp(pos, 0, core::Length(Text()));
+  sel_start_ = std::clamp(pos, 0, TextLength());
   sel_length_ = 0;
 }
 
 void CustomEdit::SetSelLength(int len) {
-  sel_length_ = std::clamp(len, 0, core::Length(Text()) - sel_start_);
+  sel_length_ = std::clamp(len, 0, TextLength() - sel_start_);
 }
 
 std::string CustomEdit::SelText() const { return core::Copy(Text(), sel_start_ + 1, sel_length_); }
 
 void CustomEdit::SetSelText(const std::string& text) {
+  // Typing at the end: the characters are added there, and neither the text
+  // nor its length is gone through again, so typing a long text takes time
+  // in step with its length.
+  if (sel_length_ == 0 && !text.empty() && sel_start_ == TextLength()) {
+    const int length = counted_length_ + core::Length(text);
+    AppendStoredText(text);
+    counted_length_ = length;
+    counted_version_ = TextVersion();
+    sel_start_ = length;
+    modified_ = true;
+    Change();
+    return;
+  }
   std::u32string cur = core::ToCodePoints(Text());
   size_t start = std::min(static_cast<size_t>(sel_start_), cur.size());
   size_t len = std::min(static_cast<size_t>(sel_length_), cur.size() - start);
@@ -95,7 +116,7 @@ void CustomEdit::SetSelText(const std::string& text) {
 
 void CustomEdit::SelectAll() {
   sel_start_ = 0;
-  sel_length_ = core::Length(Text());
+  sel_length_ = TextLength();
 }
 
 void CustomEdit::DoEnter() {
@@ -119,14 +140,14 @@ bool CustomEdit::DefaultKeyPress(char32_t ch) {
   if (!CanType()) return true;
   std::string s = ApplyCharCase(core::FromCodePoint(ch));
   int limit = TypingLimit();
-  if (limit > 0 && core::Length(Text()) - sel_length_ >= limit) return true;
+  if (limit > 0 && TextLength() - sel_length_ >= limit) return true;
   if (!BeforeTyping()) return true;
   SetSelText(s);
   return true;
 }
 
 bool CustomEdit::DefaultKeyDown(Word key, ShiftState) {
-  int len = core::Length(Text());
+  int len = TextLength();
   switch (key) {
     case VK_DELETE:
       if (!CanType()) return true;

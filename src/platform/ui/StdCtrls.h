@@ -161,6 +161,11 @@ class CustomEdit : public Control {
   virtual int TypingLimit() const { return max_length_; }
 
  private:
+  //! The text's length in characters, counted again only when the text changed.
+  int TextLength() const;
+
+  mutable uint64_t counted_version_ = UINT64_MAX;
+  mutable int counted_length_ = 0;
   EditCharCase char_case_ = EditCharCase::ecNormal;
   int max_length_ = 0;
   char32_t password_char_ = 0;

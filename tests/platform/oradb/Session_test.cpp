@@ -653,6 +653,170 @@ TEST_F(SessionTest, InjectedFaultsStrikeTheChosenStatementAndLeaveNothingOfIt) {
 // without a schema go to PUBLIC, no tablespace has a file of its own, every
 // role is enabled without a password and no routine is there. With a setup,
 // each of these follows it.
+// The caller's cancel (the host's answer to a signal): a running statement
+// stops, a wait for another session's lock gives up, and from then on every
+// statement and commit fails with ORA-01013 and nothing more is committed.
+// Only transactions that wrote the database's tables count as committed.
+class ServerCancel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oradb::ServerOptions options = testsupport::OpcoesBancoNovo();
+    options.busyTimeoutMs = 60000;  // a wait the cancel must cut short
+    options.cancelled = [this] { return cancel.load(); };
+    server = schema::AbreServidor(options);
+    server->SetLockTimeout(60000);
+    host = server->OpenSession("kavro");
+    host->Execute("CREATE TABLE KAVRO_MAT.T_NOTA (SEQUENCIA NUMBER(10) NOT NULL, OBS VARCHAR2(40))");
+    host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 1000");
+    oradb::Routine marca;
+    marca.name = "KAVRO.MARCA";
+    marca.resultType = ColumnType::Number;
+    marca.minArgs = marca.maxArgs = 1;
+    marca.fn = [this](oradb::RoutineContext&, const std::vector<core::Variant>& a) {
+      running = true;
+      return a[0];
+    };
+    server->RegisterRoutine(marca);
+  }
+  //! Runs sql on session in a thread once the test's step before it is done;
+  //! the error's code (0: none) once it ends.
+  static int CodeOf(oradb::Session& session, const std::string& sql) {
+    try {
+      session.Execute(sql);
+      return 0;
+    } catch (const core::EDatabaseError& e) {
+      return e.OracleCode();
+    }
+  }
+  int64_t Count(oradb::Session& s, const std::string& sql) { return s.Execute(sql).rows.at(0).at(0).AsInt64(); }
+
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> running{false};
+  std::unique_ptr<oradb::Server> server;
+  std::unique_ptr<oradb::Session> host;
+};
+
+TEST_F(ServerCancel, ALongStatementStopsAndNothingMoreIsCommitted) {
+  host->StartTransaction();
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (5001, 'aberta')");
+  std::atomic<int> code{-1};
+  // A billion rows: the routine in its condition tells that it runs.
+  std::thread t([&] {
+    code = CodeOf(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C "
+                         "WHERE KAVRO.MARCA(A.SEQUENCIA) > 0");
+  });
+  while (!running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const auto sent = std::chrono::steady_clock::now();
+  cancel = true;
+  t.join();
+  EXPECT_EQ(code.load(), 1013);
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 2.0);
+  // Nothing more runs or commits: the open work is only rolled back.
+  EXPECT_EQ(CodeOf(*host, "SELECT 1 FROM DUAL"), 1013);
+  try {
+    host->Commit();
+    ADD_FAILURE() << "committed after the cancel";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 1013);
+  }
+  host->Rollback();
+  cancel = false;
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA = 5001"), 0);
+}
+
+// A block that takes the cancel's error in its handler and goes on to
+// commit commits nothing: its work stays open for the rollback.
+TEST_F(ServerCancel, ABlockThatGoesOnAfterTheCancelCommitsNothing) {
+  std::atomic<int> code{-1};
+  std::thread t([&] {
+    code = CodeOf(*host,
+                  "DECLARE N NUMBER; BEGIN\n"
+                  "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8001, 'bloco');\n"
+                  "  SELECT COUNT(*) INTO N FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C\n"
+                  "   WHERE KAVRO.MARCA(A.SEQUENCIA) > 0;\n"
+                  "EXCEPTION WHEN OTHERS THEN\n"
+                  "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8002, 'depois');\n"
+                  "  COMMIT;\n"
+                  "END;");
+  });
+  while (!running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  cancel = true;
+  t.join();
+  EXPECT_EQ(code.load(), 1013);
+  host->Rollback();
+  cancel = false;
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA IN (8001, 8002)"), 0);
+}
+
+TEST_F(ServerCancel, AWaitForAnotherSessionsLockGivesUp) {
+  auto other = server->OpenSession("kavro");
+  struct Caso {
+    const char* holder;  // what the other session holds
+    const char* waiter;  // what then waits for it
+  } casos[] = {
+      {"INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (6001)", "INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (6002)"},
+      {"LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE", "LOCK TABLE KAVRO_MAT.T_NOTA IN EXCLUSIVE MODE"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.waiter);
+    cancel = false;
+    other->StartTransaction();
+    other->Execute(c.holder);
+    host->StartTransaction();
+    std::atomic<bool> started{false};
+    std::atomic<int> code{-1};
+    std::thread t([&] {
+      started = true;
+      code = CodeOf(*host, c.waiter);
+    });
+    while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto sent = std::chrono::steady_clock::now();
+    cancel = true;
+    t.join();
+    EXPECT_EQ(code.load(), 1013);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 2.0);
+    host->Rollback();
+    cancel = false;
+    // The holder keeps its work.
+    other->Commit();
+  }
+  EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA IN (6001, 6002)"), 1);
+}
+
+TEST_F(ServerCancel, CommittedWritesCountOnlyTheDatabasesTables) {
+  struct Caso {
+    const char* sql;
+    uint64_t counted;
+  } casos[] = {
+      {"SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA", 0},
+      {"INSERT INTO KAVRO.KAVRO_SESSION (NAME, C_VALUE) VALUES ('X', 'Y')", 0},  // a session's temporary table
+      {"INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (7001)", 1},
+      {"UPDATE KAVRO_MAT.T_NOTA SET OBS = 'x' WHERE SEQUENCIA = 7001", 1},
+      {"INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (1, 'a')", 1},  // the side file
+      {"BEGIN INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (7002); INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) "
+       "VALUES (7003); END;",
+       1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.sql);
+    const uint64_t before = server->CommittedWrites();
+    host->Execute(c.sql);
+    EXPECT_EQ(server->CommittedWrites() - before, c.counted);
+  }
+  // A transaction counts at its commit, once; a rolled-back one not at all.
+  const uint64_t before = server->CommittedWrites();
+  host->StartTransaction();
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (7004)");
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (7005)");
+  EXPECT_EQ(server->CommittedWrites(), before);
+  host->Rollback();
+  EXPECT_EQ(server->CommittedWrites(), before);
+  host->StartTransaction();
+  host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA) VALUES (7006)");
+  host->Commit();
+  EXPECT_EQ(server->CommittedWrites(), before + 1);
+}
+
 TEST(SchemaSetup, TheStandInTakesItsNamesFromTheSetup) {
   {
     auto bare = oradb::Server::Open(oradb::ServerOptions{});

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Text.h"
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Form.h"
 #include "support/ScriptedInteraction.h"
@@ -48,6 +51,40 @@ TEST_F(StdCtrlsTest, EditTypingHonoursCaseLimitSelectionAndReadOnly) {
   e->SetText("x");  // code: case applied, selection reset
   EXPECT_EQ(e->Text(), "X");
   EXPECT_EQ(e->SelStart(), 0);
+}
+
+// Typing at the end adds to the text without going through it again; the
+// caret and the length in characters must follow every way the text
+// changes: typed at the end, set by code, typed over a selection or in the
+// middle, deleted, with characters of several bytes.
+TEST_F(StdCtrlsTest, EditTypingKeepsTextCaretAndLengthWhereverItTypes) {
+  auto* e = Make<ui::Edit>("edtBusca");
+  form->Show();
+  struct Passo {
+    const char* descricao;
+    std::function<void()> faz;
+    const char* texto;
+    int caret;
+  } passos[] = {
+      {"typed into the empty edit", [&] { ui::user::Type(*e, "çã"); }, "çã", 2},
+      {"typed at the end", [&] { ui::user::Type(*e, "ab€"); }, "çãab€", 5},
+      {"set by code", [&] { e->SetText("xyzé"); }, "xyzé", 0},
+      {"End, then typed", [&] { ui::user::Key(*e, ui::VK_END); ui::user::Type(*e, "ü"); }, "xyzéü", 5},
+      {"typed in the middle", [&] { e->SetSelStart(1); ui::user::Type(*e, "ñ"); }, "xñyzéü", 2},
+      {"typed over a selection", [&] { e->SetSelStart(3); e->SetSelLength(3); ui::user::Type(*e, "1"); }, "xñy1", 4},
+      {"Backspace at the end", [&] { ui::user::Key(*e, ui::VK_BACK); }, "xñy", 3},
+      {"typed after the Backspace", [&] { ui::user::Type(*e, "ção"); }, "xñyção", 6},
+      {"Enter replaces all", [&] { ui::user::Enter(*e, "novo"); }, "novo", 4},
+  };
+  for (const Passo& p : passos) {
+    SCOPED_TRACE(p.descricao);
+    p.faz();
+    EXPECT_EQ(e->Text(), p.texto);
+    EXPECT_EQ(e->SelStart(), p.caret);
+    e->SelectAll();
+    EXPECT_EQ(e->SelLength(), core::Length(p.texto));
+    e->SetSelStart(p.caret);
+  }
 }
 
 TEST_F(StdCtrlsTest, MemoLinesAreTheHardLinesAndTheWrappedViewBreaksAtTheWidth) {

@@ -1,0 +1,29 @@
+// The process's stop flag: set when the host was asked to stop (SIGINT or
+// SIGTERM) and read by every long step, in the host and in each library,
+// although each binary links its own copy of the platform layers.
+//
+// The host opens the flag before any library is loaded: a page of shared
+// memory (memfd) whose descriptor the setting PATCHES_STOP_FLAG names, so a
+// library's copy maps the same page on its first question. Setting the flag
+// is one atomic store (allowed in a signal handler); asking is one load.
+// Without an opened flag (a library under another host, a unit test) a stop
+// is never seen, unless RequestStop set this copy's own.
+//
+// Thread-safe: any thread may ask; the handler may set it at any moment.
+#pragma once
+
+namespace core {
+
+//! Opens the flag and names it in PATCHES_STOP_FLAG for the libraries
+//! loaded later. The host calls it first thing, before its signal handlers;
+//! when no flag can be made, a stop is still seen by this copy.
+void OpenStopFlag();
+
+//! Sets the flag to signal (SIGINT, SIGTERM); a later one replaces it. Safe
+//! in a signal handler.
+void RequestStop(int signal) noexcept;
+
+//! The signal that asked the process to stop, or 0.
+int StopRequested() noexcept;
+
+}  // namespace core

@@ -1,0 +1,421 @@
+// SIGINT and SIGTERM to host_standin at moments a person would press Ctrl-C
+// or a supervisor would stop it: during a long statement, while a statement
+// waits for another process's lock, while a script step types a long text,
+// and in the first moments of a run. Each run ends within seconds of the
+// signal with its code and result.txt telling whether its work was stored;
+// the database stays whole or, when the run was making it, absent. Each
+// signal is sent at a point the test sees (a committed row, a line of the
+// transcript, a file, the handlers in place), never after a fixed delay.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/oradb/Session.h"
+#include "schema/Esquema.h"
+#include "support/HostDemoFixture.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// How long after its signal a run may take to end: far below what the
+// uninterrupted work takes (a statement of many seconds, a lock timeout of
+// a minute), with room for a slow build.
+constexpr double kEndsWithin = 3.0;
+
+// One host_standin process, started without a shell: a shell's background
+// job would ignore SIGINT, and the signal goes to the program itself.
+class Processo {
+ public:
+  Processo(const std::vector<std::string>& args, const fs::path& entrada, const fs::path& saida,
+           const std::vector<std::string>& ambiente = {}) {
+    std::vector<std::string> argv{HOST_STANDIN_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> av;
+    for (auto& a : argv) av.push_back(a.data());
+    av.push_back(nullptr);
+    std::vector<std::string> env(ambiente);
+    for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+    std::vector<char*> ev;
+    for (auto& e : env) ev.push_back(e.data());
+    ev.push_back(nullptr);
+    posix_spawn_file_actions_t acoes;
+    posix_spawn_file_actions_init(&acoes);
+    posix_spawn_file_actions_addopen(&acoes, STDIN_FILENO, entrada.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&acoes, STDOUT_FILENO, saida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&acoes, STDOUT_FILENO, STDERR_FILENO);
+    // The signals reach it with their default action, whatever this test inherited.
+    posix_spawnattr_t atributos;
+    posix_spawnattr_init(&atributos);
+    sigset_t padrao;
+    sigemptyset(&padrao);
+    sigaddset(&padrao, SIGINT);
+    sigaddset(&padrao, SIGTERM);
+    posix_spawnattr_setsigdefault(&atributos, &padrao);
+    sigset_t nenhum;
+    sigemptyset(&nenhum);
+    posix_spawnattr_setsigmask(&atributos, &nenhum);
+    posix_spawnattr_setflags(&atributos, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    if (posix_spawn(&pid_, HOST_STANDIN_PATH, &acoes, &atributos, av.data(), ev.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&acoes);
+    posix_spawnattr_destroy(&atributos);
+  }
+  ~Processo() {
+    if (!status_ && pid_ > 0) {
+      kill(pid_, SIGKILL);
+      Reap(true);
+    }
+  }
+  pid_t Pid() const { return pid_; }
+
+  //! Whether it has ended (reaped once it has).
+  bool Ended() { return Reap(false); }
+
+  //! Waits until ready() holds, polling; false when the process ended first
+  //! or a minute went by.
+  bool Until(const std::function<bool()>& ready) {
+    const auto limite = Clock::now() + std::chrono::minutes(1);
+    while (Clock::now() < limite) {
+      if (ready()) return true;
+      if (Ended()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  //! Sends signal and notes when.
+  void Signal(int signal) {
+    sent_ = Clock::now();
+    kill(pid_, signal);
+  }
+
+  //! Waits for the end (at most a minute, then kills it): the exit status,
+  //! or 128 + the signal that killed it; seconds is set to the time since
+  //! the last signal.
+  int Wait(double& seconds) {
+    const auto limite = Clock::now() + std::chrono::minutes(1);
+    while (!Ended() && Clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    seconds = std::chrono::duration<double>(ended_ - sent_).count();
+    if (!status_) {
+      kill(pid_, SIGKILL);
+      Reap(true);
+      seconds = 1e9;
+    }
+    return WIFEXITED(*status_) ? WEXITSTATUS(*status_) : 128 + WTERMSIG(*status_);
+  }
+
+ private:
+  bool Reap(bool block) {
+    if (status_) return true;
+    int raw = 0;
+    if (waitpid(pid_, &raw, block ? 0 : WNOHANG) != pid_) return false;
+    ended_ = Clock::now();
+    status_ = raw;
+    return true;
+  }
+
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  Clock::time_point sent_ = Clock::now(), ended_ = Clock::now();
+};
+
+// The CPU time a process has used, in seconds (its own statistics).
+double TempoDeCpu(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t fim = texto.rfind(')');
+  if (fim == std::string::npos) return 0;
+  std::istringstream campos(texto.substr(fim + 2));
+  std::string campo;
+  double ticks = 0;
+  // After the name: state is field 3; utime and stime are fields 14 and 15.
+  for (int n = 3; n <= 15 && campos >> campo; ++n)
+    if (n >= 14) ticks += std::stod(campo);
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Whether the process has its handlers of SIGINT and SIGTERM in place.
+bool TratadoresProntos(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string linha;
+  while (std::getline(f, linha))
+    if (linha.rfind("SigCgt:", 0) == 0) {
+      const unsigned long long mascara = std::stoull(linha.substr(7), nullptr, 16);
+      return (mascara >> (SIGINT - 1) & 1) && (mascara >> (SIGTERM - 1) & 1);
+    }
+  return false;
+}
+
+std::string Arquivo(const fs::path& p) {
+  std::ifstream f(p);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+std::string NomeDoSinal(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+class StopSignal : public testsupport::DemoNoHost {
+ protected:
+  StopSignal() : DemoNoHost("stop_signal_") {}
+
+  std::unique_ptr<oradb::Server> Servidor() {
+    oradb::ServerOptions opcoes;
+    opcoes.path = (dir_ / "demo.db").string();
+    return schema::AbreServidor(opcoes);
+  }
+
+  //! host_standin --db demo.db --out out ARGS with the statements of entrada.
+  std::unique_ptr<Processo> Inicia(const std::vector<std::string>& args, const std::string& entrada = "",
+                                   const std::vector<std::string>& ambiente = {}) {
+    fs::remove_all(dir_ / "out");
+    std::ofstream(dir_ / "entrada.sql") << entrada;
+    std::vector<std::string> todos{"--db", (dir_ / "demo.db").string(), "--out", (dir_ / "out").string()};
+    todos.insert(todos.end(), args.begin(), args.end());
+    return std::make_unique<Processo>(todos, dir_ / "entrada.sql", dir_ / "saida.txt", ambiente);
+  }
+
+  //! The demo database is whole: a later run reads it.
+  void ConfereBancoInteiro() {
+    ASSERT_EQ(Host("sql", "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA;\n"), 0) << Saida();
+    EXPECT_NE(Saida().find("\n3\n"), std::string::npos) << "the demo companies: " << Saida();
+  }
+};
+
+// A statement of many seconds (a six-way join of the products) stops when
+// the signal comes, whenever it comes: the statement before it, committed,
+// is told as stored.
+TEST_F(StopSignal, ALongStatementStopsAtTheSignal) {
+  struct Caso {
+    int sinal;
+    double cpu;  // the statement has run this long (0: it has just begun)
+  } casos[] = {{SIGINT, 0}, {SIGTERM, 0.3}, {SIGINT, 1.0}};
+  auto servidor = Servidor();
+  auto leitor = servidor->OpenSession("KAVRO");
+  int marca = 900;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(NomeDoSinal(c.sinal) + " after " + std::to_string(c.cpu) + " s of the statement");
+    ++marca;
+    const std::string entrada =
+        "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (" + std::to_string(marca) + ", 'marca');\n"
+        "SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO A, KAVRO_VEN.PRODUTO B, KAVRO_VEN.PRODUTO C, KAVRO_VEN.PRODUTO D, "
+        "KAVRO_VEN.PRODUTO E, KAVRO_VEN.PRODUTO F;\n";
+    auto p = Inicia({"sql"}, entrada);
+    // The first statement is committed: the join is next.
+    ASSERT_TRUE(p->Until([&] {
+      return leitor->Execute("SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = :N",
+                             {{"N", core::Variant(marca)}})
+                 .rows[0][0]
+                 .AsInt64() == 1;
+    })) << Arquivo(dir_ / "saida.txt");
+    const double inicio = TempoDeCpu(p->Pid());
+    ASSERT_TRUE(p->Until([&] { return TempoDeCpu(p->Pid()) - inicio >= c.cpu; }));
+    p->Signal(c.sinal);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + c.sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(c.sinal) +
+                                    ") after storing the work of its statements up to statement 1 of 2\n");
+    EXPECT_NE(Arquivo(dir_ / "saida.txt").find("ERROR: ORA-01013: user requested cancel of current operation"),
+              std::string::npos)
+        << Arquivo(dir_ / "saida.txt");
+  }
+  leitor.reset();
+  servidor.reset();
+  ConfereBancoInteiro();
+}
+
+// A statement waiting for the write lock another process holds (this test's
+// session, in a transaction) gives up at the signal, once or twice, instead
+// of waiting out the lock timeout; the other process keeps its lock and work.
+TEST_F(StopSignal, AWaitForAnotherProcesssLockGivesUpAtTheSignal) {
+  struct Caso {
+    std::vector<int> sinais;
+  } casos[] = {{{SIGINT}}, {{SIGINT, SIGINT}}, {{SIGTERM}}};
+  auto servidor = Servidor();
+  auto trava = servidor->OpenSession("KAVRO");
+  auto leitor = servidor->OpenSession("KAVRO");
+  trava->StartTransaction();
+  trava->Execute("UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_RECEPCAO_PRODUTO = ID_RECEPCAO_PRODUTO "
+                 "WHERE ID_RECEPCAO_PRODUTO = 3301");
+  // The lock is held from here: a write of another session waits for it.
+  int marca = 910;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.sinais.size()) + " x " + NomeDoSinal(c.sinais[0]));
+    ++marca;
+    // The first statement writes the integration tables (their own file,
+    // not locked): once it is committed, the run is at the waiting one.
+    const std::string entrada =
+        "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (" + std::to_string(marca) + ", 'marca');\n"
+        "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET ID_RECEPCAO_PRODUTO = ID_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301;\n";
+    auto p = Inicia({"sql"}, entrada, {"PATCHES_DB_LOCK_TIMEOUT=60"});
+    ASSERT_TRUE(p->Until([&] {
+      return leitor->Execute("SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_API WHERE ID_INTEGRACAO_API = :N",
+                             {{"N", core::Variant(marca)}})
+                 .rows[0][0]
+                 .AsInt64() == 1;
+    })) << Arquivo(dir_ / "saida.txt");
+    for (int s : c.sinais) p->Signal(s);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + c.sinais.back()) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(c.sinais.back()) +
+                                    ") after storing the work of its statements up to statement 1 of 2\n");
+    EXPECT_TRUE(trava->InTransaction());
+  }
+  trava->Commit();
+  trava.reset();
+  leitor.reset();
+  servidor.reset();
+  ConfereBancoInteiro();
+}
+
+// A script step typing a text of 20 MB into the product search stops at the
+// signal: the typing looks at the flag between characters (and takes time in
+// step with the text), and the script fails there, so nothing is stored.
+TEST_F(StopSignal, AScriptStepTypingALongTextStopsAtTheSignal) {
+  const std::string texto(20'000'000, 'a');
+  std::ofstream(dir_ / "digita.jsonl") << R"({"step": "lista", "form": "F_Produtos", "do": [{"type": "Word_Search", "text": ")"
+                                        << texto << R"("}, {"close": true}]})" << "\n";
+  for (int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(NomeDoSinal(sinal));
+    auto p = Inicia({"--script", (dir_ / "digita.jsonl").string(), "open", "Ex_F_Produtos", "--modal"});
+    // The step's line (with its text) is in the transcript: the typing runs.
+    ASSERT_TRUE(p->Until([&] {
+      std::error_code ec;
+      return fs::file_size(dir_ / "out" / "transcript.txt", ec) > texto.size() && !ec;
+    })) << Arquivo(dir_ / "saida.txt");
+    p->Signal(sinal);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
+    const std::string transcricao = Le("transcript.txt");
+    EXPECT_NE(transcricao.find("the run was asked to stop (signal " + std::to_string(sinal) + ")"), std::string::npos)
+        << transcricao.substr(transcricao.size() - std::min<size_t>(transcricao.size(), 500));
+  }
+  ConfereBancoInteiro();
+}
+
+// A closing of order 3301 through its register: stopped while it waits for
+// the order's row (this test's session holds it), it stored nothing; stopped
+// once its closing is committed (the test sees the closing date), it says
+// so, unless it ended before the signal came.
+TEST_F(StopSignal, AClosingSaysWhetherItsClosingWasStored) {
+  ASSERT_EQ(Host("sql",
+                 "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
+                 "SERIE, SEQUENCIAL_PRODUTO, NUMERO_CAIXA, PESO, QUANTIDADE) VALUES (9001, 3301, '1', 2401, 'T1', 20, 1);\n"),
+            0)
+      << Saida();
+  std::ofstream(dir_ / "fecha.jsonl")
+      << "{\"step\": \"lista\", \"form\": \"F_OrdemRecebimento\", \"do\": [{\"choose\": \"cbEmpresas\", \"index\": "
+         "0}, {\"set\": \"EdtDataInicio\", \"text\": \"21/12/2026\"}, {\"set\": \"EdtDataFinal\", \"text\": "
+         "\"21/12/2026\"}, {\"click\": \"B_Localiza\"}, {\"row\": \"View_OrdemRecebimento\", \"index\": 1}, "
+         "{\"click\": \"B_Altera\"}]}\n"
+         "{\"step\": \"ordem\", \"form\": \"F_OrdemRecebimentoDetalhe\", \"do\": [{\"click\": "
+         "\"B_EncerrarRecepcao\"}]}\n"
+         "{\"step\": \"pergunta\", \"question\": \"Confirma o Encerramento para da Recepção?\", \"answer\": \"Yes\"}\n";
+  auto servidor = Servidor();
+  auto leitor = servidor->OpenSession("KAVRO");
+  const std::string encerrada = "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 "
+                                "AND DATA_ENCERRAMENTO IS NOT NULL";
+  auto conta = [&] { return leitor->Execute(encerrada).rows[0][0].AsInt64(); };
+  const std::vector<std::string> args{"--script", (dir_ / "fecha.jsonl").string(), "closing", "3301"};
+
+  // Waiting for the order's row: nothing stored.
+  {
+    auto trava = servidor->OpenSession("KAVRO");
+    trava->StartTransaction();
+    trava->Execute("SELECT ID_RECEPCAO_PRODUTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 FOR UPDATE");
+    auto p = Inicia(args, "", {"PATCHES_DB_LOCK_TIMEOUT=60"});
+    // The answer to the question is in the transcript: the closing's
+    // transaction asks for the row next.
+    ASSERT_TRUE(p->Until([&] { return Le("transcript.txt").find("buttons Yes, No -> Yes") != std::string::npos; }))
+        << Arquivo(dir_ / "saida.txt");
+    p->Signal(SIGINT);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 130) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (SIGINT): nothing stored\n");
+    trava->Rollback();
+    EXPECT_EQ(conta(), 0);
+  }
+
+  // Once the closing is committed: told as stored.
+  auto p = Inicia(args);
+  ASSERT_TRUE(p->Until([&] { return conta() == 1; })) << Arquivo(dir_ / "saida.txt");
+  p->Signal(SIGTERM);
+  double segundos = 0;
+  const int saida = p->Wait(segundos);
+  if (saida == 0) {
+    EXPECT_EQ(Le("result.txt"), "ok\n");  // it had ended
+  } else {
+    EXPECT_EQ(saida, 143) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (SIGTERM) after storing the closing of order 3301\n");
+  }
+  EXPECT_EQ(conta(), 1);
+}
+
+// A signal in the first moments of a run that makes a new database: as soon
+// as the handlers are in place (before the output folder exists), when the
+// output folder appears, when the transcript does, and while the making
+// holds its lock. The run ends with the signal's code, result.txt says
+// whether the database was stored, and the database is absent or whole.
+TEST_F(StopSignal, ASignalInTheFirstMomentsEndsTheRunWithItsCode) {
+  const fs::path novo = dir_ / "novo.db";
+  const fs::path out = dir_ / "out";
+  struct Caso {
+    const char* quando;
+    int sinal;
+    std::function<bool(pid_t)> pronto;
+  } casos[] = {
+      {"the handlers are in place", SIGINT, [](pid_t pid) { return TratadoresProntos(pid); }},
+      {"the handlers are in place", SIGTERM, [](pid_t pid) { return TratadoresProntos(pid); }},
+      {"the output folder exists", SIGTERM, [&](pid_t) { return fs::exists(out); }},
+      {"the transcript exists", SIGINT, [&](pid_t) { return fs::exists(out / "transcript.txt"); }},
+      {"the making holds its lock", SIGTERM, [&](pid_t) { return fs::exists(novo.string() + "-trava"); }},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(NomeDoSinal(c.sinal) + " when " + c.quando);
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("novo.db", 0) == 0) fs::remove(e.path());
+    fs::remove_all(out);
+    Processo p({"--db", novo.string(), "--out", out.string(), "demo"}, "/dev/null", dir_ / "saida.txt");
+    ASSERT_TRUE(p.Until([&] { return c.pronto(p.Pid()); })) << Arquivo(dir_ / "saida.txt");
+    p.Signal(c.sinal);
+    double segundos = 0;
+    EXPECT_EQ(p.Wait(segundos), 128 + c.sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    // The handlers were in place: the run wrote its result.
+    const std::string interrompido = "interrupted (" + NomeDoSinal(c.sinal) + ")";
+    std::vector<std::string> arquivos;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("novo.db", 0) == 0) arquivos.push_back(e.path().filename().string());
+    std::sort(arquivos.begin(), arquivos.end());
+    if (arquivos.empty()) {
+      EXPECT_EQ(Arquivo(out / "result.txt"), interrompido + ": nothing stored\n");
+    } else {
+      EXPECT_EQ(arquivos, (std::vector<std::string>{"novo.db", "novo.db-integracao", "novo.db-sequencias"}));
+      EXPECT_EQ(Arquivo(out / "result.txt"), interrompido + " after storing the new database " + novo.string() + "\n");
+    }
+  }
+}
+
+}  // namespace
