@@ -594,6 +594,7 @@ TEST_F(Encerramento, AcaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaERecusadaEA
           Inteira(deB);
           EXPECT_EQ(Logs(), logs);
           EXPECT_EQ(AtualizacoesDasOrdens(), atualizacoes);
+          EXPECT_FALSE(fx.Database().InTransaction());  // the row's lock let go
           // A's screen follows the stored order.
           EXPECT_EQ(a.B_EncerrarRecepcao->Caption(), deB ? "&Desfazer Encerramento" : "&Encerrar Recepção");
           EXPECT_EQ(a.B_LiberarRecepcao->Caption(), deB ? "&Desativar Recepção" : "&Liberar Recepção");

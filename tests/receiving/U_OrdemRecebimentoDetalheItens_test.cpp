@@ -717,6 +717,7 @@ TEST_F(ItensOrdem, BotaoDaLiberacaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaE
           EXPECT_EQ(Valor(kCarimbo).AsString(), deB);
           // Not even B's stamp written again by A.
           EXPECT_EQ(AtualizacoesDasOrdens(), atualizacoes);
+          EXPECT_FALSE(fx.Database().InTransaction());  // the row's lock let go
           // A's screen follows the stored order.
           EXPECT_EQ(a.B_LiberarRecepcao->Caption(), c.liberadaAntes ? "&Liberar Recepção" : "&Desativar Recepção");
           EXPECT_EQ(a.DBCkBPaletizar->Enabled(), c.liberadaAntes);
