@@ -199,8 +199,13 @@ void GravaNaOrdem(data::Query& cabecalho, AcaoOrdem acao, const PassosDaOrdem& p
     if (passos.falhou) passos.falhou(e);
     throw;
   }
-  // Refused before anything was written; the lock is let go before the person reads why.
-  DesfazTransacao(db);
+  // Refused before anything was written. The header and the buttons follow
+  // what is stored while the refused transaction still holds the row: the
+  // header's post outside a transaction writes its row at once, and would
+  // write the stamps read here over what another session stores as soon as
+  // the lock is let go; inside it the post stays in the cache (and anything
+  // written goes with the rollback). The lock is let go before the person
+  // reads why.
   if (gravada) {
     try {
       SegueGravado(cabecalho, *gravada);
@@ -211,6 +216,7 @@ void GravaNaOrdem(data::Query& cabecalho, AcaoOrdem acao, const PassosDaOrdem& p
       // shows it as stored.
     }
   }
+  DesfazTransacao(db);
   cadastro::Recusa(recusa.texto, recusa.tipo);
 }
 

@@ -53,10 +53,11 @@ struct PassosDaOrdem {
 //! only while the order is closed or not as the header read it, a closing
 //! to one whose boxes have no entry lots, an undo to one whose boxes have.
 //!
-//! Refused (and for an order another session deleted): rolled back, nothing
-//! stored; the header's stamps take the stored values as its row's stored
-//! ones (the person's other values stay, unsaved), segue runs, the refusal's message ("... em outra sessão") is
-//! shown and the silent abort raised. A failure before the COMMIT is rolled
+//! Refused (and for an order another session deleted): nothing stored; the
+//! header's stamps take the stored values as its row's stored ones (the
+//! person's other values stay, unsaved) and segue runs, both still in the
+//! transaction (what they write goes with it), which is then rolled back; the
+//! refusal's message ("... em outra sessão") is shown and the silent abort raised. A failure before the COMMIT is rolled
 //! back (a failing rollback does not hide it), falhou runs and the error is
 //! raised again: nothing of the action is stored. Returns once committed;
 //! what follows the COMMIT is the caller's (see AvisaGravadoSemTela).

@@ -243,6 +243,19 @@ TEST_F(ClosingRace, AClosingAndAnUndoAtOnceEndInOneWholeState) {
     EXPECT_EQ(Conta(kNumeros), fechou ? 3 : 0);
     EXPECT_EQ(Conta(kLotes), fechou ? 3 : 0);
     EXPECT_EQ(Conta(fechou ? kEncerrada : kAberta), 1);
+    if (HasFailure()) {
+      ASSERT_EQ(Host("sql",
+                     "SELECT LIBERADA_RECEPCAO, DATA_LIBERACAO_RECEPCAO, USUARIO_LIBERACAO_RECEPCAO, DATA_ENCERRAMENTO, "
+                     "USUARIO_ENCERRAMENTO FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301;\n"
+                     "SELECT ID_ITEM_RECEPCAO_PRODUTO, NUMERO_CAIXA FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO "
+                     "WHERE ID_RECEPCAO_PRODUTO = 3301;\n"),
+                0);
+      ADD_FAILURE() << "the order as stored:\n"
+                    << Saida() << "\nthe closing (exit " << fecha.saida << ", " << fecha.result << "):\n"
+                    << fecha.texto << "\nthe undo (exit " << desfaz.saida << ", " << desfaz.result << "):\n"
+                    << desfaz.texto;
+      return;
+    }
     // Back to open for the next round.
     ASSERT_EQ(Host("sql",
                    "DELETE FROM KAVRO_VEN.ITEM_RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301;\n"

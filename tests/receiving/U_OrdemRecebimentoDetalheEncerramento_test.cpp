@@ -583,13 +583,18 @@ TEST_F(Encerramento, AcaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaERecusadaEA
             ui::user::Enter(*a.DBEdt_PlacaVeiculo, "XYZ9A88");
           }
           ui_.ClearRecords();
+          const int64_t atualizacoes = AtualizacoesDasOrdens();
           Clica(a);
           ASSERT_EQ(Textos().size(), 2u);
           EXPECT_EQ(Textos().back(), c.recusa);
           EXPECT_EQ(ui_.Messages().back().type, ui::MsgType::Warning);
-          // Nothing of A's: the order is whole as B left it.
+          // Nothing of A's: the order is whole as B left it, and A did not
+          // write B's stamps again either (written after the lock is let go,
+          // they would land over what a third session stores meanwhile).
           Inteira(deB);
           EXPECT_EQ(Logs(), logs);
+          EXPECT_EQ(AtualizacoesDasOrdens(), atualizacoes);
+          EXPECT_FALSE(fx.Database().InTransaction());  // the row's lock let go
           // A's screen follows the stored order.
           EXPECT_EQ(a.B_EncerrarRecepcao->Caption(), deB ? "&Desfazer Encerramento" : "&Encerrar Recepção");
           EXPECT_EQ(a.B_LiberarRecepcao->Caption(), deB ? "&Desativar Recepção" : "&Liberar Recepção");

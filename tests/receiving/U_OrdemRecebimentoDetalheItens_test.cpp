@@ -708,12 +708,16 @@ TEST_F(ItensOrdem, BotaoDaLiberacaoDeUmFormularioQueNaoViuAMudancaDeOutraPessoaE
           ASSERT_EQ(h.FieldByName("LIBERADA_RECEPCAO").AsInteger() == 1, c.liberadaAntes);
           ASSERT_EQ(a.B_LiberarRecepcao->Caption(), c.liberadaAntes ? "&Desativar Recepção" : "&Liberar Recepção");
           ui_.ClearRecords();
+          const int64_t atualizacoes = AtualizacoesDasOrdens();
           EXPECT_THROW(clica(a), core::EAbort);
           EXPECT_EQ(Textos(), (std::vector<std::string>{c.liberadaAntes
                                                             ? "Confirma o cancelamento da Liberação para Recepção?"
                                                             : "Confirma a Liberação para a Recepção?",
                                                         c.recusa}));
           EXPECT_EQ(Valor(kCarimbo).AsString(), deB);
+          // Not even B's stamp written again by A.
+          EXPECT_EQ(AtualizacoesDasOrdens(), atualizacoes);
+          EXPECT_FALSE(fx.Database().InTransaction());  // the row's lock let go
           // A's screen follows the stored order.
           EXPECT_EQ(a.B_LiberarRecepcao->Caption(), c.liberadaAntes ? "&Liberar Recepção" : "&Desativar Recepção");
           EXPECT_EQ(a.DBCkBPaletizar->Enabled(), c.liberadaAntes);

@@ -210,6 +210,20 @@ class OrdemTeste : public ::testing::Test {
     NaLista(a, id, passo);
   }
 
+  //! How often the orders' rows were updated since the first call (a
+  //! trigger of the test counts each row updated): a refused click updates none.
+  int64_t AtualizacoesDasOrdens() {
+    if (!contaAtualizacoes_) {
+      fx.Exec("CREATE TABLE KAVRO_VEN.TESTE_ATUALIZACAO_ORDEM (ID_RECEPCAO_PRODUTO NUMBER)");
+      fx.Exec(
+          "CREATE TRIGGER KAVRO_VEN.TAU_TESTE_ATUALIZACAO_ORDEM AFTER UPDATE ON KAVRO_VEN.RECEPCAO_PRODUTO "
+          "FOR EACH ROW\nBEGIN\n  INSERT INTO KAVRO_VEN.TESTE_ATUALIZACAO_ORDEM (ID_RECEPCAO_PRODUTO) "
+          "VALUES (:NEW.ID_RECEPCAO_PRODUTO);\nEND;");
+      contaAtualizacoes_ = true;
+    }
+    return Conta("SELECT COUNT(*) FROM KAVRO_VEN.TESTE_ATUALIZACAO_ORDEM");
+  }
+
   //! The texts of every message shown so far.
   std::vector<std::string> Textos() const { return recebimentoteste::Textos(ui_); }
   core::Variant Valor(const std::string& sql) { return fx.Scalar(sql); }
@@ -219,6 +233,8 @@ class OrdemTeste : public ::testing::Test {
   testsupport::ScriptedInteraction ui_;
 
  private:
+  bool contaAtualizacoes_ = false;
+
   //! Opens order id's detail form from lista and runs passo there.
   void NaLista(TF_OrdemRecebimento& lista, int id, const std::function<void(Detalhe&)>& passo) {
     bool visto = false;
