@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/Comando.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -39,13 +41,8 @@ HostRun RunHost(const std::string& args, const std::string& input = "", const st
   std::ofstream(in) << input;
   const std::string cmd = wrap + Quoted(HOST_STANDIN_PATH) + " " + args + " < " +
                           Quoted(inputFrom.empty() ? in.string() : inputFrom) + " 2>&1";
-  HostRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const testsupport::Rodada rodada = testsupport::RodaComando(cmd);
+  const HostRun r{rodada.status, rodada.output};
   fs::remove(in);
   return r;
 }

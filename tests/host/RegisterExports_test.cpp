@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/HostStandIn.h"
+#include "support/Comando.h"
 #include "support/LoopbackHttp.h"
 
 namespace {
@@ -52,14 +53,8 @@ ExportsRun RunExportsHost(const std::string& args, const std::string& input = "/
                           const std::string& env = "") {
   const std::string cmd =
       env + " " + ShellQuoted(HOST_STANDIN_PATH) + " " + args + " < " + ShellQuoted(input) + " 2>&1";
-  ExportsRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
-  return r;
+  const testsupport::Rodada rodada = testsupport::RodaComando(cmd);
+  return {rodada.status, rodada.output};
 }
 
 // The register exports of both libraries, read from their dynamic symbol

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/Comando.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,12 +19,7 @@ namespace fs = std::filesystem;
 std::string Roda(const std::string& command, const std::string& input) {
   const fs::path in = fs::temp_directory_path() / ("sql_shells_in_" + std::to_string(getpid()));
   std::ofstream(in, std::ios::binary) << input;
-  FILE* p = popen((command + " < '" + in.string() + "' 2>/dev/null").c_str(), "r");
-  std::string out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
+  std::string out = testsupport::RodaComando(command + " < '" + in.string() + "' 2>/dev/null").output;
   fs::remove(in);
   return out;
 }

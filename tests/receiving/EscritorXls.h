@@ -82,19 +82,23 @@ inline std::string Latin1(const std::string& utf8) {
 //! The workbook stream: globals (date system, styles, sheets, shared texts),
 //! then each sheet. The number formats formatos (codes, ASCII) are the
 //! workbook's own, from index 164, each with a style of its own.
+//! The data of a BIFF8 BOF record opening a substream of this type
+//! (0x0005 the globals, 0x0010 a worksheet, 0x0020 a chart).
+inline std::string Bof(uint16_t tipo) {
+  using namespace detalhe;
+  std::string d;
+  U16(d, 0x0600);
+  U16(d, tipo);
+  U16(d, 0x0DBB);
+  U16(d, 0x07CC);
+  U32(d, 0);
+  U32(d, 0x06);
+  return d;
+}
+
 inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false,
                          const std::vector<std::string>& formatos = {}) {
   using namespace detalhe;
-  auto bof = [](uint16_t tipo) {
-    std::string d;
-    U16(d, 0x0600);
-    U16(d, tipo);
-    U16(d, 0x0DBB);
-    U16(d, 0x07CC);
-    U32(d, 0);
-    U32(d, 0x06);
-    return d;
-  };
   // Shared texts, each kept once.
   std::vector<std::string> textos;
   std::map<std::string, uint32_t> indices;
@@ -104,7 +108,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
         textos.push_back(Latin1(c.texto));
 
   std::string globais;
-  Registro(globais, 0x0809, bof(0x0005));
+  Registro(globais, 0x0809, Bof(0x0005));
   {
     std::string d;
     U16(d, 1200);
@@ -178,7 +182,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
     const Folha& f = folhas[i];
     const auto offset = static_cast<uint32_t>(fluxo.size());
     for (int b = 0; b < 4; ++b) fluxo[posicoesOffset[i] + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
-    Registro(fluxo, 0x0809, bof(f.tipo == 2 ? 0x0020 : 0x0010));
+    Registro(fluxo, 0x0809, Bof(f.tipo == 2 ? 0x0020 : 0x0010));
     if (f.tipo == 0) {
       uint32_t linhas = f.linhas;
       uint16_t colunas = f.colunas;

@@ -45,16 +45,7 @@ std::string R(uint16_t tipo, const std::string& dados) {
   escritor_xls::detalhe::Registro(s, tipo, dados);
   return s;
 }
-std::string Bof(uint16_t tipo) {
-  std::string d;
-  U16(d, 0x0600);
-  U16(d, tipo);
-  U16(d, 0x0DBB);
-  U16(d, 0x07CC);
-  U32(d, 0);
-  U32(d, 0x06);
-  return R(0x0809, d);
-}
+std::string Bof(uint16_t tipo) { return R(0x0809, escritor_xls::Bof(tipo)); }
 std::string Celula(uint32_t linha, uint32_t coluna) {
   std::string d;
   U16(d, linha);

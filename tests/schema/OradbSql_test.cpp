@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/Env.h"
+#include "support/Comando.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,13 +31,8 @@ ToolRun RunToolStatus(const std::string& input, const std::string& args, const s
                          std::to_string(++calls) + ".sql";
   std::ofstream(in) << input;
   const std::string cmd = wrap + PROJECT_BINARY_DIR "/src/schema/oradb-sql " + args + " < " + in + " 2>&1";
-  ToolRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  const int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const testsupport::Rodada rodada = testsupport::RodaComando(cmd);
+  const ToolRun r{rodada.status, rodada.output};
   std::remove(in.c_str());
   return r;
 }
