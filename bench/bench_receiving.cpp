@@ -1099,12 +1099,15 @@ BENCHMARK(BM_ImportaRastreados_Floor)->Unit(benchmark::kMillisecond)->Iterations
 // (linear: 2). Counter MB: the resident memory an import adds at its peak;
 // target at most 256 for the larger ones.
 
-//! The workbook of linhas rows in the format asked, written once.
+//! The workbook of linhas rows in the format asked, written once into the
+//! environment's folder (again when the closing case, run in between, has
+//! made the environment anew and its folder with it).
 const std::string& Grande(bool xls, int linhas) {
   static std::map<std::pair<bool, int>, std::string> escritas;
   auto [i, nova] = escritas.emplace(std::pair{xls, linhas}, std::string());
-  if (nova) {
-    i->second = (Prepara().pasta / ("grande-" + std::to_string(linhas) + (xls ? ".xls" : ".xlsx"))).string();
+  const std::string caminho = (Prepara().pasta / ("grande-" + std::to_string(linhas) + (xls ? ".xls" : ".xlsx"))).string();
+  if (nova || i->second != caminho || !std::filesystem::exists(caminho)) {
+    i->second = caminho;
     if (xls) planilha_rastreados::EscreveXls(i->second, linhas);
     else planilha_rastreados::EscreveXlsx(i->second, linhas);
   }
