@@ -139,6 +139,8 @@ class ServerImpl : public Server {
   TriggerInfoP MakeTrigger(const ast::Stmt& st);
   void AddTrigger(const TriggerInfoP& trg);
   void RemoveTrigger(const std::string& name);
+  //! Sets anew whether views read (all, or those broken) after a DDL on db (under mu_).
+  void CheckViews(sqlite3* db, bool all);
   bool SaveSequences();  //!< false when a value could not be written
   void BuildFromSchemaFolder(const std::string& folder);
   //! Closes what the making of a new database opened and removes its files.
@@ -244,6 +246,10 @@ class SessionImpl : public Session, public FunctionHost {
   //! Reads the catalog's change mark and has the server follow another
   //! process's DDL before the session uses the catalog (SessionImpl.cpp).
   void FollowCatalog();
+  //! At each statement: when another connection committed to the main file
+  //! since the session last looked (the engine's data version), follows the
+  //! catalog (FollowCatalog), so the statement sees every DDL committed.
+  void FollowCommits();
   //! Schema scripts run as one transaction: DDL then does not commit on its own.
   void SetScriptMode(bool on) { scriptMode_ = on; }
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
@@ -303,6 +309,8 @@ class SessionImpl : public Session, public FunctionHost {
   //! Moves r.rows into r.compact.
   static void Compact(Result& r);
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
+  sqlite3_stmt* dataVersion_ = nullptr;  //!< PRAGMA main.data_version, kept for FollowCommits
+  long long seenVersion_ = -1;           //!< the data version the catalog was last followed at
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;
   int blockDepth_ = 0;

@@ -80,8 +80,11 @@ SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server)
   db_ = server_.OpenConnection(this);
   sqlite3_commit_hook(db_, OnCommit, this);
   try {
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &dataVersion_, nullptr) != SQLITE_OK)
+      RaiseEngineMessage(sqlite3_errmsg(db_));
     EnsureGtts();
   } catch (...) {
+    sqlite3_finalize(dataVersion_);
     sqlite3_close_v2(db_);  // the session never opened: its connection goes with it
     throw;
   }
@@ -105,6 +108,8 @@ void SessionImpl::Close() {
   server_.ReleaseLocks(*this);
   for (auto& [k, st] : prepared_) sqlite3_finalize(st);
   prepared_.clear();
+  sqlite3_finalize(dataVersion_);
+  dataVersion_ = nullptr;
   lastEntry_ = nullptr;
   entries_.clear();
   sqlite3_close_v2(db_);
@@ -143,6 +148,20 @@ void SessionImpl::FollowCatalog() {
     if (sqlite3_step(use.st) == SQLITE_ROW) mark = sqlite3_column_int64(use.st, 0);
   }
   server_.FollowCatalog(mark);
+}
+
+// One step of a kept statement when nothing changed: the check costs a few
+// percent of a select by key (bench_oradb). Another session of this process
+// moves the version too; its commits that changed no catalog cost one read of
+// the mark.
+void SessionImpl::FollowCommits() {
+  const int rc = sqlite3_step(dataVersion_);
+  const long long version = rc == SQLITE_ROW ? sqlite3_column_int64(dataVersion_, 0) : -1;
+  sqlite3_reset(dataVersion_);
+  if (rc != SQLITE_ROW) RaiseEngineError(rc, sqlite3_errmsg(db_));
+  if (version == seenVersion_) return;
+  FollowCatalog();
+  seenVersion_ = version;
 }
 
 long long SessionImpl::NextVal(const std::string& sequence) {
@@ -778,6 +797,7 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
   using ast::SK;
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
+  FollowCommits();
   int gen = server_.Generation();
   if (gen != gttGeneration_) EnsureGtts();
   // A bulk load runs one text many times over: the last entry is checked before the map is searched.

@@ -926,9 +926,10 @@ TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
     for (const std::string& n : nomes) {
       s->Execute("CREATE TABLE \"" + n + "\" (ID NUMBER, CONSTRAINT \"U" + n + "\" UNIQUE (ID))");
       s->Execute("INSERT INTO \"" + n + "\" VALUES (1)");
-      s->Execute("CREATE SEQUENCE \"" + n + "\"");
-      EXPECT_EQ(proximo(*s, n), 1);
-      EXPECT_EQ(proximo(*s, n), 2);
+      // A sequence's name is its own: tables and sequences share one namespace.
+      s->Execute("CREATE SEQUENCE \"S" + n + "\"");
+      EXPECT_EQ(proximo(*s, "S" + n), 1);
+      EXPECT_EQ(proximo(*s, "S" + n), 2);
     }
     // Kept for the failures below.
     s->Execute("CREATE SEQUENCE \"FAIL'S\"");
@@ -943,11 +944,11 @@ TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
       SCOPED_TRACE(n);
       EXPECT_NE(erro(*s, "INSERT INTO \"" + n + "\" VALUES (1)").find("ORA-00001: unique constraint (KAVRO.U" + n + ")"),
                 std::string::npos);
-      EXPECT_GT(proximo(*s, n), 2);
+      EXPECT_GT(proximo(*s, "S" + n), 2);
       s->Execute("DROP TABLE \"" + n + "\"");
-      s->Execute("DROP SEQUENCE \"" + n + "\"");
+      s->Execute("DROP SEQUENCE \"S" + n + "\"");
       EXPECT_NE(erro(*s, "SELECT * FROM \"" + n + "\"").find("ORA-00942"), std::string::npos);
-      EXPECT_NE(erro(*s, "SELECT \"" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+      EXPECT_NE(erro(*s, "SELECT \"S" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
     }
   }
   {
@@ -956,7 +957,7 @@ TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
     for (const std::string& n : nomes) {
       SCOPED_TRACE(n);
       EXPECT_NE(erro(*s, "SELECT * FROM \"" + n + "\"").find("ORA-00942"), std::string::npos);
-      EXPECT_NE(erro(*s, "SELECT \"" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+      EXPECT_NE(erro(*s, "SELECT \"S" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
     }
     EXPECT_NE(erro(*s, "INSERT INTO QX1 VALUES (1)").find("ORA-00001: unique constraint (KAVRO.UQ_QX1)"),
               std::string::npos);
