@@ -1285,7 +1285,7 @@ std::string Answer(oradb::Session& s, const std::string& sql) {
 TEST_F(OtherProcessDdl, ALongLivedSessionAnswersAsANewProcessAfterEachChange) {
   struct Change {
     const char* what;
-    std::vector<std::string> before;  //!< by the other process, before the long-lived session looks
+    std::vector<std::string> before;  //!< by the long-lived session: the schema as it knows it
     std::string look;                 //!< the long-lived session's use of the old schema
     std::vector<std::string> change;  //!< the other process's DDL
     std::vector<std::string> then;    //!< run by the long-lived session, then by a new process
@@ -1327,7 +1327,7 @@ TEST_F(OtherProcessDdl, ALongLivedSessionAnswersAsANewProcessAfterEachChange) {
   auto b = longLived->OpenSession("kavro");
   for (const Change& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const std::string& sql : c.before) ASSERT_EQ(Answer(*a, sql).find("ORA-"), std::string::npos) << sql;
+    for (const std::string& sql : c.before) ASSERT_EQ(Answer(*b, sql).find("ORA-"), std::string::npos) << sql;
     Answer(*b, c.look);
     for (const std::string& sql : c.change) ASSERT_EQ(Answer(*a, sql).find("ORA-"), std::string::npos) << sql;
     std::string seen;
