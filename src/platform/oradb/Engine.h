@@ -249,7 +249,8 @@ class SessionImpl : public Session, public FunctionHost {
   //! At each statement: when another connection committed to the main file
   //! since the session last looked (the engine's data version), follows the
   //! catalog (FollowCatalog), so the statement sees every DDL committed.
-  void FollowCommits();
+  //! Returns whether the catalog's generation moved.
+  bool FollowCommits();
   //! Schema scripts run as one transaction: DDL then does not commit on its own.
   void SetScriptMode(bool on) { scriptMode_ = on; }
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
@@ -295,6 +296,10 @@ class SessionImpl : public Session, public FunctionHost {
     sqlite3_stmt* prepared = nullptr;
     unsigned preparedEpoch = 0;
     std::vector<int> bindAt;
+    //! A plain query that calls no routine and draws no number: outside an
+    //! engine transaction its check for other processes' DDL is made after
+    //! its first step, inside the read that step began (Execute).
+    bool checksAfterFirstStep = false;
   };
   struct TextHash {
     using is_transparent = void;
@@ -304,6 +309,9 @@ class SessionImpl : public Session, public FunctionHost {
   using EntryNode = std::pair<const std::string, Entry>;
   EntryNode* lastEntry_ = nullptr;  //!< the entry of the last statement run (a node of entries_)
   unsigned preparedEpoch_ = 1;  //!< bumped when prepared_ is emptied
+  //! Execute's work past its checks; readOpen: an engine transaction was
+  //! open, so the catalog was followed already (SessionImpl.cpp).
+  Result RunStatement(std::string_view sql, const Binds& binds, RowForm form, bool readOpen);
   //! A query or DML statement with the caller's binds, bound by reference.
   Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry, RowForm form);
   //! Moves r.rows into r.compact.
@@ -311,6 +319,8 @@ class SessionImpl : public Session, public FunctionHost {
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
   sqlite3_stmt* dataVersion_ = nullptr;  //!< PRAGMA main.data_version, kept for FollowCommits
   long long seenVersion_ = -1;           //!< the data version the catalog was last followed at
+  //! Set by Execute for a query whose check follows its first step (Step makes it).
+  bool checkAtFirstStep_ = false;
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;
   int blockDepth_ = 0;
