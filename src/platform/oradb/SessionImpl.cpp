@@ -813,9 +813,10 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
   // Every statement sees the catalog other processes committed (FollowCommits):
   // checked first where a read is open, after its first step for a plain
-  // query, and first for everything else.
+  // query, and first for everything else. Under the main file's write lock
+  // no other connection commits to it: nothing to check.
   const bool readOpen = sqliteTx();
-  if (readOpen) FollowCommits();
+  if (readOpen && !(lockedFiles_ & 1u)) FollowCommits();
   for (;;) {
     try {
       return RunStatement(sql, binds, form, readOpen);
