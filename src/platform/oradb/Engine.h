@@ -318,6 +318,7 @@ class SessionImpl : public Session, public FunctionHost {
   static void Compact(Result& r);
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
   sqlite3_stmt* dataVersion_ = nullptr;  //!< PRAGMA main.data_version, kept for FollowCommits
+  sqlite3_stmt* catalogMark_ = nullptr;  //!< ServerImpl::kCatalogMarkSql, kept for FollowCatalog
   long long seenVersion_ = -1;           //!< the data version the catalog was last followed at
   //! Set by Execute for a query whose check follows its first step (Step makes it).
   bool checkAtFirstStep_ = false;

@@ -84,11 +84,13 @@ SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server)
   db_ = server_.OpenConnection(this);
   sqlite3_commit_hook(db_, OnCommit, this);
   try {
-    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &dataVersion_, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &dataVersion_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, ServerImpl::kCatalogMarkSql, -1, &catalogMark_, nullptr) != SQLITE_OK)
       RaiseEngineMessage(sqlite3_errmsg(db_));
     EnsureGtts();
   } catch (...) {
     sqlite3_finalize(dataVersion_);
+    sqlite3_finalize(catalogMark_);
     sqlite3_close_v2(db_);  // the session never opened: its connection goes with it
     throw;
   }
@@ -113,7 +115,8 @@ void SessionImpl::Close() {
   for (auto& [k, st] : prepared_) sqlite3_finalize(st);
   prepared_.clear();
   sqlite3_finalize(dataVersion_);
-  dataVersion_ = nullptr;
+  sqlite3_finalize(catalogMark_);
+  dataVersion_ = catalogMark_ = nullptr;
   lastEntry_ = nullptr;
   entries_.clear();
   sqlite3_close_v2(db_);
@@ -147,10 +150,8 @@ const Nls& SessionImpl::SessionNls() {
 // the lock, and no other process has changed the catalog since.
 void SessionImpl::FollowCatalog() {
   long long mark = 0;
-  {
-    StatementUse use(*this, ServerImpl::kCatalogMarkSql);
-    if (sqlite3_step(use.st) == SQLITE_ROW) mark = sqlite3_column_int64(use.st, 0);
-  }
+  if (sqlite3_step(catalogMark_) == SQLITE_ROW) mark = sqlite3_column_int64(catalogMark_, 0);
+  sqlite3_reset(catalogMark_);
   server_.FollowCatalog(mark);
 }
 
