@@ -1304,6 +1304,8 @@ TEST_F(OtherProcessDdl, ALongLivedSessionAnswersAsANewProcessAfterEachChange) {
        "SELECT * FROM T_MUDA",
        {"DROP TABLE T_MUDA", "CREATE TABLE T_MUDA (A NUMBER, C VARCHAR2(5))", "INSERT INTO T_MUDA (A, C) VALUES (3, 'x')"},
        {"SELECT * FROM T_MUDA"}, "A\tC\n3\tx"},
+      {"a table made again empty, with one more column", {"CREATE TABLE T_VAZIA (A NUMBER, B NUMBER)"}, "SELECT * FROM T_VAZIA",
+       {"DROP TABLE T_VAZIA", "CREATE TABLE T_VAZIA (A NUMBER, B NUMBER, C NUMBER)"}, {"SELECT * FROM T_VAZIA"}, "A\tB\tC"},
       {"a unique index made", {"CREATE TABLE T5 (A NUMBER)", "INSERT INTO T5 (A) VALUES (1)"}, "INSERT INTO T5 (A) VALUES (2)",
        {"CREATE UNIQUE INDEX T5_U ON T5 (A)"}, {"INSERT INTO T5 (A) VALUES (1)"},
        "ORA-00001: unique constraint (KAVRO.T5_U) violated"},
