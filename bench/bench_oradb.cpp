@@ -4,8 +4,10 @@
 // schema: opened as a copy of the image the build writes from db/, as every
 // test and benchmark opens one (target: under 50 ms of CPU time), and, for
 // comparison, built by running the schema files of db/; and a concatenation
-// of 100,000 operands against one of 10,000 (linear growth). Ratios and
-// targets are printed at the end by bench/RatioReporter.h.
+// of 100,000 operands against one of 10,000 (linear growth); and the check
+// a session makes before each statement for another process's DDL, against
+// the select by key that carries it (target: at most 5 percent of it).
+// Ratios and targets are printed at the end by bench/RatioReporter.h.
 
 // GCC 12 reports a false "may be used uninitialized" inside std::variant's
 // move assignment once the benchmark loop is inlined; the value is set.
@@ -100,6 +102,39 @@ void BM_DirectSqliteSelectByKey(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectSqliteSelectByKey)->Iterations(100000);
 
+// The check each statement makes when nothing changed: one step of the kept
+// PRAGMA main.data_version on the session's connection and a comparison with
+// the version last seen (SessionImpl::FollowCommits), on a database file the
+// stand-in made and holds open. The session makes it where a read of the
+// file is open (a query's first step, an engine transaction): here a query
+// stepped to its first row holds the read.
+void BM_CatalogCheck(benchmark::State& state) {
+  const std::string path = bench::TempPath("bench-catalog-check.db");
+  bench::RemoveDb(path);
+  auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo(path));
+  sqlite3* db = bench::AbrePiso(path);
+  sqlite3_stmt* st = bench::PreparaPiso(db, "PRAGMA main.data_version");
+  sqlite3_stmt* query = bench::PreparaPiso(db, "SELECT kind FROM main.\"ORADB$OBJECTS\"");
+  if (sqlite3_step(query) != SQLITE_ROW) state.SkipWithError("no row holds the read open");
+  long long seen = -1, follows = 0;
+  for (auto _ : state) {
+    const long long version = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_reset(st);
+    if (version != seen) {
+      seen = version;
+      ++follows;
+    }
+    benchmark::DoNotOptimize(follows);
+  }
+  state.counters["follows"] = static_cast<double>(follows);
+  sqlite3_finalize(query);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  server.reset();
+  bench::RemoveDb(path);
+}
+BENCHMARK(BM_CatalogCheck)->Iterations(100000);
+
 void BM_StandInInsertInTransaction(benchmark::State& state) {
   auto server = MakeServer();
   auto s = server->OpenSession("kavro");
@@ -183,6 +218,8 @@ int main(int argc, char** argv) {
       argc, argv,
       {{"BM_StandInSelectByKey/iterations:100000", "BM_DirectSqliteSelectByKey/iterations:100000", 1.3,
         "plain SQLite opened as the stand-in opens it: the same rows, the same SELECT prepared once, bound and "
-        "stepped per key, the two columns copied into C++ values"}},
+        "stepped per key, the two columns copied into C++ values"},
+       {"BM_CatalogCheck/iterations:100000", "BM_StandInSelectByKey/iterations:100000", 0.05,
+        "the stand-in's select by key above, which makes the check before it runs"}},
       {{"BM_FreshDatabaseFromImage", 50, "ms"}}, {}, /*takeTurns=*/true);
 }

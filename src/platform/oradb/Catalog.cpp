@@ -3,6 +3,7 @@
 #include "platform/core/Text.h"
 
 #include <cctype>
+#include <cstdlib>
 
 namespace oradb {
 
@@ -65,11 +66,16 @@ SequenceInfo* Catalog::FindSequence(const std::vector<std::string>& chain) {
   return nullptr;
 }
 
-SequenceInfo& Catalog::AddSequence(const std::string& name, long long start, long long increment) {
+SequenceInfo& Catalog::AddSequence(const std::string& name, long long start, const std::string& stamp) {
   SequenceInfo& s = sequences_[name];
+  s = SequenceInfo{};
   s.name = name;
   s.next = start;
+  const long long increment = std::atoll(stamp.c_str());
   s.increment = increment == 0 ? 1 : increment;
+  const size_t space = stamp.find(' ');
+  s.identity = space == std::string::npos ? 0 : std::atoll(stamp.c_str() + space + 1);
+  s.stamp = stamp;
   return s;
 }
 

@@ -34,6 +34,9 @@ struct TableInfo {
   std::string schema, name;  //!< upper case
   std::string physical;      //!< "SCHEMA.NAME": the SQLite table name
   bool isView = false;
+  //! A view whose tables no longer give what it reads (dropped, or made
+  //! again without its columns): using it is ORA-04063 until they do again.
+  bool broken = false;
   bool isGtt = false;
   bool gttDeleteOnCommit = false;
   bool independent = false;  //!< lives in the side file (the schema's side tablespace)
@@ -56,6 +59,14 @@ using TableInfoP = std::shared_ptr<TableInfo>;
 
 struct SequenceInfo {
   std::string name;  //!< SCHEMA.NAME
+  //! Made anew by each CREATE (the catalog's change mark the CREATE wrote; 0
+  //! for a sequence made before sequences had one): numbers of a dropped
+  //! sequence never pass to one made again under its name.
+  long long identity = 0;
+  //! The object list's info of the sequence (its increment and identity), as stored.
+  std::string stamp;
+  //! Its name in the sequence marks: the name and the identity.
+  std::string MarkKey() const { return identity == 0 ? name : name + "\"" + std::to_string(identity); }
   long long next = 1;
   long long increment = 1;
   bool dirty = false;
@@ -75,7 +86,11 @@ class Catalog {
 
   //! Sequence by chain; nullptr when absent.
   SequenceInfo* FindSequence(const std::vector<std::string>& chain);
-  SequenceInfo& AddSequence(const std::string& name, long long start, long long increment);
+  //! stamp: the object list's info ("increment identity", or the increment alone).
+  SequenceInfo& AddSequence(const std::string& name, long long start, const std::string& stamp);
+  //! Whether a table, view or sequence holds physical ("SCHEMA.NAME"): one
+  //! namespace for the three, as on the real database.
+  bool NameInUse(const std::string& physical) const { return tables_.count(physical) > 0 || sequences_.count(physical) > 0; }
   std::map<std::string, SequenceInfo>& Sequences() { return sequences_; }
 
   //! Forgets what the database file keeps (tables, views, sequences,

@@ -82,6 +82,37 @@ void RunDdl(SessionImpl& session, const std::string& sql) {
   if (rc != SQLITE_OK) session.RaiseSqlite(rc, nullptr);
 }
 
+// A sequence's next number into the object list, when the row is still the
+// sequence's (name and stamp: increment and identity).
+constexpr const char* kSaveSequenceSql =
+    "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2 AND info = ?3";
+
+// The column types a view's row of the object list holds ("type,size,precision,scale;" by column).
+void ApplyViewTypes(TableInfo& view, const std::string& info) {
+  std::stringstream ss(info);
+  std::string item;
+  size_t i = 0;
+  while (std::getline(ss, item, ';') && i < view.columns.size()) {
+    int type = 0, size = 0, prec = 0, scale = 0;
+    std::sscanf(item.c_str(), "%d,%d,%d,%d", &type, &size, &prec, &scale);
+    Column& c = view.columns[i++];
+    c.type = static_cast<ColumnType>(type);
+    c.size = size;
+    c.precision = prec;
+    c.scale = scale;
+  }
+}
+
+// Whether the engine can read the view on db: its tables are there with the
+// columns it names.
+bool ViewReads(sqlite3* db, const std::string& physical) {
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = "SELECT * FROM main." + QuoteIdent(physical);
+  const bool reads = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  sqlite3_finalize(st);
+  return reads;
+}
+
 long long ReadCatalogMark(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
   long long mark = 0;
@@ -337,9 +368,10 @@ void ServerImpl::FollowCatalog(long long mark) {
     throw;
   }
   ExecOn(admin_, "COMMIT");
+  // A sequence dropped and made again is another sequence: it starts afresh.
   for (auto& [name, seq] : catalog_.Sequences()) {
     auto kept = numbers.find(name);
-    if (kept != numbers.end()) seq = kept->second;
+    if (kept != numbers.end() && kept->second.identity == seq.identity) seq = kept->second;
   }
   generation_ = ++catalog_.generation;
 }
@@ -365,6 +397,7 @@ void ServerImpl::ReadCatalog(sqlite3* db) {
       t->isView = type == "view";
       t->independent = std::string(schema) == "aux";
       ReadColumns(db, schema, *t);
+      if (t->isView) t->broken = !ViewReads(db, t->physical);
       if (!t->isView && sql.rfind("CREATE TABLE", 0) == 0) t->gttDdl = "CREATE TEMP TABLE" + sql.substr(12);
       catalog_.AddTable(t);
     }
@@ -376,8 +409,7 @@ void ServerImpl::ReadCatalog(sqlite3* db) {
     auto txt = [&](int i) { auto p = sqlite3_column_text(st, i); return std::string(p ? reinterpret_cast<const char*>(p) : ""); };
     std::string kind = txt(0), name = txt(1), info = txt(2);
     if (kind == "SEQUENCE") {
-      SequenceInfo& s = catalog_.AddSequence(name, sqlite3_column_int64(st, 3), std::atoll(info.c_str()));
-      s.dirty = false;
+      catalog_.AddSequence(name, sqlite3_column_int64(st, 3), info);
     } else if (kind == "GTT") {
       TableInfoP t = catalog_.FindTable({name.substr(0, name.find('.')), name.substr(name.find('.') + 1)});
       if (t) { t->isGtt = true; t->gttDeleteOnCommit = info == "DELETE"; }
@@ -398,20 +430,7 @@ void ServerImpl::ReadCatalog(sqlite3* db) {
       packageTexts.push_back(info);
     } else if (kind == "VIEWCOLS") {
       TableInfoP t = catalog_.Tables().count(name) ? catalog_.Tables().at(name) : nullptr;
-      if (t) {
-        std::stringstream ss(info);
-        std::string item;
-        size_t i = 0;
-        while (std::getline(ss, item, ';') && i < t->columns.size()) {
-          int type = 0, size = 0, prec = 0, scale = 0;
-          std::sscanf(item.c_str(), "%d,%d,%d,%d", &type, &size, &prec, &scale);
-          Column& c = t->columns[i++];
-          c.type = static_cast<ColumnType>(type);
-          c.size = size;
-          c.precision = prec;
-          c.scale = scale;
-        }
-      }
+      if (t) ApplyViewTypes(*t, info);
     }
   }
   sqlite3_finalize(st);
@@ -465,18 +484,44 @@ void ServerImpl::RemoveTrigger(const std::string& name) {
   catalog_.triggers.erase(old);
 }
 
+// Called under mu_, on the connection of the DDL that may have changed what
+// views read: each view checked (all, or only those broken) has its state
+// set anew, and one that reads again gets its columns back.
+void ServerImpl::CheckViews(sqlite3* db, bool all) {
+  std::vector<TableInfoP> changed;
+  for (const auto& [name, t] : catalog_.Tables()) {
+    if (!t->isView || !(all || t->broken)) continue;
+    const bool reads = ViewReads(db, t->physical);
+    if (reads == !t->broken) continue;
+    auto view = std::make_shared<TableInfo>(*t);
+    view->broken = !reads;
+    if (reads && view->columns.empty()) {
+      ReadColumns(db, "main", *view);
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT info FROM main.\"ORADB$OBJECTS\" WHERE kind = 'VIEWCOLS' AND name = ?1", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, view->physical.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) ApplyViewTypes(*view, reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+      sqlite3_finalize(st);
+    }
+    changed.push_back(view);
+  }
+  for (TableInfoP& view : changed) catalog_.AddTable(view);
+}
+
 bool ServerImpl::SaveSequences() {
   std::lock_guard<std::mutex> lock(mu_);
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(admin_, "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2", -1, &st, nullptr) != SQLITE_OK)
-    return false;
+  // Only the sequence the numbers came from: one another process dropped and
+  // made again under the name keeps its own.
+  if (sqlite3_prepare_v2(admin_, kSaveSequenceSql, -1, &st, nullptr) != SQLITE_OK) return false;
   bool saved = true;
   for (auto& [name, seq] : catalog_.Sequences()) {
     if (!seq.dirty) continue;
     // Never below a number another process handed out from a later block.
-    long long keep = marks_ ? marks_->Release(name, seq.next, seq.increment, seq.blockEnd) : seq.next;
+    long long keep = marks_ ? marks_->Release(seq.MarkKey(), seq.next, seq.increment, seq.blockEnd) : seq.next;
     sqlite3_bind_int64(st, 1, keep);
     sqlite3_bind_text(st, 2, name.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, seq.stamp.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(st) == SQLITE_DONE) seq.dirty = false;
     else saved = false;
     sqlite3_reset(st);
@@ -540,10 +585,11 @@ std::string ServerImpl::WriteSequences(const std::string& file) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc == SQLITE_OK)
-    rc = sqlite3_prepare_v2(db, "UPDATE \"ORADB$OBJECTS\" SET value = ?1 WHERE kind = 'SEQUENCE' AND name = ?2", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, kSaveSequenceSql, -1, &st, nullptr);
   for (auto it = catalog_.Sequences().begin(); rc == SQLITE_OK && it != catalog_.Sequences().end(); ++it) {
     sqlite3_bind_int64(st, 1, it->second.next);
     sqlite3_bind_text(st, 2, it->first.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 3, it->second.stamp.c_str(), -1, SQLITE_TRANSIENT);
     rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
     sqlite3_reset(st);
   }
@@ -694,7 +740,7 @@ long long ServerImpl::NextVal(const std::string& name) {
     constexpr long long kPrimeiroBloco = 20, kMaiorBloco = 5000;
     // The block starts past every number another process reserved.
     seq.block = seq.block <= 0 ? kPrimeiroBloco : std::min(seq.block * 2, kMaiorBloco);
-    seq.next = marks_->Reserve(name, seq.next, seq.increment, seq.block, &seq.blockEnd);
+    seq.next = marks_->Reserve(seq.MarkKey(), seq.next, seq.increment, seq.block, &seq.blockEnd);
     seq.reserved = seq.block;
   }
   long long v = seq.next;
@@ -775,7 +821,7 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       std::string phys = physical(st.table);
       {
         std::lock_guard<std::mutex> lock(mu_);
-        if (catalog_.Tables().count(phys)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
+        if (catalog_.NameInUse(phys)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
       }
       bool independent = !options_.schema.sideTablespace.empty() &&
                          core::UpperCase(st.tablespace) == options_.schema.sideTablespace && !st.temporary;
@@ -844,10 +890,21 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       }
       // Constraint names are reported with the table's schema.
       for (auto& u : t->uniques) u.first = t->schema + "." + u.first;
-      return publish([this, t] { catalog_.AddTable(t); });
+      // A view broken by its table's drop reads again once the table is back.
+      return publish([this, t, db] {
+        catalog_.AddTable(t);
+        CheckViews(db, false);
+      });
     }
     case SK::CreateView: {
       std::string phys = physical(st.table);
+      {
+        // OR REPLACE replaces a view only, never a table or a sequence.
+        std::lock_guard<std::mutex> lock(mu_);
+        auto same = catalog_.Tables().find(phys);
+        if (catalog_.NameInUse(phys) && !(st.orReplace && same != catalog_.Tables().end() && same->second->isView))
+          throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
+      }
       std::shared_ptr<const Translated> tr = TranslateInner(nullptr, st.select.get(), nullptr, false, nullptr);
       if (!tr->params.empty()) throw core::EDatabaseError("ORA-01027: bind variables not allowed for data definition operations", 1027);
       if (st.orReplace) RunDdl(session, "DROP VIEW IF EXISTS main." + QuoteIdent(phys));
@@ -872,21 +929,24 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       for (const auto& c : cols)
         info += std::to_string(static_cast<int>(c.type)) + "," + std::to_string(c.size) + "," + std::to_string(c.precision) + "," + std::to_string(c.scale) + ";";
       record("VIEWCOLS", phys, info, 0);
-      return publish([this, t] { catalog_.AddTable(t); });
+      // A view replaced may break the views that read it, or mend them.
+      return publish([this, t, db] {
+        catalog_.AddTable(t);
+        CheckViews(db, true);
+      });
     }
     case SK::CreateSequence: {
       std::string name = physical(st.table);
       {
         std::lock_guard<std::mutex> lock(mu_);
-        if (catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
-        // A mark of a dropped sequence of that name does not apply; forgetting
-        // it first leaves nothing wrong behind if the statement fails later.
-        if (marks_) marks_->Forget(name);
+        if (catalog_.NameInUse(name)) throw core::EDatabaseError("ORA-00955: name is already used by an existing object", 955);
       }
-      record("SEQUENCE", name, std::to_string(st.seqIncrement), st.seqStart);
-      return publish([this, name, start = st.seqStart, increment = st.seqIncrement] {
-        catalog_.AddSequence(name, start, increment);
-      });
+      // The sequence's identity is the change mark this statement writes
+      // (under the write lock, no other DDL writes the same): its numbers in
+      // the marks are its own, apart from any sequence of the name before it.
+      const std::string stamp = std::to_string(st.seqIncrement) + " " + std::to_string(ReadCatalogMark(db) + 1);
+      record("SEQUENCE", name, stamp, st.seqStart);
+      return publish([this, name, start = st.seqStart, stamp] { catalog_.AddSequence(name, start, stamp); });
     }
     case SK::CreateTrigger: {
       TriggerInfoP trg;
@@ -909,7 +969,10 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       return publish([this, &st] { AddPackageProcedures(catalog_, st, options_.schema.defaultSchema); });
     }
     case SK::AlterTable:
-      return publish(AlterTable(session, st));
+      return publish([this, db, change = AlterTable(session, st)] {
+        change();
+        CheckViews(db, true);
+      });
     case SK::CreateIndex: {
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
@@ -934,17 +997,20 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
       std::string kind = core::UpperCase(st.objectKind);
       std::string name = physical(st.table);
       if (kind == "SEQUENCE") {
+        std::string key;
         {
           std::lock_guard<std::mutex> lock(mu_);
-          if (!catalog_.Sequences().count(name)) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
+          auto it = catalog_.Sequences().find(name);
+          if (it == catalog_.Sequences().end()) throw core::EDatabaseError("ORA-02289: sequence does not exist", 2289);
+          key = it->second.MarkKey();
         }
         forget("SEQUENCE", name);
-        return publish([this, name] {
+        return publish([this, name, key] {
           catalog_.Sequences().erase(name);
-          // A mark left behind (the marks file busy past its wait) is
-          // forgotten again when a sequence of the name is created.
+          // A mark left behind (the marks file busy past its wait) belongs to
+          // the dropped sequence alone: one made again has an identity of its own.
           try {
-            if (marks_) marks_->Forget(name);
+            if (marks_) marks_->Forget(key);
           } catch (const core::Exception&) {
           }
         });
@@ -962,8 +1028,31 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
         return publish([this, found] { RemoveTrigger(found); });
       }
       if (kind == "INDEX") {
-        RunDdl(session, "DROP INDEX IF EXISTS " + QuoteIdent(st.table.size() == 2 ? name : core::UpperCase(st.table.back())));
-        return nullptr;
+        // An unqualified name is the default schema's, as every other name.
+        std::string file, table;
+        for (const char* schema : {"main", "aux"}) {
+          sqlite3_stmt* q = nullptr;
+          const std::string sql = std::string("SELECT tbl_name FROM ") + schema + ".sqlite_master WHERE type = 'index' AND name = ?1";
+          if (sqlite3_prepare_v2(db, sql.c_str(), -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(q) == SQLITE_ROW) {
+              file = schema;
+              table = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            }
+          }
+          sqlite3_finalize(q);
+          if (!file.empty()) break;
+        }
+        if (file.empty()) throw core::EDatabaseError("ORA-01418: specified index does not exist", 1418);
+        RunDdl(session, "DROP INDEX " + file + "." + QuoteIdent(name));
+        forget("UNIQUE", name);
+        return publish([this, name, table] {
+          auto it = catalog_.Tables().find(table);
+          if (it == catalog_.Tables().end()) return;
+          auto t = std::make_shared<TableInfo>(*it->second);
+          std::erase_if(t->uniques, [&](const auto& u) { return u.first == name; });
+          catalog_.AddTable(t);
+        });
       }
       TableInfoP t = FindTable(st.table);
       if (!t) throw core::EDatabaseError("ORA-00942: table or view does not exist", 942);
@@ -978,9 +1067,10 @@ std::function<void()> ServerImpl::ExecuteDdl(SessionImpl& session, const ast::St
         triggers = t->triggers;
       }
       for (const TriggerInfoP& trg : triggers) forget("TRIGGER", trg->name);
-      return publish([this, t, triggers] {
+      return publish([this, t, triggers, db] {
         for (const TriggerInfoP& trg : triggers) RemoveTrigger(trg->name);
         catalog_.RemoveTable(t->physical);
+        CheckViews(db, true);
       });
     }
     case SK::Truncate: {

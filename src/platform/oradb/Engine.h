@@ -139,6 +139,8 @@ class ServerImpl : public Server {
   TriggerInfoP MakeTrigger(const ast::Stmt& st);
   void AddTrigger(const TriggerInfoP& trg);
   void RemoveTrigger(const std::string& name);
+  //! Sets anew whether views read (all, or those broken) after a DDL on db (under mu_).
+  void CheckViews(sqlite3* db, bool all);
   bool SaveSequences();  //!< false when a value could not be written
   void BuildFromSchemaFolder(const std::string& folder);
   //! Closes what the making of a new database opened and removes its files.
@@ -244,6 +246,11 @@ class SessionImpl : public Session, public FunctionHost {
   //! Reads the catalog's change mark and has the server follow another
   //! process's DDL before the session uses the catalog (SessionImpl.cpp).
   void FollowCatalog();
+  //! At each statement: when another connection committed to the main file
+  //! since the session last looked (the engine's data version), follows the
+  //! catalog (FollowCatalog), so the statement sees every DDL committed.
+  //! Returns whether the catalog's generation moved.
+  bool FollowCommits();
   //! Schema scripts run as one transaction: DDL then does not commit on its own.
   void SetScriptMode(bool on) { scriptMode_ = on; }
   [[noreturn]] void RaiseSqlite(int rc, const Translated* tr);
@@ -289,6 +296,10 @@ class SessionImpl : public Session, public FunctionHost {
     sqlite3_stmt* prepared = nullptr;
     unsigned preparedEpoch = 0;
     std::vector<int> bindAt;
+    //! A plain query that calls no routine and draws no number: outside an
+    //! engine transaction its check for other processes' DDL is made after
+    //! its first step, inside the read that step began (Execute).
+    bool checksAfterFirstStep = false;
   };
   struct TextHash {
     using is_transparent = void;
@@ -298,11 +309,19 @@ class SessionImpl : public Session, public FunctionHost {
   using EntryNode = std::pair<const std::string, Entry>;
   EntryNode* lastEntry_ = nullptr;  //!< the entry of the last statement run (a node of entries_)
   unsigned preparedEpoch_ = 1;  //!< bumped when prepared_ is emptied
+  //! Execute's work past its checks; readOpen: an engine transaction was
+  //! open, so the catalog was followed already (SessionImpl.cpp).
+  Result RunStatement(std::string_view sql, const Binds& binds, RowForm form, bool readOpen);
   //! A query or DML statement with the caller's binds, bound by reference.
   Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry, RowForm form);
   //! Moves r.rows into r.compact.
   static void Compact(Result& r);
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text
+  sqlite3_stmt* dataVersion_ = nullptr;  //!< PRAGMA main.data_version, kept for FollowCommits
+  sqlite3_stmt* catalogMark_ = nullptr;  //!< ServerImpl::kCatalogMarkSql, kept for FollowCatalog
+  long long seenVersion_ = -1;           //!< the data version the catalog was last followed at
+  //! Set by Execute for a query whose check follows its first step (Step makes it).
+  bool checkAtFirstStep_ = false;
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;
   int blockDepth_ = 0;

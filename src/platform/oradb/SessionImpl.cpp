@@ -73,6 +73,10 @@ inline bool SameName(const std::string& a, const std::string& upperB) {
   throw core::EDatabaseError("ORA-01008: not all variables bound", 1008);
 }
 
+// Thrown from a query's first step when the catalog it was translated on is
+// no longer the one committed: Execute runs the statement again.
+struct CatalogMoved {};
+
 }  // namespace
 
 SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server) {
@@ -80,8 +84,13 @@ SessionImpl::SessionImpl(ServerImpl& server, std::string user) : server_(server)
   db_ = server_.OpenConnection(this);
   sqlite3_commit_hook(db_, OnCommit, this);
   try {
+    if (sqlite3_prepare_v2(db_, "PRAGMA main.data_version", -1, &dataVersion_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db_, ServerImpl::kCatalogMarkSql, -1, &catalogMark_, nullptr) != SQLITE_OK)
+      RaiseEngineMessage(sqlite3_errmsg(db_));
     EnsureGtts();
   } catch (...) {
+    sqlite3_finalize(dataVersion_);
+    sqlite3_finalize(catalogMark_);
     sqlite3_close_v2(db_);  // the session never opened: its connection goes with it
     throw;
   }
@@ -105,6 +114,9 @@ void SessionImpl::Close() {
   server_.ReleaseLocks(*this);
   for (auto& [k, st] : prepared_) sqlite3_finalize(st);
   prepared_.clear();
+  sqlite3_finalize(dataVersion_);
+  sqlite3_finalize(catalogMark_);
+  dataVersion_ = catalogMark_ = nullptr;
   lastEntry_ = nullptr;
   entries_.clear();
   sqlite3_close_v2(db_);
@@ -138,11 +150,27 @@ const Nls& SessionImpl::SessionNls() {
 // the lock, and no other process has changed the catalog since.
 void SessionImpl::FollowCatalog() {
   long long mark = 0;
-  {
-    StatementUse use(*this, ServerImpl::kCatalogMarkSql);
-    if (sqlite3_step(use.st) == SQLITE_ROW) mark = sqlite3_column_int64(use.st, 0);
-  }
+  if (sqlite3_step(catalogMark_) == SQLITE_ROW) mark = sqlite3_column_int64(catalogMark_, 0);
+  sqlite3_reset(catalogMark_);
   server_.FollowCatalog(mark);
+}
+
+// One step of a kept statement when nothing changed. Reading the version
+// starts a read of the file unless one is open, which costs as much as a
+// select by key itself: Execute makes the check where a read is open (an
+// engine transaction, or a query's first step), so it costs a few percent
+// of a select by key (bench_oradb). Another session of this process moves
+// the version too; its commits that changed no catalog cost one read of the mark.
+bool SessionImpl::FollowCommits() {
+  const int rc = sqlite3_step(dataVersion_);
+  const long long version = rc == SQLITE_ROW ? sqlite3_column_int64(dataVersion_, 0) : -1;
+  sqlite3_reset(dataVersion_);
+  if (rc != SQLITE_ROW) RaiseEngineError(rc, sqlite3_errmsg(db_));
+  if (version == seenVersion_) return false;
+  const int generation = server_.Generation();
+  FollowCatalog();
+  seenVersion_ = version;
+  return server_.Generation() != generation;
 }
 
 long long SessionImpl::NextVal(const std::string& sequence) {
@@ -658,6 +686,12 @@ void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t
   lastFunctionError = 0;
   for (;;) {
     int rc = sqlite3_step(st);
+    if (checkAtFirstStep_) {
+      // The query ran on the catalog it was translated on: once another
+      // process's DDL moved it, nothing is read and the statement runs again.
+      checkAtFirstStep_ = false;
+      if (FollowCommits()) throw CatalogMoved{};
+    }
     if (rc == SQLITE_ROW) {
       if (r.compact) {
         RowSet& set = *r.compact;
@@ -778,6 +812,31 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
   using ast::SK;
   if (!open_) throw core::EDatabaseError("ORA-03114: not connected to ORACLE", 3114);
   server_.CheckFault(*this, sql);  // before anything runs: a struck statement has no effect
+  // Every statement sees the catalog other processes committed (FollowCommits):
+  // checked first where a read is open, after its first step for a plain
+  // query, and first for everything else. Under the main file's write lock
+  // no other connection commits to it: nothing to check.
+  const bool readOpen = sqliteTx();
+  if (readOpen && !(lockedFiles_ & 1u)) FollowCommits();
+  for (;;) {
+    try {
+      return RunStatement(sql, binds, form, readOpen);
+    } catch (const CatalogMoved&) {
+      // Translated again on the catalog followed.
+    }
+  }
+} catch (const core::Exception&) {
+  throw;
+} catch (const std::bad_alloc&) {
+  throw core::EDatabaseError("ORA-04030: out of process memory when trying to allocate", 4030);
+} catch (const std::exception& e) {
+  throw core::EDatabaseError(std::string("ORA-00600: internal error code, arguments: [") + e.what() + "]", 600);
+}
+
+// Execute's work once the statement's check for other processes' DDL is
+// placed: raises CatalogMoved when that check read a change, nothing run.
+Result SessionImpl::RunStatement(std::string_view sql, const Binds& binds, RowForm form, bool readOpen) {
+  using ast::SK;
   int gen = server_.Generation();
   if (gen != gttGeneration_) EnsureGtts();
   // A bulk load runs one text many times over: the last entry is checked before the map is searched.
@@ -787,7 +846,14 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
     if (found != entries_.end()) node = &*found;
   }
   if (!node || node->second.cached->generation != gen) {
-    CachedStatementP cached = server_.Prepare(sql);
+    CachedStatementP cached;
+    try {
+      cached = server_.Prepare(sql);
+    } catch (const core::EDatabaseError&) {
+      // A name only another process's DDL made (or changed) is not an error.
+      if (!readOpen && FollowCommits()) throw CatalogMoved{};
+      throw;
+    }
     if (cached->stmt->kind == SK::SetRole) {
       DoSetRole(*cached->stmt);
       return Result{};
@@ -796,9 +862,16 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
     if (entries_.size() > 2000) entries_.clear();
     Entry entry;
     entry.cached = cached;
+    const Translated* tr = cached->translated.get();
+    entry.checksAfterFirstStep = tr && cached->stmt->kind == SK::Select && tr->kind == Translated::Query && !tr->triggers &&
+                                 !tr->locksRows && tr->sql.find("ora_nextval(") == std::string::npos &&
+                                 tr->sql.find("ora_call(") == std::string::npos;
     node = &*entries_.insert_or_assign(std::string(sql), std::move(entry)).first;
   }
   lastEntry_ = node;
+  const bool checkAfterFirstStep = !readOpen && node->second.checksAfterFirstStep;
+  // Translated again once the check read another process's DDL.
+  if (!readOpen && !checkAfterFirstStep && FollowCommits()) throw CatalogMoved{};
   CachedStatementP cached = node->second.cached;
   const ast::Stmt& st = *cached->stmt;
   switch (st.kind) {
@@ -806,6 +879,17 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
     case SK::Insert:
     case SK::Update:
     case SK::Delete: {
+      if (checkAfterFirstStep) {
+        checkAtFirstStep_ = true;
+        try {
+          Result r = RunWithBinds(*cached->translated, binds, node->second, form);
+          checkAtFirstStep_ = false;
+          return r;
+        } catch (...) {
+          checkAtFirstStep_ = false;
+          throw;
+        }
+      }
       if (!cached->translated->triggers) return RunWithBinds(*cached->translated, binds, node->second, form);
       // A bind the caller typed as a date or number converts its text when
       // the statement itself does not say what the value is.
@@ -875,12 +959,6 @@ Result SessionImpl::Execute(std::string_view sql, const Binds& binds, RowForm fo
       return Result{};
     }
   }
-} catch (const core::Exception&) {
-  throw;
-} catch (const std::bad_alloc&) {
-  throw core::EDatabaseError("ORA-04030: out of process memory when trying to allocate", 4030);
-} catch (const std::exception& e) {
-  throw core::EDatabaseError(std::string("ORA-00600: internal error code, arguments: [") + e.what() + "]", 600);
 }
 
 }  // namespace oradb

@@ -207,6 +207,7 @@ class Translator {
   TableInfoP Table(const std::vector<std::string>& chain) {
     TableInfoP t = cat_.FindTable(chain);
     if (!t) Fail("ORA-00942: table or view does not exist", 942);
+    if (t->broken) Fail("ORA-04063: view \"" + t->schema + "." + t->name + "\" has errors", 4063);
     return t;
   }
 

@@ -926,9 +926,10 @@ TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
     for (const std::string& n : nomes) {
       s->Execute("CREATE TABLE \"" + n + "\" (ID NUMBER, CONSTRAINT \"U" + n + "\" UNIQUE (ID))");
       s->Execute("INSERT INTO \"" + n + "\" VALUES (1)");
-      s->Execute("CREATE SEQUENCE \"" + n + "\"");
-      EXPECT_EQ(proximo(*s, n), 1);
-      EXPECT_EQ(proximo(*s, n), 2);
+      // A sequence's name is its own: tables and sequences share one namespace.
+      s->Execute("CREATE SEQUENCE \"S" + n + "\"");
+      EXPECT_EQ(proximo(*s, "S" + n), 1);
+      EXPECT_EQ(proximo(*s, "S" + n), 2);
     }
     // Kept for the failures below.
     s->Execute("CREATE SEQUENCE \"FAIL'S\"");
@@ -943,11 +944,11 @@ TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
       SCOPED_TRACE(n);
       EXPECT_NE(erro(*s, "INSERT INTO \"" + n + "\" VALUES (1)").find("ORA-00001: unique constraint (KAVRO.U" + n + ")"),
                 std::string::npos);
-      EXPECT_GT(proximo(*s, n), 2);
+      EXPECT_GT(proximo(*s, "S" + n), 2);
       s->Execute("DROP TABLE \"" + n + "\"");
-      s->Execute("DROP SEQUENCE \"" + n + "\"");
+      s->Execute("DROP SEQUENCE \"S" + n + "\"");
       EXPECT_NE(erro(*s, "SELECT * FROM \"" + n + "\"").find("ORA-00942"), std::string::npos);
-      EXPECT_NE(erro(*s, "SELECT \"" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+      EXPECT_NE(erro(*s, "SELECT \"S" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
     }
   }
   {
@@ -956,7 +957,7 @@ TEST(ServerFile, DdlOnQuotedNamesAppliesWhollyOrNotAtAllAndSurvivesReopening) {
     for (const std::string& n : nomes) {
       SCOPED_TRACE(n);
       EXPECT_NE(erro(*s, "SELECT * FROM \"" + n + "\"").find("ORA-00942"), std::string::npos);
-      EXPECT_NE(erro(*s, "SELECT \"" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
+      EXPECT_NE(erro(*s, "SELECT \"S" + n + "\".NEXTVAL FROM DUAL").find("ORA-02289"), std::string::npos);
     }
     EXPECT_NE(erro(*s, "INSERT INTO QX1 VALUES (1)").find("ORA-00001: unique constraint (KAVRO.UQ_QX1)"),
               std::string::npos);
@@ -1256,6 +1257,155 @@ TEST_F(OtherProcessDdl, AnObjectAnotherProcessCreatedIsNeverOverwritten) {
   EXPECT_EQ(s->Execute("SELECT KAVRO.SQ_DUPLA.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 100);
   s->Execute("INSERT INTO KAVRO.T_DUPLA (ID, V) VALUES (1, 5)");
   EXPECT_EQ(s->Execute("SELECT V FROM KAVRO.T_DUPLA").rows.at(0).at(0).AsInt64(), 1);
+}
+
+// The rows of a query as text: the columns' names, then each row's values,
+// tab-separated; a failure is its error text.
+std::string Answer(oradb::Session& s, const std::string& sql) {
+  try {
+    oradb::Result r = s.Execute(sql);
+    std::string text;
+    for (const oradb::Column& c : r.columns) text += (text.empty() ? "" : "\t") + c.name;
+    for (const auto& row : r.rows) {
+      text += "\n";
+      for (size_t i = 0; i < row.size(); ++i) text += (i ? "\t" : "") + row[i].AsString();
+    }
+    return text;
+  } catch (const core::EDatabaseError& e) {
+    return e.what();
+  }
+}
+
+// A session that lives on while another process changes the schema answers
+// each statement as a process opened after the change does. The other
+// process and the new one are servers of their own on the same file, each
+// with its own connections, catalog and sequence numbers: they share nothing
+// with the long-lived session's server but the file, as processes do (the
+// trigger is also fired across a real fork below).
+TEST_F(OtherProcessDdl, ALongLivedSessionAnswersAsANewProcessAfterEachChange) {
+  struct Change {
+    const char* what;
+    std::vector<std::string> before;  //!< by the long-lived session: the schema as it knows it
+    std::string look;                 //!< the long-lived session's use of the old schema
+    std::vector<std::string> change;  //!< the other process's DDL
+    std::vector<std::string> then;    //!< run by the long-lived session, then by a new process
+    std::string expected;             //!< the answer to the last of them
+  };
+  const std::vector<Change> cases = {
+      {"a trigger made", {"CREATE TABLE T_TRG (ID NUMBER, D NUMBER)"}, "INSERT INTO T_TRG (ID, D) VALUES (1, 1)",
+       {"CREATE TRIGGER TBI_TRG BEFORE INSERT ON T_TRG FOR EACH ROW\nBEGIN\n  :NEW.D := 99;\nEND;"},
+       {"DELETE FROM T_TRG WHERE ID = 2", "INSERT INTO T_TRG (ID, D) VALUES (2, 1)", "SELECT D FROM T_TRG WHERE ID = 2"},
+       "D\n99"},
+      {"a sequence never used", {}, "SELECT 1 FROM DUAL", {"CREATE SEQUENCE SQ_NOVA START WITH 40"},
+       {"SELECT COUNT(*) N FROM DUAL WHERE SQ_NOVA.NEXTVAL >= 40"}, "N\n1"},
+      {"a table never used", {}, "SELECT 1 FROM DUAL", {"CREATE TABLE T_NOVA (X NUMBER)", "INSERT INTO T_NOVA (X) VALUES (7)"},
+       {"SELECT X FROM T_NOVA"}, "X\n7"},
+      {"a table made again with other columns", {"CREATE TABLE T_MUDA (A NUMBER, B NUMBER)", "INSERT INTO T_MUDA (A, B) VALUES (1, 2)"},
+       "SELECT * FROM T_MUDA",
+       {"DROP TABLE T_MUDA", "CREATE TABLE T_MUDA (A NUMBER, C VARCHAR2(5))", "INSERT INTO T_MUDA (A, C) VALUES (3, 'x')"},
+       {"SELECT * FROM T_MUDA"}, "A\tC\n3\tx"},
+      {"a table made again empty, with one more column", {"CREATE TABLE T_VAZIA (A NUMBER, B NUMBER)"}, "SELECT * FROM T_VAZIA",
+       {"DROP TABLE T_VAZIA", "CREATE TABLE T_VAZIA (A NUMBER, B NUMBER, C NUMBER)"}, {"SELECT * FROM T_VAZIA"}, "A\tB\tC"},
+      {"a unique index made", {"CREATE TABLE T5 (A NUMBER)", "INSERT INTO T5 (A) VALUES (1)"}, "INSERT INTO T5 (A) VALUES (2)",
+       {"CREATE UNIQUE INDEX T5_U ON T5 (A)"}, {"INSERT INTO T5 (A) VALUES (1)"},
+       "ORA-00001: unique constraint (KAVRO.T5_U) violated"},
+      {"a unique index dropped", {"CREATE TABLE T6 (A NUMBER)", "CREATE UNIQUE INDEX T6_U ON T6 (A)", "INSERT INTO T6 (A) VALUES (1)"},
+       "INSERT INTO T6 (A) VALUES (2)", {"DROP INDEX T6_U", "CREATE UNIQUE INDEX T6_U2 ON T6 (A)"},
+       {"INSERT INTO T6 (A) VALUES (1)"}, "ORA-00001: unique constraint (KAVRO.T6_U2) violated"},
+      {"a view replaced with other columns",
+       {"CREATE TABLE T7 (A NUMBER, B NUMBER)", "INSERT INTO T7 (A, B) VALUES (1, 2)", "CREATE VIEW V7 AS SELECT A FROM T7"},
+       "SELECT * FROM V7", {"CREATE OR REPLACE VIEW V7 AS SELECT B, A FROM T7"}, {"SELECT * FROM V7"}, "B\tA\n2\t1"},
+      {"a view's table dropped", {"CREATE TABLE T8 (A NUMBER)", "CREATE VIEW V8 AS SELECT A FROM T8"}, "SELECT * FROM V8",
+       {"DROP TABLE T8"}, {"SELECT * FROM V8"}, "ORA-04063: view \"KAVRO.V8\" has errors"},
+      {"a broken view's table made again", {"CREATE TABLE T9 (A NUMBER)", "CREATE VIEW V9 AS SELECT A FROM T9", "DROP TABLE T9"},
+       "SELECT * FROM V9", {"CREATE TABLE T9 (B NUMBER, A NUMBER)", "INSERT INTO T9 (B, A) VALUES (1, 2)"}, {"SELECT * FROM V9"},
+       "A\n2"},
+      {"a sequence made beside a table", {"CREATE TABLE UX3 (I NUMBER)"}, "SELECT COUNT(*) FROM UX3", {},
+       {"CREATE SEQUENCE UX3"}, "ORA-00955: name is already used by an existing object"},
+  };
+  auto other = Open();
+  auto a = other->OpenSession("kavro");
+  auto longLived = Open();
+  auto b = longLived->OpenSession("kavro");
+  for (const Change& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& sql : c.before) ASSERT_EQ(Answer(*b, sql).find("ORA-"), std::string::npos) << sql;
+    Answer(*b, c.look);
+    for (const std::string& sql : c.change) ASSERT_EQ(Answer(*a, sql).find("ORA-"), std::string::npos) << sql;
+    std::string seen;
+    for (const std::string& sql : c.then) seen = Answer(*b, sql);
+    EXPECT_EQ(seen, c.expected) << "the long-lived session";
+    auto fresh = Open();
+    auto n = fresh->OpenSession("kavro");
+    for (const std::string& sql : c.then) seen = Answer(*n, sql);
+    EXPECT_EQ(seen, c.expected) << "a new process";
+  }
+}
+
+// The same across a real fork: a trigger another process makes fires for
+// the long-lived session's next insert, and a table it makes is there.
+TEST_F(OtherProcessDdl, ATriggerAnotherProcessMadeFiresAtTheNextInsert) {
+  OtherProcess other(path, {"CREATE TRIGGER KAVRO.TBI_LONGA BEFORE INSERT ON KAVRO.T_LONGA FOR EACH ROW\nBEGIN\n  :NEW.D := 99;\nEND;",
+                            "CREATE TABLE KAVRO.T_DO_OUTRO (X NUMBER)"});
+  auto server = Open();
+  auto s = server->OpenSession("kavro");
+  s->Execute("CREATE TABLE KAVRO.T_LONGA (ID NUMBER, D NUMBER)");
+  s->Execute("INSERT INTO KAVRO.T_LONGA (ID, D) VALUES (1, 1)");
+  ASSERT_EQ(other.Run(), 0);
+  s->Execute("INSERT INTO KAVRO.T_LONGA (ID, D) VALUES (2, 1)");
+  EXPECT_EQ(Answer(*s, "SELECT ID, D FROM KAVRO.T_LONGA ORDER BY ID"), "ID\tD\n1\t1\n2\t99");
+  EXPECT_EQ(Answer(*s, "SELECT COUNT(*) N FROM KAVRO.T_DO_OUTRO"), "N\n0");
+}
+
+// A sequence another process drops and makes again is a sequence of its own
+// in every process: the long-lived session, which drew from the old one,
+// never hands out a number the new one handed out elsewhere, and the
+// database opened again goes on past all of them. The other process and the
+// new ones are servers of their own on the file, as above.
+TEST_F(OtherProcessDdl, ASequenceMadeAgainHandsOutEachNumberOnce) {
+  struct Remake {
+    long long start;
+    std::vector<long long> otherDraws;  //!< what the process that made it draws first
+  };
+  for (const Remake& r : std::vector<Remake>{{1, {1, 2, 3}}, {500, {500, 501, 502}}}) {
+    SCOPED_TRACE(r.start);
+    oradb::RemoveDatabaseFiles(path);
+    const std::string next = "SELECT SQ_REFEITA.NEXTVAL FROM DUAL";
+    auto draw = [&](oradb::Session& s) { return s.Execute(next).rows.at(0).at(0).AsInt64(); };
+    std::vector<long long> handed;  // by the sequence made again
+    {
+      auto other = Open();
+      auto a = other->OpenSession("kavro");
+      a->Execute("CREATE SEQUENCE SQ_REFEITA");
+      auto longLived = Open();
+      {
+        auto b = longLived->OpenSession("kavro");
+        EXPECT_EQ(draw(*b), 1);
+        EXPECT_EQ(draw(*b), 2);
+        a->Execute("DROP SEQUENCE SQ_REFEITA");
+        a->Execute("CREATE SEQUENCE SQ_REFEITA START WITH " + std::to_string(r.start));
+        std::vector<long long> first;
+        for (int i = 0; i < 3; ++i) first.push_back(draw(*a));
+        EXPECT_EQ(first, r.otherDraws);
+        handed.insert(handed.end(), first.begin(), first.end());
+        for (int i = 0; i < 3; ++i) handed.push_back(draw(*b));
+        {
+          auto fresh = Open();
+          auto n = fresh->OpenSession("kavro");
+          for (int i = 0; i < 3; ++i) handed.push_back(draw(*n));
+        }
+        for (int i = 0; i < 2; ++i) handed.push_back(draw(*b));
+        for (int i = 0; i < 2; ++i) handed.push_back(draw(*a));
+      }
+      // The long-lived server closes last, after drawing from both sequences.
+      a.reset();
+      other.reset();
+    }
+    EXPECT_EQ(std::set<long long>(handed.begin(), handed.end()).size(), handed.size()) << "a number was handed out twice";
+    EXPECT_GE(*std::min_element(handed.begin(), handed.end()), r.start);
+    auto again = Open();
+    EXPECT_GT(draw(*again->OpenSession("kavro")), *std::max_element(handed.begin(), handed.end()));
+  }
 }
 
 // Two sessions of one process create one sequence and one trigger at once,
