@@ -689,7 +689,7 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
           texto = c.valor;
         } else if (c.tipo == "b") {
-          texto = c.valor == "1" ? "True" : c.valor.empty() ? "" : "False";
+          texto = c.valor.empty() ? "" : TextoLogico(c.valor == "1");
         } else if (c.tipo == "d") {
           core::TDateTime data = 0;
           std::string iso = c.valor;
@@ -740,6 +740,21 @@ bool FormatoDeData(const std::string& codigo) {
 //! Whether a built-in number format shows a date or time: 14 to 22 (dates,
 //! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
 bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
+
+std::string TextoLogico(bool valor) { return valor ? "True" : "False"; }
+
+const char* TextoDeErro(uint8_t codigo) {
+  switch (codigo) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return nullptr;
+  }
+}
 
 Formato DetectaFormato(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);

@@ -35,6 +35,13 @@ namespace planilha {
 bool FormatoEmbutidoDeData(long long id);
 bool FormatoDeData(const std::string& codigo);
 
+//! The text a boolean cell shows, in both formats: "True" or "False".
+std::string TextoLogico(bool valor);
+//! The text an error cell shows for an error code of the XLS format
+//! ("#N/A", "#DIV/0!"...; an XLSX holds the text itself); nullptr for a
+//! code the format does not have.
+const char* TextoDeErro(uint8_t codigo);
+
 }  // namespace planilha
 
 namespace planilha::xls {
