@@ -22,12 +22,12 @@ constexpr long long kPosicoesPorCelula = 2;
 // The columns of a sheet of this format (A to IV).
 constexpr uint32_t kColunas = 256;
 // What the XLS library sets aside for each character of the shared text
-// table, and what a character there takes of the bound of text: with the
-// default bound (16,000,000 bytes) the table holds 8,000,000 characters at
-// most, 64 MB in the library, so that every workbook read keeps within the
-// 256 MB of the rest of the reading.
+// table (its UTF-8 at the longest, whatever the text), and the most
+// characters the table may hold: 64 MB in the library, so that every
+// workbook read keeps within the 256 MB of the rest of the reading (the
+// records of the table, its copy, the cells kept), whatever the bounds.
 constexpr uint64_t kBytesPorCaractere = 8;
-constexpr uint64_t kBytesDoLimitePorCaractere = 2;
+constexpr uint64_t kCaracteresMaximo = 8000000;
 
 uint16_t U16(const std::string& s, size_t i) {
   return static_cast<uint16_t>(static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1]) << 8);
@@ -828,13 +828,10 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   }
   const uint64_t fimGlobais = globais.Posicao();
   if (!textos.empty()) {
-    // The library sets aside kBytesPorCaractere for each character of the
-    // table (its UTF-8 at the longest), held with the rest of the reading.
     const uint64_t caracteres = ConfereTextos(textos);
-    const auto maximo = static_cast<uint64_t>(bytesTexto) / kBytesDoLimitePorCaractere;
-    if (caracteres > maximo)
+    if (caracteres > kCaracteresMaximo)
       throw Recusa("a tabela de textos tem " + std::to_string(caracteres) + " caracteres, mais que os " +
-                   std::to_string(maximo) + " que cabem na memória da leitura (" +
+                   std::to_string(kCaracteresMaximo) + " que cabem na memória da leitura (" +
                    std::to_string(kBytesPorCaractere) + " bytes por caractere)");
   }
   const uint32_t quantosTextos = !textos.empty() ? U32(textos[0], 4) : 0;

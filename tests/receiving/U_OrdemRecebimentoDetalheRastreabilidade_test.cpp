@@ -1192,7 +1192,7 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
          const size_t v = xml.find("<v>", e2) + 3;
          TrocaNaFolha(x, xml.substr(e2, xml.find("</v>", v) - e2), xml.substr(e2, v - e2) + "1e12");
        },
-       "a célula E2 não pôde ser convertida: Invalid date/time value"},
+       "a célula E2 não pôde ser convertida: 1000000000000 passa do dia 31/12/9999, o último de uma planilha"},
   };
   const std::string xlsx = Pasta() + "/hostil.xlsx";
   for (const Caso& c : casos) {
