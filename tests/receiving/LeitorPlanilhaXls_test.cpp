@@ -27,6 +27,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "receiving/EscritorXls.h"
+#include "receiving/EscritorXlsx.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/LeitorPlanilhaXls.h"
 
@@ -97,6 +98,46 @@ std::string Label(uint32_t l, uint32_t c, uint16_t declarados, uint8_t opcoes, c
   std::string d = Celula(l, c);
   U16(d, 0);
   return R(0x0204, d + Texto(declarados, opcoes, bytes));
+}
+//! A FORMULA record of the cell under the style xf whose cached result is
+//! resultado (8 bytes: a number, or a kind of result below 0xFFFF); no formula.
+std::string Formula(uint32_t l, uint32_t c, uint16_t xf, const std::string& resultado) {
+  std::string d = Celula(l, c);
+  U16(d, xf);
+  d += resultado;
+  U16(d, 0);  // options
+  U32(d, 0);
+  U16(d, 0);  // the formula's bytes
+  return R(0x0006, d);
+}
+std::string ResultadoNumero(double v) {
+  char b[8];
+  std::memcpy(b, &v, 8);
+  return std::string(b, 8);
+}
+//! A result that is no number: kind 0 a text (in the STRING record after it), 1 a boolean, 2 an error, 3 an empty text.
+std::string ResultadoDeTipo(uint8_t tipo, uint8_t valor = 0) {
+  return std::string(1, static_cast<char>(tipo)) + '\0' + static_cast<char>(valor) + std::string(3, '\0') + "\xFF\xFF";
+}
+//! The STRING record of a formula's text result (8-bit characters, Latin-1).
+std::string Str(const std::string& latin1) { return R(0x0207, Texto(static_cast<uint16_t>(latin1.size()), 0, latin1)); }
+std::string BoolErr(uint32_t l, uint32_t c, uint8_t valor, bool erro) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  d += static_cast<char>(valor);
+  d += static_cast<char>(erro ? 1 : 0);
+  return R(0x0205, d);
+}
+std::string Branco(uint32_t l, uint32_t c) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  return R(0x0201, d);
+}
+std::string MulBlank(uint32_t l, uint32_t c, uint32_t n) {
+  std::string d = Celula(l, c);
+  for (uint32_t i = 0; i < n; ++i) U16(d, 0);
+  U16(d, c + n - 1);
+  return R(0x00BE, d);
 }
 //! A shared text table of 8-bit texts, whole in its record.
 std::string Sst(const std::vector<std::string>& textos, uint32_t declarados) {
@@ -355,6 +396,89 @@ TEST(LeitorPlanilhaXls, CelulaEscritaDuasVezesChegaUmaVezComOUltimoValor) {
   EXPECT_EQ(registros.at(0x00FD).size(), 1u);  // A1
   EXPECT_EQ(registros.count(0x00BD), 0u);
   EXPECT_EQ(Le(x), "lida|SEQUENCIA|||2,5|999|1000");
+}
+
+//! The text of the cell (from 1) of arquivo, or the cause of the reader's refusal.
+std::string LeCelula(const std::string& arquivo, int linha, int coluna) {
+  try {
+    return planilha::Planilha::Abre(arquivo, 13).Celula(linha, coluna);
+  } catch (const core::Exception& e) {
+    const std::string antes = "Não foi possível ler a planilha \"" + arquivo + "\": ";
+    const std::string m = e.what();
+    return m.rfind(antes, 0) == 0 ? "recusa: " + m.substr(antes.size()) : m;
+  }
+}
+
+TEST(LeitorPlanilha, XlsEXlsxMostramOMesmoTextoDeCadaCelula) {
+  // The records of B2 as XLS (after a LABELSST at A1) and as XLSX (the cells of row 2), and the
+  // text the spreadsheet program shows there. Style 1 shows a date.
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> xls;
+    std::string xlsx;
+    const char* texto;
+  };
+  const std::string cinco = Numero(1, 1, 5);
+  const std::string cincoX = "<c r=\"B2\"><v>5</v></c>";
+  const Caso casos[] = {
+      {"a formula of a number", {Formula(1, 1, 0, ResultadoNumero(7))}, "<c r=\"B2\"><f>3+4</f><v>7</v></c>", "7"},
+      {"a formula of a fraction", {Formula(1, 1, 0, ResultadoNumero(2.5))}, "<c r=\"B2\"><f>5/2</f><v>2.5</v></c>",
+       "2,5"},
+      {"a formula of a date", {Formula(1, 1, 1, ResultadoNumero(46005))},
+       "<c r=\"B2\" s=\"1\"><f>DATE(2025,12,14)</f><v>46005</v></c>", "14/12/2025"},
+      {"a formula of a text", {Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Boi")},
+       "<c r=\"B2\" t=\"str\"><f>\"B\"&amp;\"oi\"</f><v>Boi</v></c>", "Boi"},
+      {"a formula of a text past ASCII", {Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Ra\xE7" "a")},
+       "<c r=\"B2\" t=\"str\"><f>A1</f><v>Raça</v></c>", "Raça"},
+      {"a formula of an empty text", {Formula(1, 1, 0, ResultadoDeTipo(3))},
+       "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", ""},
+      {"a formula of TRUE", {Formula(1, 1, 0, ResultadoDeTipo(1, 1))}, "<c r=\"B2\" t=\"b\"><f>1=1</f><v>1</v></c>",
+       "True"},
+      {"a formula of FALSE", {Formula(1, 1, 0, ResultadoDeTipo(1, 0))}, "<c r=\"B2\" t=\"b\"><f>1=2</f><v>0</v></c>",
+       "False"},
+      {"a formula of #DIV/0!", {Formula(1, 1, 0, ResultadoDeTipo(2, 0x07))},
+       "<c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", "#DIV/0!"},
+      {"a formula of #N/A", {Formula(1, 1, 0, ResultadoDeTipo(2, 0x2A))},
+       "<c r=\"B2\" t=\"e\"><f>NA()</f><v>#N/A</v></c>", "#N/A"},
+      {"a formula of #REF!", {Formula(1, 1, 0, ResultadoDeTipo(2, 0x17))},
+       "<c r=\"B2\" t=\"e\"><f>#REF!</f><v>#REF!</v></c>", "#REF!"},
+      {"BOOLERR TRUE", {BoolErr(1, 1, 1, false)}, "<c r=\"B2\" t=\"b\"><v>1</v></c>", "True"},
+      {"BOOLERR FALSE", {BoolErr(1, 1, 0, false)}, "<c r=\"B2\" t=\"b\"><v>0</v></c>", "False"},
+      {"BOOLERR #N/A", {BoolErr(1, 1, 0x2A, true)}, "<c r=\"B2\" t=\"e\"><v>#N/A</v></c>", "#N/A"},
+      {"BOOLERR #DIV/0!", {BoolErr(1, 1, 0x07, true)}, "<c r=\"B2\" t=\"e\"><v>#DIV/0!</v></c>", "#DIV/0!"},
+      {"BOOLERR #NULL!", {BoolErr(1, 1, 0x00, true)}, "<c r=\"B2\" t=\"e\"><v>#NULL!</v></c>", "#NULL!"},
+      {"BOOLERR #VALUE!", {BoolErr(1, 1, 0x0F, true)}, "<c r=\"B2\" t=\"e\"><v>#VALUE!</v></c>", "#VALUE!"},
+      {"BOOLERR #NAME?", {BoolErr(1, 1, 0x1D, true)}, "<c r=\"B2\" t=\"e\"><v>#NAME?</v></c>", "#NAME?"},
+      {"BOOLERR #NUM!", {BoolErr(1, 1, 0x24, true)}, "<c r=\"B2\" t=\"e\"><v>#NUM!</v></c>", "#NUM!"},
+      {"5, then BLANK", {cinco, Branco(1, 1)}, cincoX + "<c r=\"B2\"/>", ""},
+      {"5, then MULBLANK over A2:C2", {cinco, MulBlank(1, 0, 3)}, cincoX + "<c r=\"B2\"/>", ""},
+      {"5, then an empty LABEL", {cinco, Label(1, 1, 0, 0, "")},
+       cincoX + "<c r=\"B2\" t=\"inlineStr\"><is><t></t></is></c>", ""},
+      {"5, then a formula of 9", {cinco, Formula(1, 1, 0, ResultadoNumero(9))},
+       cincoX + "<c r=\"B2\"><f>4+5</f><v>9</v></c>", "9"},
+      {"5, then a formula of a text", {cinco, Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Vaca")},
+       cincoX + "<c r=\"B2\" t=\"str\"><f>A1</f><v>Vaca</v></c>", "Vaca"},
+      {"5, then a formula of an empty text", {cinco, Formula(1, 1, 0, ResultadoDeTipo(3))},
+       cincoX + "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", ""},
+      {"5, then TRUE", {cinco, BoolErr(1, 1, 1, false)}, cincoX + "<c r=\"B2\" t=\"b\"><v>1</v></c>", "True"},
+      {"a formula of a text, then BLANK", {Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Boi"), Branco(1, 1)},
+       "<c r=\"B2\" t=\"str\"><f>A1</f><v>Boi</v></c><c r=\"B2\"/>", ""},
+      {"BLANK, then 5", {Branco(1, 1), cinco}, "<c r=\"B2\"/>" + cincoX, "5"},
+  };
+  const std::string xls = Pasta() + "/celula.xls", xlsx = Pasta() + "/celula.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+    l.folha.insert(l.folha.end(), c.xls.begin(), c.xls.end());
+    std::ofstream(xls, std::ios::binary) << planilha::xls::Composto(Fluxo(l));
+    escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>SEQUENCIA</t>"
+                                                      "</is></c></row><row r=\"2\">" + c.xlsx + "</row>"));
+    for (const std::string& arquivo : {xls, xlsx}) {
+      SCOPED_TRACE(arquivo);
+      EXPECT_EQ(LeCelula(arquivo, 1, 1), "SEQUENCIA");
+      EXPECT_EQ(LeCelula(arquivo, 2, 2), c.texto);
+    }
+  }
 }
 
 TEST(LeitorPlanilhaXls, AbaQueApontaParaForaDasFolhasEFalhaDoArquivo) {
