@@ -770,6 +770,21 @@ bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
   return linha > 0 && ref.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
+//! The shared text a cell (ref) shows by its index, and its length; an
+//! index outside the table (or without one) refuses the file.
+const std::string& Compartilhado(const std::string& arquivo, const Compartilhados& c, const std::string& indice,
+                                 const std::string& ref, long long& bytes) {
+  const long long i = indice.find_first_not_of("0123456789") == std::string::npos ? Inteiro(indice) : -1;
+  const auto n = static_cast<long long>(c.textos.size());
+  if (i < 0 || i >= n)
+    Falha(arquivo, "a célula " + ref + " mostra o texto " +
+                          (indice.size() <= 20 ? indice : indice.substr(0, 20) + "...") +
+                          (c.existe ? " de uma tabela de " + std::to_string(n) + " textos"
+                                    : ", e a planilha não tem tabela de textos"));
+  bytes = c.bytes[static_cast<size_t>(i)];
+  return c.textos[static_cast<size_t>(i)];
+}
+
 Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
   const Pacote pacote(arquivo, limites);
   const Compartilhados compartilhados = TextosCompartilhados(pacote);
@@ -828,20 +843,11 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       std::string texto;
       const std::string* compartilhado = nullptr;  // copied once it is known to fit
       long long bytesCompartilhado = 0;
+      if (c.tipo == "s" && !c.valor.empty())
+        compartilhado = &Compartilhado(arquivo, compartilhados, c.valor, c.ref, bytesCompartilhado);
       try {
-        if (c.tipo == "s" && !c.valor.empty()) {
-          // The index of a shared text: a whole number within the table.
-          const long long i =
-              c.valor.find_first_not_of("0123456789") == std::string::npos ? Inteiro(c.valor) : -1;
-          const auto n = static_cast<long long>(compartilhados.textos.size());
-          if (i < 0 || i >= n) {
-            const std::string indice = c.valor.size() <= 20 ? c.valor : c.valor.substr(0, 20) + "...";
-            Falha(arquivo, "a célula " + c.ref + " mostra o texto " + indice +
-                               (compartilhados.existe ? " de uma tabela de " + std::to_string(n) + " textos"
-                                                      : ", e a planilha não tem tabela de textos"));
-          }
-          compartilhado = &compartilhados.textos[static_cast<size_t>(i)];
-          bytesCompartilhado = compartilhados.bytes[static_cast<size_t>(i)];
+        if (c.tipo == "s") {
+          // its shared text, found above
         } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
           texto = c.valor;
         } else if (c.tipo == "b") {

@@ -302,6 +302,29 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
     return r;
   }();
   const std::string senha = R(0x002F, std::string(6, '\0'));
+  // Cell records past the format's 8,224 bytes, of the columns kept and past them.
+  const std::string label8225 = Label(1, 1, 8216, 0, std::string(8216, 'x'));
+  const std::string label9000 = Label(1, 1, 8991, 0, std::string(8991, 'x'));
+  const std::string label65000 = Label(1, 1, 64991, 0, std::string(64991, 'x'));
+  const std::string label9000ForaDasColunas = Label(1, 20, 8991, 0, std::string(8991, 'x'));
+  const std::string numero9000 = R(0x0203, Celula(1, 1) + std::string(8996, '\0'));
+  const std::string formulaDeTipo5 = Formula(1, 1, 0, ResultadoDeTipo(5));
+  const std::string formulaDeErro153 = Formula(1, 1, 0, ResultadoDeTipo(2, 153));
+  const std::string boolErr153 = BoolErr(1, 1, 153, true);
+  const std::string formulaSemTexto = Formula(1, 1, 0, ResultadoDeTipo(0));
+  const std::string formulaCurta = [] {
+    std::string r = Formula(1, 1, 0, ResultadoNumero(7));
+    r.resize(r.size() - 2);
+    r[2] = static_cast<char>(r.size() - 4);
+    return r;
+  }();
+  const std::string strMentiroso = R(0x0207, Texto(60000, 0, "abc"));
+  const std::string mulBlankColunas = [] {
+    std::string r = MulBlank(1, 1, 2);
+    r[r.size() - 2] = 9;  // last column J
+    return r;
+  }();
+  const std::string brancoCurto = R(0x0201, Celula(1, 1));
   const Caso casos[] = {
       {"the good workbook", {{aba, sst}, {celulas}}, "", lida},
       {"FORMAT: 60,000 characters in 105 bytes", {{formato8, aba, sst}, {celulas}}, formato8,
@@ -352,6 +375,38 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
       {"MULRK: three bytes past its cells", {{aba, sst}, {celulas, mulRkBytes}}, mulRkBytes,
        "o registro MULRK na posição @ do fluxo (célula B2) declara as colunas 2 a 3 em 21 bytes"},
       {"an encrypted workbook", {{senha, aba, sst}, {celulas}}, senha, "a planilha é protegida por senha"},
+      {"LABEL of 8,225 bytes", {{aba, sst}, {celulas, label8225}}, label8225,
+       "o registro LABEL na posição @ do fluxo tem 8225 bytes, mais que os 8224 que o formato permite"},
+      {"LABEL of 9,000 bytes", {{aba, sst}, {celulas, label9000}}, label9000,
+       "o registro LABEL na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"LABEL of 65,000 bytes", {{aba, sst}, {celulas, label65000}}, label65000,
+       "o registro LABEL na posição @ do fluxo tem 65000 bytes, mais que os 8224 que o formato permite"},
+      {"LABEL of 9,000 bytes past the columns kept", {{aba, sst}, {celulas, label9000ForaDasColunas}},
+       label9000ForaDasColunas,
+       "o registro LABEL na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"NUMBER of 9,000 bytes", {{aba, sst}, {celulas, numero9000}}, numero9000,
+       "o registro NUMBER na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"FORMULA: a result of kind 5", {{aba, sst}, {celulas, formulaDeTipo5}}, formulaDeTipo5,
+       "o registro FORMULA na posição @ do fluxo (célula B2) declara um resultado de tipo 5, que o formato não tem"},
+      {"FORMULA: error code 153", {{aba, sst}, {celulas, formulaDeErro153}}, formulaDeErro153,
+       "o registro FORMULA na posição @ do fluxo (célula B2) declara o erro de código 153, que o formato não tem"},
+      {"BOOLERR: error code 153", {{aba, sst}, {celulas, boolErr153}}, boolErr153,
+       "o registro BOOLERR na posição @ do fluxo (célula B2) declara o erro de código 153, que o formato não tem"},
+      {"FORMULA: a text result, then a cell instead of its STRING", {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 2, 3)}},
+       formulaSemTexto,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
+      {"FORMULA: a text result, then the end of the sheet", {{aba, sst}, {celulas, formulaSemTexto}}, formulaSemTexto,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
+      {"FORMULA: a text result past the columns kept, its STRING left out",
+       {{aba, sst}, {celulas, Formula(1, 20, 0, ResultadoDeTipo(0)), Str("longe")}}, "", lida},
+      {"FORMULA of 20 bytes", {{aba, sst}, {celulas, formulaCurta}}, formulaCurta,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem 20 bytes, menos que os 22 de uma célula"},
+      {"STRING: 60,000 characters in 6 bytes", {{aba, sst}, {celulas, formulaSemTexto, strMentiroso}}, strMentiroso,
+       "o registro STRING na posição @ do fluxo declara um texto de 60000 caracteres em 6 bytes"},
+      {"MULBLANK: two cells, the last column J", {{aba, sst}, {celulas, mulBlankColunas}}, mulBlankColunas,
+       "o registro MULBLANK na posição @ do fluxo (célula B2) declara as colunas 2 a 10 em 10 bytes"},
+      {"BLANK of 4 bytes", {{aba, sst}, {celulas, brancoCurto}}, brancoCurto,
+       "o registro BLANK na posição @ do fluxo (célula B2) tem 4 bytes, menos que os 6 de uma célula"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -478,6 +533,126 @@ TEST(LeitorPlanilha, XlsEXlsxMostramOMesmoTextoDeCadaCelula) {
       EXPECT_EQ(LeCelula(arquivo, 1, 1), "SEQUENCIA");
       EXPECT_EQ(LeCelula(arquivo, 2, 2), c.texto);
     }
+  }
+}
+
+//! A BIFF5 (Excel 5) workbook of one worksheet, "Rastreados": the globals' records between the BOF,
+//! CODEPAGE 1252 and the tab, and the EOF, then the worksheet's records.
+std::string FluxoBiff5(const std::vector<std::string>& globais, const std::vector<std::string>& folha) {
+  auto bof = [](uint16_t tipo) {
+    std::string d;
+    U16(d, 0x0500);
+    U16(d, tipo);
+    U16(d, 0x0DBB);
+    U16(d, 0x07CC);
+    return R(0x0809, d);
+  };
+  std::string g = bof(0x0005);
+  std::string cp;
+  U16(cp, 1252);
+  g += R(0x0042, cp);
+  for (const std::string& r : globais) g += r;
+  const size_t aba = g.size() + 4;
+  std::string d;
+  U32(d, 0);
+  d += std::string("\0\0\x0A", 3);
+  g += R(0x0085, d + "Rastreados");
+  g += R(0x000A, {});
+  const auto offset = static_cast<uint32_t>(g.size());
+  for (int b = 0; b < 4; ++b) g[aba + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
+  g += bof(0x0010);
+  for (const std::string& r : folha) g += r;
+  return g + R(0x000A, {});
+}
+//! A BIFF5 LABEL: its count of characters (declarados), then its bytes.
+std::string Label5(uint32_t l, uint32_t c, uint16_t declarados, const std::string& bytes) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  U16(d, declarados);
+  return R(0x0204, d + bytes);
+}
+
+TEST(LeitorPlanilhaXls, PastaDeTrabalhoBiff5ELidaESuaTabelaDeTextosFicaDeFora) {
+  // BIFF5 keeps its texts in LABEL cells; a table of shared texts there is none of the format's, and the
+  // copy leaves it out whatever it declares.
+  const std::vector<std::string> celulas = {Label5(0, 0, 9, "SEQUENCIA"), Numero(1, 0, 7), Label5(1, 1, 4, "Ra\xE7" "a")};
+  const std::string lida = "lida|SEQUENCIA|||7|Raça|";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> globais, folha;
+    std::string mentira;  // the record refused ("" when the file is read)
+    std::string causa;    // "@" is the position of mentira in the stream; or "lida|..." the cells read
+  };
+  std::string sstDe4Milhoes;
+  U32(sstDe4Milhoes, 4000000);
+  U32(sstDe4Milhoes, 4000000);
+  const std::string label5Mentiroso = Label5(1, 2, 200, "abcde");
+  const Caso casos[] = {
+      {"the good workbook", {}, celulas, "", lida},
+      {"a table declaring 4,000,000 texts in 8 bytes", {R(0x00FC, sstDe4Milhoes)}, celulas, "", lida},
+      {"a table of one text of 400 characters in 10 bytes, continued by junk",
+       {Sst({}, 1) + R(0x003C, std::string(9000, '\xff'))}, celulas, "", lida},
+      {"a table of 9,000 bytes", {R(0x00FC, sstDe4Milhoes + std::string(8992, 'a'))}, celulas, "", lida},
+      {"a LABELSST, no record of BIFF5, left out", {Sst({"x"}, 1)},
+       {Label5(0, 0, 9, "SEQUENCIA"), Numero(1, 0, 7), LabelSst(1, 1, 0)}, "", "lida|SEQUENCIA|||7||"},
+      {"a formula of a text and a boolean",
+       {},
+       {Label5(0, 0, 9, "SEQUENCIA"), Formula(1, 0, 0, ResultadoDeTipo(0)), R(0x0207, std::string("\x03\x00" "Boi", 5)),
+        BoolErr(1, 1, 1, false), Formula(1, 2, 0, ResultadoDeTipo(2, 0x2A))},
+       "", "lida|SEQUENCIA|||Boi|True|#N/A"},
+      {"a LABEL of 200 characters in 5 bytes", {}, {celulas[0], label5Mentiroso}, label5Mentiroso,
+       "o registro LABEL na posição @ do fluxo (célula C2) declara um texto de 200 caracteres em 13 bytes"},
+      {"a STRING of 200 characters in 5 bytes", {},
+       {celulas[0], Formula(1, 0, 0, ResultadoDeTipo(0)), R(0x0207, std::string("\xC8\x00" "abc", 5))}, R(0x0207, std::string("\xC8\x00" "abc", 5)),
+       "o registro STRING na posição @ do fluxo (célula A2) declara um texto de 200 caracteres em 5 bytes"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string fluxo = FluxoBiff5(c.globais, c.folha);
+    const std::string x = Escreve("biff5.xls", fluxo);
+    std::string causa = c.causa;
+    if (!c.mentira.empty()) {
+      const size_t p = fluxo.find(c.mentira);
+      ASSERT_LT(p, fluxo.size());
+      causa.replace(causa.find('@'), 1, std::to_string(p));
+    }
+    try {
+      const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+      EXPECT_TRUE(c.mentira.empty()) << "not refused";
+      const auto registros = Registros(copia.fluxo);
+      EXPECT_EQ(registros.count(0x00FC), 0u);
+      EXPECT_EQ(registros.count(0x003C), 0u);
+    } catch (const planilha::xls::Recusa& e) {
+      EXPECT_EQ(e.what(), causa);
+    }
+    EXPECT_EQ(Le(x), causa);
+  }
+}
+
+TEST(LeitorPlanilha, IndiceDeTextoCompartilhadoForaDaTabelaERecusadoNomeandoACelula) {
+  // B2 shows a shared text of a table of two (or of none); the XLS refuses the same lie in its LABELSST.
+  struct Caso {
+    const char* nome;
+    std::string indice;
+    bool tabela;
+    std::string causa;  // "lida|..." the cell read
+  };
+  const Caso casos[] = {
+      {"index 1", "1", true, "lida|BANDA"},
+      {"index 2 of a table of 2", "2", true, "a célula B2 mostra o texto 2 de uma tabela de 2 textos"},
+      {"index -1", "-1", true, "a célula B2 mostra o texto -1 de uma tabela de 2 textos"},
+      {"index 1.5", "1.5", true, "a célula B2 mostra o texto 1.5 de uma tabela de 2 textos"},
+      {"index past any count", "99999999999999999999999", true,
+       "a célula B2 mostra o texto 99999999999999999999... de uma tabela de 2 textos"},
+      {"index 0 without a table", "0", false, "a célula B2 mostra o texto 0, e a planilha não tem tabela de textos"},
+  };
+  const std::string xlsx = Pasta() + "/indice.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>" + c.indice + "</v></c></row>"),
+                           c.tabela ? std::optional(escritor_xlsx::Textos({"SEQUENCIA", "BANDA"})) : std::nullopt);
+    const std::string lido = LeCelula(xlsx, 2, 2);
+    EXPECT_EQ(lido.rfind("recusa: ", 0) == 0 ? lido.substr(8) : "lida|" + lido, c.causa);
   }
 }
 
