@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <regex>
@@ -47,6 +48,7 @@ std::string R(uint16_t tipo, const std::string& dados) {
   return s;
 }
 std::string Bof(uint16_t tipo) { return R(0x0809, escritor_xls::Bof(tipo)); }
+using escritor_xlsx::Vezes;
 std::string Celula(uint32_t linha, uint32_t coluna) {
   std::string d;
   U16(d, linha);
@@ -652,6 +654,121 @@ TEST(LeitorPlanilha, IndiceDeTextoCompartilhadoForaDaTabelaERecusadoNomeandoACel
     escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>" + c.indice + "</v></c></row>"),
                            c.tabela ? std::optional(escritor_xlsx::Textos({"SEQUENCIA", "BANDA"})) : std::nullopt);
     const std::string lido = LeCelula(xlsx, 2, 2);
+    EXPECT_EQ(lido.rfind("recusa: ", 0) == 0 ? lido.substr(8) : "lida|" + lido, c.causa);
+  }
+}
+
+TEST(LeitorPlanilha, MarcacaoXmlLongaERecusadaLogoELidaQuandoCabe) {
+  // A package of some 60 kB whose sheet holds one piece of markup of 60 MB: the parser takes each piece
+  // once, held until it ends, so the file is refused as soon as the piece passes 1,000,000 bytes
+  // (bench_planilha_xlsx times it). The sheet's XML declaration left open is what the fuzz target found.
+  struct Caso {
+    const char* nome;
+    std::string antes;  // the sheet up to the run, its first row written
+    char c;             // the run: megas MB of c
+    int megas;
+    std::string depois;  // after the run, the rest of the sheet with a second row
+    std::string causa;   // "lida|..." the cells A1 and A2 read
+  };
+  const std::string inicio = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+  const std::string fim = "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>";
+  const std::string longa = "xl/worksheets/sheet1.xml: uma marcação do XML (um elemento, um comentário, uma "
+                            "declaração) passa de 1000000 bytes";
+  const std::string kb900(900000, 'b');
+  const Caso casos[] = {
+      {"a comment of 60 MB", inicio + "<!--", 'a', 60, "-->" + fim, longa},
+      {"an attribute of 60 MB", inicio + "<row r=\"3\" x=\"", 'a', 60, "\"/>" + fim, longa},
+      {"an attribute of 60 MB of '>'", inicio + "<row r=\"3\" x=\"", '>', 60, "\"/>" + fim, longa},
+      {"a tag name of 60 MB", inicio + "<", 'a', 60, "/>" + fim, longa},
+      {"an unclosed XML declaration of 60 MB", "<?xml version=\"1.0\"", ' ', 60, "", longa},
+      {"a reference of 60 MB", inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&", 'a', 60,
+       ";</t></is></c></row>" + fim, longa},
+      {"a comment of 900 kB", inicio + "<!--" + kb900, 'a', 0, "-->" + fim, "lida|1|2"},
+      {"an attribute of 900 kB", inicio + "<row r=\"3\" x=\"" + kb900, 'a', 0, "\"/>" + fim, "lida|1|2"},
+      {"a text of 3 MB with comments, references and CDATA between its markup",
+       inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&amp;<![CDATA[<a>]]>", 'a', 3,
+       "<!-- <b> --></t></is></c></row>" + fim, "lida|1|2"},
+  };
+  const std::string xlsx = Pasta() + "/marcacao.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha(""));
+    escritor_xlsx::SubstituiParte(xlsx, "xl/worksheets/sheet1.xml",
+                                  escritor_xlsx::Comprime(c.antes, std::string(1 << 20, c.c), c.megas, c.depois));
+    std::string lido;
+    try {
+      const planilha::Planilha p = planilha::Planilha::Abre(xlsx, 13);
+      lido = "lida|" + p.Celula(1, 1) + "|" + p.Celula(2, 1);
+    } catch (const core::Exception& e) {
+      lido = e.what();
+      lido.erase(0, ("Não foi possível ler a planilha \"" + xlsx + "\": ").size());
+    }
+    EXPECT_EQ(lido, c.causa);
+  }
+}
+
+TEST(LeitorPlanilha, CadaCausaDeRecusaEmPortugues) {
+  // Each file refused with its cause in Portuguese after "Não foi possível ler a planilha ...:". A cell B2
+  // under a date style (1) as XLSX and, where the case has one, the same as XLS.
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string& x)> escreve;  // writes the file x
+    std::string causa;
+  };
+  auto dataXlsx = [](const std::string& valor) {
+    return [valor](const std::string& x) {
+      escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" s=\"1\"><v>" + valor + "</v></c></row>"));
+    };
+  };
+  auto dataXls = [](double valor) {
+    return [valor](const std::string& x) {
+      const Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {[&] {
+                      std::string d = Celula(1, 1);
+                      U16(d, 1);
+                      return R(0x0203, d + ResultadoNumero(valor));
+                    }()}};
+      std::ofstream(x, std::ios::binary) << planilha::xls::Composto(Fluxo(l));
+    };
+  };
+  auto folha = [](const std::string& xml) {
+    return [xml](const std::string& x) { escritor_xlsx::Escreve(x, xml); };
+  };
+  const std::string inicio = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  std::string risos = "<!DOCTYPE worksheet [<!ENTITY a0 \"aaaaaaaaaa\">";
+  for (int i = 1; i <= 9; ++i)
+    risos += "<!ENTITY a" + std::to_string(i) + " \"" + Vezes("&a" + std::to_string(i - 1) + ";", 10) + "\">";
+  risos += "]>" + inicio + "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
+           "</sheetData></worksheet>";
+  const Caso casos[] = {
+      {"XLSX: a date on 31/12/9999", dataXlsx("2958465"), "lida|31/12/9999"},
+      {"XLSX: a date past 31/12/9999", dataXlsx("2958466"),
+       "a célula B2 não pôde ser convertida: 2958466 passa do dia 31/12/9999, o último de uma planilha"},
+      {"XLSX: an infinite date", dataXlsx("1e999"), "a célula B2 não pôde ser convertida: um número infinito não é uma data"},
+      {"XLS: a date on 31/12/9999", dataXls(2958465), "lida|31/12/9999"},
+      {"XLS: a date past 31/12/9999", dataXls(2958466.5),
+       "a célula B2 não pôde ser convertida: 2958466,5 passa do dia 31/12/9999, o último de uma planilha"},
+      {"XLS: an infinite date", dataXls(-std::numeric_limits<double>::infinity()),
+       "a célula B2 não pôde ser convertida: um número infinito não é uma data"},
+      {"a ZIP signature and nothing of a package",
+       [](const std::string& x) { std::ofstream(x, std::ios::binary) << "PK\x03\x04" + std::string(100, 'z'); },
+       "o arquivo não é um pacote ZIP"},
+      {"XML: a control character", folha(inicio + "<sheetData>\x01</sheetData></worksheet>"),
+       "xl/worksheets/sheet1.xml: o XML está malformado (caractere ou marcação inválida) (linha 1, coluna 89)"},
+      {"XML: cut in a tag", folha(inicio + "<sheetData><row r=\"1\""),
+       "xl/worksheets/sheet1.xml: o XML termina no meio de uma marcação (linha 1, coluna 89)"},
+      {"XML: a row closed as a cell", folha(inicio + "<sheetData><row></c></sheetData></worksheet>"),
+       "xl/worksheets/sheet1.xml: um elemento do XML fecha outro que não está aberto (linha 1, coluna 96)"},
+      {"XML: entities of 100 MB", folha(risos),
+       "xl/worksheets/sheet1.xml: as entidades do XML se expandem além do limite de amplificação da entrada "
+       "(linha 1, coluna 674)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string x = Pasta() + (std::string(c.nome).rfind("XLS:", 0) == 0 ? "/causa.xls" : "/causa.xlsx");
+    c.escreve(x);
+    const std::string lido = LeCelula(x, 2, 2);
     EXPECT_EQ(lido.rfind("recusa: ", 0) == 0 ? lido.substr(8) : "lida|" + lido, c.causa);
   }
 }
