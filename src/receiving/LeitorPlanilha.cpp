@@ -313,6 +313,10 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
   std::optional<ArquivoTemporario> temporario;
   temporario.emplace(arquivo, xls::Composto(std::move(copia.fluxo)));
   copia.fluxo = std::string();
+  // Short of memory the library may stop the program: what it will take is
+  // asked for first (the address space, untouched, is given back at once).
+  if (void* reserva = std::malloc(static_cast<size_t>(copia.memoriaDaBiblioteca))) std::free(reserva);
+  else Falha(arquivo, kSemMemoria);
   const void* h = nullptr;
   struct Fecha {
     const void*& h;

@@ -17,8 +17,9 @@ constexpr uint32_t kFimDeCadeia = 0xFFFFFFFE;
 constexpr uint32_t kSetorLivre = 0xFFFFFFFF;
 constexpr uint32_t kSetorDaFat = 0xFFFFFFFD;
 // The positions of a sheet's rectangle a cell of the bound may bring (the
-// library takes 16 bytes a position: 64 MB for the default bound).
+// library takes kBytesPorPosicao a position: 64 MB for the default bound).
 constexpr long long kPosicoesPorCelula = 2;
+constexpr uint64_t kBytesPorPosicao = 16;
 // The columns of a sheet of this format (A to IV).
 constexpr uint32_t kColunas = 256;
 // What the XLS library sets aside for each character of the shared text
@@ -827,8 +828,9 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
     }
   }
   const uint64_t fimGlobais = globais.Posicao();
+  uint64_t caracteres = 0;
   if (!textos.empty()) {
-    const uint64_t caracteres = ConfereTextos(textos);
+    caracteres = ConfereTextos(textos);
     if (caracteres > kCaracteresMaximo)
       throw Recusa("a tabela de textos tem " + std::to_string(caracteres) + " caracteres, mais que os " +
                    std::to_string(kCaracteresMaximo) + " que cabem na memória da leitura (" +
@@ -973,6 +975,9 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
     Escreve(s, c.tipo, c.dados);
   }
   Escreve(s, kEof, {});
+  copia.memoriaDaBiblioteca = caracteres * kBytesPorCaractere +
+                              static_cast<uint64_t>(folha.linhasGuardadas) * folha.colunasGuardadas * kBytesPorPosicao +
+                              s.size();
   return copia;
 }
 

@@ -70,6 +70,12 @@ struct Copia {
   }
   std::vector<bool> datas;  // by row, then column of the columns kept
   uint32_t largura = 0;     // the columns kept
+  //! What the XLS library sets aside to read the copy: 8 bytes a character
+  //! of the shared texts, 16 a position of the sheet's rectangle, the
+  //! stream itself. The library does not look at every allocation it makes
+  //! (short of memory it may stop the program), so the reader makes sure
+  //! this much is there before it calls the library.
+  uint64_t memoriaDaBiblioteca = 0;
 };
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1

@@ -861,18 +861,16 @@ class Tmpfs {
   bool montado_ = false;
 };
 
-//! Le(arquivo) in a child process whose files may not pass 64 KB (SIGXFSZ ignored, so a write fails with EFBIG).
-std::string LeComArquivosPequenos(const std::string& arquivo) {
+//! What a child process writes to its standard output while it runs noFilho (which ends it or returns).
+std::string SaidaDoFilho(const std::function<void()>& noFilho) {
   int canal[2];
   if (::pipe(canal) != 0) return "pipe";
   const pid_t filho = ::fork();
   if (filho == 0) {
     ::close(canal[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-    const std::string r = Le(arquivo);
-    (void)!::write(canal[1], r.data(), r.size());
+    ::dup2(canal[1], STDOUT_FILENO);
+    ::close(canal[1]);
+    noFilho();
     ::_exit(0);
   }
   ::close(canal[1]);
@@ -882,7 +880,89 @@ std::string LeComArquivosPequenos(const std::string& arquivo) {
   ::close(canal[0]);
   int estado = 0;
   ::waitpid(filho, &estado, 0);
+  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) r += " [the child ended with status " + std::to_string(estado) + "]";
   return r;
+}
+
+//! Le(arquivo) in a child process whose files may not pass 64 KB (SIGXFSZ ignored, so a write fails with EFBIG).
+std::string LeComArquivosPequenos(const std::string& arquivo) {
+  return SaidaDoFilho([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const std::string r = Le(arquivo);
+    (void)!::write(STDOUT_FILENO, r.data(), r.size());
+  });
+}
+
+//! What the program le_planilha prints for argumento when its address space may not pass limite (`ulimit -v`).
+std::string LePlanilhaComEspaco(const std::string& argumento, rlim_t limite) {
+  return SaidaDoFilho([&] {
+    const rlimit r{limite, limite};
+    ::setrlimit(RLIMIT_AS, &r);
+    ::execl(LE_PLANILHA, LE_PLANILHA, argumento.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  });
+}
+
+// AddressSanitizer reserves terabytes of address space: no bound on it can hold there.
+#if defined(__SANITIZE_ADDRESS__)
+#define LEITOR_SEM_LIMITE_DE_MEMORIA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEITOR_SEM_LIMITE_DE_MEMORIA 1
+#endif
+#endif
+
+TEST(LeitorPlanilhaXls, TextosCompartilhadosCabemEm300MBDeEnderecosOuSaoRecusadosEmPortugues) {
+#ifdef LEITOR_SEM_LIMITE_DE_MEMORIA
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a bound of 300 MB stops it at once";
+#else
+  // The XLS library sets aside 8 bytes a character of the shared texts: 32 MB of them would take
+  // 256 MB there. Texts of 8,000 characters, each shown by a cell of column A.
+  using escritor_xls::Celula;
+  auto escreve = [](const std::string& x, int textos) {
+    escritor_xls::Folha f{"Rastreados"};
+    for (int i = 0; i < textos; ++i) {
+      std::string t = std::to_string(i);
+      t += std::string(8000 - t.size(), 'c');
+      f.celulas.push_back({static_cast<uint32_t>(i), 0, Celula::Texto, t});
+    }
+    escritor_xls::Escreve(x, {f});
+  };
+  const std::string grande = Pasta() + "/32mb.xls", cabe = Pasta() + "/8mb.xls";
+  escreve(grande, 3990);
+  escreve(cabe, 1000);
+  const rlim_t mega = 1 << 20;
+  const rlim_t programa = std::stoull(LePlanilhaComEspaco("--espaco", RLIM_INFINITY));
+  ASSERT_LT(programa, 200 * mega) << "the program alone takes most of the 300 MB";
+  struct Caso {
+    const char* nome;
+    std::string arquivo;
+    rlim_t limite;
+    std::string causa;  // "lida|..." the cells A1 to C2 read
+  };
+  const std::string a1 = "0" + std::string(7999, 'c'), a2 = "1" + std::string(7999, 'c');
+  const Caso casos[] = {
+      {"31,920,000 characters in 300 MB", grande, 300 * mega,
+       "a tabela de textos tem 31920000 caracteres, mais que os 8000000 que cabem na memória da leitura "
+       "(8 bytes por caractere)"},
+      {"8,000,000 characters in 300 MB", cabe, 300 * mega, "lida|" + a1 + "|||" + a2 + "||"},
+      {"8,000,000 characters in 40 MB more than the program takes", cabe, programa + 40 * mega,
+       "a planilha precisa de mais memória do que o sistema dá a este programa"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string lido = LePlanilhaComEspaco(c.arquivo, c.limite);
+    const std::string antes = "Não foi possível ler a planilha \"" + c.arquivo + "\": ";
+    if (lido.rfind(antes, 0) == 0) lido.erase(0, antes.size());
+    // Short of memory, the step that fails may say what it was doing before the cause.
+    if (c.causa.rfind("lida|", 0) != 0 && lido.size() > c.causa.size())
+      EXPECT_EQ(lido.substr(lido.size() - c.causa.size()), c.causa) << lido;
+    else
+      EXPECT_EQ(lido, c.causa);
+  }
+#endif
 }
 
 TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {
