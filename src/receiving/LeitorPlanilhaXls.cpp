@@ -263,11 +263,13 @@ class ArquivoComposto {
 //   CONTINUE records right after it (the shared texts), the first
 //   worksheet's BOUNDSHEET, EOF;
 //   sheet: BOF, DIMENSION (worked out from the cells), the last value of
-//   each kept cell as NUMBER, RK (a MULRK's cells one by one), BOOLERR,
-//   LABEL or LABELSST, EOF.
+//   each kept cell as NUMBER, RK (a MULRK's cells one by one), LABEL or
+//   LABELSST, EOF; a BOOLERR, a FORMULA's cached result and its STRING
+//   become a LABEL or NUMBER of what the cell shows (GuardaCelula); a
+//   BLANK, MULBLANK or empty text removes the value before it.
 // FORMAT and XF records are checked and read here (which styles show dates)
 // but left out: the reader converts the dates itself. Everything else
-// (fonts, names, other tabs, formulas, blanks, drawings...) is left out.
+// (fonts, names, other tabs, a BIFF5 SST, drawings...) is left out.
 // FILEPASS (an encrypted workbook) is refused.
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
                    kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kMulRk = 0x00BD, kMulBlank = 0x00BE,
