@@ -922,16 +922,21 @@ TEST(LeitorPlanilhaXls, TextosCompartilhadosCabemEm300MBDeEnderecosOuSaoRecusado
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a bound of 300 MB stops it at once";
 #else
   // The XLS library sets aside 8 bytes a character of the shared texts: 32 MB of them would take
-  // 256 MB there. Texts of 8,000 characters, each shown by a cell of column A.
-  using escritor_xls::Celula;
-  auto escreve = [](const std::string& x, int textos) {
-    escritor_xls::Folha f{"Rastreados"};
-    for (int i = 0; i < textos; ++i) {
+  // 256 MB there. Texts of 8,000 characters, one a record (the table's, then its CONTINUEs), the
+  // first two shown by A1 and A2.
+  auto escreve = [](const std::string& x, uint32_t textos) {
+    std::vector<std::string> globais = {Cabecalho()};
+    for (uint32_t i = 0; i < textos; ++i) {
       std::string t = std::to_string(i);
       t += std::string(8000 - t.size(), 'c');
-      f.celulas.push_back({static_cast<uint32_t>(i), 0, Celula::Texto, t});
+      std::string d;
+      if (i == 0) {
+        U32(d, textos);
+        U32(d, textos);
+      }
+      globais.push_back(R(i == 0 ? 0x00FC : 0x003C, d + Texto(8000, 0, t)));
     }
-    escritor_xls::Escreve(x, {f});
+    std::ofstream(x, std::ios::binary) << planilha::xls::Composto(Fluxo({globais, {LabelSst(0, 0, 0), LabelSst(1, 0, 1)}}));
   };
   const std::string grande = Pasta() + "/32mb.xls", cabe = Pasta() + "/8mb.xls";
   escreve(grande, 3990);
