@@ -90,6 +90,15 @@ constexpr long long kBytesPorCelula = 32;
 constexpr long long kBytesParteMinimo = 1000000;
 // The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
 constexpr double kDias1904 = 1462;
+// The day after 31/12/9999, the last day a spreadsheet program shows (days from 30/12/1899).
+constexpr double kDepoisDoUltimoDia = 2958466;
+// The longest piece of markup of a part (a tag with its attributes, a
+// comment, a declaration, a reference): the XML parser scans an unfinished
+// one again at each block it is fed, so a piece is held here until it ends
+// and fed whole, and one longer than this is refused.
+constexpr size_t kMarcacaoMaxima = 1000000;
+// The cause of a refusal for want of memory.
+const char* const kSemMemoria = "a planilha precisa de mais memória do que o sistema dá a este programa";
 
 struct Limites {
   long long celulas = kCelulasPadrao;
@@ -178,16 +187,20 @@ bool LeDataIso(const std::string& texto, core::TDateTime& valor) {
 //! serial under 1 is a time without a day (the program shows its day as
 //! 00/01/1900): the time is kept, on day 0 of a date-time (30/12/1899), as
 //! a time alone is held. A serial of 0 (no day, no time) or less names
-//! nothing. What names no day raises core::EConvertError; both readers
+//! nothing, nor does a serial past 31/12/9999 or an infinite one. What
+//! names no day raises core::EConvertError; both readers
 //! read a date cell's serial by this rule.
 double DataDeSerial(double serial, bool data1904) {
+  if (std::isinf(serial)) throw core::EConvertError("um número infinito não é uma data");
   const double segundos = std::round(serial * 86400.0) / 86400.0;
   if (data1904 ? !(segundos >= 0) : !(segundos > 0))
     throw core::EConvertError(core::FloatToStr(serial) + " não é uma data");
-  if (data1904) return segundos + kDias1904;
-  if (segundos >= 60 && segundos < 61)
+  if (!data1904 && segundos >= 60 && segundos < 61)
     throw core::EConvertError(core::FloatToStr(serial) + " é o dia 29/02/1900, que não existe");
-  return segundos >= 1 && segundos < 60 ? segundos + 1 : segundos;
+  const double dias = data1904 ? segundos + kDias1904 : segundos >= 1 && segundos < 60 ? segundos + 1 : segundos;
+  if (dias >= kDepoisDoUltimoDia)
+    throw core::EConvertError(core::FloatToStr(serial) + " passa do dia 31/12/9999, o último de uma planilha");
+  return dias;
 }
 
 //! The text of a cell's number, as a date of the workbook's date system
@@ -202,7 +215,7 @@ std::string TextoDoNumero(double valor, bool eData, bool data1904) {
 std::string ErroXls(int codigo) {
   switch (codigo) {
     case FREEXL_FILE_NOT_FOUND: return "o arquivo não existe ou não pode ser aberto";
-    case FREEXL_INSUFFICIENT_MEMORY: return "memória insuficiente";
+    case FREEXL_INSUFFICIENT_MEMORY: return kSemMemoria;
     case FREEXL_INVALID_CFBF_HEADER: return "cabeçalho de arquivo composto inválido";
     case FREEXL_CFBF_READ_ERROR: return "erro de leitura do arquivo composto";
     case FREEXL_CFBF_SEEK_ERROR: return "posição inválida no arquivo composto";
@@ -300,6 +313,10 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
   std::optional<ArquivoTemporario> temporario;
   temporario.emplace(arquivo, xls::Composto(std::move(copia.fluxo)));
   copia.fluxo = std::string();
+  // Short of memory the library may stop the program: what it will take is
+  // asked for first (the address space, untouched, is given back at once).
+  if (void* reserva = std::malloc(static_cast<size_t>(copia.memoriaDaBiblioteca))) std::free(reserva);
+  else Falha(arquivo, kSemMemoria);
   const void* h = nullptr;
   struct Fecha {
     const void*& h;
@@ -360,18 +377,60 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
 
 // --- XLSX through libzip and expat ------------------------------------------------------------------
 
+//! What an error code of the ZIP library means.
+std::string ErroZip(int codigo) {
+  switch (codigo) {
+    case ZIP_ER_NOZIP: return "o arquivo não é um pacote ZIP";
+    case ZIP_ER_INCONS: return "o pacote ZIP é inconsistente";
+    case ZIP_ER_OPEN:
+    case ZIP_ER_NOENT: return "o arquivo não existe ou não pode ser aberto";
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK: return "erro de leitura do arquivo";
+    case ZIP_ER_MEMORY: return kSemMemoria;
+    case ZIP_ER_CRC: return "o conteúdo de uma parte do pacote não confere com o seu CRC";
+    case ZIP_ER_ZLIB: return "dados compactados inválidos";
+    case ZIP_ER_COMPNOTSUPP: return "método de compressão não suportado";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return "a planilha é protegida por senha";
+    case ZIP_ER_MULTIDISK: return "pacote ZIP em vários volumes não é suportado";
+    default: return "erro " + std::to_string(codigo) + " do pacote ZIP";
+  }
+}
+
+//! What an error of the XML parser means.
+std::string ErroXml(XML_Error codigo) {
+  switch (codigo) {
+    case XML_ERROR_NO_MEMORY: return kSemMemoria;
+    case XML_ERROR_SYNTAX: return "erro de sintaxe no XML";
+    case XML_ERROR_NO_ELEMENTS: return "o XML não tem elementos";
+    case XML_ERROR_INVALID_TOKEN: return "o XML está malformado (caractere ou marcação inválida)";
+    case XML_ERROR_UNCLOSED_TOKEN: return "o XML termina no meio de uma marcação";
+    case XML_ERROR_PARTIAL_CHAR: return "o XML termina no meio de um caractere";
+    case XML_ERROR_TAG_MISMATCH: return "um elemento do XML fecha outro que não está aberto";
+    case XML_ERROR_DUPLICATE_ATTRIBUTE: return "um elemento do XML repete um atributo";
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT: return "o XML tem conteúdo depois do seu elemento raiz";
+    case XML_ERROR_UNDEFINED_ENTITY: return "o XML usa uma entidade não declarada";
+    case XML_ERROR_RECURSIVE_ENTITY_REF: return "uma entidade do XML refere-se a si mesma";
+    case XML_ERROR_BAD_CHAR_REF: return "o XML refere-se a um caractere inválido";
+    case XML_ERROR_MISPLACED_XML_PI: return "a declaração do XML não está no início";
+    case XML_ERROR_UNKNOWN_ENCODING:
+    case XML_ERROR_INCORRECT_ENCODING: return "a codificação do XML é desconhecida ou não confere";
+    case XML_ERROR_UNCLOSED_CDATA_SECTION: return "uma seção CDATA do XML não termina";
+    case XML_ERROR_UNBOUND_PREFIX: return "o XML usa um prefixo de espaço de nomes não declarado";
+    case XML_ERROR_XML_DECL: return "a declaração do XML está malformada";
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+      return "as entidades do XML se expandem além do limite de amplificação da entrada";
+    default: return "o XML está malformado (erro " + std::to_string(static_cast<int>(codigo)) + " do analisador)";
+  }
+}
+
 class Pacote {
  public:
   Pacote(const std::string& arquivo, const Limites& limites) : arquivo_(arquivo), limites_(limites) {
     int erro = 0;
     zip_ = zip_open(arquivo.c_str(), ZIP_RDONLY, &erro);
-    if (zip_ == nullptr) {
-      zip_error_t e;
-      zip_error_init_with_code(&e, erro);
-      const std::string motivo = zip_error_strerror(&e);
-      zip_error_fini(&e);
-      Falha(arquivo, motivo);
-    }
+    if (zip_ == nullptr) Falha(arquivo, ErroZip(erro));
   }
   ~Pacote() { zip_discard(zip_); }
   Pacote(const Pacote&) = delete;
@@ -400,7 +459,7 @@ class Pacote {
       if (total > limites_.bytesParte) Grande(nome);
       bloco(buffer.data(), static_cast<size_t>(n));
     }
-    if (n < 0) Falha(arquivo_, "parte " + nome + " ilegível");
+    if (n < 0) Falha(arquivo_, "parte " + nome + " ilegível: " + ErroZip(zip_error_code_zip(zip_file_get_error(f.get()))));
   }
 
  private:
@@ -439,7 +498,7 @@ class LeitorXml {
   void Le() {
     const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> p(XML_ParserCreate("UTF-8"),
                                                                     &XML_ParserFree);
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr) Falha(pacote_.Arquivo(), kSemMemoria);
     parser_ = p.get();
     XML_SetUserData(parser_, this);
     XML_SetElementHandler(
@@ -456,8 +515,8 @@ class LeitorXml {
       auto* l = static_cast<LeitorXml*>(u);
       if (l->texto) l->Protegido([&] { l->texto(s, n); });
     });
-    pacote_.Le(parte_, [&](const char* s, size_t n) { Analisa(s, n, false); });
-    Analisa(nullptr, 0, true);
+    pacote_.Le(parte_, [&](const char* s, size_t n) { Recebe(s, n); });
+    Analisa(espera_.data(), espera_.size(), true);
   }
 
  private:
@@ -474,10 +533,97 @@ class LeitorXml {
     }
   }
 
+  // The parser is fed what comes before a piece of markup not yet ended;
+  // the piece waits in espera_ until its end is seen (kMarcacaoMaxima), so
+  // that the parser takes each piece once and the time follows the part.
+  enum class Estado { Conteudo, Menor, Exclamacao, ExclamacaoHifen, Marca, Comentario, Instrucao, Cdata, Declaracao,
+                      Referencia };
+
+  //! A block of the part as it is inflated.
+  void Recebe(const char* s, size_t n) {
+    const size_t de = espera_.size();
+    espera_.append(s, n);
+    Varre(de);
+    const size_t pronto = estado_ == Estado::Conteudo ? espera_.size() : inicio_;
+    if (estado_ != Estado::Conteudo && espera_.size() - inicio_ > kMarcacaoMaxima)
+      Falha(pacote_.Arquivo(), parte_ + ": uma marcação do XML (um elemento, um comentário, uma declaração) passa de " +
+                                   std::to_string(kMarcacaoMaxima) + " bytes");
+    if (pronto == 0) return;
+    Analisa(espera_.data(), pronto, false);
+    espera_.erase(0, pronto);
+    inicio_ = 0;
+  }
+
+  //! Follows the markup of espera_ from de: where a piece starts (inicio_) and whether it has ended.
+  void Varre(size_t de) {
+    const char* const base = espera_.data();
+    const char* p = base + de;
+    const char* const fim = base + espera_.size();
+    while (p < fim) {
+      const char c = *p;
+      switch (estado_) {
+        case Estado::Conteudo:
+          while (p < fim && *p != '<' && *p != '&') ++p;
+          if (p == fim) return;
+          inicio_ = static_cast<size_t>(p - base);
+          estado_ = *p == '<' ? Estado::Menor : Estado::Referencia;
+          break;
+        case Estado::Menor:
+          estado_ = c == '?' ? Estado::Instrucao : c == '!' ? Estado::Exclamacao : Estado::Marca;
+          anterior_ = colchetes_ = 0;
+          aspas_ = 0;
+          if (estado_ == Estado::Marca) continue;  // c is the tag's own
+          break;
+        case Estado::Exclamacao:
+          estado_ = c == '-' ? Estado::ExclamacaoHifen : c == '[' ? Estado::Cdata : Estado::Declaracao;
+          if (estado_ == Estado::Declaracao) continue;
+          break;
+        case Estado::ExclamacaoHifen:
+          estado_ = c == '-' ? Estado::Comentario : Estado::Declaracao;
+          if (estado_ == Estado::Declaracao) continue;
+          break;
+        case Estado::Marca:
+        case Estado::Declaracao:
+          if (aspas_ != 0) {
+            if (c == aspas_) aspas_ = 0;
+          } else if (c == '"' || c == '\'') {
+            aspas_ = c;
+          } else if (c == '[') {
+            ++colchetes_;
+          } else if (c == ']') {
+            colchetes_ = std::max(colchetes_ - 1, 0);
+          } else if (c == '>' && (estado_ == Estado::Marca || colchetes_ == 0)) {
+            estado_ = Estado::Conteudo;
+          }
+          break;
+        case Estado::Comentario:  // ends at "-->"
+          if (c == '>' && anterior_ >= 2) estado_ = Estado::Conteudo;
+          anterior_ = c == '-' ? anterior_ + 1 : 0;
+          break;
+        case Estado::Cdata:  // ends at "]]>"
+          if (c == '>' && anterior_ >= 2) estado_ = Estado::Conteudo;
+          anterior_ = c == ']' ? anterior_ + 1 : 0;
+          break;
+        case Estado::Instrucao:  // ends at "?>"
+          if (c == '>' && anterior_ >= 1) estado_ = Estado::Conteudo;
+          anterior_ = c == '?' ? 1 : 0;
+          break;
+        case Estado::Referencia:
+          if (c == ';' || c == '<') estado_ = Estado::Conteudo;
+          if (c == '<') continue;  // a broken reference: the parser refuses it
+          break;
+      }
+      ++p;
+    }
+  }
+
   void Analisa(const char* s, size_t n, bool final) {
     const bool ok = XML_Parse(parser_, s, static_cast<int>(n), final ? 1 : 0) != XML_STATUS_ERROR;
     if (erro_) std::rethrow_exception(erro_);
-    if (!ok) Falha(pacote_.Arquivo(), parte_ + ": " + XML_ErrorString(XML_GetErrorCode(parser_)));
+    if (!ok)
+      Falha(pacote_.Arquivo(), parte_ + ": " + ErroXml(XML_GetErrorCode(parser_)) + " (linha " +
+                                   std::to_string(XML_GetCurrentLineNumber(parser_)) + ", coluna " +
+                                   std::to_string(XML_GetCurrentColumnNumber(parser_) + 1) + ")");
   }
 
   const Pacote& pacote_;
@@ -485,6 +631,11 @@ class LeitorXml {
   XML_Parser parser_ = nullptr;
   std::exception_ptr erro_;
   long long itens_ = 0;
+  std::string espera_;  // inflated, not yet fed: from the start of the piece of markup not ended
+  Estado estado_ = Estado::Conteudo;
+  size_t inicio_ = 0;  // in espera_, of that piece
+  int anterior_ = 0, colchetes_ = 0;
+  char aspas_ = 0;
 };
 
 //! The attribute named nome (prefix ignored), "" when absent.
@@ -526,11 +677,13 @@ std::vector<bool> EstilosDeData(const Pacote& pacote) {
 struct Compartilhados {
   std::vector<std::string> textos;
   std::vector<long long> bytes;  // the length of each text
+  bool existe = false;           // the package holds the table
 };
 
 Compartilhados TextosCompartilhados(const Pacote& pacote) {
   Compartilhados c;
-  if (!pacote.Existe("xl/sharedStrings.xml")) return c;
+  c.existe = pacote.Existe("xl/sharedStrings.xml");
+  if (!c.existe) return c;
   const auto cabe = static_cast<size_t>(pacote.Limite().bytesTexto) + 1;
   bool emT = false;
   int fonetico = 0;  // phonetic runs are not part of the text
@@ -621,6 +774,21 @@ bool LeReferencia(const std::string& ref, long long& linha, long long& coluna) {
   return linha > 0 && ref.find_first_not_of("0123456789", i) == std::string::npos;
 }
 
+//! The shared text a cell (ref) shows by its index, and its length; an
+//! index outside the table (or without one) refuses the file.
+const std::string& Compartilhado(const std::string& arquivo, const Compartilhados& c, const std::string& indice,
+                                 const std::string& ref, long long& bytes) {
+  const long long i = indice.find_first_not_of("0123456789") == std::string::npos ? Inteiro(indice) : -1;
+  const auto n = static_cast<long long>(c.textos.size());
+  if (i < 0 || i >= n)
+    Falha(arquivo, "a célula " + ref + " mostra o texto " +
+                          (indice.size() <= 20 ? indice : indice.substr(0, 20) + "...") +
+                          (c.existe ? " de uma tabela de " + std::to_string(n) + " textos"
+                                    : ", e a planilha não tem tabela de textos"));
+  bytes = c.bytes[static_cast<size_t>(i)];
+  return c.textos[static_cast<size_t>(i)];
+}
+
 Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
   const Pacote pacote(arquivo, limites);
   const Compartilhados compartilhados = TextosCompartilhados(pacote);
@@ -679,17 +847,15 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       std::string texto;
       const std::string* compartilhado = nullptr;  // copied once it is known to fit
       long long bytesCompartilhado = 0;
+      if (c.tipo == "s" && !c.valor.empty())
+        compartilhado = &Compartilhado(arquivo, compartilhados, c.valor, c.ref, bytesCompartilhado);
       try {
         if (c.tipo == "s") {
-          const long long i = Inteiro(c.valor);
-          if (i >= 0 && i < static_cast<long long>(compartilhados.textos.size())) {
-            compartilhado = &compartilhados.textos[static_cast<size_t>(i)];
-            bytesCompartilhado = compartilhados.bytes[static_cast<size_t>(i)];
-          }
+          // its shared text, found above
         } else if (c.tipo == "inlineStr" || c.tipo == "str" || c.tipo == "e") {
           texto = c.valor;
         } else if (c.tipo == "b") {
-          texto = c.valor == "1" ? "True" : c.valor.empty() ? "" : "False";
+          texto = c.valor.empty() ? "" : TextoLogico(c.valor == "1");
         } else if (c.tipo == "d") {
           core::TDateTime data = 0;
           std::string iso = c.valor;
@@ -741,6 +907,21 @@ bool FormatoDeData(const std::string& codigo) {
 //! times, both) and 45 to 47 (minutes and seconds, elapsed hours).
 bool FormatoEmbutidoDeData(long long id) { return (id >= 14 && id <= 22) || (id >= 45 && id <= 47); }
 
+std::string TextoLogico(bool valor) { return valor ? "True" : "False"; }
+
+const char* TextoDeErro(uint8_t codigo) {
+  switch (codigo) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return nullptr;
+  }
+}
+
 Formato DetectaFormato(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);
   char assinatura[8] = {};
@@ -754,10 +935,14 @@ Formato DetectaFormato(const std::string& arquivo) {
 Planilha Planilha::Abre(const std::string& arquivo, int colunas) {
   Limites limites = LeLimites();
   limites.colunas = colunas;
-  switch (DetectaFormato(arquivo)) {
-    case Formato::Xls: return LeXls(arquivo, limites);
-    case Formato::Xlsx: return LeXlsx(arquivo, limites);
-    default: Falha(arquivo, "formato desconhecido");
+  try {
+    switch (DetectaFormato(arquivo)) {
+      case Formato::Xls: return LeXls(arquivo, limites);
+      case Formato::Xlsx: return LeXlsx(arquivo, limites);
+      default: Falha(arquivo, "formato desconhecido");
+    }
+  } catch (const std::bad_alloc&) {
+    Falha(arquivo, kSemMemoria);
   }
 }
 

@@ -8,7 +8,9 @@
 //
 // Cell texts: an empty cell is ""; a number as FloatToStr gives it under the
 // process's format settings (decimal comma); a date "dd/mm/yyyy", followed by
-// the time when it has one; a text as it stands (UTF-8).
+// the time when it has one; a text as it stands (UTF-8); a boolean "True" or
+// "False", an error its text ("#N/A", "#DIV/0!"...); a formula its cached
+// result. Of a cell written twice the last record counts, an empty one too.
 //
 // The first sheet is the first worksheet of the workbook in the order of its
 // tabs; chart and dialog tabs are passed over. Serial dates read alike from
@@ -29,8 +31,10 @@
 // PATCHES_SHEET_MAX_TEXT_BYTES (default 16,000,000) bounds the bytes of text
 // held by all cells kept together, a shared text counting at each cell that
 // shows it; the refusal names the cell that passes it. Every refusal raises
-// core::Exception "Não foi possível ler a planilha ..." with the cause (for
-// XLS, the XLS library's own error when it fails), never a cell's text.
+// core::Exception "Não foi possível ler a planilha ..." with the cause in
+// Portuguese (for XLS, the XLS library's own error when it fails; want of
+// memory as "a planilha precisa de mais memória do que ..."), never a
+// cell's text. A piece of XML markup longer than 1,000,000 bytes is refused.
 // Stateless functions and a value type; thread-compatible.
 #pragma once
 

@@ -17,10 +17,18 @@ constexpr uint32_t kFimDeCadeia = 0xFFFFFFFE;
 constexpr uint32_t kSetorLivre = 0xFFFFFFFF;
 constexpr uint32_t kSetorDaFat = 0xFFFFFFFD;
 // The positions of a sheet's rectangle a cell of the bound may bring (the
-// library takes 16 bytes a position: 64 MB for the default bound).
+// library takes kBytesPorPosicao a position: 64 MB for the default bound).
 constexpr long long kPosicoesPorCelula = 2;
+constexpr uint64_t kBytesPorPosicao = 16;
 // The columns of a sheet of this format (A to IV).
 constexpr uint32_t kColunas = 256;
+// What the XLS library sets aside for each character of the shared text
+// table (its UTF-8 at the longest, whatever the text), and the most
+// characters the table may hold: 64 MB in the library, so that every
+// workbook read keeps within the 256 MB of the rest of the reading (the
+// records of the table, its copy, the cells kept), whatever the bounds.
+constexpr uint64_t kBytesPorCaractere = 8;
+constexpr uint64_t kCaracteresMaximo = 8000000;
 
 uint16_t U16(const std::string& s, size_t i) {
   return static_cast<uint16_t>(static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1]) << 8);
@@ -255,17 +263,20 @@ class ArquivoComposto {
 //   CONTINUE records right after it (the shared texts), the first
 //   worksheet's BOUNDSHEET, EOF;
 //   sheet: BOF, DIMENSION (worked out from the cells), the last value of
-//   each kept cell as NUMBER, RK (a MULRK's cells one by one), BOOLERR,
-//   LABEL or LABELSST, EOF.
+//   each kept cell as NUMBER, RK (a MULRK's cells one by one), LABEL or
+//   LABELSST, EOF; a BOOLERR, a FORMULA's cached result and its STRING
+//   become a LABEL or NUMBER of what the cell shows (GuardaCelula); a
+//   BLANK, MULBLANK or empty text removes the value before it.
 // FORMAT and XF records are checked and read here (which styles show dates)
 // but left out: the reader converts the dates itself. Everything else
-// (fonts, names, other tabs, formulas, blanks, drawings...) is left out.
+// (fonts, names, other tabs, a BIFF5 SST, drawings...) is left out.
 // FILEPASS (an encrypted workbook) is refused.
 constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00FC, kDimensao = 0x0200,
                    kOpcoesDaFolha = 0x0081, kFormula = 0x0006, kMulRk = 0x00BD, kMulBlank = 0x00BE,
                    kContinuacao = 0x003C, kPaginaDeCodigo = 0x0042, kSistemaDeDatas = 0x0022, kSenha = 0x002F,
                    kFormato = 0x041E, kEstilo = 0x00E0, kNumero = 0x0203, kRotulo = 0x0204, kBoolErr = 0x0205,
-                   kRk = 0x027E, kRotuloSst = 0x00FD, kBranco = 0x0201, kFormatoAntigo = 0x001E;
+                   kRk = 0x027E, kRotuloSst = 0x00FD, kBranco = 0x0201, kFormatoAntigo = 0x001E,
+                   kTextoDaFormula = 0x0207;
 // The largest record of the format, and of the XLS library's record buffer.
 constexpr size_t kRegistroMaximo = 8224;
 
@@ -341,6 +352,10 @@ std::string NomeDoRegistro(uint16_t tipo) {
     case kRk: return "RK";
     case kRotuloSst: return "LABELSST";
     case kMulRk: return "MULRK";
+    case kMulBlank: return "MULBLANK";
+    case kBranco: return "BLANK";
+    case kFormula: return "FORMULA";
+    case kTextoDaFormula: return "STRING";
     default: return "de tipo " + std::to_string(tipo);
   }
 }
@@ -439,8 +454,9 @@ class FormatosDeData {
 //! in partes) against what the XLS library reads: the count of texts it
 //! declares is there, and the characters of a text go on into one more
 //! record at most, its formatting ending where its characters end.
-void ConfereTextos(const std::vector<std::string>& partes, bool biff8) {
-  if (!biff8) return;  // BIFF5 keeps its texts in the cells
+//! Gives the characters of all its texts.
+uint64_t ConfereTextos(const std::vector<std::string>& partes) {
+  uint64_t total = 0;
   if (partes[0].size() < 8) throw Recusa("tabela de textos truncada");
   const uint32_t textos = U32(partes[0], 4);
   size_t k = 0, p = 8;
@@ -452,6 +468,7 @@ void ConfereTextos(const std::vector<std::string>& partes, bool biff8) {
     }
     if (p + 3 > partes[k].size()) throw truncada();
     const uint16_t caracteres = U16(partes[k], p);
+    total += caracteres;
     uint8_t opcoes = static_cast<uint8_t>(partes[k][p + 2]);
     p += 3;
     uint64_t extra = 0;
@@ -486,6 +503,7 @@ void ConfereTextos(const std::vector<std::string>& partes, bool biff8) {
                    " da tabela de textos continua no registro seguinte, o que o leitor de XLS não lê");
     p += static_cast<size_t>(extra);
   }
+  return total;
 }
 
 //! The reference of a cell from 0: "E2".
@@ -507,7 +525,21 @@ struct Folha {
   uint64_t bytesTexto = 0;                      // of the LABELs kept
   uint32_t linhasGuardadas = 0, colunasGuardadas = 0, linhasDeclaradas = 0;
   int ultimaLinha = 0;  // of any cell, also past the columns kept
+  //! A kept formula whose text result its STRING record brings: the cell
+  //! (row << 8 | column, its style) and the formula's record, for a refusal.
+  struct FormulaDeTexto {
+    uint32_t posicao;
+    uint16_t estilo;
+    Registro formula;
+  };
+  std::optional<FormulaDeTexto> formulaDeTexto;
 };
+
+//! Refuses a formula of a text result whose STRING record does not follow it.
+[[noreturn]] void FormulaSemTexto(const Folha::FormulaDeTexto& f) {
+  Mente(f.formula, "(célula " + Referencia(f.posicao >> 8, f.posicao & 0xFF) +
+                       ") tem um resultado de texto sem o registro STRING que o traz");
+}
 
 struct Limites {
   uint32_t colunas;      // the columns kept
@@ -517,9 +549,41 @@ struct Limites {
   uint32_t textos;  // in the shared text table
 };
 
-//! Keeps the cell record x in f, checked as the library reads it (the value
-//! of a cell written again replacing the earlier one).
+//! The data of a LABEL record of the cell (row, column, style) holding
+//! texto, whose characters (and, in BIFF8, option byte) are caracteres.
+std::string DadosDeRotulo(uint32_t linha, uint32_t coluna, uint16_t estilo, const std::string& caracteres) {
+  std::string d;
+  Poe16(d, linha);
+  Poe16(d, coluna);
+  Poe16(d, estilo);
+  return d + caracteres;
+}
+
+//! The characters of an ASCII text as a LABEL holds them after its style.
+std::string TextoDeRotulo(const std::string& texto, bool biff8) {
+  std::string d;
+  Poe16(d, static_cast<uint32_t>(texto.size()));
+  if (biff8) d += '\0';  // 8-bit characters
+  return d + texto;
+}
+
+//! The text a boolean or error value shows (a BOOLERR cell, or a formula's
+//! cached result): an error code the format does not have is a lie of r.
+std::string TextoDeBoolErr(const Registro& r, const std::string& celula, uint8_t valor, bool erro) {
+  if (!erro) return TextoLogico(valor != 0);
+  const char* texto = TextoDeErro(valor);
+  if (texto == nullptr) Mente(r, celula + " declara o erro de código " + std::to_string(valor) + ", que o formato não tem");
+  return texto;
+}
+
+//! Keeps the cell record x in f, checked as the library reads it. The last
+//! record of a cell wins, one that empties it (BLANK, MULBLANK, an empty
+//! LABEL, a formula of an empty text) included. What the library does not
+//! read is kept as it would show: a BOOLERR, or a formula's boolean or error
+//! result, as a LABEL of its text; a formula's number as a NUMBER; its text
+//! as a LABEL from the STRING record that follows it (GuardaTextoDeFormula).
 void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
+  ConfereTamanho(x);
   const bool multipla = x.tipo == kMulRk || x.tipo == kMulBlank;
   if (x.dados.size() < (multipla ? 6u : 4u)) throw Recusa("registro de célula truncado");
   const uint32_t linha = U16(x.dados, 0), coluna = U16(x.dados, 2);
@@ -528,6 +592,7 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
     throw Recusa("a célula da linha " + std::to_string(linha + 1) + ", coluna " +
                  std::to_string(std::max(coluna, ultimaColuna) + 1) + ", está além da coluna IV");
   f.ultimaLinha = std::max(f.ultimaLinha, static_cast<int>(linha) + 1);
+  if (f.formulaDeTexto) FormulaSemTexto(*f.formulaDeTexto);
   if (coluna >= l.colunas) return;
   auto guarda = [&](uint32_t c, uint16_t tipo, std::string dados, uint64_t texto) {
     auto [it, nova] = f.celulas.try_emplace(linha << 8 | c);
@@ -541,17 +606,65 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
     f.linhasGuardadas = std::max(f.linhasGuardadas, linha + 1);
     f.colunasGuardadas = std::max(f.colunasGuardadas, c + 1);
   };
+  auto apaga = [&](uint32_t c) {
+    const auto it = f.celulas.find(linha << 8 | c);
+    if (it == f.celulas.end()) return;
+    f.bytesTexto -= it->second.texto;
+    f.celulas.erase(it);
+  };
   const std::string celula = "(célula " + Referencia(linha, coluna) + ")";
+  auto minimo = [&](size_t bytes) {
+    if (x.dados.size() < bytes)
+      Mente(x, celula + " tem " + std::to_string(x.dados.size()) + " bytes, menos que os " + std::to_string(bytes) +
+                   " de uma célula");
+  };
   switch (x.tipo) {
     case kNumero:
-    case kBoolErr:
     case kRk: {
-      const size_t minimo = x.tipo == kNumero ? 14 : x.tipo == kRk ? 10 : 8;
-      if (x.dados.size() < minimo)
-        Mente(x, celula + " tem " + std::to_string(x.dados.size()) + " bytes, menos que os " + std::to_string(minimo) +
-                     " de uma célula");
-      x.dados.resize(minimo);
+      const size_t bytes = x.tipo == kNumero ? 14 : 10;
+      minimo(bytes);
+      x.dados.resize(bytes);
       guarda(coluna, x.tipo, std::move(x.dados), 0);
+      return;
+    }
+    case kBoolErr: {
+      minimo(8);
+      const std::string texto = TextoDeBoolErr(x, celula, static_cast<uint8_t>(x.dados[6]), x.dados[7] != 0);
+      guarda(coluna, kRotulo, DadosDeRotulo(linha, coluna, U16(x.dados, 4), TextoDeRotulo(texto, l.biff8)),
+             texto.size());
+      return;
+    }
+    case kFormula: {
+      // The cached result: a number, or below 0xFFFF its kind at byte 6.
+      minimo(22);
+      const uint16_t estilo = U16(x.dados, 4);
+      if (U16(x.dados, 12) != 0xFFFF) {
+        x.dados.resize(14);
+        guarda(coluna, kNumero, std::move(x.dados), 0);
+        return;
+      }
+      switch (static_cast<uint8_t>(x.dados[6])) {
+        case 0: f.formulaDeTexto = Folha::FormulaDeTexto{linha << 8 | coluna, estilo, std::move(x)}; return;
+        case 1:
+        case 2: {
+          const std::string texto = TextoDeBoolErr(x, celula, static_cast<uint8_t>(x.dados[8]), x.dados[6] == 2);
+          guarda(coluna, kRotulo, DadosDeRotulo(linha, coluna, estilo, TextoDeRotulo(texto, l.biff8)), texto.size());
+          return;
+        }
+        case 3: apaga(coluna); return;
+        default:
+          Mente(x, celula + " declara um resultado de tipo " + std::to_string(static_cast<uint8_t>(x.dados[6])) +
+                       ", que o formato não tem");
+      }
+    }
+    case kBranco: minimo(6); apaga(coluna); return;
+    case kMulBlank: {
+      // Two bytes (a style) a cell between the first column and the last one.
+      const size_t n = (x.dados.size() - 6) / 2;
+      if (n == 0 || (x.dados.size() - 6) % 2 != 0 || ultimaColuna != coluna + n - 1)
+        Mente(x, celula + " declara as colunas " + std::to_string(coluna + 1) + " a " + std::to_string(ultimaColuna + 1) +
+                     " em " + std::to_string(x.dados.size()) + " bytes");
+      for (size_t k = 0; k < n && coluna + k < l.colunas; ++k) apaga(static_cast<uint32_t>(coluna + k));
       return;
     }
     case kMulRk: {
@@ -573,12 +686,15 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
     case kRotulo: {
       if (x.dados.size() < 8) Mente(x, celula + " é curto demais");
       const uint16_t caracteres = U16(x.dados, 6);
-      if (caracteres == 0) return;  // an empty text: an empty cell
       if (l.biff8) {
-        ConfereTexto(x, 8, caracteres);
+        if (caracteres > 0) ConfereTexto(x, 8, caracteres);
       } else if (8u + caracteres > x.dados.size()) {
         Mente(x, celula + " declara um texto de " + std::to_string(caracteres) + " caracteres em " +
                      std::to_string(x.dados.size()) + " bytes");
+      }
+      if (caracteres == 0) {  // an empty text: an empty cell
+        apaga(coluna);
+        return;
       }
       const uint64_t texto = x.dados.size() - 8;
       guarda(coluna, x.tipo, std::move(x.dados), texto);
@@ -595,8 +711,33 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
       guarda(coluna, x.tipo, std::move(x.dados), 0);
       return;
     }
-    default: return;  // blanks, formulas and rich texts: the library reads none of them
+    default: return;  // rich texts: the library reads none of them
   }
+}
+
+//! The STRING record x, the text result of the formula before it: kept as
+//! a LABEL of the formula's cell (none when no kept formula waits for it).
+void GuardaTextoDeFormula(Folha& f, Registro& x, const Limites& l) {
+  ConfereTamanho(x);
+  if (!f.formulaDeTexto) return;
+  const Folha::FormulaDeTexto formula = std::move(*f.formulaDeTexto);
+  f.formulaDeTexto.reset();
+  const uint32_t linha = formula.posicao >> 8, coluna = formula.posicao & 0xFF;
+  const std::string celula = "(célula " + Referencia(linha, coluna) + ")";
+  if (x.dados.size() < (l.biff8 ? 3u : 2u)) Mente(x, celula + " é curto demais");
+  const uint16_t caracteres = U16(x.dados, 0);
+  if (l.biff8) {
+    ConfereTexto(x, 2, caracteres);
+  } else if (2u + caracteres > x.dados.size()) {
+    Mente(x, celula + " declara um texto de " + std::to_string(caracteres) + " caracteres em " +
+                 std::to_string(x.dados.size()) + " bytes");
+  }
+  if (x.dados.size() + 6 > kRegistroMaximo)
+    Mente(x, celula + " traz um texto de " + std::to_string(x.dados.size()) + " bytes, mais que os " +
+                 std::to_string(kRegistroMaximo - 6) + " que cabem numa célula");
+  // Kept as a LABEL record of the cell, so that the last record of the cell wins and its text is counted.
+  Registro rotulo{kRotulo, x.inicio, DadosDeRotulo(linha, coluna, formula.estilo, x.dados)};
+  GuardaCelula(f, rotulo, l);
 }
 
 struct Aba {
@@ -658,7 +799,8 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
         abas.push_back({r->inicio, U32(r->dados, 0), static_cast<uint8_t>(r->dados[5])});
         break;
       case kTextos:
-        if (!registrosTextos.empty()) break;  // a second table: the library would take it for a continuation
+        // BIFF5 keeps its texts in the cells: a table there is no part of the copy.
+        if (!biff8 || !registrosTextos.empty()) break;  // a second table: the library would take it for a continuation
         if (biff8 && r->dados.size() >= 8 && U32(r->dados, 4) > itens)
           throw Recusa("mais de " + std::to_string(itens) + " textos");
         contaTexto(*r);
@@ -688,8 +830,15 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
     }
   }
   const uint64_t fimGlobais = globais.Posicao();
-  if (!textos.empty()) ConfereTextos(textos, biff8);
-  const uint32_t quantosTextos = biff8 && !textos.empty() ? U32(textos[0], 4) : 0;
+  uint64_t caracteres = 0;
+  if (!textos.empty()) {
+    caracteres = ConfereTextos(textos);
+    if (caracteres > kCaracteresMaximo)
+      throw Recusa("a tabela de textos tem " + std::to_string(caracteres) + " caracteres, mais que os " +
+                   std::to_string(kCaracteresMaximo) + " que cabem na memória da leitura (" +
+                   std::to_string(kBytesPorCaractere) + " bytes por caractere)");
+  }
+  const uint32_t quantosTextos = !textos.empty() ? U32(textos[0], 4) : 0;
   if (abas.empty()) throw Recusa("a planilha não tem folhas");
   for (size_t i = 0; i < abas.size(); ++i)
     if (abas[i].offset < fimGlobais || abas[i].offset >= fluxo.Tamanho())
@@ -743,8 +892,11 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
         nova.linhasDeclaradas = std::max(nova.linhasDeclaradas, biff8 ? U32(y->dados, 4) : U16(y->dados, 2));
       } else if (ECelula(y->tipo)) {
         GuardaCelula(nova, *y, limites);
+      } else if (y->tipo == kTextoDaFormula) {
+        GuardaTextoDeFormula(nova, *y, limites);
       }
     }
+    if (guarda && nova.formulaDeTexto) FormulaSemTexto(*nova.formulaDeTexto);
     if (guarda) {
       escolhida = aba;
       folha = std::move(nova);
@@ -825,6 +977,9 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
     Escreve(s, c.tipo, c.dados);
   }
   Escreve(s, kEof, {});
+  copia.memoriaDaBiblioteca = caracteres * kBytesPorCaractere +
+                              static_cast<uint64_t>(folha.linhasGuardadas) * folha.colunasGuardadas * kBytesPorPosicao +
+                              s.size();
   return copia;
 }
 

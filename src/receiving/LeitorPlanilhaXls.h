@@ -7,7 +7,8 @@
 // many characters as the record declares (past its buffer when the record
 // lies), leaks the value of a cell written twice, reserves a cell for every
 // position of each sheet's declared rectangle, and loses the data of a
-// worksheet that follows a chart tab. So the reader hands it a copy that
+// worksheet that follows a chart tab, reads no formula and gives a boolean
+// or error cell as a number. So the reader hands it a copy that
 // holds only the records it needs to read the kept cells (listed in
 // LeitorPlanilhaXls.cpp), each checked as the library reads it: the globals
 // it uses, the first worksheet's tab and that sheet's kept cells, each cell
@@ -34,6 +35,13 @@ namespace planilha {
 //! index, a workbook's own by its code (both readers use these rules).
 bool FormatoEmbutidoDeData(long long id);
 bool FormatoDeData(const std::string& codigo);
+
+//! The text a boolean cell shows, in both formats: "True" or "False".
+std::string TextoLogico(bool valor);
+//! The text an error cell shows for an error code of the XLS format
+//! ("#N/A", "#DIV/0!"...; an XLSX holds the text itself); nullptr for a
+//! code the format does not have.
+const char* TextoDeErro(uint8_t codigo);
 
 }  // namespace planilha
 
@@ -63,6 +71,12 @@ struct Copia {
   }
   std::vector<bool> datas;  // by row, then column of the columns kept
   uint32_t largura = 0;     // the columns kept
+  //! What the XLS library sets aside to read the copy: 8 bytes a character
+  //! of the shared texts, 16 a position of the sheet's rectangle, the
+  //! stream itself. The library does not look at every allocation it makes
+  //! (short of memory it may stop the program), so the reader makes sure
+  //! this much is there before it calls the library.
+  uint64_t memoriaDaBiblioteca = 0;
 };
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1
@@ -71,9 +85,11 @@ struct Copia {
 //! cells pass celulas or hold more than bytesTexto bytes of text (the
 //! texts of its shared text table too), whose worksheet's kept cells span
 //! more than 2 positions a cell of celulas; a record the copy keeps that
-//! declares more than its bytes hold, or passes the format's 8,224 bytes;
-//! a shared text table cut short or holding a text the library misreads
-//! (one continued past a second record); a tab whose substream lies outside
+//! declares more than its bytes hold, a cell record past the format's 8,224
+//! bytes, a formula of a kind of result or an error code the format does
+//! not have, or of a text without its STRING record; a shared text table
+//! cut short, holding more than 8,000,000 characters or a text the library
+//! misreads (one continued past a second record); a tab whose substream lies outside
 //! the sheets' part of the stream or where no substream starts; an
 //! encrypted workbook; a file that is not a well-formed compound file
 //! holding a workbook stream.

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <regex>
@@ -27,6 +28,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "receiving/EscritorXls.h"
+#include "receiving/EscritorXlsx.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/LeitorPlanilhaXls.h"
 
@@ -46,6 +48,7 @@ std::string R(uint16_t tipo, const std::string& dados) {
   return s;
 }
 std::string Bof(uint16_t tipo) { return R(0x0809, escritor_xls::Bof(tipo)); }
+using escritor_xlsx::Vezes;
 std::string Celula(uint32_t linha, uint32_t coluna) {
   std::string d;
   U16(d, linha);
@@ -97,6 +100,46 @@ std::string Label(uint32_t l, uint32_t c, uint16_t declarados, uint8_t opcoes, c
   std::string d = Celula(l, c);
   U16(d, 0);
   return R(0x0204, d + Texto(declarados, opcoes, bytes));
+}
+//! A FORMULA record of the cell under the style xf whose cached result is
+//! resultado (8 bytes: a number, or a kind of result below 0xFFFF); no formula.
+std::string Formula(uint32_t l, uint32_t c, uint16_t xf, const std::string& resultado) {
+  std::string d = Celula(l, c);
+  U16(d, xf);
+  d += resultado;
+  U16(d, 0);  // options
+  U32(d, 0);
+  U16(d, 0);  // the formula's bytes
+  return R(0x0006, d);
+}
+std::string ResultadoNumero(double v) {
+  char b[8];
+  std::memcpy(b, &v, 8);
+  return std::string(b, 8);
+}
+//! A result that is no number: kind 0 a text (in the STRING record after it), 1 a boolean, 2 an error, 3 an empty text.
+std::string ResultadoDeTipo(uint8_t tipo, uint8_t valor = 0) {
+  return std::string(1, static_cast<char>(tipo)) + '\0' + static_cast<char>(valor) + std::string(3, '\0') + "\xFF\xFF";
+}
+//! The STRING record of a formula's text result (8-bit characters, Latin-1).
+std::string Str(const std::string& latin1) { return R(0x0207, Texto(static_cast<uint16_t>(latin1.size()), 0, latin1)); }
+std::string BoolErr(uint32_t l, uint32_t c, uint8_t valor, bool erro) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  d += static_cast<char>(valor);
+  d += static_cast<char>(erro ? 1 : 0);
+  return R(0x0205, d);
+}
+std::string Branco(uint32_t l, uint32_t c) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  return R(0x0201, d);
+}
+std::string MulBlank(uint32_t l, uint32_t c, uint32_t n) {
+  std::string d = Celula(l, c);
+  for (uint32_t i = 0; i < n; ++i) U16(d, 0);
+  U16(d, c + n - 1);
+  return R(0x00BE, d);
 }
 //! A shared text table of 8-bit texts, whole in its record.
 std::string Sst(const std::vector<std::string>& textos, uint32_t declarados) {
@@ -261,6 +304,29 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
     return r;
   }();
   const std::string senha = R(0x002F, std::string(6, '\0'));
+  // Cell records past the format's 8,224 bytes, of the columns kept and past them.
+  const std::string label8225 = Label(1, 1, 8216, 0, std::string(8216, 'x'));
+  const std::string label9000 = Label(1, 1, 8991, 0, std::string(8991, 'x'));
+  const std::string label65000 = Label(1, 1, 64991, 0, std::string(64991, 'x'));
+  const std::string label9000ForaDasColunas = Label(1, 20, 8991, 0, std::string(8991, 'x'));
+  const std::string numero9000 = R(0x0203, Celula(1, 1) + std::string(8996, '\0'));
+  const std::string formulaDeTipo5 = Formula(1, 1, 0, ResultadoDeTipo(5));
+  const std::string formulaDeErro153 = Formula(1, 1, 0, ResultadoDeTipo(2, 153));
+  const std::string boolErr153 = BoolErr(1, 1, 153, true);
+  const std::string formulaSemTexto = Formula(1, 1, 0, ResultadoDeTipo(0));
+  const std::string formulaCurta = [] {
+    std::string r = Formula(1, 1, 0, ResultadoNumero(7));
+    r.resize(r.size() - 2);
+    r[2] = static_cast<char>(r.size() - 4);
+    return r;
+  }();
+  const std::string strMentiroso = R(0x0207, Texto(60000, 0, "abc"));
+  const std::string mulBlankColunas = [] {
+    std::string r = MulBlank(1, 1, 2);
+    r[r.size() - 2] = 9;  // last column J
+    return r;
+  }();
+  const std::string brancoCurto = R(0x0201, Celula(1, 1));
   const Caso casos[] = {
       {"the good workbook", {{aba, sst}, {celulas}}, "", lida},
       {"FORMAT: 60,000 characters in 105 bytes", {{formato8, aba, sst}, {celulas}}, formato8,
@@ -311,6 +377,38 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
       {"MULRK: three bytes past its cells", {{aba, sst}, {celulas, mulRkBytes}}, mulRkBytes,
        "o registro MULRK na posição @ do fluxo (célula B2) declara as colunas 2 a 3 em 21 bytes"},
       {"an encrypted workbook", {{senha, aba, sst}, {celulas}}, senha, "a planilha é protegida por senha"},
+      {"LABEL of 8,225 bytes", {{aba, sst}, {celulas, label8225}}, label8225,
+       "o registro LABEL na posição @ do fluxo tem 8225 bytes, mais que os 8224 que o formato permite"},
+      {"LABEL of 9,000 bytes", {{aba, sst}, {celulas, label9000}}, label9000,
+       "o registro LABEL na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"LABEL of 65,000 bytes", {{aba, sst}, {celulas, label65000}}, label65000,
+       "o registro LABEL na posição @ do fluxo tem 65000 bytes, mais que os 8224 que o formato permite"},
+      {"LABEL of 9,000 bytes past the columns kept", {{aba, sst}, {celulas, label9000ForaDasColunas}},
+       label9000ForaDasColunas,
+       "o registro LABEL na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"NUMBER of 9,000 bytes", {{aba, sst}, {celulas, numero9000}}, numero9000,
+       "o registro NUMBER na posição @ do fluxo tem 9000 bytes, mais que os 8224 que o formato permite"},
+      {"FORMULA: a result of kind 5", {{aba, sst}, {celulas, formulaDeTipo5}}, formulaDeTipo5,
+       "o registro FORMULA na posição @ do fluxo (célula B2) declara um resultado de tipo 5, que o formato não tem"},
+      {"FORMULA: error code 153", {{aba, sst}, {celulas, formulaDeErro153}}, formulaDeErro153,
+       "o registro FORMULA na posição @ do fluxo (célula B2) declara o erro de código 153, que o formato não tem"},
+      {"BOOLERR: error code 153", {{aba, sst}, {celulas, boolErr153}}, boolErr153,
+       "o registro BOOLERR na posição @ do fluxo (célula B2) declara o erro de código 153, que o formato não tem"},
+      {"FORMULA: a text result, then a cell instead of its STRING", {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 2, 3)}},
+       formulaSemTexto,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
+      {"FORMULA: a text result, then the end of the sheet", {{aba, sst}, {celulas, formulaSemTexto}}, formulaSemTexto,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
+      {"FORMULA: a text result past the columns kept, its STRING left out",
+       {{aba, sst}, {celulas, Formula(1, 20, 0, ResultadoDeTipo(0)), Str("longe")}}, "", lida},
+      {"FORMULA of 20 bytes", {{aba, sst}, {celulas, formulaCurta}}, formulaCurta,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem 20 bytes, menos que os 22 de uma célula"},
+      {"STRING: 60,000 characters in 6 bytes", {{aba, sst}, {celulas, formulaSemTexto, strMentiroso}}, strMentiroso,
+       "o registro STRING na posição @ do fluxo declara um texto de 60000 caracteres em 6 bytes"},
+      {"MULBLANK: two cells, the last column J", {{aba, sst}, {celulas, mulBlankColunas}}, mulBlankColunas,
+       "o registro MULBLANK na posição @ do fluxo (célula B2) declara as colunas 2 a 10 em 10 bytes"},
+      {"BLANK of 4 bytes", {{aba, sst}, {celulas, brancoCurto}}, brancoCurto,
+       "o registro BLANK na posição @ do fluxo (célula B2) tem 4 bytes, menos que os 6 de uma célula"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -355,6 +453,327 @@ TEST(LeitorPlanilhaXls, CelulaEscritaDuasVezesChegaUmaVezComOUltimoValor) {
   EXPECT_EQ(registros.at(0x00FD).size(), 1u);  // A1
   EXPECT_EQ(registros.count(0x00BD), 0u);
   EXPECT_EQ(Le(x), "lida|SEQUENCIA|||2,5|999|1000");
+}
+
+//! The text of the cell (from 1) of arquivo, or the cause of the reader's refusal.
+std::string LeCelula(const std::string& arquivo, int linha, int coluna) {
+  try {
+    return planilha::Planilha::Abre(arquivo, 13).Celula(linha, coluna);
+  } catch (const core::Exception& e) {
+    const std::string antes = "Não foi possível ler a planilha \"" + arquivo + "\": ";
+    const std::string m = e.what();
+    return m.rfind(antes, 0) == 0 ? "recusa: " + m.substr(antes.size()) : m;
+  }
+}
+
+TEST(LeitorPlanilha, XlsEXlsxMostramOMesmoTextoDeCadaCelula) {
+  // The records of B2 as XLS (after a LABELSST at A1) and as XLSX (the cells of row 2), and the
+  // text the spreadsheet program shows there. Style 1 shows a date.
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> xls;
+    std::string xlsx;
+    const char* texto;
+  };
+  const std::string cinco = Numero(1, 1, 5);
+  const std::string cincoX = "<c r=\"B2\"><v>5</v></c>";
+  const Caso casos[] = {
+      {"a formula of a number", {Formula(1, 1, 0, ResultadoNumero(7))}, "<c r=\"B2\"><f>3+4</f><v>7</v></c>", "7"},
+      {"a formula of a fraction", {Formula(1, 1, 0, ResultadoNumero(2.5))}, "<c r=\"B2\"><f>5/2</f><v>2.5</v></c>",
+       "2,5"},
+      {"a formula of a date", {Formula(1, 1, 1, ResultadoNumero(46005))},
+       "<c r=\"B2\" s=\"1\"><f>DATE(2025,12,14)</f><v>46005</v></c>", "14/12/2025"},
+      {"a formula of a text", {Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Boi")},
+       "<c r=\"B2\" t=\"str\"><f>\"B\"&amp;\"oi\"</f><v>Boi</v></c>", "Boi"},
+      {"a formula of a text past ASCII", {Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Ra\xE7" "a")},
+       "<c r=\"B2\" t=\"str\"><f>A1</f><v>Raça</v></c>", "Raça"},
+      {"a formula of an empty text", {Formula(1, 1, 0, ResultadoDeTipo(3))},
+       "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", ""},
+      {"a formula of TRUE", {Formula(1, 1, 0, ResultadoDeTipo(1, 1))}, "<c r=\"B2\" t=\"b\"><f>1=1</f><v>1</v></c>",
+       "True"},
+      {"a formula of FALSE", {Formula(1, 1, 0, ResultadoDeTipo(1, 0))}, "<c r=\"B2\" t=\"b\"><f>1=2</f><v>0</v></c>",
+       "False"},
+      {"a formula of #DIV/0!", {Formula(1, 1, 0, ResultadoDeTipo(2, 0x07))},
+       "<c r=\"B2\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", "#DIV/0!"},
+      {"a formula of #N/A", {Formula(1, 1, 0, ResultadoDeTipo(2, 0x2A))},
+       "<c r=\"B2\" t=\"e\"><f>NA()</f><v>#N/A</v></c>", "#N/A"},
+      {"a formula of #REF!", {Formula(1, 1, 0, ResultadoDeTipo(2, 0x17))},
+       "<c r=\"B2\" t=\"e\"><f>#REF!</f><v>#REF!</v></c>", "#REF!"},
+      {"BOOLERR TRUE", {BoolErr(1, 1, 1, false)}, "<c r=\"B2\" t=\"b\"><v>1</v></c>", "True"},
+      {"BOOLERR FALSE", {BoolErr(1, 1, 0, false)}, "<c r=\"B2\" t=\"b\"><v>0</v></c>", "False"},
+      {"BOOLERR #N/A", {BoolErr(1, 1, 0x2A, true)}, "<c r=\"B2\" t=\"e\"><v>#N/A</v></c>", "#N/A"},
+      {"BOOLERR #DIV/0!", {BoolErr(1, 1, 0x07, true)}, "<c r=\"B2\" t=\"e\"><v>#DIV/0!</v></c>", "#DIV/0!"},
+      {"BOOLERR #NULL!", {BoolErr(1, 1, 0x00, true)}, "<c r=\"B2\" t=\"e\"><v>#NULL!</v></c>", "#NULL!"},
+      {"BOOLERR #VALUE!", {BoolErr(1, 1, 0x0F, true)}, "<c r=\"B2\" t=\"e\"><v>#VALUE!</v></c>", "#VALUE!"},
+      {"BOOLERR #NAME?", {BoolErr(1, 1, 0x1D, true)}, "<c r=\"B2\" t=\"e\"><v>#NAME?</v></c>", "#NAME?"},
+      {"BOOLERR #NUM!", {BoolErr(1, 1, 0x24, true)}, "<c r=\"B2\" t=\"e\"><v>#NUM!</v></c>", "#NUM!"},
+      {"5, then BLANK", {cinco, Branco(1, 1)}, cincoX + "<c r=\"B2\"/>", ""},
+      {"5, then MULBLANK over A2:C2", {cinco, MulBlank(1, 0, 3)}, cincoX + "<c r=\"B2\"/>", ""},
+      {"5, then an empty LABEL", {cinco, Label(1, 1, 0, 0, "")},
+       cincoX + "<c r=\"B2\" t=\"inlineStr\"><is><t></t></is></c>", ""},
+      {"5, then a formula of 9", {cinco, Formula(1, 1, 0, ResultadoNumero(9))},
+       cincoX + "<c r=\"B2\"><f>4+5</f><v>9</v></c>", "9"},
+      {"5, then a formula of a text", {cinco, Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Vaca")},
+       cincoX + "<c r=\"B2\" t=\"str\"><f>A1</f><v>Vaca</v></c>", "Vaca"},
+      {"5, then a formula of an empty text", {cinco, Formula(1, 1, 0, ResultadoDeTipo(3))},
+       cincoX + "<c r=\"B2\" t=\"str\"><f>\"\"</f><v></v></c>", ""},
+      {"5, then TRUE", {cinco, BoolErr(1, 1, 1, false)}, cincoX + "<c r=\"B2\" t=\"b\"><v>1</v></c>", "True"},
+      {"a formula of a text, then BLANK", {Formula(1, 1, 0, ResultadoDeTipo(0)), Str("Boi"), Branco(1, 1)},
+       "<c r=\"B2\" t=\"str\"><f>A1</f><v>Boi</v></c><c r=\"B2\"/>", ""},
+      {"BLANK, then 5", {Branco(1, 1), cinco}, "<c r=\"B2\"/>" + cincoX, "5"},
+  };
+  const std::string xls = Pasta() + "/celula.xls", xlsx = Pasta() + "/celula.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+    l.folha.insert(l.folha.end(), c.xls.begin(), c.xls.end());
+    std::ofstream(xls, std::ios::binary) << planilha::xls::Composto(Fluxo(l));
+    escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>SEQUENCIA</t>"
+                                                      "</is></c></row><row r=\"2\">" + c.xlsx + "</row>"));
+    for (const std::string& arquivo : {xls, xlsx}) {
+      SCOPED_TRACE(arquivo);
+      EXPECT_EQ(LeCelula(arquivo, 1, 1), "SEQUENCIA");
+      EXPECT_EQ(LeCelula(arquivo, 2, 2), c.texto);
+    }
+  }
+}
+
+//! A BIFF5 (Excel 5) workbook of one worksheet, "Rastreados": the globals' records between the BOF,
+//! CODEPAGE 1252 and the tab, and the EOF, then the worksheet's records.
+std::string FluxoBiff5(const std::vector<std::string>& globais, const std::vector<std::string>& folha) {
+  auto bof = [](uint16_t tipo) {
+    std::string d;
+    U16(d, 0x0500);
+    U16(d, tipo);
+    U16(d, 0x0DBB);
+    U16(d, 0x07CC);
+    return R(0x0809, d);
+  };
+  std::string g = bof(0x0005);
+  std::string cp;
+  U16(cp, 1252);
+  g += R(0x0042, cp);
+  for (const std::string& r : globais) g += r;
+  const size_t aba = g.size() + 4;
+  std::string d;
+  U32(d, 0);
+  d += std::string("\0\0\x0A", 3);
+  g += R(0x0085, d + "Rastreados");
+  g += R(0x000A, {});
+  const auto offset = static_cast<uint32_t>(g.size());
+  for (int b = 0; b < 4; ++b) g[aba + b] = static_cast<char>((offset >> (8 * b)) & 0xFF);
+  g += bof(0x0010);
+  for (const std::string& r : folha) g += r;
+  return g + R(0x000A, {});
+}
+//! A BIFF5 LABEL: its count of characters (declarados), then its bytes.
+std::string Label5(uint32_t l, uint32_t c, uint16_t declarados, const std::string& bytes) {
+  std::string d = Celula(l, c);
+  U16(d, 0);
+  U16(d, declarados);
+  return R(0x0204, d + bytes);
+}
+
+TEST(LeitorPlanilhaXls, PastaDeTrabalhoBiff5ELidaESuaTabelaDeTextosFicaDeFora) {
+  // BIFF5 keeps its texts in LABEL cells; a table of shared texts there is none of the format's, and the
+  // copy leaves it out whatever it declares.
+  const std::vector<std::string> celulas = {Label5(0, 0, 9, "SEQUENCIA"), Numero(1, 0, 7), Label5(1, 1, 4, "Ra\xE7" "a")};
+  const std::string lida = "lida|SEQUENCIA|||7|Raça|";
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> globais, folha;
+    std::string mentira;  // the record refused ("" when the file is read)
+    std::string causa;    // "@" is the position of mentira in the stream; or "lida|..." the cells read
+  };
+  std::string sstDe4Milhoes;
+  U32(sstDe4Milhoes, 4000000);
+  U32(sstDe4Milhoes, 4000000);
+  const std::string label5Mentiroso = Label5(1, 2, 200, "abcde");
+  const Caso casos[] = {
+      {"the good workbook", {}, celulas, "", lida},
+      {"a table declaring 4,000,000 texts in 8 bytes", {R(0x00FC, sstDe4Milhoes)}, celulas, "", lida},
+      {"a table of one text of 400 characters in 10 bytes, continued by junk",
+       {Sst({}, 1) + R(0x003C, std::string(9000, '\xff'))}, celulas, "", lida},
+      {"a table of 9,000 bytes", {R(0x00FC, sstDe4Milhoes + std::string(8992, 'a'))}, celulas, "", lida},
+      {"a LABELSST, no record of BIFF5, left out", {Sst({"x"}, 1)},
+       {Label5(0, 0, 9, "SEQUENCIA"), Numero(1, 0, 7), LabelSst(1, 1, 0)}, "", "lida|SEQUENCIA|||7||"},
+      {"a formula of a text and a boolean",
+       {},
+       {Label5(0, 0, 9, "SEQUENCIA"), Formula(1, 0, 0, ResultadoDeTipo(0)), R(0x0207, std::string("\x03\x00" "Boi", 5)),
+        BoolErr(1, 1, 1, false), Formula(1, 2, 0, ResultadoDeTipo(2, 0x2A))},
+       "", "lida|SEQUENCIA|||Boi|True|#N/A"},
+      {"a LABEL of 200 characters in 5 bytes", {}, {celulas[0], label5Mentiroso}, label5Mentiroso,
+       "o registro LABEL na posição @ do fluxo (célula C2) declara um texto de 200 caracteres em 13 bytes"},
+      {"a STRING of 200 characters in 5 bytes", {},
+       {celulas[0], Formula(1, 0, 0, ResultadoDeTipo(0)), R(0x0207, std::string("\xC8\x00" "abc", 5))}, R(0x0207, std::string("\xC8\x00" "abc", 5)),
+       "o registro STRING na posição @ do fluxo (célula A2) declara um texto de 200 caracteres em 5 bytes"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string fluxo = FluxoBiff5(c.globais, c.folha);
+    const std::string x = Escreve("biff5.xls", fluxo);
+    std::string causa = c.causa;
+    if (!c.mentira.empty()) {
+      const size_t p = fluxo.find(c.mentira);
+      ASSERT_LT(p, fluxo.size());
+      causa.replace(causa.find('@'), 1, std::to_string(p));
+    }
+    try {
+      const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+      EXPECT_TRUE(c.mentira.empty()) << "not refused";
+      const auto registros = Registros(copia.fluxo);
+      EXPECT_EQ(registros.count(0x00FC), 0u);
+      EXPECT_EQ(registros.count(0x003C), 0u);
+    } catch (const planilha::xls::Recusa& e) {
+      EXPECT_EQ(e.what(), causa);
+    }
+    EXPECT_EQ(Le(x), causa);
+  }
+}
+
+TEST(LeitorPlanilha, IndiceDeTextoCompartilhadoForaDaTabelaERecusadoNomeandoACelula) {
+  // B2 shows a shared text of a table of two (or of none); the XLS refuses the same lie in its LABELSST.
+  struct Caso {
+    const char* nome;
+    std::string indice;
+    bool tabela;
+    std::string causa;  // "lida|..." the cell read
+  };
+  const Caso casos[] = {
+      {"index 1", "1", true, "lida|BANDA"},
+      {"index 2 of a table of 2", "2", true, "a célula B2 mostra o texto 2 de uma tabela de 2 textos"},
+      {"index -1", "-1", true, "a célula B2 mostra o texto -1 de uma tabela de 2 textos"},
+      {"index 1.5", "1.5", true, "a célula B2 mostra o texto 1.5 de uma tabela de 2 textos"},
+      {"index past any count", "99999999999999999999999", true,
+       "a célula B2 mostra o texto 99999999999999999999... de uma tabela de 2 textos"},
+      {"index 0 without a table", "0", false, "a célula B2 mostra o texto 0, e a planilha não tem tabela de textos"},
+  };
+  const std::string xlsx = Pasta() + "/indice.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" t=\"s\"><v>" + c.indice + "</v></c></row>"),
+                           c.tabela ? std::optional(escritor_xlsx::Textos({"SEQUENCIA", "BANDA"})) : std::nullopt);
+    const std::string lido = LeCelula(xlsx, 2, 2);
+    EXPECT_EQ(lido.rfind("recusa: ", 0) == 0 ? lido.substr(8) : "lida|" + lido, c.causa);
+  }
+}
+
+TEST(LeitorPlanilha, MarcacaoXmlLongaERecusadaLogoELidaQuandoCabe) {
+  // A package of some 60 kB whose sheet holds one piece of markup of 60 MB: the parser takes each piece
+  // once, held until it ends, so the file is refused as soon as the piece passes 1,000,000 bytes
+  // (bench_planilha_xlsx times it). The sheet's XML declaration left open is what the fuzz target found.
+  struct Caso {
+    const char* nome;
+    std::string antes;  // the sheet up to the run, its first row written
+    char c;             // the run: megas MB of c
+    int megas;
+    std::string depois;  // after the run, the rest of the sheet with a second row
+    std::string causa;   // "lida|..." the cells A1 and A2 read
+  };
+  const std::string inicio = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                             "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+  const std::string fim = "<row r=\"2\"><c r=\"A2\"><v>2</v></c></row></sheetData></worksheet>";
+  const std::string longa = "xl/worksheets/sheet1.xml: uma marcação do XML (um elemento, um comentário, uma "
+                            "declaração) passa de 1000000 bytes";
+  const std::string kb900(900000, 'b');
+  const Caso casos[] = {
+      {"a comment of 60 MB", inicio + "<!--", 'a', 60, "-->" + fim, longa},
+      {"an attribute of 60 MB", inicio + "<row r=\"3\" x=\"", 'a', 60, "\"/>" + fim, longa},
+      {"an attribute of 60 MB of '>'", inicio + "<row r=\"3\" x=\"", '>', 60, "\"/>" + fim, longa},
+      {"a tag name of 60 MB", inicio + "<", 'a', 60, "/>" + fim, longa},
+      {"an unclosed XML declaration of 60 MB", "<?xml version=\"1.0\"", ' ', 60, "", longa},
+      {"a reference of 60 MB", inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&", 'a', 60,
+       ";</t></is></c></row>" + fim, longa},
+      {"a comment of 900 kB", inicio + "<!--" + kb900, 'a', 0, "-->" + fim, "lida|1|2"},
+      {"an attribute of 900 kB", inicio + "<row r=\"3\" x=\"" + kb900, 'a', 0, "\"/>" + fim, "lida|1|2"},
+      {"a reference, then a text of 3 MB without markup",
+       inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&amp;", 'a', 3, "</t></is></c></row>" + fim,
+       "lida|1|2"},
+      {"a text of 3 MB with comments, references and CDATA between its markup",
+       inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&amp;<![CDATA[<a>]]>", 'a', 3,
+       "<!-- <b> --></t></is></c></row>" + fim, "lida|1|2"},
+  };
+  const std::string xlsx = Pasta() + "/marcacao.xlsx";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha(""));
+    escritor_xlsx::SubstituiParte(xlsx, "xl/worksheets/sheet1.xml",
+                                  escritor_xlsx::Comprime(c.antes, std::string(1 << 20, c.c), c.megas, c.depois));
+    std::string lido;
+    try {
+      const planilha::Planilha p = planilha::Planilha::Abre(xlsx, 13);
+      lido = "lida|" + p.Celula(1, 1) + "|" + p.Celula(2, 1);
+    } catch (const core::Exception& e) {
+      lido = e.what();
+      lido.erase(0, ("Não foi possível ler a planilha \"" + xlsx + "\": ").size());
+    }
+    EXPECT_EQ(lido, c.causa);
+  }
+}
+
+TEST(LeitorPlanilha, CadaCausaDeRecusaEmPortugues) {
+  // Each file refused with its cause in Portuguese after "Não foi possível ler a planilha ...:". A cell B2
+  // under a date style (1) as XLSX and, where the case has one, the same as XLS.
+  struct Caso {
+    const char* nome;
+    std::function<void(const std::string& x)> escreve;  // writes the file x
+    std::string causa;
+  };
+  auto dataXlsx = [](const std::string& valor) {
+    return [valor](const std::string& x) {
+      escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" s=\"1\"><v>" + valor + "</v></c></row>"));
+    };
+  };
+  auto dataXls = [](double valor) {
+    return [valor](const std::string& x) {
+      const Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {[&] {
+                      std::string d = Celula(1, 1);
+                      U16(d, 1);
+                      return R(0x0203, d + ResultadoNumero(valor));
+                    }()}};
+      std::ofstream(x, std::ios::binary) << planilha::xls::Composto(Fluxo(l));
+    };
+  };
+  auto folha = [](const std::string& xml) {
+    return [xml](const std::string& x) { escritor_xlsx::Escreve(x, xml); };
+  };
+  const std::string inicio = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+  std::string risos = "<!DOCTYPE worksheet [<!ENTITY a0 \"aaaaaaaaaa\">";
+  for (int i = 1; i <= 9; ++i)
+    risos += "<!ENTITY a" + std::to_string(i) + " \"" + Vezes("&a" + std::to_string(i - 1) + ";", 10) + "\">";
+  risos += "]>" + inicio + "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&a9;</t></is></c></row>"
+           "</sheetData></worksheet>";
+  const Caso casos[] = {
+      {"XLSX: a date on 31/12/9999", dataXlsx("2958465"), "lida|31/12/9999"},
+      {"XLSX: a date past 31/12/9999", dataXlsx("2958466"),
+       "a célula B2 não pôde ser convertida: 2958466 passa do dia 31/12/9999, o último de uma planilha"},
+      {"XLSX: an infinite date", dataXlsx("1e999"), "a célula B2 não pôde ser convertida: um número infinito não é uma data"},
+      {"XLS: a date on 31/12/9999", dataXls(2958465), "lida|31/12/9999"},
+      {"XLS: a date past 31/12/9999", dataXls(2958466.5),
+       "a célula B2 não pôde ser convertida: 2958466,5 passa do dia 31/12/9999, o último de uma planilha"},
+      {"XLS: an infinite date", dataXls(-std::numeric_limits<double>::infinity()),
+       "a célula B2 não pôde ser convertida: um número infinito não é uma data"},
+      {"a ZIP signature and nothing of a package",
+       [](const std::string& x) { std::ofstream(x, std::ios::binary) << "PK\x03\x04" + std::string(100, 'z'); },
+       "o arquivo não é um pacote ZIP"},
+      {"XML: a control character", folha(inicio + "<sheetData>\x01</sheetData></worksheet>"),
+       "xl/worksheets/sheet1.xml: o XML está malformado (caractere ou marcação inválida) (linha 1, coluna 89)"},
+      {"XML: cut in a tag", folha(inicio + "<sheetData><row r=\"1\""),
+       "xl/worksheets/sheet1.xml: o XML termina no meio de uma marcação (linha 1, coluna 89)"},
+      {"XML: a row closed as a cell", folha(inicio + "<sheetData><row></c></sheetData></worksheet>"),
+       "xl/worksheets/sheet1.xml: um elemento do XML fecha outro que não está aberto (linha 1, coluna 96)"},
+      {"XML: entities of 100 MB", folha(risos),
+       "xl/worksheets/sheet1.xml: as entidades do XML se expandem além do limite de amplificação da entrada "
+       "(linha 1, coluna 674)"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string x = Pasta() + (std::string(c.nome).rfind("XLS:", 0) == 0 ? "/causa.xls" : "/causa.xlsx");
+    c.escreve(x);
+    const std::string lido = LeCelula(x, 2, 2);
+    EXPECT_EQ(lido.rfind("recusa: ", 0) == 0 ? lido.substr(8) : "lida|" + lido, c.causa);
+  }
 }
 
 TEST(LeitorPlanilhaXls, AbaQueApontaParaForaDasFolhasEFalhaDoArquivo) {
@@ -445,18 +864,16 @@ class Tmpfs {
   bool montado_ = false;
 };
 
-//! Le(arquivo) in a child process whose files may not pass 64 KB (SIGXFSZ ignored, so a write fails with EFBIG).
-std::string LeComArquivosPequenos(const std::string& arquivo) {
+//! What a child process writes to its standard output while it runs noFilho (which ends it or returns).
+std::string SaidaDoFilho(const std::function<void()>& noFilho) {
   int canal[2];
   if (::pipe(canal) != 0) return "pipe";
   const pid_t filho = ::fork();
   if (filho == 0) {
     ::close(canal[0]);
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limite{64 * 1024, 64 * 1024};
-    ::setrlimit(RLIMIT_FSIZE, &limite);
-    const std::string r = Le(arquivo);
-    (void)!::write(canal[1], r.data(), r.size());
+    ::dup2(canal[1], STDOUT_FILENO);
+    ::close(canal[1]);
+    noFilho();
     ::_exit(0);
   }
   ::close(canal[1]);
@@ -466,7 +883,94 @@ std::string LeComArquivosPequenos(const std::string& arquivo) {
   ::close(canal[0]);
   int estado = 0;
   ::waitpid(filho, &estado, 0);
+  if (!WIFEXITED(estado) || WEXITSTATUS(estado) != 0) r += " [the child ended with status " + std::to_string(estado) + "]";
   return r;
+}
+
+//! Le(arquivo) in a child process whose files may not pass 64 KB (SIGXFSZ ignored, so a write fails with EFBIG).
+std::string LeComArquivosPequenos(const std::string& arquivo) {
+  return SaidaDoFilho([&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limite{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limite);
+    const std::string r = Le(arquivo);
+    (void)!::write(STDOUT_FILENO, r.data(), r.size());
+  });
+}
+
+//! What the program le_planilha prints for argumento when its address space may not pass limite (`ulimit -v`).
+std::string LePlanilhaComEspaco(const std::string& argumento, rlim_t limite) {
+  return SaidaDoFilho([&] {
+    const rlimit r{limite, limite};
+    ::setrlimit(RLIMIT_AS, &r);
+    ::execl(LE_PLANILHA, LE_PLANILHA, argumento.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  });
+}
+
+// AddressSanitizer reserves terabytes of address space: no bound on it can hold there.
+#if defined(__SANITIZE_ADDRESS__)
+#define LEITOR_SEM_LIMITE_DE_MEMORIA 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LEITOR_SEM_LIMITE_DE_MEMORIA 1
+#endif
+#endif
+
+TEST(LeitorPlanilhaXls, TextosCompartilhadosCabemEm300MBDeEnderecosOuSaoRecusadosEmPortugues) {
+#ifdef LEITOR_SEM_LIMITE_DE_MEMORIA
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space: a bound of 300 MB stops it at once";
+#else
+  // The XLS library sets aside 8 bytes a character of the shared texts: 32 MB of them would take
+  // 256 MB there. Texts of 8,000 characters, one a record (the table's, then its CONTINUEs), the
+  // first two shown by A1 and A2.
+  auto escreve = [](const std::string& x, uint32_t textos) {
+    std::vector<std::string> globais = {Cabecalho()};
+    for (uint32_t i = 0; i < textos; ++i) {
+      std::string t = std::to_string(i);
+      t += std::string(8000 - t.size(), 'c');
+      std::string d;
+      if (i == 0) {
+        U32(d, textos);
+        U32(d, textos);
+      }
+      globais.push_back(R(i == 0 ? 0x00FC : 0x003C, d + Texto(8000, 0, t)));
+    }
+    std::ofstream(x, std::ios::binary) << planilha::xls::Composto(Fluxo({globais, {LabelSst(0, 0, 0), LabelSst(1, 0, 1)}}));
+  };
+  const std::string grande = Pasta() + "/32mb.xls", cabe = Pasta() + "/8mb.xls";
+  escreve(grande, 3990);
+  escreve(cabe, 1000);
+  const rlim_t mega = 1 << 20;
+  const rlim_t programa = std::stoull(LePlanilhaComEspaco("--espaco", RLIM_INFINITY));
+  ASSERT_LT(programa, 200 * mega) << "the program alone takes most of the 300 MB";
+  struct Caso {
+    const char* nome;
+    std::string arquivo;
+    rlim_t limite;
+    std::string causa;  // "lida|..." the cells A1 to C2 read
+  };
+  const std::string a1 = "0" + std::string(7999, 'c'), a2 = "1" + std::string(7999, 'c');
+  const Caso casos[] = {
+      {"31,920,000 characters in 300 MB", grande, 300 * mega,
+       "a tabela de textos tem 31920000 caracteres, mais que os 8000000 que cabem na memória da leitura "
+       "(8 bytes por caractere)"},
+      {"8,000,000 characters in 300 MB", cabe, 300 * mega, "lida|" + a1 + "|||" + a2 + "||"},
+      {"8,000,000 characters in 40 MB more than the program takes", cabe, programa + 40 * mega,
+       "a planilha precisa de mais memória do que o sistema dá a este programa"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::string lido = LePlanilhaComEspaco(c.arquivo, c.limite);
+    const std::string antes = "Não foi possível ler a planilha \"" + c.arquivo + "\": ";
+    if (lido.rfind(antes, 0) == 0) lido.erase(0, antes.size());
+    // Short of memory, the step that fails may say what it was doing before the cause.
+    if (c.causa.rfind("lida|", 0) != 0 && lido.size() > c.causa.size())
+      EXPECT_EQ(lido.substr(lido.size() - c.causa.size()), c.causa) << lido;
+    else
+      EXPECT_EQ(lido, c.causa);
+  }
+#endif
 }
 
 TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {

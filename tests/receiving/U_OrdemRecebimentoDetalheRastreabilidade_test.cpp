@@ -31,6 +31,7 @@
 #include "platform/ui/Dispatch.h"
 #include "platform/ui/Keys.h"
 #include "receiving/EscritorXls.h"
+#include "receiving/EscritorXlsx.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/PlanilhaRastreados.h"
 #include "receiving/U_OrdemRecebimento.h"
@@ -605,131 +606,10 @@ std::string Pasta() {
   return p.string();
 }
 
-//! A part of a package as it is stored: raw deflate data, the size and CRC of what it inflates to.
-struct ParteComprimida {
-  std::string deflate;
-  uint64_t tamanho = 0;
-  uLong crc = 0;
-};
-
-//! inicio, then bloco vezes over, then fim, deflated; each piece is flushed
-//! whole, so bloco is compressed once and repeated: a part of a gigabyte
-//! takes a moment.
-ParteComprimida Comprime(const std::string& inicio, const std::string& bloco = {}, int vezes = 0,
-                         const std::string& fim = {}) {
-  z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-  auto passa = [&](const std::string& texto, int flush) {
-    std::string saida;
-    std::vector<char> buffer(65536);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(texto.data()));
-    z.avail_in = static_cast<uInt>(texto.size());
-    do {
-      z.next_out = reinterpret_cast<Bytef*>(buffer.data());
-      z.avail_out = static_cast<uInt>(buffer.size());
-      deflate(&z, flush);
-      saida.append(buffer.data(), buffer.size() - z.avail_out);
-    } while (z.avail_out == 0);
-    return saida;
-  };
-  auto crc = [](const std::string& t) {
-    return crc32(0, reinterpret_cast<const Bytef*>(t.data()), static_cast<uInt>(t.size()));
-  };
-  ParteComprimida p;
-  p.deflate = passa(inicio, Z_FULL_FLUSH);
-  const std::string repetido = passa(bloco, Z_FULL_FLUSH);
-  p.crc = crc(inicio);
-  for (int i = 0; i < vezes; ++i) {
-    p.deflate += repetido;
-    p.crc = crc32_combine(p.crc, crc(bloco), static_cast<z_off_t>(bloco.size()));
-  }
-  p.deflate += passa(fim, Z_FINISH);
-  deflateEnd(&z);
-  p.crc = crc32_combine(p.crc, crc(fim), static_cast<z_off_t>(fim.size()));
-  p.tamanho = inicio.size() + bloco.size() * static_cast<uint64_t>(vezes) + fim.size();
-  return p;
-}
-
-//! texto n times over.
-std::string Vezes(const std::string& texto, int n) {
-  std::string r;
-  for (int i = 0; i < n; ++i) r += texto;
-  return r;
-}
-
-//! Replaces (or adds) the part nome of the package xlsx with parte, whose
-//! headers give tamanhoDeclarado as its size when it is not 0.
-void SubstituiParte(const std::string& xlsx, const std::string& nome, const ParteComprimida& parte,
-                    uint64_t tamanhoDeclarado = 0) {
-  struct Fonte {
-    const ParteComprimida& parte;
-    uint64_t tamanho;
-    size_t lido = 0;
-    zip_error_t erro{};
-  };
-  auto* fonte = new Fonte{parte, tamanhoDeclarado != 0 ? tamanhoDeclarado : parte.tamanho};
-  zip_error_init(&fonte->erro);
-  // The data goes into the package as it is, already compressed.
-  const zip_source_callback chamada = [](void* u, void* dados, zip_uint64_t n,
-                                         zip_source_cmd_t cmd) -> zip_int64_t {
-    auto* f = static_cast<Fonte*>(u);
-    switch (cmd) {
-      case ZIP_SOURCE_OPEN:
-        f->lido = 0;
-        return 0;
-      case ZIP_SOURCE_READ: {
-        const size_t k = std::min<size_t>(n, f->parte.deflate.size() - f->lido);
-        std::memcpy(dados, f->parte.deflate.data() + f->lido, k);
-        f->lido += k;
-        return static_cast<zip_int64_t>(k);
-      }
-      case ZIP_SOURCE_CLOSE:
-        return 0;
-      case ZIP_SOURCE_STAT: {
-        auto* st = static_cast<zip_stat_t*>(dados);
-        zip_stat_init(st);
-        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-        st->size = f->tamanho;
-        st->comp_size = f->parte.deflate.size();
-        st->comp_method = ZIP_CM_DEFLATE;
-        st->crc = static_cast<zip_uint32_t>(f->parte.crc);
-        return sizeof(zip_stat_t);
-      }
-      case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&f->erro, dados, n);
-      case ZIP_SOURCE_FREE:
-        delete f;
-        return 0;
-      case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-      default:
-        zip_error_set(&f->erro, ZIP_ER_OPNOTSUPP, 0);
-        return -1;
-    }
-  };
-  int erro = 0;
-  zip_t* z = zip_open(xlsx.c_str(), 0, &erro);
-  ASSERT_NE(z, nullptr);
-  zip_source_t* s = zip_source_function(z, chamada, fonte);
-  ASSERT_GE(zip_file_add(z, nome.c_str(), s, ZIP_FL_OVERWRITE), 0) << zip_strerror(z);
-  ASSERT_EQ(zip_close(z), 0) << zip_strerror(z);
-}
-
-//! The text of the part nome of the package xlsx.
-std::string LeParte(const std::string& xlsx, const std::string& nome) {
-  int erro = 0;
-  zip_t* z = zip_open(xlsx.c_str(), ZIP_RDONLY, &erro);
-  std::string texto;
-  if (zip_file_t* f = z != nullptr ? zip_fopen(z, nome.c_str(), 0) : nullptr) {
-    char bloco[4096];
-    zip_int64_t n;
-    while ((n = zip_fread(f, bloco, sizeof bloco)) > 0) texto.append(bloco, static_cast<size_t>(n));
-    zip_fclose(f);
-  }
-  if (z != nullptr) zip_discard(z);
-  return texto;
-}
+using escritor_xlsx::Comprime;
+using escritor_xlsx::LeParte;
+using escritor_xlsx::SubstituiParte;
+using escritor_xlsx::Vezes;
 
 //! Writes cabecalhos and linhas (coded as kLinhasFixture) as an XLSX file;
 //! with data1904 its serial dates count from 1904, as a workbook saved in
@@ -1192,7 +1072,7 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
          const size_t v = xml.find("<v>", e2) + 3;
          TrocaNaFolha(x, xml.substr(e2, xml.find("</v>", v) - e2), xml.substr(e2, v - e2) + "1e12");
        },
-       "a célula E2 não pôde ser convertida: Invalid date/time value"},
+       "a célula E2 não pôde ser convertida: 1000000000000 passa do dia 31/12/9999, o último de uma planilha"},
   };
   const std::string xlsx = Pasta() + "/hostil.xlsx";
   for (const Caso& c : casos) {
