@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -265,9 +264,10 @@ class MakingLock {
     }
   }
 
-  // The lock file's first bytes (a holder writes no more than a process id).
+  // The lock file's first bytes: more than a holder ever writes (a
+  // process id and a newline) when the file holds more.
   std::string Text() const {
-    char text[24] = {};
+    char text[32] = {};
     const ssize_t n = ::pread(fd_, text, sizeof text, 0);
     return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
   }
@@ -281,9 +281,7 @@ class MakingLock {
       why = "it cannot be read (" + Errno(errno) + ")";
     else if (!S_ISREG(st.st_mode))
       why = "it is not a regular file";
-    else if (const std::string text = Text();
-             static_cast<off_t>(text.size()) != st.st_size ||
-             !(text.empty() || (PidIn(text) > 0 && text.find('\n') + 1 == text.size())))
+    else if (const std::string text = Text(); !text.empty() && (PidIn(text) == 0 || text.find('\n') + 1 != text.size()))
       why = "it holds something other than the process id a making writes";
     if (why.empty()) return;
     Release();
