@@ -268,8 +268,9 @@ void SqliteMorto(const std::string& path, const std::string& sql) {
 
 // Another program's databases with the engine's journals beside them (a
 // -wal not yet folded in, its -shm, a hot -journal of a transaction cut
-// short), and a file that is no database with a journal beside it: each is
-// refused, and every file of the folder keeps its bytes; none is made.
+// short, a -wal whose last commit is torn), and a file that is no database
+// with a journal beside it: each is refused, and every file of the folder
+// keeps its bytes; none is made.
 TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
   const std::string dados = (pasta_ / "dados").string();
   SqliteMorto(dados + "/wal.db",
@@ -282,6 +283,16 @@ TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
   SqliteMorto(dados + "/quente.db",
               "PRAGMA cache_size=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
               "WHERE i < 2000) INSERT INTO alheia SELECT randomblob(600) FROM n;");
+  // Its last transaction, which would give it this system's catalog and
+  // mark, cut short in the -wal (its commit frame torn): left out, as the
+  // engine's recovery leaves it.
+  SqliteMorto(dados + "/rasgado.db",
+              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE alheia (x); BEGIN; "
+              "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT, name TEXT, info TEXT, value INTEGER); "
+              "INSERT INTO \"ORADB$OBJECTS\" (kind, name) VALUES ('DATABASE', 'MADE'); CREATE TABLE volume (x); "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+              "INSERT INTO volume SELECT randomblob(1000) FROM n; COMMIT;");
+  fs::resize_file(pasta_ / "dados" / "rasgado.db-wal", fs::file_size(pasta_ / "dados" / "rasgado.db-wal") - 1);
   std::ofstream(pasta_ / "dados" / "texto.db") << std::string(4096, 'x');
   std::ofstream(pasta_ / "dados" / "texto.db-journal") << std::string(512, 'j');
   std::ofstream(pasta_ / "dados" / "texto.db-wal") << std::string(512, 'w');
@@ -297,6 +308,7 @@ TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
       {"wal.db", "it is a database of another program"},
       {"dobrado.db", "it is a database of another program"},
       {"quente.db", "it is a database of another program"},
+      {"rasgado.db", "it is a database of another program"},
       {"texto.db", "it is not a database (file is not a database)"},
   };
   const std::map<std::string, std::string> antes = Bytes(pasta_ / "dados");
