@@ -203,9 +203,11 @@ class MakingLock {
       // A lock file that cannot be made or locked, or is none, is no leftover this process can clear.
     }
   }
+  //! Removes the lock file unless it still names a dead maker whose files
+  //! were not cleared (a clearing that failed): the next holder clears them.
   ~MakingLock() {
     if (!Held()) return;
-    ::unlink(path_.c_str());
+    if (announced_ || previous_ == 0) ::unlink(path_.c_str());
     ::close(fd_);
   }
   MakingLock(const MakingLock&) = delete;
@@ -217,8 +219,10 @@ class MakingLock {
   //! The file keeps naming it until Announce, so a holder killed before it
   //! cleared them leaves them known to the next.
   pid_t Previous() const { return previous_; }
-  //! Writes this process's id into the lock file, as the maker from now on.
+  //! Writes this process's id into the lock file, as the maker from now
+  //! on: once the last maker's files are cleared.
   void Announce() {
+    announced_ = true;
     const std::string pid = std::to_string(::getpid()) + "\n";
     if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
       // The id names this process to a waiter and its leftovers to the next holder; the lock holds without it.
@@ -317,6 +321,7 @@ class MakingLock {
   std::string path_;
   int fd_ = -1;
   pid_t previous_ = 0;
+  bool announced_ = false;
 };
 
 bool AnyExists(const std::vector<std::string>& files) {
@@ -448,7 +453,9 @@ void ClearLeftMakings(const std::string& path, pid_t lockedBy) {
 void ClearLeftoversBeside(const std::string& path) {
   if (!Exists(path + kLockSuffix)) return;  // without it no leftover is known as one
   MakingLock lock(path, MakingLock::NoWait{});
-  if (lock.Held()) ClearLeftMakings(path, lock.Previous());
+  if (!lock.Held()) return;
+  ClearLeftMakings(path, lock.Previous());
+  lock.Announce();  // cleared: the lock file goes with the lock
 }
 
 // Why the side file of path cannot serve it, or "".
