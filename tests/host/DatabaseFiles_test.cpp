@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/LadosEstragados.h"
+
 extern char** environ;
 
 namespace database_files_test {
@@ -159,33 +161,7 @@ TEST_F(DatabaseFiles, ADatabaseWhoseSideFilesAreNotItsOwnIsRefused) {
   ASSERT_EQ(Conta("x.db"), 0) << Texto(dir_ / "saida.txt");
   for (const char* lado : {"-integracao", "-sequencias"}) fs::copy_file(dir_ / "dados" / ("x.db" + std::string(lado)), dir_ / lado);
   const std::string db = (dir_ / "dados" / "x.db").string();
-  const std::string devolve = "; a database is its three files together: put back the side files that came with " +
-                              db + " (" + db + "-integracao, " + db +
-                              "-sequencias), or name a file that does not exist to make a new database\n";
-  struct Caso {
-    const char* lado;
-    void (*estraga)(const fs::path&);
-    std::string porque;
-  } casos[] = {
-      {"-integracao", [](const fs::path& f) { fs::remove(f); }, "does not exist" + devolve},
-      {"-sequencias", [](const fs::path& f) { fs::remove(f); }, "does not exist" + devolve},
-      {"-integracao", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << std::string(5000, 'z'); },
-       "is not a database (file is not a database)" + devolve},
-      {"-sequencias",
-       [](const fs::path& f) {
-         fs::remove(f);
-         sqlite3* outro = nullptr;
-         sqlite3_open(f.c_str(), &outro);
-         sqlite3_exec(outro, "CREATE TABLE alheia (x)", nullptr, nullptr, nullptr);
-         sqlite3_close(outro);
-       },
-       "is a database of another program" + devolve},
-      {"-integracao", [](const fs::path& f) { fs::permissions(f, fs::perms::owner_read); },
-       "cannot be read and written (Permission denied); give this user read and write permission on it\n"},
-      {"-sequencias", [](const fs::path& f) { fs::permissions(f, fs::perms::none); },
-       "cannot be read and written (Permission denied); give this user read and write permission on it\n"},
-  };
-  for (const Caso& c : casos) {
+  for (const testsupport::LadoEstragado& c : testsupport::LadosEstragados()) {
     const fs::path lado = db + c.lado;
     SCOPED_TRACE(lado.string() + " " + c.porque);
     for (const char* l : {"-integracao", "-sequencias"}) {
@@ -202,12 +178,62 @@ TEST_F(DatabaseFiles, ADatabaseWhoseSideFilesAreNotItsOwnIsRefused) {
                                  " 2>&1")
                                     .c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << Texto(dir_ / "saida.txt");
-    EXPECT_EQ(Texto(dir_ / "out" / "result.txt"),
-              "error: ORA-01157: cannot open the database " + db + ": its side file " + lado.string() + " " + c.porque);
+    EXPECT_EQ(Texto(dir_ / "out" / "result.txt"), "error: " + testsupport::RecusaDoLado(db, c) + "\n");
     std::map<std::string, std::string> depois;
     for (const std::string& nome : Arquivos()) depois[nome] = Soma(dir_ / "dados" / nome);
     EXPECT_EQ(depois, antes);
   }
+}
+
+// A person's files under names a making uses, beside a database: the run
+// works and keeps each byte for byte (a text under FILE-novo2024 and
+// FILE-novo, copies of the database under the temporary name of a process
+// that runs and of one that ended, a note under FILE-trava). A note under
+// the lock's name of a database to be made is in the way: the run is
+// refused naming it, and nothing is made.
+TEST_F(DatabaseFiles, APersonsFilesUnderTheMakingsNamesAreKept) {
+  ASSERT_EQ(Conta("x.db"), 0) << Texto(dir_ / "saida.txt");
+  const fs::path dados = dir_ / "dados";
+  pid_t morto = fork();
+  if (morto == 0) _exit(0);
+  Espera(morto);
+  const std::string vivo = std::to_string(getpid());
+  struct Posto {
+    std::string nome;
+    std::string copiaDe;  // the database's file it is a copy of; empty: the text
+  } postos[] = {
+      {"x.db-novo2024", ""},
+      {"x.db-novo", ""},
+      {"x.db-novo" + vivo, "x.db"},
+      {"x.db-novo" + vivo + "-integracao", "x.db-integracao"},
+      {"x.db-novo" + std::to_string(morto), "x.db"},
+      {"x.db-novo" + std::to_string(morto) + "-sequencias", "x.db-sequencias"},
+      {"x.db-trava", ""},
+  };
+  for (const Posto& p : postos) {
+    if (p.copiaDe.empty())
+      std::ofstream(dados / p.nome) << "reunião às 10h: " << p.nome << "\n";
+    else
+      fs::copy_file(dados / p.copiaDe, dados / p.nome);
+  }
+  std::map<std::string, std::string> antes;
+  for (const Posto& p : postos) antes[p.nome] = Soma(dados / p.nome);
+
+  EXPECT_EQ(Conta("x.db"), 0) << Texto(dir_ / "saida.txt");
+  EXPECT_NE(Texto(dir_ / "saida.txt").find("\n3\n"), std::string::npos) << Texto(dir_ / "saida.txt");
+  std::map<std::string, std::string> depois;
+  for (const Posto& p : postos) depois[p.nome] = Soma(dados / p.nome);
+  EXPECT_EQ(depois, antes);
+
+  std::ofstream(dados / "y.db-trava") << "reunião às 10h\n";
+  const std::string y = (dados / "y.db").string();
+  EXPECT_EQ(Conta("y.db"), 1) << Texto(dir_ / "saida.txt");
+  EXPECT_EQ(Texto(dir_ / "out" / "result.txt"),
+            "error: ORA-01501: CREATE DATABASE failed: " + y + "-trava stands where the making of " + y +
+                " keeps its lock, and is no lock of this system (it holds something other than the process id a "
+                "making writes); move it away, or name another file\n");
+  EXPECT_EQ(Texto(dados / "y.db-trava"), "reunião às 10h\n");
+  for (const std::string& nome : Arquivos()) EXPECT_FALSE(nome.rfind("y.db", 0) == 0 && nome != "y.db-trava") << nome;
 }
 
 // A throw-away run killed while it works leaves its database's files in the

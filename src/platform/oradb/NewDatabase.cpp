@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -24,6 +24,7 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/oradb/WalView.h"
 
 namespace oradb {
 
@@ -65,8 +66,9 @@ bool Exists(const std::string& file) {
 }
 
 // path as a URI that opens it read-only and immutable: the engine then takes
-// no lock and neither folds a -wal nor replays a hot -journal beside it, so
-// a file it reads is left exactly as it was, journals included.
+// no lock and neither folds a -wal nor replays a hot -journal beside it (the
+// view of WalView.h reads the -wal's committed frames itself), so a file it
+// reads is left exactly as it was, journals included.
 std::string ReadOnlyUri(const std::string& path) {
   std::string uri = path.rfind('/', 0) == 0 ? "file://" : "file:";
   for (const unsigned char c : path) {
@@ -90,11 +92,13 @@ struct FileContents {
   bool made = false;
 };
 
-// What the engine reads in the file it opens by name with flags.
-FileContents ReadContents(const std::string& name, int flags) {
+// What the engine reads in the file at path, through the view of it with
+// its -wal (WalView.h): only read, without a lock.
+FileContents ReadContents(const std::string& path) {
   FileContents c;
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(ReadOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                           WalViewVfs());
   sqlite3_stmt* st = nullptr;
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_master WHERE type = 'table'", -1, &st, nullptr);
@@ -115,50 +119,39 @@ FileContents ReadContents(const std::string& name, int flags) {
   return c;
 }
 
-std::atomic<int> g_copies{0};  // only makes the copies' names unique
-
-// The file with its -wal as the engine's recovery sees them: a -wal holds
-// what a process that ended without folding it in (or was killed while
-// folding it) committed, which the file alone lacks or holds half. The
-// recovery writes, so it runs on a private copy of the two in the temporary
-// folder (named as a throw-away database of this process, so a run killed
-// meanwhile leaves nothing for long); path and its journals are only read.
-// nullopt when no copy can be made.
-std::optional<FileContents> ReadWithItsWal(const std::string& path) {
-  try {
-    const std::string copy = core::CurrentEnv().TempFolder() + "/oradb-" + std::to_string(::getpid()) + "-0-" +
-                             std::to_string(++g_copies) + ".db";
-    RemoveDatabaseFiles(copy);
-    std::error_code error;
-    fs::copy_file(path, copy, error);
-    if (!error) fs::copy_file(path + "-wal", copy + "-wal", error);
-    std::optional<FileContents> c;
-    if (!error) c = ReadContents(copy, SQLITE_OPEN_READWRITE);
-    RemoveDatabaseFiles(copy);
-    return c;
-  } catch (const core::Exception&) {
-    return std::nullopt;  // no temporary folder: the file's own reading stands
+// What changes when a process writes file or its -wal: their identities,
+// sizes and times of change.
+std::vector<long long> Stamp(const std::string& file) {
+  std::vector<long long> stamp;
+  for (const std::string& f : {file, file + "-wal"}) {
+    struct stat st {};
+    if (::stat(f.c_str(), &st) != 0) {
+      stamp.push_back(-1);
+      continue;
+    }
+    for (const long long n : {static_cast<long long>(st.st_dev), static_cast<long long>(st.st_ino),
+                              static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                              static_cast<long long>(st.st_mtim.tv_nsec), static_cast<long long>(st.st_ctim.tv_sec),
+                              static_cast<long long>(st.st_ctim.tv_nsec)})
+      stamp.push_back(n);
   }
+  return stamp;
 }
 
-// The contents of a file, read without a lock and without writing: from
-// the file itself, or with its -wal when the file alone is not what good
-// wants. Another process of this system may be writing the file meanwhile
-// (a checkpoint), so a reading that is not what good wants is taken again
-// a few times before it counts.
-FileContents Read(const std::string& path, const std::function<bool(const FileContents&)>& good) {
+// The contents of a file with its -wal, read once, without a lock and
+// without writing or copying either. Another process of this system may
+// be writing them meanwhile (a commit, a checkpoint, a -wal begun anew), so
+// a reading during which either file changed is taken again, a few times
+// before it counts.
+FileContents Read(const std::string& path) {
   FileContents c;
   for (int attempt = 0;; ++attempt) {
-    c = ReadContents(ReadOnlyUri(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-    struct stat wal {};
-    if (!good(c) && ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
-      c = ReadWithItsWal(path).value_or(c);
-    if (good(c) || attempt == 2) return c;
+    const std::vector<long long> before = Stamp(path);
+    c = ReadContents(path);
+    if (Stamp(path) == before || attempt == 2) return c;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 }
-
-bool MadeDatabase(const FileContents& c) { return c.made; }
 
 // A seam for the tests of a making killed midway: when
 // PATCHES_TEST_STOP_MAKING names step, the process stops itself there
@@ -168,17 +161,36 @@ void StopForTest(const std::string& step) {
   if (at && *at == step) ::raise(SIGSTOP);
 }
 
+// The process id text at the start of a lock file as its holder writes it
+// ("PID\n", PID as a positive number is written), or 0.
+pid_t PidIn(const std::string& text) {
+  const size_t end = text.find('\n');
+  if (end == std::string::npos || end == 0 || end > 9 || text[0] == '0') return 0;
+  for (size_t i = 0; i < end; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return 0;
+  return static_cast<pid_t>(std::stol(text.substr(0, end)));
+}
+
+// Whether a process of this id still runs (this process counts as one).
+bool ProcessRuns(pid_t pid) {
+  return pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
 // An exclusive lock on PATH-trava for the making of PATH. Its holder writes
 // its process id into the file, so a process that waits in vain can name
 // it, and removes the file when it lets go; a waiter that got the lock of a
 // file already removed tries again. A lock dies with its process: the file a
-// killed holder leaves is taken and removed by the next process.
+// killed holder leaves is taken and removed by the next process, which
+// learns from it whose making was cut. A file of that name that is no lock
+// of this system (not a regular file, or holding anything but a process
+// id) is never locked, written or removed.
 class MakingLock {
  public:
   struct NoWait {};
 
   //! Waits up to timeoutMs, calling checkpoint meanwhile; raises ORA-00054
-  //! naming the holder when the time is up.
+  //! naming the holder when the time is up, ORA-01501 naming the file when
+  //! it is no lock of this system.
   MakingLock(const std::string& path, int timeoutMs, const std::function<void()>& checkpoint)
       : database_(path), path_(path + kLockSuffix) {
     Take(std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs), timeoutMs, &checkpoint);
@@ -188,18 +200,34 @@ class MakingLock {
     try {
       Take({}, 0, nullptr);
     } catch (const core::EDatabaseError&) {
-      // A lock file that cannot be made or locked is no leftover this process can clear.
+      // A lock file that cannot be made or locked, or is none, is no leftover this process can clear.
     }
   }
+  //! Removes the lock file unless it still names a dead maker whose files
+  //! were not cleared (a clearing that failed): the next holder clears them.
   ~MakingLock() {
     if (!Held()) return;
-    ::unlink(path_.c_str());
+    if (announced_ || previous_ == 0) ::unlink(path_.c_str());
     ::close(fd_);
   }
   MakingLock(const MakingLock&) = delete;
   MakingLock& operator=(const MakingLock&) = delete;
 
   bool Held() const { return fd_ >= 0; }
+  //! The process the lock file named when this one took it: the last
+  //! maker, whose making was cut if its files are still there (0: none).
+  //! The file keeps naming it until Announce, so a holder killed before it
+  //! cleared them leaves them known to the next.
+  pid_t Previous() const { return previous_; }
+  //! Writes this process's id into the lock file, as the maker from now
+  //! on: once the last maker's files are cleared.
+  void Announce() {
+    announced_ = true;
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
+      // The id names this process to a waiter and its leftovers to the next holder; the lock holds without it.
+    }
+  }
 
  private:
   // checkpoint null: one try, no wait.
@@ -210,6 +238,7 @@ class MakingLock {
         throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: the lock file " + path_ +
                                        " cannot be made (" + Errno(errno) + ")",
                                    1501);
+      RefuseAnyOtherFile();
       while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR)
           Fail("the lock file " + path_ + " cannot be locked (" + Errno(errno) + ")");
@@ -231,33 +260,55 @@ class MakingLock {
       }, named{};
       if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
           held.st_dev == named.st_dev) {
-        const std::string pid = std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) < 0) {
-          // The id only names this process to a waiter; the lock holds without it.
-        }
+        RefuseAnyOtherFile();  // written by someone else while this process waited
+        previous_ = PidIn(Text());
         return;
       }
       Release();  // its maker removed it meanwhile: lock the file now under that name
     }
   }
 
-  void Release() {
-    ::close(fd_);
-    fd_ = -1;
+  // The lock file's first bytes: more than a holder ever writes (a
+  // process id and a newline) when the file holds more.
+  std::string Text() const {
+    char text[32] = {};
+    const ssize_t n = ::pread(fd_, text, sizeof text, 0);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
   }
 
-  // The process the lock file names, as the message says it.
+  // Raises ORA-01501 when the file open under the lock's name is no lock of
+  // this system: a holder leaves it empty or holding its process id only.
+  void RefuseAnyOtherFile() {
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd_, &st) != 0)
+      why = "it cannot be read (" + Errno(errno) + ")";
+    else if (!S_ISREG(st.st_mode))
+      why = "it is not a regular file";
+    else if (const std::string text = Text(); !text.empty() && (PidIn(text) == 0 || text.find('\n') + 1 != text.size()))
+      why = "it holds something other than the process id a making writes";
+    if (why.empty()) return;
+    Release();
+    throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: " + path_ + " stands where the making of " +
+                                   database_ + " keeps its lock, and is no lock of this system (" + why +
+                                   "); move it away, or name another file",
+                               1501);
+  }
+
+  // The process the lock file names, as the message says it (one that
+  // no longer runs was the last maker, not the holder).
   std::string Holder() const {
-    char text[24] = {};
-    const ssize_t n = ::pread(fd_, text, sizeof text - 1, 0);
-    char* end = nullptr;
-    const long pid = n > 0 ? std::strtol(text, &end, 10) : 0;
-    if (pid > 0 && end != text && (*end == '\n' || *end == '\0')) return "process " + std::to_string(pid);
-    return "another process";
+    const pid_t pid = PidIn(Text());
+    return pid > 0 && ProcessRuns(pid) ? "process " + std::to_string(pid) : "another process";
   }
 
   static std::string Duration(int ms) {
     return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+  }
+
+  void Release() {
+    ::close(fd_);
+    fd_ = -1;
   }
 
   [[noreturn]] void Fail(const std::string& why) {
@@ -269,6 +320,8 @@ class MakingLock {
   std::string database_;
   std::string path_;
   int fd_ = -1;
+  pid_t previous_ = 0;
+  bool announced_ = false;
 };
 
 bool AnyExists(const std::vector<std::string>& files) {
@@ -310,10 +363,26 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
   }
 }
 
-// The temporary databases that makings of path left behind (path-novoPID and
-// path-novoPID-N), each with those of its files that exist.
-std::map<std::string, std::vector<std::string>> LeftMakings(const std::string& path) {
-  std::map<std::string, std::vector<std::string>> left;
+// The number at name[at...] written as std::to_string writes a positive
+// one (no sign, no leading zero), or 0 when there is none; at moves past it.
+long PositiveAt(const std::string& name, size_t& at) {
+  const size_t from = at;
+  while (at < name.size() && at - from < 10 && std::isdigit(static_cast<unsigned char>(name[at]))) ++at;
+  if (at == from || name[from] == '0') return 0;
+  return std::stol(name.substr(from, at - from));
+}
+
+// The files a making of path under one temporary name left behind.
+struct LeftMaking {
+  pid_t pid = 0;                   // the making's process
+  std::vector<std::string> files;  // those of its files that exist (regular files only)
+};
+
+// The temporary databases that makings of path may have left behind, by
+// temporary name: files named exactly as a making names them (path-novoPID
+// or path-novoPID-N, then a suffix of a database's files), whatever made them.
+std::map<std::string, LeftMaking> LeftMakings(const std::string& path) {
+  std::map<std::string, LeftMaking> left;
   std::set<std::string> suffixes;
   for (const std::string& file : DatabaseFiles("")) suffixes.insert(file);
   const std::string base = fs::path(path).filename().string();
@@ -323,21 +392,30 @@ std::map<std::string, std::vector<std::string>> LeftMakings(const std::string& p
     const std::string name = it->path().filename().string();
     if (name.rfind(prefix, 0) != 0) continue;
     size_t at = prefix.size();
-    const auto digits = [&] {
-      const size_t from = at;
-      while (at < name.size() && std::isdigit(static_cast<unsigned char>(name[at]))) ++at;
-      return at > from;
-    };
-    if (!digits()) continue;
+    const long pid = PositiveAt(name, at);
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) continue;
     if (at + 1 < name.size() && name[at] == '-' && std::isdigit(static_cast<unsigned char>(name[at + 1]))) {
       ++at;
-      digits();
+      if (PositiveAt(name, at) == 0) continue;
     }
-    if (!suffixes.count(name.substr(at))) continue;
+    std::error_code kind;
+    if (!suffixes.count(name.substr(at)) || !it->is_regular_file(kind) || it->is_symlink(kind)) continue;
     // Named as path is (a relative path stays relative).
-    left[path + name.substr(base.size(), at - base.size())].push_back(path + name.substr(base.size()));
+    LeftMaking& making = left[path + name.substr(base.size(), at - base.size())];
+    making.pid = static_cast<pid_t>(pid);
+    making.files.push_back(path + name.substr(base.size()));
   }
   return left;
+}
+
+// Whether the files under temporary are what a making of this system left
+// when its process died: that process no longer runs, and the lock file
+// named it as the last maker (a making writes its id there before it makes
+// anything, and the next holder clears its files before it writes its own).
+// Files of another name, of a process that runs, or that no lock names are
+// no leftovers, whoever made them and whatever they hold.
+bool LeftByDeadMaking(const LeftMaking& making, pid_t lockedBy) {
+  return making.pid == lockedBy && !ProcessRuns(making.pid);
 }
 
 // A making of path killed between its renames: its main file is still under
@@ -353,27 +431,31 @@ bool CutBetweenRenames(const std::string& temporary, const std::string& path) {
     if (Exists(source[i])) return false;
     moved = true;
   }
-  return moved && Read(source[0], MadeDatabase).made;
+  return moved && Read(source[0]).made;
 }
 
-// With the making's lock held, no process is making path: what makings of
-// it left is finished when it was cut between its renames, else removed.
-void ClearLeftMakings(const std::string& path) {
-  for (const auto& [temporary, files] : LeftMakings(path)) {
+// With the making's lock held (found naming lockedBy), no process is making
+// path: what dead makings of it left is finished when it was cut between its
+// renames, else removed.
+void ClearLeftMakings(const std::string& path, pid_t lockedBy) {
+  for (const auto& [temporary, making] : LeftMakings(path)) {
+    if (!LeftByDeadMaking(making, lockedBy)) continue;
     if (CutBetweenRenames(temporary, path)) {
       MoveIntoPlace(temporary, path);
       continue;
     }
-    for (const std::string& file : files) ::unlink(file.c_str());
+    for (const std::string& file : making.files) ::unlink(file.c_str());
   }
 }
 
 // Beside an existing database: a lock file and temporary databases of
 // makings whose processes ended are removed, when no process holds the lock.
 void ClearLeftoversBeside(const std::string& path) {
-  if (!Exists(path + kLockSuffix) && LeftMakings(path).empty()) return;
+  if (!Exists(path + kLockSuffix)) return;  // without it no leftover is known as one
   MakingLock lock(path, MakingLock::NoWait{});
-  if (lock.Held()) ClearLeftMakings(path);
+  if (!lock.Held()) return;
+  ClearLeftMakings(path, lock.Previous());
+  lock.Announce();  // cleared: the lock file goes with the lock
 }
 
 // Why the side file of path cannot serve it, or "".
@@ -395,7 +477,7 @@ std::string SideFileFault(const std::string& path, const SideFile& side) {
            "); give this user read and write permission on it";
   if (st.st_size == 0) return "its side file " + file + " is an empty file, not a side file of this system";
   const std::string table = side.table;
-  const FileContents c = Read(file, [&](const FileContents& r) { return r.tables.count(table) > 0; });
+  const FileContents c = Read(file);
   if (!c.isDatabase) return "its side file " + file + " is not a database (" + c.error + ")";
   if (!c.tables.count(table)) return "its side file " + file + " is a database of another program";
   return "";
@@ -448,7 +530,7 @@ void CheckDatabaseFile(const std::string& path) {
     Refuse(path,
            "it is an empty file, not a database; remove it, or name a file that does not exist to make a new "
            "database");
-  const FileContents c = Read(path, MadeDatabase);
+  const FileContents c = Read(path);
   if (!c.isDatabase) Refuse(path, "it is not a database (" + c.error + "); name another file");
   if (!c.tables.count("ORADB$OBJECTS"))
     Refuse(path,
@@ -526,7 +608,8 @@ std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const New
   const int timeoutMs = options.busyTimeoutMs >= 0 ? options.busyTimeoutMs : ConfiguredLockTimeoutMs();
   MakingLock lock(path, timeoutMs, steps.checkpoint);
   StopForTest("locked");
-  ClearLeftMakings(path);
+  ClearLeftMakings(path, lock.Previous());
+  lock.Announce();
   // Made by another process while this one waited, or by a making cut between its renames: opened as it is.
   if (Exists(path)) return Server::Open(options);
   RefuseStrayFiles(path);

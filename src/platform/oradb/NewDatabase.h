@@ -11,18 +11,27 @@
 // opens what the first made.
 //
 // What a killed making leaves is cleared by the next process that opens or
-// makes PATH, once it holds that lock (so no making of PATH is running): the
-// lock file and the temporary databases are removed, and a making cut
-// between its renames (its side files renamed, its main file not yet) is
-// finished. Nothing else is ever removed.
+// makes PATH, once it holds that lock (so no making of PATH is running). A
+// maker writes its process id into the lock file before it makes anything,
+// and the next holder clears before it writes its own, so the lock file
+// names the making that was cut: the temporary files of that process (named
+// exactly PATH-novoPID or PATH-novoPID-N with a database file's suffix,
+// regular files, the process no longer running) are removed, or finished
+// when it was cut between its renames (its side files renamed, its main
+// file not yet), and then the lock file. Nothing else is ever removed:
+// other names, files of a live process or of one no lock names, folders and
+// links are left, and a PATH-trava that is no lock of this system (not a
+// regular file, or holding anything but a process id) is never locked,
+// written or removed; a making it stands in the way of is refused naming it.
 //
 // Every database made also carries a mark of completion in its catalog,
 // written when its schema is in; an existing file without it was never made
 // whole and is refused (CheckDatabaseFile), as is one whose side files are
-// missing or are not its own. Deciding so only reads the files, without a
-// lock (the engine's recovery of a -wal runs on a private copy), so a
-// refused file and its journals (-wal, -shm, -journal) are left byte for
-// byte as they were.
+// missing or are not its own. Deciding so only reads the files, once and
+// without a lock or a copy: a file is read with the committed frames of its
+// -wal, as the engine's recovery would see it (WalView.h), so a refused file
+// and its journals (-wal, -shm, -journal) are left byte for byte as they
+// were.
 //
 // PATCHES_TEST_STOP_MAKING is a seam for tests: when it names a step of the
 // making ("locked", "made", "renamed-integracao", "renamed-sequencias",
@@ -57,7 +66,8 @@ struct NewDatabaseSteps {
 //! options (or its image), then steps.fill, under temporary names renamed
 //! into place last, so the database appears whole or not at all. Raises
 //! core::EDatabaseError when the file is refused (CheckDatabaseFile), when
-//! side files of another database have that name (ORA-01501, naming them),
+//! side files of another database have that name or PATH-trava is no lock
+//! of this system (ORA-01501, naming them),
 //! when another process's making did not end within the lock timeout
 //! (ORA-00054, naming its process), or when a step fails; and whatever
 //! steps.checkpoint raises. After a failure no file of the making is left.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/Session.h"
+#include "support/LadosEstragados.h"
 
 namespace {
 
@@ -124,6 +126,25 @@ void Sqlite(const std::string& path, const char* sql) {
   sqlite3_close(db);
 }
 
+// Opened both ways (made with its steps when missing, and by Server::Open),
+// the file at o.path is refused with ORA-01157 in words that begin with
+// esperado.
+void RecusadoDosDoisModos(const oradb::ServerOptions& o, const std::string& esperado) {
+  for (bool comPassos : {true, false}) {
+    SCOPED_TRACE(comPassos ? "OpenFileDatabase" : "Server::Open");
+    try {
+      if (comPassos)
+        oradb::OpenFileDatabase(o, {.fill = Preenche});
+      else
+        oradb::Server::Open(o);
+      ADD_FAILURE() << "opened";
+    } catch (const core::EDatabaseError& e) {
+      EXPECT_EQ(e.OracleCode(), 1157);
+      EXPECT_EQ(std::string(e.what()).rfind(esperado, 0), 0u) << e.what();
+    }
+  }
+}
+
 // What is under the name and is not a database of this system is refused,
 // saying why, and left exactly as it was; nothing is made beside it.
 TEST_F(NewDatabase, AFileThatIsNoWholeDatabaseOfThisSystemIsRefusedAndLeftAsItIs) {
@@ -157,22 +178,10 @@ TEST_F(NewDatabase, AFileThatIsNoWholeDatabaseOfThisSystemIsRefusedAndLeftAsItIs
     const std::string bytes = fs::is_regular_file(c.path) ? Conteudo(c.path) : "";
     oradb::ServerOptions o = Opcoes();
     o.path = c.path;
-    for (bool comPassos : {true, false}) {
-      try {
-        if (comPassos)
-          oradb::OpenFileDatabase(o, {.fill = Preenche});
-        else
-          oradb::Server::Open(o);
-        ADD_FAILURE() << "opened";
-      } catch (const core::EDatabaseError& e) {
-        EXPECT_EQ(e.OracleCode(), 1157);
-        EXPECT_EQ(
-            std::string(e.what()).rfind("ORA-01157: cannot open the database " + c.path + ": " + c.porque, 0),
-            0u)
-            << e.what();
-      }
+    RecusadoDosDoisModos(o, "ORA-01157: cannot open the database " + c.path + ": " + c.porque);
+    if (!bytes.empty()) {
+      EXPECT_EQ(Conteudo(c.path), bytes);
     }
-    if (!bytes.empty()) EXPECT_EQ(Conteudo(c.path), bytes);
   }
   EXPECT_EQ(Arquivos(), antes);
   EXPECT_FALSE(fs::exists("/dev/null-journal"));
@@ -198,16 +207,20 @@ TEST_F(NewDatabase, TwoMakersOfOneDatabaseMakeItOnce) {
   EXPECT_EQ(Arquivos(), kInteiro);
   EXPECT_EQ(Linhas(Opcoes()), 2);
 
-  // Another process holds the making's lock of novo.db: named by the id its
-  // lock file holds, or as another process while it holds none yet.
+  // Another process holds the making's lock of novo.db (this one, through
+  // a file of its own): named by the id its lock file holds, or as another
+  // process while it holds none yet.
   const std::string novo = (pasta_ / "dados" / "novo.db").string();
   const std::string trava = novo + "-trava";
   const int fd = ::open(trava.c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
   oradb::ServerOptions o = Opcoes("novo.db");
   o.busyTimeoutMs = 100;
-  for (const std::string& quem : {std::string("another process"), std::string("process 4242")}) {
-    if (quem != "another process") ASSERT_EQ(::pwrite(fd, "4242\n", 5, 0), 5);
+  const std::string eu = std::to_string(getpid());
+  for (const std::string& quem : {std::string("another process"), "process " + eu}) {
+    if (quem != "another process") {
+      ASSERT_EQ(::pwrite(fd, (eu + "\n").data(), eu.size() + 1, 0), static_cast<ssize_t>(eu.size() + 1));
+    }
     try {
       oradb::OpenFileDatabase(o, {.fill = Preenche});
       ADD_FAILURE() << "made while another process held the making";
@@ -255,8 +268,9 @@ void SqliteMorto(const std::string& path, const std::string& sql) {
 
 // Another program's databases with the engine's journals beside them (a
 // -wal not yet folded in, its -shm, a hot -journal of a transaction cut
-// short), and a file that is no database with a journal beside it: each is
-// refused, and every file of the folder keeps its bytes; none is made.
+// short, a -wal whose last commit is torn), and a file that is no database
+// with a journal beside it: each is refused, and every file of the folder
+// keeps its bytes; none is made.
 TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
   const std::string dados = (pasta_ / "dados").string();
   SqliteMorto(dados + "/wal.db",
@@ -269,6 +283,16 @@ TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
   SqliteMorto(dados + "/quente.db",
               "PRAGMA cache_size=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
               "WHERE i < 2000) INSERT INTO alheia SELECT randomblob(600) FROM n;");
+  // Its last transaction, which would give it this system's catalog and
+  // mark, cut short in the -wal (its commit frame torn): left out, as the
+  // engine's recovery leaves it.
+  SqliteMorto(dados + "/rasgado.db",
+              "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE alheia (x); BEGIN; "
+              "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT, name TEXT, info TEXT, value INTEGER); "
+              "INSERT INTO \"ORADB$OBJECTS\" (kind, name) VALUES ('DATABASE', 'MADE'); CREATE TABLE volume (x); "
+              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) "
+              "INSERT INTO volume SELECT randomblob(1000) FROM n; COMMIT;");
+  fs::resize_file(pasta_ / "dados" / "rasgado.db-wal", fs::file_size(pasta_ / "dados" / "rasgado.db-wal") - 1);
   std::ofstream(pasta_ / "dados" / "texto.db") << std::string(4096, 'x');
   std::ofstream(pasta_ / "dados" / "texto.db-journal") << std::string(512, 'j');
   std::ofstream(pasta_ / "dados" / "texto.db-wal") << std::string(512, 'w');
@@ -284,24 +308,14 @@ TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
       {"wal.db", "it is a database of another program"},
       {"dobrado.db", "it is a database of another program"},
       {"quente.db", "it is a database of another program"},
+      {"rasgado.db", "it is a database of another program"},
       {"texto.db", "it is not a database (file is not a database)"},
   };
   const std::map<std::string, std::string> antes = Bytes(pasta_ / "dados");
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    oradb::ServerOptions o = Opcoes(c.nome);
-    for (bool comPassos : {true, false}) {
-      try {
-        if (comPassos)
-          oradb::OpenFileDatabase(o, {.fill = Preenche});
-        else
-          oradb::Server::Open(o);
-        ADD_FAILURE() << "opened";
-      } catch (const core::EDatabaseError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind("ORA-01157: cannot open the database " + o.path + ": " + c.porque, 0), 0u)
-            << e.what();
-      }
-    }
+    const oradb::ServerOptions o = Opcoes(c.nome);
+    RecusadoDosDoisModos(o, "ORA-01157: cannot open the database " + o.path + ": " + c.porque);
   }
   const std::map<std::string, std::string> depois = Bytes(pasta_ / "dados");
   EXPECT_EQ(depois.size(), antes.size());
@@ -311,49 +325,107 @@ TEST_F(NewDatabase, AForeignFileIsRefusedWithItsJournalsLeftByteForByte) {
   }
 }
 
-// A database of this system whose side files are missing or are not its
-// own is refused naming the side file and the cause, and no file of the
-// folder is made or changed (the side file is never made anew).
-TEST_F(NewDatabase, ADatabaseWithoutItsOwnSideFilesIsRefusedAndLeftAsItIs) {
+// The bytes this process has read and written so far.
+std::pair<long long, long long> LidosEEscritos() {
+  std::ifstream io("/proc/self/io");
+  std::string campo;
+  long long valor = 0, lidos = -1, escritos = -1;
+  while (io >> campo >> valor) {
+    if (campo == "rchar:") lidos = valor;
+    if (campo == "wchar:") escritos = valor;
+  }
+  return {lidos, escritos};
+}
+
+// Another program's 20 MB database, half of it in a -wal not yet folded
+// in: refused having read its files at most once, and having written
+// nothing anywhere (no copy of either).
+TEST_F(NewDatabase, AForeignDatabaseWithALargeWalIsRefusedWithoutACopy) {
+  const oradb::ServerOptions o = Opcoes("grande.db");
+  const std::string dezMb =
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+      "INSERT INTO alheia SELECT randomblob(1000) FROM n;";
+  SqliteMorto(o.path, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE alheia (x); " + dezMb +
+                          " PRAGMA wal_checkpoint(TRUNCATE); " + dezMb);
+  const long long tamanho = static_cast<long long>(fs::file_size(o.path) + fs::file_size(o.path + "-wal"));
+  ASSERT_GT(fs::file_size(o.path + "-wal"), 10'000'000u);
+  ASSERT_GT(tamanho, 20'000'000);
+
+  const auto [lidos, escritos] = LidosEEscritos();
+  ASSERT_GE(lidos, 0) << "no /proc/self/io";
+  try {
+    oradb::OpenFileDatabase(o, {.fill = Preenche});
+    ADD_FAILURE() << "opened";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("ORA-01157: cannot open the database " + o.path +
+                                              ": it is a database of another program",
+                                          0),
+              0u)
+        << e.what();
+  }
+  const auto [lidosDepois, escritosDepois] = LidosEEscritos();
+  EXPECT_EQ(escritosDepois - escritos, 0) << "bytes written to judge the file";
+  EXPECT_LE(lidosDepois - lidos, tamanho) << "the file and its -wal read more than once";
+}
+
+// A database of this system whose last work lives only in its -wal (its
+// process ended before folding it in) is judged with what the -wal holds
+// up to its last whole commit, as the engine will recover it; the judging
+// changes no byte of any file.
+TEST_F(NewDatabase, ADatabaseWhoseWorkIsOnlyInItsWalIsJudgedWithIt) {
   struct Caso {
-    const char* lado;  // the side file's suffix
-    std::function<void(const fs::path&)> estraga;
-    std::string porque;
+    const char* como;
+    void (*estraga)(const fs::path& wal);
+    std::string porque;  // the start of the refusal's cause; empty: accepted
   } casos[] = {
-      {"-integracao", [](const fs::path& f) { fs::remove(f); }, "does not exist"},
-      {"-sequencias", [](const fs::path& f) { fs::remove(f); }, "does not exist"},
-      {"-integracao", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << std::string(8192, '#'); },
-       "is not a database (file is not a database)"},
-      {"-sequencias", [](const fs::path& f) { std::ofstream(f, std::ios::trunc) << "KAVRO.SEQ_X 10\n"; },
-       "is not a database (file is not a database)"},
-      {"-integracao",
-       [](const fs::path& f) {
-         fs::remove(f);
-         Sqlite(f.string(), "CREATE TABLE alheia (x)");
+      {"its -wal as its process left it", [](const fs::path&) {}, ""},
+      {"the -wal's last frame (the mark's commit) torn",
+       [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 1); }, "its making never finished"},
+      {"the -wal's header garbled, so the engine ignores it",
+       [](const fs::path& wal) {
+         std::fstream f(wal, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekp(16);
+         f.put('\x5a');
        },
-       "is a database of another program"},
-      {"-sequencias",
-       [](const fs::path& f) {
-         fs::remove(f);
-         Sqlite(f.string(), "CREATE TABLE alheia (x)");
-       },
-       "is a database of another program"},
-      {"-sequencias", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); },
-       "is an empty file, not a side file of this system"},
-      {"-integracao",
-       [](const fs::path& f) {
-         fs::remove(f);
-         fs::create_directory(f);
-       },
-       "is not a regular file"},
-      {"-integracao",
-       [](const fs::path& f) {
-         fs::remove(f);
-         fs::create_symlink(f.string() + "-nada", f);
-       },
-       "is a symbolic link to a file that does not exist"},
+       "it is a database of another program"},
   };
   for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    fs::remove_all(pasta_ / "dados");
+    fs::create_directories(pasta_ / "dados");
+    const oradb::ServerOptions o = Opcoes();
+    EmFilhoMorto([&] {
+      auto server = oradb::Server::Open(o);
+      (void)server.release();  // never closed: its work stays in the -wal
+    });
+    ASSERT_GT(fs::file_size(o.path + "-wal"), 0u);
+    c.estraga(o.path + "-wal");
+    const std::map<std::string, std::string> antes = Bytes(pasta_ / "dados");
+    try {
+      oradb::CheckDatabaseFile(o.path);
+      EXPECT_EQ(c.porque, "") << "accepted";
+    } catch (const core::EDatabaseError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("ORA-01157: cannot open the database " + o.path + ": " + c.porque, 0), 0u)
+          << e.what();
+      EXPECT_NE(c.porque, "") << e.what();
+    }
+    EXPECT_EQ(Bytes(pasta_ / "dados"), antes);
+  }
+}
+
+// A database of this system whose side files are missing, are not its own
+// or are not open to this user is refused naming the side file, the cause
+// and what to do, and no file of the folder is made or changed (the side
+// file is never made anew). Root reads and writes whatever the permissions
+// say, so the permission faults show only for a user without that power
+// (the host's tests run them so for root too).
+TEST_F(NewDatabase, ADatabaseWithoutItsOwnSideFilesIsRefusedAndLeftAsItIs) {
+  const fs::path sonda = pasta_ / "sonda";
+  std::ofstream(sonda) << "x";
+  fs::permissions(sonda, fs::perms::none);
+  const bool semPoder = ::access(sonda.c_str(), R_OK) == 0;
+  for (const testsupport::LadoEstragado& c : testsupport::LadosEstragados()) {
+    if (c.semPermissao && semPoder) continue;
     const oradb::ServerOptions o = Opcoes();
     const std::string lado = o.path + c.lado;
     SCOPED_TRACE(lado + " " + c.porque);
@@ -362,63 +434,50 @@ TEST_F(NewDatabase, ADatabaseWithoutItsOwnSideFilesIsRefusedAndLeftAsItIs) {
     oradb::OpenFileDatabase(o, {.fill = Preenche});
     c.estraga(lado);
     const std::map<std::string, std::string> antes = Bytes(pasta_ / "dados");
-    for (bool comPassos : {true, false}) {
-      try {
-        if (comPassos)
-          oradb::OpenFileDatabase(o, {.fill = Preenche});
-        else
-          oradb::Server::Open(o);
-        ADD_FAILURE() << "opened";
-      } catch (const core::EDatabaseError& e) {
-        EXPECT_EQ(e.OracleCode(), 1157);
-        EXPECT_EQ(std::string(e.what()),
-                  "ORA-01157: cannot open the database " + o.path + ": its side file " + lado + " " + c.porque +
-                      "; a database is its three files together: put back the side files that came with " + o.path +
-                      " (" + o.path + "-integracao, " + o.path +
-                      "-sequencias), or name a file that does not exist to make a new database");
-      }
-    }
+    RecusadoDosDoisModos(o, testsupport::RecusaDoLado(o.path, c));
     EXPECT_EQ(Bytes(pasta_ / "dados"), antes);
+    std::error_code sem;
+    fs::permissions(lado, fs::perms::owner_all, sem);
   }
 }
 
-// A side file this user may not read or write: refused saying so. Root
-// reads and writes whatever the permissions say, so the case needs a user
-// without that power (the host's tests run it so for root too).
-TEST_F(NewDatabase, ASideFileThisUserMayNotWriteIsRefused) {
-  const fs::path sonda = pasta_ / "sonda";
-  std::ofstream(sonda) << "x";
-  fs::permissions(sonda, fs::perms::none);
-  if (::access(sonda.c_str(), R_OK) == 0) GTEST_SKIP() << "this user is not held back by a file's permissions (root)";
-  for (const auto& [lado, permissao] : {std::pair{"-integracao", fs::perms::owner_read},
-                                        std::pair{"-sequencias", fs::perms::none}}) {
-    const oradb::ServerOptions o = Opcoes();
-    SCOPED_TRACE(lado);
-    fs::remove_all(pasta_ / "dados");
-    fs::create_directories(pasta_ / "dados");
-    oradb::OpenFileDatabase(o, {.fill = Preenche});
-    fs::permissions(o.path + lado, permissao);
+// The id of a process that has ended.
+pid_t PidMorto() {
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pid;
+}
+
+// A making of o in a child process that dies in its fill step, as a power
+// cut would end it: what it made stays as it was. Returns its id.
+pid_t MakingMorto(const oradb::ServerOptions& o) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
     try {
-      oradb::OpenFileDatabase(o);
-      ADD_FAILURE() << "opened";
-    } catch (const core::EDatabaseError& e) {
-      EXPECT_EQ(std::string(e.what()), "ORA-01157: cannot open the database " + o.path + ": its side file " + o.path +
-                                           lado + " cannot be read and written (Permission denied); give this user "
-                                           "read and write permission on it");
+      oradb::OpenFileDatabase(o, {.fill = [](oradb::Server&) { ::_exit(0); }});
+    } catch (...) {
     }
-    EXPECT_EQ(Arquivos(), kInteiro);
-    fs::permissions(o.path + lado, fs::perms::owner_all);
+    ::_exit(1);
   }
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the making did not reach its fill step";
+  return pid;
 }
 
 // What makings killed midway left is cleared by the next opening of the
 // database: a making cut between its renames is finished (the main file
 // still under its temporary name, some side files already renamed), and
-// temporary databases and a lock file no process holds are removed.
+// the temporary databases and the lock file of a dead making are removed;
+// a lock some process holds is left to it.
 TEST_F(NewDatabase, WhatAKilledMakingLeftIsFinishedOrRemovedByTheNextOpening) {
   const fs::path dados = pasta_ / "dados";
   const oradb::ServerOptions o = Opcoes();
-  // A whole database, made elsewhere, laid out as a making cut after renaming its first or both side files.
+  // A whole database, made elsewhere, laid out as a making cut after renaming
+  // its first or both side files: finished when the lock names that making.
+  const pid_t morto = PidMorto();
   for (int renomeados : {1, 2}) {
     SCOPED_TRACE(std::to_string(renomeados) + " side file(s) renamed");
     fs::remove_all(dados);
@@ -427,43 +486,140 @@ TEST_F(NewDatabase, WhatAKilledMakingLeftIsFinishedOrRemovedByTheNextOpening) {
     feito.path = (pasta_ / "feito.db").string();
     oradb::RemoveDatabaseFiles(feito.path);
     oradb::OpenFileDatabase(feito, {.fill = Preenche});
-    const std::string novo = o.path + "-novo4242";
+    const std::string novo = o.path + "-novo" + std::to_string(morto);
     fs::rename(feito.path, novo);
     fs::rename(feito.path + "-integracao", o.path + "-integracao");
     fs::rename(feito.path + "-sequencias", renomeados == 2 ? o.path + "-sequencias" : novo + "-sequencias");
-    std::ofstream(o.path + "-trava") << "4242\n";
+    std::ofstream(o.path + "-trava") << morto << "\n";
     EXPECT_EQ(Linhas(o), 2);
     EXPECT_EQ(Arquivos(), kInteiro);
   }
 
-  // Beside an existing database: a whole temporary one, a second one cut short, and the lock file.
+  // A making killed beside an existing database (its files put aside
+  // meanwhile), and one killed making a new database: both cleared.
   fs::remove_all(dados);
   fs::create_directories(dados);
   oradb::OpenFileDatabase(o, {.fill = Preenche});
-  for (const char* resto : {"-novo4242", "-novo4242-integracao", "-novo4242-sequencias", "-novo4243-1",
-                            "-novo4243-1-wal", "-novo4243-1-integracao-shm", "-trava"})
-    std::ofstream(o.path + resto) << "x";
-  // Not a making's: kept.
-  for (const char* alheio : {"-novos", "-novo42x", "-novo4242.txt"}) std::ofstream(o.path + alheio) << "x";
+  for (const std::string& f : kInteiro) fs::rename(dados / f, pasta_ / f);
+  MakingMorto(o);
+  ASSERT_GT(Arquivos().size(), 2u) << "the killed making left its lock and temporary files";
+  for (const std::string& f : kInteiro) fs::rename(pasta_ / f, dados / f);
   EXPECT_EQ(Linhas(o), 2);
-  EXPECT_EQ(Arquivos(), (std::set<std::string>{"base.db", "base.db-integracao", "base.db-sequencias",
-                                                "base.db-novos", "base.db-novo42x", "base.db-novo4242.txt"}));
+  EXPECT_EQ(Arquivos(), kInteiro);
+  const oradb::ServerOptions outro = Opcoes("outro.db");
+  MakingMorto(outro);
+  EXPECT_EQ(Linhas(outro), 0);
+  EXPECT_EQ(Arquivos(), (std::set<std::string>{"base.db", "base.db-integracao", "base.db-sequencias", "outro.db",
+                                                "outro.db-integracao", "outro.db-sequencias"}));
 
   // A lock some process holds is left to it, with what it is making.
   const int fd = ::open((o.path + "-trava").c_str(), O_RDWR | O_CREAT, 0600);
   ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-  std::ofstream(o.path + "-novo4244") << "x";
+  ASSERT_EQ(::pwrite(fd, (std::to_string(morto) + "\n").data(), std::to_string(morto).size() + 1, 0),
+            static_cast<ssize_t>(std::to_string(morto).size() + 1));
+  std::ofstream(o.path + "-novo" + std::to_string(morto)) << "x";
   EXPECT_EQ(Linhas(o), 2);
   EXPECT_TRUE(fs::exists(o.path + "-trava"));
-  EXPECT_TRUE(fs::exists(o.path + "-novo4244"));
+  EXPECT_TRUE(fs::exists(o.path + "-novo" + std::to_string(morto)));
   ::close(fd);
+}
 
-  // A new database's making clears what an earlier one left.
-  const oradb::ServerOptions outro = Opcoes("outro.db");
-  for (const char* resto : {"-novo4245", "-novo4245-sequencias", "-trava"}) std::ofstream(outro.path + resto) << "x";
-  EXPECT_EQ(Linhas(outro), 0);
-  for (const char* resto : {"-novo4245", "-novo4245-sequencias", "-trava"})
-    EXPECT_FALSE(fs::exists(outro.path + resto)) << resto;
+// Beside a database, only what a dead making of it left is removed: files
+// named exactly as a making names them (FILE-novoPID[-N] and the suffix of
+// a database's files), of a process that no longer runs, which the lock
+// file names as its last maker; then the lock file itself. Whatever else
+// stands there (other names, a live process's files, files no lock names,
+// a person's FILE-trava, folders and links) is kept byte for byte; a
+// person's FILE-trava in the way of a new database's making is named in
+// the refusal.
+TEST_F(NewDatabase, OnlyWhatADeadMakingLeftIsRemoved) {
+  const fs::path dados = pasta_ / "dados";
+  const oradb::ServerOptions o = Opcoes();
+  pid_t d = PidMorto();
+  while (d == 2024) d = PidMorto();
+  const std::string morto = std::to_string(d), vivo = std::to_string(getppid());
+  std::ofstream(pasta_ / "leia.txt") << "de uma pessoa\n";
+  struct Posto {
+    std::string nome;  // beside base.db; D: the dead process's id, V: a live one's
+    char tipo = 'f';   // f: a file with a person's text, d: a folder, l: a link to a person's file
+  };
+  struct Caso {
+    const char* como;
+    std::optional<std::string> trava;  // the lock file's text (D, V as above); none: no lock file
+    std::vector<Posto> postos;
+    std::set<std::string> ficam;  // what stays beside base.db and its side files
+  } casos[] = {
+      {"a dead making's files, the lock naming it",
+       "D\n",
+       {{"-novoD"}, {"-novoD-wal"}, {"-novoD-integracao"}, {"-novoD-integracao-shm"}, {"-novoD-sequencias"},
+        {"-novoD-1"}, {"-novoD-1-journal"}},
+       {}},
+      {"names a making never gives",
+       "D\n",
+       {{"-novo2024"}, {"-novo"}, {"-novos"}, {"-novoDx"}, {"-novoD.txt"}, {"-novo0D"}, {"-novoD-0"}, {"-novoD-01"},
+        {"-novoD-nota"}, {"-novo-D"}, {"-novoD-1-"}},
+       {"-novo2024", "-novo", "-novos", "-novoDx", "-novoD.txt", "-novo0D", "-novoD-0", "-novoD-01", "-novoD-nota",
+        "-novo-D", "-novoD-1-"}},
+      {"a process that runs, named by the lock", "V\n", {{"-novoV"}, {"-novoV-integracao"}}, {"-novoV", "-novoV-integracao"}},
+      {"a dead process's files the lock does not name", "V\n", {{"-novoD"}}, {"-novoD"}},
+      {"a lock emptied by a making killed as it took it", "", {{"-novoD"}, {"-novoD-sequencias"}},
+       {"-novoD", "-novoD-sequencias"}},
+      {"no lock file", std::nullopt, {{"-novoD"}}, {"-novoD"}},
+      {"a person's text under the lock's name", "reunião às 10h, levar a nota\n", {{"-novoD"}}, {"-trava", "-novoD"}},
+      {"a folder and a link under a making's names", "D\n", {{"-novoD", 'd'}, {"-novoD-wal", 'l'}},
+       {"-novoD", "-novoD-wal"}},
+  };
+  const auto troca = [&](std::string texto) {
+    for (const auto& [de, para] : {std::pair{'D', morto}, std::pair{'V', vivo}})
+      for (size_t at; (at = texto.find(de)) != std::string::npos;) texto.replace(at, 1, para);
+    return texto;
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    fs::remove_all(dados);
+    fs::create_directories(dados);
+    oradb::OpenFileDatabase(o, {.fill = Preenche});
+    if (c.trava) std::ofstream(o.path + "-trava") << troca(*c.trava);
+    for (const Posto& p : c.postos) {
+      const std::string nome = o.path + troca(p.nome);
+      if (p.tipo == 'd')
+        fs::create_directory(nome);
+      else if (p.tipo == 'l')
+        fs::create_symlink(pasta_ / "leia.txt", nome);
+      else
+        std::ofstream(nome) << "de uma pessoa: " << p.nome << "\n";
+    }
+    std::set<std::string> esperados = kInteiro;
+    for (const std::string& f : c.ficam) esperados.insert("base.db" + troca(f));
+    const std::map<std::string, std::string> antes = Bytes(dados);
+
+    EXPECT_EQ(Linhas(o), 2);
+    EXPECT_EQ(Arquivos(), esperados);
+    const std::map<std::string, std::string> depois = Bytes(dados);
+    for (const std::string& f : c.ficam) {
+      const std::string nome = "base.db" + troca(f);
+      if (depois.count(nome) && antes.count(nome)) {
+        EXPECT_EQ(depois.at(nome), antes.at(nome)) << nome;
+      }
+    }
+  }
+  EXPECT_EQ(Conteudo(pasta_ / "leia.txt"), "de uma pessoa\n");
+
+  // The person's text stands where a new database's making keeps its lock: refused, naming it; nothing is made.
+  const oradb::ServerOptions novo = Opcoes("novo.db");
+  std::ofstream(novo.path + "-trava") << "reunião às 10h\n";
+  try {
+    oradb::OpenFileDatabase(novo, {.fill = Preenche});
+    ADD_FAILURE() << "made";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 1501);
+    EXPECT_EQ(std::string(e.what()), "ORA-01501: CREATE DATABASE failed: " + novo.path +
+                                         "-trava stands where the making of " + novo.path +
+                                         " keeps its lock, and is no lock of this system (it holds something other "
+                                         "than the process id a making writes); move it away, or name another file");
+  }
+  EXPECT_EQ(Conteudo(novo.path + "-trava"), "reunião às 10h\n");
+  EXPECT_FALSE(fs::exists(novo.path));
 }
 
 }  // namespace
