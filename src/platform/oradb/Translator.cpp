@@ -575,6 +575,22 @@ class Translator {
     return parts.size() == 1 ? std::move(parts[0]) : parts[0] + op + parts[1];
   }
 
+  // Conditions joined by AND or OR. The engine takes a condition apart into
+  // its terms (to choose indexes, to move them into a subquery, to find
+  // constants) and joins moved terms again one on another, a level each.
+  // Past the first kOpenTerms the terms are therefore one call of ora_cond
+  // over their balanced tree: the engine sees one term there, the first ones
+  // still choose indexes, and the value is the same, NULL included.
+  static constexpr size_t kOpenTerms = 32;
+  static std::string Conditions(std::vector<std::string> parts, const std::string& op) {
+    if (parts.size() > kOpenTerms) {
+      std::vector<std::string> rest(std::make_move_iterator(parts.begin() + kOpenTerms - 1), std::make_move_iterator(parts.end()));
+      parts.resize(kOpenTerms - 1);
+      parts.push_back("ora_cond(" + Balanced(std::move(rest), op) + ")");
+    }
+    return Balanced(std::move(parts), op);
+  }
+
   // l op r for + or -, typed: date arithmetic stays within Oracle's dates,
   // date minus date is a number of days.
   static std::string Additive(const std::string& l, const Column& lt, char op, const std::string& r, const Column& rt,
@@ -590,37 +606,49 @@ class Translator {
     return "(" + l + " " + op + " " + r + ")";
   }
 
-  // A chain of + and -. A short one, or one with a date in it, is written as
-  // read, each operator on the result of the one before. A longer chain of
-  // numbers is written as its first operand plus the balanced sum of the
-  // others added, minus the balanced sum of those subtracted: the same value
-  // (a NULL anywhere gives NULL), without a level per operator.
+  // A chain of + and -, added left to right as read. A short one is
+  // written as read, each operator on the result of the one before. A longer
+  // one is a call of ora_add, which adds its operands in the same order by
+  // the same rule (dates included); SQLite takes a bounded number of
+  // arguments, so the operands are gathered in groups (ora_add_terms) first,
+  // the groups' levels growing with the logarithm of the length.
   std::string Sum(const Expr& e, Scope* scope, Column* type) {
-    constexpr size_t kAsRead = 16;
+    constexpr size_t kAsRead = 16, kPerCall = 100;
     std::vector<std::string> sql(e.args.size());
     std::vector<Column> types(e.args.size());
-    bool dates = false;
+    for (size_t i = 0; i < e.args.size(); ++i) sql[i] = Ex(*e.args[i], scope, &types[i]);
+    std::string r = sql[0];
+    Column rt = types[0];
+    for (size_t i = 1; i < e.args.size(); ++i) {
+      Column t;
+      if (e.args.size() <= kAsRead) r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
+      else Additive("", rt, e.text2[i - 1], "", types[i], &t);  // the type only
+      rt = t;
+    }
+    *type = rt;
+    if (e.args.size() <= kAsRead) return r;
+    // Each operand with its operator: + or - for a number, P or M for a date.
+    std::string ops;
     for (size_t i = 0; i < e.args.size(); ++i) {
-      sql[i] = Ex(*e.args[i], scope, &types[i]);
-      dates = dates || types[i].type == ColumnType::Date;
+      const bool date = types[i].type == ColumnType::Date;
+      const char op = i == 0 || e.text2[i - 1] == '+' ? '+' : '-';
+      ops += date ? (op == '+' ? 'P' : 'M') : op;
     }
-    if (e.args.size() <= kAsRead || dates) {
-      std::string r = std::move(sql[0]);
-      Column rt = types[0];
-      for (size_t i = 1; i < e.args.size(); ++i) {
-        Column t;
-        r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
-        rt = t;
+    for (;;) {
+      const bool last = sql.size() <= kPerCall;
+      std::vector<std::string> calls;
+      std::string groupOps;
+      for (size_t i = 0; i < sql.size(); i += kPerCall) {
+        const size_t end = std::min(sql.size(), i + kPerCall);
+        std::string call = std::string(last ? "ora_add" : "ora_add_terms") + "('" + ops.substr(i, end - i) + "'";
+        for (size_t j = i; j < end; ++j) call += ", " + sql[j];
+        calls.push_back(call + ")");
+        groupOps += '*';
       }
-      *type = rt;
-      return r;
+      if (last) return std::move(calls[0]);
+      sql = std::move(calls);
+      ops = std::move(groupOps);
     }
-    std::vector<std::string> added{std::move(sql[0])}, subtracted;
-    for (size_t i = 1; i < e.args.size(); ++i) (e.text2[i - 1] == '-' ? subtracted : added).push_back(std::move(sql[i]));
-    *type = Typed(ColumnType::Number);
-    std::string r = "(" + Balanced(std::move(added), " + ") + ")";
-    if (!subtracted.empty()) r = "(" + r + " - (" + Balanced(std::move(subtracted), " + ") + "))";
-    return r;
   }
 
   std::string Binary(const Expr& e, Scope* scope, Column* type) {
@@ -651,7 +679,7 @@ class Translator {
       std::vector<std::string> parts;
       parts.reserve(e.args.size());
       for (const ExprP& a : e.args) parts.push_back("(" + Ex(*a, scope, nullptr) + ")");
-      return Balanced(std::move(parts), " " + op + " ");
+      return Conditions(std::move(parts), " " + op + " ");
     }
     if (op == "+") return Sum(e, scope, type);
     if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -1381,7 +1409,7 @@ class Translator {
         for (int d : deps[o])
           if (!placed.count(d)) ready = false;
         if (!ready) continue;
-        std::string on = Balanced(onParts[o], " AND ");
+        std::string on = Conditions(onParts[o], " AND ");
         const std::string& item = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];
         if (from.empty()) {
           from = item;
@@ -1411,7 +1439,7 @@ class Translator {
     std::vector<std::string> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
     // The conditions of WHERE, however many, are joined as a balanced tree.
-    std::string where = whereParts.empty() ? "" : " WHERE " + Balanced(std::move(whereParts), " AND ");
+    std::string where = whereParts.empty() ? "" : " WHERE " + Conditions(std::move(whereParts), " AND ");
     if (!limit.empty() && IsAggregate(s)) {
       // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
       // the first n rows are taken first, then grouped and aggregated.
@@ -1606,7 +1634,7 @@ class Translator {
     }
     for (Source& m : mapped) m.hasRowid = false;
     std::string jsql = "(SELECT " + jcols + " FROM " + from;
-    if (!jw.empty()) jsql += " WHERE " + Balanced(std::move(jw), " AND ");
+    if (!jw.empty()) jsql += " WHERE " + Conditions(std::move(jw), " AND ");
     jsql += ") AS " + QuoteIdent(J);
     if (rowKeyArgs.empty()) rowKeyArgs = baseCols;
     auto scopeOver = [&](Scope& sc, const std::string& emitAlias) {
@@ -1667,7 +1695,7 @@ class Translator {
       if (!lim.empty()) { limit = lim; continue; }
       filters.push_back("(" + Ex(*c, &outer, nullptr) + ")");
     }
-    where = Balanced(std::move(filters), " AND ");
+    where = Conditions(std::move(filters), " AND ");
     sql += " WHERE " + where;
     if (!s.groupBy.empty()) {
       sql += " GROUP BY ";
