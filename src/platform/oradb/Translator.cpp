@@ -565,14 +565,28 @@ class Translator {
   // logarithm of their number, so that no chain reaches the engine's parser
   // stack or its expression depth.
   static std::string Balanced(std::vector<std::string> parts, const std::string& op) {
-    while (parts.size() > 2) {
-      std::vector<std::string> pairs;
-      pairs.reserve(parts.size() / 2 + 1);
-      for (size_t i = 0; i < parts.size(); i += 2)
-        pairs.push_back(i + 1 < parts.size() ? "(" + parts[i] + op + parts[i + 1] + ")" : std::move(parts[i]));
-      parts = std::move(pairs);
+    if (parts.empty()) return "";
+    size_t size = 0;
+    for (const std::string& p : parts) size += p.size() + op.size() + 2;
+    std::string out;
+    out.reserve(size);
+    AppendBalanced(out, parts, 0, parts.size(), op);
+    return out;
+  }
+  // The operands [b, e) as one tree, each half in parentheses: the text is
+  // written once, whatever the length.
+  static void AppendBalanced(std::string& out, const std::vector<std::string>& parts, size_t b, size_t e, const std::string& op) {
+    if (e - b == 1) {
+      out += parts[b];
+      return;
     }
-    return parts.size() == 1 ? std::move(parts[0]) : parts[0] + op + parts[1];
+    const size_t m = b + (e - b + 1) / 2;
+    for (auto [from, to] : {std::pair{b, m}, std::pair{m, e}}) {
+      if (from != b) out += op;
+      if (to - from > 1) out += '(';
+      AppendBalanced(out, parts, from, to, op);
+      if (to - from > 1) out += ')';
+    }
   }
 
   // Conditions joined by AND or OR. The engine takes a condition apart into

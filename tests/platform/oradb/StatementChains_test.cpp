@@ -295,18 +295,25 @@ TEST_F(ConditionPlaces, ShortConditionsStillGiveOraclesValue) {
 
 // Past the bound on a statement's chain operands a statement is refused
 // while it is read, wherever the chain is: an error, never a crash.
-TEST_F(StatementChains, ConditionsPastTheBoundAreRefusedNamingIt) {
-  const std::string refused =
-      "ERROR: ORA-03095: expression is too large, maximum 250000 operands of AND, OR, +, - and || in a statement";
-  for (int terms : {300000, 1000000}) {
-    const std::string chain = Condition("LENGTH(DUMMY)", terms, false);
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + chain), refused) << terms << " terms on DUAL";
-    EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT DISTINCT DUMMY FROM DUAL) WHERE " + chain), refused) << terms << " terms, DISTINCT";
-  }
-  // The bound counts the statement's chains together.
-  const std::string half = Condition("LENGTH(DUMMY)", 125001, false);
-  EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE (" + half + ") AND (" + half + ")"), refused);
+const char* const kRefused = "ERROR: ORA-03095: expression is too large, maximum 250000 operands of AND, OR, +, - and || in a statement";
+
+TEST_F(StatementChains, ConditionsPastTheBoundAreRefusedNamingItOnDual) {
+  for (int terms : {300000, 1000000})
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + Condition("LENGTH(DUMMY)", terms, false)), kRefused) << terms << " terms";
   EXPECT_EQ(Value("SELECT 1 FROM DUAL"), "1");
+}
+
+TEST_F(StatementChains, ConditionsPastTheBoundAreRefusedNamingItInADistinctSubquery) {
+  for (int terms : {300000, 1000000})
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT DISTINCT DUMMY FROM DUAL) WHERE " + Condition("LENGTH(DUMMY)", terms, false)), kRefused)
+        << terms << " terms";
+}
+
+// The bound counts the statement's chains together: two of 125,001 terms
+// hold 250,000 appended operands between them, and the AND joining them one more.
+TEST_F(StatementChains, TheBoundCountsEveryChainOfTheStatement) {
+  const std::string half = Condition("LENGTH(DUMMY)", 125001, false);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE (" + half + ") AND (" + half + ")"), kRefused);
 }
 
 // A sum: its first operand and `steps` repeated `times`, then `tail`.
