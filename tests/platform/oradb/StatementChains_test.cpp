@@ -369,6 +369,7 @@ TEST_F(StatementChains, ALongSumAddsLeftToRightAsRead) {
       {"TO_CHAR(DATE '2024-01-31'", " + 1", 20, ", 'YYYY-MM-DD')", "2024-02-20"},
       {d.c_str(), " + 1", 20, " - DATE '2024-01-31'", "20"},
       {d.c_str(), " + 1", 20, " - DATE '2024-01-31' + 0.5 + 0.5 + 0.5 + 0.5", "22"},
+      {d.c_str(), " + 1", 20, " - DATE '2024-01-31' - 10000000", "-9999980"},  // a number no date could be
       {"1", " + 1", 20, " + DATE '2024-01-31' - DATE '2024-01-31'", "21"},
       {"DATE '9999-12-20'", " + 1", 20, " - 20 - DATE '9999-12-20'",
        "ERROR: ORA-01841: (full) year must be between -4712 and +9999, and not be 0"},
