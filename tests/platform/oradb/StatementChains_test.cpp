@@ -293,6 +293,36 @@ TEST_F(ConditionPlaces, ShortConditionsStillGiveOraclesValue) {
   for (int terms : {3, 31, 32, 33}) EveryPlaceGivesOraclesValue(terms);
 }
 
+// Every term counts, wherever it stands: before, at and past the point
+// where the rest of a long condition becomes one term for the engine.
+TEST_F(StatementChains, EveryTermOfAConditionCountsWhereverItStands) {
+  struct Odd {
+    const char* op;
+    const char* usual;
+    const char* odd;
+    const char* caseValue;   //!< CASE WHEN c THEN 'T' WHEN NOT (c) THEN 'F' ELSE 'N'
+    const char* whereCount;  //!< SELECT COUNT(*) FROM DUAL WHERE c
+  };
+  const std::vector<Odd> odds = {
+      {" AND ", "1 = 1", "1 = 0", "F", "0"},
+      {" AND ", "1 = 1", "NULL = 1", "N", "0"},
+      {" OR ", "1 = 0", "1 = 1", "T", "1"},
+      {" OR ", "1 = 0", "NULL = 1", "N", "0"},
+  };
+  for (int terms : {2, 31, 32, 33, 34, 64, 1000})
+    for (int at : {0, 1, 30, 31, 32, 33, terms / 2, terms - 2, terms - 1}) {
+      if (at >= terms) continue;
+      for (const Odd& o : odds) {
+        std::string chain;
+        for (int i = 0; i < terms; ++i) chain += (i ? o.op : "") + std::string(i == at ? o.odd : o.usual);
+        const std::string where = std::to_string(terms) + " terms, the odd one " + o.odd + " at " + std::to_string(at);
+        EXPECT_EQ(Value("SELECT CASE WHEN " + chain + " THEN 'T' WHEN NOT (" + chain + ") THEN 'F' ELSE 'N' END FROM DUAL"), o.caseValue)
+            << where;
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + chain), o.whereCount) << where;
+      }
+    }
+}
+
 // Past the bound on a statement's chain operands a statement is refused
 // while it is read, wherever the chain is: an error, never a crash.
 const char* const kRefused = "ERROR: ORA-03095: expression is too large, maximum 250000 operands of AND, OR, +, - and || in a statement";
