@@ -564,7 +564,7 @@ class Translator {
   // Operands joined by op in a balanced tree, left to right: as deep as the
   // logarithm of their number, so that no chain reaches the engine's parser
   // stack or its expression depth.
-  static std::string Balanced(std::vector<std::string> parts, const std::string& op) {
+  static std::string Balanced(const std::vector<std::string>& parts, const std::string& op) {
     if (parts.empty()) return "";
     size_t size = 0;
     for (const std::string& p : parts) size += p.size() + op.size() + 2;
@@ -600,9 +600,9 @@ class Translator {
     if (parts.size() > kOpenTerms) {
       std::vector<std::string> rest(std::make_move_iterator(parts.begin() + kOpenTerms - 1), std::make_move_iterator(parts.end()));
       parts.resize(kOpenTerms - 1);
-      parts.push_back("ora_cond(" + Balanced(std::move(rest), op) + ")");
+      parts.push_back("ora_cond(" + Balanced(rest, op) + ")");
     }
-    return Balanced(std::move(parts), op);
+    return Balanced(parts, op);
   }
 
   // l op r for + or -, typed: date arithmetic stays within Oracle's dates,
@@ -1452,7 +1452,7 @@ class Translator {
     std::string limit;
     std::vector<std::string> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
-    // The conditions of WHERE, however many, are joined as a balanced tree.
+    // The conditions of WHERE, however many, are joined as one condition.
     std::string where = whereParts.empty() ? "" : " WHERE " + Conditions(std::move(whereParts), " AND ");
     if (!limit.empty() && IsAggregate(s)) {
       // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
