@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/Env.h"
 #include "support/Comando.h"
@@ -161,6 +162,37 @@ TEST(OradbSql, EveryFileArgumentEndsByTheRuleAndLeavesNothing) {
   }
   fs::permissions(d / "fechada", fs::perms::owner_all);
   fs::remove_all(d);
+}
+
+// Every statement commits as it ends: ROLLBACK, in any form, is refused
+// saying so (an error printed, the status still 0) and the rows stay; the
+// usage text says the rule.
+TEST(OradbSql, EveryStatementCommitsAndRollbackIsRefused) {
+  const std::string refused = "ERROR: ROLLBACK refused: oradb-sql commits every statement as it ends\n";
+  const std::string insert = "INSERT INTO KAVRO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (9, 'Nove');\n";
+  const std::string count = "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 9;\n";
+  struct Case {
+    std::string input;
+    int status;
+    std::string output;
+  };
+  const std::vector<Case> cases = {
+      {insert + "ROLLBACK;\n" + count, 0, refused + "1\n"},
+      {insert + "rollback work;\n" + count, 0, refused + "1\n"},
+      {insert + "  -- undo it\n  /* all of it */ ROLLBACK\n;\n" + count, 0, refused + "1\n"},
+      {"SAVEPOINT A;\n" + insert + "ROLLBACK TO SAVEPOINT A;\n" + count, 0, refused + "1\n"},
+      {insert + "COMMIT;\n" + count, 0, "1\n"},
+      // A block's own ROLLBACK undoes the block's work before it ends.
+      {"BEGIN\n" + insert + "ROLLBACK;\nEND;\n/\n" + count, 0, "0\n"},
+      // A word that only starts like it is no ROLLBACK.
+      {"SELECT 'ROLLBACK' FROM DUAL;\n", 0, "ROLLBACK\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun r = RunToolStatus(c.input, "");
+    EXPECT_EQ(r.status, c.status) << c.input;
+    EXPECT_EQ(r.output, c.output) << c.input;
+  }
+  EXPECT_NE(RunToolStatus("", "--help").output.find("every statement commits as it ends; ROLLBACK is refused\n"), std::string::npos);
 }
 
 }  // namespace

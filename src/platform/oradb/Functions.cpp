@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <cstring>
 #include <string>
 
@@ -139,6 +140,145 @@ ORA_FN(FnConcat) {
 // Concatenation with a CLOB operand is a CLOB: no VARCHAR2 limit.
 ORA_FN(FnConcatLob) {
   Guard(ctx, [&] { ResultText(ctx, Joined(argc, argv, Host(ctx)->SessionNls())); });
+}
+
+// A long chain of + and - (written by the translator as ora_add over
+// groups of ora_add_terms) is added left to right, as read, one operator
+// at a time, by the engine's own rule for each step: two integers add
+// exactly unless the result leaves 64 bits, otherwise both are taken as
+// doubles; a NULL makes the rest NULL. A step with a date operand is date
+// arithmetic: date - date is a number of days, anything else a date that
+// must stay within Oracle's dates.
+//
+// The first argument holds one character per operand: '+' or '-' for a
+// number, 'P' or 'M' for a date, '*' for a group's terms (a blob of
+// records). The operator of a chain's first operand is not used.
+struct SumTerm {
+  char op;    //!< '+' or '-'
+  char kind;  //!< 'i' an integer, 'f' a double, 'd' a date
+  union {
+    sqlite3_int64 i;
+    double f;
+  };
+};
+constexpr size_t kSumRecord = 2 + sizeof(sqlite3_int64);
+
+struct SumState {
+  bool started = false, null = false, date = false, integer = false;
+  sqlite3_int64 i = 0;
+  double f = 0;
+
+  double Real() const { return integer ? static_cast<double>(i) : f; }
+  void Add(const SumTerm& t) {
+    if (null) return;
+    const bool tInt = t.kind == 'i';
+    if (!started) {
+      started = true;
+      integer = tInt;
+      date = t.kind == 'd';
+      if (tInt) i = t.i;
+      else f = t.f;
+      return;
+    }
+    const bool toDate = (date || t.kind == 'd') && !(date && t.kind == 'd' && t.op == '-');
+    sqlite3_int64 r = 0;
+    if (integer && tInt && !(t.op == '+' ? __builtin_add_overflow(i, t.i, &r) : __builtin_sub_overflow(i, t.i, &r))) {
+      i = r;
+    } else {
+      const double b = tInt ? static_cast<double>(t.i) : t.f;
+      const double v = t.op == '+' ? Real() + b : Real() - b;
+      integer = false;
+      if (std::isnan(v)) { null = true; return; }
+      f = v;
+    }
+    if (toDate) {
+      f = CheckedDay(Real());
+      integer = false;
+    }
+    date = toDate;
+  }
+};
+
+// The operand as the engine's + reads it: an integer, a double, or a
+// text taken as the number it starts with.
+SumTerm TermOf(char op, sqlite3_value* v) {
+  SumTerm t;
+  t.op = op == 'M' || op == '-' ? '-' : '+';
+  int type = sqlite3_value_numeric_type(v);
+  if (type == SQLITE_INTEGER) {
+    t.kind = 'i';
+    t.i = sqlite3_value_int64(v);
+  } else {
+    t.kind = 'f';
+    t.f = sqlite3_value_double(v);
+    if (type != SQLITE_FLOAT && t.f == std::floor(t.f) && std::fabs(t.f) < 9.2e18) {
+      t.kind = 'i';
+      t.i = static_cast<sqlite3_int64>(t.f);
+    }
+  }
+  if (op == 'P' || op == 'M') {
+    const double day = t.kind == 'i' ? static_cast<double>(t.i) : t.f;
+    t.kind = 'd';
+    t.f = day;
+  }
+  return t;
+}
+
+// Calls f on every term of the arguments, in order; false when one is NULL.
+template <typename F>
+bool ForEachTerm(int argc, sqlite3_value** argv, F&& f) {
+  const char* ops = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  if (!ops || static_cast<int>(std::strlen(ops)) != argc - 1) throw std::logic_error("ora_add: the operators do not match the operands");
+  for (int a = 1; a < argc; ++a) {
+    if (IsNull(argv[a])) return false;
+    if (ops[a - 1] != '*') {
+      f(TermOf(ops[a - 1], argv[a]));
+      continue;
+    }
+    const auto* p = static_cast<const unsigned char*>(sqlite3_value_blob(argv[a]));
+    const size_t n = static_cast<size_t>(sqlite3_value_bytes(argv[a]));
+    for (size_t at = 0; at + kSumRecord <= n; at += kSumRecord) {
+      SumTerm t;
+      t.op = static_cast<char>(p[at]);
+      t.kind = static_cast<char>(p[at + 1]);
+      std::memcpy(&t.i, p + at + 2, sizeof t.i);
+      f(t);
+    }
+  }
+  return true;
+}
+
+// One group's terms, in order, for the ora_add over it.
+ORA_FN(FnAddTerms) {
+  Guard(ctx, [&] {
+    std::string out;
+    const bool whole = ForEachTerm(argc, argv, [&](const SumTerm& t) {
+      char rec[kSumRecord] = {t.op, t.kind};
+      std::memcpy(rec + 2, &t.i, sizeof t.i);
+      out.append(rec, kSumRecord);
+    });
+    if (!whole) sqlite3_result_null(ctx);
+    else sqlite3_result_blob64(ctx, out.data(), out.size(), SQLITE_TRANSIENT);
+  });
+}
+
+ORA_FN(FnAdd) {
+  Guard(ctx, [&] {
+    SumState s;
+    if (!ForEachTerm(argc, argv, [&](const SumTerm& t) { s.Add(t); }) || s.null) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+    if (s.integer) sqlite3_result_int64(ctx, s.i);
+    else sqlite3_result_double(ctx, s.f);
+  });
+}
+
+// A long condition's value (1, 0 or NULL) as one term: the engine neither
+// splits it into its terms nor moves them one by one.
+ORA_FN(FnCond) {
+  UNUSED_ARGS;
+  sqlite3_result_value(ctx, argv[0]);
 }
 
 // The result of date arithmetic: still a date Oracle can hold.
@@ -659,6 +799,8 @@ void RegisterFunctions(sqlite3* db, FunctionHost* host) {
       {"ora_call", -1, FnCall, false},          {"ora_cycle_check", 1, FnCycleCheck, false},
       {"ora_nodekey", -1, FnNodeKey, true},
       {"ora_fit", 5, FnFit, true},
+      {"ora_add", -1, FnAdd, true},             {"ora_add_terms", -1, FnAddTerms, true},
+      {"ora_cond", 1, FnCond, true},
   };
   for (const Def& d : defs) {
     int flags = SQLITE_UTF8 | (d.deterministic ? SQLITE_DETERMINISTIC : 0);

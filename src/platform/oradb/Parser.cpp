@@ -59,6 +59,7 @@ class Parser {
   mutable std::deque<Token> toks_;
   size_t p_ = 0;
   int depth_ = 0;  //!< nesting of the rule being parsed
+  size_t chainOperands_ = 0;  //!< operands appended to the statement's chains so far
 
   //! One level of nesting for as long as it lives; past kMaxNesting, ORA-03095.
   struct Nest : NestingGuard {
@@ -886,8 +887,13 @@ class Parser {
     e->args.push_back(std::move(first));
     return e;
   }
-  //! The next operand of a chain: the chain grows no taller than it needs to hold it.
-  static void Append(Expr& chain, ExprP operand) {
+  //! The next operand of a chain: the chain grows no taller than it needs to
+  //! hold it. The operands of a statement's chains are counted: past
+  //! kMaxChainOperands, ORA-03095, before the engine is given a statement it
+  //! would need gigabytes for.
+  void Append(Expr& chain, ExprP operand) {
+    if (++chainOperands_ > kMaxChainOperands)
+      Fail("ORA-03095: expression is too large, maximum " + std::to_string(kMaxChainOperands) + " operands of AND, OR, +, - and || in a statement", 3095);
     chain.height = Checked(std::max(chain.height, operand->height + 1));
     chain.args.push_back(std::move(operand));
   }

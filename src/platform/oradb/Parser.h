@@ -6,10 +6,12 @@
 // (parentheses, subqueries, CASE, blocks, the members of a UNION / MINUS /
 // INTERSECT chain or the tables of a join, counted as they are read) raises
 // ORA-03095 instead of being followed down the stack. A flat chain of one
-// operator (AND, OR, + and -, ||) is one level whatever its length.
+// operator (AND, OR, + and -, ||) is one level whatever its length; the
+// operands of a statement's chains are bounded by kMaxChainOperands.
 // Stateless between calls; thread-safe.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "platform/oradb/Ast.h"
@@ -18,6 +20,9 @@ namespace oradb {
 
 //! The deepest nesting, and the tallest tree, a statement may have.
 constexpr int kMaxNesting = 128;
+//! The most operands the chains of AND, OR, +, - and || of one statement
+//! hold together (each chain's first not counted); past it, ORA-03095.
+constexpr size_t kMaxChainOperands = 250000;
 //! Raises ORA-03095 (expression level too deep) naming kMaxNesting.
 [[noreturn]] void RaiseTooDeep();
 

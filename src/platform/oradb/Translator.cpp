@@ -565,15 +565,45 @@ class Translator {
   // Operands joined by op in a balanced tree, left to right: as deep as the
   // logarithm of their number, so that no chain reaches the engine's parser
   // stack or its expression depth.
-  static std::string Balanced(std::vector<std::string> parts, const std::string& op) {
-    while (parts.size() > 2) {
-      std::vector<std::string> pairs;
-      pairs.reserve(parts.size() / 2 + 1);
-      for (size_t i = 0; i < parts.size(); i += 2)
-        pairs.push_back(i + 1 < parts.size() ? "(" + parts[i] + op + parts[i + 1] + ")" : std::move(parts[i]));
-      parts = std::move(pairs);
+  static std::string Balanced(const std::vector<std::string>& parts, const std::string& op) {
+    if (parts.empty()) return "";
+    size_t size = 0;
+    for (const std::string& p : parts) size += p.size() + op.size() + 2;
+    std::string out;
+    out.reserve(size);
+    AppendBalanced(out, parts, 0, parts.size(), op);
+    return out;
+  }
+  // The operands [b, e) as one tree, each half in parentheses: the text is
+  // written once, whatever the length.
+  static void AppendBalanced(std::string& out, const std::vector<std::string>& parts, size_t b, size_t e, const std::string& op) {
+    if (e - b == 1) {
+      out += parts[b];
+      return;
     }
-    return parts.size() == 1 ? std::move(parts[0]) : parts[0] + op + parts[1];
+    const size_t m = b + (e - b + 1) / 2;
+    for (auto [from, to] : {std::pair{b, m}, std::pair{m, e}}) {
+      if (from != b) out += op;
+      if (to - from > 1) out += '(';
+      AppendBalanced(out, parts, from, to, op);
+      if (to - from > 1) out += ')';
+    }
+  }
+
+  // Conditions joined by AND or OR. The engine takes a condition apart into
+  // its terms (to choose indexes, to move them into a subquery, to find
+  // constants) and joins moved terms again one on another, a level each.
+  // Past the first kOpenTerms the terms are therefore one call of ora_cond
+  // over their balanced tree: the engine sees one term there, the first ones
+  // still choose indexes, and the value is the same, NULL included.
+  static constexpr size_t kOpenTerms = 32;
+  static std::string Conditions(std::vector<std::string> parts, const std::string& op) {
+    if (parts.size() > kOpenTerms) {
+      std::vector<std::string> rest(std::make_move_iterator(parts.begin() + kOpenTerms - 1), std::make_move_iterator(parts.end()));
+      parts.resize(kOpenTerms - 1);
+      parts.push_back("ora_cond(" + Balanced(rest, op) + ")");
+    }
+    return Balanced(parts, op);
   }
 
   // l op r for + or -, typed: date arithmetic stays within Oracle's dates,
@@ -591,37 +621,49 @@ class Translator {
     return "(" + l + " " + op + " " + r + ")";
   }
 
-  // A chain of + and -. A short one, or one with a date in it, is written as
-  // read, each operator on the result of the one before. A longer chain of
-  // numbers is written as its first operand plus the balanced sum of the
-  // others added, minus the balanced sum of those subtracted: the same value
-  // (a NULL anywhere gives NULL), without a level per operator.
+  // A chain of + and -, added left to right as read. A short one is
+  // written as read, each operator on the result of the one before. A longer
+  // one is a call of ora_add, which adds its operands in the same order by
+  // the same rule (dates included); SQLite takes a bounded number of
+  // arguments, so the operands are gathered in groups (ora_add_terms) first,
+  // the groups' levels growing with the logarithm of the length.
   std::string Sum(const Expr& e, Scope* scope, Column* type) {
-    constexpr size_t kAsRead = 16;
+    constexpr size_t kAsRead = 16, kPerCall = 100;
     std::vector<std::string> sql(e.args.size());
     std::vector<Column> types(e.args.size());
-    bool dates = false;
+    for (size_t i = 0; i < e.args.size(); ++i) sql[i] = Ex(*e.args[i], scope, &types[i]);
+    std::string r = sql[0];
+    Column rt = types[0];
+    for (size_t i = 1; i < e.args.size(); ++i) {
+      Column t;
+      if (e.args.size() <= kAsRead) r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
+      else Additive("", rt, e.text2[i - 1], "", types[i], &t);  // the type only
+      rt = t;
+    }
+    *type = rt;
+    if (e.args.size() <= kAsRead) return r;
+    // Each operand with its operator: + or - for a number, P or M for a date.
+    std::string ops;
     for (size_t i = 0; i < e.args.size(); ++i) {
-      sql[i] = Ex(*e.args[i], scope, &types[i]);
-      dates = dates || types[i].type == ColumnType::Date;
+      const bool date = types[i].type == ColumnType::Date;
+      const char op = i == 0 || e.text2[i - 1] == '+' ? '+' : '-';
+      ops += date ? (op == '+' ? 'P' : 'M') : op;
     }
-    if (e.args.size() <= kAsRead || dates) {
-      std::string r = std::move(sql[0]);
-      Column rt = types[0];
-      for (size_t i = 1; i < e.args.size(); ++i) {
-        Column t;
-        r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
-        rt = t;
+    for (;;) {
+      const bool last = sql.size() <= kPerCall;
+      std::vector<std::string> calls;
+      std::string groupOps;
+      for (size_t i = 0; i < sql.size(); i += kPerCall) {
+        const size_t end = std::min(sql.size(), i + kPerCall);
+        std::string call = std::string(last ? "ora_add" : "ora_add_terms") + "('" + ops.substr(i, end - i) + "'";
+        for (size_t j = i; j < end; ++j) call += ", " + sql[j];
+        calls.push_back(call + ")");
+        groupOps += '*';
       }
-      *type = rt;
-      return r;
+      if (last) return std::move(calls[0]);
+      sql = std::move(calls);
+      ops = std::move(groupOps);
     }
-    std::vector<std::string> added{std::move(sql[0])}, subtracted;
-    for (size_t i = 1; i < e.args.size(); ++i) (e.text2[i - 1] == '-' ? subtracted : added).push_back(std::move(sql[i]));
-    *type = Typed(ColumnType::Number);
-    std::string r = "(" + Balanced(std::move(added), " + ") + ")";
-    if (!subtracted.empty()) r = "(" + r + " - (" + Balanced(std::move(subtracted), " + ") + "))";
-    return r;
   }
 
   std::string Binary(const Expr& e, Scope* scope, Column* type) {
@@ -652,7 +694,7 @@ class Translator {
       std::vector<std::string> parts;
       parts.reserve(e.args.size());
       for (const ExprP& a : e.args) parts.push_back("(" + Ex(*a, scope, nullptr) + ")");
-      return Balanced(std::move(parts), " " + op + " ");
+      return Conditions(std::move(parts), " " + op + " ");
     }
     if (op == "+") return Sum(e, scope, type);
     if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
@@ -1382,7 +1424,7 @@ class Translator {
         for (int d : deps[o])
           if (!placed.count(d)) ready = false;
         if (!ready) continue;
-        std::string on = Balanced(onParts[o], " AND ");
+        std::string on = Conditions(onParts[o], " AND ");
         const std::string& item = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];
         if (from.empty()) {
           from = item;
@@ -1411,8 +1453,8 @@ class Translator {
     std::string limit;
     std::vector<std::string> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
-    // The conditions of WHERE, however many, are joined as a balanced tree.
-    std::string where = whereParts.empty() ? "" : " WHERE " + Balanced(std::move(whereParts), " AND ");
+    // The conditions of WHERE, however many, are joined as one condition.
+    std::string where = whereParts.empty() ? "" : " WHERE " + Conditions(std::move(whereParts), " AND ");
     if (!limit.empty() && IsAggregate(s)) {
       // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
       // the first n rows are taken first, then grouped and aggregated.
@@ -1607,7 +1649,7 @@ class Translator {
     }
     for (Source& m : mapped) m.hasRowid = false;
     std::string jsql = "(SELECT " + jcols + " FROM " + from;
-    if (!jw.empty()) jsql += " WHERE " + Balanced(std::move(jw), " AND ");
+    if (!jw.empty()) jsql += " WHERE " + Conditions(std::move(jw), " AND ");
     jsql += ") AS " + QuoteIdent(J);
     if (rowKeyArgs.empty()) rowKeyArgs = baseCols;
     auto scopeOver = [&](Scope& sc, const std::string& emitAlias) {
@@ -1668,7 +1710,7 @@ class Translator {
       if (!lim.empty()) { limit = lim; continue; }
       filters.push_back("(" + Ex(*c, &outer, nullptr) + ")");
     }
-    where = Balanced(std::move(filters), " AND ");
+    where = Conditions(std::move(filters), " AND ");
     sql += " WHERE " + where;
     if (!s.groupBy.empty()) {
       sql += " GROUP BY ";

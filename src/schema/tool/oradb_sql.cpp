@@ -16,7 +16,9 @@
 // oradb::ScriptReader's rule: a statement ends with ";" at the end of a line,
 // a block (DECLARE, BEGIN, CREATE [OR REPLACE] TRIGGER, PROCEDURE, FUNCTION,
 // PACKAGE [BODY]) with a line holding only "/". Each runs as soon as it
-// ends. Query rows are printed tab-separated;
+// ends and is committed as it ends: there is no transaction across
+// statements, so ROLLBACK (of any form) is refused with an error saying so,
+// and nothing is rolled back. Query rows are printed tab-separated;
 // an error prints "ERROR: " and its text, and the next statement runs.
 //
 // Exit status, as the host stand-in's: 0 when the statements were read (each
@@ -38,6 +40,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Display.h"
+#include "platform/oradb/Lexer.h"
 #include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/ScriptReader.h"
 #include "platform/oradb/Session.h"
@@ -52,9 +55,20 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
+// Every statement commits as it ends: a ROLLBACK would undo nothing.
+bool IsRollback(const std::string& sql) {
+  const oradb::Token first = oradb::TokenReader(sql).Next();
+  return first.kind == oradb::Tok::Word && first.text == "ROLLBACK";
+}
+
 void Run(oradb::Session& session, const std::string& sql, bool header, const oradb::Binds& binds) {
   if (Trimmed(sql).empty()) return;
   try {
+    if (IsRollback(sql)) {
+      std::cout << "ERROR: ROLLBACK refused: oradb-sql commits every statement as it ends\n";
+      std::cout.flush();
+      return;
+    }
     oradb::Result r = session.Execute(sql, binds);
     if (header && !r.columns.empty()) {
       for (size_t i = 0; i < r.columns.size(); ++i) std::cout << (i ? "\t" : "") << r.columns[i].name;
@@ -74,6 +88,7 @@ void Run(oradb::Session& session, const std::string& sql, bool header, const ora
 constexpr const char* kUsage =
     "usage: oradb-sql [--db FILE] [--schema DIR] [--header] [--bind NAME=VALUE ...]\n"
     "  runs the statements of standard input; rows are printed tab-separated\n"
+    "  every statement commits as it ends; ROLLBACK is refused\n"
     "  --db FILE          the database file, kept (made from the schema when missing);\n"
     "                     without it a throw-away database\n"
     "  --schema DIR       the schema's *.sql files a new database is made from (db/ of the source tree)\n"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,258 @@ TEST_F(StatementChains, ChainsOfAMillionMembersAndJoinsPastTheLimitEndInOraclesE
   EXPECT_EQ(ErrorCode(Join(kMillion, true)), kTooDeep);
   // The session goes on.
   EXPECT_EQ(Value("SELECT 1 FROM DUAL"), "1");
+}
+
+// A condition of n terms on the operand v: every term "v > 0" (OR: "v < 0")
+// but the one in the middle, "v <> 3" (OR: "v = 3"), so that only the far
+// half of a long chain decides it.
+std::string Condition(const std::string& v, int n, bool orChain) {
+  std::string text;
+  for (int i = 0; i < n; ++i) {
+    if (i) text += orChain ? " OR " : " AND ";
+    text += v + (i == n / 2 ? (orChain ? " = 3" : " <> 3") : (orChain ? " < 0" : " > 0"));
+  }
+  return text;
+}
+
+// Where a condition goes. The rows of T_LUGAR are (ID, V, P): (1, 1, -),
+// (2, 2, 1), (3, 3, 2), (4, NULL, 3), (5, 5, 4); the AND condition holds for
+// IDs 1, 2 and 5, is false for 3 and unknown for 4; the OR condition holds for
+// 3 only, unknown for 4.
+struct Place {
+  const char* where;
+  const char* before;     //!< run first (nullptr: nothing)
+  const char* statement;  //!< {C} is the condition
+  const char* operand;    //!< what the condition's terms compare
+  bool orChain;
+  const char* check;      //!< the query whose value is shown (nullptr: the statement's, or its rows affected)
+  const char* expected;
+};
+
+class ConditionPlaces : public StatementChains {
+ protected:
+  void SetUp() override {
+    StatementChains::SetUp();
+    for (const char* sql : {"CREATE TABLE KAVRO.T_LUGAR (ID NUMBER, V NUMBER, P NUMBER)",
+                            "CREATE TABLE KAVRO.T_APAGAR (ID NUMBER, V NUMBER, P NUMBER)",
+                            "CREATE TABLE KAVRO.T_SAIDA (N NUMBER)",
+                            "CREATE VIEW KAVRO.V_LUGAR AS SELECT ID, V FROM KAVRO.T_LUGAR",
+                            "INSERT INTO KAVRO.T_LUGAR VALUES (1, 1, NULL)", "INSERT INTO KAVRO.T_LUGAR VALUES (2, 2, 1)",
+                            "INSERT INTO KAVRO.T_LUGAR VALUES (3, 3, 2)", "INSERT INTO KAVRO.T_LUGAR VALUES (4, NULL, 3)",
+                            "INSERT INTO KAVRO.T_LUGAR VALUES (5, 5, 4)"})
+      session->Execute(sql);
+  }
+
+  std::string Run(const Place& p, int terms) {
+    try {
+      if (p.before) session->Execute(p.before);
+      std::string sql = p.statement;
+      const std::string condition = Condition(p.operand, terms, p.orChain);
+      for (size_t at; (at = sql.find("{C}")) != std::string::npos;) sql.replace(at, 3, condition);
+      oradb::Result r = session->Execute(sql);
+      if (p.check) return Value(p.check);
+      if (r.columns.empty()) return std::to_string(r.rowsAffected);
+      return oradb::DisplayValue(r.rows.at(0).at(0), r.columns.at(0).type, session->State());
+    } catch (const core::EDatabaseError& e) {
+      return std::string("ERROR: ") + e.what();
+    }
+  }
+
+  void EveryPlaceGivesOraclesValue(int terms) {
+    const std::vector<Place> places = {
+        {"CASE", nullptr,
+         "SELECT LISTAGG(CASE WHEN {C} THEN 'T' WHEN NOT ({C}) THEN 'F' ELSE 'N' END, '') WITHIN GROUP (ORDER BY ID) FROM KAVRO.T_LUGAR",
+         "V", false, nullptr, "TTFNT"},
+        {"WHERE on DUAL", nullptr, "SELECT COUNT(*) FROM DUAL WHERE {C}", "LENGTH(DUMMY)", false, nullptr, "1"},
+        {"WHERE on DUAL, false", nullptr, "SELECT COUNT(*) FROM DUAL WHERE {C}", "LENGTH(DUMMY) + 2", false, nullptr, "0"},
+        {"WHERE on DUAL, OR", nullptr, "SELECT COUNT(*) FROM DUAL WHERE {C}", "LENGTH(DUMMY) + 2", true, nullptr, "1"},
+        {"WHERE on a table", nullptr, "SELECT SUM(ID) FROM KAVRO.T_LUGAR WHERE {C}", "V", false, nullptr, "8"},
+        {"WHERE on a table, OR", nullptr, "SELECT SUM(ID) FROM KAVRO.T_LUGAR WHERE {C}", "V", true, nullptr, "3"},
+        {"WHERE on a view", nullptr, "SELECT SUM(ID) FROM KAVRO.V_LUGAR WHERE {C}", "V", false, nullptr, "8"},
+        {"WHERE on DISTINCT", nullptr, "SELECT SUM(ID) FROM (SELECT DISTINCT ID, V FROM KAVRO.T_LUGAR) WHERE {C}", "V", false, nullptr,
+         "8"},
+        {"WHERE on GROUP BY", nullptr, "SELECT SUM(ID) FROM (SELECT ID, MAX(V) V FROM KAVRO.T_LUGAR GROUP BY ID) WHERE {C}", "V", false,
+         nullptr, "8"},
+        {"WHERE on ROWNUM", nullptr,
+         "SELECT SUM(ID) FROM (SELECT ID, V FROM (SELECT ID, V FROM KAVRO.T_LUGAR ORDER BY ID) WHERE ROWNUM <= 4) WHERE {C}", "V", false,
+         nullptr, "3"},
+        {"WHERE on UNION", nullptr,
+         "SELECT SUM(ID) FROM (SELECT ID, V FROM KAVRO.T_LUGAR WHERE ID <= 2 UNION SELECT ID, V FROM KAVRO.T_LUGAR WHERE ID >= 2) "
+         "WHERE {C}",
+         "V", false, nullptr, "8"},
+        {"WHERE on UNION ALL", nullptr,
+         "SELECT SUM(ID) FROM (SELECT ID, V FROM KAVRO.T_LUGAR WHERE ID <= 2 UNION ALL SELECT ID, V FROM KAVRO.T_LUGAR WHERE ID >= 2) "
+         "WHERE {C}",
+         "V", false, nullptr, "10"},
+        {"ON", nullptr, "SELECT SUM(A.ID) FROM KAVRO.T_LUGAR A JOIN KAVRO.T_LUGAR B ON A.ID = B.ID AND {C}", "B.V", false, nullptr, "8"},
+        {"LEFT JOIN ON", nullptr,
+         "SELECT SUM(B.ID) + 100 * COUNT(*) FROM KAVRO.T_LUGAR A LEFT JOIN KAVRO.T_LUGAR B ON A.ID = B.ID AND {C}", "B.V", false, nullptr,
+         "508"},
+        {"CONNECT BY filter", nullptr, "SELECT SUM(ID) FROM KAVRO.T_LUGAR WHERE {C} START WITH ID = 1 CONNECT BY PRIOR ID = P", "V", false,
+         nullptr, "8"},
+        {"CONNECT BY condition", nullptr, "SELECT SUM(ID) FROM KAVRO.T_LUGAR START WITH ID = 1 CONNECT BY PRIOR ID = P AND {C}", "V",
+         false, nullptr, "3"},
+        {"HAVING with aggregates", nullptr, "SELECT SUM(ID) FROM (SELECT ID FROM KAVRO.T_LUGAR GROUP BY ID HAVING {C})", "MAX(V)", false,
+         nullptr, "8"},
+        {"HAVING without aggregates", nullptr, "SELECT SUM(ID) FROM (SELECT ID FROM KAVRO.T_LUGAR GROUP BY ID, V HAVING {C})", "V", false,
+         nullptr, "8"},
+        {"IN", nullptr, "SELECT SUM(ID) FROM KAVRO.T_LUGAR WHERE ID IN (SELECT ID FROM KAVRO.T_LUGAR WHERE {C})", "V", false, nullptr,
+         "8"},
+        {"EXISTS", nullptr,
+         "SELECT SUM(A.ID) FROM KAVRO.T_LUGAR A WHERE EXISTS (SELECT 1 FROM KAVRO.T_LUGAR B WHERE B.ID = A.ID AND {C})", "B.V", false,
+         nullptr, "8"},
+        {"UPDATE", nullptr, "UPDATE KAVRO.T_LUGAR SET V = V WHERE {C}", "V", false, nullptr, "3"},
+        {"DELETE", "BEGIN DELETE FROM KAVRO.T_APAGAR; INSERT INTO KAVRO.T_APAGAR SELECT ID, V, P FROM KAVRO.T_LUGAR; END;",
+         "DELETE FROM KAVRO.T_APAGAR WHERE {C}", "V", false, "SELECT SUM(ID) FROM KAVRO.T_APAGAR", "7"},
+        {"PL/SQL IF", "DELETE FROM KAVRO.T_SAIDA",
+         "BEGIN FOR r IN (SELECT ID, V FROM KAVRO.T_LUGAR) LOOP IF {C} THEN INSERT INTO KAVRO.T_SAIDA (N) VALUES (r.ID); END IF; "
+         "END LOOP; END;",
+         "r.V", false, "SELECT SUM(N) FROM KAVRO.T_SAIDA", "8"},
+        {"PL/SQL WHILE", "DELETE FROM KAVRO.T_SAIDA",
+         "DECLARE v NUMBER := 1; BEGIN WHILE {C} LOOP INSERT INTO KAVRO.T_SAIDA (N) VALUES (v); v := v + 1; END LOOP; END;", "v", false,
+         "SELECT SUM(N) FROM KAVRO.T_SAIDA", "3"},
+    };
+    for (const Place& p : places) EXPECT_EQ(Run(p, terms), p.expected) << p.where << ", " << terms << " terms";
+  }
+};
+
+// The engine moves a condition's terms into subqueries and joins them again
+// one on another; a long condition is still one value wherever it goes.
+TEST_F(ConditionPlaces, AThousandTermsGiveOraclesValueWhereverAConditionGoes) { EveryPlaceGivesOraclesValue(1000); }
+TEST_F(ConditionPlaces, TenThousandTermsGiveOraclesValueWhereverAConditionGoes) { EveryPlaceGivesOraclesValue(10000); }
+TEST_F(ConditionPlaces, ShortConditionsStillGiveOraclesValue) {
+  for (int terms : {3, 31, 32, 33}) EveryPlaceGivesOraclesValue(terms);
+}
+
+// Every term counts, wherever it stands: before, at and past the point
+// where the rest of a long condition becomes one term for the engine.
+TEST_F(StatementChains, EveryTermOfAConditionCountsWhereverItStands) {
+  struct Odd {
+    const char* op;
+    const char* usual;
+    const char* odd;
+    const char* caseValue;   //!< CASE WHEN c THEN 'T' WHEN NOT (c) THEN 'F' ELSE 'N'
+    const char* whereCount;  //!< SELECT COUNT(*) FROM DUAL WHERE c
+  };
+  const std::vector<Odd> odds = {
+      {" AND ", "1 = 1", "1 = 0", "F", "0"},
+      {" AND ", "1 = 1", "NULL = 1", "N", "0"},
+      {" OR ", "1 = 0", "1 = 1", "T", "1"},
+      {" OR ", "1 = 0", "NULL = 1", "N", "0"},
+  };
+  for (int terms : {2, 31, 32, 33, 34, 64, 1000})
+    for (int at : {0, 1, 30, 31, 32, 33, terms / 2, terms - 2, terms - 1}) {
+      if (at >= terms) continue;
+      for (const Odd& o : odds) {
+        std::string chain;
+        for (int i = 0; i < terms; ++i) chain += (i ? o.op : "") + std::string(i == at ? o.odd : o.usual);
+        const std::string where = std::to_string(terms) + " terms, the odd one " + o.odd + " at " + std::to_string(at);
+        EXPECT_EQ(Value("SELECT CASE WHEN " + chain + " THEN 'T' WHEN NOT (" + chain + ") THEN 'F' ELSE 'N' END FROM DUAL"), o.caseValue)
+            << where;
+        EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + chain), o.whereCount) << where;
+      }
+    }
+}
+
+// Past the bound on a statement's chain operands a statement is refused
+// while it is read, wherever the chain is: an error, never a crash.
+const char* const kRefused = "ERROR: ORA-03095: expression is too large, maximum 250000 operands of AND, OR, +, - and || in a statement";
+
+TEST_F(StatementChains, ConditionsPastTheBoundAreRefusedNamingItOnDual) {
+  for (int terms : {300000, 1000000})
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + Condition("LENGTH(DUMMY)", terms, false)), kRefused) << terms << " terms";
+  EXPECT_EQ(Value("SELECT 1 FROM DUAL"), "1");
+}
+
+TEST_F(StatementChains, ConditionsPastTheBoundAreRefusedNamingItInADistinctSubquery) {
+  for (int terms : {300000, 1000000})
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT DISTINCT DUMMY FROM DUAL) WHERE " + Condition("LENGTH(DUMMY)", terms, false)), kRefused)
+        << terms << " terms";
+}
+
+// The bound counts the statement's chains together: two of 125,001 terms
+// hold 250,000 appended operands between them, and the AND joining them one more.
+TEST_F(StatementChains, TheBoundCountsEveryChainOfTheStatement) {
+  const std::string half = Condition("LENGTH(DUMMY)", 125001, false);
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE (" + half + ") AND (" + half + ")"), kRefused);
+}
+
+// A sum: its first operand and `steps` repeated `times`, then `tail`.
+struct SumCase {
+  const char* first;
+  const char* steps;  //!< " + x - y ...": each operator with its operand
+  int times;
+  const char* tail;
+  const char* expected;  //!< as shown ("" for NULL)
+};
+
+// The operators and operands of steps, each " + x" or " - x".
+std::vector<std::string> Steps(const std::string& steps) {
+  std::vector<std::string> r;
+  size_t at = 0;
+  while (at < steps.size()) {
+    size_t next = at + 3;
+    while (next < steps.size() && steps.compare(next, 3, " + ") != 0 && steps.compare(next, 3, " - ") != 0) ++next;
+    r.push_back(steps.substr(at, next - at));
+    at = next;
+  }
+  return r;
+}
+
+// Long sums add left to right as read, as the same operands written as
+// short chains one after another do: doubles lose what they lose in that
+// order, integers stay exact while they fit in 64 bits, NULL gives NULL,
+// dates keep date arithmetic.
+TEST_F(StatementChains, ALongSumAddsLeftToRightAsRead) {
+  const char* x = "(POWER(2, 54) + 0.5)";
+  const std::string d = "DATE '2024-01-31'";
+  const std::vector<SumCase> cases = {
+      // 2^54 + 0.5 is 2^54 as a double: X - X is 0, then each 1 counts.
+      {x, " - (POWER(2, 54) + 0.5)", 1, " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1", "16"},
+      {x, " - (POWER(2, 54) + 0.5)", 1, " + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1", "14"},
+      // Added to 2^54 first, each 1 is lost to rounding, as in short chains.
+      {x, " + 1", 16, " - (POWER(2, 54) + 0.5)", "0"},
+      {"0.1", " + 0.1", 39, "", "4"},
+      {"1", " - 0.25", 40, "", "-9"},
+      // Integers near 2^63 (X = 999999999999999999 * 9; literals of more
+      // than 18 digits are read as doubles) stay exact while every partial
+      // result fits in 64 bits: X taken off again leaves the small rest
+      // exactly. Past 64 bits the sum goes on in doubles, which lose it.
+      {"999999999999999999 * 9", " + 100000000000000000 - 100000000000000000", 20, " + 1 - 999999999999999999 * 9", "1"},
+      {"-999999999999999999 * 9", " - 100000000000000000 + 100000000000000000", 20, " - 1 + 999999999999999999 * 9", "-1"},
+      {"999999999999999999 * 9", " + 100000000000000000", 2, " - 200000000000000000 + 7 - 999999999999999999 * 9 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0", "7"},
+      {"999999999999999999 * 9", " + 100000000000000000", 3, " - 300000000000000000 + 7 - 999999999999999999 * 9 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0 + 0", "0"},
+      // A NULL anywhere makes it NULL.
+      {"1", " + 1", 30, " + NULL", ""},
+      {"NULL", " + 1", 30, "", ""},
+      {"1", " + 1", 10, " - NULL + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1 + 1", ""},
+      // Dates: a date plus days is a date; date - date is a number of days.
+      {"TO_CHAR(DATE '2024-01-31'", " + 1", 20, ", 'YYYY-MM-DD')", "2024-02-20"},
+      {d.c_str(), " + 1", 20, " - DATE '2024-01-31'", "20"},
+      {d.c_str(), " + 1", 20, " - DATE '2024-01-31' + 0.5 + 0.5 + 0.5 + 0.5", "22"},
+      {d.c_str(), " + 1", 20, " - DATE '2024-01-31' - 10000000", "-9999980"},  // a number no date could be
+      {"1", " + 1", 20, " + DATE '2024-01-31' - DATE '2024-01-31'", "21"},
+      {"DATE '9999-12-20'", " + 1", 20, " - 20 - DATE '9999-12-20'",
+       "ERROR: ORA-01841: (full) year must be between -4712 and +9999, and not be 0"},
+  };
+  for (const SumCase& c : cases) {
+    std::string steps;
+    for (int i = 0; i < c.times; ++i) steps += c.steps;
+    steps += c.tail;
+    const std::string sum = c.first + steps;
+    EXPECT_EQ(Value("SELECT " + sum + " FROM DUAL"), c.expected) << sum;
+    // The same operands as short chains, each taking the one before as its
+    // first operand; the TO_CHAR case wraps its sum and is left out.
+    if (std::string(c.first).rfind("TO_CHAR", 0) == 0) continue;
+    std::vector<std::string> ops = Steps(steps);
+    std::string shortChains = c.first;
+    for (size_t i = 0; i < ops.size(); i += 10) {
+      std::string group = "(" + shortChains;
+      for (size_t j = i; j < std::min(ops.size(), i + 10); ++j) group += ops[j];
+      shortChains = group + ")";
+    }
+    EXPECT_EQ(Value("SELECT " + shortChains + " FROM DUAL"), c.expected) << shortChains;
+  }
 }
 
 }  // namespace
