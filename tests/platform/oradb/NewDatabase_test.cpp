@@ -383,9 +383,12 @@ TEST_F(NewDatabase, ADatabaseWhoseWorkIsOnlyInItsWalIsJudgedWithIt) {
        [](const fs::path& wal) { fs::resize_file(wal, fs::file_size(wal) - 1); }, "its making never finished"},
       {"the -wal's header garbled, so the engine ignores it",
        [](const fs::path& wal) {
+         // The first salt is random: flip its byte, so it always differs.
          std::fstream f(wal, std::ios::in | std::ios::out | std::ios::binary);
+         f.seekg(16);
+         const char was = static_cast<char>(f.get());
          f.seekp(16);
-         f.put('\x5a');
+         f.put(static_cast<char>(~was));
        },
        "it is a database of another program"},
   };
