@@ -42,16 +42,8 @@ void ExecOn(sqlite3* db, const std::string& sql) {
 // once when the caller cancels. count is how often it was called for this
 // wait; the sleeps before it are summed from it, as the engine's own handler does.
 int WaitForWriteLock(void* server, int count) {
-  static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25};
-  static constexpr int kSteps = static_cast<int>(sizeof kSleeps / sizeof kSleeps[0]);
   const auto& s = *static_cast<const ServerImpl*>(server);
-  if (s.Cancelled()) return 0;
-  long long waited = 0;
-  for (int i = 0; i < count; ++i) waited += kSleeps[std::min(i, kSteps - 1)];
-  const long long left = s.BusyTimeoutMs() - waited;
-  if (left <= 0) return 0;
-  sqlite3_sleep(static_cast<int>(std::min<long long>(left, kSleeps[std::min(count, kSteps - 1)])));
-  return 1;
+  return LockWaitTurn(count, s.BusyTimeoutMs(), s.Cancelled());
 }
 
 // Every few thousand steps of a running statement: a nonzero answer stops it
@@ -239,7 +231,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   // Sessions take the side file's write lock by an empty DELETE on this table.
   ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
   LoadCatalog(admin_);
-  if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs);
+  if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs, [this] { return Cancelled(); });
   if (options_.schema.registerRoutines) options_.schema.registerRoutines(*this);
   generation_ = ++catalog_.generation;
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);

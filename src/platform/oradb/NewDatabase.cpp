@@ -24,6 +24,7 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 
 namespace oradb {
 
@@ -145,7 +146,7 @@ std::optional<FileContents> ReadWithItsWal(const std::string& path) {
 // the file itself, or with its -wal when the file alone is not what good
 // wants. Another process of this system may be writing the file meanwhile
 // (a checkpoint), so a reading that is not what good wants is taken again
-// a few times before it counts.
+// a few times before it counts, unless the process was asked to stop.
 FileContents Read(const std::string& path, const std::function<bool(const FileContents&)>& good) {
   FileContents c;
   for (int attempt = 0;; ++attempt) {
@@ -153,20 +154,15 @@ FileContents Read(const std::string& path, const std::function<bool(const FileCo
     struct stat wal {};
     if (!good(c) && ::stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)
       c = ReadWithItsWal(path).value_or(c);
-    if (good(c) || attempt == 2) return c;
+    if (good(c) || attempt == 2 || core::StopRequested() != 0) return c;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 }
 
 bool MadeDatabase(const FileContents& c) { return c.made; }
 
-// A seam for the tests of a making killed midway: when
-// PATCHES_TEST_STOP_MAKING names step, the process stops itself there
-// (SIGSTOP), for the test to kill it at that very point.
-void StopForTest(const std::string& step) {
-  const std::optional<std::string> at = core::CurrentEnv().GetEnv("PATCHES_TEST_STOP_MAKING");
-  if (at && *at == step) ::raise(SIGSTOP);
-}
+// The tests of a making killed midway stop it at a step (core::StopHereForTest).
+void StopForTest(const std::string& step) { core::StopHereForTest(step); }
 
 // An exclusive lock on PATH-trava for the making of PATH. Its holder writes
 // its process id into the file, so a process that waits in vain can name
