@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -635,6 +636,21 @@ TEST_F(StopSignal, AThrowAwayRunKeepsNothing) {
   EXPECT_EQ(p.Wait(segundos), 130) << Arquivo(dir_ / "saida.txt");
   EXPECT_LT(segundos, kEndsWithin);
   EXPECT_EQ(Arquivo(dir_ / "out" / "result.txt"), "interrupted (SIGINT): nothing stored\n");
+}
+
+// A signal while the libraries are still starting up (a preloaded library
+// sends it from its own start-up): the handlers are in place already, so the
+// run ends with the signal's code and its result, nothing stored.
+TEST_F(StopSignal, ASignalWhileTheLibrariesStartUpEndsTheRunWithItsResult) {
+  fs::remove_all(dir_ / "out");
+  std::vector<std::string> ambiente{std::string("LD_PRELOAD=") + SINALNAPARTIDA_PATH};
+  // Under the sanitizers their run time stays first; the preloaded library follows it.
+  if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr)
+    ambiente.push_back(std::string("ASAN_OPTIONS=") + asan + ":verify_asan_link_order=0");
+  auto p = Inicia({"sql"}, "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA;\n", ambiente);
+  double segundos = 0;
+  EXPECT_EQ(p->Wait(segundos), 143) << Arquivo(dir_ / "saida.txt");
+  EXPECT_EQ(Le("result.txt"), "interrupted (SIGTERM): nothing stored\n");
 }
 
 }  // namespace
