@@ -209,12 +209,22 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (creating && !temporary_) RefuseStrayFiles(mainPath_);
   // An existing file is checked before anything writes to it.
   if (!creating && !temporary_) CheckDatabaseFile(mainPath_);
+  // An existing one that fails to open (a wait for the marks file given up)
+  // closes what it opened.
   struct Discard {
     ServerImpl* server;
+    bool creating;
     ~Discard() {
-      if (server != nullptr) server->DiscardNewDatabase();
+      if (server == nullptr) return;
+      if (creating) {
+        server->DiscardNewDatabase();
+        return;
+      }
+      server->marks_.reset();
+      sqlite3_close_v2(server->admin_);
+      server->admin_ = nullptr;
     }
-  } discard{creating ? this : nullptr};
+  } discard{this, creating};
   if (!options_.image.empty() && creating) CopyImage(options_.image);
   adminHost_ = std::make_unique<AdminHost>(*this);
   admin_ = OpenConnection(adminHost_.get());

@@ -71,15 +71,22 @@ SequenceMarks::SequenceMarks(const std::string& path, int busyTimeoutMs, std::fu
         return LockWaitTurn(count, marks.timeoutMs_, marks.cancelled_ && marks.cancelled_());
       },
       this);
-  // A mark only needs to survive the process, not the machine: the database
-  // itself keeps every value at a clean close.
-  Exec("PRAGMA synchronous=OFF");
-  Exec("CREATE TABLE IF NOT EXISTS MARCA (SEQUENCIA TEXT PRIMARY KEY, PROXIMO INTEGER NOT NULL)");
-  for (const auto& [name, mark] : legacy) {
-    Exec("BEGIN IMMEDIATE");
-    long long known = 0;
-    if (!ReadMark(name, &known)) WriteMark(name, mark);
-    Exec("COMMIT");
+  try {
+    // A mark only needs to survive the process, not the machine: the
+    // database itself keeps every value at a clean close.
+    Exec("PRAGMA synchronous=OFF");
+    Exec("CREATE TABLE IF NOT EXISTS MARCA (SEQUENCIA TEXT PRIMARY KEY, PROXIMO INTEGER NOT NULL)");
+    for (const auto& [name, mark] : legacy) {
+      Exec("BEGIN IMMEDIATE");
+      long long known = 0;
+      if (!ReadMark(name, &known)) WriteMark(name, mark);
+      Exec("COMMIT");
+    }
+  } catch (...) {
+    // Never opened (a wait given up, the file failing): its connection goes with it.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
   }
 }
 
