@@ -252,9 +252,9 @@ std::vector<std::string> FatiasObservacaoPedido(TF_CertificadoInspecao& form) {
 TransacaoLotes::~TransacaoLotes() {
   if (!propria_) return;
   try {
-    Banco().Rollback();
+    data::RollbackInCleanup(Banco());
   } catch (...) {
-    // The failure that brought us here is the one the host must see.
+    // No database to roll back on: the failure that brought us here is the one the host must see.
   }
 }
 

@@ -172,15 +172,10 @@ void ImportaNaOrdem(TF_OrdemRecebimentoDetalhe& ordem) {
     TF_OrdemRecebimentoDetalhe& ordem;
     TF_OrdemRecebimentoImportarProduto*& lista;
     ~Fecha() {
-      try {
-        ordem.Q_DadosImportacao->Close();
-        ordem.Q_DadosImportacao->Open();
-      } catch (...) {
-        // the import's own error is the one the person sees
-      }
+      data::ReopenInCleanup(*ordem.Q_DadosImportacao);
       if (lista != nullptr) {
         if (F_OrdemRecebimentoImportarProduto == lista) F_OrdemRecebimentoImportarProduto = nullptr;
-        lista->Free();
+        ui::Component::FreeInCleanup(lista);
       }
     }
   } fecha{ordem, lista};

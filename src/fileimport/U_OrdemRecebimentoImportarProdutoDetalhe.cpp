@@ -6,6 +6,7 @@
 #include "fileimport/ConsistenciaRecepcao.h"
 #include "fileimport/ImportacaoArquivo.h"
 #include "fileimport/U_LayoutArquivoExpedicaoRecepcao.h"
+#include "platform/core/Stop.h"
 #include "framework/BarraDaLista.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/ColunasDaGrade.h"
@@ -538,12 +539,11 @@ void TF_OrdemRecebimentoImportarProdutoDetalhe::btnRemoveArquivoClick(ui::Compon
 void TF_OrdemRecebimentoImportarProdutoDetalhe::B_ImportarClick(ui::Component*) {
   struct ReabreOrdem {
     ~ReabreOrdem() {
-      if (F_OrdemRecebimentoDetalhe != nullptr) {
-        F_OrdemRecebimentoDetalhe->Q_ConsistenciaLeitura->Close();
-        F_OrdemRecebimentoDetalhe->Q_ConsistenciaLeitura->Open();
-      }
+      if (F_OrdemRecebimentoDetalhe != nullptr) data::ReopenInCleanup(*F_OrdemRecebimentoDetalhe->Q_ConsistenciaLeitura);
     }
   } reabreOrdem;
+  // Tests stop the process here to signal it at the button's entry.
+  core::StopHereForTest("import-button");
   if (!B_Importar->Enabled()) return;
   if (!Q_ItensImportados->Active() || Q_ItensImportados->IsEmpty()) {
     ui::MessageDlg("Não Existem itens a serem importados!", ui::MsgType::Error, ui::mbOK);

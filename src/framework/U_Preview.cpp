@@ -261,11 +261,7 @@ void TF_Preview::Execute(print::Report& Report) {
 void MostraRelatorio(ui::Component* owner, print::Report& report) {
   F_Preview = ui::CreateForm<TF_Preview>(owner);
   struct Libera {
-    ~Libera() {
-      TF_Preview* f = F_Preview;
-      F_Preview = nullptr;
-      if (f != nullptr) f->Free();
-    }
+    ~Libera() { ui::Component::FreeGlobalInCleanup(F_Preview); }
   } libera;
   F_Preview->Execute(report);
 }

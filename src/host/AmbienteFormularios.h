@@ -18,7 +18,7 @@ class AmbienteFormularios {
     F_PesquisaGlobal5 = ui::CreateForm<TF_PesquisaGlobal5>(&ui::App());
   }
   ~AmbienteFormularios() {
-    if (F_PesquisaGlobal5 != nullptr) F_PesquisaGlobal5->Free();
+    ui::Component::FreeInCleanup(F_PesquisaGlobal5);
     F_PesquisaGlobal5 = nullptr;
   }
   AmbienteFormularios(const AmbienteFormularios&) = delete;

@@ -25,6 +25,27 @@ int64_t Valor(oradb::Session& sessao, const std::string& sql, int64_t ordem = 0)
   return r.rows.empty() || r.rows[0][0].IsClear() ? 0 : r.rows[0][0].AsInt64();
 }
 
+// The order's import batch as a stopped run compares it: its number, its
+// files and its status.
+struct LoteDaOrdem {
+  int64_t lote = 0, arquivos = 0;
+  std::string status;
+  bool operator==(const LoteDaOrdem&) const = default;
+};
+
+LoteDaOrdem LeLote(oradb::Session& sessao, int64_t ordem) {
+  const oradb::Result r = sessao.Execute(
+      "SELECT R.ID_IMPORTACAO_PRODUTO, "
+      "       (SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO A "
+      "         WHERE A.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO), "
+      "       (SELECT I.STATUS FROM KAVRO_VEN.IMPORTACAO_PRODUTO I "
+      "         WHERE I.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO) "
+      "  FROM KAVRO_VEN.RECEPCAO_PRODUTO R WHERE R.ID_RECEPCAO_PRODUTO = :ID",
+      {{"ID", core::Variant(ordem)}});
+  if (r.rows.empty() || r.rows[0][0].IsClear()) return {};
+  return {r.rows[0][0].AsInt64(), r.rows[0][1].AsInt64(), r.rows[0][2].IsClear() ? "" : r.rows[0][2].AsString()};
+}
+
 int64_t EmpresaDaSessao(oradb::Session& sessao) {
   return Valor(sessao, "SELECT KAVRO.PKG_KAVRO.GET_EMPRESA FROM DUAL WHERE :ID = :ID");
 }
@@ -42,14 +63,22 @@ void RunClosing(host::CommandContext& ctx) {
   if (empresa >= 0 &&
       Valor(sessao, "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :ID", empresa) == 0)
     throw core::Exception("company " + std::to_string(empresa) + " does not exist");
-  // For a run stopped by a signal: whether the order's closing (or its
-  // undo) was stored, by its closing date before and after.
+  // For a run stopped by a signal: each kind of work stored, by the order's
+  // closing date and its import batch before and after (the register may
+  // import a file through the order's button before it closes the order).
   const char* encerrada = "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = :ID "
                           "AND DATA_ENCERRAMENTO IS NOT NULL";
-  ctx.DescribeStored([&sessao, ordem, encerrada, antes = Valor(sessao, encerrada, ordem)]() -> std::string {
-    const int64_t depois = Valor(sessao, encerrada, ordem);
-    if (depois == antes) return "";
-    return std::string(depois != 0 ? "the closing" : "the undo of the closing") + " of order " + std::to_string(ordem);
+  ctx.DescribeStored([&sessao, ordem, encerrada, antes = Valor(sessao, encerrada, ordem),
+                      loteAntes = LeLote(sessao, ordem)]() -> std::string {
+    const std::string daOrdem = " of order " + std::to_string(ordem);
+    std::string guardado;
+    if (const LoteDaOrdem lote = LeLote(sessao, ordem); lote.lote != 0 && !(lote == loteAntes))
+      guardado = "import batch " + std::to_string(lote.lote) + daOrdem + " (" + std::to_string(lote.arquivos) +
+                 (lote.arquivos == 1 ? " file" : " files") + ", status " + lote.status + ")";
+    if (const int64_t depois = Valor(sessao, encerrada, ordem); depois != antes)
+      guardado += std::string(guardado.empty() ? "" : " and ") +
+                  (depois != 0 ? "the closing" : "the undo of the closing") + daOrdem;
+    return guardado;
   });
   host::AmbienteFormularios ambiente(ctx);
   if (empresa >= 0)
@@ -58,7 +87,7 @@ void RunClosing(host::CommandContext& ctx) {
 
   struct Libera {
     ~Libera() {
-      if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+      ui::Component::FreeInCleanup(F_OrdemRecebimento);
       F_OrdemRecebimento = nullptr;
     }
   } libera;

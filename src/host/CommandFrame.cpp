@@ -1,5 +1,6 @@
 #include "host/CommandFrame.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,23 +32,18 @@ std::atomic<bool> g_cancelHeld{false};
 
 extern "C" void OnStopSignal(int signal) { core::RequestStop(signal); }
 
-// SIGINT and SIGTERM set the stop flag; a repeated one (a terminal's Ctrl-C
-// reaches the whole process group, and so may a supervisor's signal) only
-// sets it again. A signal the caller ignores (a background run) stays
-// ignored. No SA_RESTART: a read waiting for standard input returns, so the
-// command sees the flag. The flag is opened first, before any library is
-// loaded, so each library's copy of the platform layers sees it.
-void InstallStopHandlers() {
+// The shared stop flag is opened before any library is loaded, so each
+// library's copy of the platform layers sees it. The handlers may be in
+// place already: a signal meanwhile waits, so the stop it asks for is not
+// stored into this copy's own flag after the page took that flag's value.
+void OpenSharedStopFlag() {
+  sigset_t stops, old;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, &old);
   core::OpenStopFlag();
-  for (int signal : {SIGINT, SIGTERM}) {
-    struct sigaction old {};
-    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sa.sa_handler = OnStopSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = 0;
-    sigaction(signal, &sa, nullptr);
-  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 std::string SignalName(int signal) {
@@ -177,6 +173,24 @@ void CheckFileOptions(FrameOptions& options) {
 
 }  // namespace
 
+// SIGINT and SIGTERM set the stop flag; a repeated one (a terminal's Ctrl-C
+// reaches the whole process group, and so may a supervisor's signal) only
+// sets it again. A signal the caller ignores (a background run) stays
+// ignored. No SA_RESTART: a read waiting for standard input returns, so the
+// command sees the flag. Only system calls: it runs before the C++ run time
+// of the libraries has started.
+void InstallStopHandlers() noexcept {
+  for (int signal : {SIGINT, SIGTERM}) {
+    struct sigaction old {};
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    sigaction(signal, &sa, nullptr);
+  }
+}
+
 bool RegisterCommand(CommandInfo info) {
   const std::string name = info.name;
   Registry()[name] = std::move(info);
@@ -261,6 +275,8 @@ int64_t ParseInteger(const std::string& text, const std::string& what, int64_t m
 void CommandContext::DescribeStored(std::function<std::string()> describe) { describeStored_ = std::move(describe); }
 
 std::string CommandContext::Stored() {
+  // A throw-away database goes with the run: whatever it committed is not kept.
+  if (options_.db.empty()) return "";
   std::string made = made_ ? "the new database " + options_.db : "";
   if (!host_) return made;
   const uint64_t commits = host_->Server().CommittedWrites();
@@ -345,6 +361,7 @@ std::string UsageText() {
 }
 
 int RunFrame(int argc, char** argv) {
+  OpenSharedStopFlag();
   InstallStopHandlers();
   FrameOptions options;
   if (argc == 2 && IsHelp(argv[1])) {

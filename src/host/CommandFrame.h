@@ -164,6 +164,11 @@ FrameOptions ParseCommandLine(int argc, char** argv);
 std::string UsageText();
 //! Runs the whole frame (what main does); returns the exit status.
 int RunFrame(int argc, char** argv);
+//! Puts the handlers of SIGINT and SIGTERM in place (a signal the caller
+//! ignores stays ignored). Safe before anything else of the process has
+//! started: the program calls it first thing, ahead of every library's
+//! start-up; RunFrame calls it again.
+void InstallStopHandlers() noexcept;
 
 }  // namespace host
 

@@ -42,9 +42,7 @@ void RunFichaTecnica(host::CommandContext& ctx) {
   host::AmbienteFormularios ambiente(ctx);
   F_RFichaTecnica = ui::CreateForm<TF_RFichaTecnica>(&ui::App());
   struct Libera {
-    ~Libera() {
-      if (F_RFichaTecnica != nullptr) F_RFichaTecnica->Free();
-    }
+    ~Libera() { ui::Component::FreeInCleanup(F_RFichaTecnica); }
   } libera;
   std::FILE* out = ctx.Out();
   for (const LayoutDoComando& l : kLayouts) {

@@ -350,7 +350,7 @@ void RunImport(host::CommandContext& ctx) {
   F_OrdemRecebimento = ui::CreateForm<TF_OrdemRecebimento>(&ui::App());
   struct Restaura {
     ~Restaura() {
-      if (F_OrdemRecebimento != nullptr) F_OrdemRecebimento->Free();
+      ui::Component::FreeInCleanup(F_OrdemRecebimento);
       F_OrdemRecebimento = nullptr;
       ui::SetInteraction(nullptr);
     }

@@ -20,9 +20,7 @@ void RunLayouts(host::CommandContext& ctx) {
   host::AmbienteFormularios ambiente(ctx);
   F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
   struct Libera {
-    ~Libera() {
-      if (F_LayoutArquivoExpedicaoRecepcao != nullptr) F_LayoutArquivoExpedicaoRecepcao->Free();
-    }
+    ~Libera() { ui::Component::FreeInCleanup(F_LayoutArquivoExpedicaoRecepcao); }
   } libera;
   F_LayoutArquivoExpedicaoRecepcao->ShowModal();
 }
@@ -45,9 +43,7 @@ void RunLayoutReport(host::CommandContext& ctx) {
   host::AmbienteFormularios ambiente(ctx);
   F_LayoutArquivoExpedicaoRecepcao = ui::CreateForm<TF_LayoutArquivoExpedicaoRecepcao>(&ui::App());
   struct Libera {
-    ~Libera() {
-      if (F_LayoutArquivoExpedicaoRecepcao != nullptr) F_LayoutArquivoExpedicaoRecepcao->Free();
-    }
+    ~Libera() { ui::Component::FreeInCleanup(F_LayoutArquivoExpedicaoRecepcao); }
   } libera;
   TF_LayoutArquivoExpedicaoRecepcao& lista = *F_LayoutArquivoExpedicaoRecepcao;
   lista.AbreRelatorio(static_cast<double>(id));

@@ -25,6 +25,7 @@ std::string LeEntrada() {
     const ssize_t n = ::read(STDIN_FILENO, bloco, sizeof bloco);
     if (n > 0) {
       texto.append(bloco, static_cast<size_t>(n));
+      host::CheckInterrupted();  // a long script's reading stops at a signal too
     } else if (n == 0) {
       return texto;
     } else if (errno == EINTR) {
@@ -43,7 +44,7 @@ void RunSql(host::CommandContext& ctx) {
   std::FILE* out = ctx.Out();
   int failed = 0;
   std::string lastError;
-  const std::vector<std::string> statements = oradb::ReadStatements(script);
+  const std::vector<std::string> statements = oradb::ReadStatements(script, host::CheckInterrupted);
   // For a run stopped by a signal: the last statement whose work was committed.
   auto lastStored = std::make_shared<size_t>(0);
   ctx.DescribeStored([lastStored, total = statements.size()]() -> std::string {

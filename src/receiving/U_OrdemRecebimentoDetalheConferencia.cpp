@@ -18,11 +18,7 @@ namespace {
 template <class F>
 struct LiberaJanela {
   F*& global;
-  ~LiberaJanela() {
-    F* f = global;
-    global = nullptr;
-    if (f != nullptr) f->Free();
-  }
+  ~LiberaJanela() { ui::Component::FreeGlobalInCleanup(global); }
 };
 
 //! The field of the view's current row; Null when the view is closed or empty.

@@ -212,50 +212,44 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
   data::Database& db = *data::Database::Find("Data_Base");
   Q_Transacao->SQL().SetText("select 1 from dual");
   Q_Transacao->Open();
-  bool falhou = false;
+  // However it ends, the queries close; what was not committed is rolled back.
   struct Fim {
     TF_OrdemRecebimentoDetalhe* f;
     data::Database& db;
-    bool& falhou;
     ~Fim() {
-      if (falhou) {
-        if (db.InTransaction()) db.Rollback();
-      } else if (db.InTransaction()) {
-        db.Commit();
+      data::RollbackInCleanup(db);
+      try {
+        f->Q_Transacao->Close();
+        f->Q_ImportaItens->Close();
+      } catch (...) {
+        // a close event's failure: the import's own outcome is the one told
       }
-      f->Q_Transacao->Close();
-      f->Q_ImportaItens->Close();
       f->importacao_.reset();
     }
-  } fim{this, db, falhou};
-  try {
-    const planilha::Planilha p = planilha::Planilha::Abre(arquivo, 13);
-    for (int col = 1; col <= 13; ++col) {
-      // Only the letters a to z change case; accented letters and blanks count as they are.
-      if (core::UpperCase(p.Celula(1, col)) != core::UpperCase(kCabecalhos[col - 1])) {
-        cadastro::Recusa("Arquivo \"" + arquivo + "\" está fora do padrão, verifique as colunas.");
-      }
+  } fim{this, db};
+  const planilha::Planilha p = planilha::Planilha::Abre(arquivo, 13);
+  for (int col = 1; col <= 13; ++col) {
+    // Only the letters a to z change case; accented letters and blanks count as they are.
+    if (core::UpperCase(p.Celula(1, col)) != core::UpperCase(kCabecalhos[col - 1])) {
+      cadastro::Recusa("Arquivo \"" + arquivo + "\" está fora do padrão, verifique as colunas.");
     }
-    if (!db.InTransaction()) db.StartTransaction();
-    importacao_ = std::make_shared<ConsultasImportacao>();
-    if (sobrepoe) ExcluiRastreadosImportados(idRecepcaoProduto);
-    ValoresAnteriores anteriores;
-    for (int linha = 2; linha <= p.UltimaLinha(); ++linha) {
-      try {
-        ImportaLinhaRastreada(p, linha, idRecepcaoProduto, &anteriores);
-      } catch (const core::EAbort&) {
-        throw;
-      } catch (const std::exception& e) {
-        falhou = true;
-        throw core::Exception(std::string("Falha ao realizar a Importação dos Itens Rastreados.") + "\r" +
-                              "Erro: " + e.what());
-      }
-    }
-    GravaArquivoRastreados(arquivo, idRecepcaoProduto);
-  } catch (...) {
-    falhou = true;
-    throw;
   }
+  if (!db.InTransaction()) db.StartTransaction();
+  importacao_ = std::make_shared<ConsultasImportacao>();
+  if (sobrepoe) ExcluiRastreadosImportados(idRecepcaoProduto);
+  ValoresAnteriores anteriores;
+  for (int linha = 2; linha <= p.UltimaLinha(); ++linha) {
+    try {
+      ImportaLinhaRastreada(p, linha, idRecepcaoProduto, &anteriores);
+    } catch (const core::EAbort&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw core::Exception(std::string("Falha ao realizar a Importação dos Itens Rastreados.") + "\r" +
+                            "Erro: " + e.what());
+    }
+  }
+  GravaArquivoRastreados(arquivo, idRecepcaoProduto);
+  if (db.InTransaction()) db.Commit();
 }
 
 void TF_OrdemRecebimentoDetalhe::ImportaLinhaRastreada(const planilha::Planilha& p, int linha,

@@ -30,11 +30,7 @@ namespace {
 template <class F>
 struct Libera {
   F*& global;
-  ~Libera() {
-    F* f = global;
-    global = nullptr;
-    if (f != nullptr) f->Free();
-  }
+  ~Libera() { ui::Component::FreeGlobalInCleanup(global); }
 };
 
 // The destination of an item with its address's storage. The type of order
@@ -366,11 +362,7 @@ void TF_OrdemRecebimentoDetalhe::btnImportarItensClick(ui::Component*) {
     TF_OrdemRecebimentoDetalhe* f;
     ~Depois() {
       { Libera<TF_OrdemRecebimentoDetalheGerarItens> l{F_OrdemRecebimentoDetalheGerarItens}; }
-      try {
-        f->Q_RecepcaoItemProgramado->Close();
-        f->Q_RecepcaoItemProgramado->Open();
-      } catch (...) {
-      }
+      data::ReopenInCleanup(*f->Q_RecepcaoItemProgramado);
       const bool temItens = !f->Q_RecepcaoItemProgramado->IsEmpty();
       f->btnImportarItens->SetEnabled(!temItens);
       f->btnImportarItensDev->SetEnabled(!temItens);

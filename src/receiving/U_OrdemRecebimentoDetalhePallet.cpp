@@ -423,11 +423,7 @@ void TF_OrdemRecebimentoDetalhe::btnGerarPalletsClick(ui::Component*) {
   PreGravaCabecalho(true);
   F_OrdemRecebimentoDetalhePallet = ui::CreateForm<TF_OrdemRecebimentoDetalhePallet>(this);
   struct Libera {
-    ~Libera() {
-      TF_OrdemRecebimentoDetalhePallet* f = F_OrdemRecebimentoDetalhePallet;
-      F_OrdemRecebimentoDetalhePallet = nullptr;
-      if (f != nullptr) f->Free();
-    }
+    ~Libera() { ui::Component::FreeGlobalInCleanup(F_OrdemRecebimentoDetalhePallet); }
   } libera;
   F_OrdemRecebimentoDetalhePallet->ShowModal();
 }

@@ -78,9 +78,14 @@ double GetSequencia(const std::string& nome) {
     q.SQL().Add("SELECT " + nomeLimpo + ".NEXTVAL SEQUENCIAL FROM DUAL");
     q.Open();
     return q.FieldByName("SEQUENCIAL").AsFloat();
+  } catch (const core::EDatabaseError& e) {
+    // A wait for a lock given up (its timeout, a cancel) and a failing marks
+    // file are told as they are: the sequence is there.
+    if (e.OracleCode() == 54 || e.OracleCode() == 1013 || e.OracleCode() == 1114) throw;
+    throw core::Exception("Sequence " + nomeLimpo + " não existe!");
   } catch (const std::exception&) {
-    // Whatever went wrong, the caller is told the sequence is missing: that
-    // is the only failure a generated name can have in practice.
+    // Any other failure: the caller is told the sequence is missing, the
+    // only one a generated name can have in practice.
     throw core::Exception("Sequence " + nomeLimpo + " não existe!");
   }
 }

@@ -51,8 +51,9 @@ bool ExisteIntegracaoApi(const std::string& nomeApi, const std::string& nomeRecu
 
 // --- Session and server ------------------------------------------------------
 
-//! The next value of the sequence (name trimmed). Every failure raises
-//! core::Exception "Sequence <name> não existe!".
+//! The next value of the sequence (name trimmed). A lock wait given up
+//! (ORA-00054, ORA-01013) or a failing marks file (ORA-01114) raises that
+//! error; every other failure core::Exception "Sequence <name> não existe!".
 double GetSequencia(const std::string& nome);
 //! SYSDATE of the database server.
 core::TDateTime GetDataServidor();

@@ -9,11 +9,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -22,6 +24,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
@@ -416,6 +420,237 @@ TEST_F(StopSignal, ASignalInTheFirstMomentsEndsTheRunWithItsCode) {
       EXPECT_EQ(Arquivo(out / "result.txt"), interrompido + " after storing the new database " + novo.string() + "\n");
     }
   }
+}
+
+// Whether the process is stopped (SIGSTOP): its state in /proc.
+bool Parado(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t fim = texto.rfind(')');
+  return fim != std::string::npos && fim + 2 < texto.size() && texto[fim + 2] == 'T';
+}
+
+// Whether the process has file open and one of its threads sleeps (a lock
+// wait's turn): the system call each thread is in, from /proc.
+bool EsperaComAberto(pid_t pid, const fs::path& file) {
+  const fs::path proc = "/proc/" + std::to_string(pid);
+  bool aberto = false;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(proc / "fd", ec))
+    if (fs::read_symlink(e.path(), ec) == file) aberto = true;
+  if (!aberto) return false;
+  for (const auto& t : fs::directory_iterator(proc / "task", ec)) {
+    std::ifstream f(t.path() / "syscall");
+    long numero = -1;
+    // nanosleep and clock_nanosleep on x86-64 and on arm64.
+    if (f >> numero && (numero == 35 || numero == 230 || numero == 101 || numero == 115)) return true;
+  }
+  return false;
+}
+
+// How far the process has read its standard input (0 before it began).
+long long LidoDaEntrada(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/fdinfo/0");
+  std::string nome;
+  long long pos = 0;
+  while (f >> nome)
+    if (nome == "pos:" && f >> pos) return pos;
+  return 0;
+}
+
+// The closing run of order 3301 that imports a file through the order's
+// button, stopped at the button's entry (the test setting stops the process
+// there) and signalled: the run ends with the signal's code, without an
+// abort, and its result names the import batch its dialog had stored.
+TEST_F(StopSignal, ASignalAtTheImportButtonsEntryTellsTheBatchItStored) {
+  const fs::path arquivo = dir_ / "planalto-3301.csv";
+  std::ofstream(arquivo) << "PL33000001;PL-TR;15122026;15032027;21,350;0,150;0,600;22,100;1;2203\r\n"
+                            "PL33000002;PL-TR;15122026;15032027;19,800;0,150;0,600;20,550;1;2203\r\n";
+  std::ofstream(dir_ / "importa.jsonl")
+      << "{\"step\": \"lista\", \"form\": \"F_OrdemRecebimento\", \"do\": [{\"choose\": \"cbEmpresas\", \"index\": "
+         "0}, {\"set\": \"EdtDataInicio\", \"text\": \"21/12/2026\"}, {\"set\": \"EdtDataFinal\", \"text\": "
+         "\"21/12/2026\"}, {\"click\": \"B_Localiza\"}, {\"row\": \"View_OrdemRecebimento\", \"index\": 1}, "
+         "{\"click\": \"B_Altera\"}]}\n"
+         "{\"step\": \"ordem\", \"form\": \"F_OrdemRecebimentoDetalhe\", \"do\": [{\"choose\": \"PageControl1\", "
+         "\"item\": \"Consistência Leitura\"}, {\"click\": \"btn_importar\"}, {\"click\": \"B_EncerrarRecepcao\"}]}\n"
+         "{\"step\": \"lote\", \"form\": \"F_OrdemRecebimentoImportarProdutoDetalhe\", \"do\": [{\"set\": "
+         "\"edtCaminhoArquivo\", \"text\": \"" + arquivo.string() + "\"}, {\"click\": \"btnAdicionaArquivo\"}, "
+         "{\"click\": \"B_Importar\"}]}\n"
+         "{\"step\": \"importar?\", \"question\": \"Deseja importar o arquivo?\", \"answer\": \"Yes\"}\n"
+         "{\"step\": \"encerrar?\", \"question\": \"Confirma o Encerramento para da Recepção?\", \"answer\": \"Yes\"}\n";
+  // Each case starts from the demo database as it was.
+  const fs::path guardado = dir_ / "guardado";
+  fs::create_directories(guardado);
+  std::vector<std::string> arquivosDoBanco;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename().string().rfind("demo.db", 0) == 0) {
+      arquivosDoBanco.push_back(e.path().filename().string());
+      fs::copy_file(e.path(), guardado / e.path().filename());
+    }
+  std::sort(arquivosDoBanco.begin(), arquivosDoBanco.end());
+  for (int sinal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(NomeDoSinal(sinal));
+    for (const std::string& a : arquivosDoBanco)
+      fs::copy_file(guardado / a, dir_ / a, fs::copy_options::overwrite_existing);
+    auto p = Inicia({"--script", (dir_ / "importa.jsonl").string(), "closing", "3301"}, "",
+                    {"PATCHES_TEST_STOP_MAKING=import-button"});
+    ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
+    p->Signal(sinal);
+    kill(p->Pid(), SIGCONT);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Arquivo(dir_ / "saida.txt").find("terminate called"), std::string::npos) << Arquivo(dir_ / "saida.txt");
+    // Nothing is left beside the database: it was closed.
+    std::vector<std::string> depois;
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().rfind("demo.db", 0) == 0) depois.push_back(e.path().filename().string());
+    std::sort(depois.begin(), depois.end());
+    EXPECT_EQ(depois, (std::vector<std::string>{"demo.db", "demo.db-integracao", "demo.db-sequencias"}));
+    auto servidor = Servidor();
+    auto leitor = servidor->OpenSession("KAVRO");
+    const oradb::Result lote = leitor->Execute(
+        "SELECT R.ID_IMPORTACAO_PRODUTO, (SELECT COUNT(*) FROM KAVRO_VEN.IMPORTACAO_PRODUTO_ARQUIVO A "
+        "WHERE A.ID_IMPORTACAO_PRODUTO = R.ID_IMPORTACAO_PRODUTO AND A.NOME_ARQUIVO = 'planalto-3301.csv') "
+        "FROM KAVRO_VEN.RECEPCAO_PRODUTO R WHERE R.ID_RECEPCAO_PRODUTO = 3301 AND R.DATA_ENCERRAMENTO IS NULL");
+    ASSERT_EQ(lote.rows.size(), 1u) << "the order is open";
+    ASSERT_EQ(lote.rows[0][1].AsInt64(), 1) << "the file is in the order's batch";
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + ") after storing import batch " +
+                                    std::to_string(lote.rows[0][0].AsInt64()) +
+                                    " of order 3301 (1 file, status P)\n");
+  }
+}
+
+// Another process holds the sequence marks file while the run needs it: an
+// import waits to reserve the batch's number (the holder's write lock), the
+// sql command waits to open the database (the holder's exclusive lock).
+// Once the run waits (it has the file open and sleeps) a signal ends it,
+// with nothing stored; past the lock timeout the import fails naming the
+// lock and the file, never a missing sequence.
+TEST_F(StopSignal, AWaitForTheSequenceMarksFileEndsAtTheSignal) {
+  const fs::path arquivo = dir_ / "planalto-3301.csv";
+  std::ofstream(arquivo) << "PL33000001;PL-TR;15122026;15032027;21,350;0,150;0,600;22,100;1;2203\r\n";
+  const fs::path marcas = dir_ / "demo.db-sequencias";
+  struct Caso {
+    const char* comando;
+    const char* trava;
+    int sinal;
+  } casos[] = {
+      {"import", "BEGIN IMMEDIATE", SIGINT},
+      {"import", "BEGIN IMMEDIATE", SIGTERM},
+      {"sql", "BEGIN EXCLUSIVE", SIGTERM},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.comando) + " " + NomeDoSinal(c.sinal));
+    sqlite3* outro = nullptr;
+    ASSERT_EQ(sqlite3_open(marcas.c_str(), &outro), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outro, c.trava, nullptr, nullptr, nullptr), SQLITE_OK);
+    const std::vector<std::string> args = std::string(c.comando) == "import"
+                                              ? std::vector<std::string>{"import", "3301", arquivo.string()}
+                                              : std::vector<std::string>{"sql"};
+    auto p = Inicia(args, "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA;\n", {"PATCHES_DB_LOCK_TIMEOUT=60"});
+    const bool esperou = p->Until([&] { return EsperaComAberto(p->Pid(), marcas); });
+    if (esperou) p->Signal(c.sinal);
+    double segundos = 0;
+    const int saida = p->Wait(segundos);
+    sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outro);
+    ASSERT_TRUE(esperou) << Arquivo(dir_ / "saida.txt");
+    EXPECT_EQ(saida, 128 + c.sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    std::printf("%s, %s: ended %.3f s after the signal\n", c.comando, NomeDoSinal(c.sinal).c_str(), segundos);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(c.sinal) + "): nothing stored\n");
+  }
+
+  // Past the lock timeout: the lock is named, with its file.
+  sqlite3* outro = nullptr;
+  ASSERT_EQ(sqlite3_open(marcas.c_str(), &outro), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(outro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto p = Inicia({"import", "3301", arquivo.string()}, "", {"PATCHES_DB_LOCK_TIMEOUT=1"});
+  double segundos = 0;
+  const int saida = p->Wait(segundos);
+  sqlite3_exec(outro, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(outro);
+  EXPECT_EQ(saida, 1) << Arquivo(dir_ / "saida.txt");
+  const std::string resultado = Le("result.txt");
+  EXPECT_NE(resultado.find("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: the "
+                           "sequence marks " + marcas.string() + " are locked by another process"),
+            std::string::npos)
+      << resultado;
+  EXPECT_EQ(resultado.find("não existe"), std::string::npos) << resultado;
+  ConfereBancoInteiro();
+}
+
+// A script of 60 MB on the sql command's standard input: a signal once the
+// command has begun to read it ends the run, whether it is reading or
+// cutting the text into statements.
+TEST_F(StopSignal, ASignalWhileALongScriptIsReadEndsTheRun) {
+  std::string script;
+  const std::string linha = "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (1, 'x');\n";
+  script.reserve(60'000'000 + linha.size());
+  while (script.size() < 60'000'000) script += linha;
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(NomeDoSinal(sinal));
+    auto p = Inicia({"sql"}, script);
+    ASSERT_TRUE(p->Until([&] { return LidoDaEntrada(p->Pid()) > 0; })) << Arquivo(dir_ / "saida.txt");
+    p->Signal(sinal);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    std::printf("%s while the script is read: ended %.3f s after the signal\n", NomeDoSinal(sinal).c_str(), segundos);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
+  }
+  ConfereBancoInteiro();
+}
+
+// A run on a throw-away database (no --db) stopped once that database took
+// commits (its schema and demo data) and a long statement runs: nothing is
+// kept, and the result says so. The long statement runs once the process
+// has used more time than a whole run of a short one took.
+TEST_F(StopSignal, AThrowAwayRunKeepsNothing) {
+  const fs::path tmp = dir_ / "tmp";
+  fs::create_directories(tmp);
+  std::ofstream(dir_ / "curta.sql") << "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA;\n";
+  std::ofstream(dir_ / "junta.sql")
+      << "SELECT COUNT(*) FROM KAVRO_VEN.PRODUTO A, KAVRO_VEN.PRODUTO B, KAVRO_VEN.PRODUTO C, KAVRO_VEN.PRODUTO D, "
+         "KAVRO_VEN.PRODUTO E, KAVRO_VEN.PRODUTO F;\n";
+  auto tempoDosFilhos = [] {
+    rusage uso {};
+    getrusage(RUSAGE_CHILDREN, &uso);
+    return uso.ru_utime.tv_sec + uso.ru_stime.tv_sec + (uso.ru_utime.tv_usec + uso.ru_stime.tv_usec) / 1e6;
+  };
+  const std::vector<std::string> ambiente{"TMPDIR=" + tmp.string()};
+  double inteira = 0;
+  {
+    const double antes = tempoDosFilhos();
+    Processo curta({"--out", (dir_ / "out").string(), "sql"}, dir_ / "curta.sql", dir_ / "saida.txt", ambiente);
+    double segundos = 0;
+    ASSERT_EQ(curta.Wait(segundos), 0) << Arquivo(dir_ / "saida.txt");
+    inteira = tempoDosFilhos() - antes;
+  }
+  fs::remove_all(dir_ / "out");
+  Processo p({"--out", (dir_ / "out").string(), "sql"}, dir_ / "junta.sql", dir_ / "saida.txt", ambiente);
+  ASSERT_TRUE(p.Until([&] { return TempoDeCpu(p.Pid()) >= inteira + 0.3; })) << Arquivo(dir_ / "saida.txt");
+  p.Signal(SIGINT);
+  double segundos = 0;
+  EXPECT_EQ(p.Wait(segundos), 130) << Arquivo(dir_ / "saida.txt");
+  EXPECT_LT(segundos, kEndsWithin);
+  EXPECT_EQ(Arquivo(dir_ / "out" / "result.txt"), "interrupted (SIGINT): nothing stored\n");
+}
+
+// A signal while the libraries are still starting up (a preloaded library
+// sends it from its own start-up): the handlers are in place already, so the
+// run ends with the signal's code and its result, nothing stored.
+TEST_F(StopSignal, ASignalWhileTheLibrariesStartUpEndsTheRunWithItsResult) {
+  fs::remove_all(dir_ / "out");
+  std::vector<std::string> ambiente{std::string("LD_PRELOAD=") + SINALNAPARTIDA_PATH};
+  // Under the sanitizers their run time stays first; the preloaded library follows it.
+  if (const char* asan = std::getenv("ASAN_OPTIONS"); asan != nullptr)
+    ambiente.push_back(std::string("ASAN_OPTIONS=") + asan + ":verify_asan_link_order=0");
+  auto p = Inicia({"sql"}, "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA;\n", ambiente);
+  double segundos = 0;
+  EXPECT_EQ(p->Wait(segundos), 143) << Arquivo(dir_ / "saida.txt");
+  EXPECT_EQ(Le("result.txt"), "interrupted (SIGTERM): nothing stored\n");
 }
 
 }  // namespace

@@ -195,4 +195,38 @@ TEST(OradbSql, EveryStatementCommitsAndRollbackIsRefused) {
   EXPECT_NE(RunToolStatus("", "--help").output.find("every statement commits as it ends; ROLLBACK is refused\n"), std::string::npos);
 }
 
+// Standard input must be a stream open for reading: a folder, a closed
+// input or one open only for writing is a usage error (2) naming it, before
+// any database is made; a file or a pipe gives its statements.
+TEST(OradbSql, StandardInputMustBeAReadableStream) {
+  namespace fs = std::filesystem;
+  const fs::path d = fs::temp_directory_path() / ("oradb_sql_input_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d / "pasta");
+  std::ofstream(d / "um.sql") << "SELECT 1 FROM DUAL;\n";
+  const std::string tool = PROJECT_BINARY_DIR "/src/schema/oradb-sql --db " + (d / "x.db").string();
+  struct Caso {
+    std::string entrada;  // shell text after the command
+    int status;
+    std::string saida;
+  } casos[] = {
+      {"< " + (d / "pasta").string(), 2,
+       "oradb-sql: standard input is a folder: give the statements as a file or a pipe\nusage: oradb-sql"},
+      {"<&-", 2, "oradb-sql: standard input is closed: give the statements as a file or a pipe\n"},
+      {"0>" + (d / "escrita.txt").string(), 2, "oradb-sql: standard input is not open for reading\n"},
+      {"< " + (d / "um.sql").string(), 0, "1\n"},
+      {"< /dev/null", 0, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.entrada);
+    const testsupport::Rodada r = testsupport::RodaComando(tool + " " + c.entrada + " 2>&1");
+    EXPECT_EQ(r.status, c.status) << r.output;
+    if (c.saida.empty()) EXPECT_EQ(r.output, "");
+    else EXPECT_EQ(r.output.rfind(c.saida, 0), 0u) << r.output;
+    // A usage error made no database.
+    EXPECT_EQ(fs::exists(d / "x.db"), c.status == 0);
+  }
+  fs::remove_all(d);
+}
+
 }  // namespace

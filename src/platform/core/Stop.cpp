@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
+
+#include "platform/core/Env.h"
 
 namespace core {
 namespace {
@@ -86,5 +89,10 @@ void RequestStop(int signal) noexcept {
 }
 
 int StopRequested() noexcept { return Flag().load(std::memory_order_relaxed); }
+
+void StopHereForTest(const std::string& point) {
+  const std::optional<std::string> at = CurrentEnv().GetEnv("PATCHES_TEST_STOP_MAKING");
+  if (at && *at == point) ::raise(SIGSTOP);
+}
 
 }  // namespace core

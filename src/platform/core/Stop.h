@@ -12,6 +12,8 @@
 // Thread-safe: any thread may ask; the handler may set it at any moment.
 #pragma once
 
+#include <string>
+
 namespace core {
 
 //! Opens the flag and names it in PATCHES_STOP_FLAG for the libraries
@@ -25,5 +27,11 @@ void RequestStop(int signal) noexcept;
 
 //! The signal that asked the process to stop, or 0.
 int StopRequested() noexcept;
+
+//! A seam for the tests of a process stopped at a known point (a making of a
+//! database cut midway, a signal at a button's entry): when the setting
+//! PATCHES_TEST_STOP_MAKING names point, the process stops itself there
+//! (SIGSTOP) until the test continues or kills it.
+void StopHereForTest(const std::string& point);
 
 }  // namespace core

@@ -4,6 +4,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/data/DataSource.h"
 #include "platform/data/Database.h"
@@ -1067,6 +1068,15 @@ void DataSet::RevertRecord() {
 }  // namespace data
 
 namespace data {
+
+void ReopenInCleanup(DataSet& d) noexcept {
+  try {
+    d.Close();
+    if (core::StopRequested() == 0) d.Open();
+  } catch (...) {
+    // Told by whoever raised first; the rows stay closed.
+  }
+}
 
 void DataSet::ClearRows() {
   CheckActive();

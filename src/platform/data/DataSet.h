@@ -397,4 +397,11 @@ class DataSet {
   std::vector<DataSource*> sources_;
 };
 
+//! For a destructor or scope guard that shows the rows again after a step
+//! (the step may have failed): closes d and, unless the process was asked
+//! to stop, opens it again. Never raises: a failure here leaves d closed, and
+//! the failure that brought the caller here (a cancelled statement among
+//! them) is the one told. Once a stop was asked nothing is run that could fail.
+void ReopenInCleanup(DataSet& d) noexcept;
+
 }  // namespace data

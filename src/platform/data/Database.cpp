@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/core/TransientRegistry.h"
 #include "platform/data/DataSet.h"
@@ -176,5 +177,14 @@ void Database::AttachDataSet(DataSet* ds) {
 }
 
 void Database::DetachDataSet(DataSet* ds) { std::erase(data_sets_, ds); }
+
+void RollbackInCleanup(Database& db) noexcept {
+  if (core::StopRequested() != 0) return;
+  try {
+    if (db.InTransaction()) db.Rollback();
+  } catch (...) {
+    // The session rolls back at its close; the caller's own failure is the one told.
+  }
+}
 
 }  // namespace data

@@ -109,4 +109,9 @@ class Database {
   std::vector<DataSet*> data_sets_;
 };
 
+//! For a destructor or scope guard: rolls back db's open transaction. Never
+//! raises; once the process was asked to stop it leaves the transaction for
+//! the session's own rollback at its close (nothing is run that could fail).
+void RollbackInCleanup(Database& db) noexcept;
+
 }  // namespace data

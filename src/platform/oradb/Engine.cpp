@@ -42,16 +42,8 @@ void ExecOn(sqlite3* db, const std::string& sql) {
 // once when the caller cancels. count is how often it was called for this
 // wait; the sleeps before it are summed from it, as the engine's own handler does.
 int WaitForWriteLock(void* server, int count) {
-  static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25};
-  static constexpr int kSteps = static_cast<int>(sizeof kSleeps / sizeof kSleeps[0]);
   const auto& s = *static_cast<const ServerImpl*>(server);
-  if (s.Cancelled()) return 0;
-  long long waited = 0;
-  for (int i = 0; i < count; ++i) waited += kSleeps[std::min(i, kSteps - 1)];
-  const long long left = s.BusyTimeoutMs() - waited;
-  if (left <= 0) return 0;
-  sqlite3_sleep(static_cast<int>(std::min<long long>(left, kSleeps[std::min(count, kSteps - 1)])));
-  return 1;
+  return LockWaitTurn(count, s.BusyTimeoutMs(), s.Cancelled());
 }
 
 // Every few thousand steps of a running statement: a nonzero answer stops it
@@ -248,12 +240,22 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (creating && !temporary_) RefuseStrayFiles(mainPath_);
   // An existing file is checked before anything writes to it.
   if (!creating && !temporary_) CheckDatabaseFile(mainPath_);
+  // An existing one that fails to open (a wait for the marks file given up)
+  // closes what it opened.
   struct Discard {
     ServerImpl* server;
+    bool creating;
     ~Discard() {
-      if (server != nullptr) server->DiscardNewDatabase();
+      if (server == nullptr) return;
+      if (creating) {
+        server->DiscardNewDatabase();
+        return;
+      }
+      server->marks_.reset();
+      sqlite3_close_v2(server->admin_);
+      server->admin_ = nullptr;
     }
-  } discard{creating ? this : nullptr};
+  } discard{this, creating};
   if (!options_.image.empty() && creating) CopyImage(options_.image);
   adminHost_ = std::make_unique<AdminHost>(*this);
   admin_ = OpenConnection(adminHost_.get());
@@ -270,7 +272,7 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   // Sessions take the side file's write lock by an empty DELETE on this table.
   ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
   LoadCatalog(admin_);
-  if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs);
+  if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs, [this] { return Cancelled(); });
   if (options_.schema.registerRoutines) options_.schema.registerRoutines(*this);
   generation_ = ++catalog_.generation;
   if (isNew && !options.schemaFolder.empty()) BuildFromSchemaFolder(options.schemaFolder);

@@ -24,6 +24,7 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/oradb/WalView.h"
 
 namespace oradb {
@@ -142,24 +143,19 @@ std::vector<long long> Stamp(const std::string& file) {
 // without writing or copying either. Another process of this system may
 // be writing them meanwhile (a commit, a checkpoint, a -wal begun anew), so
 // a reading during which either file changed is taken again, a few times
-// before it counts.
+// before it counts, unless the process was asked to stop.
 FileContents Read(const std::string& path) {
   FileContents c;
   for (int attempt = 0;; ++attempt) {
     const std::vector<long long> before = Stamp(path);
     c = ReadContents(path);
-    if (Stamp(path) == before || attempt == 2) return c;
+    if (Stamp(path) == before || attempt == 2 || core::StopRequested() != 0) return c;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 }
 
-// A seam for the tests of a making killed midway: when
-// PATCHES_TEST_STOP_MAKING names step, the process stops itself there
-// (SIGSTOP), for the test to kill it at that very point.
-void StopForTest(const std::string& step) {
-  const std::optional<std::string> at = core::CurrentEnv().GetEnv("PATCHES_TEST_STOP_MAKING");
-  if (at && *at == step) ::raise(SIGSTOP);
-}
+// The tests of a making killed midway stop it at a step (core::StopHereForTest).
+void StopForTest(const std::string& step) { core::StopHereForTest(step); }
 
 // The process id text at the start of a lock file as its holder writes it
 // ("PID\n", PID as a positive number is written), or 0.

@@ -116,11 +116,12 @@ std::optional<std::string> ScriptReader::Finish() {
   return statement;
 }
 
-std::vector<std::string> ReadStatements(std::string_view script) {
+std::vector<std::string> ReadStatements(std::string_view script, const std::function<void()>& checkpoint) {
   std::vector<std::string> statements;
   ScriptReader reader;
   size_t start = 0;
-  while (start < script.size()) {
+  for (unsigned lines = 0; start < script.size(); ++lines) {
+    if (checkpoint && lines % 4096 == 0) checkpoint();
     size_t end = script.find('\n', start);
     if (end == std::string_view::npos) end = script.size();
     if (auto s = reader.Line(script.substr(start, end - start))) statements.push_back(std::move(*s));

@@ -13,6 +13,7 @@
 // Blank statements are dropped. Plain value type; not thread-safe.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +36,9 @@ class ScriptReader {
   bool inComment_ = false;       // inside /* ... */
 };
 
-//! Every statement of script, in order, by ScriptReader's rule.
-std::vector<std::string> ReadStatements(std::string_view script);
+//! Every statement of script, in order, by ScriptReader's rule. checkpoint,
+//! when given, is called every few thousand lines (a long script is cut in
+//! seconds): it raises to stop the reading.
+std::vector<std::string> ReadStatements(std::string_view script, const std::function<void()>& checkpoint = {});
 
 }  // namespace oradb

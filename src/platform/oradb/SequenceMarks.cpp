@@ -2,22 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
 
 #include "platform/core/Exceptions.h"
+#include "platform/oradb/Engine.h"
 
 namespace oradb {
 
 namespace {
-
-[[noreturn]] void Fail(const std::string& what, sqlite3* db) {
-  throw core::EDatabaseError("ORA-01114: IO error on the sequence marks (" + what + "): " +
-                                 (db ? sqlite3_errmsg(db) : "cannot open"),
-                             1114);
-}
 
 // Of two positions of a sequence, the one further along its direction.
 long long Further(long long a, long long b, long long increment) { return increment > 0 ? std::max(a, b) : std::min(a, b); }
@@ -25,9 +21,7 @@ long long Further(long long a, long long b, long long increment) { return increm
 // A statement prepared for one use and finalized on every way out.
 struct Statement {
   sqlite3_stmt* st = nullptr;
-  Statement(sqlite3* db, const char* sql) {
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) Fail(sql, db);
-  }
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &st, nullptr); }
   ~Statement() { sqlite3_finalize(st); }
 };
 
@@ -42,7 +36,20 @@ bool IsSqliteFile(const std::string& path) {
 
 }  // namespace
 
-SequenceMarks::SequenceMarks(const std::string& path, int busyTimeoutMs) {
+int LockWaitTurn(int count, long long timeoutMs, bool cancelled) {
+  static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25};
+  static constexpr int kSteps = static_cast<int>(sizeof kSleeps / sizeof kSleeps[0]);
+  if (cancelled) return 0;
+  long long waited = 0;
+  for (int i = 0; i < count; ++i) waited += kSleeps[std::min(i, kSteps - 1)];
+  const long long left = timeoutMs - waited;
+  if (left <= 0) return 0;
+  sqlite3_sleep(static_cast<int>(std::min<long long>(left, kSleeps[std::min(count, kSteps - 1)])));
+  return 1;
+}
+
+SequenceMarks::SequenceMarks(const std::string& path, int busyTimeoutMs, std::function<bool()> cancelled)
+    : path_(path), timeoutMs_(busyTimeoutMs), cancelled_(std::move(cancelled)) {
   std::map<std::string, long long> legacy;
   if (!IsSqliteFile(path)) {
     std::ifstream in(path);
@@ -57,42 +64,72 @@ SequenceMarks::SequenceMarks(const std::string& path, int busyTimeoutMs) {
     db_ = nullptr;
     throw core::EDatabaseError("ORA-01114: IO error opening the sequence marks " + path + ": " + message, 1114);
   }
-  sqlite3_busy_timeout(db_, busyTimeoutMs);
-  // A mark only needs to survive the process, not the machine: the database
-  // itself keeps every value at a clean close.
-  Exec("PRAGMA synchronous=OFF");
-  Exec("CREATE TABLE IF NOT EXISTS MARCA (SEQUENCIA TEXT PRIMARY KEY, PROXIMO INTEGER NOT NULL)");
-  for (const auto& [name, mark] : legacy) {
-    Exec("BEGIN IMMEDIATE");
-    long long known = 0;
-    if (!ReadMark(name, &known)) WriteMark(name, mark);
-    Exec("COMMIT");
+  sqlite3_busy_handler(
+      db_,
+      [](void* self, int count) {
+        const auto& marks = *static_cast<const SequenceMarks*>(self);
+        return LockWaitTurn(count, marks.timeoutMs_, marks.cancelled_ && marks.cancelled_());
+      },
+      this);
+  try {
+    // A mark only needs to survive the process, not the machine: the
+    // database itself keeps every value at a clean close.
+    Exec("PRAGMA synchronous=OFF");
+    Exec("CREATE TABLE IF NOT EXISTS MARCA (SEQUENCIA TEXT PRIMARY KEY, PROXIMO INTEGER NOT NULL)");
+    for (const auto& [name, mark] : legacy) {
+      Exec("BEGIN IMMEDIATE");
+      long long known = 0;
+      if (!ReadMark(name, &known)) WriteMark(name, mark);
+      Exec("COMMIT");
+    }
+  } catch (...) {
+    // Never opened (a wait given up, the file failing): its connection goes with it.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    throw;
   }
 }
 
 SequenceMarks::~SequenceMarks() { sqlite3_close_v2(db_); }
 
+// A wait for another process's lock given up is told as such (cancelled, or
+// the lock timeout over), naming the file; any other failure as an IO error.
+void SequenceMarks::Fail(const std::string& what, int rc, const std::string& message) const {
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+    if (cancelled_ && cancelled_()) throw core::EDatabaseError(ServerImpl::kCancelledText, 1013);
+    throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: the "
+                               "sequence marks " + path_ + " are locked by another process (" + what + ")",
+                               54);
+  }
+  throw core::EDatabaseError("ORA-01114: IO error on the sequence marks " + path_ + " (" + what + "): " + message, 1114);
+}
+
 void SequenceMarks::Exec(const char* sql) {
   if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    std::string what = sql;
+    const int rc = sqlite3_errcode(db_);
+    const std::string message = sqlite3_errmsg(db_);
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    Fail(what, db_);
+    Fail(sql, rc, message);
   }
 }
 
 bool SequenceMarks::ReadMark(const std::string& name, long long* mark) {
   Statement q(db_, "SELECT PROXIMO FROM MARCA WHERE SEQUENCIA = ?1");
+  if (q.st == nullptr) Fail("read " + name, sqlite3_errcode(db_), sqlite3_errmsg(db_));
   sqlite3_bind_text(q.st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(q.st) != SQLITE_ROW) return false;
+  const int rc = sqlite3_step(q.st);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) Fail("read " + name, rc, sqlite3_errmsg(db_));
   *mark = sqlite3_column_int64(q.st, 0);
   return true;
 }
 
 void SequenceMarks::WriteMark(const std::string& name, long long mark) {
   Statement q(db_, "INSERT OR REPLACE INTO MARCA (SEQUENCIA, PROXIMO) VALUES (?1, ?2)");
+  if (q.st == nullptr) Fail("write " + name, sqlite3_errcode(db_), sqlite3_errmsg(db_));
   sqlite3_bind_text(q.st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
   sqlite3_bind_int64(q.st, 2, mark);
-  if (sqlite3_step(q.st) != SQLITE_DONE) Fail("write " + name, db_);
+  if (const int rc = sqlite3_step(q.st); rc != SQLITE_DONE) Fail("write " + name, rc, sqlite3_errmsg(db_));
 }
 
 long long SequenceMarks::Reserve(const std::string& name, long long next, long long increment, long long count, long long* end) {
@@ -129,8 +166,9 @@ long long SequenceMarks::Release(const std::string& name, long long next, long l
 
 void SequenceMarks::Forget(const std::string& name) {
   Statement q(db_, "DELETE FROM MARCA WHERE SEQUENCIA = ?1");
+  if (q.st == nullptr) Fail("forget " + name, sqlite3_errcode(db_), sqlite3_errmsg(db_));
   sqlite3_bind_text(q.st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-  if (sqlite3_step(q.st) != SQLITE_DONE) Fail("forget " + name, db_);
+  if (const int rc = sqlite3_step(q.st); rc != SQLITE_DONE) Fail("forget " + name, rc, sqlite3_errmsg(db_));
 }
 
 }  // namespace oradb

@@ -8,9 +8,13 @@
 // own next number, write the new mark, unlock), so two processes never hold
 // the same number; numbers reserved and not used are a gap, as on the real
 // database. A file of the earlier text form ("SCHEMA.NAME value" lines) is
-// read once and replaced. Not thread-safe: the Server calls it under its lock.
+// read once and replaced. Every wait for another process's lock of the file
+// gives up when the caller cancels (ORA-01013) or the lock timeout ends
+// (ORA-00054, naming the file). Not thread-safe: the Server calls it under
+// its lock.
 #pragma once
 
+#include <functional>
 #include <string>
 
 struct sqlite3;
@@ -20,9 +24,10 @@ namespace oradb {
 class SequenceMarks {
  public:
   //! Opens (or creates) the marks file at path; waits up to busyTimeoutMs for
-  //! another process's reservation. Raises core::EDatabaseError when the file
+  //! another process's reservation, unless cancelled() answers true
+  //! meanwhile (empty: never). Raises core::EDatabaseError when the file
   //! cannot be opened.
-  SequenceMarks(const std::string& path, int busyTimeoutMs);
+  SequenceMarks(const std::string& path, int busyTimeoutMs, std::function<bool()> cancelled = {});
   ~SequenceMarks();
   SequenceMarks(const SequenceMarks&) = delete;
   SequenceMarks& operator=(const SequenceMarks&) = delete;
@@ -40,12 +45,22 @@ class SequenceMarks {
   void Forget(const std::string& name);
 
  private:
+  [[noreturn]] void Fail(const std::string& what, int rc, const std::string& message) const;
   void Exec(const char* sql);
   bool ReadMark(const std::string& name, long long* mark);
   void WriteMark(const std::string& name, long long mark);
   void ImportTextMarks(const std::string& path);
 
+  std::string path_;
+  int timeoutMs_ = 0;
+  std::function<bool()> cancelled_;
   sqlite3* db_ = nullptr;
 };
+
+//! One turn of a wait for another process's lock, as the engine's busy
+//! handler asks it (count: the turns before): sleeps a little (1 to 25 ms)
+//! and answers 1 while the wait goes on, 0 once timeoutMs went by or the
+//! caller cancelled, so a cancel ends any wait within one short sleep.
+int LockWaitTurn(int count, long long timeoutMs, bool cancelled);
 
 }  // namespace oradb

@@ -126,8 +126,12 @@ void SessionImpl::Close() {
 
 int SessionImpl::OnCommit(void* session) {
   auto& s = *static_cast<SessionImpl*>(session);
-  if (sqlite3_txn_state(s.db_, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(s.db_, "aux") == SQLITE_TXN_WRITE)
+  if (sqlite3_txn_state(s.db_, "main") == SQLITE_TXN_WRITE || sqlite3_txn_state(s.db_, "aux") == SQLITE_TXN_WRITE) {
+    // Once the caller cancelled no write is committed, an autocommitted
+    // statement's neither: the engine rolls it back instead.
+    if (s.server_.Cancelled()) return 1;
     s.server_.NoteCommittedWrite();
+  }
   return 0;  // the commit goes on
 }
 
@@ -222,7 +226,8 @@ void SessionImpl::ExecKept(const std::string& sql) {
 
 void SessionImpl::RaiseEngineError(int rc, const std::string& message) {
   // A statement stopped, or a wait given up, because the caller cancelled.
-  if (rc == SQLITE_INTERRUPT || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && server_.Cancelled()))
+  if (rc == SQLITE_INTERRUPT || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && server_.Cancelled()) ||
+      sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_COMMITHOOK)
     throw core::EDatabaseError(ServerImpl::kCancelledText, 1013);
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
     throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired", 54);

@@ -42,6 +42,15 @@ void Component::Free() {
   if (error) std::rethrow_exception(error);
 }
 
+void Component::FreeInCleanup(Component* c) noexcept {
+  if (c == nullptr) return;
+  try {
+    c->Free();
+  } catch (...) {
+    // Freed all the same (Free deletes before it raises).
+  }
+}
+
 void Component::DestroyComponents() {
   while (!components_.empty()) {
     std::unique_ptr<Component> c = std::move(components_.back());

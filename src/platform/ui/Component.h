@@ -65,6 +65,18 @@ class Component {
   //! deleted. Owners free their components the same way. Prefer Free() to a
   //! plain delete for forms.
   void Free();
+  //! Free() for a destructor or scope guard: never raises (a failing destroy
+  //! event is dropped; the failure that brought the caller here is the one
+  //! told). Frees c when not null.
+  static void FreeInCleanup(Component* c) noexcept;
+  //! Takes the form a global names (the global is null from here on) and
+  //! frees it as FreeInCleanup does.
+  template <class F>
+  static void FreeGlobalInCleanup(F*& global) noexcept {
+    F* f = global;
+    global = nullptr;
+    FreeInCleanup(f);
+  }
   //! True from BeforeDestruction on (events are no longer raised).
   bool Destroying() const { return destroying_; }
 

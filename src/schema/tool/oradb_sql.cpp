@@ -26,9 +26,13 @@
 // opened or made (refused, busy), 2 a usage error: an unknown option, a
 // missing value, --bind without NAME, a --db that is a folder, no regular
 // file, a link to nothing or in a folder that does not exist, a --schema
-// that is missing, unreadable, no folder, or a folder without *.sql files.
+// that is missing, unreadable, no folder, or a folder without *.sql files,
+// a standard input that is no readable stream (a folder, closed, opened only
+// for writing); standard input that fails while it is read is 1.
 // A usage error is found before any file is made.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -116,6 +120,18 @@ std::string SchemaFolderError(const std::string& folder) {
   return "--schema " + folder + " holds no schema files (*.sql)";
 }
 
+// Why standard input cannot give the statements, or "": it must be a
+// stream open for reading that is no folder (read would fail on one).
+std::string InputError() {
+  const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
+  if (flags < 0) return "standard input is closed: give the statements as a file or a pipe";
+  if ((flags & O_ACCMODE) == O_WRONLY) return "standard input is not open for reading";
+  struct stat st {};
+  if (::fstat(STDIN_FILENO, &st) == 0 && S_ISDIR(st.st_mode))
+    return "standard input is a folder: give the statements as a file or a pipe";
+  return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +165,7 @@ int main(int argc, char** argv) {
     }
   }
   if (const std::string error = SchemaFolderError(options.schemaFolder); !error.empty()) return Usage(error);
+  if (const std::string error = InputError(); !error.empty()) return Usage(error);
   if (!options.path.empty())
     if (const std::string error = oradb::DatabasePathError("--db", options.path); !error.empty()) return Usage(error);
   std::unique_ptr<oradb::Server> server;
@@ -164,5 +181,9 @@ int main(int argc, char** argv) {
   while (std::getline(std::cin, line))
     if (auto statement = reader.Line(line)) Run(*session, *statement, header, binds);
   if (auto statement = reader.Finish()) Run(*session, *statement, header, binds);
+  if (std::cin.bad()) {
+    std::cerr << "ERROR: standard input could not be read to its end\n";
+    return 1;
+  }
   return 0;
 }
