@@ -45,6 +45,7 @@ int WaitForWriteLock(void* server, int count) {
   static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25};
   static constexpr int kSteps = static_cast<int>(sizeof kSleeps / sizeof kSleeps[0]);
   const auto& s = *static_cast<const ServerImpl*>(server);
+  if (count == 0) s.NoteLockWaitBegun();
   if (s.Cancelled()) return 0;
   long long waited = 0;
   for (int i = 0; i < count; ++i) waited += kSleeps[std::min(i, kSteps - 1)];
@@ -1216,6 +1217,7 @@ void ServerImpl::LockTable(SessionImpl& session, const std::string& table, bool 
   };
   if (!free()) {
     // Waited for in slices, so a cancel ends the wait at once.
+    if (!nowait) NoteLockWaitBegun();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMs_);
     for (;;) {
       CheckCancel();
