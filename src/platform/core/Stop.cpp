@@ -1,5 +1,6 @@
 #include "platform/core/Stop.h"
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+
+#include "platform/core/Env.h"
 
 namespace core {
 namespace {
@@ -86,5 +89,10 @@ void RequestStop(int signal) noexcept {
 }
 
 int StopRequested() noexcept { return Flag().load(std::memory_order_relaxed); }
+
+void StopHereForTest(std::string_view point) {
+  const std::optional<std::string> at = CurrentEnv().GetEnv("PATCHES_TEST_STOP_AT");
+  if (at && *at == point) ::raise(SIGSTOP);
+}
 
 }  // namespace core

@@ -12,6 +12,8 @@
 // Thread-safe: any thread may ask; the handler may set it at any moment.
 #pragma once
 
+#include <string_view>
+
 namespace core {
 
 //! Opens the flag and names it in PATCHES_STOP_FLAG for the libraries
@@ -25,5 +27,10 @@ void RequestStop(int signal) noexcept;
 
 //! The signal that asked the process to stop, or 0.
 int StopRequested() noexcept;
+
+//! A seam for the tests that signal or kill a run at an exact point: when
+//! the setting PATCHES_TEST_STOP_AT names point, the process stops itself
+//! there (SIGSTOP) for the test to act on it; otherwise nothing.
+void StopHereForTest(std::string_view point);
 
 }  // namespace core

@@ -24,6 +24,7 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 
 namespace oradb {
 
@@ -159,14 +160,6 @@ FileContents Read(const std::string& path, const std::function<bool(const FileCo
 }
 
 bool MadeDatabase(const FileContents& c) { return c.made; }
-
-// A seam for the tests of a making killed midway: when
-// PATCHES_TEST_STOP_MAKING names step, the process stops itself there
-// (SIGSTOP), for the test to kill it at that very point.
-void StopForTest(const std::string& step) {
-  const std::optional<std::string> at = core::CurrentEnv().GetEnv("PATCHES_TEST_STOP_MAKING");
-  if (at && *at == step) ::raise(SIGSTOP);
-}
 
 // An exclusive lock on PATH-trava for the making of PATH. Its holder writes
 // its process id into the file, so a process that waits in vain can name
@@ -306,7 +299,7 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
                                  1501);
     }
     moved.push_back(i);
-    StopForTest("renamed" + target[i].substr(to.size()));
+    core::StopHereForTest("renamed" + target[i].substr(to.size()));
   }
 }
 
@@ -525,7 +518,7 @@ std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const New
   }
   const int timeoutMs = options.busyTimeoutMs >= 0 ? options.busyTimeoutMs : ConfiguredLockTimeoutMs();
   MakingLock lock(path, timeoutMs, steps.checkpoint);
-  StopForTest("locked");
+  core::StopHereForTest("locked");
   ClearLeftMakings(path);
   // Made by another process while this one waited, or by a making cut between its renames: opened as it is.
   if (Exists(path)) return Server::Open(options);
@@ -541,7 +534,7 @@ std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const New
       if (steps.checkpoint) steps.checkpoint();
     }  // closed: its journals are folded into its files
     if (steps.checkpoint) steps.checkpoint();
-    StopForTest("made");
+    core::StopHereForTest("made");
     MoveIntoPlace(temporary, path);
   } catch (...) {
     RemoveDatabaseFiles(temporary);
