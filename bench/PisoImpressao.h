@@ -10,21 +10,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "PisoSqlite.h"
+#include "RatioReporter.h"
 
 namespace piso {
 
-inline double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+using bench::SegundosCpu;
 
 //! A column as text ("" for null).
 inline std::string_view Texto(sqlite3_stmt* st, int coluna) {

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <map>
 #include <string>
@@ -29,6 +30,14 @@
 #include <vector>
 
 namespace bench {
+
+//! The process's CPU time so far, in seconds: what a benchmark that times
+//! its own steps (and its floor) compares.
+inline double SegundosCpu() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 struct RatioTarget {
   std::string measured;  //!< benchmark name of the stand-in's run

@@ -54,7 +54,6 @@
 #include <fstream>
 #include <map>
 #include <array>
-#include <ctime>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -243,12 +242,7 @@ void BM_ImportLayout100k_StandIn(benchmark::State& state) {
   ImportaComGrade(state, "bench-fileimport-layout.db", Formato::PontoVirgula);
 }
 
-//! CPU time of the process, in seconds.
-double Cpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::SegundosCpu;
 
 //! The growth of the import: each file at 100,000 and 300,000 lines (import
 //! and reload), the CPU time per line of each; ratio: the worst of the two
@@ -272,9 +266,9 @@ void BM_ImportGrowth(benchmark::State& state) {
           Limpa(*s);
           state.ResumeTiming();
           std::string falha;
-          const double antes = Cpu();
+          const double antes = SegundosCpu();
           if (!Importa(*s, &grade, falha, Arquivo(f, n), LayoutDe(f), n)) state.SkipWithError(falha.c_str());
-          porLinha[i] = (Cpu() - antes) / n * 1e6;
+          porLinha[i] = (SegundosCpu() - antes) / n * 1e6;
         }
         const char* nome = f == Formato::Fixo ? "fixed" : "semicolon";
         state.counters[std::string(nome) + "_us_per_line_100k"] = porLinha[0];

@@ -17,7 +17,6 @@
 // and target, printed with met / not met by RatioReporter.h.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 #include "BancoDoBenchmark.h"
@@ -34,11 +33,7 @@ constexpr double kAlvo = 1.5;
 constexpr size_t kCemKb = 100 * 1000;
 constexpr size_t kUmMb = 1000 * 1000;
 
-double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+using bench::SegundosCpu;
 
 //! A memo of bytes characters: words of six letters and a blank, CR LF every 500 characters.
 std::string Memo(size_t bytes) {

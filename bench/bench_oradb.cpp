@@ -16,7 +16,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <ctime>
 #include <string>
 #include <utility>
 
@@ -167,18 +166,14 @@ void BM_FreshDatabaseFromSchema(benchmark::State& state) {
 }
 BENCHMARK(BM_FreshDatabaseFromSchema)->Unit(benchmark::kMillisecond);
 
+using bench::SegundosCpu;
+
 // A concatenation's cost grows with its length: one statement of 10,000
 // operands and one of 100,000 (a CLOB operand first, so no text limit), each
 // read, translated and run afresh (a new alias each time, so the statement
 // cache does not answer). Linear growth makes the larger about 10 times the
 // smaller; the ratio's target is 20 (a cost per operand that grew with the
 // length would give 100).
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
-
 std::string Concatenacao(int operandos, int vez) {
   std::string sql = "SELECT LENGTH(TO_CLOB('c')";
   sql.reserve(static_cast<size_t>(operandos) * 8 + 64);
@@ -197,9 +192,9 @@ void BM_ConcatenacaoLonga(benchmark::State& state) {
   for (auto _ : state) {
     for (auto [operandos, total] : {std::pair{10'000, &dezMil}, std::pair{100'000, &cemMil}}) {
       const std::string sql = Concatenacao(operandos, vez++);
-      const double inicio = CpuSeconds();
+      const double inicio = SegundosCpu();
       oradb::Result r = s->Execute(sql);
-      *total += CpuSeconds() - inicio;
+      *total += SegundosCpu() - inicio;
       if (r.rows.at(0).at(0).AsInt64() != 1 + 2 * operandos) state.SkipWithError("wrong length");
     }
   }

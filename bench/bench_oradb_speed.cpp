@@ -1,6 +1,9 @@
 // Speed of the database stand-in against raw SQLite in the same run, with the
 // ratios printed at the end (targets: a parameterised 17-column INSERT inside
-// one transaction at most 1.2 times the same insert prepared directly;
+// one transaction at most 1.2 times the same insert prepared directly, the
+// floor plain SQLite opened as the stand-in opens it, the INSERT prepared
+// once, the row's 17 plain C++ values bound and stepped per row, timed in
+// lockstep with the stand-in;
 // 100,000 such rows in one transaction, the commit included, at most 1.5
 // times; CONNECT BY over a four-table join of 10,000 items at most 1.5 times a
 // lean hand-written recursive query that joins once and carries the columns
@@ -108,50 +111,77 @@ struct RawRow17 {
   }
 };
 
-constexpr int kSingleInserts = 20000;
+// The 17-column INSERT and its floor in lockstep, inside one transaction
+// each (a commit per row would hide the statement's own cost): blocks of
+// kBloco rows, each block of the stand-in next to the same block of the
+// floor, the order swapped every other block, each side's process CPU time
+// summed. Both sides meet the same spells of a shared machine, so the ratio
+// of the sums (reported as the counters ratio and target, one a round)
+// holds still where two runs timed apart drifted by a third. standin_us and
+// floor_us: the time per row of each.
+constexpr int kLinhasInsert17 = 100000;
+constexpr int kBloco = 500;
+constexpr double kAlvoInsert17 = 1.2;
 
-void BM_Insert17_StandIn(benchmark::State& state) {
-  std::string path = TempPath("bench-ins17-standin.db");
-  auto server = FileServer(path);
-  auto s = server->OpenSession("kavro");
-  s->Execute(kCreate17);
-  Row17 row;
-  int64_t i = 0;
-  // Inside one transaction: a commit per row would hide the statement's own cost.
-  s->StartTransaction();
+void BM_Insert17(benchmark::State& state) {
+  const std::string caminho = TempPath("bench-ins17-standin.db"), caminhoPiso = TempPath("bench-ins17-raw.db");
+  double standIn = 0, piso = 0;
   for (auto _ : state) {
-    row.Set(i++);
-    s->Execute(kInsert17, row.binds);
+    {
+      auto server = FileServer(caminhoPiso);
+      server->OpenSession("kavro")->Execute(kCreate17);
+    }
+    auto server = FileServer(caminho);
+    auto s = server->OpenSession("kavro");
+    s->Execute(kCreate17);
+    sqlite3* db = bench::AbrePiso(caminhoPiso);
+    sqlite3_stmt* st = bench::PreparaPiso(db, kRawInsert17);
+    Row17 row;
+    RawRow17 raw;
+    s->StartTransaction();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    auto blocoStandIn = [&](int64_t de) {
+      const double inicio = bench::SegundosCpu();
+      for (int64_t i = de; i < de + kBloco; ++i) {
+        row.Set(i);
+        s->Execute(kInsert17, row.binds);
+      }
+      standIn += bench::SegundosCpu() - inicio;
+    };
+    auto blocoPiso = [&](int64_t de) {
+      const double inicio = bench::SegundosCpu();
+      for (int64_t i = de; i < de + kBloco; ++i) {
+        raw.Bind(st, i);
+        if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
+        sqlite3_reset(st);
+      }
+      piso += bench::SegundosCpu() - inicio;
+    };
+    for (int64_t de = 0; de < kLinhasInsert17; de += kBloco) {
+      if (de / kBloco % 2 == 0) {
+        blocoStandIn(de);
+        blocoPiso(de);
+      } else {
+        blocoPiso(de);
+        blocoStandIn(de);
+      }
+    }
+    s->Commit();
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    s.reset();
+    server.reset();
+    RemoveDb(caminho);
+    RemoveDb(caminhoPiso);
   }
-  s->Commit();
-  s.reset();
-  server.reset();
-  RemoveDb(path);
+  const double linhas = static_cast<double>(state.iterations()) * kLinhasInsert17;
+  state.counters["standin_us"] = standIn / linhas * 1e6;
+  state.counters["floor_us"] = piso / linhas * 1e6;
+  state.counters["ratio"] = piso > 0 ? standIn / piso : 0;
+  state.counters["target"] = kAlvoInsert17;
 }
-BENCHMARK(BM_Insert17_StandIn)->Iterations(kSingleInserts)->Unit(benchmark::kMicrosecond);
-
-void BM_Insert17_Raw(benchmark::State& state) {
-  std::string path = TempPath("bench-ins17-raw.db");
-  {
-    auto server = FileServer(path);
-    server->OpenSession("kavro")->Execute(kCreate17);
-  }
-  sqlite3* db = bench::AbrePiso(path);
-  sqlite3_stmt* st = bench::PreparaPiso(db, kRawInsert17);
-  RawRow17 row;
-  int64_t i = 0;
-  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-  for (auto _ : state) {
-    row.Bind(st, i++);
-    if (sqlite3_step(st) != SQLITE_DONE) state.SkipWithError(sqlite3_errmsg(db));
-    sqlite3_reset(st);
-  }
-  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  RemoveDb(path);
-}
-BENCHMARK(BM_Insert17_Raw)->Iterations(kSingleInserts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Insert17)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 constexpr int kBulkRows = 100000;
 
@@ -309,10 +339,7 @@ BENCHMARK(BM_ConnectBy_Recursive)->Iterations(20)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv,
-                              {{"BM_Insert17_StandIn/iterations:20000", "BM_Insert17_Raw/iterations:20000", 1.2,
-                                "plain SQLite opened as the stand-in opens it: the same INSERT prepared once, the row's "
-                                "17 plain C++ values bound and stepped per row, inside one transaction"},
-                               {"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5,
+                              {{"BM_Insert100k_StandIn/iterations:3", "BM_Insert100k_Raw/iterations:3", 1.5,
                                 "plain SQLite opened as the stand-in opens it: 100,000 rows of plain C++ values by one "
                                 "INSERT prepared in the timing, in one transaction, the commit included"},
                                {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5,

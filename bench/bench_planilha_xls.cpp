@@ -6,15 +6,20 @@
 //  - 60 MB of junk records in the globals before a small sheet: read with
 //    the process growing by far less than the file (the stream is read from
 //    the file a sector at a time, only the records the library reads kept).
-// A run slower or larger than that fails (SkipWithError).
+// The targets stand in the verdict table of RatioReporter.h: the refusal's
+// median CPU time under 1,000 ms, the worst growth of the peak resident size
+// at most 32 MB (a reader holding the 60 MB file once would pass that);
+// each is printed with its target and met / not met, and the program ends 1
+// when one is missed. A refusal for another cause, or a sheet not read
+// whole, fails the run (SkipWithError).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "RatioReporter.h"
 #include "platform/core/Exceptions.h"
 #include "receiving/EscritorXls.h"
 #include "receiving/LeitorPlanilha.h"
@@ -103,20 +108,14 @@ void BM_XlsMuitasAbasParaUmDialogo(benchmark::State& state) {
   const std::string x = Pasta() + "/abas.xls";
   std::ofstream(x, std::ios::binary) << planilha::xls::Composto(MuitasAbas());
   for (auto _ : state) {
-    const auto inicio = std::chrono::steady_clock::now();
     std::string r = "read";
     try {
       planilha::Planilha::Abre(x, 13);
     } catch (const core::Exception& e) {
       r = e.what();
     }
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
     if (r.find("só gráficos ou diálogos") == std::string::npos) {
       state.SkipWithError(("refused for another cause: " + r).c_str());
-      break;
-    }
-    if (s >= 1.0) {
-      state.SkipWithError(("refused in " + std::to_string(s) + " s, not under a second").c_str());
       break;
     }
   }
@@ -140,10 +139,13 @@ void BM_XlsGlobaisDeLixo60MB(benchmark::State& state) {
     crescimento = std::max(crescimento, Pico(false) - antes);
   }
   state.counters["peak_growth_MB"] = static_cast<double>(crescimento) / 1024;
-  // The file is 60 MB: a reader holding it once would pass this.
-  if (crescimento > 32 * 1024) state.SkipWithError("the reader grew by more than 32 MB for a 60 MB file");
   std::filesystem::remove_all(Pasta());
 }
 BENCHMARK(BM_XlsGlobaisDeLixo60MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv, {}, {{"BM_XlsMuitasAbasParaUmDialogo/iterations:3", 1000, "ms"}},
+                              {{"BM_XlsGlobaisDeLixo60MB/iterations:3", "peak_growth_MB", 32}});
+}

@@ -10,7 +10,6 @@
 // met by RatioReporter.h.
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <string>
 
 #include "RatioReporter.h"
@@ -24,11 +23,7 @@ constexpr double kAlvo = 1.5;
 constexpr size_t kCemMil = 100'000;
 constexpr size_t kUmMilhao = 1'000'000;
 
-double SegundosCpu() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
+using bench::SegundosCpu;
 
 //! characters characters: words of six letters (one accented) and a blank.
 std::string Texto(size_t characters) {

@@ -53,6 +53,12 @@ function(project_test name)
   if(NOT PT_TIMEOUT)
     set(PT_TIMEOUT ${PROJECT_TEST_TIMEOUT})
   endif()
+  # Under the sanitizers (scripts/check) every case runs several times as
+  # long: its limit is doubled, so the slowest (a host case that starts a
+  # hundred programs) still ends within a fifth of it on a busy machine.
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=")
+    math(EXPR PT_TIMEOUT "${PT_TIMEOUT} * 2")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)

@@ -13,8 +13,7 @@ source "$ROOT/scripts/demo.d/ordem-recebimento.bash"
 # program saves them. Sides alternate between bands 1 and 2, each with its
 # own slaughter sequence (a sequence is never repeated in an import);
 # blank cells take the value of the row above.
-python3 - "$out/rastreados.xlsx" <<'PY'
-import sys, zipfile
+python3 - <<'PY' | planilha_xlsx "$out/rastreados.xlsx"
 from xml.sax.saxutils import escape
 cab = ["SEQUENCIA", "BANDA", "PRODUTO", "SIF", "DATA ABATE", "Espécie", "IDADE", "PH", "Raça", "SEXO", "DIA",
        "Maturação", "Desclassificação Manual"]
@@ -39,24 +38,8 @@ def celula(l, c, v):
         return f'<c r="{ref}" t="inlineStr"><is><t>{escape(v)}</t></is></c>'
     estilo = ' s="1"' if c == 4 else ""
     return f'<c r="{ref}"{estilo}><v>{v}</v></c>'
-folha = ['<?xml version="1.0" encoding="UTF-8" standalone="yes"?>',
-         '<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>']
 for l, linha in enumerate([cab] + linhas, start=1):
-    folha.append(f'<row r="{l}">' + "".join(celula(l, c, v) for c, v in enumerate(linha)) + "</row>")
-folha.append("</sheetData></worksheet>")
-ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
-rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
-partes = {
-    "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/></Types>',
-    "_rels/.rels": f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="{rel}/officeDocument" Target="xl/workbook.xml"/></Relationships>',
-    "xl/workbook.xml": f'<?xml version="1.0" encoding="UTF-8"?><workbook {ns} xmlns:r="{rel}"><sheets><sheet name="Rastreados" sheetId="1" r:id="rId1"/></sheets></workbook>',
-    "xl/_rels/workbook.xml.rels": f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="{rel}/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="{rel}/styles" Target="styles.xml"/></Relationships>',
-    "xl/styles.xml": f'<?xml version="1.0" encoding="UTF-8"?><styleSheet {ns}><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14" applyNumberFormat="1"/></cellXfs></styleSheet>',
-    "xl/worksheets/sheet1.xml": "".join(folha),
-}
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for nome, texto in partes.items():
-        z.writestr(nome, texto)
+    print(f'<row r="{l}">' + "".join(celula(l, c, v) for c, v in enumerate(linha)) + "</row>")
 PY
 
 lista=$(passo_lista 3001)

@@ -63,27 +63,13 @@ echo "companies under a 1,000-term AND chain: $(valor ands <"$out/ands.sql")"
 
 # A spreadsheet whose slaughter date is serial 60, the 29/02/1900 that no
 # calendar has: refused, naming the cell; nothing imported.
-python3 - "$out/dia60.xlsx" <<'PY'
-import sys, zipfile
-ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
-rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+python3 - <<'PY' | planilha_xlsx "$out/dia60.xlsx"
 cab = ["SEQUENCIA", "BANDA", "PRODUTO", "SIF", "DATA ABATE", "Espécie", "IDADE", "PH", "Raça", "SEXO", "DIA",
        "Maturação", "Desclassificação Manual"]
 def t(ref, v): return f'<c r="{ref}" t="inlineStr"><is><t>{v}</t></is></c>'
-linha1 = "".join(t(f"{chr(65 + i)}1", v) for i, v in enumerate(cab))
-linha2 = ('<c r="A2"><v>901</v></c><c r="B2"><v>1</v></c><c r="C2"><v>3001</v></c><c r="D2"><v>4507</v></c>'
-          '<c r="E2" s="1"><v>60</v></c>')
-partes = {
-    "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/></Types>',
-    "_rels/.rels": f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="{rel}/officeDocument" Target="xl/workbook.xml"/></Relationships>',
-    "xl/workbook.xml": f'<?xml version="1.0" encoding="UTF-8"?><workbook {ns} xmlns:r="{rel}"><sheets><sheet name="Rastreados" sheetId="1" r:id="rId1"/></sheets></workbook>',
-    "xl/_rels/workbook.xml.rels": f'<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="{rel}/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="{rel}/styles" Target="styles.xml"/></Relationships>',
-    "xl/styles.xml": f'<?xml version="1.0" encoding="UTF-8"?><styleSheet {ns}><cellXfs count="2"><xf numFmtId="0"/><xf numFmtId="14" applyNumberFormat="1"/></cellXfs></styleSheet>',
-    "xl/worksheets/sheet1.xml": f'<?xml version="1.0" encoding="UTF-8"?><worksheet {ns}><sheetData><row r="1">{linha1}</row><row r="2">{linha2}</row></sheetData></worksheet>',
-}
-with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
-    for nome, texto in partes.items():
-        z.writestr(nome, texto)
+print('<row r="1">' + "".join(t(f"{chr(65 + i)}1", v) for i, v in enumerate(cab)) + "</row>")
+print('<row r="2"><c r="A2"><v>901</v></c><c r="B2"><v>1</v></c><c r="C2"><v>3001</v></c><c r="D2"><v>4507</v></c>'
+      '<c r="E2" s="1"><v>60</v></c></row>')
 PY
 antes=$(echo "SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = 3001;" | valor antes)
 lista=$(passo_lista 3001)

@@ -416,6 +416,7 @@ int RunFrame(int argc, char** argv) {
     }
     // Told before the database closes: a signal may still come meanwhile.
     stored = context->Stored();
+    core::StopHereForTest("command-done");
     context.reset();  // closed: the session's open work is rolled back, a throw-away database removed
     CheckInterrupted();
     CheckScriptFollowed(steps);

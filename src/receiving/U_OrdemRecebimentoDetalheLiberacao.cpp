@@ -11,7 +11,6 @@
 #include <functional>
 #include <string>
 
-#include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -117,10 +116,7 @@ void TF_OrdemRecebimentoDetalhe::B_LiberarRecepcaoClick(ui::Component*) {
     }
   } else if (ui::MessageDlg("Confirma o cancelamento da Liberação para Recepção?", ui::MsgType::Confirmation,
                             ui::mbYesNo) == ui::mrYes) {
-    if (!c.FieldByName("DATA_ENCERRAMENTO").IsNull()) {
-      cadastro::Recusa(
-          "Atenção! Recepção encontra-se Encerrada, não é permitido Desativar Recepção. Por favor, verifique!");
-    }
+    recebimento::RecusaDesfazLiberacaoDeEncerrada(c);
     falha = GravaCarimbos(c, false, [&c] {
       c.FieldByName("DATA_LIBERACAO_RECEPCAO").Clear();
       c.FieldByName("USUARIO_LIBERACAO_RECEPCAO").Clear();

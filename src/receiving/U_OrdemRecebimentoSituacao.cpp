@@ -61,6 +61,12 @@ struct Recusa {
   ui::MsgType tipo = ui::MsgType::Warning;
 };
 
+//! The undo of a release is refused for a closed order.
+Recusa DesativacaoDeEncerrada(bool encerrada) {
+  if (encerrada) return {kEncerradaNaoDesativa, ui::MsgType::Error};
+  return {};
+}
+
 //! In the open transaction: locks the order's row and reads its stamps;
 //! nullopt when another session deleted the order.
 std::optional<SituacaoGravada> TravaOrdem(const core::Variant& id) {
@@ -84,7 +90,7 @@ Recusa ConfereSituacaoGravada(AcaoOrdem acao, const data::DataSet& cabecalho, co
       if (gravada.Liberada() || gravada.Encerrada()) return {kJaLiberada};
       return {};
     case AcaoOrdem::DesfazLiberacao:
-      if (gravada.Encerrada()) return {kEncerradaNaoDesativa, ui::MsgType::Error};
+      if (Recusa r = DesativacaoDeEncerrada(gravada.Encerrada()); !r.texto.empty()) return r;
       if (!gravada.Liberada()) return {kLiberacaoJaCancelada};
       return {};
     case AcaoOrdem::Encerra:
@@ -218,6 +224,11 @@ void GravaNaOrdem(data::Query& cabecalho, AcaoOrdem acao, const PassosDaOrdem& p
   }
   DesfazTransacao(db);
   cadastro::Recusa(recusa.texto, recusa.tipo);
+}
+
+void RecusaDesfazLiberacaoDeEncerrada(const data::DataSet& cabecalho) {
+  const Recusa recusa = DesativacaoDeEncerrada(!cabecalho.FieldByName("DATA_ENCERRAMENTO").IsNull());
+  if (!recusa.texto.empty()) cadastro::Recusa(recusa.texto, recusa.tipo);
 }
 
 void AvisaGravadoSemTela(const std::string& gravado, const std::exception& erro) {

@@ -63,6 +63,11 @@ struct PassosDaOrdem {
 //! what follows the COMMIT is the caller's (see AvisaGravadoSemTela).
 void GravaNaOrdem(data::Query& cabecalho, AcaoOrdem acao, const PassosDaOrdem& passos);
 
+//! Before the undo of a release is asked of GravaNaOrdem: refused at once (an
+//! error shown, the silent abort raised) when the header reads the order
+//! closed, as GravaNaOrdem refuses it when the stored order is closed.
+void RecusaDesfazLiberacaoDeEncerrada(const data::DataSet& cabecalho);
+
 //! After the COMMIT of an action whose screen update then failed with erro:
 //! tells the person that what was done ("A liberação para a recepção foi
 //! gravada") is stored and that the screen could not be brought up to date.

@@ -129,7 +129,9 @@ class GeracoesConcorrentes : public ::testing::Test {
 TEST_F(GeracoesConcorrentes, ASecondGenerationThatGivesUpOnTheLockLeavesTheBatchProcessedWithItsRows) {
   const fileimport::DocumentoRecepcao doc{456, "1"};
   int desistencias = 0;
-  for (int rodada = 0; rodada < 20; ++rodada) {
+  // Each hold twice: the rounds wait out the lock, so a few keep the case
+  // well inside its time limit.
+  for (int rodada = 0; rodada < 8; ++rodada) {
     SCOPED_TRACE(rodada);
     auto s1 = db_.Server().OpenSession("KAVRO_TESTE");
     auto s2 = db_.Server().OpenSession("KAVRO_TESTE");

@@ -120,7 +120,7 @@ TEST_F(DatabaseFiles, AMakingKilledAtEachStepIsClearedByTheNextRun) {
     fs::remove_all(dir_ / "dados");
     fs::create_directories(dir_ / "dados");
     const pid_t pid = Inicia({"--db", (dir_ / "dados" / "x.db").string(), "--out", (dir_ / "out").string(), "sql"},
-                             {std::string("PATCHES_TEST_STOP_MAKING=") + c.passo}, dir_ / "conta.sql",
+                             {std::string("PATCHES_TEST_STOP_AT=") + c.passo}, dir_ / "conta.sql",
                              dir_ / "saida.txt");
     ASSERT_GT(pid, 0);
     int status = 0;

@@ -166,6 +166,14 @@ bool TratadoresProntos(pid_t pid) {
   return false;
 }
 
+// Whether the process has stopped itself (SIGSTOP) at the test's point.
+bool Parado(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const size_t fim = texto.rfind(')');
+  return fim != std::string::npos && fim + 2 < texto.size() && texto[fim + 2] == 'T';
+}
+
 std::string Arquivo(const fs::path& p) {
   std::ifstream f(p);
   std::stringstream s;
@@ -319,8 +327,9 @@ TEST_F(StopSignal, AScriptStepTypingALongTextStopsAtTheSignal) {
 
 // A closing of order 3301 through its register: stopped while it waits for
 // the order's row (this test's session holds it), it stored nothing; stopped
-// once its closing is committed (the test sees the closing date), it says
-// so, unless it ended before the signal came.
+// once its command is done (the run halts itself there for the test), it
+// names the closing it stored; the undo of that closing, not signalled, ends
+// "ok" with the undo stored.
 TEST_F(StopSignal, AClosingSaysWhetherItsClosingWasStored) {
   ASSERT_EQ(Host("sql",
                  "INSERT INTO KAVRO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, NUMERO_DOCUMENTO, "
@@ -335,6 +344,11 @@ TEST_F(StopSignal, AClosingSaysWhetherItsClosingWasStored) {
          "{\"step\": \"ordem\", \"form\": \"F_OrdemRecebimentoDetalhe\", \"do\": [{\"click\": "
          "\"B_EncerrarRecepcao\"}]}\n"
          "{\"step\": \"pergunta\", \"question\": \"Confirma o Encerramento para da Recepção?\", \"answer\": \"Yes\"}\n";
+  // The same steps undo the closing once it is stored.
+  std::string desfaz = Arquivo(dir_ / "fecha.jsonl");
+  const std::string pergunta = "Confirma o Encerramento para da Recepção?";
+  desfaz.replace(desfaz.find(pergunta), pergunta.size(), "Deseja \\\"desfazer\\\" o Encerramento da Recepção?");
+  std::ofstream(dir_ / "desfaz.jsonl") << desfaz;
   auto servidor = Servidor();
   auto leitor = servidor->OpenSession("KAVRO");
   const std::string encerrada = "SELECT COUNT(*) FROM KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301 "
@@ -361,20 +375,26 @@ TEST_F(StopSignal, AClosingSaysWhetherItsClosingWasStored) {
     EXPECT_EQ(conta(), 0);
   }
 
-  // Once the closing is committed: told as stored.
-  auto p = Inicia(args);
-  ASSERT_TRUE(p->Until([&] { return conta() == 1; })) << Arquivo(dir_ / "saida.txt");
-  p->Signal(SIGTERM);
-  double segundos = 0;
-  const int saida = p->Wait(segundos);
-  if (saida == 0) {
-    EXPECT_EQ(Le("result.txt"), "ok\n");  // it had ended
-  } else {
-    EXPECT_EQ(saida, 143) << Arquivo(dir_ / "saida.txt");
+  // Once its command is done, the closing committed: told as stored.
+  {
+    auto p = Inicia(args, "", {"PATCHES_TEST_STOP_AT=command-done"});
+    ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
+    EXPECT_EQ(conta(), 1);
+    p->Signal(SIGTERM);
+    kill(p->Pid(), SIGCONT);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 143) << Arquivo(dir_ / "saida.txt");
     EXPECT_LT(segundos, kEndsWithin);
     EXPECT_EQ(Le("result.txt"), "interrupted (SIGTERM) after storing the closing of order 3301\n");
+    EXPECT_EQ(conta(), 1);
   }
-  EXPECT_EQ(conta(), 1);
+
+  // Not signalled, the undo ends on its own: "ok", the undo stored.
+  auto p = Inicia({"--script", (dir_ / "desfaz.jsonl").string(), "closing", "3301"});
+  double segundos = 0;
+  EXPECT_EQ(p->Wait(segundos), 0) << Arquivo(dir_ / "saida.txt");
+  EXPECT_EQ(Le("result.txt"), "ok\n");
+  EXPECT_EQ(conta(), 0);
 }
 
 // A signal in the first moments of a run that makes a new database: as soon
@@ -493,7 +513,7 @@ TEST_F(StopSignal, ASignalAtTheImportButtonsEntryTellsTheBatchItStored) {
     for (const std::string& a : arquivosDoBanco)
       fs::copy_file(guardado / a, dir_ / a, fs::copy_options::overwrite_existing);
     auto p = Inicia({"--script", (dir_ / "importa.jsonl").string(), "closing", "3301"}, "",
-                    {"PATCHES_TEST_STOP_MAKING=import-button"});
+                    {"PATCHES_TEST_STOP_AT=import-button"});
     ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
     p->Signal(sinal);
     kill(p->Pid(), SIGCONT);

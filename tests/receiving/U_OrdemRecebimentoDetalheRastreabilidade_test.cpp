@@ -1491,20 +1491,33 @@ TEST_F(ImportaRastreados, FormatosDoLivroDizemQuaisNumerosSaoDatasNoXlsComoNoXls
   for (const Caso& c : soXls) EXPECT_EQ(p.Celula(c.linha, c.coluna), c.lido) << "row " << c.linha;
 }
 
-//! A large real workbook (PlanilhaRastreados.h) of linhas rows, written by
-//! escreve, imported through the button with the default settings within
-//! 256 MB; resumo: the rows, sums of sequences and bands, first and last
-//! date, bulls and hematomas the import leaves. One case a format, each
-//! some seconds (about a minute under the sanitizers).
+//! A large real workbook (PlanilhaRastreados.h) written by escreve,
+//! imported through the button with the default settings within 256 MB; the
+//! rows, sums of sequences and bands, first and last date, bulls and
+//! hematomas the import leaves are compared with the case's resumo. One case
+//! a format, each some seconds at full size. Under the sanitizers a row costs
+//! several times as much, so there each case imports a fifth of the rows
+//! (its second size) and stays well inside its time limit; the benchmark
+//! (bench_receiving) imports the full size too.
 class ImportaPlanilhaGrande : public ImportaRastreados {
  protected:
-  void Importa(const std::string& arquivo, int linhas, void (*escreve)(const std::string&, int),
-               const std::string& resumo) {
+  struct Tamanho {
+    int linhas;
+    const char* resumo;
+  };
+  void Importa(const std::string& arquivo, void (*escreve)(const std::string&, int), const Tamanho& cheio,
+               const Tamanho& soSanitizadores) {
+#ifdef RASTREADOS_LEITURA_SEM_LIMITE
+    const Tamanho& t = soSanitizadores;
+#else
+    const Tamanho& t = cheio;
+    (void)soSanitizadores;
+#endif
     for (const char* tabela : {"KAVRO_PEC.ESPECIE_GADO", "KAVRO_PEC.IDADE", "KAVRO_PEC.RACA",
                                "KAVRO_PEC.MOTIVO_DESCLASSIFICACAO"})
       fx.Exec(std::string("DELETE FROM ") + tabela);
     for (const char* sql : planilha_rastreados::kCadastros) fx.Exec(sql);
-    escreve(arquivo, linhas);
+    escreve(arquivo, t.linhas);
     Ordem(1, kAbate);
     NaOrdem(1, [&](Detalhe& d) {
       const MemoriaLimitada limite;
@@ -1516,19 +1529,21 @@ class ImportaPlanilhaGrande : public ImportaRastreados {
                         "SUM(CASE WHEN MOTIVO_DESCLASSIFICACAO = 'HEM' THEN 1 ELSE 0 END) "
                         "FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ORIGEM = 'I' AND ID_RECEPCAO_PRODUTO = 1")
                   .AsString(),
-              resumo);
+              t.resumo);
   }
 };
 
 TEST_F(ImportaPlanilhaGrande, Xlsx100000LinhasPeloBotaoComOsLimitesPadrao) {
-  Importa(Pasta() + "/grande.xlsx", 100000, &planilha_rastreados::EscreveXlsx,
-          "100000|5000050000|150000|01/12/2026|28/12/2026|33334|2000");
+  Importa(Pasta() + "/grande.xlsx", &planilha_rastreados::EscreveXlsx,
+          {100000, "100000|5000050000|150000|01/12/2026|28/12/2026|33334|2000"},
+          {20000, "20000|200010000|30000|01/12/2026|28/12/2026|6667|400"});
 }
 
 TEST_F(ImportaPlanilhaGrande, Xls65000LinhasPeloBotaoComOsLimitesPadrao) {
   // The format holds 65,536 rows.
-  Importa(Pasta() + "/grande.xls", 65000, &planilha_rastreados::EscreveXls,
-          "65000|2112532500|97500|01/12/2026|28/12/2026|21667|1300");
+  Importa(Pasta() + "/grande.xls", &planilha_rastreados::EscreveXls,
+          {65000, "65000|2112532500|97500|01/12/2026|28/12/2026|21667|1300"},
+          {13000, "13000|84506500|19500|01/12/2026|28/12/2026|4334|260"});
 }
 
 TEST_F(ImportaRastreados, AbaDeGraficoAntesDosDadosEPassadaAdiante) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
 #include "schema/Esquema.h"
 
@@ -43,6 +44,15 @@ const core::Variant& Coluna(const oradb::Result& r, size_t linha, std::string_vi
   for (size_t c = 0; c < r.columns.size(); ++c)
     if (core::SameText(r.columns[c].name, coluna)) return r.rows.at(linha).at(c);
   throw std::invalid_argument("the result has no column " + std::string(coluna));
+}
+
+int CodigoDoErro(oradb::Session& session, std::string_view sql) {
+  try {
+    session.Execute(sql);
+  } catch (const core::EDatabaseError& e) {
+    return e.OracleCode();
+  }
+  return 0;
 }
 
 }  // namespace testsupport

@@ -52,4 +52,8 @@ class StandInDb {
 //! a name the result does not have and std::out_of_range for a missing row.
 const core::Variant& Coluna(const oradb::Result& r, size_t linha, std::string_view coluna);
 
+//! The Oracle code of the error a statement fails with on session, 0 when it
+//! runs.
+int CodigoDoErro(oradb::Session& session, std::string_view sql);
+
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "platform/core/Stop.h"
 
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -90,8 +91,8 @@ void RequestStop(int signal) noexcept {
 
 int StopRequested() noexcept { return Flag().load(std::memory_order_relaxed); }
 
-void StopHereForTest(const std::string& point) {
-  const std::optional<std::string> at = CurrentEnv().GetEnv("PATCHES_TEST_STOP_MAKING");
+void StopHereForTest(std::string_view point) {
+  const std::optional<std::string> at = CurrentEnv().GetEnv("PATCHES_TEST_STOP_AT");
   if (at && *at == point) ::raise(SIGSTOP);
 }
 

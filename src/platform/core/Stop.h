@@ -12,7 +12,7 @@
 // Thread-safe: any thread may ask; the handler may set it at any moment.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 namespace core {
 
@@ -28,10 +28,10 @@ void RequestStop(int signal) noexcept;
 //! The signal that asked the process to stop, or 0.
 int StopRequested() noexcept;
 
-//! A seam for the tests of a process stopped at a known point (a making of a
-//! database cut midway, a signal at a button's entry): when the setting
-//! PATCHES_TEST_STOP_MAKING names point, the process stops itself there
-//! (SIGSTOP) until the test continues or kills it.
-void StopHereForTest(const std::string& point);
+//! A seam for the tests that signal or kill a run at an exact point (a
+//! making of a database cut midway, a signal at a button's entry): when the
+//! setting PATCHES_TEST_STOP_AT names point, the process stops itself there
+//! (SIGSTOP) for the test to act on it; otherwise nothing.
+void StopHereForTest(std::string_view point);
 
 }  // namespace core

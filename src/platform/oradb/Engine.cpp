@@ -43,6 +43,7 @@ void ExecOn(sqlite3* db, const std::string& sql) {
 // wait; the sleeps before it are summed from it, as the engine's own handler does.
 int WaitForWriteLock(void* server, int count) {
   const auto& s = *static_cast<const ServerImpl*>(server);
+  if (count == 0) s.NoteLockWaitBegun();
   return LockWaitTurn(count, s.BusyTimeoutMs(), s.Cancelled());
 }
 
@@ -1308,6 +1309,7 @@ void ServerImpl::LockTable(SessionImpl& session, const std::string& table, bool 
   };
   if (!free()) {
     // Waited for in slices, so a cancel ends the wait at once.
+    if (!nowait) NoteLockWaitBegun();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockTimeoutMs_);
     for (;;) {
       CheckCancel();

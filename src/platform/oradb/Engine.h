@@ -65,6 +65,9 @@ class ServerImpl : public Server {
   uint64_t CommittedWrites() const override { return committedWrites_.load(); }
   //! A session is committing a transaction that wrote the database's tables.
   void NoteCommittedWrite() { ++committedWrites_; }
+  uint64_t LockWaitsBegun() const override { return lockWaitsBegun_.load(); }
+  //! A session begins to wait for another's lock.
+  void NoteLockWaitBegun() const { ++lockWaitsBegun_; }
 
   //! Raises ORA-01013 once the caller cancelled, else the injected fault for
   //! a statement about to run in session, if any.
@@ -183,6 +186,7 @@ class ServerImpl : public Server {
   std::mutex faultMu_;
   std::shared_ptr<const FaultInjector> fault_;
   std::atomic<uint64_t> committedWrites_{0};
+  mutable std::atomic<uint64_t> lockWaitsBegun_{0};
 };
 
 class SessionImpl : public Session, public FunctionHost {

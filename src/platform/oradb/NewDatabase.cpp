@@ -154,9 +154,6 @@ FileContents Read(const std::string& path) {
   }
 }
 
-// The tests of a making killed midway stop it at a step (core::StopHereForTest).
-void StopForTest(const std::string& step) { core::StopHereForTest(step); }
-
 // The process id text at the start of a lock file as its holder writes it
 // ("PID\n", PID as a positive number is written), or 0.
 pid_t PidIn(const std::string& text) {
@@ -355,7 +352,7 @@ void MoveIntoPlace(const std::string& from, const std::string& to) {
                                  1501);
     }
     moved.push_back(i);
-    StopForTest("renamed" + target[i].substr(to.size()));
+    core::StopHereForTest("renamed" + target[i].substr(to.size()));
   }
 }
 
@@ -603,7 +600,7 @@ std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const New
   }
   const int timeoutMs = options.busyTimeoutMs >= 0 ? options.busyTimeoutMs : ConfiguredLockTimeoutMs();
   MakingLock lock(path, timeoutMs, steps.checkpoint);
-  StopForTest("locked");
+  core::StopHereForTest("locked");
   ClearLeftMakings(path, lock.Previous());
   lock.Announce();
   // Made by another process while this one waited, or by a making cut between its renames: opened as it is.
@@ -620,7 +617,7 @@ std::unique_ptr<Server> OpenFileDatabase(const ServerOptions& options, const New
       if (steps.checkpoint) steps.checkpoint();
     }  // closed: its journals are folded into its files
     if (steps.checkpoint) steps.checkpoint();
-    StopForTest("made");
+    core::StopHereForTest("made");
     MoveIntoPlace(temporary, path);
   } catch (...) {
     RemoveDatabaseFiles(temporary);

@@ -33,7 +33,7 @@
 // and its journals (-wal, -shm, -journal) are left byte for byte as they
 // were.
 //
-// PATCHES_TEST_STOP_MAKING is a seam for tests: when it names a step of the
+// PATCHES_TEST_STOP_AT is a seam for tests: when it names a step of the
 // making ("locked", "made", "renamed-integracao", "renamed-sequencias",
 // "renamed"), the process stops itself there with SIGSTOP.
 //

@@ -331,6 +331,11 @@ class Server {
   //! since it opened: a caller tells from it whether any of its work was
   //! stored. Thread-safe.
   virtual uint64_t CommittedWrites() const = 0;
+  //! How many waits for another session's or process's lock (the database's
+  //! write lock, a LOCK TABLE lock) the sessions of this server have begun
+  //! since it opened, counted as each begins: a test cancels a wait once it
+  //! sees it under way. Thread-safe.
+  virtual uint64_t LockWaitsBegun() const = 0;
 };
 
 }  // namespace oradb

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -678,15 +679,32 @@ class ServerCancel : public ::testing::Test {
     };
     server->RegisterRoutine(marca);
   }
-  //! Runs sql on session in a thread once the test's step before it is done;
-  //! the error's code (0: none) once it ends.
-  static int CodeOf(oradb::Session& session, const std::string& sql) {
-    try {
-      session.Execute(sql);
-      return 0;
-    } catch (const core::EDatabaseError& e) {
-      return e.OracleCode();
-    }
+  //! What a statement the caller cancelled did: its error's code (0: none),
+  //! whether it had reached the point the cancel waited for, and how long it
+  //! went on after the cancel.
+  struct Cancelado {
+    int code = -1;
+    bool reached = false;
+    double seconds = 0;
+  };
+  //! Runs sql on the host's session in a thread of its own and cancels once
+  //! reached() holds (the point the case tests: the statement running, a
+  //! wait begun), or once the statement ended without reaching it.
+  Cancelado CancelWhen(const std::string& sql, const std::function<bool()>& reached) {
+    Cancelado r;
+    std::atomic<bool> done{false};
+    std::atomic<int> code{-1};
+    std::thread t([&] {
+      code = testsupport::CodigoDoErro(*host, sql);
+      done = true;
+    });
+    while (!(r.reached = reached()) && !done.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto sent = std::chrono::steady_clock::now();
+    cancel = true;
+    t.join();
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    r.code = code.load();
+    return r;
   }
   int64_t Count(oradb::Session& s, const std::string& sql) { return s.Execute(sql).rows.at(0).at(0).AsInt64(); }
 
@@ -699,20 +717,15 @@ class ServerCancel : public ::testing::Test {
 TEST_F(ServerCancel, ALongStatementStopsAndNothingMoreIsCommitted) {
   host->StartTransaction();
   host->Execute("INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (5001, 'aberta')");
-  std::atomic<int> code{-1};
   // A billion rows: the routine in its condition tells that it runs.
-  std::thread t([&] {
-    code = CodeOf(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C "
-                         "WHERE KAVRO.MARCA(A.SEQUENCIA) > 0");
-  });
-  while (!running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const auto sent = std::chrono::steady_clock::now();
-  cancel = true;
-  t.join();
-  EXPECT_EQ(code.load(), 1013);
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 2.0);
+  const Cancelado r = CancelWhen("SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C "
+                                 "WHERE KAVRO.MARCA(A.SEQUENCIA) > 0",
+                                 [this] { return running.load(); });
+  EXPECT_TRUE(r.reached);
+  EXPECT_EQ(r.code, 1013);
+  EXPECT_LT(r.seconds, 2.0);
   // Nothing more runs or commits: the open work is only rolled back.
-  EXPECT_EQ(CodeOf(*host, "SELECT 1 FROM DUAL"), 1013);
+  EXPECT_EQ(testsupport::CodigoDoErro(*host, "SELECT 1 FROM DUAL"), 1013);
   try {
     host->Commit();
     ADD_FAILURE() << "committed after the cancel";
@@ -727,27 +740,24 @@ TEST_F(ServerCancel, ALongStatementStopsAndNothingMoreIsCommitted) {
 // A block that takes the cancel's error in its handler and goes on to
 // commit commits nothing: its work stays open for the rollback.
 TEST_F(ServerCancel, ABlockThatGoesOnAfterTheCancelCommitsNothing) {
-  std::atomic<int> code{-1};
-  std::thread t([&] {
-    code = CodeOf(*host,
-                  "DECLARE N NUMBER; BEGIN\n"
-                  "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8001, 'bloco');\n"
-                  "  SELECT COUNT(*) INTO N FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C\n"
-                  "   WHERE KAVRO.MARCA(A.SEQUENCIA) > 0;\n"
-                  "EXCEPTION WHEN OTHERS THEN\n"
-                  "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8002, 'depois');\n"
-                  "  COMMIT;\n"
-                  "END;");
-  });
-  while (!running.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  cancel = true;
-  t.join();
-  EXPECT_EQ(code.load(), 1013);
+  const Cancelado r = CancelWhen("DECLARE N NUMBER; BEGIN\n"
+                                 "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8001, 'bloco');\n"
+                                 "  SELECT COUNT(*) INTO N FROM KAVRO_MAT.T_NOTA A, KAVRO_MAT.T_NOTA B, KAVRO_MAT.T_NOTA C\n"
+                                 "   WHERE KAVRO.MARCA(A.SEQUENCIA) > 0;\n"
+                                 "EXCEPTION WHEN OTHERS THEN\n"
+                                 "  INSERT INTO KAVRO_MAT.T_NOTA (SEQUENCIA, OBS) VALUES (8002, 'depois');\n"
+                                 "  COMMIT;\n"
+                                 "END;",
+                                 [this] { return running.load(); });
+  EXPECT_TRUE(r.reached);
+  EXPECT_EQ(r.code, 1013);
   host->Rollback();
   cancel = false;
   EXPECT_EQ(Count(*host, "SELECT COUNT(*) FROM KAVRO_MAT.T_NOTA WHERE SEQUENCIA IN (8001, 8002)"), 0);
 }
 
+// The cancel comes once the statement waits (the server counts each wait as
+// it begins): the wait itself gives up, not a statement that never began it.
 TEST_F(ServerCancel, AWaitForAnotherSessionsLockGivesUp) {
   auto other = server->OpenSession("kavro");
   struct Caso {
@@ -763,18 +773,11 @@ TEST_F(ServerCancel, AWaitForAnotherSessionsLockGivesUp) {
     other->StartTransaction();
     other->Execute(c.holder);
     host->StartTransaction();
-    std::atomic<bool> started{false};
-    std::atomic<int> code{-1};
-    std::thread t([&] {
-      started = true;
-      code = CodeOf(*host, c.waiter);
-    });
-    while (!started.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    const auto sent = std::chrono::steady_clock::now();
-    cancel = true;
-    t.join();
-    EXPECT_EQ(code.load(), 1013);
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count(), 2.0);
+    const uint64_t waits = server->LockWaitsBegun();
+    const Cancelado r = CancelWhen(c.waiter, [&] { return server->LockWaitsBegun() > waits; });
+    EXPECT_TRUE(r.reached);
+    EXPECT_EQ(r.code, 1013);
+    EXPECT_LT(r.seconds, 2.0);
     host->Rollback();
     cancel = false;
     // The holder keeps its work.
@@ -1132,15 +1135,7 @@ TEST(ServerFile, SequenceNumbersAreNotReissuedAfterAnAbnormalEnd) {
 
 // --- DDL of another process --------------------------------------------------------------------------
 
-// The Oracle code a statement fails with, 0 when it runs.
-int CodeOf(oradb::Session& s, const std::string& sql) {
-  try {
-    s.Execute(sql);
-  } catch (const core::EDatabaseError& e) {
-    return e.OracleCode();
-  }
-  return 0;
-}
+using testsupport::CodigoDoErro;
 
 // A process of its own on a database file: forked before this process opens
 // the file (it shares no engine state with it), it waits until Run, then
@@ -1162,7 +1157,7 @@ class OtherProcess {
         auto session = server->OpenSession("kavro");
         code = 0;
         for (const std::string& sql : statements) {
-          code = CodeOf(*session, sql);
+          code = CodigoDoErro(*session, sql);
           if (code != 0) break;
         }
       } catch (...) {
@@ -1226,12 +1221,12 @@ TEST_F(OtherProcessDdl, ADropIsSeenBeforeTheNextUseOfTheObject) {
 
   ASSERT_EQ(other.Run(), 0);
 
-  EXPECT_EQ(CodeOf(*s, "SELECT KAVRO.SQ_LONGA.NEXTVAL FROM DUAL"), 2289);
-  EXPECT_EQ(CodeOf(*s, "SELECT COUNT(*) FROM KAVRO.T_LONGA"), 942);
-  EXPECT_EQ(CodeOf(*s, "INSERT INTO KAVRO.T_LONGA (ID) VALUES (2)"), 942);
+  EXPECT_EQ(CodigoDoErro(*s, "SELECT KAVRO.SQ_LONGA.NEXTVAL FROM DUAL"), 2289);
+  EXPECT_EQ(CodigoDoErro(*s, "SELECT COUNT(*) FROM KAVRO.T_LONGA"), 942);
+  EXPECT_EQ(CodigoDoErro(*s, "INSERT INTO KAVRO.T_LONGA (ID) VALUES (2)"), 942);
   t->StartTransaction();
   t->Execute("INSERT INTO KAVRO.T_FICA (ID) VALUES (1)");
-  EXPECT_EQ(CodeOf(*t, "INSERT INTO KAVRO.T_FICA (ID) VALUES (KAVRO.SQ_OUTRA.NEXTVAL)"), 2289);
+  EXPECT_EQ(CodigoDoErro(*t, "INSERT INTO KAVRO.T_FICA (ID) VALUES (KAVRO.SQ_OUTRA.NEXTVAL)"), 2289);
   t->Rollback();
   // The names are free again, here as in the other process.
   s->Execute("CREATE SEQUENCE KAVRO.SQ_LONGA START WITH 50");
@@ -1251,9 +1246,9 @@ TEST_F(OtherProcessDdl, AnObjectAnotherProcessCreatedIsNeverOverwritten) {
   auto s = server->OpenSession("kavro");
   s->Execute("CREATE TABLE KAVRO.T_DUPLA (ID NUMBER, V NUMBER)");
   ASSERT_EQ(other.Run(), 0);
-  EXPECT_EQ(CodeOf(*s, "CREATE SEQUENCE KAVRO.SQ_DUPLA START WITH 1"), 955);
-  EXPECT_EQ(CodeOf(*s, "CREATE TRIGGER KAVRO.TBI_DUPLA BEFORE INSERT ON KAVRO.T_DUPLA FOR EACH ROW\nBEGIN\n  :NEW.V := 2;\nEND;"), 4081);
-  EXPECT_EQ(CodeOf(*s, "CREATE TABLE KAVRO.T_OUTRA (Y NUMBER)"), 955);
+  EXPECT_EQ(CodigoDoErro(*s, "CREATE SEQUENCE KAVRO.SQ_DUPLA START WITH 1"), 955);
+  EXPECT_EQ(CodigoDoErro(*s, "CREATE TRIGGER KAVRO.TBI_DUPLA BEFORE INSERT ON KAVRO.T_DUPLA FOR EACH ROW\nBEGIN\n  :NEW.V := 2;\nEND;"), 4081);
+  EXPECT_EQ(CodigoDoErro(*s, "CREATE TABLE KAVRO.T_OUTRA (Y NUMBER)"), 955);
   EXPECT_EQ(s->Execute("SELECT KAVRO.SQ_DUPLA.NEXTVAL FROM DUAL").rows.at(0).at(0).AsInt64(), 100);
   s->Execute("INSERT INTO KAVRO.T_DUPLA (ID, V) VALUES (1, 5)");
   EXPECT_EQ(s->Execute("SELECT V FROM KAVRO.T_DUPLA").rows.at(0).at(0).AsInt64(), 1);
@@ -1425,8 +1420,8 @@ TEST(SessionThreads, TwoSessionsCreatingOneObjectAtOnceNeverOverwriteEachOther) 
       ++ready;
       while (ready.load() < 2) {
       }
-      seqCode[who] = CodeOf(*s, "CREATE SEQUENCE " + seq + " START WITH " + std::to_string(1000 * (who + 1)));
-      trgCode[who] = CodeOf(*s, "CREATE TRIGGER " + trg + " BEFORE INSERT ON KAVRO.T_CORRIDA FOR EACH ROW\nBEGIN\n  :NEW.V := " +
+      seqCode[who] = CodigoDoErro(*s, "CREATE SEQUENCE " + seq + " START WITH " + std::to_string(1000 * (who + 1)));
+      trgCode[who] = CodigoDoErro(*s, "CREATE TRIGGER " + trg + " BEFORE INSERT ON KAVRO.T_CORRIDA FOR EACH ROW\nBEGIN\n  :NEW.V := " +
                                     std::to_string(who + 1) + ";\nEND;");
     };
     std::thread a(create, 0), b(create, 1);

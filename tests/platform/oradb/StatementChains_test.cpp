@@ -35,14 +35,7 @@ class StatementChains : public ::testing::Test {
     }
   }
   //! The Oracle code the statement fails with, 0 when it runs.
-  int ErrorCode(const std::string& sql) {
-    try {
-      session->Execute(sql);
-    } catch (const core::EDatabaseError& e) {
-      return e.OracleCode();
-    }
-    return 0;
-  }
+  int ErrorCode(const std::string& sql) { return testsupport::CodigoDoErro(*session, sql); }
 
   std::unique_ptr<oradb::Server> server;
   std::unique_ptr<oradb::Session> session;
