@@ -442,14 +442,6 @@ TEST_F(StopSignal, ASignalInTheFirstMomentsEndsTheRunWithItsCode) {
   }
 }
 
-// Whether the process is stopped (SIGSTOP): its state in /proc.
-bool Parado(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const size_t fim = texto.rfind(')');
-  return fim != std::string::npos && fim + 2 < texto.size() && texto[fim + 2] == 'T';
-}
-
 // Whether the process has file open and one of its threads sleeps (a lock
 // wait's turn): the system call each thread is in, from /proc.
 bool EsperaComAberto(pid_t pid, const fs::path& file) {
