@@ -44,7 +44,7 @@ linha() {
   fi
   printf '%s\n' "$l"
 }
-echo "SELECT 'aberta' FROM DUAL;" >&3
+echo "SELECT 'open' FROM DUAL;" >&3
 primeira=$(linha)
 "$oradb_sql" --db "$copia" <<'SQL' | tee "$out/ddl.txt"
 CREATE TABLE KAVRO.DEMO_GATILHO (N NUMBER, D NUMBER);
@@ -60,8 +60,8 @@ d=$(linha)
 exec 3>&-
 wait "$longa"
 exec 4<&-
-echo "a long-lived oradb-sql session ($primeira before the other process's DDL) inserts D = 1 under the new trigger: D is $d"
-[[ $primeira == aberta && $d == 99 ]]
+echo "a long-lived oradb-sql session (already $primeira before the other process's DDL) inserts D = 1 under the new trigger: D is $d"
+[[ $primeira == open && $d == 99 ]]
 
 # A long sum adds left to right as read: 2^54 + 0.5 is 2^54 as a double,
 # so X - X is 0 and each of the sixteen 1s counts.

@@ -1,5 +1,5 @@
 # Sourced by the demo steps that open a receiving order in the register as a
-# person would (30, 31, 35; not a step of its own): statements through the
+# person would (30, 31, 35, 40; not a step of its own): statements through the
 # host stand-in's sql command, the script step that finds an open order in
 # the register's list, and a traceability spreadsheet written as XLSX. Needs
 # out (the step's folder), HOST_STANDIN and DEMO_DB.
