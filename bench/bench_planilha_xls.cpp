@@ -20,6 +20,7 @@
 #include <string>
 
 #include "RatioReporter.h"
+#include "RecusaPlanilha.h"
 #include "platform/core/Exceptions.h"
 #include "receiving/EscritorXls.h"
 #include "receiving/LeitorPlanilha.h"
@@ -107,18 +108,8 @@ long long Pico(bool reset) {
 void BM_XlsMuitasAbasParaUmDialogo(benchmark::State& state) {
   const std::string x = Pasta() + "/abas.xls";
   std::ofstream(x, std::ios::binary) << planilha::xls::Composto(MuitasAbas());
-  for (auto _ : state) {
-    std::string r = "read";
-    try {
-      planilha::Planilha::Abre(x, 13);
-    } catch (const core::Exception& e) {
-      r = e.what();
-    }
-    if (r.find("só gráficos ou diálogos") == std::string::npos) {
-      state.SkipWithError(("refused for another cause: " + r).c_str());
-      break;
-    }
-  }
+  for (auto _ : state)
+    if (!bench::RecusadaPor(state, x, "só gráficos ou diálogos", "refused for another cause")) break;
   std::filesystem::remove_all(Pasta());
 }
 BENCHMARK(BM_XlsMuitasAbasParaUmDialogo)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "platform/core/Exceptions.h"
+#include "RecusaPlanilha.h"
 #include "receiving/EscritorXlsx.h"
 #include "receiving/LeitorPlanilha.h"
 
@@ -67,18 +67,10 @@ void Registra() {
       benchmark::RegisterBenchmark(nome.substr(0, nome.rfind("/iterations")).c_str(),
                                    [&m, megas](benchmark::State& state) {
                                      const std::string x = Escreve(m, megas);
-                                     for (auto _ : state) {
-                                       std::string r = "read";
-                                       try {
-                                         planilha::Planilha::Abre(x, 13);
-                                       } catch (const core::Exception& e) {
-                                         r = e.what();
-                                       }
-                                       if (r.find("passa de 1000000 bytes") == std::string::npos) {
-                                         state.SkipWithError(("not refused for its piece of markup: " + r).c_str());
+                                     for (auto _ : state)
+                                       if (!bench::RecusadaPor(state, x, "passa de 1000000 bytes",
+                                                               "not refused for its piece of markup"))
                                          break;
-                                       }
-                                     }
                                      std::filesystem::remove(x);
                                    })
           ->Unit(benchmark::kMillisecond)
