@@ -42,13 +42,7 @@ for l, linha in enumerate([cab] + linhas, start=1):
     print(f'<row r="{l}">' + "".join(celula(l, c, v) for c, v in enumerate(linha)) + "</row>")
 PY
 
-lista=$(passo_lista 3001)
-cat > "$out/importa.jsonl" <<SCRIPT
-$lista
-{"step": "ordem", "form": "F_OrdemRecebimentoDetalhe", "do": [{"choose": "PageControl1", "item": "Rastreabilidade"}, {"click": "Btn_ImportaExcel"}, {"read": "ViewRastreabilidade"}]}
-{"step": "importar", "question": "Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", "answer": "Yes"}
-{"step": "arquivo", "open": "", "answer": "$out/rastreados.xlsx"}
-SCRIPT
+script_rastreados 3001 "$out/rastreados.xlsx" "" ViewRastreabilidade >"$out/importa.jsonl"
 status=0
 "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/importa" --script "$out/importa.jsonl" open Ex_F_OrdemRecebimento --modal ||
   status=$?

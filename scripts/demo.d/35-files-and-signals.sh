@@ -72,14 +72,7 @@ print('<row r="2"><c r="A2"><v>901</v></c><c r="B2"><v>1</v></c><c r="C2"><v>300
       '<c r="E2" s="1"><v>60</v></c></row>')
 PY
 antes=$(echo "SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = 3001;" | valor antes)
-lista=$(passo_lista 3001)
-cat >"$out/dia60.jsonl" <<SCRIPT
-$lista
-{"step": "ordem", "form": "F_OrdemRecebimentoDetalhe", "do": [{"choose": "PageControl1", "item": "Rastreabilidade"}, {"click": "Btn_ImportaExcel"}]}
-{"step": "importar", "question": "Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", "answer": "Yes"}
-{"step": "arquivo", "open": "", "answer": "$out/dia60.xlsx"}
-{"step": "sobrepor", "question": "Deseja sobrepor informações do Grid?", "answer": "Yes"}
-SCRIPT
+script_rastreados 3001 "$out/dia60.xlsx" Yes >"$out/dia60.jsonl"
 status=0
 "$HOST_STANDIN" --db "$DEMO_DB" --out "$out/dia60" --script "$out/dia60.jsonl" open Ex_F_OrdemRecebimento --modal ||
   status=$?

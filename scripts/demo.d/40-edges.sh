@@ -160,14 +160,7 @@ diretorio = (entrada("Root Entry", 5, 1, fim, 0) + entrada("Workbook", 2, livre,
 with open(sys.argv[1], "wb") as f:
     f.write(cabeca + struct.pack("<128I", *fat) + diretorio + fluxo)
 PY
-lista=$(passo_lista 3001)
-cat >"$out/formulas.jsonl" <<SCRIPT
-$lista
-{"step": "ordem", "form": "F_OrdemRecebimentoDetalhe", "do": [{"choose": "PageControl1", "item": "Rastreabilidade"}, {"click": "Btn_ImportaExcel"}]}
-{"step": "importar", "question": "Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", "answer": "Yes"}
-{"step": "arquivo", "open": "", "answer": "$out/formulas.xls"}
-{"step": "sobrepor", "question": "Deseja sobrepor informações do Grid?", "answer": "Yes"}
-SCRIPT
+script_rastreados 3001 "$out/formulas.xls" Yes >"$out/formulas.jsonl"
 status=0
 "$HOST_STANDIN" --db "$copia" --out "$out/formulas" --script "$out/formulas.jsonl" open Ex_F_OrdemRecebimento --modal ||
   status=$?

@@ -47,3 +47,19 @@ with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
         z.writestr(nome, texto)
 ' "$1"
 }
+
+# script_rastreados ORDER FILE [ANSWER [CONTROL]]: the Interaction script
+# that opens ORDER from the list, clicks the traceability import on its
+# detail (then reads CONTROL, when named), says Yes and picks FILE; with
+# ANSWER (Yes or No), the answer to overwriting the rows the grid has.
+script_rastreados() {
+  local ler=""
+  if [[ -n ${4:-} ]]; then ler=", {\"read\": \"$4\"}"; fi
+  passo_lista "$1"
+  echo "{\"step\": \"ordem\", \"form\": \"F_OrdemRecebimentoDetalhe\", \"do\": [{\"choose\": \"PageControl1\", \"item\": \"Rastreabilidade\"}, {\"click\": \"Btn_ImportaExcel\"}$ler]}"
+  echo '{"step": "importar", "question": "Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", "answer": "Yes"}'
+  echo "{\"step\": \"arquivo\", \"open\": \"\", \"answer\": \"$2\"}"
+  if [[ -n ${3:-} ]]; then
+    echo "{\"step\": \"sobrepor\", \"question\": \"Deseja sobrepor informações do Grid?\", \"answer\": \"$3\"}"
+  fi
+}
