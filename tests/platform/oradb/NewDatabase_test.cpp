@@ -364,7 +364,9 @@ TEST_F(NewDatabase, AForeignDatabaseWithALargeWalIsRefusedWithoutACopy) {
         << e.what();
   }
   const auto [lidosDepois, escritosDepois] = LidosEEscritos();
-  EXPECT_EQ(escritosDepois - escritos, 0) << "bytes written to judge the file";
+  // A copy would write 20 MB. The address sanitizer's runtime probes memory
+  // by writing a few bytes to a pipe of its own, so a little is let by.
+  EXPECT_LT(escritosDepois - escritos, 4096) << "bytes written to judge the file";
   EXPECT_LE(lidosDepois - lidos, tamanho) << "the file and its -wal read more than once";
 }
 
