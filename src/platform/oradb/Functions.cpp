@@ -666,24 +666,6 @@ ORA_FN(FnCycleCheck) {
   });
 }
 
-// A hierarchy row carries its ancestors' keys, which order the result: every
-// row of a chain L levels deep holds a path of about L keys, so the rows of
-// one chain hold about L * L / 2 keys. A path past kConnectByPathBytes
-// (about 5,000 levels of DUAL, about 100 MB for the whole chain) is
-// refused as Oracle refuses a hierarchy past its memory, instead of growing
-// until the process has none left (a CONNECT BY without PRIOR whose rows
-// join themselves never ends).
-constexpr int kConnectByPathBytes = 32 * 1024;
-
-ORA_FN(FnConnectRoom) {
-  UNUSED_ARGS;
-  Guard(ctx, [&] {
-    if (sqlite3_value_bytes(argv[0]) > kConnectByPathBytes)
-      throw core::EDatabaseError("ORA-30009: Not enough memory for CONNECT BY operation", 30009);
-    sqlite3_result_int(ctx, 1);
-  });
-}
-
 void AppendHex(std::string& out, const unsigned char* p, size_t n, bool invert) {
   static const char* hex = "0123456789abcdef";
   for (size_t i = 0; i < n; ++i) {
@@ -815,7 +797,7 @@ void RegisterFunctions(sqlite3* db, FunctionHost* host) {
       {"ora_ascii", 1, FnAscii, true},          {"ora_userenv", -1, FnUserenv, false},
       {"ora_nextval", 1, FnNextval, false},     {"ora_currval", 1, FnCurrval, false},
       {"ora_call", -1, FnCall, false},          {"ora_cycle_check", 1, FnCycleCheck, false},
-      {"ora_nodekey", -1, FnNodeKey, true},     {"ora_connect_room", 1, FnConnectRoom, false},
+      {"ora_nodekey", -1, FnNodeKey, true},
       {"ora_fit", 5, FnFit, true},
       {"ora_add", -1, FnAdd, true},             {"ora_add_terms", -1, FnAddTerms, true},
       {"ora_cond", 1, FnCond, true},

@@ -1691,9 +1691,7 @@ class Translator {
     bool checked = hasPrior(*s.connectBy);
     std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + nodeKey + ", " + P + ".\"ORADB$A\" || " + P +
                          ".\"ORADB$N\" FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond;
-    // A chain too deep for memory is refused (ora_connect_room), looping or not.
-    recSql += " WHERE ora_connect_room(" + P + ".\"ORADB$A\")";
-    if (checked) recSql += " AND NOT (" + loops(P) + ")";
+    if (checked) recSql += " WHERE NOT (" + loops(P) + ")";
     std::string with = "WITH RECURSIVE " + QuoteIdent(cte) + "(" + colList +
                        ", \"ORADB$LEVEL\", \"ORADB$N\", \"ORADB$A\") AS (" + baseSql + " UNION ALL " + recSql + ") ";
     Scope outer;
