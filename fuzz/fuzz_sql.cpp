@@ -2,8 +2,8 @@
 // condition could bring them, run on a small schema of the database stand-in.
 // A statement either runs or fails with a database error; no other exception
 // may leave Session::Execute, and nothing may read or write out of bounds.
-// Texts that loop by design (LOOP, WHILE, GOTO) are skipped: they would only
-// report the time limit.
+// Texts that loop by design (LOOP, WHILE, GOTO, a CONNECT BY without PRIOR)
+// are skipped: they would only report the time or memory limit.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +48,12 @@ struct Database {
 bool Loops(const std::string& sql) {
   std::string u;
   for (char c : sql) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  // A hierarchy without PRIOR is a row generator: it runs as long as its
+  // condition holds, and one that always holds runs until memory ends (as
+  // Oracle's does, to its ORA-30009).
+  const bool generator = u.find("CONNECT") != std::string::npos && u.find("PRIOR") == std::string::npos;
   return u.find("LOOP") != std::string::npos || u.find("WHILE") != std::string::npos ||
-         u.find("GOTO") != std::string::npos;
+         u.find("GOTO") != std::string::npos || generator;
 }
 
 Database db;
