@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "host/CommandFrame.h"
+#include "platform/core/Stop.h"
 #include "platform/oradb/Display.h"
 #include "platform/oradb/ScriptReader.h"
 
@@ -21,15 +22,16 @@ namespace {
 std::string LeEntrada() {
   std::string texto;
   char bloco[65536];
+  core::StopHereForTest("sql-input");
   for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, bloco, sizeof bloco);
+    const ssize_t n = core::ReadUnlessStopped(STDIN_FILENO, bloco, sizeof bloco);
     if (n > 0) {
       texto.append(bloco, static_cast<size_t>(n));
       host::CheckInterrupted();  // a long script's reading stops at a signal too
     } else if (n == 0) {
       return texto;
     } else if (errno == EINTR) {
-      host::CheckInterrupted();  // a stop signal ends the wait for input
+      host::CheckInterrupted();  // a stop signal ends the wait for input, even one just before it
     } else {
       throw core::Exception(std::string("cannot read the statements from standard input: ") + std::strerror(errno));
     }

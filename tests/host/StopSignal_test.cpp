@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -613,6 +614,31 @@ TEST_F(StopSignal, ASignalWhileALongScriptIsReadEndsTheRun) {
     EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
   }
   ConfereBancoInteiro();
+}
+
+// A signal that comes just before the sql command begins to wait for its
+// statements (standard input a pipe that stays open and gives nothing): the
+// wait sees the stop it was asked before, and the run ends with its code.
+TEST_F(StopSignal, ASignalJustBeforeSqlWaitsForItsInputEndsTheRun) {
+  const fs::path fifo = dir_ / "entrada.fifo";
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(NomeDoSinal(sinal));
+    fs::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int escritor = open(fifo.c_str(), O_RDWR);  // the pipe stays open: no end of input
+    ASSERT_GE(escritor, 0);
+    fs::remove_all(dir_ / "out");
+    Processo p({"--db", (dir_ / "demo.db").string(), "--out", (dir_ / "out").string(), "sql"}, fifo,
+               dir_ / "saida.txt", {"PATCHES_TEST_STOP_AT=sql-input"});
+    ASSERT_TRUE(p.Until([&] { return Parado(p.Pid()); })) << Arquivo(dir_ / "saida.txt");
+    p.Signal(sinal);
+    kill(p.Pid(), SIGCONT);
+    double segundos = 0;
+    EXPECT_EQ(p.Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
+    close(escritor);
+  }
 }
 
 // A run on a throw-away database (no --db) stopped once that database took

@@ -1,10 +1,13 @@
 #include "platform/core/Stop.h"
 
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -90,6 +93,30 @@ void RequestStop(int signal) noexcept {
 }
 
 int StopRequested() noexcept { return Flag().load(std::memory_order_relaxed); }
+
+ssize_t ReadUnlessStopped(int fd, void* buffer, std::size_t size) noexcept {
+  sigset_t stops, old;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stops, &old);
+  ssize_t n = -1;
+  int error = EINTR;
+  if (StopRequested() == 0) {
+    // The flag is read with the signals held; ppoll lets them in and waits
+    // in one step, so one that comes between the two breaks the wait.
+    pollfd wait{fd, POLLIN, 0};
+    if (ppoll(&wait, 1, nullptr, &old) > 0) {
+      n = ::read(fd, buffer, size);
+      if (n < 0) error = errno;
+    } else {
+      error = errno;
+    }
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return n;
+}
 
 void StopHereForTest(std::string_view point) {
   const std::optional<std::string> at = CurrentEnv().GetEnv("PATCHES_TEST_STOP_AT");

@@ -12,6 +12,9 @@
 // Thread-safe: any thread may ask; the handler may set it at any moment.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <string_view>
 
 namespace core {
@@ -27,6 +30,13 @@ void RequestStop(int signal) noexcept;
 
 //! The signal that asked the process to stop, or 0.
 int StopRequested() noexcept;
+
+//! read(2) of a descriptor that may keep the caller waiting (a pipe, a
+//! terminal), ended by a stop: SIGINT and SIGTERM are let in only while it
+//! waits for data, so a stop asked just before the wait is seen instead of
+//! waited through. -1 with errno EINTR once a stop was asked (or another
+//! signal broke the wait); otherwise what read(2) gives.
+ssize_t ReadUnlessStopped(int fd, void* buffer, std::size_t size) noexcept;
 
 //! A seam for the tests that signal or kill a run at an exact point (a
 //! making of a database cut midway, a signal at a button's entry): when the
