@@ -1629,10 +1629,12 @@ class Translator {
     const bool carryRowids =
         !complete || std::none_of(js.sources.begin(), js.sources.end(), [](const Source& so) { return !so.cols.empty(); });
     std::string jcols, colList, baseCols, rowKeyArgs;
+    size_t carried = 0;  // the columns before the hierarchy's own
     std::vector<Source> mapped = MappedSources(js, "", &jcols);
     for (const Source& m : mapped) {
       for (const Column& c : m.cols) {
         std::string cn = m.colPrefix + c.name;
+        ++carried;
         colList += (colList.empty() ? "" : ", ") + QuoteIdent(cn);
         baseCols += (baseCols.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
       }
@@ -1641,6 +1643,7 @@ class Translator {
         // only when it carries no column.
         std::string cn = m.colPrefix + "ORADB$ROWID";
         if (carryRowids) {
+          ++carried;
           colList += ", " + QuoteIdent(cn);
           baseCols += ", " + QuoteIdent(J) + "." + QuoteIdent(cn);
         }
@@ -1689,9 +1692,15 @@ class Translator {
     };
     auto loops = [&](const std::string& alias) { return "instr(" + alias + ".\"ORADB$A\", " + alias + ".\"ORADB$N\") > 0"; };
     bool checked = hasPrior(*s.connectBy);
-    std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + nodeKey + ", " + P + ".\"ORADB$A\" || " + P +
-                         ".\"ORADB$N\" FROM " + QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond;
+    // Without PRIOR every row of a level has the same children, so no row
+    // needs its ancestors: the rows are taken from the engine's queue deepest
+    // first, then by node key, which is the hierarchy's order itself, and
+    // each row is only as large as its own columns however deep it lies.
+    std::string ancestors = checked ? P + ".\"ORADB$A\" || " + P + ".\"ORADB$N\"" : "''";
+    std::string recSql = "SELECT " + baseCols + ", " + P + ".\"ORADB$LEVEL\" + 1, " + nodeKey + ", " + ancestors + " FROM " +
+                         QuoteIdent(cte) + " AS " + P + " JOIN " + jsql + " ON " + cond;
     if (checked) recSql += " WHERE NOT (" + loops(P) + ")";
+    else recSql += " ORDER BY " + std::to_string(carried + 1) + " DESC, " + std::to_string(carried + 2);
     std::string with = "WITH RECURSIVE " + QuoteIdent(cte) + "(" + colList +
                        ", \"ORADB$LEVEL\", \"ORADB$N\", \"ORADB$A\") AS (" + baseSql + " UNION ALL " + recSql + ") ";
     Scope outer;
@@ -1721,7 +1730,7 @@ class Translator {
       outer.selectAliases = localCols;
       outer.orderByContext = true;
       sql += " " + OrderList(s.orderBy, &outer);
-    } else {
+    } else if (checked) {
       sql += " ORDER BY " + QuoteIdent(H) + ".\"ORADB$A\" || " + QuoteIdent(H) + ".\"ORADB$N\"";
     }
     if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
