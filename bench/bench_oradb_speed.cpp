@@ -7,7 +7,8 @@
 // 100,000 such rows in one transaction, the commit included, at most 1.5
 // times; CONNECT BY over a four-table join of 10,000 items at most 1.5 times a
 // lean hand-written recursive query that joins once and carries the columns
-// it returns through the recursion). The floors run on a database file built
+// it returns through the recursion; a row generator of 100,000 levels at most
+// 15 times one of 10,000, and within a second). The floors run on a database file built
 // by the stand-in, so both sides write the same tables, indexes and pages.
 
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -330,6 +331,29 @@ void BM_ConnectBy_Recursive(benchmark::State& state) {
   RemoveDb(path);
 }
 
+// ---- A row generator: CONNECT BY LEVEL <= n on DUAL ---------------------------
+
+// Its rows read in order: the time must grow with the levels, not with
+// their square (each row as large as its own columns, however deep).
+void BM_RowGenerator(benchmark::State& state) {
+  const int64_t levels = state.range(0);
+  std::string path = TempPath("bench-generator.db");
+  auto server = FileServer(path);
+  auto s = server->OpenSession("kavro");
+  std::string last;
+  for (auto _ : state) {
+    oradb::Result r = s->Execute("SELECT MAX(L) FROM (SELECT LEVEL L FROM DUAL CONNECT BY LEVEL <= " + std::to_string(levels) +
+                                 " ORDER SIBLINGS BY 1)");
+    last = r.rows.at(0).at(0).AsString();
+  }
+  if (last != std::to_string(levels)) state.SkipWithError(("the last row is " + last).c_str());
+  s.reset();
+  server.reset();
+  RemoveDb(path);
+}
+
+BENCHMARK(BM_RowGenerator)->Arg(10000)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowGenerator)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Insert100k_StandIn)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Insert100k_Raw)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectBy_StandIn)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -344,6 +368,8 @@ int main(int argc, char** argv) {
                                 "INSERT prepared in the timing, in one transaction, the commit included"},
                                {"BM_ConnectBy_StandIn/iterations:20", "BM_ConnectBy_Recursive/iterations:20", 1.5,
                                 "plain SQLite opened as the stand-in opens it: a recursive query joining the four tables "
-                                "once per level, carrying the returned columns, every row copied into C++ values"}},
-                              {}, {}, /*takeTurns=*/true);
+                                "once per level, carrying the returned columns, every row copied into C++ values"},
+                               {"BM_RowGenerator/100000/iterations:3", "BM_RowGenerator/10000/iterations:10", 15,
+                                "the same generator at 10,000 levels"}},
+                              {{"BM_RowGenerator/100000/iterations:3", 1000, "ms"}}, {}, /*takeTurns=*/true);
 }

@@ -49,8 +49,8 @@ bool Loops(const std::string& sql) {
   std::string u;
   for (char c : sql) u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   // A hierarchy without PRIOR is a row generator: it runs as long as its
-  // condition holds, and one that always holds runs until memory ends (as
-  // Oracle's does, to its ORA-30009).
+  // condition holds, and one that always holds runs until its rows fill the
+  // memory (as Oracle's does, to its ORA-30009).
   const bool generator = u.find("CONNECT") != std::string::npos && u.find("PRIOR") == std::string::npos;
   return u.find("LOOP") != std::string::npos || u.find("WHILE") != std::string::npos ||
          u.find("GOTO") != std::string::npos || generator;
