@@ -462,8 +462,8 @@ class Translator {
         return r + ")";
       }
       case EK::Cast: {
-        const std::string& tn = e.castType.name;
-        Column ct = ColumnFromType("", tn, e.castType.precision, e.castType.scale, e.castType.hasPrecision);
+        const std::string& tn = e.CastType().name;
+        Column ct = ColumnFromType("", tn, e.CastType().precision, e.CastType().scale, e.CastType().hasPrecision);
         *type = ct;
         std::string inner = Ex(*e.args[0], scope, nullptr);
         if (ct.type == ColumnType::Date) return "ora_to_date_imp(" + inner + ")";
@@ -479,15 +479,15 @@ class Translator {
         if (e.sub) list = SelectSql(*e.sub, scope, nullptr);
         else
           for (size_t i = 1; i < e.args.size(); ++i) list += (i > 1 ? ", " : "") + Ex(*e.args[i], scope, nullptr);
-        if (e.text == "=" && e.text2 == "ANY") return l + " IN (" + list + ")";
-        if (e.text == "<>" && e.text2 == "ALL") return l + " NOT IN (" + list + ")";
+        if (e.text == "=" && e.Text2() == "ANY") return l + " IN (" + list + ")";
+        if (e.text == "<>" && e.Text2() == "ALL") return l + " NOT IN (" + list + ")";
         if (e.sub) {
-          bool wantMax = (e.text2 == "ALL") == (e.text == ">" || e.text == ">=");
+          bool wantMax = (e.Text2() == "ALL") == (e.text == ">" || e.text == ">=");
           return l + " " + e.text + " (SELECT " + (wantMax ? "max" : "min") + "(v) FROM (" + list + ") AS q(v))";
         }
         std::string r;
         for (size_t i = 1; i < e.args.size(); ++i)
-          r += (i > 1 ? (e.text2 == "ALL" ? " AND " : " OR ") : "") + l + " " + e.text + " " + Ex(*e.args[i], scope, nullptr);
+          r += (i > 1 ? (e.Text2() == "ALL" ? " AND " : " OR ") : "") + l + " " + e.text + " " + Ex(*e.args[i], scope, nullptr);
         return "(" + r + ")";
       }
     }
@@ -636,8 +636,8 @@ class Translator {
     Column rt = types[0];
     for (size_t i = 1; i < e.args.size(); ++i) {
       Column t;
-      if (e.args.size() <= kAsRead) r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
-      else Additive("", rt, e.text2[i - 1], "", types[i], &t);  // the type only
+      if (e.args.size() <= kAsRead) r = Additive(r, rt, e.Text2()[i - 1], sql[i], types[i], &t);
+      else Additive("", rt, e.Text2()[i - 1], "", types[i], &t);  // the type only
       rt = t;
     }
     *type = rt;
@@ -646,7 +646,7 @@ class Translator {
     std::string ops;
     for (size_t i = 0; i < e.args.size(); ++i) {
       const bool date = types[i].type == ColumnType::Date;
-      const char op = i == 0 || e.text2[i - 1] == '+' ? '+' : '-';
+      const char op = i == 0 || e.Text2()[i - 1] == '+' ? '+' : '-';
       ops += date ? (op == '+' ? 'P' : 'M') : op;
     }
     for (;;) {
@@ -907,7 +907,7 @@ class Translator {
     if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
     else if (a.type == ColumnType::Number || a.type == ColumnType::Integer) x = "ora_to_char(" + x + ", NULL, 'N')";
     std::string r = "ora_listagg(" + x + ", " + (e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL");
-    for (const OrderItem& o : e.withinGroup) {
+    for (const OrderItem& o : e.WithinGroup()) {
       if (o.nulls) Fail("ORA-03001: unimplemented feature: NULLS FIRST/LAST in LISTAGG is not supported by the stand-in", 3001);
       r += ", " + Ex(*o.expr, scope, nullptr) + (o.desc ? ", 1" : ", 0");
     }
@@ -1542,7 +1542,7 @@ class Translator {
       for (const auto& o : e.over->order)
         if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
     }
-    for (const auto& o : e.withinGroup)
+    for (const auto& o : e.WithinGroup())
       if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
     return complete;
   }
