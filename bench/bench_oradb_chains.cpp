@@ -4,9 +4,12 @@
 // cached statement is reused). The time must grow linearly with the terms:
 // 30,000 terms at most 4.5 times (3 times the terms, with half again for
 // noise) and 100,000 terms at most 15 times what 10,000 take; 100,000 terms
-// within 5 seconds.
+// within 5 seconds. Each run's statement stays cached (the server's and the
+// session's caches keep it for a run of the same text): what it keeps there,
+// in bytes a term (kept_per_term), is at most 400.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -29,10 +32,13 @@ void BM_AndChain(benchmark::State& state) {
   for (int i = 1; i < terms; ++i) rest += i == terms * 3 / 4 ? " AND V <> 7" : " AND V >= " + std::to_string(i % 3 - 2);
   long run = 0;
   std::string count;
+  const size_t before = mallinfo2().uordblks;
   for (auto _ : state) {
     oradb::Result r = s->Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
     count = r.rows.at(0).at(0).AsString();
   }
+  const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  state.counters["kept_per_term"] = kept / static_cast<double>(state.iterations()) / terms;
   if (count != "9") state.SkipWithError(("the chain counted " + count + " rows, not 9").c_str());
 }
 
@@ -47,5 +53,6 @@ int main(int argc, char** argv) {
   return bench::RunWithRatios(argc, argv,
                               {{"BM_AndChain/30000/iterations:3", "BM_AndChain/10000/iterations:6", 4.5, floor},
                                {"BM_AndChain/100000/iterations:2", "BM_AndChain/10000/iterations:6", 15, floor}},
-                              {{"BM_AndChain/100000/iterations:2", 5000, "ms"}}, {}, /*takeTurns=*/true);
+                              {{"BM_AndChain/100000/iterations:2", 5000, "ms"}},
+                              {{"BM_AndChain/100000/iterations:2", "kept_per_term", 400}}, /*takeTurns=*/true);
 }

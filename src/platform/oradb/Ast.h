@@ -61,19 +61,43 @@ struct TypeSpec {
   bool isType = false, isRowType = false;
 };
 
+//! The parts of an expression that few nodes have.
+struct ExprRare {
+  std::string text2;
+  std::vector<OrderItem> withinGroup;  //!< LISTAGG(...) WITHIN GROUP (ORDER BY ...)
+  TypeSpec castType;
+};
+
+//! A node of an expression. A long condition has several a term, so the parts
+//! few nodes have are kept apart (rare), made when one is first written:
+//! a node takes about half the memory it would with them inline.
 struct Expr {
-  EK kind;
-  std::string text, text2;
+  std::string text;
   std::vector<std::string> names;
   std::vector<ExprP> args;
   SelectP sub;
+  std::shared_ptr<Over> over;
+  std::shared_ptr<ExprRare> rare;
+  int height = 1;  //!< levels of the tree from here down, subqueries included
+  EK kind;
   bool negated = false, outer = false, distinct = false, star = false;
   bool hasOperand = false, hasElse = false;
-  std::shared_ptr<Over> over;
-  std::vector<OrderItem> withinGroup;  //!< LISTAGG(...) WITHIN GROUP (ORDER BY ...)
-  TypeSpec castType;
-  int height = 1;  //!< levels of the tree from here down, subqueries included
   explicit Expr(EK k) : kind(k) {}
+
+  const std::string& Text2() const { return rare ? rare->text2 : NoneRare().text2; }
+  const std::vector<OrderItem>& WithinGroup() const { return rare ? rare->withinGroup : NoneRare().withinGroup; }
+  const TypeSpec& CastType() const { return rare ? rare->castType : NoneRare().castType; }
+  //! The rare parts, to be written.
+  ExprRare& Rare() {
+    if (!rare) rare = std::make_shared<ExprRare>();
+    return *rare;
+  }
+
+ private:
+  static const ExprRare& NoneRare() {
+    static const ExprRare none;
+    return none;
+  }
 };
 
 struct TableRef {

@@ -712,8 +712,14 @@ CachedStatementP ServerImpl::Prepare(std::string_view sql) {
   SK k = entry->stmt->kind;
   std::lock_guard<std::mutex> lock(mu_);
   entry->generation = generation_.load();
-  if (k == SK::Select || k == SK::Insert || k == SK::Update || k == SK::Delete)
+  if (k == SK::Select || k == SK::Insert || k == SK::Update || k == SK::Delete) {
     entry->translated = std::make_shared<Translated>(TranslateStatement(*entry->stmt, catalog_, nullptr));
+    // It runs from its translation: the tree (about a kilobyte a term of a
+    // long condition) is not kept with it, only its kind.
+    auto kindOnly = std::make_shared<ast::Stmt>();
+    kindOnly->kind = k;
+    entry->stmt = std::move(kindOnly);
+  }
   // A SET ROLE text holds a password: it is never kept.
   if (k != SK::SetRole) {
     if (cache_.size() > 5000) cache_.clear();

@@ -35,7 +35,7 @@ namespace oradb {
 
 //! A parsed statement and, for SQL, its translation; shared by all sessions.
 struct CachedStatement {
-  ast::StmtP stmt;
+  ast::StmtP stmt;  //!< the tree; for a query or DML statement only its kind (it runs from translated)
   std::shared_ptr<const Translated> translated;  //!< queries and DML
   int generation = 0;
 };

@@ -81,7 +81,7 @@ class Parser {
       for (const ExprP& x : e->over->partition) h = std::max(h, Height(x));
       for (const OrderItem& o : e->over->order) h = std::max(h, Height(o.expr));
     }
-    for (const OrderItem& o : e->withinGroup) h = std::max(h, Height(o.expr));
+    for (const OrderItem& o : e->WithinGroup()) h = std::max(h, Height(o.expr));
     e->height = Checked(h + 1);
     return e;
   }
@@ -943,7 +943,7 @@ class Parser {
         if (IsWord("ANY") || IsWord("ALL") || IsWord("SOME")) {
           auto q = std::make_shared<Expr>(EK::Quantified);
           q->text = op;
-          q->text2 = Cur().text == "SOME" ? "ANY" : Cur().text;
+          q->Rare().text2 = Cur().text == "SOME" ? "ANY" : Cur().text;
           Next();
           ExpectOp("(");
           q->args.push_back(l);
@@ -1015,7 +1015,7 @@ class Parser {
       const char family = IsOp("||") ? '|' : '+';
       if (run != family) l = Chain(family == '|' ? "||" : "+", std::move(l));
       run = family;
-      if (family == '+') l->text2 += Cur().text;
+      if (family == '+') l->Rare().text2 += Cur().text;
       Next();
       Append(*l, Multiplicative());
     }
@@ -1117,7 +1117,7 @@ class Parser {
         auto e = std::make_shared<Expr>(EK::Cast);
         e->args.push_back(Expression());
         ExpectWord("AS");
-        e->castType = Type();
+        e->Rare().castType = Type();
         ExpectOp(")");
         return e;
       }
@@ -1204,7 +1204,7 @@ class Parser {
           ExpectOp("(");
           ExpectWord("ORDER");
           ExpectWord("BY");
-          e->withinGroup = OrderItems();
+          e->Rare().withinGroup = OrderItems();
           ExpectOp(")");
         }
         if (IsWord("OVER")) {

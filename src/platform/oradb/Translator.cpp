@@ -462,8 +462,8 @@ class Translator {
         return r + ")";
       }
       case EK::Cast: {
-        const std::string& tn = e.castType.name;
-        Column ct = ColumnFromType("", tn, e.castType.precision, e.castType.scale, e.castType.hasPrecision);
+        const std::string& tn = e.CastType().name;
+        Column ct = ColumnFromType("", tn, e.CastType().precision, e.CastType().scale, e.CastType().hasPrecision);
         *type = ct;
         std::string inner = Ex(*e.args[0], scope, nullptr);
         if (ct.type == ColumnType::Date) return "ora_to_date_imp(" + inner + ")";
@@ -479,15 +479,15 @@ class Translator {
         if (e.sub) list = SelectSql(*e.sub, scope, nullptr);
         else
           for (size_t i = 1; i < e.args.size(); ++i) list += (i > 1 ? ", " : "") + Ex(*e.args[i], scope, nullptr);
-        if (e.text == "=" && e.text2 == "ANY") return l + " IN (" + list + ")";
-        if (e.text == "<>" && e.text2 == "ALL") return l + " NOT IN (" + list + ")";
+        if (e.text == "=" && e.Text2() == "ANY") return l + " IN (" + list + ")";
+        if (e.text == "<>" && e.Text2() == "ALL") return l + " NOT IN (" + list + ")";
         if (e.sub) {
-          bool wantMax = (e.text2 == "ALL") == (e.text == ">" || e.text == ">=");
+          bool wantMax = (e.Text2() == "ALL") == (e.text == ">" || e.text == ">=");
           return l + " " + e.text + " (SELECT " + (wantMax ? "max" : "min") + "(v) FROM (" + list + ") AS q(v))";
         }
         std::string r;
         for (size_t i = 1; i < e.args.size(); ++i)
-          r += (i > 1 ? (e.text2 == "ALL" ? " AND " : " OR ") : "") + l + " " + e.text + " " + Ex(*e.args[i], scope, nullptr);
+          r += (i > 1 ? (e.Text2() == "ALL" ? " AND " : " OR ") : "") + l + " " + e.text + " " + Ex(*e.args[i], scope, nullptr);
         return "(" + r + ")";
       }
     }
@@ -562,30 +562,21 @@ class Translator {
     }
   }
 
-  // Operands joined by op in a balanced tree, left to right: as deep as the
-  // logarithm of their number, so that no chain reaches the engine's parser
-  // stack or its expression depth.
-  static std::string Balanced(const std::vector<std::string>& parts, const std::string& op) {
-    if (parts.empty()) return "";
-    size_t size = 0;
-    for (const std::string& p : parts) size += p.size() + op.size() + 2;
-    std::string out;
-    out.reserve(size);
-    AppendBalanced(out, parts, 0, parts.size(), op);
-    return out;
-  }
-  // The operands [b, e) as one tree, each half in parentheses: the text is
-  // written once, whatever the length.
-  static void AppendBalanced(std::string& out, const std::vector<std::string>& parts, size_t b, size_t e, const std::string& op) {
+  // Leaves [b, e) joined by op in a balanced tree, left to right, each half
+  // in parentheses, leaf(i) writing leaf i: as deep as the logarithm of their
+  // number, so that no chain reaches the engine's parser stack or its
+  // expression depth; the text is written once, whatever the length.
+  template <class Leaf>
+  static void AppendTree(std::string& out, size_t b, size_t e, const std::string& op, const Leaf& leaf) {
     if (e - b == 1) {
-      out += parts[b];
+      leaf(b);
       return;
     }
     const size_t m = b + (e - b + 1) / 2;
     for (auto [from, to] : {std::pair{b, m}, std::pair{m, e}}) {
       if (from != b) out += op;
       if (to - from > 1) out += '(';
-      AppendBalanced(out, parts, from, to, op);
+      AppendTree(out, from, to, op, leaf);
       if (to - from > 1) out += ')';
     }
   }
@@ -595,15 +586,31 @@ class Translator {
   // constants) and joins moved terms again one on another, a level each.
   // Past the first kOpenTerms the terms are therefore one call of ora_cond
   // over their balanced tree: the engine sees one term there, the first ones
-  // still choose indexes, and the value is the same, NULL included.
+  // still choose indexes, and the value is the same, NULL included. The text
+  // is written after out, in one piece (a long condition's text is
+  // megabytes, each copy of it fresh memory).
   static constexpr size_t kOpenTerms = 32;
-  static std::string Conditions(std::vector<std::string> parts, const std::string& op) {
-    if (parts.size() > kOpenTerms) {
-      std::vector<std::string> rest(std::make_move_iterator(parts.begin() + kOpenTerms - 1), std::make_move_iterator(parts.end()));
-      parts.resize(kOpenTerms - 1);
-      parts.push_back("ora_cond(" + Balanced(rest, op) + ")");
-    }
-    return Balanced(parts, op);
+  static void AppendConditions(std::string& out, const std::vector<std::string>& parts, const std::string& op) {
+    if (parts.empty()) return;
+    size_t size = out.size() + 16;
+    for (const std::string& p : parts) size += p.size() + op.size() + 2;
+    out.reserve(size);
+    const size_t open = std::min(parts.size(), kOpenTerms - 1);
+    const size_t leaves = parts.size() <= kOpenTerms ? parts.size() : kOpenTerms;
+    AppendTree(out, 0, leaves, op, [&](size_t i) {
+      if (i < open || parts.size() <= kOpenTerms) {
+        out += parts[i];
+        return;
+      }
+      out += "ora_cond(";
+      AppendTree(out, open, parts.size(), op, [&](size_t j) { out += parts[j]; });
+      out += ')';
+    });
+  }
+  static std::string Conditions(const std::vector<std::string>& parts, const std::string& op) {
+    std::string out;
+    AppendConditions(out, parts, op);
+    return out;
   }
 
   // l op r for + or -, typed: date arithmetic stays within Oracle's dates,
@@ -636,8 +643,8 @@ class Translator {
     Column rt = types[0];
     for (size_t i = 1; i < e.args.size(); ++i) {
       Column t;
-      if (e.args.size() <= kAsRead) r = Additive(r, rt, e.text2[i - 1], sql[i], types[i], &t);
-      else Additive("", rt, e.text2[i - 1], "", types[i], &t);  // the type only
+      if (e.args.size() <= kAsRead) r = Additive(r, rt, e.Text2()[i - 1], sql[i], types[i], &t);
+      else Additive("", rt, e.Text2()[i - 1], "", types[i], &t);  // the type only
       rt = t;
     }
     *type = rt;
@@ -646,7 +653,7 @@ class Translator {
     std::string ops;
     for (size_t i = 0; i < e.args.size(); ++i) {
       const bool date = types[i].type == ColumnType::Date;
-      const char op = i == 0 || e.text2[i - 1] == '+' ? '+' : '-';
+      const char op = i == 0 || e.Text2()[i - 1] == '+' ? '+' : '-';
       ops += date ? (op == '+' ? 'P' : 'M') : op;
     }
     for (;;) {
@@ -907,7 +914,7 @@ class Translator {
     if (a.type == ColumnType::Date) x = "ora_to_char(" + x + ", NULL, 'D')";
     else if (a.type == ColumnType::Number || a.type == ColumnType::Integer) x = "ora_to_char(" + x + ", NULL, 'N')";
     std::string r = "ora_listagg(" + x + ", " + (e.args.size() > 1 ? Ex(*e.args[1], scope, nullptr) : "NULL");
-    for (const OrderItem& o : e.withinGroup) {
+    for (const OrderItem& o : e.WithinGroup()) {
       if (o.nulls) Fail("ORA-03001: unimplemented feature: NULLS FIRST/LAST in LISTAGG is not supported by the stand-in", 3001);
       r += ", " + Ex(*o.expr, scope, nullptr) + (o.desc ? ", 1" : ", 0");
     }
@@ -1360,6 +1367,7 @@ class Translator {
       body = Simple(s, parent, cols);
     }
     withCols_.resize(withMark);
+    if (withSql.empty()) return body;
     return withSql + body;
   }
 
@@ -1454,7 +1462,11 @@ class Translator {
     std::vector<std::string> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
     // The conditions of WHERE, however many, are joined as one condition.
-    std::string where = whereParts.empty() ? "" : " WHERE " + Conditions(std::move(whereParts), " AND ");
+    std::string where;
+    if (!whereParts.empty()) {
+      where = " WHERE ";
+      AppendConditions(where, whereParts, " AND ");
+    }
     if (!limit.empty() && IsAggregate(s)) {
       // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
       // the first n rows are taken first, then grouped and aggregated.
@@ -1470,7 +1482,9 @@ class Translator {
     if (s.distinct) sql += "DISTINCT ";
     std::vector<Column> localCols;
     sql += SelectList(s, &scope, &localCols);
-    sql += " FROM " + from + where;
+    sql += " FROM ";
+    sql += from;
+    sql += where;
     if (!s.groupBy.empty()) {
       sql += " GROUP BY ";
       for (size_t i = 0; i < s.groupBy.size(); ++i) sql += (i ? ", " : "") + Ex(*s.groupBy[i], &scope, nullptr);
@@ -1542,7 +1556,7 @@ class Translator {
       for (const auto& o : e.over->order)
         if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
     }
-    for (const auto& o : e.withinGroup)
+    for (const auto& o : e.WithinGroup())
       if (o.expr) complete = NamesUsed(*o.expr, used) && complete;
     return complete;
   }
