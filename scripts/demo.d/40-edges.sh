@@ -3,6 +3,7 @@
 # database (its three files) so the demo's own is left as the earlier steps
 # made it: ROLLBACK refused, a long-lived oradb-sql session following
 # another process's DDL, a long sum added as read and a long AND chain,
+# row generators (CONNECT BY without PRIOR),
 # a person's file beside a new database kept, and an XLS whose cells are
 # formulas imported by their cached values.
 set -euo pipefail
@@ -81,6 +82,15 @@ longas=$("$oradb_sql" --db "$copia" <"$out/ands.sql")
 todas=$(echo "SELECT COUNT(*) FROM KAVRO_FIS.EMPRESA WHERE CODIGO_EMPRESA IS NOT NULL;" | "$oradb_sql" --db "$copia")
 echo "companies under a 10,000-term AND chain: $longas (without it: $todas)"
 [[ $longas == "$todas" && $todas -gt 0 ]]
+
+# A row generator of 100,000 levels, and one whose condition always holds
+# ended by its ROWNUM bound.
+"$oradb_sql" --db "$copia" <<<"SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 100000;" >"$out/niveis.txt"
+niveis=$(wc -l <"$out/niveis.txt")
+ultimo=$(tail -n 1 "$out/niveis.txt")
+primeiros=$("$oradb_sql" --db "$copia" <<<"SELECT LEVEL FROM DUAL WHERE ROWNUM <= 4 CONNECT BY 1 = 1;" | paste -sd' ')
+echo "CONNECT BY LEVEL <= 100000: $niveis rows, the last $ultimo; CONNECT BY 1 = 1 under ROWNUM <= 4: $primeiros"
+[[ $niveis == 100000 && $ultimo == 100000 && $primeiros == "1 2 3 4" ]]
 
 # A person's file named like the making's temporary files, beside a
 # database that does not exist yet: the new database is made, the file kept.
