@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <mutex>
@@ -65,6 +66,7 @@ std::vector<std::string> ClearLeftMakings(const std::string& path, pid_t lockedB
 
 void RefuseLeftMaking(const std::string& path, pid_t maker, const std::vector<std::string>& kept) {
   std::vector<std::string> inTheWay = kept;
+  std::sort(inTheWay.begin(), inTheWay.end());
   for (const std::string& file : StrayFiles(path)) inTheWay.push_back(file);
   const std::string pid = std::to_string(maker);
   throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: the making of " + path + " by process " + pid +
