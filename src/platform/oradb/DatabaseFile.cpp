@@ -155,7 +155,9 @@ std::string SideFileFault(const std::string& path, const SideFile& side, bool* t
   if (::access(file.c_str(), R_OK | W_OK) != 0)
     return "its side file " + file + " cannot be read and written (" + Errno(errno) +
            "); give this user read and write permission on it";
-  if (const std::string why = WalRefusal(file); !why.empty()) return "its side file " + file + ": " + why;
+  if (const std::string wal = WalRefusal(file); !wal.empty())
+    return "its side file " + file + " has " + wal + "; open the database with the program that wrote it, or name "
+           "another file";
   *told = false;
   if (st.st_size == 0) return "its side file " + file + " is an empty file, not a side file of this system";
   const std::string table = side.table;
@@ -212,7 +214,8 @@ void CheckDatabaseFile(const std::string& path) {
     Refuse(path,
            "it is an empty file, not a database; remove it, or name a file that does not exist to make a new "
            "database");
-  if (const std::string why = WalRefusal(path); !why.empty()) Refuse(path, why);
+  if (const std::string wal = WalRefusal(path); !wal.empty())
+    Refuse(path, "it has " + wal + "; open it with the program that wrote it, or name another file");
   const FileContents c = Read(path);
   if (!c.isDatabase) Refuse(path, "it is not a database (" + c.error + "); name another file");
   if (!c.tables.count("ORADB$OBJECTS"))

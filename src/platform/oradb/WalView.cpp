@@ -256,9 +256,8 @@ std::string WalRefusal(const std::string& path) {
   const WalHeader header = ReadHeader(fd);
   ::close(fd);
   if (!header.refused) return "";
-  return "its -wal " + wal + " is of format version " + std::to_string(header.version) +
-         ", which the engine does not read (it reads " + std::to_string(kVersion) +
-         "); open the database with the program that wrote it, or name another file";
+  return "a -wal " + wal + " of format version " + std::to_string(header.version) +
+         ", which the engine does not read (it reads " + std::to_string(kVersion) + ")";
 }
 
 const char* WalViewVfs() {

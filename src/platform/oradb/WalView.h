@@ -28,9 +28,9 @@ namespace oradb {
 const char* WalViewVfs();
 
 //! Why the engine refuses to open the database at path for the -wal beside
-//! it (a header whose checksum holds, of another format version), naming
-//! the -wal; empty when it does not (no -wal, or one it reads or ignores).
-//! Only reads.
+//! it (a header whose checksum holds, of another format version), as "a
+//! -wal PATH-wal of format version N, ..."; empty when it does not (no
+//! -wal, or one it reads or ignores). Only reads.
 std::string WalRefusal(const std::string& path);
 
 }  // namespace oradb

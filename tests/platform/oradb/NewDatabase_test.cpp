@@ -24,6 +24,7 @@
 #include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/Session.h"
 #include "support/LadosEstragados.h"
+#include "support/WalAssinado.h"
 
 namespace {
 
@@ -415,6 +416,30 @@ TEST_F(NewDatabase, ADatabaseWhoseWorkIsOnlyInItsWalIsJudgedWithIt) {
           << e.what();
       EXPECT_NE(c.porque, "") << e.what();
     }
+    EXPECT_EQ(Bytes(pasta_ / "dados"), antes);
+  }
+
+  // A -wal of a format version the engine does not read, beside the main
+  // file or a side file: the database is refused naming it, both ways it
+  // is opened, and no file changes.
+  for (const std::string lado : {"", "-integracao", "-sequencias"}) {
+    SCOPED_TRACE("a -wal of another version beside base.db" + lado);
+    fs::remove_all(pasta_ / "dados");
+    fs::create_directories(pasta_ / "dados");
+    const oradb::ServerOptions o = Opcoes();
+    oradb::OpenFileDatabase(o, {.fill = Preenche});
+    const std::string arquivo = o.path + lado, wal = arquivo + "-wal";
+    SqliteMorto(arquivo, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE outra (x);");
+    std::string bytes = Conteudo(wal);
+    testsupport::Poe32(bytes, 4, 3007001u);
+    testsupport::AssinaWal(bytes, (testsupport::Le32(bytes, 0) & 1u) != 0);
+    std::ofstream(wal, std::ios::binary | std::ios::trunc) << bytes;
+    const std::map<std::string, std::string> antes = Bytes(pasta_ / "dados");
+    RecusadoDosDoisModos(o, "ORA-01157: cannot open the database " + o.path + ": " +
+                                (lado.empty() ? "it has" : "its side file " + arquivo + " has") + " a -wal " + wal +
+                                " of format version 3007001, which the engine does not read (it reads 3007000); "
+                                "open " + (lado.empty() ? "it" : "the database") +
+                                " with the program that wrote it, or name another file");
     EXPECT_EQ(Bytes(pasta_ / "dados"), antes);
   }
 }

@@ -14,9 +14,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/core/Exceptions.h"
-#include "platform/oradb/DatabaseFile.h"
-#include "platform/oradb/Session.h"
 #include "platform/oradb/WalView.h"
 #include "support/WalAssinado.h"
 
@@ -200,37 +197,6 @@ TEST_F(WalView, EachWalIsReadAsTheEngineRecoversACopyOfIt) {
       }
     }
   }
-}
-
-// A -wal the engine refuses stands in the way of the database it is beside:
-// the file is refused naming the -wal and its version, opened either way,
-// never let through to fail inside the engine.
-TEST_F(WalView, ADatabaseWhoseWalTheEngineRefusesIsRefusedNamingIt) {
-  const fs::path db = Faz("v.db", 4096, false);
-  const std::string walPath = db.string() + "-wal";
-  std::string wal = Bytes(walPath);
-  Poe32(wal, 4, 3007001u);
-  AssinaWal(wal, (Le32(wal, 0) & 1u) != 0);
-  Grava(walPath, wal);
-  const std::string esperado = "ORA-01157: cannot open the database " + db.string() + ": its -wal " + walPath +
-                               " is of format version 3007001, which the engine does not read (it reads 3007000); "
-                               "open the database with the program that wrote it, or name another file";
-  try {
-    oradb::CheckDatabaseFile(db.string());
-    ADD_FAILURE() << "accepted";
-  } catch (const core::EDatabaseError& e) {
-    EXPECT_EQ(e.OracleCode(), 1157);
-    EXPECT_EQ(std::string(e.what()), esperado);
-  }
-  oradb::ServerOptions o;
-  o.path = db.string();
-  try {
-    oradb::Server::Open(o);
-    ADD_FAILURE() << "opened";
-  } catch (const core::EDatabaseError& e) {
-    EXPECT_EQ(std::string(e.what()), esperado);
-  }
-  EXPECT_TRUE(Bytes(walPath) == wal);
 }
 
 }  // namespace
