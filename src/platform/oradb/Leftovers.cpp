@@ -69,10 +69,13 @@ void RefuseLeftMaking(const std::string& path, pid_t maker, const std::vector<st
   std::sort(inTheWay.begin(), inTheWay.end());
   for (const std::string& file : StrayFiles(path)) inTheWay.push_back(file);
   const std::string pid = std::to_string(maker);
+  const std::string why = ProcessRuns(maker) ? "they are kept while a process " + pid +
+                                                  " runs (another program may have its id now), and the first run "
+                                                  "after it ends finishes or removes them; or remove them all and "
+                                                  "run again"
+                                            : "they could not be removed; remove them all and run again";
   throw core::EDatabaseError("ORA-01501: CREATE DATABASE failed: the making of " + path + " by process " + pid +
-                                 " was cut short and left " + List(inTheWay) + "; they are kept while a process " +
-                                 pid + " runs (another program may have its id now), and the first run after it "
-                                 "ends finishes or removes them; or remove them all and run again",
+                                 " was cut short and left " + List(inTheWay) + "; " + why,
                              1501);
 }
 
