@@ -19,6 +19,8 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
+#include "platform/oradb/Leftovers.h"
+#include "platform/oradb/LockWait.h"
 #include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/Parser.h"
 #include "platform/oradb/ScriptReader.h"

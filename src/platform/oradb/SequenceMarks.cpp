@@ -10,6 +10,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Engine.h"
+#include "platform/oradb/LockWait.h"
 
 namespace oradb {
 
@@ -35,18 +36,6 @@ bool IsSqliteFile(const std::string& path) {
 }
 
 }  // namespace
-
-int LockWaitTurn(int count, long long timeoutMs, bool cancelled) {
-  static constexpr int kSleeps[] = {1, 2, 5, 10, 15, 20, 25};
-  static constexpr int kSteps = static_cast<int>(sizeof kSleeps / sizeof kSleeps[0]);
-  if (cancelled) return 0;
-  long long waited = 0;
-  for (int i = 0; i < count; ++i) waited += kSleeps[std::min(i, kSteps - 1)];
-  const long long left = timeoutMs - waited;
-  if (left <= 0) return 0;
-  sqlite3_sleep(static_cast<int>(std::min<long long>(left, kSleeps[std::min(count, kSteps - 1)])));
-  return 1;
-}
 
 SequenceMarks::SequenceMarks(const std::string& path, int busyTimeoutMs, std::function<bool()> cancelled)
     : path_(path), timeoutMs_(busyTimeoutMs), cancelled_(std::move(cancelled)) {

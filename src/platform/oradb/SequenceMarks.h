@@ -57,10 +57,4 @@ class SequenceMarks {
   sqlite3* db_ = nullptr;
 };
 
-//! One turn of a wait for another process's lock, as the engine's busy
-//! handler asks it (count: the turns before): sleeps a little (1 to 25 ms)
-//! and answers 1 while the wait goes on, 0 once timeoutMs went by or the
-//! caller cancelled, so a cancel ends any wait within one short sleep.
-int LockWaitTurn(int count, long long timeoutMs, bool cancelled);
-
 }  // namespace oradb

@@ -1,6 +1,7 @@
 #include "platform/oradb/WalView.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -19,6 +20,8 @@ namespace {
 constexpr const char* kVfsName = "oradb-wal-view";
 constexpr size_t kWalHeader = 32;
 constexpr size_t kFrameHeader = 24;
+constexpr uint32_t kMagic = 0x377f0682u;  // its lowest bit set: checksums of big-endian words
+constexpr uint32_t kVersion = 3007000u;   // the only format version the engine reads
 
 uint32_t BigEndian(const unsigned char* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
@@ -48,6 +51,43 @@ bool ReadWhole(int fd, unsigned char* to, size_t n, off_t offset) {
   return true;
 }
 
+// What the header of a -wal tells, checked as the engine's recovery checks
+// it: its magic (either checksum byte order) and a page size of a power of
+// two from 512 to 65536, whose checksum holds (else the -wal is ignored),
+// of the format version the engine reads (else the database is refused,
+// when the -wal holds more than its header).
+struct WalHeader {
+  bool valid = false;    // its frames are to be read
+  bool refused = false;  // the engine refuses the database for it
+  uint32_t version = 0;
+  uint32_t pageSize = 0;
+  bool bigEndian = false;  // the byte order of its checksums' words
+  uint32_t s1 = 0, s2 = 0;  // its checksum, where the frames' running one starts
+  unsigned char salts[8] = {};
+};
+
+WalHeader ReadHeader(int fd) {
+  WalHeader h;
+  unsigned char header[kWalHeader];
+  if (!ReadWhole(fd, header, sizeof header, 0)) return h;
+  const uint32_t magic = BigEndian(header);
+  h.pageSize = BigEndian(header + 8);
+  if ((magic & ~1u) != kMagic || h.pageSize < 512 || h.pageSize > 65536 || (h.pageSize & (h.pageSize - 1)) != 0)
+    return h;
+  h.bigEndian = (magic & 1u) != 0;
+  AddChecksum(h.bigEndian, header, 24, h.s1, h.s2);
+  if (h.s1 != BigEndian(header + 24) || h.s2 != BigEndian(header + 28)) return h;
+  h.version = BigEndian(header + 4);
+  if (h.version != kVersion) {
+    struct stat st {};
+    h.refused = ::fstat(fd, &st) != 0 || st.st_size > static_cast<off_t>(kWalHeader);
+    return h;
+  }
+  std::memcpy(h.salts, header + 16, sizeof h.salts);
+  h.valid = true;
+  return h;
+}
+
 // The committed frames of a -wal: where each page's newest image starts,
 // and the database's size in pages after the last commit (0: none).
 struct Frames {
@@ -56,31 +96,22 @@ struct Frames {
   std::unordered_map<uint32_t, off_t> at;
 };
 
-// The frames of the -wal open as fd, checked as the engine's recovery
-// checks them: a valid header, then frames of its salts whose running
+// The frames of the -wal open as fd whose header h is valid, checked as the
+// engine's recovery checks them: frames of its salts whose running
 // checksums hold, up to the first that does not; those after the last
 // commit are left out.
-Frames ScanWal(int fd) {
+Frames ScanWal(int fd, const WalHeader& h) {
   Frames frames;
-  unsigned char header[kWalHeader];
-  if (!ReadWhole(fd, header, sizeof header, 0)) return frames;
-  const uint32_t magic = BigEndian(header);
-  const uint32_t pageSize = BigEndian(header + 8);
-  if ((magic & ~1u) != 0x377f0682u || BigEndian(header + 4) != 3007000u || pageSize < 512 || pageSize > 65536 ||
-      (pageSize & (pageSize - 1)) != 0)
-    return frames;
-  const bool bigEndian = (magic & 1u) != 0;
-  uint32_t s1 = 0, s2 = 0;
-  AddChecksum(bigEndian, header, 24, s1, s2);
-  if (s1 != BigEndian(header + 24) || s2 != BigEndian(header + 28)) return frames;
-
+  const uint32_t pageSize = h.pageSize;
+  const bool bigEndian = h.bigEndian;
+  uint32_t s1 = h.s1, s2 = h.s2;
   std::unordered_map<uint32_t, off_t> pending;  // frames since the last commit
   const size_t frameSize = kFrameHeader + pageSize;
   std::vector<unsigned char> frame(frameSize);
   for (off_t offset = kWalHeader; ReadWhole(fd, frame.data(), frameSize, offset); offset += frameSize) {
     const uint32_t page = BigEndian(frame.data());
     const uint32_t commit = BigEndian(frame.data() + 4);
-    if (page == 0 || std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
+    if (page == 0 || std::memcmp(frame.data() + 8, h.salts, 8) != 0) break;
     AddChecksum(bigEndian, frame.data(), 8, s1, s2);
     AddChecksum(bigEndian, frame.data() + kFrameHeader, pageSize, s1, s2);
     if (s1 != BigEndian(frame.data() + 16) || s2 != BigEndian(frame.data() + 20)) break;
@@ -195,10 +226,17 @@ int ViewOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
   }
   v->wal = ::open((std::string(name) + "-wal").c_str(), O_RDONLY | O_CLOEXEC);
   if (v->wal >= 0) {
+    const WalHeader header = ReadHeader(v->wal);
     try {
-      *v->frames = ScanWal(v->wal);
+      if (header.valid) *v->frames = ScanWal(v->wal, header);
     } catch (const std::bad_alloc&) {
       *v->frames = Frames{};
+    }
+    if (header.refused) {
+      ::close(v->wal);
+      v->file->pMethods->xClose(v->file);
+      delete v->frames;
+      return SQLITE_CANTOPEN;  // as the engine's recovery refuses it
     }
     if (v->frames->pages == 0) {
       ::close(v->wal);
@@ -210,6 +248,17 @@ int ViewOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
 }
 
 }  // namespace
+
+std::string WalRefusal(const std::string& path) {
+  const std::string wal = path + "-wal";
+  const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return "";
+  const WalHeader header = ReadHeader(fd);
+  ::close(fd);
+  if (!header.refused) return "";
+  return "a -wal " + wal + " of format version " + std::to_string(header.version) +
+         ", which the engine does not read (it reads " + std::to_string(kVersion) + ")";
+}
 
 const char* WalViewVfs() {
   static std::once_flag once;

@@ -9,11 +9,16 @@
 // that holds it, else from the file: the frames are found by one pass over
 // the -wal that checks their salts and checksums as the engine's recovery
 // does, up to its last commit. A -wal that is missing, empty or not one
-// (another header, a bad checksum) is left out, as the engine leaves it.
+// (another magic, a page size the engine never writes, a header whose
+// checksum does not hold) is left out, as the engine leaves it; one whose
+// header holds but names another format version is refused, as the
+// engine refuses the database then (WalRefusal says why).
 //
 // Thread-safe: the VFS is registered once, and each connection keeps its
 // own frames.
 #pragma once
+
+#include <string>
 
 namespace oradb {
 
@@ -21,5 +26,11 @@ namespace oradb {
 //! through it (sqlite3_open_v2's last argument) read-only, with the URI
 //! parameter immutable=1.
 const char* WalViewVfs();
+
+//! Why the engine refuses to open the database at path for the -wal beside
+//! it (a header whose checksum holds, of another format version), as "a
+//! -wal PATH-wal of format version N, ..."; empty when it does not (no
+//! -wal, or one it reads or ignores). Only reads.
+std::string WalRefusal(const std::string& path);
 
 }  // namespace oradb

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/oradb/NewDatabase.h"
 #include "platform/oradb/Session.h"
 #include "support/LadosEstragados.h"
+#include "support/WalAssinado.h"
 
 namespace {
 
@@ -416,6 +418,30 @@ TEST_F(NewDatabase, ADatabaseWhoseWorkIsOnlyInItsWalIsJudgedWithIt) {
     }
     EXPECT_EQ(Bytes(pasta_ / "dados"), antes);
   }
+
+  // A -wal of a format version the engine does not read, beside the main
+  // file or a side file: the database is refused naming it, both ways it
+  // is opened, and no file changes.
+  for (const std::string lado : {"", "-integracao", "-sequencias"}) {
+    SCOPED_TRACE("a -wal of another version beside base.db" + lado);
+    fs::remove_all(pasta_ / "dados");
+    fs::create_directories(pasta_ / "dados");
+    const oradb::ServerOptions o = Opcoes();
+    oradb::OpenFileDatabase(o, {.fill = Preenche});
+    const std::string arquivo = o.path + lado, wal = arquivo + "-wal";
+    SqliteMorto(arquivo, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE outra (x);");
+    std::string bytes = Conteudo(wal);
+    testsupport::Poe32(bytes, 4, 3007001u);
+    testsupport::AssinaWal(bytes, (testsupport::Le32(bytes, 0) & 1u) != 0);
+    std::ofstream(wal, std::ios::binary | std::ios::trunc) << bytes;
+    const std::map<std::string, std::string> antes = Bytes(pasta_ / "dados");
+    RecusadoDosDoisModos(o, "ORA-01157: cannot open the database " + o.path + ": " +
+                                (lado.empty() ? "it has" : "its side file " + arquivo + " has") + " a -wal " + wal +
+                                " of format version 3007001, which the engine does not read (it reads 3007000); "
+                                "open " + (lado.empty() ? "it" : "the database") +
+                                " with the program that wrote it, or name another file");
+    EXPECT_EQ(Bytes(pasta_ / "dados"), antes);
+  }
 }
 
 // A database of this system whose side files are missing, are not its own
@@ -529,6 +555,20 @@ TEST_F(NewDatabase, WhatAKilledMakingLeftIsFinishedOrRemovedByTheNextOpening) {
   ::close(fd);
 }
 
+// A making of o refused because a person's file stands under its lock's name.
+void RecusadoPelaTravaAlheia(const oradb::ServerOptions& o, const oradb::NewDatabaseSteps& passos = {.fill = Preenche}) {
+  try {
+    oradb::OpenFileDatabase(o, passos);
+    ADD_FAILURE() << "made";
+  } catch (const core::EDatabaseError& e) {
+    EXPECT_EQ(e.OracleCode(), 1501);
+    EXPECT_EQ(std::string(e.what()), "ORA-01501: CREATE DATABASE failed: " + o.path +
+                                         "-trava stands where the making of " + o.path +
+                                         " keeps its lock, and is no lock of this system (it holds something other "
+                                         "than the process id a making writes); move it away, or name another file");
+  }
+}
+
 // Beside a database, only what a dead making of it left is removed: files
 // named exactly as a making names them (FILE-novoPID[-N] and the suffix of
 // a database's files), of a process that no longer runs, which the lock
@@ -565,12 +605,18 @@ TEST_F(NewDatabase, OnlyWhatADeadMakingLeftIsRemoved) {
         {"-novoD-nota"}, {"-novo-D"}, {"-novoD-1-"}},
        {"-novo2024", "-novo", "-novos", "-novoDx", "-novoD.txt", "-novo0D", "-novoD-0", "-novoD-01", "-novoD-nota",
         "-novo-D", "-novoD-1-"}},
-      {"a process that runs, named by the lock", "V\n", {{"-novoV"}, {"-novoV-integracao"}}, {"-novoV", "-novoV-integracao"}},
+      {"a process that runs, named by the lock: kept, and the lock file naming it",
+       "V\n",
+       {{"-novoV"}, {"-novoV-integracao"}},
+       {"-trava", "-novoV", "-novoV-integracao"}},
       {"a dead process's files the lock does not name", "V\n", {{"-novoD"}}, {"-novoD"}},
       {"a lock emptied by a making killed as it took it", "", {{"-novoD"}, {"-novoD-sequencias"}},
        {"-novoD", "-novoD-sequencias"}},
       {"no lock file", std::nullopt, {{"-novoD"}}, {"-novoD"}},
       {"a person's text under the lock's name", "reunião às 10h, levar a nota\n", {{"-novoD"}}, {"-trava", "-novoD"}},
+      {"a person's text under the lock's name, its first line a number", "2024\nreunião às 10h\n",
+       {{"-novo2024"}},
+       {"-trava", "-novo2024"}},
       {"a folder and a link under a making's names", "D\n", {{"-novoD", 'd'}, {"-novoD-wal", 'l'}},
        {"-novoD", "-novoD-wal"}},
   };
@@ -612,18 +658,143 @@ TEST_F(NewDatabase, OnlyWhatADeadMakingLeftIsRemoved) {
 
   // The person's text stands where a new database's making keeps its lock: refused, naming it; nothing is made.
   const oradb::ServerOptions novo = Opcoes("novo.db");
-  std::ofstream(novo.path + "-trava") << "reunião às 10h\n";
-  try {
-    oradb::OpenFileDatabase(novo, {.fill = Preenche});
-    ADD_FAILURE() << "made";
-  } catch (const core::EDatabaseError& e) {
-    EXPECT_EQ(e.OracleCode(), 1501);
-    EXPECT_EQ(std::string(e.what()), "ORA-01501: CREATE DATABASE failed: " + novo.path +
-                                         "-trava stands where the making of " + novo.path +
-                                         " keeps its lock, and is no lock of this system (it holds something other "
-                                         "than the process id a making writes); move it away, or name another file");
+  for (const std::string texto : {"reunião às 10h\n", "2024\nreunião às 10h\n"}) {
+    SCOPED_TRACE(texto);
+    std::ofstream(novo.path + "-trava") << texto;
+    RecusadoPelaTravaAlheia(novo);
+    EXPECT_EQ(Conteudo(novo.path + "-trava"), texto);
+    EXPECT_FALSE(fs::exists(novo.path));
   }
-  EXPECT_EQ(Conteudo(novo.path + "-trava"), "reunião às 10h\n");
+}
+
+// A process whose id is that of a dead making of the database (its id
+// taken again): stays until its pipe is closed.
+struct ProcessoVivo {
+  int fim[2] = {-1, -1};
+  pid_t pid = -1;
+  ProcessoVivo() {
+    EXPECT_EQ(::pipe(fim), 0);
+    pid = ::fork();
+    if (pid == 0) {
+      ::close(fim[1]);
+      char c;
+      while (::read(fim[0], &c, 1) > 0) {
+      }
+      ::_exit(0);
+    }
+    ::close(fim[0]);
+  }
+  void Termina() {
+    if (pid < 0) return;
+    ::close(fim[1]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+  }
+  ~ProcessoVivo() { Termina(); }
+};
+
+// A making cut between its renames whose process id another program took
+// before the next run: while that process runs, the making's files are
+// kept, a new making is refused naming every file in the way, and the lock
+// file keeps naming the making, run after run; once it ends, the next run
+// finishes the cut making. Beside an existing database, what such a making
+// left is kept with its lock file likewise, and cleared once it ends.
+TEST_F(NewDatabase, WhatAMakingWhoseIdRunsAgainLeftIsKeptUntilItEnds) {
+  const fs::path dados = pasta_ / "dados";
+  const oradb::ServerOptions o = Opcoes();
+  ProcessoVivo outro;
+  const std::string v = std::to_string(outro.pid);
+  oradb::ServerOptions feito = o;
+  feito.path = (pasta_ / "feito.db").string();
+  oradb::OpenFileDatabase(feito, {.fill = Preenche});
+  const std::string temporario = o.path + "-novo" + v;
+  fs::rename(feito.path, temporario);
+  fs::rename(feito.path + "-integracao", o.path + "-integracao");
+  fs::rename(feito.path + "-sequencias", temporario + "-sequencias");
+  std::ofstream(o.path + "-trava") << v << "\n";
+  const std::map<std::string, std::string> antes = Bytes(dados);
+  for (int vez = 1; vez <= 2; ++vez) {
+    SCOPED_TRACE("run " + std::to_string(vez));
+    try {
+      oradb::OpenFileDatabase(o, {.fill = Preenche});
+      ADD_FAILURE() << "made";
+    } catch (const core::EDatabaseError& e) {
+      EXPECT_EQ(e.OracleCode(), 1501);
+      EXPECT_EQ(std::string(e.what()),
+                "ORA-01501: CREATE DATABASE failed: the making of " + o.path + " by process " + v +
+                    " was cut short and left " + temporario + ", " + temporario + "-sequencias, " + o.path +
+                    "-integracao; they are kept while a process " + v +
+                    " runs (another program may have its id now), and the first run after it ends finishes or "
+                    "removes them; or remove them all and run again");
+    }
+    EXPECT_EQ(Bytes(dados), antes);
+  }
+  outro.Termina();
+  EXPECT_EQ(Linhas(o), 2);
+  EXPECT_EQ(Arquivos(), kInteiro);
+
+  // Beside the database now made.
+  ProcessoVivo terceiro;
+  const std::string t = std::to_string(terceiro.pid);
+  std::ofstream(o.path + "-novo" + t) << "x";
+  std::ofstream(o.path + "-trava") << t << "\n";
+  EXPECT_EQ(Linhas(o), 2);
+  EXPECT_EQ(Linhas(o), 2);
+  EXPECT_EQ(Conteudo(o.path + "-trava"), t + "\n");
+  EXPECT_TRUE(fs::exists(o.path + "-novo" + t));
+  terceiro.Termina();
+  EXPECT_EQ(Linhas(o), 2);
+  EXPECT_EQ(Arquivos(), kInteiro);
+}
+
+// The lock file is judged again whenever it may have changed since it was
+// read: its text read without the lock, while a holder may be writing its
+// id, is read again when the file changed meanwhile (a holder's id half
+// written is no person's text); and read again once the lock is taken,
+// so a person's text written there while this process waited is never
+// taken for a lock, written over or removed.
+TEST_F(NewDatabase, TheLockFileIsReadAgainWhenItChangedWhileItWasRead) {
+  const oradb::ServerOptions o = Opcoes();
+  const std::string trava = o.path + "-trava";
+  const std::string morto = std::to_string(PidMorto());
+  std::ofstream(trava) << morto.substr(0, 2);  // its holder's id as far as it is written
+  const pid_t filho = ::fork();
+  ASSERT_GE(filho, 0);
+  if (filho == 0) {
+    ::setenv("PATCHES_TEST_STOP_AT", "lock-read", 1);
+    try {
+      oradb::OpenFileDatabase(o, {.fill = Preenche});
+    } catch (const core::EDatabaseError& e) {
+      ::_exit(e.OracleCode() == 1501 ? 2 : 3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(filho, &status, WUNTRACED), filho);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the making ended without reading the lock file";
+  std::ofstream(trava, std::ios::trunc) << morto << "\n";  // the id written whole
+  ::kill(filho, SIGCONT);
+  ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused: " << status;
+  EXPECT_EQ(Linhas(o), 2);
+  EXPECT_EQ(Arquivos(), kInteiro);
+
+  // Written by a person while this process waits for the lock another holds.
+  const oradb::ServerOptions novo = Opcoes("novo.db");
+  const int fd = ::open((novo.path + "-trava").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  std::atomic<bool> esperando{false};
+  std::thread faz([&] {
+    RecusadoPelaTravaAlheia(novo, {.fill = Preenche, .checkpoint = [&] { esperando = true; }});
+  });
+  while (!esperando) std::this_thread::yield();
+  const std::string texto = "2024\nreunião às 10h\n";
+  ASSERT_EQ(::pwrite(fd, texto.data(), texto.size(), 0), static_cast<ssize_t>(texto.size()));
+  ::flock(fd, LOCK_UN);
+  faz.join();
+  ::close(fd);
+  EXPECT_EQ(Conteudo(novo.path + "-trava"), texto);
   EXPECT_FALSE(fs::exists(novo.path));
 }
 
