@@ -123,6 +123,8 @@ std::string ResultadoDeTipo(uint8_t tipo, uint8_t valor = 0) {
 }
 //! The STRING record of a formula's text result (8-bit characters, Latin-1).
 std::string Str(const std::string& latin1) { return R(0x0207, Texto(static_cast<uint16_t>(latin1.size()), 0, latin1)); }
+//! The RECALCID record a spreadsheet program writes in a workbook it calculated.
+std::string RecalcId() { return R(0x01C1, std::string("\xC1\x01\0\0\x80\x38\x01\0", 8)); }
 std::string BoolErr(uint32_t l, uint32_t c, uint8_t valor, bool erro) {
   std::string d = Celula(l, c);
   U16(d, 0);
@@ -525,7 +527,7 @@ TEST(LeitorPlanilha, XlsEXlsxMostramOMesmoTextoDeCadaCelula) {
   const std::string xls = Pasta() + "/celula.xls", xlsx = Pasta() + "/celula.xlsx";
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+    Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1), RecalcId()}, {LabelSst(0, 0, 0)}};
     l.folha.insert(l.folha.end(), c.xls.begin(), c.xls.end());
     std::ofstream(xls, std::ios::binary) << planilha::xls::Composto(Fluxo(l));
     escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>SEQUENCIA</t>"
