@@ -419,8 +419,8 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
       {"FORMULA: a text result, then a cell instead of its STRING", {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 2, 3)}},
        formulaSemTexto,
        "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
-      {"FORMULA: a text result, then a cell past the columns kept instead of its STRING",
-       {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 20, 3)}}, formulaSemTexto,
+      {"FORMULA: a text result, then a cell past the columns kept, then a STRING",
+       {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 20, 3), Str("longe")}}, formulaSemTexto,
        "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
       {"FORMULA: a text result, then the end of the sheet", {{aba, sst}, {celulas, formulaSemTexto}}, formulaSemTexto,
        "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
@@ -720,12 +720,13 @@ TEST(LeitorPlanilha, MarcacaoXmlLongaERecusadaLogoELidaQuandoCabe) {
        "lida|1|2"},
       {"a CDATA section of 60 MB in a column not kept", inicio + "<row r=\"3\"><c r=\"Z3\" t=\"inlineStr\"><is><t><![CDATA[",
        'a', 60, "]]></t></is></c></row>" + fim, "lida|1|2"},
-      {"a DOCTYPE whose comment holds an apostrophe", "<!DOCTYPE worksheet [<!-- it's a sheet -->]>" + inicio.substr(inicio.find('>') + 1),
-       ' ', 0, fim, "lida|1|2"},
-      {"a DOCTYPE whose declarations hold quotes, '>' and ']'",
+      {"a DOCTYPE whose comment holds an apostrophe, then 2 MB", "<!DOCTYPE worksheet [<!-- it's a sheet -->]>" +
+           inicio.substr(inicio.find('>') + 1),
+       ' ', 2, fim, "lida|1|2"},
+      {"a DOCTYPE whose declarations hold quotes, '>' and ']', then 2 MB",
        "<!DOCTYPE worksheet SYSTEM \"a'b\" [<!ENTITY e \"it's ]> here\"><!ENTITY f 'x\"y'><?pi it's ?>]>" +
            inicio.substr(inicio.find('>') + 1),
-       ' ', 0, fim, "lida|1|2"},
+       ' ', 2, fim, "lida|1|2"},
       {"a DOCTYPE of 60 MB", "<!DOCTYPE worksheet [<!-- ", 'a', 60, "-->]>" + inicio.substr(inicio.find('>') + 1) + fim,
        longa},
       {"a text of 3 MB with comments, references and CDATA between its markup",
@@ -935,6 +936,8 @@ TEST(LeitorPlanilha, FormulasSemResultadoTextosLongosEArquivosIlegiveisTemCadaUm
       {"XLSX with no <v> after each <f>", "xlsx", xlsx({"", "", "", ""}), semResultado},
       {"XLSX with results but in C2", "xlsx", xlsx({"<v>7</v>", "<v>Boi</v>", "", "<v>1</v>"}),
        "a célula C2 tem uma fórmula sem resultado guardado; abra e salve a planilha num programa de planilhas"},
+      {"XLSX with results but for the text of B2", "xlsx", xlsx({"<v>7</v>", "", "<v>45000</v>", "<v>1</v>"}),
+       "a célula B2 tem uma fórmula sem resultado guardado; abra e salve a planilha num programa de planilhas"},
       {"XLSX with the results", "xlsx", xlsx({"<v>7</v>", "<v>Boi</v>", "<v>45000</v>", "<v>1</v>"}),
        "lida|7|Boi|15/03/2023|True"},
       {"XLSX with the results, an empty text among them", "xlsx", xlsx({"<v>7</v>", "<v></v>", "<v>45000</v>", "<v>1</v>"}),
@@ -994,7 +997,9 @@ TEST(LeitorPlanilha, FormulasSemResultadoTextosLongosEArquivosIlegiveisTemCadaUm
        "lida|" + std::string(1100000, 'c') + "|||"},
       {"an apostrophe in a comment in a DOCTYPE", "xlsx",
        [](const std::string& x) {
-         std::string folha = escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>5</v></c></row>");
+         // The rows after it take more than a piece of markup may: none of them is held as quoted.
+         std::string folha = escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>5</v></c></row><row r=\"3\"><c r=\"A3\" "
+                                                  "t=\"inlineStr\"><is><t>" + std::string(1100000, 'r') + "</t></is></c></row>");
          folha.insert(folha.find("<worksheet"), "<!DOCTYPE worksheet [<!-- the sheet's rows -->]>");
          escritor_xlsx::Escreve(x, folha);
        },
@@ -1077,10 +1082,22 @@ TEST(LeitorPlanilha, FolhaAlemDoLimiteDeCelulasNomeiaOLimiteEOAjuste) {
   planilha_rastreados::EscreveXlsx(x, 200000);
   EXPECT_EQ(LeLinha2(x), "a folha tem mais de 2000000 células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o "
                          "aumenta, até 10000000)");
-  const ComVariavel celulas("PATCHES_SHEET_MAX_CELLS", "4000000");
-  const planilha::Planilha p = planilha::Planilha::Abre(x, 13);
-  EXPECT_EQ(p.UltimaLinha(), 200001);
-  EXPECT_EQ(p.Celula(200001, 1), "200000");
+  {
+    const ComVariavel celulas("PATCHES_SHEET_MAX_CELLS", "4000000");
+    const planilha::Planilha p = planilha::Planilha::Abre(x, 13);
+    EXPECT_EQ(p.UltimaLinha(), 200001);
+    EXPECT_EQ(p.Celula(200001, 1), "200000");
+  }
+  // At the bound: a sheet of four cells, one past the columns kept, under a bound of 4 and of 3.
+  const std::string quatro = Pasta() + "/quatro.xlsx";
+  escritor_xlsx::Escreve(quatro, escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>2</v></c>"
+                                                      "<c r=\"C2\"><v>3</v></c><c r=\"Z2\"><v>4</v></c></row>"));
+  for (const auto& [bound, lido] : {std::pair{"4", "lida|1|2|3|"},
+                                    std::pair{"3", "a folha tem mais de 3 células, o limite da leitura (o ajuste "
+                                                   "PATCHES_SHEET_MAX_CELLS o aumenta, até 10000000)"}}) {
+    const ComVariavel celulas("PATCHES_SHEET_MAX_CELLS", bound);
+    EXPECT_EQ(LeLinha2(quatro), lido) << bound;
+  }
 }
 
 TEST(LeitorPlanilhaXls, AbaQueApontaParaForaDasFolhasEFalhaDoArquivo) {
