@@ -1014,7 +1014,9 @@ std::string CausaDeCelulasDemais(long long celulas) {
 Formato DetectaFormato(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);
   char assinatura[8] = {};
-  if (!f.read(assinatura, sizeof assinatura)) return Formato::Nenhum;
+  f.read(assinatura, sizeof assinatura);
+  if (f.gcount() == 0) return Formato::Ilegivel;
+  if (f.gcount() < static_cast<std::streamsize>(sizeof assinatura)) return Formato::Nenhum;
   static const unsigned char kComposto[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (std::memcmp(assinatura, kComposto, 8) == 0) return Formato::Xls;
   if (std::memcmp(assinatura, "PK\x03\x04", 4) == 0) return Formato::Xlsx;

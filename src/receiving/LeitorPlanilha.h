@@ -43,10 +43,12 @@
 
 namespace planilha {
 
-enum class Formato { Nenhum, Xls, Xlsx };
+enum class Formato { Nenhum, Xls, Xlsx, Ilegivel };
 
 //! The file's kind by its first bytes: a compound file is XLS, a ZIP package
-//! XLSX; anything else, or a file that cannot be read, is Nenhum.
+//! XLSX; other bytes are Nenhum. A path without a byte to tell it by (no
+//! such file, a folder, a file this user may not read, an empty one) is
+//! Ilegivel: Planilha::Abre says which.
 Formato DetectaFormato(const std::string& arquivo);
 
 //! The cell texts of the first sheet, row by row from row 1.

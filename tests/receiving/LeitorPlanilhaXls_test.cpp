@@ -1019,11 +1019,18 @@ TEST(LeitorPlanilha, FormulasSemResultadoTextosLongosEArquivosIlegiveisTemCadaUm
        },
        "a célula B2 mostra o texto \"\" de uma tabela de 2 textos"},
   };
+  // The kind the import asks for before it reads: a file without a byte to tell it by is left to the reader,
+  // which says why it cannot read it.
+  const std::map<std::string, planilha::Formato> formatos = {
+      {"a file that does not exist", planilha::Formato::Ilegivel}, {"a folder", planilha::Formato::Ilegivel},
+      {"an empty file", planilha::Formato::Ilegivel}, {"a file of three bytes", planilha::Formato::Nenhum},
+      {"XLSX with the results", planilha::Formato::Xlsx}, {"XLS by a writer that stores the results", planilha::Formato::Xls}};
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     const std::string x = Pasta() + "/caso" + (*c.extensao != '\0' ? std::string(".") + c.extensao : "");
     std::filesystem::remove_all(x);
     c.escreve(x);
+    if (const auto f = formatos.find(c.nome); f != formatos.end()) EXPECT_EQ(planilha::DetectaFormato(x), f->second);
     std::string causa = c.causa;
     if (!c.marca.empty()) {
       std::ifstream f(x, std::ios::binary);
@@ -1340,8 +1347,14 @@ TEST(LeitorPlanilha, ArquivoSemPermissaoDeLeituraTemSuaCausa) {
     const std::string r = LeLinha2(x);
     (void)!::write(STDOUT_FILENO, r.data(), r.size());
   });
+  const std::string formato = SaidaDoFilho([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const std::string r = planilha::DetectaFormato(x) == planilha::Formato::Ilegivel ? "ilegivel" : "outro";
+    (void)!::write(STDOUT_FILENO, r.data(), r.size());
+  });
   ::chmod(x.c_str(), 0600);
   EXPECT_EQ(lido, "sem permissão para ler o arquivo");
+  EXPECT_EQ(formato, "ilegivel");
   EXPECT_EQ(LeLinha2(x), "lida|5|||");
 }
 
