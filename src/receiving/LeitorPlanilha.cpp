@@ -2,6 +2,8 @@
 
 #include <expat.h>
 #include <freexl.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -27,6 +29,27 @@
 
 namespace planilha {
 
+namespace {
+
+[[noreturn]] void Falha(const std::string& arquivo, const std::string& motivo) {
+  throw core::Exception("Não foi possível ler a planilha \"" + arquivo + "\": " + motivo);
+}
+
+//! The reference of a cell: "E2".
+std::string Referencia(long long linha, long long coluna) {
+  std::string letras;
+  for (; coluna > 0; coluna = (coluna - 1) / 26)
+    letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
+  return letras + std::to_string(linha);
+}
+
+// What a cell holding a formula without a stored result holds until the
+// sheet is read: no cell text may be it (XML has no character 0, the XLS
+// library's texts end at it).
+const std::string kSemResultado(1, '\0');
+
+}  // namespace
+
 //! Gathers the cells of a sheet as a reader meets them, in any order; Pronta
 //! orders them once, the last write of a cell counting. Counts the bytes of
 //! text it holds (a cell written twice counts twice) so that the reader can
@@ -44,7 +67,12 @@ class Montagem {
     if (ordenada_ && !p_.celulas_.empty()) ordenada_ = Antes(p_.celulas_.back(), linha, coluna);
     p_.celulas_.push_back({linha, coluna, std::move(texto)});
   }
-  Planilha Pronta() && {
+  //! A formula without a stored result in a column read: the sheet is
+  //! refused if it is still the cell's last value.
+  void SemResultado(int linha, int coluna) { Define(linha, coluna, kSemResultado); }
+  //! The cells in order, the last write of each; a formula without a stored
+  //! result left refuses the file arquivo, naming the first such cell.
+  Planilha Pronta(const std::string& arquivo) && {
     std::vector<Planilha::Texto>& v = p_.celulas_;
     if (!ordenada_) {
       std::stable_sort(v.begin(), v.end(), [](const Planilha::Texto& a, const Planilha::Texto& b) {
@@ -58,6 +86,8 @@ class Montagem {
       }
       v.resize(o);
     }
+    for (const Planilha::Texto& t : v)
+      if (t.texto == kSemResultado) Falha(arquivo, CausaDeFormulaSemResultado(Referencia(t.linha, t.coluna)));
     std::erase_if(v, [](const Planilha::Texto& t) { return t.texto.empty(); });
     v.shrink_to_fit();
     return std::move(p_);
@@ -82,11 +112,12 @@ constexpr long long kCelulasPadrao = 2000000;
 constexpr long long kCelulasMaximo = 10000000;
 constexpr long long kBytesTextoPadrao = 16000000;
 constexpr long long kBytesTextoMaximo = 1000000000;
-// What one cell may take of a part of a package once inflated (a
-// spreadsheet program writes about 33 bytes a cell of the import's
-// columns), and the least a part may take whatever the bound of cells (the
-// package's fixed parts: styles, workbook, relations).
-constexpr long long kBytesPorCelula = 32;
+// What one cell may take of a part of a package once inflated, and the
+// least a part may take whatever the bound of cells (the package's fixed
+// parts: styles, workbook, relations). Writers take 33 to 45 bytes a cell
+// of the import's columns with its share of its row's markup: a sheet
+// passes the bound of cells well before this one.
+constexpr long long kBytesPorCelula = 64;
 constexpr long long kBytesParteMinimo = 1000000;
 // The 1904 system's day 0, 01/01/1904, is day 1462 of the 1900 system.
 constexpr double kDias1904 = 1462;
@@ -128,18 +159,6 @@ Limites LeLimites() {
   l.bytesParte = std::max(l.celulas * kBytesPorCelula, kBytesParteMinimo);
   l.bytesTexto = LeAjuste("PATCHES_SHEET_MAX_TEXT_BYTES", "bytes", kBytesTextoPadrao, kBytesTextoMaximo);
   return l;
-}
-
-[[noreturn]] void Falha(const std::string& arquivo, const std::string& motivo) {
-  throw core::Exception("Não foi possível ler a planilha \"" + arquivo + "\": " + motivo);
-}
-
-//! The reference of a cell: "E2".
-std::string Referencia(long long linha, long long coluna) {
-  std::string letras;
-  for (; coluna > 0; coluna = (coluna - 1) / 26)
-    letras.insert(letras.begin(), static_cast<char>('A' + (coluna - 1) % 26));
-  return letras + std::to_string(linha);
 }
 
 //! Refuses the file when a cell of n more bytes of text would take what m
@@ -365,14 +384,14 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
       const size_t n = texto != nullptr ? std::strlen(texto) : convertido.size();
       if (n == 0) continue;
       if (++lidas > limites.celulas)
-        Falha(arquivo, "mais de " + std::to_string(limites.celulas) + " células");
+        Falha(arquivo, CausaDeCelulasDemais(limites.celulas));
       ContaTexto(m, n, limites, arquivo, Referencia(l + 1LL, c + 1LL));
       m.Define(static_cast<int>(l) + 1, c + 1, texto != nullptr ? std::string(texto, n) : std::move(convertido));
     }
   }
   // Every row of the sheet's used range counts, its empty ones too.
   m.Linha(copia.ultimaLinha);
-  return std::move(m).Pronta();
+  return std::move(m).Pronta(arquivo);
 }
 
 // --- XLSX through libzip and expat ------------------------------------------------------------------
@@ -473,20 +492,43 @@ class Pacote {
   zip_t* zip_ = nullptr;
 };
 
-//! Element events of one part of a package, names without their namespace
-//! prefix, parsed as the part is inflated. An exception raised by a handler
-//! stops the parser; the parser is freed and the exception goes on from Le.
+// The namespaces of a part's elements: a workbook's parts (in its
+// transitional and strict forms), and a package's relations.
+const char* const kEspacosDaPlanilha[] = {"http://schemas.openxmlformats.org/spreadsheetml/2006/main",
+                                          "http://purl.oclc.org/ooxml/spreadsheetml/main", nullptr};
+const char* const kEspacosDasRelacoes[] = {"http://schemas.openxmlformats.org/package/2006/relationships", nullptr};
+
+//! Element events of one part of a package, parsed as the part is inflated:
+//! the elements of the part's namespaces (espacos), by their local name;
+//! others (an extension's) are passed over, their text still given. An
+//! exception raised by a handler stops the parser; the parser is freed and
+//! the exception goes on from Le.
 class LeitorXml {
  public:
   std::function<void(const std::string& nome, const char** atributos)> abre;
   std::function<void(const std::string& nome)> fecha;
   std::function<void(const char* texto, int n)> texto;
 
-  LeitorXml(const Pacote& pacote, std::string parte) : pacote_(pacote), parte_(std::move(parte)) {}
+  LeitorXml(const Pacote& pacote, std::string parte, const char* const* espacos = kEspacosDaPlanilha)
+      : pacote_(pacote), parte_(std::move(parte)), espacos_(espacos) {}
 
+  // The parser gives a name in a namespace as the namespace, this
+  // character, and the local name (no XML text holds the character 1).
+  static constexpr char kSeparador = '\1';
+
+  //! The local name of an attribute's name, whatever its namespace.
   static std::string Local(const char* nome) {
-    const char* d = std::strrchr(nome, ':');
+    const char* d = std::strrchr(nome, kSeparador);
     return d != nullptr ? d + 1 : nome;
+  }
+
+  //! The local name of an element of one of espacos, or nullptr.
+  const char* Elemento(const char* nome) const {
+    const char* d = std::strrchr(nome, kSeparador);
+    if (d == nullptr) return nullptr;
+    for (const char* const* e = espacos_; *e != nullptr; ++e)
+      if (std::strlen(*e) == static_cast<size_t>(d - nome) && std::memcmp(*e, nome, d - nome) == 0) return d + 1;
+    return nullptr;
   }
 
   //! One more of what the part stores (its cells, or its texts, styles,
@@ -496,7 +538,7 @@ class LeitorXml {
   }
 
   void Le() {
-    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> p(XML_ParserCreate("UTF-8"),
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> p(XML_ParserCreateNS("UTF-8", kSeparador),
                                                                     &XML_ParserFree);
     if (p == nullptr) Falha(pacote_.Arquivo(), kSemMemoria);
     parser_ = p.get();
@@ -505,11 +547,13 @@ class LeitorXml {
         parser_,
         [](void* u, const char* n, const char** a) {
           auto* l = static_cast<LeitorXml*>(u);
-          if (l->abre) l->Protegido([&] { l->abre(Local(n), a); });
+          const char* local = l->Elemento(n);
+          if (l->abre && local != nullptr) l->Protegido([&] { l->abre(local, a); });
         },
         [](void* u, const char* n) {
           auto* l = static_cast<LeitorXml*>(u);
-          if (l->fecha) l->Protegido([&] { l->fecha(Local(n)); });
+          const char* local = l->Elemento(n);
+          if (l->fecha && local != nullptr) l->Protegido([&] { l->fecha(local); });
         });
     XML_SetCharacterDataHandler(parser_, [](void* u, const char* s, int n) {
       auto* l = static_cast<LeitorXml*>(u);
@@ -536,16 +580,17 @@ class LeitorXml {
   // The parser is fed what comes before a piece of markup not yet ended;
   // the piece waits in espera_ until its end is seen (kMarcacaoMaxima), so
   // that the parser takes each piece once and the time follows the part.
-  enum class Estado { Conteudo, Menor, Exclamacao, ExclamacaoHifen, Marca, Comentario, Instrucao, Cdata, Declaracao,
-                      Referencia };
+  enum class Estado { Conteudo, Menor, Exclamacao, ExclamacaoHifen, Marca, Comentario, Instrucao, CdataAbre,
+                      CdataTexto, Declaracao, Subconjunto, Referencia };
 
   //! A block of the part as it is inflated.
   void Recebe(const char* s, size_t n) {
     const size_t de = espera_.size();
     espera_.append(s, n);
     Varre(de);
-    const size_t pronto = estado_ == Estado::Conteudo ? espera_.size() : inicio_;
-    if (estado_ != Estado::Conteudo && espera_.size() - inicio_ > kMarcacaoMaxima)
+    const bool texto = estado_ == Estado::Conteudo || estado_ == Estado::CdataTexto;
+    const size_t pronto = texto ? espera_.size() : inicio_;
+    if (!texto && espera_.size() - inicio_ > kMarcacaoMaxima)
       Falha(pacote_.Arquivo(), parte_ + ": uma marcação do XML (um elemento, um comentário, uma declaração) passa de " +
                                    std::to_string(kMarcacaoMaxima) + " bytes");
     if (pronto == 0) return;
@@ -554,13 +599,20 @@ class LeitorXml {
     inicio_ = 0;
   }
 
-  //! Follows the markup of espera_ from de: where a piece starts (inicio_) and whether it has ended.
+  //! Follows the markup of espera_ from de by the rules of XML: where a
+  //! piece starts (inicio_) and whether it has ended. Quotes delimit a
+  //! value only where XML has them (in a tag or a declaration, not in a
+  //! comment or a processing instruction); a DOCTYPE is one piece with its
+  //! internal subset, whose declarations, comments and instructions are
+  //! followed each by its own rule; the text of a CDATA section is text,
+  //! fed as it comes (the parser takes it a run at a time).
   void Varre(size_t de) {
     const char* const base = espera_.data();
     const char* p = base + de;
     const char* const fim = base + espera_.size();
     while (p < fim) {
       const char c = *p;
+      const Estado fora = subconjunto_ ? Estado::Subconjunto : Estado::Conteudo;  // where a piece ends
       switch (estado_) {
         case Estado::Conteudo:
           while (p < fim && *p != '<' && *p != '&') ++p;
@@ -570,12 +622,14 @@ class LeitorXml {
           break;
         case Estado::Menor:
           estado_ = c == '?' ? Estado::Instrucao : c == '!' ? Estado::Exclamacao : Estado::Marca;
-          anterior_ = colchetes_ = 0;
+          anterior_ = 0;
           aspas_ = 0;
           if (estado_ == Estado::Marca) continue;  // c is the tag's own
           break;
         case Estado::Exclamacao:
-          estado_ = c == '-' ? Estado::ExclamacaoHifen : c == '[' ? Estado::Cdata : Estado::Declaracao;
+          estado_ = c == '-' ? Estado::ExclamacaoHifen
+                    : c == '[' && !subconjunto_ ? Estado::CdataAbre
+                                                : Estado::Declaracao;
           if (estado_ == Estado::Declaracao) continue;
           break;
         case Estado::ExclamacaoHifen:
@@ -588,25 +642,39 @@ class LeitorXml {
             if (c == aspas_) aspas_ = 0;
           } else if (c == '"' || c == '\'') {
             aspas_ = c;
-          } else if (c == '[') {
-            ++colchetes_;
+          } else if (c == '[' && estado_ == Estado::Declaracao && !subconjunto_) {
+            subconjunto_ = true;  // a DOCTYPE's internal subset
+            estado_ = Estado::Subconjunto;
+          } else if (c == '>') {
+            estado_ = fora;
+          }
+          break;
+        case Estado::Subconjunto:
+          if (c == '<') {
+            estado_ = Estado::Menor;
           } else if (c == ']') {
-            colchetes_ = std::max(colchetes_ - 1, 0);
-          } else if (c == '>' && (estado_ == Estado::Marca || colchetes_ == 0)) {
-            estado_ = Estado::Conteudo;
+            subconjunto_ = false;  // the DOCTYPE goes on to its '>'
+            estado_ = Estado::Declaracao;
+            aspas_ = 0;
           }
           break;
         case Estado::Comentario:  // ends at "-->"
-          if (c == '>' && anterior_ >= 2) estado_ = Estado::Conteudo;
+          if (c == '>' && anterior_ >= 2) estado_ = fora;
           anterior_ = c == '-' ? anterior_ + 1 : 0;
           break;
-        case Estado::Cdata:  // ends at "]]>"
+        case Estado::Instrucao:  // ends at "?>"
+          if (c == '>' && anterior_ >= 1) estado_ = fora;
+          anterior_ = c == '?' ? 1 : 0;
+          break;
+        case Estado::CdataAbre:  // "<![CDATA[": its text begins after the second '['
+          if (c == '[') {
+            estado_ = Estado::CdataTexto;
+            anterior_ = 0;
+          }
+          break;
+        case Estado::CdataTexto:  // ends at "]]>"
           if (c == '>' && anterior_ >= 2) estado_ = Estado::Conteudo;
           anterior_ = c == ']' ? anterior_ + 1 : 0;
-          break;
-        case Estado::Instrucao:  // ends at "?>"
-          if (c == '>' && anterior_ >= 1) estado_ = Estado::Conteudo;
-          anterior_ = c == '?' ? 1 : 0;
           break;
         case Estado::Referencia:
           if (c == ';' || c == '<') estado_ = Estado::Conteudo;
@@ -628,14 +696,16 @@ class LeitorXml {
 
   const Pacote& pacote_;
   std::string parte_;
+  const char* const* espacos_;
   XML_Parser parser_ = nullptr;
   std::exception_ptr erro_;
   long long itens_ = 0;
   std::string espera_;  // inflated, not yet fed: from the start of the piece of markup not ended
   Estado estado_ = Estado::Conteudo;
   size_t inicio_ = 0;  // in espera_, of that piece
-  int anterior_ = 0, colchetes_ = 0;
+  int anterior_ = 0;
   char aspas_ = 0;
+  bool subconjunto_ = false;  // in a DOCTYPE's internal subset
 };
 
 //! The attribute named nome (prefix ignored), "" when absent.
@@ -739,7 +809,7 @@ Livro LeLivro(const Pacote& pacote) {
     std::string tipo, alvo;
   };
   std::map<std::string, Relacao> relacoes;
-  LeitorXml r(pacote, "xl/_rels/workbook.xml.rels");
+  LeitorXml r(pacote, "xl/_rels/workbook.xml.rels", kEspacosDasRelacoes);
   r.abre = [&](const std::string& n, const char** a) {
     if (n != "Relationship") return;
     r.Conta("relações", pacote.Limite().itens);
@@ -782,7 +852,7 @@ const std::string& Compartilhado(const std::string& arquivo, const Compartilhado
   const auto n = static_cast<long long>(c.textos.size());
   if (i < 0 || i >= n)
     Falha(arquivo, "a célula " + ref + " mostra o texto " +
-                          (indice.size() <= 20 ? indice : indice.substr(0, 20) + "...") +
+                          (indice.empty() ? "\"\"" : indice.size() <= 20 ? indice : indice.substr(0, 20) + "...") +
                           (c.existe ? " de uma tabela de " + std::to_string(n) + " textos"
                                     : ", e a planilha não tem tabela de textos"));
   bytes = c.bytes[static_cast<size_t>(i)];
@@ -800,8 +870,9 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
     long long linha = 0, coluna = 0, estilo = 0;
     std::string ref, tipo, valor;
     bool emValor = false;
+    bool formula = false, temValor = false;  // it holds an <f>; a <v> (or an inline <t>)
   } c;
-  long long proximaColuna = 1, linhaAtual = 0;
+  long long proximaColuna = 1, linhaAtual = 0, celulas = 0;
   LeitorXml x(pacote, livro.folha);
   x.abre = [&](const std::string& n, const char** a) {
     if (n == "row") {
@@ -821,11 +892,13 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
       if (c.coluna > kUltimaColuna) Falha(arquivo, "a célula " + c.ref + " está além da coluna XFD");
       if (c.linha > kUltimaLinha)
         Falha(arquivo, "a célula " + c.ref + " está além da linha " + std::to_string(kUltimaLinha));
-      x.Conta("células", limites.celulas);
+      if (++celulas > limites.celulas) Falha(arquivo, CausaDeCelulasDemais(limites.celulas));
       c.tipo = Atributo(a, "t");
       c.estilo = std::max(Inteiro(Atributo(a, "s")), 0LL);  // none: the first style
     } else if (n == "v" || n == "t") {
-      c.emValor = true;
+      c.emValor = c.temValor = true;
+    } else if (n == "f") {
+      c.formula = true;
     }
   };
   // A cell past the columns kept holds no text, only its row.
@@ -844,10 +917,16 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
         m.Linha(static_cast<int>(c.linha));
         return;
       }
+      // A formula whose writer stored no result: no <v>, or an empty one
+      // where the result is no text (a text result may be empty).
+      if (c.formula && (!c.temValor || (c.valor.empty() && c.tipo != "str"))) {
+        m.SemResultado(static_cast<int>(c.linha), static_cast<int>(c.coluna));
+        return;
+      }
       std::string texto;
       const std::string* compartilhado = nullptr;  // copied once it is known to fit
       long long bytesCompartilhado = 0;
-      if (c.tipo == "s" && !c.valor.empty())
+      if (c.tipo == "s" && c.temValor)
         compartilhado = &Compartilhado(arquivo, compartilhados, c.valor, c.ref, bytesCompartilhado);
       try {
         if (c.tipo == "s") {
@@ -878,7 +957,7 @@ Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
     }
   };
   x.Le();
-  return std::move(m).Pronta();
+  return std::move(m).Pronta(arquivo);
 }
 
 }  // namespace
@@ -922,20 +1001,57 @@ const char* TextoDeErro(uint8_t codigo) {
   }
 }
 
+std::string CausaDeFormulaSemResultado(const std::string& ref) {
+  return "a célula " + ref + " tem uma fórmula sem resultado guardado; abra e salve a planilha num programa de planilhas";
+}
+
+std::string CausaDeCelulasDemais(long long celulas) {
+  return "a folha tem mais de " + std::to_string(celulas) +
+         " células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o aumenta, até " +
+         std::to_string(kCelulasMaximo) + ")";
+}
+
 Formato DetectaFormato(const std::string& arquivo) {
   std::ifstream f(arquivo, std::ios::binary);
   char assinatura[8] = {};
-  if (!f.read(assinatura, sizeof assinatura)) return Formato::Nenhum;
+  f.read(assinatura, sizeof assinatura);
+  if (f.gcount() == 0) return Formato::Ilegivel;
+  if (f.gcount() < static_cast<std::streamsize>(sizeof assinatura)) return Formato::Nenhum;
   static const unsigned char kComposto[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   if (std::memcmp(assinatura, kComposto, 8) == 0) return Formato::Xls;
   if (std::memcmp(assinatura, "PK\x03\x04", 4) == 0) return Formato::Xlsx;
   return Formato::Nenhum;
 }
 
+namespace {
+
+//! Refuses a file that cannot be read, or that holds nothing, by its own
+//! cause: a file missing, a folder, one this user may not read, an empty one.
+void ConfereArquivo(const std::string& arquivo) {
+  struct stat st {};
+  if (::stat(arquivo.c_str(), &st) != 0) {
+    const int erro = errno;
+    Falha(arquivo, erro == ENOENT || erro == ENOTDIR ? "o arquivo não existe"
+                   : erro == EACCES                  ? "sem permissão para chegar ao arquivo (a uma pasta do caminho)"
+                                                     : CausaDoSistema(erro));
+  }
+  if (S_ISDIR(st.st_mode)) Falha(arquivo, "o caminho é de uma pasta, não de um arquivo");
+  const int fd = ::open(arquivo.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int erro = errno;
+    Falha(arquivo, erro == EACCES || erro == EPERM ? "sem permissão para ler o arquivo" : CausaDoSistema(erro));
+  }
+  ::close(fd);
+  if (S_ISREG(st.st_mode) && st.st_size == 0) Falha(arquivo, "o arquivo está vazio");
+}
+
+}  // namespace
+
 Planilha Planilha::Abre(const std::string& arquivo, int colunas) {
   Limites limites = LeLimites();
   limites.colunas = colunas;
   try {
+    ConfereArquivo(arquivo);
     switch (DetectaFormato(arquivo)) {
       case Formato::Xls: return LeXls(arquivo, limites);
       case Formato::Xlsx: return LeXlsx(arquivo, limites);

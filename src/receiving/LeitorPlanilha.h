@@ -11,6 +11,10 @@
 // the time when it has one; a text as it stands (UTF-8); a boolean "True" or
 // "False", an error its text ("#N/A", "#DIV/0!"...); a formula its cached
 // result. Of a cell written twice the last record counts, an empty one too.
+// A formula whose writer stored no result (XLSX: an <f> without a <v>, or
+// with an empty one where the result is no text; XLS: see
+// LeitorPlanilhaXls.h) refuses the file, naming the first such cell of the
+// columns kept; elsewhere it is passed over.
 //
 // The first sheet is the first worksheet of the workbook in the order of its
 // tabs; chart and dialog tabs are passed over. Serial dates read alike from
@@ -22,19 +26,26 @@
 //
 // The file is not trusted: a cell reference beyond column XFD or row
 // 1,048,576 is refused; only the cells present are kept; each part of a
-// package is inflated as it is parsed, never whole. The setting
-// PATCHES_SHEET_MAX_CELLS (default 2,000,000) bounds the cells read; a
-// package's shared texts, styles, tabs and relations, and an XLS's tabs and
-// shared texts, are bounded by it up to 500,000 (what they hold is kept
-// beside the cells), and each part may inflate to 32 bytes a cell of that
-// bound, at least 1 MB (64 MB by default).
+// package is inflated as it is parsed, never whole, its XML read by the
+// XML rules: elements by their namespace (the spreadsheet's own; an
+// extension's are passed over) and local name, attributes by local name.
+// The setting PATCHES_SHEET_MAX_CELLS (default 2,000,000) bounds the cells
+// read, and its refusal names it; a package's shared texts, styles, tabs and
+// relations, and an XLS's tabs and shared texts, are bounded by it up to
+// 500,000 (what they hold is kept beside the cells), and each part may
+// inflate to 64 bytes a cell of that bound, at least 1 MB (128 MB by
+// default: a sheet passes the bound of cells first). A file missing, a
+// folder, one this user may not read and an empty one are refused each by
+// its own cause.
 // PATCHES_SHEET_MAX_TEXT_BYTES (default 16,000,000) bounds the bytes of text
 // held by all cells kept together, a shared text counting at each cell that
 // shows it; the refusal names the cell that passes it. Every refusal raises
 // core::Exception "Não foi possível ler a planilha ..." with the cause in
 // Portuguese (for XLS, the XLS library's own error when it fails; want of
 // memory as "a planilha precisa de mais memória do que ..."), never a
-// cell's text. A piece of XML markup longer than 1,000,000 bytes is refused.
+// cell's text. A piece of XML markup longer than 1,000,000 bytes is refused
+// (a tag, a comment, a declaration with a DOCTYPE's internal subset; the
+// text of a CDATA section is text, not markup).
 // Stateless functions and a value type; thread-compatible.
 #pragma once
 
@@ -43,10 +54,12 @@
 
 namespace planilha {
 
-enum class Formato { Nenhum, Xls, Xlsx };
+enum class Formato { Nenhum, Xls, Xlsx, Ilegivel };
 
 //! The file's kind by its first bytes: a compound file is XLS, a ZIP package
-//! XLSX; anything else, or a file that cannot be read, is Nenhum.
+//! XLSX; other bytes are Nenhum. A path without a byte to tell it by (no
+//! such file, a folder, a file this user may not read, an empty one) is
+//! Ilegivel: Planilha::Abre says which.
 Formato DetectaFormato(const std::string& arquivo);
 
 //! The cell texts of the first sheet, row by row from row 1.

@@ -265,8 +265,11 @@ class ArquivoComposto {
 //   sheet: BOF, DIMENSION (worked out from the cells), the last value of
 //   each kept cell as NUMBER, RK (a MULRK's cells one by one), LABEL or
 //   LABELSST, EOF; a BOOLERR, a FORMULA's cached result and its STRING
-//   become a LABEL or NUMBER of what the cell shows (GuardaCelula); a
-//   BLANK, MULBLANK or empty text removes the value before it.
+//   (with the CONTINUE records that carry the rest of a long text) become
+//   a LABEL or NUMBER of what the cell shows (GuardaCelula); a BLANK,
+//   MULBLANK or empty text removes the value before it.
+// RECALCID is looked for (whether a spreadsheet program calculated the
+// workbook: FormulaSemResultado) and left out.
 // FORMAT and XF records are checked and read here (which styles show dates)
 // but left out: the reader converts the dates itself. Everything else
 // (fonts, names, other tabs, a BIFF5 SST, drawings...) is left out.
@@ -276,7 +279,7 @@ constexpr uint16_t kBof = 0x0809, kEof = 0x000A, kFolha = 0x0085, kTextos = 0x00
                    kContinuacao = 0x003C, kPaginaDeCodigo = 0x0042, kSistemaDeDatas = 0x0022, kSenha = 0x002F,
                    kFormato = 0x041E, kEstilo = 0x00E0, kNumero = 0x0203, kRotulo = 0x0204, kBoolErr = 0x0205,
                    kRk = 0x027E, kRotuloSst = 0x00FD, kBranco = 0x0201, kFormatoAntigo = 0x001E,
-                   kTextoDaFormula = 0x0207;
+                   kTextoDaFormula = 0x0207, kIdDoCalculo = 0x01C1;
 // The largest record of the format, and of the XLS library's record buffer.
 constexpr size_t kRegistroMaximo = 8224;
 
@@ -533,6 +536,17 @@ struct Folha {
     Registro formula;
   };
   std::optional<FormulaDeTexto> formulaDeTexto;
+  //! A formula's text whose STRING record declares more characters than it
+  //! holds: the rest comes in the CONTINUE records after it.
+  struct TextoContinuado {
+    FormulaDeTexto formula;
+    Registro string;              // its type and position, for a refusal
+    bool largo = false;           // the STRING's own characters are of 16 bits
+    uint16_t caracteres = 0;      // declared
+    uint64_t bytes = 0;           // of the STRING and its CONTINUEs so far
+    std::vector<uint16_t> lidos;  // the characters read so far
+  };
+  std::optional<TextoContinuado> textoContinuado;
 };
 
 //! Refuses a formula of a text result whose STRING record does not follow it.
@@ -541,13 +555,34 @@ struct Folha {
                        ") tem um resultado de texto sem o registro STRING que o traz");
 }
 
+//! Refuses a formula's text cut short: its STRING declares more characters
+//! than it and the CONTINUE records after it hold.
+[[noreturn]] void TextoCortado(const Folha::TextoContinuado& t) {
+  Mente(t.string, "declara um texto de " + std::to_string(t.caracteres) +
+                      (t.largo ? " caracteres de 16 bits" : " caracteres") + " em " + std::to_string(t.bytes) +
+                      " bytes");
+}
+
 struct Limites {
   uint32_t colunas;      // the columns kept
   long long celulas;     // the cells kept
   long long bytesTexto;  // the bytes of text kept
   bool biff8;
   uint32_t textos;  // in the shared text table
+  bool calculado;   // the workbook holds a RECALCID record
 };
+
+//! Whether the FORMULA record d (checked to hold its 22 bytes) has no result
+//! its writer calculated: its options ask for it to be calculated on
+//! opening (bit 1), or it holds the empty text a writer that calculates
+//! nothing stores in every formula, in a BIFF8 workbook no spreadsheet
+//! program calculated (no RECALCID: such a program calculates it all again
+//! on opening). Of a BIFF5 workbook, which has no RECALCID, an empty text
+//! is taken as it stands.
+bool FormulaSemResultado(const std::string& d, const Limites& l) {
+  if ((U16(d, 14) & 0x0002) != 0) return true;
+  return l.biff8 && !l.calculado && U16(d, 12) == 0xFFFF && static_cast<uint8_t>(d[6]) == 3;
+}
 
 //! The data of a LABEL record of the cell (row, column, style) holding
 //! texto, whose characters (and, in BIFF8, option byte) are caracteres.
@@ -597,7 +632,7 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
   auto guarda = [&](uint32_t c, uint16_t tipo, std::string dados, uint64_t texto) {
     auto [it, nova] = f.celulas.try_emplace(linha << 8 | c);
     if (nova && static_cast<long long>(f.celulas.size()) > l.celulas)
-      throw Recusa("mais de " + std::to_string(l.celulas) + " células");
+      throw Recusa(CausaDeCelulasDemais(l.celulas));
     f.bytesTexto = f.bytesTexto - (nova ? 0 : it->second.texto) + texto;
     if (static_cast<long long>(f.bytesTexto) > l.bytesTexto)
       throw Recusa("na célula " + Referencia(linha, c) + " os textos das células passam de " +
@@ -638,6 +673,10 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
       // The cached result: a number, or below 0xFFFF its kind at byte 6.
       minimo(22);
       const uint16_t estilo = U16(x.dados, 4);
+      if (FormulaSemResultado(x.dados, l)) {  // refused if it is still the cell's last value (Prepara)
+        guarda(coluna, kFormula, {}, 0);
+        return;
+      }
       if (U16(x.dados, 12) != 0xFFFF) {
         x.dados.resize(14);
         guarda(coluna, kNumero, std::move(x.dados), 0);
@@ -715,29 +754,87 @@ void GuardaCelula(Folha& f, Registro& x, const Limites& l) {
   }
 }
 
+//! The text of a formula, all its characters read: kept as a LABEL of the
+//! formula's cell, of 8-bit characters when each fits in 8 bits. A text
+//! longer than such a LABEL holds within the library's buffer is refused.
+void GuardaTextoLido(Folha& f, const Folha::FormulaDeTexto& formula, const std::vector<uint16_t>& texto,
+                     const Limites& l) {
+  const uint32_t linha = formula.posicao >> 8, coluna = formula.posicao & 0xFF;
+  const bool largo = std::any_of(texto.begin(), texto.end(), [](uint16_t c) { return c > 0xFF; });
+  const size_t cabem = largo ? kTextoMaximo / 2 : kTextoMaximo;
+  if (texto.size() > cabem)
+    throw Recusa("o texto da célula " + Referencia(linha, coluna) + ", resultado de uma fórmula, tem " +
+                 std::to_string(texto.size()) + " caracteres, mais do que a importação lê de uma célula de XLS (" +
+                 std::to_string(kTextoMaximo) + " caracteres, ou " + std::to_string(kTextoMaximo / 2) +
+                 " quando algum não é do Latin-1)");
+  std::string caracteres;
+  Poe16(caracteres, static_cast<uint32_t>(texto.size()));
+  if (l.biff8) caracteres += largo ? '\1' : '\0';
+  for (uint16_t c : texto) {
+    if (largo) Poe16(caracteres, c);
+    else caracteres += static_cast<char>(c);
+  }
+  // Kept as a LABEL record of the cell, so that the last record of the cell wins and its text is counted.
+  Registro rotulo{kRotulo, 0, DadosDeRotulo(linha, coluna, formula.estilo, caracteres)};
+  GuardaCelula(f, rotulo, l);
+}
+
+//! Reads the characters of a BIFF8 text from d's byte de, 16 bits each
+//! when largo, into t.lidos: as many as d holds, up to those declared.
+void LeCaracteres(Folha::TextoContinuado& t, const std::string& d, size_t de, bool largo) {
+  const size_t largura = largo ? 2 : 1;
+  const size_t n = std::min<size_t>(t.caracteres - t.lidos.size(), (d.size() - std::min(de, d.size())) / largura);
+  for (size_t i = 0; i < n; ++i)
+    t.lidos.push_back(largo ? U16(d, de + 2 * i) : static_cast<unsigned char>(d[de + i]));
+}
+
 //! The STRING record x, the text result of the formula before it: kept as
 //! a LABEL of the formula's cell (none when no kept formula waits for it).
+//! A BIFF8 text longer than the record goes on in the CONTINUE records
+//! after it (ContinuaTextoDeFormula), each opening with a byte that gives
+//! the width of its characters, which may change from record to record.
 void GuardaTextoDeFormula(Folha& f, Registro& x, const Limites& l) {
   ConfereTamanho(x);
   if (!f.formulaDeTexto) return;
-  const Folha::FormulaDeTexto formula = std::move(*f.formulaDeTexto);
+  Folha::FormulaDeTexto formula = std::move(*f.formulaDeTexto);
   f.formulaDeTexto.reset();
   const uint32_t linha = formula.posicao >> 8, coluna = formula.posicao & 0xFF;
   const std::string celula = "(célula " + Referencia(linha, coluna) + ")";
   if (x.dados.size() < (l.biff8 ? 3u : 2u)) Mente(x, celula + " é curto demais");
   const uint16_t caracteres = U16(x.dados, 0);
-  if (l.biff8) {
-    ConfereTexto(x, 2, caracteres);
-  } else if (2u + caracteres > x.dados.size()) {
-    Mente(x, celula + " declara um texto de " + std::to_string(caracteres) + " caracteres em " +
-                 std::to_string(x.dados.size()) + " bytes");
+  if (!l.biff8) {
+    if (2u + caracteres > x.dados.size())
+      Mente(x, celula + " declara um texto de " + std::to_string(caracteres) + " caracteres em " +
+                   std::to_string(x.dados.size()) + " bytes");
+    const std::vector<uint16_t> texto(reinterpret_cast<const unsigned char*>(x.dados.data()) + 2,
+                                      reinterpret_cast<const unsigned char*>(x.dados.data()) + 2 + caracteres);
+    GuardaTextoLido(f, formula, texto, l);
+    return;
   }
-  if (x.dados.size() + 6 > kRegistroMaximo)
-    Mente(x, celula + " traz um texto de " + std::to_string(x.dados.size()) + " bytes, mais que os " +
-                 std::to_string(kRegistroMaximo - 6) + " que cabem numa célula");
-  // Kept as a LABEL record of the cell, so that the last record of the cell wins and its text is counted.
-  Registro rotulo{kRotulo, x.inicio, DadosDeRotulo(linha, coluna, formula.estilo, x.dados)};
-  GuardaCelula(f, rotulo, l);
+  const auto opcoes = static_cast<uint8_t>(x.dados[2]);
+  const size_t inicio = 3 + ((opcoes & 0x08) != 0 ? 2 : 0) + ((opcoes & 0x04) != 0 ? 4 : 0);
+  Folha::TextoContinuado t{std::move(formula), {x.tipo, x.inicio, {}}, (opcoes & 0x01) != 0, caracteres,
+                           x.dados.size(), {}};
+  t.lidos.reserve(caracteres);
+  LeCaracteres(t, x.dados, inicio, t.largo);
+  if (t.lidos.size() < caracteres) {
+    f.textoContinuado = std::move(t);
+    return;
+  }
+  GuardaTextoLido(f, t.formula, t.lidos, l);
+}
+
+//! A CONTINUE record x after a formula's text cut short (f.textoContinuado).
+void ContinuaTextoDeFormula(Folha& f, const Registro& x, const Limites& l) {
+  ConfereTamanho(x);
+  Folha::TextoContinuado& t = *f.textoContinuado;
+  t.bytes += x.dados.size();
+  if (x.dados.empty()) TextoCortado(t);
+  LeCaracteres(t, x.dados, 1, (x.dados[0] & 0x01) != 0);
+  if (t.lidos.size() < t.caracteres) return;
+  const Folha::TextoContinuado lido = std::move(t);
+  f.textoContinuado.reset();
+  GuardaTextoLido(f, lido.formula, lido.lidos, l);
 }
 
 struct Aba {
@@ -764,6 +861,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   std::string copiaGlobais;
   Guarda(copiaGlobais, *bof);
   std::optional<Registro> paginaDeCodigo, sistemaDeDatas;
+  bool calculado = false;
   FormatosDeData formatos;
   std::vector<std::string> textos;    // the shared text table and its continuations
   std::vector<Registro> registrosTextos;
@@ -816,6 +914,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
         (r->tipo == kPaginaDeCodigo ? paginaDeCodigo : sistemaDeDatas) = std::move(*r);
         break;
       case kSenha: throw Recusa("a planilha é protegida por senha");
+      case kIdDoCalculo: calculado = true; break;
       case kFormato:
       case kFormatoAntigo:
         ConfereFormato(*r, biff8);
@@ -857,7 +956,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
     pendentes.insert(i);
   }
   const Limites limites{colunas > 0 ? static_cast<uint32_t>(colunas) : kColunas, celulas, bytesTexto, biff8,
-                        quantosTextos};
+                        quantosTextos, calculado};
   constexpr size_t kNenhuma = SIZE_MAX;
   size_t escolhida = kNenhuma;
   Folha folha;
@@ -886,6 +985,11 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
       if (y->tipo == kBof) ++nivel;
       if (y->tipo == kEof && --nivel == 0) break;
       if (nivel > 1 || !guarda) continue;  // a chart drawn on the sheet, or a substream not read
+      if (nova.textoContinuado) {
+        if (y->tipo != kContinuacao) TextoCortado(*nova.textoContinuado);
+        ContinuaTextoDeFormula(nova, *y, limites);
+        continue;
+      }
       if (y->tipo == kOpcoesDaFolha && !y->dados.empty() && (y->dados[0] & 0x10) != 0) {
         guarda = false;  // a dialog
       } else if (y->tipo == kDimensao && y->dados.size() >= (biff8 ? 8u : 4u)) {
@@ -897,6 +1001,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
       }
     }
     if (guarda && nova.formulaDeTexto) FormulaSemTexto(*nova.formulaDeTexto);
+    if (guarda && nova.textoContinuado) TextoCortado(*nova.textoContinuado);
     if (guarda) {
       escolhida = aba;
       folha = std::move(nova);
@@ -967,6 +1072,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   copia.data1904 = sistemaDeDatas && U16(sistemaDeDatas->dados, 0) == 1;
   for (uint32_t p : posicoes) {
     const Folha::Celula& c = folha.celulas.at(p);
+    if (c.tipo == kFormula) throw Recusa(CausaDeFormulaSemResultado(Referencia(p >> 8, p & 0xFF)));
     if ((c.tipo == kNumero || c.tipo == kRk) && formatos.EData(U16(c.dados, 4))) {
       if (copia.datas.empty()) {
         copia.largura = limites.colunas;

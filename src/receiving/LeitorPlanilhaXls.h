@@ -43,6 +43,13 @@ std::string TextoLogico(bool valor);
 //! code the format does not have.
 const char* TextoDeErro(uint8_t codigo);
 
+//! The cause of a refusal, alike in both formats: the cell ref (a column the
+//! import reads) holds a formula whose result its writer did not store.
+std::string CausaDeFormulaSemResultado(const std::string& ref);
+//! The cause of a refusal of a sheet holding more cells than celulas, the
+//! bound the setting PATCHES_SHEET_MAX_CELLS raises.
+std::string CausaDeCelulasDemais(long long celulas);
+
 }  // namespace planilha
 
 namespace planilha::xls {
@@ -51,6 +58,11 @@ namespace planilha::xls {
 //! whatever the bound of cells (a smaller bound of cells bounds them too):
 //! they are held beside the cells kept.
 constexpr long long kItensMaximo = 500000;
+
+//! The longest text of a formula the copy holds in a cell (a LABEL record
+//! within the library's buffer): 8,215 characters of 8 bits (Latin-1), or
+//! 4,107 when one of them needs 16.
+constexpr size_t kTextoMaximo = 8215;
 
 //! Why a file is refused; the reader puts it after "Não foi possível ler a planilha ...".
 class Recusa : public std::runtime_error {
@@ -80,7 +92,14 @@ struct Copia {
 };
 
 //! The copy of the XLS file arquivo described above, keeping the columns 1
-//! to colunas (all when 0). Raises Recusa with the cause for: a workbook
+//! to colunas (all when 0). Raises Recusa with the cause for: a kept cell
+//! whose last record is a formula without a stored result (one that asks
+//! to be calculated on opening, or, in a BIFF8 workbook without the
+//! RECALCID record a spreadsheet program writes when it has calculated
+//! the workbook, one whose result is the empty text a writer that
+//! calculates nothing puts there), the first by row then column; a
+//! formula's text (its STRING and CONTINUE records) longer than a cell of
+//! the copy holds (kTextoMaximo); a workbook
 //! whose tabs or shared texts pass celulas (or kItensMaximo), whose kept
 //! cells pass celulas or hold more than bytesTexto bytes of text (the
 //! texts of its shared text table too), whose worksheet's kept cells span

@@ -6,7 +6,9 @@
 // Latin-1; a text longer than a record continues in the next records, as
 // the format asks; equal texts share one entry); numbers with style 1 show
 // as dates (built-in format 14), with style 2 as dates and times (22), or
-// under a format code of the workbook's own.
+// under a format code of the workbook's own. A cell may hold a formula of
+// its value, whose result is stored as a spreadsheet program stores it, or
+// left out as writers that calculate nothing leave it (Calculo).
 // Test code only; no bound is checked: the tests write what they need.
 #pragma once
 
@@ -24,11 +26,19 @@ namespace escritor_xls {
 struct Celula {
   uint32_t linha;   // from 0
   uint16_t coluna;  // from 0
-  enum { Texto, Numero, Data, DataHora } tipo;
+  enum { Texto, Numero, Data, DataHora, Logico } tipo;  // Logico: numero 0 or 1
   std::string texto;  // UTF-8 (Latin-1 characters only)
   double numero = 0;
   uint32_t repeticoes = 1;  // the same cell in this many rows, from its own downwards
   int formato = -1;         // a Numero under the workbook's own format of this index (Fluxo's formatos)
+  bool formula = false;     // a formula giving the value (its text as a STRING, continued past a record)
+};
+
+//! How the formulas' results are stored.
+enum class Calculo {
+  Guardado,  // each formula's result, and the RECALCID of a workbook a spreadsheet program calculated
+  Nenhum,    // no result: the empty text a writer that calculates nothing stores, no RECALCID
+  AoAbrir,   // the number 0, each formula asking to be calculated on opening, no RECALCID
 };
 
 struct Folha {
@@ -96,15 +106,70 @@ inline std::string Bof(uint16_t tipo) {
   return d;
 }
 
+//! The records of the cell c (row linha) holding a formula of its value,
+//! under the style xf: the FORMULA, and the STRING of a text result with
+//! the CONTINUE records of a text longer than a record.
+inline std::string Formula(const Celula& c, uint32_t linha, uint32_t xf, Calculo calculo) {
+  using namespace detalhe;
+  const std::string texto = Latin1(c.texto);
+  std::string resultado, rpn;
+  char numero[8];
+  std::memcpy(numero, &c.numero, 8);
+  if (c.tipo == Celula::Texto) {
+    resultado = std::string("\0\0\0\0\0\0\xFF\xFF", 8);
+    rpn = std::string("\x17", 1) + static_cast<char>(std::min<size_t>(texto.size(), 255)) + '\0' +
+          texto.substr(0, 255);  // tStr, as far as it holds
+  } else if (c.tipo == Celula::Logico) {
+    resultado = std::string("\x01\0", 2) + static_cast<char>(c.numero != 0) + std::string("\0\0\0\xFF\xFF", 5);
+    rpn = std::string("\x1D", 1) + static_cast<char>(c.numero != 0);  // tBool
+  } else {
+    resultado.assign(numero, 8);
+    rpn = std::string("\x1F", 1) + std::string(numero, 8);  // tNum
+  }
+  uint32_t opcoes = 0;
+  if (calculo == Calculo::Nenhum) resultado = std::string("\x03\0\0\0\0\0\xFF\xFF", 8);
+  if (calculo == Calculo::AoAbrir) {
+    resultado = std::string(8, '\0');
+    opcoes = 0x0003;
+  }
+  std::string d;
+  U16(d, linha);
+  U16(d, c.coluna);
+  U16(d, xf);
+  d += resultado;
+  U16(d, opcoes);
+  U32(d, 0);
+  U16(d, static_cast<uint32_t>(rpn.size()));
+  std::string s;
+  Registro(s, 0x0006, d + rpn);
+  if (c.tipo != Celula::Texto || calculo != Calculo::Guardado) return s;
+  // STRING: its count and flags, then its characters; past 8,224 bytes a
+  // CONTINUE opening with the flags again.
+  constexpr size_t kMax = 8224;
+  std::string atual;
+  U16(atual, static_cast<uint32_t>(texto.size()));
+  atual += '\0';
+  uint16_t tipo = 0x0207;
+  for (size_t feito = 0;;) {
+    const size_t cabe = std::min(kMax - atual.size(), texto.size() - feito);
+    atual.append(texto, feito, cabe);
+    feito += cabe;
+    Registro(s, tipo, atual);
+    if (feito == texto.size()) return s;
+    atual.assign(1, '\0');
+    tipo = 0x003C;
+  }
+}
+
 inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false,
-                         const std::vector<std::string>& formatos = {}) {
+                         const std::vector<std::string>& formatos = {}, Calculo calculo = Calculo::Guardado) {
   using namespace detalhe;
   // Shared texts, each kept once.
   std::vector<std::string> textos;
   std::map<std::string, uint32_t> indices;
   for (const Folha& f : folhas)
     for (const Celula& c : f.celulas)
-      if (c.tipo == Celula::Texto && indices.emplace(c.texto, static_cast<uint32_t>(textos.size())).second)
+      if (c.tipo == Celula::Texto && !c.formula && indices.emplace(c.texto, static_cast<uint32_t>(textos.size())).second)
         textos.push_back(Latin1(c.texto));
 
   std::string globais;
@@ -116,6 +181,7 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
     d.clear();
     U16(d, data1904 ? 1 : 0);
     Registro(globais, 0x0022, d);  // DATEMODE
+    if (calculo == Calculo::Guardado) Registro(globais, 0x01C1, std::string("\xC1\x01\0\0\x80\x38\x01\0", 8));  // RECALCID
   }
   for (size_t i = 0; i < formatos.size(); ++i) {
     std::string d;
@@ -204,13 +270,21 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
         std::string r;
         U16(r, c.linha + k);
         U16(r, c.coluna);
-        if (c.tipo == Celula::Texto) {
+        const uint32_t xf = c.formato >= 0 ? static_cast<uint32_t>(3 + c.formato)
+                            : c.tipo == Celula::Data ? 1 : c.tipo == Celula::DataHora ? 2 : 0;
+        if (c.formula) {
+          fluxo += Formula(c, c.linha + k, xf, calculo);
+        } else if (c.tipo == Celula::Logico) {
+          U16(r, 0);
+          r += static_cast<char>(c.numero != 0);
+          r += '\0';
+          Registro(fluxo, 0x0205, r);  // BOOLERR
+        } else if (c.tipo == Celula::Texto) {
           U16(r, 0);
           U32(r, indices.at(c.texto));
           Registro(fluxo, 0x00FD, r);  // LABELSST
         } else {
-          U16(r, c.formato >= 0 ? static_cast<uint32_t>(3 + c.formato)
-                 : c.tipo == Celula::Data ? 1 : c.tipo == Celula::DataHora ? 2 : 0);
+          U16(r, xf);
           char bytes[8];
           std::memcpy(bytes, &c.numero, 8);
           r.append(bytes, 8);
@@ -235,8 +309,8 @@ inline std::string Fluxo(const std::vector<Folha>& folhas, bool data1904 = false
 }
 
 inline void Escreve(const std::string& caminho, const std::vector<Folha>& folhas, bool data1904 = false,
-                    const std::vector<std::string>& formatos = {}) {
-  std::ofstream(caminho, std::ios::binary) << planilha::xls::Composto(Fluxo(folhas, data1904, formatos));
+                    const std::vector<std::string>& formatos = {}, Calculo calculo = Calculo::Guardado) {
+  std::ofstream(caminho, std::ios::binary) << planilha::xls::Composto(Fluxo(folhas, data1904, formatos, calculo));
 }
 
 }  // namespace escritor_xls

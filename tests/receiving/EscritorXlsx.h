@@ -38,9 +38,10 @@ inline std::string Textos(const std::vector<std::string>& textos) {
 }
 
 //! Writes the package caminho with folha as its sheet part and, when
-//! given, textos as its shared-text part.
+//! given, textos as its shared-text part; its serial dates count from
+//! 01/01/1904 when data1904.
 inline void Escreve(const std::string& caminho, const std::string& folha,
-                    const std::optional<std::string>& textos = std::nullopt) {
+                    const std::optional<std::string>& textos = std::nullopt, bool data1904 = false) {
   std::vector<std::pair<std::string, std::string>> partes = {
       {"[Content_Types].xml",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -56,7 +57,8 @@ inline void Escreve(const std::string& caminho, const std::string& folha,
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-       "<sheets><sheet name=\"Rastreados\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+       + std::string(data1904 ? "<workbookPr date1904=\"1\"/>" : "") +
+           "<sheets><sheet name=\"Rastreados\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
       {"xl/_rels/workbook.xml.rels",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"

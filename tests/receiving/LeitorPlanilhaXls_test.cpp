@@ -31,6 +31,7 @@
 #include "receiving/EscritorXlsx.h"
 #include "receiving/LeitorPlanilha.h"
 #include "receiving/LeitorPlanilhaXls.h"
+#include "receiving/PlanilhaRastreados.h"
 
 namespace leitor_xls_teste {
 
@@ -123,6 +124,8 @@ std::string ResultadoDeTipo(uint8_t tipo, uint8_t valor = 0) {
 }
 //! The STRING record of a formula's text result (8-bit characters, Latin-1).
 std::string Str(const std::string& latin1) { return R(0x0207, Texto(static_cast<uint16_t>(latin1.size()), 0, latin1)); }
+//! The RECALCID record a spreadsheet program writes in a workbook it calculated.
+std::string RecalcId() { return R(0x01C1, std::string("\xC1\x01\0\0\x80\x38\x01\0", 8)); }
 std::string BoolErr(uint32_t l, uint32_t c, uint8_t valor, bool erro) {
   std::string d = Celula(l, c);
   U16(d, 0);
@@ -249,6 +252,25 @@ std::string Le(const std::string& arquivo) {
     return m.rfind(antes, 0) == 0 ? m.substr(antes.size()) : m;
   }
 }
+
+//! The environment variable nome (TMPDIR, a setting of the reader) set to valor for the life of this object.
+class ComVariavel {
+ public:
+  ComVariavel(const char* nome, const std::string& valor) : nome_(nome) {
+    if (const char* t = std::getenv(nome)) antes_ = t;
+    ::setenv(nome, valor.c_str(), 1);
+  }
+  ~ComVariavel() {
+    if (antes_) ::setenv(nome_, antes_->c_str(), 1);
+    else ::unsetenv(nome_);
+  }
+  ComVariavel(const ComVariavel&) = delete;
+  ComVariavel& operator=(const ComVariavel&) = delete;
+
+ private:
+  const char* nome_;
+  std::optional<std::string> antes_;
+};
 
 // The globals and sheet of a good workbook, changed by each case below.
 std::string Cabecalho() { return Aba(kNaFolha, 0, 10, 0, "Rastreados"); }
@@ -397,6 +419,9 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
       {"FORMULA: a text result, then a cell instead of its STRING", {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 2, 3)}},
        formulaSemTexto,
        "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
+      {"FORMULA: a text result, then a cell past the columns kept, then a STRING",
+       {{aba, sst}, {celulas, formulaSemTexto, Rk(1, 20, 3), Str("longe")}}, formulaSemTexto,
+       "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
       {"FORMULA: a text result, then the end of the sheet", {{aba, sst}, {celulas, formulaSemTexto}}, formulaSemTexto,
        "o registro FORMULA na posição @ do fluxo (célula B2) tem um resultado de texto sem o registro STRING que o traz"},
       {"FORMULA: a text result past the columns kept, its STRING left out",
@@ -509,6 +534,8 @@ TEST(LeitorPlanilha, XlsEXlsxMostramOMesmoTextoDeCadaCelula) {
       {"BOOLERR #NUM!", {BoolErr(1, 1, 0x24, true)}, "<c r=\"B2\" t=\"e\"><v>#NUM!</v></c>", "#NUM!"},
       {"5, then BLANK", {cinco, Branco(1, 1)}, cincoX + "<c r=\"B2\"/>", ""},
       {"5, then MULBLANK over A2:C2", {cinco, MulBlank(1, 0, 3)}, cincoX + "<c r=\"B2\"/>", ""},
+      {"5, then MULBLANK over A2:B2, B2 its last", {cinco, MulBlank(1, 0, 2)}, cincoX + "<c r=\"B2\"/>", ""},
+      {"5, then MULBLANK over B2:C2, B2 its first", {cinco, MulBlank(1, 1, 2)}, cincoX + "<c r=\"B2\"/>", ""},
       {"5, then an empty LABEL", {cinco, Label(1, 1, 0, 0, "")},
        cincoX + "<c r=\"B2\" t=\"inlineStr\"><is><t></t></is></c>", ""},
       {"5, then a formula of 9", {cinco, Formula(1, 1, 0, ResultadoNumero(9))},
@@ -525,7 +552,7 @@ TEST(LeitorPlanilha, XlsEXlsxMostramOMesmoTextoDeCadaCelula) {
   const std::string xls = Pasta() + "/celula.xls", xlsx = Pasta() + "/celula.xlsx";
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+    Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1), RecalcId()}, {LabelSst(0, 0, 0)}};
     l.folha.insert(l.folha.end(), c.xls.begin(), c.xls.end());
     std::ofstream(xls, std::ios::binary) << planilha::xls::Composto(Fluxo(l));
     escritor_xlsx::Escreve(xlsx, escritor_xlsx::Folha("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>SEQUENCIA</t>"
@@ -647,6 +674,7 @@ TEST(LeitorPlanilha, IndiceDeTextoCompartilhadoForaDaTabelaERecusadoNomeandoACel
       {"index past any count", "99999999999999999999999", true,
        "a célula B2 mostra o texto 99999999999999999999... de uma tabela de 2 textos"},
       {"index 0 without a table", "0", false, "a célula B2 mostra o texto 0, e a planilha não tem tabela de textos"},
+      {"an empty index", "", true, "a célula B2 mostra o texto \"\" de uma tabela de 2 textos"},
   };
   const std::string xlsx = Pasta() + "/indice.xlsx";
   for (const Caso& c : casos) {
@@ -690,6 +718,17 @@ TEST(LeitorPlanilha, MarcacaoXmlLongaERecusadaLogoELidaQuandoCabe) {
       {"a reference, then a text of 3 MB without markup",
        inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&amp;", 'a', 3, "</t></is></c></row>" + fim,
        "lida|1|2"},
+      {"a CDATA section of 60 MB in a column not kept", inicio + "<row r=\"3\"><c r=\"Z3\" t=\"inlineStr\"><is><t><![CDATA[",
+       'a', 60, "]]></t></is></c></row>" + fim, "lida|1|2"},
+      {"a DOCTYPE whose comment holds an apostrophe, then 2 MB", "<!DOCTYPE worksheet [<!-- it's a sheet -->]>" +
+           inicio.substr(inicio.find('>') + 1),
+       ' ', 2, fim, "lida|1|2"},
+      {"a DOCTYPE whose declarations hold quotes, '>' and ']', then 2 MB",
+       "<!DOCTYPE worksheet SYSTEM \"a'b\" [<!ENTITY e \"it's ]> here\"><!ENTITY f 'x\"y'><?pi it's ?>]>" +
+           inicio.substr(inicio.find('>') + 1),
+       ' ', 2, fim, "lida|1|2"},
+      {"a DOCTYPE of 60 MB", "<!DOCTYPE worksheet [<!-- ", 'a', 60, "-->]>" + inicio.substr(inicio.find('>') + 1) + fim,
+       longa},
       {"a text of 3 MB with comments, references and CDATA between its markup",
        inicio + "<row r=\"3\"><c r=\"B3\" t=\"inlineStr\"><is><t>&amp;<![CDATA[<a>]]>", 'a', 3,
        "<!-- <b> --></t></is></c></row>" + fim, "lida|1|2"},
@@ -720,14 +759,17 @@ TEST(LeitorPlanilha, CadaCausaDeRecusaEmPortugues) {
     std::function<void(const std::string& x)> escreve;  // writes the file x
     std::string causa;
   };
-  auto dataXlsx = [](const std::string& valor) {
-    return [valor](const std::string& x) {
-      escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" s=\"1\"><v>" + valor + "</v></c></row>"));
+  auto dataXlsx = [](const std::string& valor, bool data1904 = false) {
+    return [valor, data1904](const std::string& x) {
+      escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" s=\"1\"><v>" + valor + "</v></c></row>"),
+                             std::nullopt, data1904);
     };
   };
-  auto dataXls = [](double valor) {
-    return [valor](const std::string& x) {
-      const Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1)}, {[&] {
+  auto dataXls = [](double valor, bool data1904 = false) {
+    return [valor, data1904](const std::string& x) {
+      std::string modo;
+      U16(modo, data1904 ? 1 : 0);
+      const Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1), R(0x0022, modo)}, {[&] {
                       std::string d = Celula(1, 1);
                       U16(d, 1);
                       return R(0x0203, d + ResultadoNumero(valor));
@@ -754,6 +796,13 @@ TEST(LeitorPlanilha, CadaCausaDeRecusaEmPortugues) {
        "a célula B2 não pôde ser convertida: 2958466,5 passa do dia 31/12/9999, o último de uma planilha"},
       {"XLS: an infinite date", dataXls(-std::numeric_limits<double>::infinity()),
        "a célula B2 não pôde ser convertida: um número infinito não é uma data"},
+      // The 1904 system counts 1,462 days fewer to the same day.
+      {"XLSX 1904: a date on 31/12/9999", dataXlsx("2957003", true), "lida|31/12/9999"},
+      {"XLSX 1904: a date past 31/12/9999", dataXlsx("2957004", true),
+       "a célula B2 não pôde ser convertida: 2957004 passa do dia 31/12/9999, o último de uma planilha"},
+      {"XLS 1904: a date on 31/12/9999", dataXls(2957003, true), "lida|31/12/9999"},
+      {"XLS 1904: a date past 31/12/9999", dataXls(2957004, true),
+       "a célula B2 não pôde ser convertida: 2957004 passa do dia 31/12/9999, o último de uma planilha"},
       {"a ZIP signature and nothing of a package",
        [](const std::string& x) { std::ofstream(x, std::ios::binary) << "PK\x03\x04" + std::string(100, 'z'); },
        "o arquivo não é um pacote ZIP"},
@@ -769,10 +818,292 @@ TEST(LeitorPlanilha, CadaCausaDeRecusaEmPortugues) {
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
-    const std::string x = Pasta() + (std::string(c.nome).rfind("XLS:", 0) == 0 ? "/causa.xls" : "/causa.xlsx");
+    const std::string x = Pasta() + (std::string(c.nome).rfind("XLS ", 0) == 0 || std::string(c.nome).rfind("XLS:", 0) == 0
+                                         ? "/causa.xls" : "/causa.xlsx");
     c.escreve(x);
     const std::string lido = LeCelula(x, 2, 2);
     EXPECT_EQ(lido.rfind("recusa: ", 0) == 0 ? lido.substr(8) : "lida|" + lido, c.causa);
+  }
+}
+
+//! The texts of the cells A2 to D2 of arquivo after "lida|", or the cause of the reader's refusal.
+std::string LeLinha2(const std::string& arquivo) {
+  try {
+    const planilha::Planilha p = planilha::Planilha::Abre(arquivo, 13);
+    std::string r = "lida";
+    for (int c = 1; c <= 4; ++c) r += "|" + p.Celula(2, c);
+    return r;
+  } catch (const core::Exception& e) {
+    const std::string antes = "Não foi possível ler a planilha \"" + arquivo + "\": ";
+    const std::string m = e.what();
+    return m.rfind(antes, 0) == 0 ? m.substr(antes.size()) : m;
+  }
+}
+
+//! The records of an XLS workbook calculated by a spreadsheet program (RECALCID), A1 a text, then folha.
+std::string FluxoCalculado(const std::vector<std::string>& folha) {
+  Livro l{{Cabecalho(), Xf(0), Xf(14), Sst({"SEQUENCIA"}, 1), RecalcId()}, {LabelSst(0, 0, 0)}};
+  l.folha.insert(l.folha.end(), folha.begin(), folha.end());
+  return Fluxo(l);
+}
+
+//! The STRING record of a formula's text of declarados characters whose
+//! first record holds bytes (8 or 16 bits each by opcoes).
+std::string StrDe(uint16_t declarados, uint8_t opcoes, const std::string& bytes) {
+  return R(0x0207, Texto(declarados, opcoes, bytes));
+}
+//! A CONTINUE record of a text: its option byte, then its characters.
+std::string Continua(uint8_t opcoes, const std::string& bytes) {
+  return R(0x003C, std::string(1, static_cast<char>(opcoes)) + bytes);
+}
+//! n characters c of 16 bits (c below 0x10000).
+std::string Utf16De(size_t n, uint16_t c) {
+  std::string r;
+  for (size_t i = 0; i < n; ++i) U16(r, c);
+  return r;
+}
+
+TEST(LeitorPlanilha, FormulasSemResultadoTextosLongosEArquivosIlegiveisTemCadaUmSuaCausa) {
+  // A file for each kind the reader told wrongly, as the user has it, and what the reader does with it:
+  // the cells A2 to D2 read ("lida|...") or the cause of the refusal.
+  using escritor_xls::Calculo;
+  using escritor_xls::Celula;
+  struct Caso {
+    const char* nome;
+    const char* extensao;
+    std::function<void(const std::string& x)> escreve;
+    std::string causa;  // "@" the position in the stream of the record marca
+    std::string marca = {};
+  };
+  // The same workbook by the writers of XLS: headers, a formula past the columns read (O1), and in row 2
+  // the formulas =7, ="Boi", =DATE(2023,3,15) and =1=1.
+  auto xls = [](Calculo calculo) {
+    return [calculo](const std::string& x) {
+      escritor_xls::Folha f{"Rastreados"};
+      for (uint16_t c = 0; c < 4; ++c) f.celulas.push_back({0, c, Celula::Texto, "C" + std::to_string(c + 1)});
+      f.celulas.push_back({0, 14, Celula::Numero, "", 2, 1, -1, true});
+      f.celulas.push_back({1, 0, Celula::Numero, "", 7, 1, -1, true});
+      f.celulas.push_back({1, 1, Celula::Texto, "Boi", 0, 1, -1, true});
+      f.celulas.push_back({1, 2, Celula::Data, "", 45000, 1, -1, true});
+      f.celulas.push_back({1, 3, Celula::Logico, "", 1, 1, -1, true});
+      escritor_xls::Escreve(x, {f}, false, {}, calculo);
+    };
+  };
+  // As XLSX: each cell's formula and what follows it.
+  auto xlsx = [](const std::vector<std::string>& resultados, const std::string& o1 = "<v></v>") {
+    return [resultados, o1](const std::string& x) {
+      const char* const formulas[] = {"<c r=\"A2\"><f>3+4</f>", "<c r=\"B2\" t=\"str\"><f>\"B\"&amp;\"oi\"</f>",
+                                      "<c r=\"C2\" s=\"1\"><f>DATE(2023,3,15)</f>", "<c r=\"D2\" t=\"b\"><f>1=1</f>"};
+      std::string linha2;
+      for (size_t i = 0; i < 4; ++i) linha2 += formulas[i] + resultados[i] + "</c>";
+      escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>C1</t></is></c>"
+                                                     "<c r=\"O1\"><f>1+1</f>" + o1 + "</c></row><row r=\"2\">" +
+                                                     linha2 + "</row>"));
+    };
+  };
+  auto xlsxwriter = [](const std::string& x) {
+    lxw_workbook* livro = workbook_new(x.c_str());
+    lxw_worksheet* folha = workbook_add_worksheet(livro, "Rastreados");
+    lxw_format* data = workbook_add_format(livro);
+    format_set_num_format(data, "dd/mm/yyyy");
+    worksheet_write_string(folha, 0, 0, "C1", nullptr);
+    worksheet_write_formula(folha, 0, 14, "=1+1", nullptr);
+    worksheet_write_formula_num(folha, 1, 0, "=3+4", nullptr, 7);
+    worksheet_write_formula_str(folha, 1, 1, "=\"B\"&\"oi\"", nullptr, "Boi");
+    worksheet_write_formula_num(folha, 1, 2, "=DATE(2023,3,15)", data, 45000);
+    worksheet_write_formula_num(folha, 1, 3, "=2*3", nullptr, 6);
+    ASSERT_EQ(workbook_close(livro), LXW_NO_ERROR);
+  };
+  auto fluxo = [](const std::vector<std::string>& folha) {
+    return [folha](const std::string& x) { std::ofstream(x, std::ios::binary) << planilha::xls::Composto(FluxoCalculado(folha)); };
+  };
+  const std::string formulaDeTexto = Formula(1, 1, 0, ResultadoDeTipo(0));
+  const std::string semResultado = "a célula A2 tem uma fórmula sem resultado guardado; abra e salve a planilha num "
+                                   "programa de planilhas";
+  const std::string longo = "mais do que a importação lê de uma célula de XLS (8215 caracteres, ou 4107 quando algum "
+                            "não é do Latin-1)";
+  const std::string dezMil = std::string(10000, 'z');
+  const std::string cortado = StrDe(10000, 0, std::string(8221, 'a'));
+  auto arquivo = [](const std::string& conteudo) {
+    return [conteudo](const std::string& x) { std::ofstream(x, std::ios::binary) << conteudo; };
+  };
+  const Caso casos[] = {
+      // Formulas whose writer stored no result are refused at the first in a column read; with results they read.
+      {"XLS by a writer that calculates nothing (an empty text, no RECALCID)", "xls", xls(Calculo::Nenhum), semResultado},
+      {"XLS by a writer that asks for each formula to be calculated on opening", "xls", xls(Calculo::AoAbrir), semResultado},
+      {"XLS by a writer that stores the results", "xls", xls(Calculo::Guardado), "lida|7|Boi|15/03/2023|True"},
+      {"XLSX with an empty <v> after each <f>", "xlsx", xlsx({"<v></v>", "<v/>", "<v></v>", "<v/>"}), semResultado},
+      {"XLSX with no <v> after each <f>", "xlsx", xlsx({"", "", "", ""}), semResultado},
+      {"XLSX with results but in C2", "xlsx", xlsx({"<v>7</v>", "<v>Boi</v>", "", "<v>1</v>"}),
+       "a célula C2 tem uma fórmula sem resultado guardado; abra e salve a planilha num programa de planilhas"},
+      {"XLSX with results but for the text of B2", "xlsx", xlsx({"<v>7</v>", "", "<v>45000</v>", "<v>1</v>"}),
+       "a célula B2 tem uma fórmula sem resultado guardado; abra e salve a planilha num programa de planilhas"},
+      {"XLSX with the results", "xlsx", xlsx({"<v>7</v>", "<v>Boi</v>", "<v>45000</v>", "<v>1</v>"}),
+       "lida|7|Boi|15/03/2023|True"},
+      {"XLSX with the results, an empty text among them", "xlsx", xlsx({"<v>7</v>", "<v></v>", "<v>45000</v>", "<v>1</v>"}),
+       "lida|7||15/03/2023|True"},
+      {"XLSX by libxlsxwriter with the results", "xlsx", xlsxwriter, "lida|7|Boi|15/03/2023|6"},
+      // A formula's text over a STRING and CONTINUEs, 8 or 16 bits a character, record by record.
+      {"a text of 10,000 characters, as a spreadsheet program continues it", "xls",
+       [&](const std::string& x) {
+         escritor_xls::Folha f{"Rastreados"};
+         f.celulas.push_back({0, 0, Celula::Texto, "C1"});
+         f.celulas.push_back({1, 1, Celula::Texto, dezMil, 0, 1, -1, true});
+         escritor_xls::Escreve(x, {f});
+       },
+       "o texto da célula B2, resultado de uma fórmula, tem 10000 caracteres, " + longo},
+      {"8,215 characters: 4,000 of 8 bits, 4,111 of 16, 104 of 8", "xls",
+       fluxo({formulaDeTexto, StrDe(8215, 0, std::string(4000, 'a')), Continua(1, Utf16De(4111, 0xE7)),
+              Continua(0, std::string(104, 'b'))}),
+       "lida||" + std::string(4000, 'a') + Vezes("ç", 4111) + std::string(104, 'b') + "||"},
+      {"8,216 characters: 4,000 of 8 bits, 4,111 of 16, 105 of 8", "xls",
+       fluxo({formulaDeTexto, StrDe(8216, 0, std::string(4000, 'a')), Continua(1, Utf16De(4111, 0xE7)),
+              Continua(0, std::string(105, 'b'))}),
+       "o texto da célula B2, resultado de uma fórmula, tem 8216 caracteres, " + longo},
+      {"4,107 characters past Latin-1 over three records", "xls",
+       fluxo({formulaDeTexto, StrDe(4107, 1, Utf16De(7, 0x142)), Continua(0, std::string(100, 'b')),
+              Continua(1, Utf16De(4000, 0x142))}),
+       "lida||" + Vezes("ł", 7) + std::string(100, 'b') + Vezes("ł", 4000) + "||"},
+      {"4,108 characters past Latin-1", "xls",
+       fluxo({formulaDeTexto, StrDe(4108, 1, Utf16De(4000, 0x142)), Continua(1, Utf16De(108, 0x142))}),
+       "o texto da célula B2, resultado de uma fórmula, tem 4108 caracteres, " + longo},
+      {"a STRING of 8,219 bytes: 8,216 characters of 8 bits", "xls",
+       fluxo({formulaDeTexto, StrDe(8216, 0, std::string(8216, 'a'))}),
+       "o texto da célula B2, resultado de uma fórmula, tem 8216 caracteres, " + longo},
+      {"a STRING of 8,219 bytes: 4,108 Latin-1 characters of 16 bits", "xls",
+       fluxo({formulaDeTexto, StrDe(4108, 1, Utf16De(4108, 'a'))}), "lida||" + std::string(4108, 'a') + "||"},
+      {"a STRING of 8,224 bytes: 8,221 characters of 8 bits", "xls",
+       fluxo({formulaDeTexto, StrDe(8221, 0, std::string(8221, 'a'))}),
+       "o texto da célula B2, resultado de uma fórmula, tem 8221 caracteres, " + longo},
+      {"a STRING of 8,223 bytes: 4,110 Latin-1 characters of 16 bits", "xls",
+       fluxo({formulaDeTexto, StrDe(4110, 1, Utf16De(4110, 'a'))}), "lida||" + std::string(4110, 'a') + "||"},
+      {"10,000 characters declared, 9,221 in a STRING and a CONTINUE, then a cell", "xls",
+       fluxo({formulaDeTexto, cortado, Continua(0, std::string(1000, 'a')), Rk(1, 2, 3)}),
+       "o registro STRING na posição @ do fluxo declara um texto de 10000 caracteres em 9225 bytes", cortado},
+      {"10,000 characters declared, the CONTINUE empty", "xls", fluxo({formulaDeTexto, cortado, R(0x003C, "")}),
+       "o registro STRING na posição @ do fluxo declara um texto de 10000 caracteres em 8224 bytes", cortado},
+      // Files that cannot be read, each by its cause.
+      {"a file that does not exist", "", [](const std::string&) {}, "o arquivo não existe"},
+      {"a folder", "", [](const std::string& x) { std::filesystem::create_directories(x); },
+       "o caminho é de uma pasta, não de um arquivo"},
+      {"an empty file", "xlsx", arquivo(""), "o arquivo está vazio"},
+      {"a file of three bytes", "xlsx", arquivo("abc"), "formato desconhecido"},
+      // XML read as XML.
+      {"a text of 1.1 MB in CDATA", "xlsx",
+       [](const std::string& x) {
+         escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t><![CDATA[" +
+                                                        std::string(1100000, 'c') + "]]></t></is></c></row>"));
+       },
+       "lida|" + std::string(1100000, 'c') + "|||"},
+      {"an apostrophe in a comment in a DOCTYPE", "xlsx",
+       [](const std::string& x) {
+         // The rows after it take more than a piece of markup may: none of them is held as quoted.
+         std::string folha = escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>5</v></c></row><row r=\"3\"><c r=\"A3\" "
+                                                  "t=\"inlineStr\"><is><t>" + std::string(1100000, 'r') + "</t></is></c></row>");
+         folha.insert(folha.find("<worksheet"), "<!DOCTYPE worksheet [<!-- the sheet's rows -->]>");
+         escritor_xlsx::Escreve(x, folha);
+       },
+       "lida|5|||"},
+      {"a cell of another namespace in an extension", "xlsx",
+       [](const std::string& x) {
+         std::string folha = escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>5</v></c></row>");
+         folha.insert(folha.find("</worksheet>"), "<extLst><ext uri=\"{1}\" xmlns:y=\"urn:y\"><y:c r=\"B2\"><y:v>9</y:v>"
+                                                  "</y:c></ext></extLst>");
+         escritor_xlsx::Escreve(x, folha);
+       },
+       "lida|5|||"},
+      {"an empty shared-text index", "xlsx",
+       [](const std::string& x) {
+         escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"B2\" t=\"s\"><v></v></c></row>"),
+                                escritor_xlsx::Textos({"a", "b"}));
+       },
+       "a célula B2 mostra o texto \"\" de uma tabela de 2 textos"},
+  };
+  // The kind the import asks for before it reads: a file without a byte to tell it by is left to the reader,
+  // which says why it cannot read it.
+  const std::map<std::string, planilha::Formato> formatos = {
+      {"a file that does not exist", planilha::Formato::Ilegivel}, {"a folder", planilha::Formato::Ilegivel},
+      {"an empty file", planilha::Formato::Ilegivel}, {"a file of three bytes", planilha::Formato::Nenhum},
+      {"XLSX with the results", planilha::Formato::Xlsx}, {"XLS by a writer that stores the results", planilha::Formato::Xls}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string x = Pasta() + "/caso" + (*c.extensao != '\0' ? std::string(".") + c.extensao : "");
+    std::filesystem::remove_all(x);
+    c.escreve(x);
+    if (const auto f = formatos.find(c.nome); f != formatos.end()) EXPECT_EQ(planilha::DetectaFormato(x), f->second);
+    std::string causa = c.causa;
+    if (!c.marca.empty()) {
+      std::ifstream f(x, std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+      const size_t p = bytes.find(c.marca);  // the stream starts at the third sector of the file
+      ASSERT_NE(p, std::string::npos);
+      causa.replace(causa.find('@'), 1, std::to_string(p - 3 * 512 + 0));
+    }
+    EXPECT_EQ(LeLinha2(x), causa);
+    // A text turned into a cell of the copy stays within the XLS library's buffer (Registros checks each record).
+    if (std::string(c.extensao) == "xls" && causa.rfind("lida", 0) == 0)
+      (void)Registros(planilha::xls::Prepara(x, 13, 500000, 16000000).fluxo);
+  }
+}
+
+TEST(LeitorPlanilhaXls, CelulaEsvaziadaOuReescritaContaSoSeuUltimoTexto) {
+  // B2 holds a text of 61 bytes (its option byte and 60 characters), then what each case writes over it,
+  // then the same text again: under a bound of 100 bytes of text only the last counts. A second text in
+  // another cell passes the bound.
+  const std::string texto = Label(1, 1, 60, 0, std::string(60, 't'));
+  struct Caso {
+    const char* nome;
+    std::vector<std::string> entre;
+    std::string causa;  // "" when read
+  };
+  const Caso casos[] = {
+      {"BLANK", {Branco(1, 1)}, ""},
+      {"MULBLANK over A2:C2", {MulBlank(1, 0, 3)}, ""},
+      {"MULBLANK over A2:B2", {MulBlank(1, 0, 2)}, ""},
+      {"an empty LABEL", {Label(1, 1, 0, 0, "")}, ""},
+      {"a formula of an empty text", {Formula(1, 1, 0, ResultadoDeTipo(3))}, ""},
+      {"a number", {Numero(1, 1, 5)}, ""},
+      {"nothing: the text written twice", {}, ""},
+      {"the text in C2 too", {Label(1, 2, 60, 0, std::string(60, 't'))},
+       "na célula C2 os textos das células passam de 100 bytes"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    std::vector<std::string> folha = {texto};
+    folha.insert(folha.end(), c.entre.begin(), c.entre.end());
+    folha.push_back(texto);
+    const std::string x = Escreve("reescrita.xls", FluxoCalculado(folha));
+    try {
+      planilha::xls::Prepara(x, 13, 500000, 100);
+      EXPECT_EQ(c.causa, "");
+    } catch (const planilha::xls::Recusa& e) {
+      EXPECT_EQ(e.what(), c.causa);
+    }
+  }
+}
+
+TEST(LeitorPlanilha, FolhaAlemDoLimiteDeCelulasNomeiaOLimiteEOAjuste) {
+  // 200,000 rows of the 13 columns, as libxlsxwriter writes them: 2,600,013 cells, past the 2,000,000 of the
+  // default bound before any bound of bytes; the setting raises it.
+  const std::string x = Pasta() + "/duzentas-mil.xlsx";
+  planilha_rastreados::EscreveXlsx(x, 200000);
+  EXPECT_EQ(LeLinha2(x), "a folha tem mais de 2000000 células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o "
+                         "aumenta, até 10000000)");
+  {
+    const ComVariavel celulas("PATCHES_SHEET_MAX_CELLS", "4000000");
+    const planilha::Planilha p = planilha::Planilha::Abre(x, 13);
+    EXPECT_EQ(p.UltimaLinha(), 200001);
+    EXPECT_EQ(p.Celula(200001, 1), "200000");
+  }
+  // At the bound: a sheet of four cells, one past the columns kept, under a bound of 4 and of 3.
+  const std::string quatro = Pasta() + "/quatro.xlsx";
+  escritor_xlsx::Escreve(quatro, escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B2\"><v>2</v></c>"
+                                                      "<c r=\"C2\"><v>3</v></c><c r=\"Z2\"><v>4</v></c></row>"));
+  for (const auto& [bound, lido] : {std::pair{"4", "lida|1|2|3|"},
+                                    std::pair{"3", "a folha tem mais de 3 células, o limite da leitura (o ajuste "
+                                                   "PATCHES_SHEET_MAX_CELLS o aumenta, até 10000000)"}}) {
+    const ComVariavel celulas("PATCHES_SHEET_MAX_CELLS", bound);
+    EXPECT_EQ(LeLinha2(quatro), lido) << bound;
   }
 }
 
@@ -825,24 +1156,6 @@ std::string MuitasAbas() {
 TEST(LeitorPlanilhaXls, MuitasAbasParaUmaFolhaQueEDialogoSaoLidasUmaVez) {
   EXPECT_EQ(Le(Escreve("abas.xls", MuitasAbas())), "a planilha não tem folha de células, só gráficos ou diálogos");
 }
-
-//! TMPDIR (where the private temporary folder is made) for the life of this object.
-class ComTmpdir {
- public:
-  explicit ComTmpdir(const std::string& pasta) {
-    if (const char* t = std::getenv("TMPDIR")) antes_ = t;
-    ::setenv("TMPDIR", pasta.c_str(), 1);
-  }
-  ~ComTmpdir() {
-    if (antes_) ::setenv("TMPDIR", antes_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
-  }
-  ComTmpdir(const ComTmpdir&) = delete;
-  ComTmpdir& operator=(const ComTmpdir&) = delete;
-
- private:
-  std::optional<std::string> antes_;
-};
 
 //! A tmpfs of 64 KB mounted on caminho for the life of this object, when this process may mount one.
 class Tmpfs {
@@ -986,7 +1299,7 @@ TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {
     SCOPED_TRACE("full");
     const std::string pasta = Pasta() + "/cheia";
     Tmpfs tmpfs(pasta);
-    const ComTmpdir tmpdir(pasta);
+    const ComVariavel tmpdir("TMPDIR", pasta);
     const std::string r = tmpfs.Montado() ? Le(x) : LeComArquivosPequenos(x);
     const std::regex esperado(arquivo + pasta + privada + "/planilha-\\w{6}\" não pôde ser gravado: " +
                               (tmpfs.Montado() ? "não há espaço no disco" : "o arquivo passa do tamanho que o sistema permite"));
@@ -1002,7 +1315,7 @@ TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {
     const bool soLeitura = tmpfs.SoLeitura();
     if (!soLeitura) ::chmod((pasta + privada).c_str(), 0500);  // root writes there all the same: tmpfs only
     if (soLeitura || ::geteuid() != 0) {
-      const ComTmpdir tmpdir(pasta);
+      const ComVariavel tmpdir("TMPDIR", pasta);
       EXPECT_EQ(Le(x), arquivo.substr(0, arquivo.size() - 1) + "não pôde ser criado em \"" + pasta + privada + "\": " +
                            (soLeitura ? "o disco é somente para leitura" : "sem permissão de escrita"));
       EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
@@ -1013,15 +1326,36 @@ TEST(LeitorPlanilhaXls, PastaTemporariaCheiaOuSemEscritaRecusaENadaFicaNela) {
     SCOPED_TRACE("the folder cannot be made");
     const std::string pasta = Pasta() + "/um-arquivo";
     std::ofstream(pasta) << "x";
-    const ComTmpdir tmpdir(pasta);
+    const ComVariavel tmpdir("TMPDIR", pasta);
     EXPECT_EQ(Le(x), "a pasta temporária do usuário não pôde ser criada ou não é só dele");
   }
   // And with room, the same file is read and its copy removed.
   const std::string pasta = Pasta() + "/livre";
   std::filesystem::create_directories(pasta);
-  const ComTmpdir tmpdir(pasta);
+  const ComVariavel tmpdir("TMPDIR", pasta);
   EXPECT_EQ(Le(x), "lida|SEQUENCIA|||" + std::string(20, 'v') + "|" + std::string(20, 'v') + "|" + std::string(20, 'v'));
   EXPECT_TRUE(std::filesystem::is_empty(pasta + privada));
+}
+
+TEST(LeitorPlanilha, ArquivoSemPermissaoDeLeituraTemSuaCausa) {
+  // Root reads any file: the reader runs then in a child process as the user nobody.
+  const std::string x = Pasta() + "/fechado.xlsx";
+  escritor_xlsx::Escreve(x, escritor_xlsx::Folha("<row r=\"2\"><c r=\"A2\"><v>5</v></c></row>"));
+  ::chmod(x.c_str(), 0);
+  const std::string lido = SaidaDoFilho([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const std::string r = LeLinha2(x);
+    (void)!::write(STDOUT_FILENO, r.data(), r.size());
+  });
+  const std::string formato = SaidaDoFilho([&] {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const std::string r = planilha::DetectaFormato(x) == planilha::Formato::Ilegivel ? "ilegivel" : "outro";
+    (void)!::write(STDOUT_FILENO, r.data(), r.size());
+  });
+  ::chmod(x.c_str(), 0600);
+  EXPECT_EQ(lido, "sem permissão para ler o arquivo");
+  EXPECT_EQ(formato, "ilegivel");
+  EXPECT_EQ(LeLinha2(x), "lida|5|||");
 }
 
 }  // namespace leitor_xls_teste

@@ -1027,17 +1027,17 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
        [&](const std::string& x) {
          SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha));
        },
-       "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
+       "a parte xl/worksheets/sheet1.xml descompactada passa de 128000000 bytes"},
       {"the same whose headers say 1 kB",
        [&](const std::string& x) {
          SubstituiParte(x, kFolha, Comprime(kInicioFolha, espacos, 1024, kFimFolha), 1024);
        },
-       "a parte xl/worksheets/sheet1.xml descompactada passa de 64000000 bytes"},
+       "a parte xl/worksheets/sheet1.xml descompactada passa de 128000000 bytes"},
       {"three million cells",
        [&](const std::string& x) {
          SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 2400, kFimFolha));
        },
-       "xl/worksheets/sheet1.xml: mais de 2000000 células"},
+       "a folha tem mais de 2000000 células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o aumenta, até 10000000)"},
       {"500,000 shared texts of 100 bytes beside two million cells",
        [&](const std::string& x) {
          SubstituiParte(x, "xl/sharedStrings.xml",
@@ -1045,7 +1045,7 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
                                  Vezes("<si><t>" + std::string(100, 'a') + "</t></si>", 1000), 500, "</sst>"));
          SubstituiParte(x, kFolha, Comprime(kInicioFolha, Vezes(linhaDe13, 100), 1600, kFimFolha));
        },
-       "xl/worksheets/sheet1.xml: mais de 2000000 células"},
+       "a folha tem mais de 2000000 células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o aumenta, até 10000000)"},
       {"a million shared texts",
        [](const std::string& x) {
          SubstituiParte(x, "xl/sharedStrings.xml",
@@ -1063,7 +1063,7 @@ TEST_F(ImportaRastreados, PlanilhaHostilERecusadaSemGravarNadaEComPoucaMemoria) 
        },
        "xl/styles.xml: mais de 500000 estilos"},
       {"more cells than the setting", [](const std::string&) {},
-       "xl/worksheets/sheet1.xml: mais de 30 células", "30"},
+       "a folha tem mais de 30 células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o aumenta, até 10000000)", "30"},
       {"a date cell whose value is no date",
        [](const std::string& x) {
          const std::string xml = LeParte(x, kFolha);
@@ -1145,7 +1145,7 @@ TEST_F(ImportaRastreados, LimiteDeCelulasValeParaOXlsEUmValorInvalidoERecusado) 
   };
   const Caso casos[] = {
       {"36", "lida"},
-      {"35", "Não foi possível ler a planilha \"" + Fixture() + "\": mais de 35 células"},
+      {"35", "Não foi possível ler a planilha \"" + Fixture() + "\": a folha tem mais de 35 células, o limite da leitura (o ajuste PATCHES_SHEET_MAX_CELLS o aumenta, até 10000000)"},
       {"0", "PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to 10000000, not \"0\""},
       {"10 mil", "PATCHES_SHEET_MAX_CELLS must be a number of cells from 1 to 10000000, not \"10 mil\""},
   };
