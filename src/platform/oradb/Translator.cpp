@@ -1194,6 +1194,11 @@ class Translator {
 
   static bool IsRownum(const Expr& e) { return e.kind == EK::Pseudo && e.text == "ROWNUM"; }
 
+  // The LIMIT of a ROWNUM bound lim ("" none). OFFSET keeps the engine from
+  // moving it into the query around (which may then sort first): the rows
+  // it keeps are the first ones in the order they come.
+  static std::string RowsLimit(const std::string& lim) { return lim.empty() ? std::string() : " LIMIT max(0, " + lim + ") OFFSET 0"; }
+
   // ROWNUM refused in a scope while one of these is alive (its conditions,
   // other than the comparisons RownumLimit reads, are being written).
   static constexpr const char* kRownumInCondition = "in a condition other than a comparison of ROWNUM with a value";
@@ -1223,7 +1228,17 @@ class Translator {
   // "ROWNUM BETWEEN a AND b", ...): the number of rows it lets through, or ""
   // when c is no such condition.
   std::string RownumLimit(const Expr& c, Scope* scope) {
-    if (c.kind == EK::Between && !c.negated && IsRownum(*c.args[0]))
+    // A bound read from the row itself (or from ROWNUM) is no bound.
+    auto isValue = [&](const Expr& v) {
+      std::set<int> refs, outer;
+      Refs(v, scope, refs, outer);
+      std::function<bool(const Expr&)> ofRow = [&](const Expr& e) {
+        if ((e.kind == EK::Pseudo && (e.text == "ROWNUM" || e.text == "LEVEL")) || (e.kind == EK::Unary && e.text == "PRIOR")) return true;
+        return std::any_of(e.args.begin(), e.args.end(), [&](const ExprP& a) { return a && ofRow(*a); });
+      };
+      return refs.empty() && !ofRow(v);
+    };
+    if (c.kind == EK::Between && !c.negated && IsRownum(*c.args[0]) && isValue(*c.args[1]) && isValue(*c.args[2]))
       return "min(ora_rownum_limit('>=', " + Ex(*c.args[1], scope, nullptr) + "), ora_rownum_limit('<=', " +
              Ex(*c.args[2], scope, nullptr) + "))";
     if (c.kind != EK::Binary || c.args.size() != 2) return "";
@@ -1234,7 +1249,7 @@ class Translator {
     const Expr* r = c.args[1].get();
     bool flipped = false;
     if (!IsRownum(*l) && IsRownum(*r)) { std::swap(l, r); flipped = true; }
-    if (!IsRownum(*l) || UsesRownum(*r)) return "";
+    if (!IsRownum(*l) || !isValue(*r)) return "";
     std::string o = op;
     if (flipped) o = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
     return "ora_rownum_limit('" + o + "', " + Ex(*r, scope, nullptr) + ")";
@@ -1302,7 +1317,11 @@ class Translator {
     if (t.kind == TableRef::Subquery) {
       Scope inner;
       inner.parent = scope->parent;  // a derived table sees only the enclosing query's outer scopes
-      sql = "(" + SelectSql(*t.sub, scope->parent, &so.cols) + ")";
+      sql = "(" + SelectSql(*t.sub, scope->parent, &so.cols);
+      // Its rows' order is kept (ROWNUM above numbers them in it): the
+      // engine drops the ordering of a derived table that has no LIMIT.
+      if ((!t.sub->orderBy.empty() || t.sub->connectBy) && !HasRownumBound(*t.sub)) sql += " LIMIT -1";
+      sql += ")";
       so.alias = t.alias.empty() ? "ORADB$SQ" + std::to_string(++counter_) : t.alias;
     } else if (IsDual(t.names)) {
       so.alias = t.alias.empty() ? "DUAL" : t.alias;
@@ -1558,7 +1577,7 @@ class Translator {
       std::string rcols;
       std::vector<Source> mapped = MappedSources(scope, R, &rcols);
       if (numbered) rcols += (rcols.empty() ? "" : ", ") + std::string("row_number() OVER () AS \"ORADB$ROWNUM\"");
-      from = "(SELECT " + rcols + " FROM " + from + where + (limit.empty() ? "" : " LIMIT max(0, " + limit + ")") + ") AS " +
+      from = "(SELECT " + rcols + " FROM " + from + where + RowsLimit(limit) + ") AS " +
              QuoteIdent(R);
       where.clear();
       limit.clear();
@@ -1583,7 +1602,7 @@ class Translator {
       sql += " " + OrderList(s.orderBy, &scope);
       scope.orderByContext = false;
     }
-    if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
+    sql += RowsLimit(limit);
     if (cols) *cols = localCols;
     return sql;
   }
@@ -1833,9 +1852,8 @@ class Translator {
     std::vector<std::string> filters;
     if (checked) filters.push_back(s.nocycle ? "NOT (" + loops(h) + ")" : "ora_cycle_check(" + loops(h) + ")");
     auto where = [&]() { return filters.empty() ? std::string() : " WHERE " + Conditions(std::exchange(filters, {}), " AND "); };
-    auto limitSql = [](const std::string& lim) { return lim.empty() ? std::string() : " LIMIT max(0, " + lim + ")"; };
     // The first row is a root, which the CONNECT BY condition does not test.
-    if (!cbLimit.empty()) source = "(SELECT * FROM " + source + where() + inOrder + limitSql("max(1, " + cbLimit + ")") + ") AS " + h;
+    if (!cbLimit.empty()) source = "(SELECT * FROM " + source + where() + inOrder + RowsLimit("max(1, " + cbLimit + ")") + ") AS " + h;
     std::string limit = jlimit;
     {
       RownumRefused refused(outer, kRownumInCondition);
@@ -1848,11 +1866,16 @@ class Translator {
         filters.push_back("(" + Ex(*c, &outer, nullptr) + ")");
       }
     }
-    if (AfterFromHas(s, UsesRownum)) {
-      std::string rows = "(SELECT * FROM " + source + where() + inOrder + limitSql(std::exchange(limit, {})) + ") AS " + h;
-      source = "(SELECT " + h + ".*, row_number() OVER (" + (checked ? "ORDER BY " + path : "") + ") AS \"ORADB$ROWNUM\" FROM " +
-               rows + ") AS " + h;
-      outer.rownumSql = h + ".\"ORADB$ROWNUM\"";
+    // The rows are cut by ROWNUM before they are grouped (after ORDER BY
+    // otherwise, as in any query of the stand-in).
+    const bool numbered = AfterFromHas(s, UsesRownum);
+    if (numbered || (!limit.empty() && IsAggregate(s))) {
+      source = "(SELECT * FROM " + source + where() + inOrder + RowsLimit(std::exchange(limit, {})) + ") AS " + h;
+      if (numbered) {
+        source = "(SELECT " + h + ".*, row_number() OVER (" + (checked ? "ORDER BY " + path : "") + ") AS \"ORADB$ROWNUM\" FROM " +
+                 source + ") AS " + h;
+        outer.rownumSql = h + ".\"ORADB$ROWNUM\"";
+      }
     }
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
@@ -1871,7 +1894,7 @@ class Translator {
     } else {
       sql += inOrder;
     }
-    if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
+    sql += RowsLimit(limit);
     if (cols) *cols = localCols;
     return with + sql;
   }
