@@ -825,7 +825,6 @@ class Translator {
         {"ROUND", {.translate = &T::FnTruncRound, .minArgs = 1, .maxArgs = 2, .sqlName = "round"}},
         {"ADD_MONTHS", {.translate = &T::FnDateFirst, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_add_months", .type = CT::Date}},
         {"LAST_DAY", {.translate = &T::FnDateFirst, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_last_day", .type = CT::Date}},
-        {"NEXT_DAY", {.translate = &T::FnDateFirst, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_next_day", .type = CT::Date}},
         {"MONTHS_BETWEEN", {.translate = &T::FnMonthsBetween, .minArgs = 2, .maxArgs = 2}},
         {"EXTRACT", {.translate = &T::FnExtract}},
         {"ABS", {.translate = &T::FnAbs, .minArgs = 1, .maxArgs = 1}},
@@ -870,8 +869,8 @@ class Translator {
       }
     }
     int r = cat_.FindRoutine(e.names);
-    if (r < 0 && e.names.size() == 1 && e.text == "SYS_CONNECT_BY_PATH")
-      Fail("ORA-00904: \"SYS_CONNECT_BY_PATH\": not supported by the database stand-in", 904);
+    if (r < 0 && e.names.size() == 1 && (e.text == "SYS_CONNECT_BY_PATH" || e.text == "NEXT_DAY"))
+      Fail("ORA-00904: \"" + e.text + "\": not supported by the database stand-in", 904);
     if (r >= 0) {
       const Routine& rt = cat_.GetRoutine(r);
       if (!rt.isFunction) Fail("PLS-00222: no function with name '" + e.names.back() + "' exists in this scope", 6550);
