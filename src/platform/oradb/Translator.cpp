@@ -1316,11 +1316,7 @@ class Translator {
     if (t.kind == TableRef::Subquery) {
       Scope inner;
       inner.parent = scope->parent;  // a derived table sees only the enclosing query's outer scopes
-      sql = "(" + SelectSql(*t.sub, scope->parent, &so.cols);
-      // Its rows' order is kept (ROWNUM above numbers them in it): the
-      // engine drops the ordering of a derived table that has no LIMIT.
-      if ((!t.sub->orderBy.empty() || t.sub->connectBy) && !HasRownumBound(*t.sub)) sql += " LIMIT -1";
-      sql += ")";
+      sql = "(" + SelectSql(*t.sub, scope->parent, &so.cols) + ")";
       so.alias = t.alias.empty() ? "ORADB$SQ" + std::to_string(++counter_) : t.alias;
     } else if (IsDual(t.names)) {
       so.alias = t.alias.empty() ? "DUAL" : t.alias;

@@ -357,6 +357,11 @@ TEST_F(SessionTest, SysdateIsOneWholeSecondForAStatement) {
   host->Execute("UPDATE KAVRO.T_AGORA SET D = SYSDATE");
   r = host->Execute("SELECT COUNT(DISTINCT D) FROM KAVRO.T_AGORA");
   EXPECT_EQ(r.rows[0][0].AsInteger(), 1);
+  // So do those a statement of a block writes.
+  host->Execute("BEGIN INSERT INTO KAVRO.T_AGORA SELECT 10 + LEVEL, SYSDATE FROM DUAL CONNECT BY LEVEL <= 5; END;");
+  r = host->Execute("SELECT COUNT(DISTINCT D), COUNT(*) FROM KAVRO.T_AGORA WHERE N > 10");
+  EXPECT_EQ(r.rows[0][0].AsInteger(), 1);
+  EXPECT_EQ(r.rows[0][1].AsInteger(), 5);
   server->SetClock(nullptr);
 }
 
