@@ -578,8 +578,8 @@ double TruncDate(double day, std::string_view fmtIn) {
   if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") return DaysFromCivil(y, m, 1);
   if (f == "YYYY" || f == "YEAR" || f == "YY" || f == "RRRR" || f == "RR" || f == "Y" || f == "SYYYY") return DaysFromCivil(y, 1, 1);
   if (f == "Q") return DaysFromCivil(y, ((m - 1) / 3) * 3 + 1, 1);
-  if (f == "HH" || f == "HH24" || f == "HH12") return WholeSecondDay(std::floor(day * 24 + 1e-7) / 24);
-  if (f == "MI") return WholeSecondDay(std::floor(day * 1440 + 1e-6) / 1440);
+  if (f == "HH" || f == "HH24" || f == "HH12") return std::floor(day * 24 + 1e-7) / 24;
+  if (f == "MI") return std::floor(day * 1440 + 1e-6) / 1440;
   if (f == "D" || f == "DY" || f == "DAY") {
     int w = static_cast<int>((static_cast<long long>(base) % 7 + 7 + 6) % 7);
     return base - w;
