@@ -34,7 +34,8 @@ enum class EK : unsigned char {
   Between,    //!< args[0] BETWEEN args[1] AND args[2]; negated
   Like,       //!< args[0] LIKE args[1] [ESCAPE args[2]]; negated
   IsNull,     //!< args[0] IS [NOT] NULL; negated
-  Pseudo,     //!< text = SYSDATE, USER, ROWNUM, LEVEL, ROWID, SQLCODE, SQLERRM, TRUE, FALSE, CONNECT_BY_ISLEAF
+  Pseudo,     //!< text = SYSDATE, USER, ROWNUM, LEVEL, ROWID, SQLCODE, SQLERRM, TRUE, FALSE,
+              //!< CONNECT_BY_ISLEAF, CONNECT_BY_ISCYCLE, CONNECT_BY_ROOT (the last three refused)
   SeqRef,     //!< names = sequence chain; text = NEXTVAL / CURRVAL
   List,       //!< (a, b, ...) row value
   Cast,       //!< CAST(args[0] AS typeName)

@@ -121,7 +121,7 @@ long long ReadCatalogMark(sqlite3* db) {
 class AdminHost : public FunctionHost {
  public:
   explicit AdminHost(ServerImpl& s) : server_(s) {}
-  double SysDate() override { return server_.Now(); }
+  double SysDate() override { return WholeSecondDay(server_.Now()); }
   const std::string& UserName() override { return user_; }
   const Nls& SessionNls() override { return nls_; }
   long long NextVal(const std::string& sequence) override { return server_.NextVal(sequence); }

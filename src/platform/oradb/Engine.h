@@ -206,7 +206,7 @@ class SessionImpl : public Session, public FunctionHost {
   bool IsOpen() const override { return open_; }
 
   // FunctionHost
-  double SysDate() override { return server_.Now(); }
+  double SysDate() override;
   const std::string& UserName() override { return state_.user; }
   const Nls& SessionNls() override;
   long long NextVal(const std::string& sequence) override;
@@ -326,6 +326,29 @@ class SessionImpl : public Session, public FunctionHost {
   long long seenVersion_ = -1;           //!< the data version the catalog was last followed at
   //! Set by Execute for a query whose check follows its first step (Step makes it).
   bool checkAtFirstStep_ = false;
+  //! SYSDATE is one value for a whole statement (every row, every
+  //! occurrence, its triggers): the clock to the second, read when the
+  //! outermost statement starts and held while it runs.
+  class StatementClock {
+   public:
+    explicit StatementClock(SessionImpl& s) : s_(s), owner_(!s.clockHeld_) {
+      if (owner_) {
+        s.statementNow_ = WholeSecondDay(s.server_.Now());
+        s.clockHeld_ = true;
+      }
+    }
+    ~StatementClock() {
+      if (owner_) s_.clockHeld_ = false;
+    }
+    StatementClock(const StatementClock&) = delete;
+    StatementClock& operator=(const StatementClock&) = delete;
+
+   private:
+    SessionImpl& s_;
+    bool owner_;
+  };
+  bool clockHeld_ = false;
+  double statementNow_ = 0;
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;
   int blockDepth_ = 0;

@@ -148,7 +148,7 @@ ORA_FN(FnConcatLob) {
 // exactly unless the result leaves 64 bits, otherwise both are taken as
 // doubles; a NULL makes the rest NULL. A step with a date operand is date
 // arithmetic: date - date is a number of days, anything else a date that
-// must stay within Oracle's dates.
+// must stay within Oracle's dates, to the second.
 //
 // The first argument holds one character per operand: '+' or '-' for a
 // number, 'P' or 'M' for a date, '*' for a group's terms (a blob of
@@ -192,7 +192,7 @@ struct SumState {
       f = v;
     }
     if (toDate) {
-      f = CheckedDay(Real());
+      f = WholeSecondDay(Real());
       integer = false;
     }
     date = toDate;
@@ -281,12 +281,12 @@ ORA_FN(FnCond) {
   sqlite3_result_value(ctx, argv[0]);
 }
 
-// The result of date arithmetic: still a date Oracle can hold.
+// The result of date arithmetic: a date Oracle can hold, to the second.
 ORA_FN(FnDay) {
   UNUSED_ARGS;
   Guard(ctx, [&] {
     if (IsNull(argv[0])) { sqlite3_result_null(ctx); return; }
-    sqlite3_result_double(ctx, CheckedDay(sqlite3_value_double(argv[0])));
+    sqlite3_result_double(ctx, WholeSecondDay(sqlite3_value_double(argv[0])));
   });
 }
 

@@ -79,6 +79,19 @@ double CheckedDay(double day) {
   return day;
 }
 
+double WholeSecondDay(double day) {
+  CheckedDay(day);
+  // A day's seconds are exact in a double's 53 bits; the product's error
+  // (well under 1e-5 s) must not move a half second down.
+  const long long secs = static_cast<long long>(std::floor(day * 86400.0 + 0.5 + 1e-5));
+  long long days = secs / 86400, second = secs % 86400;
+  if (second < 0) {
+    second += 86400;
+    --days;
+  }
+  return CheckedDay(static_cast<double>(days) + static_cast<double>(second) / 86400.0);
+}
+
 long long Int64Arg(double v) {
   // 2^63 is exactly representable; anything at or past it does not fit.
   if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0)) Fail("ORA-01426: numeric overflow", 1426);
@@ -598,14 +611,14 @@ double AddMonths(double day, long long months) {
   if (fy < -4712 || fy > 9999) YearOutOfRange();
   int ny = static_cast<int>(fy), nm = static_cast<int>(total - fy * 12) + 1;
   int nd = lastDay ? DaysInMonthOf(ny, nm) : std::min(d, DaysInMonthOf(ny, nm));
-  return DaysFromCivil(ny, nm, nd) + time;
+  return WholeSecondDay(DaysFromCivil(ny, nm, nd) + time);
 }
 
 double LastDay(double day) {
   int y, m, d;
   double base = std::floor(day + 1e-9);
   CivilFromDays(base, y, m, d);
-  return DaysFromCivil(y, m, DaysInMonthOf(y, m)) + (day - base);
+  return WholeSecondDay(DaysFromCivil(y, m, DaysInMonthOf(y, m)) + (day - base));
 }
 
 double MonthsBetween(double a, double b) {

@@ -19,6 +19,11 @@ struct Nls {
 //! Oracle's dates run from 1 January 4712 BC to 31 December 9999: a day
 //! number outside (or NaN) raises ORA-01841. Every date computed passes here.
 double CheckedDay(double day);
+//! A date as Oracle holds it: to the nearest whole second (a half second
+//! goes up), within Oracle's dates (ORA-01841), written as its day plus its
+//! second of the day over 86400 -- the very value TO_DATE reads from the
+//! date's text. Date arithmetic and the clock make their dates here.
+double WholeSecondDay(double day);
 //! A number used where Oracle wants an integer (a position, a count of
 //! months, a width): truncated towards zero; NaN or outside the 32-bit range
 //! raises ORA-01426.

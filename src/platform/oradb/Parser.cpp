@@ -1122,7 +1122,7 @@ class Parser {
         return e;
       }
       if ((w == "SYSDATE" || w == "USER" || w == "ROWNUM" || w == "LEVEL" || w == "ROWID" || w == "SQLCODE" ||
-           w == "SQLERRM" || w == "TRUE" || w == "FALSE" || w == "CONNECT_BY_ISLEAF" || w == "SYSTIMESTAMP" ||
+           w == "SQLERRM" || w == "TRUE" || w == "FALSE" || w == "CONNECT_BY_ISLEAF" || w == "CONNECT_BY_ISCYCLE" || w == "CONNECT_BY_ROOT" || w == "SYSTIMESTAMP" ||
            w == "CURRENT_DATE" || w == "UID") &&
           !(Peek().kind == Tok::Op && (Peek().text == "." || (Peek().text == "(" && w == "SQLERRM")))) {
         Next();

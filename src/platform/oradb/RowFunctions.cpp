@@ -1,6 +1,7 @@
-// LISTAGG as an ordered aggregate and analytic function (ora_listagg), and
-// CHARTOROWID (ora_chartorowid), registered on each connection next to the
-// functions of Functions.cpp.
+// LISTAGG as an ordered aggregate and analytic function (ora_listagg),
+// CHARTOROWID (ora_chartorowid) and the bound of a ROWNUM condition
+// (ora_rownum_limit), registered on each connection next to the functions of
+// Functions.cpp.
 //
 // ora_listagg(text, separator, key1, desc1, key2, desc2, ...): the texts of a
 // group joined by the separator in the order of the keys (Oracle's order:
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -151,12 +153,40 @@ void CharToRowid(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_int64(ctx, std::stoll(t));
 }
 
+// ora_rownum_limit(op, v): how many rows "ROWNUM op v" lets through. A row
+// is numbered one more than the rows let through before it, so the number
+// only grows with each row let through: the rows pass until the first number
+// for which the condition does not hold, and none after it. NULL holds for
+// no number; "no bound" is the largest integer.
+void RownumLimit(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  constexpr sqlite3_int64 kAll = 9223372036854775807LL;
+  const unsigned char* op = sqlite3_value_text(argv[0]);
+  if (sqlite3_value_type(argv[1]) == SQLITE_NULL || op == nullptr) {
+    sqlite3_result_int64(ctx, 0);
+    return;
+  }
+  const std::string o = reinterpret_cast<const char*>(op);
+  const double v = sqlite3_value_double(argv[1]);
+  // The count up to a number n (n >= 0), bounded where a double leaves 64 bits.
+  auto upTo = [](double n) { return n >= 9.2e18 ? kAll : static_cast<sqlite3_int64>(n); };
+  sqlite3_int64 r = 0;
+  if (o == "<=") r = v < 1 ? 0 : upTo(std::floor(v));
+  else if (o == "<") r = v <= 1 ? 0 : upTo(std::ceil(v) - 1);
+  else if (o == "=") r = v == 1 ? 1 : 0;
+  else if (o == ">") r = v < 1 ? kAll : 0;
+  else if (o == ">=") r = v <= 1 ? kAll : 0;
+  else if (o == "<>") r = v >= 1 && v == std::floor(v) ? upTo(v - 1) : kAll;
+  sqlite3_result_int64(ctx, r);
+}
+
 }  // namespace
 
 void RegisterRowFunctions(sqlite3* db, FunctionHost* host) {
   sqlite3_create_window_function(db, "ora_listagg", -1, SQLITE_UTF8, host, ListAggStep, ListAggFinal, ListAggValue, ListAggInverse,
                                  nullptr);
   sqlite3_create_function_v2(db, "ora_chartorowid", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, host, CharToRowid, nullptr, nullptr,
+                             nullptr);
+  sqlite3_create_function_v2(db, "ora_rownum_limit", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, host, RownumLimit, nullptr, nullptr,
                              nullptr);
 }
 

@@ -579,8 +579,11 @@ struct VariantOut {
 
 }  // namespace
 
+double SessionImpl::SysDate() { return clockHeld_ ? statementNow_ : WholeSecondDay(server_.Now()); }
+
 Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType&)>& lookup,
                         size_t maxRows) {
+  StatementClock clock(*this);  // a statement of a block reads the clock as it starts
   if (tr.triggers) return RunTriggered(tr, lookup);
   Result r;
   if (tr.kind == Translated::Noop) {
@@ -884,6 +887,7 @@ Result SessionImpl::RunStatement(std::string_view sql, const Binds& binds, RowFo
     case SK::Insert:
     case SK::Update:
     case SK::Delete: {
+      StatementClock clock(*this);
       if (checkAfterFirstStep) {
         checkAtFirstStep_ = true;
         try {

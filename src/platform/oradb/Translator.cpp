@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -154,6 +155,9 @@ struct Scope {
   bool inPrior = false;
   bool inRecursive = false;
   bool aggregateAllowed = true;
+  // ROWNUM
+  std::string rownumSql;              //!< the column that numbers the rows, where a layer numbers them
+  const char* rownumRefused = nullptr;  //!< where ROWNUM is read, when it cannot be read there
 };
 
 const std::set<std::string>& Aggregates() {
@@ -523,9 +527,13 @@ class Translator {
       }
       Fail("ORA-01788: CONNECT BY clause required in this query block", 1788);
     }
-    if (w == "CONNECT_BY_ISLEAF") Fail("ORA-00904: \"CONNECT_BY_ISLEAF\": not supported by the database stand-in", 904);
+    if (w == "CONNECT_BY_ISLEAF" || w == "CONNECT_BY_ISCYCLE" || w == "CONNECT_BY_ROOT")
+      Fail("ORA-00904: \"" + w + "\": not supported by the database stand-in", 904);
     if (w == "ROWNUM") {
       *type = Typed(ColumnType::Integer);
+      if (scope && !scope->rownumSql.empty()) return scope->rownumSql;
+      if (scope && scope->rownumRefused)
+        Fail(std::string("ORA-03001: unimplemented feature: ROWNUM ") + scope->rownumRefused + " is not supported by the stand-in", 3001);
       return "row_number() OVER ()";
     }
     if (w == "ROWID") {
@@ -817,7 +825,6 @@ class Translator {
         {"ROUND", {.translate = &T::FnTruncRound, .minArgs = 1, .maxArgs = 2, .sqlName = "round"}},
         {"ADD_MONTHS", {.translate = &T::FnDateFirst, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_add_months", .type = CT::Date}},
         {"LAST_DAY", {.translate = &T::FnDateFirst, .minArgs = 1, .maxArgs = 1, .sqlName = "ora_last_day", .type = CT::Date}},
-        {"NEXT_DAY", {.translate = &T::FnDateFirst, .minArgs = 2, .maxArgs = 2, .sqlName = "ora_next_day", .type = CT::Date}},
         {"MONTHS_BETWEEN", {.translate = &T::FnMonthsBetween, .minArgs = 2, .maxArgs = 2}},
         {"EXTRACT", {.translate = &T::FnExtract}},
         {"ABS", {.translate = &T::FnAbs, .minArgs = 1, .maxArgs = 1}},
@@ -862,6 +869,8 @@ class Translator {
       }
     }
     int r = cat_.FindRoutine(e.names);
+    if (r < 0 && e.names.size() == 1 && (e.text == "SYS_CONNECT_BY_PATH" || e.text == "NEXT_DAY"))
+      Fail("ORA-00904: \"" + e.text + "\": not supported by the database stand-in", 904);
     if (r >= 0) {
       const Routine& rt = cat_.GetRoutine(r);
       if (!rt.isFunction) Fail("PLS-00222: no function with name '" + e.names.back() + "' exists in this scope", 6550);
@@ -1182,24 +1191,104 @@ class Translator {
       if (a) Refs(*a, scope, refs, outer);
   }
 
-  bool IsRownum(const Expr& e) { return e.kind == EK::Pseudo && e.text == "ROWNUM"; }
+  static bool IsRownum(const Expr& e) { return e.kind == EK::Pseudo && e.text == "ROWNUM"; }
 
-  // "ROWNUM <= n" and its forms: the limit expression, or "" when not such a condition.
+  // The LIMIT of a ROWNUM bound lim ("" none). OFFSET keeps the engine from
+  // moving it into the query around (which may then sort first): the rows
+  // it keeps are the first ones in the order they come.
+  static std::string RowsLimit(const std::string& lim) { return lim.empty() ? std::string() : " LIMIT max(0, " + lim + ") OFFSET 0"; }
+
+  // ROWNUM refused in a scope while one of these is alive (its conditions,
+  // other than the comparisons RownumLimit reads, are being written).
+  static constexpr const char* kRownumInCondition = "in a condition other than a comparison of ROWNUM with a value";
+  static constexpr const char* kRownumInDml = "in INSERT, UPDATE or DELETE";
+
+  // Whether s has a comparison of ROWNUM with a value among its WHERE
+  // conditions (its rows are then cut by a LIMIT).
+  bool HasRownumBound(const Select& s) {
+    std::vector<ExprP> conj;
+    SplitAnd(s.where, conj);
+    return std::any_of(conj.begin(), conj.end(), [](const ExprP& c) {
+      return c->args.size() >= 2 && (IsRownum(*c->args[0]) || (c->kind == EK::Binary && IsRownum(*c->args[1])));
+    });
+  }
+  struct RownumRefused {
+    RownumRefused(Scope& scope, const char* where) : scope_(scope), before_(scope.rownumRefused) { scope.rownumRefused = where; }
+    ~RownumRefused() { scope_.rownumRefused = before_; }
+    RownumRefused(const RownumRefused&) = delete;
+    RownumRefused& operator=(const RownumRefused&) = delete;
+
+   private:
+    Scope& scope_;
+    const char* before_;
+  };
+
+  // A comparison of ROWNUM with a value ("ROWNUM <= n", "n > ROWNUM",
+  // "ROWNUM BETWEEN a AND b", ...): the number of rows it lets through, or ""
+  // when c is no such condition.
   std::string RownumLimit(const Expr& c, Scope* scope) {
-    if (c.kind != EK::Binary) return "";
+    // A bound read from the row itself (or from ROWNUM) is no bound.
+    auto isValue = [&](const Expr& v) {
+      std::set<int> refs, outer;
+      Refs(v, scope, refs, outer);
+      std::function<bool(const Expr&)> ofRow = [&](const Expr& e) {
+        if ((e.kind == EK::Pseudo && (e.text == "ROWNUM" || e.text == "LEVEL")) || (e.kind == EK::Unary && e.text == "PRIOR")) return true;
+        return std::any_of(e.args.begin(), e.args.end(), [&](const ExprP& a) { return a && ofRow(*a); });
+      };
+      return refs.empty() && !ofRow(v);
+    };
+    if (c.kind == EK::Between && !c.negated && IsRownum(*c.args[0]) && isValue(*c.args[1]) && isValue(*c.args[2]))
+      return "min(ora_rownum_limit('>=', " + Ex(*c.args[1], scope, nullptr) + "), ora_rownum_limit('<=', " +
+             Ex(*c.args[2], scope, nullptr) + "))";
+    if (c.kind != EK::Binary || c.args.size() != 2) return "";
+    static const std::set<std::string> kCompare = {"=", "<>", "<", ">", "<=", ">="};
     const std::string& op = c.text;
+    if (!kCompare.count(op)) return "";
     const Expr* l = c.args[0].get();
     const Expr* r = c.args[1].get();
     bool flipped = false;
     if (!IsRownum(*l) && IsRownum(*r)) { std::swap(l, r); flipped = true; }
-    if (!IsRownum(*l)) return "";
+    if (!IsRownum(*l) || !isValue(*r)) return "";
     std::string o = op;
     if (flipped) o = op == "<" ? ">" : op == ">" ? "<" : op == "<=" ? ">=" : op == ">=" ? "<=" : op;
-    std::string v = Ex(*r, scope, nullptr);
-    if (o == "<=") return v;
-    if (o == "<") return "(" + v + ") - 1";
-    if (o == "=") return "CASE WHEN (" + v + ") = 1 THEN 1 ELSE 0 END";
-    return "";
+    return "ora_rownum_limit('" + o + "', " + Ex(*r, scope, nullptr) + ")";
+  }
+
+  // Whether e reads ROWNUM of its own query (not of a subquery's).
+  static bool UsesRownum(const Expr& e) {
+    if (e.kind == EK::Pseudo && e.text == "ROWNUM") return true;
+    for (const auto& a : e.args)
+      if (a && UsesRownum(*a)) return true;
+    if (e.over) {
+      for (const auto& p : e.over->partition)
+        if (p && UsesRownum(*p)) return true;
+      for (const auto& o : e.over->order)
+        if (o.expr && UsesRownum(*o.expr)) return true;
+    }
+    for (const auto& o : e.WithinGroup())
+      if (o.expr && UsesRownum(*o.expr)) return true;
+    return false;
+  }
+
+  // Whether e has an analytic function (OVER).
+  static bool HasWindow(const Expr& e) {
+    if (e.over) return true;
+    for (const auto& a : e.args)
+      if (a && HasWindow(*a)) return true;
+    return false;
+  }
+
+  // Whether f holds for an expression of what s computes after its FROM and
+  // WHERE (select list, grouping, ordering).
+  static bool AfterFromHas(const Select& s, bool (*f)(const Expr&)) {
+    for (const SelectItem& it : s.items)
+      if (it.expr && f(*it.expr)) return true;
+    for (const auto& g : s.groupBy)
+      if (g && f(*g)) return true;
+    if (s.having && f(*s.having)) return true;
+    for (const auto& o : s.orderBy)
+      if (o.expr && f(*o.expr)) return true;
+    return false;
   }
 
   std::string TableSql(const TableInfoP& t) { return QuoteIdent(t->physical); }
@@ -1211,7 +1300,10 @@ class Translator {
       std::string r = FromItemSql(*t.right, scope);
       std::string jt = t.joinType == "INNER" ? " JOIN " : t.joinType == "CROSS" ? " CROSS JOIN " : " " + t.joinType + " JOIN ";
       std::string s = l + jt + r;
-      if (t.on) s += " ON " + Ex(*t.on, scope, nullptr);
+      if (t.on) {
+        RownumRefused refused(*scope, kRownumInCondition);
+        s += " ON " + Ex(*t.on, scope, nullptr);
+      }
       if (!t.usingCols.empty()) {
         s += " USING (";
         for (size_t i = 0; i < t.usingCols.size(); ++i) s += (i ? ", " : "") + QuoteIdent(t.usingCols[i]);
@@ -1376,6 +1468,8 @@ class Translator {
     if (s.parenthesized && !head) {
       return "SELECT * FROM (" + SelectSql(s, parent, cols) + ")";
     }
+    // A member's own LIMIT (ROWNUM) or ordering (a hierarchy's) stays its own.
+    if (!s.parenthesized && (s.connectBy || HasRownumBound(s))) return "SELECT * FROM (" + Simple(s, parent, cols, head) + ")";
     if (!head && s.parenthesized) return SelectSql(s, parent, cols);
     return Simple(s, parent, cols, /*ignoreOrder=*/head);
   }
@@ -1387,6 +1481,7 @@ class Translator {
                         std::vector<std::string>& whereParts, std::string* limit) {
     std::map<int, std::vector<std::string>> onParts;
     std::map<int, std::set<int>> deps;
+    RownumRefused refused(scope, kRownumInCondition);
     for (const ExprP& c : conj) {
       std::string lim = RownumLimit(*c, &scope);
       if (!lim.empty()) {
@@ -1467,16 +1562,22 @@ class Translator {
       where = " WHERE ";
       AppendConditions(where, whereParts, " AND ");
     }
-    if (!limit.empty() && IsAggregate(s)) {
-      // ROWNUM numbers the rows of FROM and WHERE before they are grouped:
-      // the first n rows are taken first, then grouped and aggregated.
+    const bool aggregate = IsAggregate(s);
+    const bool numbered = AfterFromHas(s, UsesRownum) && (aggregate || AfterFromHas(s, HasWindow));
+    if ((!limit.empty() && aggregate) || numbered) {
+      // ROWNUM numbers the rows of FROM and WHERE before they are grouped
+      // (or an analytic function reads them): the first n rows are taken
+      // and numbered first, then grouped and aggregated.
       std::string R = "ORADB$RN" + std::to_string(++counter_);
       std::string rcols;
       std::vector<Source> mapped = MappedSources(scope, R, &rcols);
-      from = "(SELECT " + rcols + " FROM " + from + where + " LIMIT max(0, " + limit + ")) AS " + QuoteIdent(R);
+      if (numbered) rcols += (rcols.empty() ? "" : ", ") + std::string("row_number() OVER () AS \"ORADB$ROWNUM\"");
+      from = "(SELECT " + rcols + " FROM " + from + where + RowsLimit(limit) + ") AS " +
+             QuoteIdent(R);
       where.clear();
       limit.clear();
       scope.sources = std::move(mapped);
+      if (numbered) scope.rownumSql = QuoteIdent(R) + ".\"ORADB$ROWNUM\"";
     }
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
@@ -1496,7 +1597,7 @@ class Translator {
       sql += " " + OrderList(s.orderBy, &scope);
       scope.orderByContext = false;
     }
-    if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
+    sql += RowsLimit(limit);
     if (cols) *cols = localCols;
     return sql;
   }
@@ -1513,7 +1614,7 @@ class Translator {
       for (const Column& c : so.cols)
         *selectList += (selectList->empty() ? "" : ", ") + QuoteIdent(so.Emit()) + "." + QuoteIdent(so.colPrefix + c.name) + " AS " +
                        QuoteIdent(m.colPrefix + c.name);
-      if (so.hasRowid) *selectList += ", " + QuoteIdent(so.Emit()) + ".rowid AS " + QuoteIdent(m.colPrefix + "ORADB$ROWID");
+      if (so.hasRowid) *selectList += (selectList->empty() ? "" : ", ") + QuoteIdent(so.Emit()) + ".rowid AS " + QuoteIdent(m.colPrefix + "ORADB$ROWID");
       if (!emitAlias.empty()) m.hasRowid = false;
       mapped.push_back(m);
     }
@@ -1658,8 +1759,8 @@ class Translator {
         std::string cn = m.colPrefix + "ORADB$ROWID";
         if (carryRowids) {
           ++carried;
-          colList += ", " + QuoteIdent(cn);
-          baseCols += ", " + QuoteIdent(J) + "." + QuoteIdent(cn);
+          colList += (colList.empty() ? "" : ", ") + QuoteIdent(cn);
+          baseCols += (baseCols.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
         }
         rowKeyArgs += (rowKeyArgs.empty() ? "" : ", ") + QuoteIdent(J) + "." + QuoteIdent(cn);
       }
@@ -1678,6 +1779,7 @@ class Translator {
     };
     Scope base;
     scopeOver(base, J);
+    base.rownumRefused = "in START WITH or ORDER SIBLINGS BY";
     // Each row carries its node key N ("/" sibling sort values and row key "/",
     // one function call per row) and the keys of its ancestors A: the path
     // that orders the result is A || N, and a row closes a loop when its key
@@ -1695,7 +1797,22 @@ class Translator {
     scopeOver(rec, J);
     rec.priorAlias = prior;
     rec.inRecursive = true;
-    std::string cond = Ex(*s.connectBy, &rec, nullptr);
+    // "CONNECT BY ... AND ROWNUM <= n": a row joins the hierarchy while fewer
+    // than n rows are in it before it, so the hierarchy is its first n rows
+    // (the roots after them, which Oracle keeps, are left out).
+    std::vector<ExprP> cbConj;
+    SplitAnd(s.connectBy, cbConj);
+    std::string cbLimit;
+    std::vector<std::string> cbParts;
+    {
+      RownumRefused refused(rec, kRownumInCondition);
+      for (const ExprP& c : cbConj) {
+        std::string lim = RownumLimit(*c, &rec);
+        if (lim.empty()) cbParts.push_back("(" + Ex(*c, &rec, nullptr) + ")");
+        else cbLimit = cbLimit.empty() ? lim : "min(" + cbLimit + ", " + lim + ")";
+      }
+    }
+    std::string cond = cbParts.empty() ? "1" : Conditions(cbParts, " AND ");
     std::string P = QuoteIdent(prior);
     // Without PRIOR (the "CONNECT BY LEVEL <= n" row generator) rows repeat by design: no loop check.
     std::function<bool(const Expr&)> hasPrior = [&](const Expr& e) {
@@ -1720,21 +1837,46 @@ class Translator {
     Scope outer;
     scopeOver(outer, H);
     outer.cbAlias = H;
+    // The hierarchy's rows come in its order: with PRIOR sorted by their
+    // paths, without it as the recursion makes them. ROWNUM numbers them in
+    // that order, after the WHERE conditions, before any other ordering.
+    const std::string h = QuoteIdent(H);
+    const std::string path = h + ".\"ORADB$A\" || " + h + ".\"ORADB$N\"";
+    const std::string inOrder = checked ? " ORDER BY " + path : "";
+    std::string source = QuoteIdent(cte) + " AS " + h;
+    std::vector<std::string> filters;
+    if (checked) filters.push_back(s.nocycle ? "NOT (" + loops(h) + ")" : "ora_cycle_check(" + loops(h) + ")");
+    auto where = [&]() { return filters.empty() ? std::string() : " WHERE " + Conditions(std::exchange(filters, {}), " AND "); };
+    // The first row is a root, which the CONNECT BY condition does not test.
+    if (!cbLimit.empty()) source = "(SELECT * FROM " + source + where() + inOrder + RowsLimit("max(1, " + cbLimit + ")") + ") AS " + h;
+    std::string limit = jlimit;
+    {
+      RownumRefused refused(outer, kRownumInCondition);
+      for (const ExprP& c : postConj) {
+        std::string lim = RownumLimit(*c, &outer);
+        if (!lim.empty()) {
+          limit = limit.empty() ? lim : "min(" + limit + ", " + lim + ")";
+          continue;
+        }
+        filters.push_back("(" + Ex(*c, &outer, nullptr) + ")");
+      }
+    }
+    // The rows are cut by ROWNUM before they are grouped (after ORDER BY
+    // otherwise, as in any query of the stand-in).
+    const bool numbered = AfterFromHas(s, UsesRownum);
+    if (numbered || (!limit.empty() && IsAggregate(s))) {
+      source = "(SELECT * FROM " + source + where() + inOrder + RowsLimit(std::exchange(limit, {})) + ") AS " + h;
+      if (numbered) {
+        source = "(SELECT " + h + ".*, row_number() OVER (" + (checked ? "ORDER BY " + path : "") + ") AS \"ORADB$ROWNUM\" FROM " +
+                 source + ") AS " + h;
+        outer.rownumSql = h + ".\"ORADB$ROWNUM\"";
+      }
+    }
     std::string sql = "SELECT ";
     if (s.distinct) sql += "DISTINCT ";
     std::vector<Column> localCols;
     sql += SelectList(s, &outer, &localCols);
-    sql += " FROM " + QuoteIdent(cte) + " AS " + QuoteIdent(H);
-    std::string where = !checked ? "1" : s.nocycle ? "NOT (" + loops(QuoteIdent(H)) + ")" : "ora_cycle_check(" + loops(QuoteIdent(H)) + ")";
-    std::string limit = jlimit;
-    std::vector<std::string> filters{where};
-    for (const ExprP& c : postConj) {
-      std::string lim = RownumLimit(*c, &outer);
-      if (!lim.empty()) { limit = lim; continue; }
-      filters.push_back("(" + Ex(*c, &outer, nullptr) + ")");
-    }
-    where = Conditions(std::move(filters), " AND ");
-    sql += " WHERE " + where;
+    sql += " FROM " + source + where();
     if (!s.groupBy.empty()) {
       sql += " GROUP BY ";
       for (size_t i = 0; i < s.groupBy.size(); ++i) sql += (i ? ", " : "") + Ex(*s.groupBy[i], &outer, nullptr);
@@ -1744,10 +1886,10 @@ class Translator {
       outer.selectAliases = localCols;
       outer.orderByContext = true;
       sql += " " + OrderList(s.orderBy, &outer);
-    } else if (checked) {
-      sql += " ORDER BY " + QuoteIdent(H) + ".\"ORADB$A\" || " + QuoteIdent(H) + ".\"ORADB$N\"";
+    } else {
+      sql += inOrder;
     }
-    if (!limit.empty()) sql += " LIMIT max(0, " + limit + ")";
+    sql += RowsLimit(limit);
     if (cols) *cols = localCols;
     return with + sql;
   }
@@ -1851,6 +1993,7 @@ class Translator {
     }
     sql += ") ";
     Scope scope;
+    scope.rownumRefused = kRownumInDml;
     if (st.select) {
       std::vector<Column> cols;
       std::string inner = SelectSql(*st.select, nullptr, &cols);
@@ -1980,6 +2123,7 @@ class Translator {
     }
     TableInfoP t = Table(st.table);
     Scope scope;
+    scope.rownumRefused = kRownumInDml;
     const std::string alias = DmlTarget(st, t, scope);
     std::string sql = "UPDATE " + TableSql(t) + " AS " + QuoteIdent(alias) + " SET ";
     for (size_t i = 0; i < st.sets.size(); ++i) {
@@ -2029,6 +2173,7 @@ class Translator {
   void Delete(const Stmt& st) {
     TableInfoP t = Table(st.table);
     Scope scope;
+    scope.rownumRefused = kRownumInDml;
     const std::string alias = DmlTarget(st, t, scope);
     std::string sql = "DELETE FROM " + TableSql(t) + " AS " + QuoteIdent(alias);
     if (st.where) sql += " WHERE " + Ex(*st.where, &scope, nullptr);

@@ -333,6 +333,38 @@ TEST_F(SessionTest, SysdateFollowsTheServerClock) {
   EXPECT_NEAR(r.rows[0][0].AsDateTime(), core::CurrentEnv().Now(), 1.0 / 1440);
 }
 
+// A clock that moves 0.3 s at every reading, from a time a quarter of a
+// second past a whole second: SYSDATE is read once for a statement (every row
+// and every occurrence, its triggers too) and holds whole seconds, so a stored
+// one is the date its own text reads back as.
+TEST_F(SessionTest, SysdateIsOneWholeSecondForAStatement) {
+  auto readings = std::make_shared<std::atomic<int>>(0);
+  const core::TDateTime start = 45366.5 + 0.25 / 86400;  // 15/03/2024 12:00:00.25
+  server->SetClock([readings, start] { return start + 0.3 * (*readings)++ / 86400; });
+  auto r = host->Execute("SELECT SYSDATE - SYSDATE, SYSDATE, TO_CHAR(SYSDATE, 'HH24:MI:SS') FROM (SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 5)");
+  ASSERT_EQ(r.rows.size(), 5u);
+  for (const auto& row : r.rows) {
+    EXPECT_EQ(row[0].AsFloat(), 0.0);
+    EXPECT_EQ(row[1].AsDateTime(), 45366.5);
+    EXPECT_EQ(row[2].AsString(), "12:00:00");
+  }
+  host->Execute("CREATE TABLE KAVRO.T_AGORA (N NUMBER(3), D DATE)");
+  for (int i = 0; i < 4; ++i) host->Execute("INSERT INTO KAVRO.T_AGORA VALUES (" + std::to_string(i) + ", SYSDATE)");
+  r = host->Execute(
+      "SELECT COUNT(*) FROM KAVRO.T_AGORA WHERE D = TO_DATE(TO_CHAR(D, 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS')");
+  EXPECT_EQ(r.rows[0][0].AsInteger(), 4);
+  // Rows written by one statement share its SYSDATE.
+  host->Execute("UPDATE KAVRO.T_AGORA SET D = SYSDATE");
+  r = host->Execute("SELECT COUNT(DISTINCT D) FROM KAVRO.T_AGORA");
+  EXPECT_EQ(r.rows[0][0].AsInteger(), 1);
+  // So do those a statement of a block writes.
+  host->Execute("BEGIN INSERT INTO KAVRO.T_AGORA SELECT 10 + LEVEL, SYSDATE FROM DUAL CONNECT BY LEVEL <= 5; END;");
+  r = host->Execute("SELECT COUNT(DISTINCT D), COUNT(*) FROM KAVRO.T_AGORA WHERE N > 10");
+  EXPECT_EQ(r.rows[0][0].AsInteger(), 1);
+  EXPECT_EQ(r.rows[0][1].AsInteger(), 5);
+  server->SetClock(nullptr);
+}
+
 TEST_F(SessionTest, ColumnMetadataAndTypedValues) {
   host->Execute("INSERT INTO KAVRO_MAT.T_NOTA VALUES (:1, :2, :3, :4)",
                 {{"1", core::Variant(7), ColumnType::Unknown},
