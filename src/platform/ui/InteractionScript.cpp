@@ -1,11 +1,17 @@
 #include "platform/ui/InteractionScript.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Keys.h"
 
@@ -123,7 +129,7 @@ std::optional<MsgType> IconFromName(const std::string& name) {
   return std::nullopt;
 }
 
-ScriptStep ParseStep(const Json& j, int line, int number) {
+ScriptStep ParseStep(const Json& j, int line, int number, const std::function<void()>& checkpoint) {
   if (!j.is_object()) throw LineError("a step must be a JSON object");
   ScriptStep s;
   s.line = line;
@@ -169,7 +175,10 @@ ScriptStep ParseStep(const Json& j, int line, int number) {
       s.pages = Integer(value, "pages");
     } else if (key == "do" && s.kind == ScriptStep::Kind::Form) {
       if (!value.is_array()) throw LineError("\"do\" must be a list of actions");
-      for (const auto& a : value) s.actions.push_back(ParseAction(a));
+      for (const auto& a : value) {
+        checkpoint();
+        s.actions.push_back(ParseAction(a));
+      }
     } else if (key == "result" && s.kind == ScriptStep::Kind::Form) {
       s.result = ModalResultFromName(Text(value, "result"));
       if (!s.result) throw LineError("unknown modal result \"" + value.get<std::string>() + "\"");
@@ -201,19 +210,98 @@ std::string ScriptStep::Describe() const {
   return "a step";
 }
 
-std::vector<ScriptStep> ParseInteractionScript(std::string_view text) {
+namespace {
+
+// Reading and parsing a script look at the stop at least this often, in
+// bytes of its text (a single long line included).
+constexpr size_t kCheckEvery = 64 * 1024;
+
+// The checkpoints of one script's text: Pass(p) at every byte the reading
+// passes costs a comparison, and each kCheckEvery bytes asks checkpoint (by
+// default: whether the process was asked to stop).
+class Checkpoints {
+ public:
+  Checkpoints(std::string_view text, const ScriptCheckpoint& checkpoint)
+      : base_(text.data()), next_(text.data()), checkpoint_(checkpoint) {}
+
+  void Pass(const char* p) {
+    if (p >= next_) Check(p);
+  }
+  //! Asks the checkpoint whatever the distance from the last (a step of
+  //! a parsed line: its place in the text is no longer known).
+  void Check(const char* p) {
+    if (checkpoint_) {
+      checkpoint_(static_cast<size_t>(p - base_));
+    } else if (core::StopRequested() != 0) {
+      throw core::Exception("Interaction script: not read to its end, the run was asked to stop");
+    }
+    next_ = p + kCheckEvery;
+  }
+
+ private:
+  const char* base_;
+  const char* next_;
+  const ScriptCheckpoint& checkpoint_;
+};
+
+// A line's characters as the JSON parser reads them, one at a time, passing
+// each checkpoint on the way.
+class CheckedChars {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CheckedChars() = default;
+  CheckedChars(const char* p, Checkpoints* points) : p_(p), points_(points) {}
+  reference operator*() const { return *p_; }
+  CheckedChars& operator++() {
+    points_->Pass(++p_);
+    return *this;
+  }
+  CheckedChars operator++(int) {
+    CheckedChars before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const CheckedChars& o) const { return p_ == o.p_; }
+
+ private:
+  const char* p_ = nullptr;
+  Checkpoints* points_ = nullptr;
+};
+
+// Where the line that starts at start ends (its '\n', or the text's end),
+// looked for a block of kCheckEvery bytes at a time.
+size_t LineEnd(std::string_view text, size_t start, Checkpoints& points) {
+  for (size_t from = start;; from += kCheckEvery) {
+    points.Pass(text.data() + from);
+    if (from >= text.size()) return text.size();
+    const std::string_view block = text.substr(from, kCheckEvery);
+    if (const size_t at = block.find('\n'); at != std::string_view::npos) return from + at;
+  }
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseInteractionScript(std::string_view text, const ScriptCheckpoint& checkpoint) {
   std::vector<ScriptStep> steps;
-  std::istringstream in{std::string(text)};
-  std::string line;
+  Checkpoints points(text, checkpoint);
   int number = 0;
-  while (std::getline(in, line)) {
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = LineEnd(text, start, points);
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = core::Trim(line);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view t = core::TrimView(line);
     if (t.empty() || t[0] == '#') continue;
     try {
-      Json j = Json::parse(t);
-      steps.push_back(ParseStep(j, number, static_cast<int>(steps.size()) + 1));
+      Json j = Json::parse(CheckedChars(t.data(), &points), CheckedChars(t.data() + t.size(), &points));
+      steps.push_back(ParseStep(j, number, static_cast<int>(steps.size()) + 1,
+                                [&] { points.Check(t.data() + t.size()); }));
     } catch (const Json::exception& e) {
       throw core::Exception("Interaction script line " + std::to_string(number) + ": not a JSON object (" +
                             e.what() + ")");
@@ -221,15 +309,28 @@ std::vector<ScriptStep> ParseInteractionScript(std::string_view text) {
       throw core::Exception("Interaction script line " + std::to_string(number) + ": " + e.what());
     }
   }
+  points.Pass(text.data() + text.size());
   return steps;
 }
 
-std::vector<ScriptStep> ReadInteractionScript(const std::string& path) {
+std::vector<ScriptStep> ReadInteractionScript(const std::string& path, const ScriptCheckpoint& checkpoint) {
   std::ifstream f(path, std::ios::binary);
   if (!f) throw core::Exception("Cannot read the interaction script " + path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return ParseInteractionScript(s.str());
+  // Tests stop the process here to signal it while the script is read.
+  core::StopHereForTest("script-read");
+  std::string text;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error) text.reserve(static_cast<size_t>(size));
+  std::vector<char> block(kCheckEvery);
+  for (;;) {
+    Checkpoints(text, checkpoint).Check(text.data() + text.size());
+    f.read(block.data(), static_cast<std::streamsize>(block.size()));
+    if (f.gcount() <= 0) break;
+    text.append(block.data(), static_cast<size_t>(f.gcount()));
+  }
+  if (f.bad()) throw core::Exception("Cannot read the interaction script " + path);
+  return ParseInteractionScript(text, checkpoint);
 }
 
 std::string ButtonName(MsgButton b) {
