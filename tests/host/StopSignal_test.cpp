@@ -682,6 +682,30 @@ TEST_F(StopSignal, ASignalWhileALongScriptIsReadEndsTheRun) {
   ConfereBancoInteiro();
 }
 
+// A --script of one line of 20 MB (a long text to type): a signal once the
+// run has begun to read it ends the run, read or parsed as far as it got,
+// with nothing done.
+TEST_F(StopSignal, ASignalWhileALongInteractionScriptIsReadEndsTheRun) {
+  std::ofstream(dir_ / "longo.jsonl") << "{\"step\": \"longo\", \"form\": \"F_Produtos\", \"do\": [{\"type\": "
+                                         "\"Word_Search\", \"text\": \""
+                                      << std::string(20'000'000, 'a') << "\"}]}\n";
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(NomeDoSinal(sinal));
+    auto p = Inicia({"--script", (dir_ / "longo.jsonl").string(), "sql"},
+                    "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (1, 'x');\n",
+                    {"PATCHES_TEST_STOP_AT=script-read"});
+    ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
+    p->Signal(sinal);
+    kill(p->Pid(), SIGCONT);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
+  }
+  ASSERT_EQ(Host("sql", "SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_API WHERE NOME = 'x';\n"), 0) << Saida();
+  EXPECT_NE(Saida().find("\n0\n"), std::string::npos) << Saida();
+}
+
 // A signal that comes just before the sql command begins to wait for its
 // statements (standard input a pipe that stays open and gives nothing): the
 // wait sees the stop it was asked before, and the run ends with its code.

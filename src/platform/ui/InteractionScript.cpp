@@ -1,5 +1,6 @@
 #include "platform/ui/InteractionScript.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -273,15 +274,11 @@ class CheckedChars {
   Checkpoints* points_ = nullptr;
 };
 
-// Where the line that starts at start ends (its '\n', or the text's end),
-// looked for a block of kCheckEvery bytes at a time.
-size_t LineEnd(std::string_view text, size_t start, Checkpoints& points) {
-  for (size_t from = start;; from += kCheckEvery) {
-    points.Pass(text.data() + from);
-    if (from >= text.size()) return text.size();
-    const std::string_view block = text.substr(from, kCheckEvery);
-    if (const size_t at = block.find('\n'); at != std::string_view::npos) return from + at;
-  }
+// Passes the checkpoints from from to to, a block of kCheckEvery at a time
+// (the part of a line the JSON parser does not read: blanks, a comment).
+void PassThrough(Checkpoints& points, std::string_view text, size_t from, size_t to) {
+  for (; from < to; from += std::min(kCheckEvery, to - from)) points.Pass(text.data() + from);
+  points.Pass(text.data() + to);
 }
 
 }  // namespace
@@ -291,25 +288,33 @@ std::vector<ScriptStep> ParseInteractionScript(std::string_view text, const Scri
   Checkpoints points(text, checkpoint);
   int number = 0;
   for (size_t start = 0; start < text.size();) {
-    const size_t end = LineEnd(text, start, points);
+    // One pass over the text: the end of the line is found without
+    // checkpoints (memchr's speed), which the line's reading then passes.
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    start = end + 1;
     ++number;
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const std::string_view t = core::TrimView(line);
-    if (t.empty() || t[0] == '#') continue;
-    try {
-      Json j = Json::parse(CheckedChars(t.data(), &points), CheckedChars(t.data() + t.size(), &points));
-      steps.push_back(ParseStep(j, number, static_cast<int>(steps.size()) + 1,
-                                [&] { points.Check(t.data() + t.size()); }));
-    } catch (const Json::exception& e) {
-      throw core::Exception("Interaction script line " + std::to_string(number) + ": not a JSON object (" +
-                            e.what() + ")");
-    } catch (const LineError& e) {
-      throw core::Exception("Interaction script line " + std::to_string(number) + ": " + e.what());
+    if (t.empty() || t[0] == '#') {
+      PassThrough(points, text, start, end);
+    } else {
+      const size_t from = static_cast<size_t>(t.data() - text.data()), to = from + t.size();
+      PassThrough(points, text, start, from);
+      try {
+        Json j = Json::parse(CheckedChars(t.data(), &points), CheckedChars(t.data() + t.size(), &points));
+        steps.push_back(ParseStep(j, number, static_cast<int>(steps.size()) + 1,
+                                  [&] { points.Check(t.data() + t.size()); }));
+      } catch (const Json::exception& e) {
+        throw core::Exception("Interaction script line " + std::to_string(number) + ": not a JSON object (" +
+                              e.what() + ")");
+      } catch (const LineError& e) {
+        throw core::Exception("Interaction script line " + std::to_string(number) + ": " + e.what());
+      }
+      PassThrough(points, text, to, end);
     }
+    start = end + 1;
   }
-  points.Pass(text.data() + text.size());
   return steps;
 }
 
