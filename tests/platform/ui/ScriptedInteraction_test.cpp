@@ -319,13 +319,14 @@ TEST(InteractionScript, ReadingLooksAtTheStopAtLeastEvery64KB) {
     const char* como;
     std::string texto;
     size_t passos;  // the steps read
+    size_t acoes;   // the actions of its one long line
   } casos[] = {
-      {"a long text in one line", linhaLonga(3'000'000), 1},
-      {"a long list of actions in one line", acoes(200'000), 1},
-      {"many short lines", curtas(100'000), 100'000},
-      {"a long comment line", "# " + std::string(1'000'000, 'c') + "\n" + curtas(1), 1},
-      {"a long blank line", std::string(1'000'000, ' ') + "\r\n" + curtas(1), 1},
-      {"a long line with no end of line", linhaLonga(500'000).substr(0, linhaLonga(500'000).size() - 1), 1},
+      {"a long text in one line", linhaLonga(3'000'000), 1, 0},
+      {"a long list of actions in one line", acoes(200'000), 1, 200'000},
+      {"many short lines", curtas(100'000), 100'000, 0},
+      {"a long comment line", "# " + std::string(1'000'000, 'c') + "\n" + curtas(1), 1, 0},
+      {"a long blank line", std::string(1'000'000, ' ') + "\r\n" + curtas(1), 1, 0},
+      {"a long line with no end of line", linhaLonga(500'000).substr(0, linhaLonga(500'000).size() - 1), 1, 0},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.como);
@@ -341,6 +342,11 @@ TEST(InteractionScript, ReadingLooksAtTheStopAtLeastEvery64KB) {
     }
     EXPECT_LE(maior, kPasso);
     EXPECT_LE(c.texto.size() - onde.back(), kPasso);
+    // Once a line is parsed its steps are made: a long list of actions is
+    // looked at while it is made too (at least every 1,000 actions), at the
+    // place in the text the line ends.
+    if (c.acoes > 0)
+      EXPECT_GE(std::count(onde.begin(), onde.end(), c.texto.size() - 1), static_cast<long>(c.acoes / 1'000));
     // A checkpoint that raises midway ends the reading with its failure.
     const size_t meio = c.texto.size() / 2;
     EXPECT_THROW(ui::ParseInteractionScript(c.texto,
