@@ -6,7 +6,8 @@
 // grows faster than its bytes shows as a ratio that grows with the size):
 // the long line 1.5 (the checkpoints cost a comparison a byte); the short
 // steps 5, since each of their 450,000 and 900,000 steps is made as well
-// (some 4 times the floor, alike at both sizes), which the floor does not.
+// (2.6 to 4.2 times the floor as measured, alike at both sizes), which the
+// floor does not.
 // Times are process CPU times, printed with met / not met by RatioReporter.h.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -285,8 +285,6 @@ void PassThrough(Checkpoints& points, std::string_view text, size_t from, size_t
 
 std::vector<ScriptStep> ParseInteractionScript(std::string_view text, const ScriptCheckpoint& checkpoint) {
   std::vector<ScriptStep> steps;
-  // A step a line at most: the steps are made in place, never moved.
-  steps.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   Checkpoints points(text, checkpoint);
   int number = 0;
   for (size_t start = 0; start < text.size();) {

@@ -52,7 +52,8 @@ struct ScriptStep {
 
 //! Where reading a script looks whether to go on: called with the offset in
 //! bytes reached, at least every 64 KB of the text (a single long line and
-//! a long list of actions included); what it raises ends the reading. When
+//! a long list of actions included; a file's bytes as they are read, then
+//! as they are parsed); what it raises ends the reading. When
 //! none is given, the reading raises core::Exception once the process was
 //! asked to stop (core::StopRequested).
 using ScriptCheckpoint = std::function<void(size_t offset)>;
