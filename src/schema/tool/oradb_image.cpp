@@ -22,6 +22,7 @@ namespace {
 // nothing opened later takes their numbers.
 [[gnu::section(".preinit_array"), gnu::used]] void (*const kStandardStreamsFirst)(int, char**, char**) =
     [](int, char**, char**) { core::OpenClosedStandardStreams(); };
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -80,27 +80,25 @@ TEST(CleanupGuards, AnyOtherStepAndAOneUseFormNeverRaiseOutOfTheGuard) {
     };
     Parada parada(c.parada);
     // Guards unwound by another failure: anything they let out ends the process.
-    {
-      try {
-        ui::ScopedForm<Forma> forma(ui::CreateForm<Forma>(nullptr, &liberado));
-        forma->OnDestroy = [&](ui::Component*) {
-          ++destruicoes;
-          if (c.falha) throw core::Exception("ORA-01013: user requested cancel of current operation");
-        };
-        struct Guarda {
-          const Caso& c;
-          int& passos;
-          ~Guarda() {
-            core::InCleanup([&] {
-              ++passos;
-              if (c.falha) throw core::EDatabaseError("ORA-01013: user requested cancel of current operation");
-            });
-          }
-        } guarda{c, passos};
-        throw core::Exception("the step's own failure");
-      } catch (const core::Exception& e) {
-        EXPECT_STREQ(e.what(), "the step's own failure");
-      }
+    try {
+      ui::ScopedForm<Forma> forma(ui::CreateForm<Forma>(nullptr, &liberado));
+      forma->OnDestroy = [&](ui::Component*) {
+        ++destruicoes;
+        if (c.falha) throw core::Exception("ORA-01013: user requested cancel of current operation");
+      };
+      struct Guarda {
+        const Caso& c;
+        int& passos;
+        ~Guarda() {
+          core::InCleanup([&] {
+            ++passos;
+            if (c.falha) throw core::EDatabaseError("ORA-01013: user requested cancel of current operation");
+          });
+        }
+      } guarda{c, passos};
+      throw core::Exception("the step's own failure");
+    } catch (const core::Exception& e) {
+      EXPECT_STREQ(e.what(), "the step's own failure");
     }
     EXPECT_EQ(passos, c.passos);
     EXPECT_EQ(destruicoes, c.destruicoes);
