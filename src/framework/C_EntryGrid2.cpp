@@ -153,8 +153,7 @@ void TF_EntryGrid2::Filtra(const std::string& condicaoExtra, bool oculto) {
   std::string novo, criterio, ordem, condicao;
   std::vector<TF_FiltroGlobal::ParameterValue> parametros;
   {
-    std::unique_ptr<TF_FiltroGlobal, void (*)(TF_FiltroGlobal*)> dialogo(
-        ui::CreateForm<TF_FiltroGlobal>(this), [](TF_FiltroGlobal* f) { f->Free(); });
+    ui::ScopedForm<TF_FiltroGlobal> dialogo(ui::CreateForm<TF_FiltroGlobal>(this));
     dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
     dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
     dialogo->CONDICAO_EXTRA = condicaoExtra;

@@ -146,7 +146,11 @@ HostStandIn::HostStandIn(const HostOptions& options) {
 }
 
 HostStandIn::~HostStandIn() {
-  if (session_ && session_->IsOpen()) session_->Close();
+  try {
+    if (session_ && session_->IsOpen()) session_->Close();
+  } catch (...) {
+    // Closing rolls back; the server's close ends the session all the same.
+  }
 }
 
 void HostStandIn::WriteSessionParameters(const std::vector<std::pair<std::string, std::string>>& params) {

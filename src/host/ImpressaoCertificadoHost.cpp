@@ -210,10 +210,8 @@ ResultadoImpressao ImprimeCertificado(oradb::Session& session, const PedidoImpre
 
   data::Database banco;
   banco.AdoptSession(&session);
-  std::unique_ptr<TF_CertificadoInspecao, void (*)(TF_CertificadoInspecao*)> form(
-      ui::CreateForm<TF_CertificadoInspecao>(nullptr), [](TF_CertificadoInspecao* f) { f->Free(); });
-  std::unique_ptr<TF_CertificadoInspecaoAvulsa, void (*)(TF_CertificadoInspecaoAvulsa*)> avulsa(
-      ui::CreateForm<TF_CertificadoInspecaoAvulsa>(nullptr), [](TF_CertificadoInspecaoAvulsa* f) { f->Free(); });
+  ui::ScopedForm<TF_CertificadoInspecao> form(ui::CreateForm<TF_CertificadoInspecao>(nullptr));
+  ui::ScopedForm<TF_CertificadoInspecaoAvulsa> avulsa(ui::CreateForm<TF_CertificadoInspecaoAvulsa>(nullptr));
   form->AtribuiBanco(&banco);
   avulsa->AtribuiBanco(&banco);
 

@@ -3,7 +3,8 @@
 // line's end ends a statement, a line holding only "/" a block). Rows print tab-separated; a failing statement prints
 // "ERROR: " and its text, and the command fails after the rest have run.
 // Standard input that cannot be read (a folder) fails the command naming
-// the failure, before any statement runs.
+// the failure, before any statement runs; one closed when the program
+// started is a usage error, as the stand-in's SQL tool has it.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "host/CommandFrame.h"
+#include "platform/core/StandardStreams.h"
 #include "platform/core/Stop.h"
 #include "platform/oradb/Display.h"
 #include "platform/oradb/ScriptReader.h"
@@ -41,6 +43,7 @@ std::string LeEntrada() {
 void RunSql(host::CommandContext& ctx) {
   const bool header = ctx.Args().size() == 1 && ctx.Args()[0] == "--header";
   if (!ctx.Args().empty() && !header) throw host::UsageError("sql takes only --header");
+  if (core::StandardInputWasClosed()) throw host::UsageError(core::StandardInputError());
   const std::string script = LeEntrada();
   oradb::Session& session = ctx.Host().Session();
   std::FILE* out = ctx.Out();

@@ -43,7 +43,7 @@ void TF_Produtos::b_bloquearClick(ui::Component*) {
   if (Q_Produto->IsEmpty()) return;
   // Made for this block or unblock and released at the end, also when it fails.
   struct TLiberaMotivo {
-    ~TLiberaMotivo() { LiberaGlobal(F_Motivo_Bloqueio); }
+    ~TLiberaMotivo() { ui::Component::FreeGlobalInCleanup(F_Motivo_Bloqueio); }
   } libera;
   F_Motivo_Bloqueio = ui::CreateForm<TF_Motivo_Bloqueio>(&ui::App());
   const std::string tipo = Q_Produto->FieldByName("ATIVO").AsString() != "B" ? "B" : "D";

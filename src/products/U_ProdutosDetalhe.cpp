@@ -1280,7 +1280,7 @@ void TF_ProdutosDetalhe::B_ImprimirFichaTecnicaClick(ui::Component*) {
   const core::Variant sequencial = p.FieldByName("SEQUENCIAL_PRODUTO").Value();
   F_RFichaTecnica = ui::CreateForm<TF_RFichaTecnica>(this);
   struct Libera {
-    ~Libera() { LiberaGlobal(F_RFichaTecnica); }
+    ~Libera() { ui::Component::FreeGlobalInCleanup(F_RFichaTecnica); }
   } libera;
   F_RFichaTecnica->SetCaption("Impressão - " + p.FieldByName("CODIGO_PRODUTO").AsString() + " - " +
                               p.FieldByName("DESCRICAO_PRODUTO").AsString());

@@ -16,6 +16,7 @@
 #include "framework/U_Preview.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -157,10 +158,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_ImportaExcelClick(ui::Component*) {
   }
   struct Reabre {
     data::Query& q;
-    ~Reabre() noexcept(false) {
-      q.Close();
-      q.Open();
-    }
+    ~Reabre() { data::ReopenInCleanup(q); }
   } reabre{*Q_RastreabilidadeAbate};
   if (ui::MessageDlg("Deseja fazer a Importação dos Itens de Rastreabilidade de Abate?", ui::MsgType::Confirmation,
                      ui::mbYesNo) != ui::mrYes)
@@ -227,6 +225,9 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
       f->importacao_.reset();
     }
   } fim{this, db};
+  // Tests stop the process at these points to signal it while the workbook
+  // is read, between its rows, and before the import is committed.
+  core::StopHereForTest("traceability-read");
   const planilha::Planilha p = planilha::Planilha::Abre(arquivo, 13);
   for (int col = 1; col <= 13; ++col) {
     // Only the letters a to z change case; accented letters and blanks count as they are.
@@ -238,6 +239,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
   importacao_ = std::make_shared<ConsultasImportacao>();
   if (sobrepoe) ExcluiRastreadosImportados(idRecepcaoProduto);
   ValoresAnteriores anteriores;
+  core::StopHereForTest("traceability-rows");
   for (int linha = 2; linha <= p.UltimaLinha(); ++linha) {
     try {
       ImportaLinhaRastreada(p, linha, idRecepcaoProduto, &anteriores);
@@ -248,6 +250,7 @@ void TF_OrdemRecebimentoDetalhe::ImportaRastreadosExcel(const std::string& arqui
                             "Erro: " + e.what());
     }
   }
+  core::StopHereForTest("traceability-stamp");
   GravaArquivoRastreados(arquivo, idRecepcaoProduto);
   if (db.InTransaction()) db.Commit();
 }

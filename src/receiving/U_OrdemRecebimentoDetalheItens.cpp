@@ -201,7 +201,7 @@ void TF_OrdemRecebimentoDetalhe::Btn_AdicionaItensProgramadosClick(ui::Component
   {
     struct Depois {
       TF_OrdemRecebimentoDetalhe* f;
-      ~Depois() noexcept(false) {
+      ~Depois() {
         {
           Libera<TF_OrdemRecebimentoDetalheItemProgramado> l{F_OrdemRecebimentoDetalheItemProgramado};
         }

@@ -14,6 +14,7 @@
 #include "framework/Recusa.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
@@ -383,18 +384,16 @@ void TF_OrdemRecebimentoDetalhe::ExecutaDialogoRastreabilidade(bool novo) {
       ui::CreateForm<TF_OrdemRecebimentoDetalheRastreabilidadeAbate>(this, DadosDaLinhaRastreada());
   struct Depois {
     TF_OrdemRecebimentoDetalhe* f;
-    ~Depois() noexcept(false) {
+    ~Depois() {
       TF_OrdemRecebimentoDetalheRastreabilidadeAbate* dlg = F_OrdemRecebimentoDetalheRastreabilidadeAbate;
       data::Query& q = *f->Q_RastreabilidadeAbate;
       // A row refused before the dialog showed (no Habilitação) is not left half inserted.
-      if (q.State() == data::dsInsert) q.Cancel();
-      const bool copias = dlg != nullptr && dlg->Copias() > 0;
-      if (copias) {
-        q.Close();
-        q.Open();
-      }
-      if (dlg != nullptr) dlg->Free();
-      f->ConfiguraRastreabilidade(f->ChkUtilizaRastreabilidade->Checked());
+      core::InCleanup([&] {
+        if (q.State() == data::dsInsert) q.Cancel();
+      });
+      if (dlg != nullptr && dlg->Copias() > 0) data::ReopenInCleanup(q);
+      ui::Component::FreeInCleanup(dlg);
+      core::InCleanup([&] { f->ConfiguraRastreabilidade(f->ChkUtilizaRastreabilidade->Checked()); });
     }
   } depois{this};
   if (novo)

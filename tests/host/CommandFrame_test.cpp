@@ -156,6 +156,56 @@ TEST_F(CommandFrame, AKeptDatabaseKeepsWhatASessionWrote) {
   EXPECT_NE(again.output.find("\n7\n"), std::string::npos) << again.output;
 }
 
+// A run with standard output, error or input closed (a scheduler's job, a
+// service) behaves as with each pointed at /dev/null: nothing the run opens
+// takes their numbers (the stop flag's page read as a stop, a database
+// written with the transcript's lines). The statements are done and kept,
+// result.txt tells it; sql with its input closed is a usage error saying so.
+TEST_F(CommandFrame, ClosedStandardStreamsAreAsDevNull) {
+  fs::create_directories(out_);
+  const fs::path entrada = out_ / "um.sql";
+  struct Caso {
+    const char* fechados;  // shell text after the command
+    int status;
+    const char* resultado;
+    const char* erro;  // what standard error says, when it is open
+    int linhas;        // rows stored by the run
+  } casos[] = {
+      {">&-", 0, "ok\n", "", 1},
+      {"2>&-", 0, "ok\n", "", 1},
+      {">&- 2>&-", 0, "ok\n", "", 1},
+      {"<&-", 2, "error: standard input is closed: give the statements as a file or a pipe\n",
+       "host_standin: standard input is closed: give the statements as a file or a pipe\nusage: host_standin", 0},
+      {"<&- >&- 2>&-", 2, "error: standard input is closed: give the statements as a file or a pipe\n", "", 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.fechados);
+    const fs::path banco = out_ / "fechados.db";
+    for (const auto& e : fs::directory_iterator(out_))
+      if (e.path().filename().string().rfind("fechados.db", 0) == 0) fs::remove(e.path());
+    std::ofstream(entrada) << "CREATE TABLE KAVRO.T_FECHADOS (N NUMBER);\nINSERT INTO KAVRO.T_FECHADOS VALUES (7);\n";
+    const std::string fechados = c.fechados;
+    // Standard error goes to a file unless the case closes it.
+    const fs::path erro = out_ / "erro.txt";
+    fs::remove(erro);
+    const std::string cmd = Quoted(HOST_STANDIN_PATH) + " --db " + Quoted(banco.string()) + " " + Out() + "sql" +
+                            (fechados.find("<&-") == std::string::npos ? " < " + Quoted(entrada.string()) : "") +
+                            (fechados.find("2>&-") == std::string::npos ? " 2> " + Quoted(erro.string()) : "") +
+                            " " + fechados;
+    const testsupport::Rodada r = testsupport::RodaComando(cmd);
+    EXPECT_EQ(r.status, c.status) << ReadFile(erro);
+    EXPECT_EQ(ReadFile(out_ / "result.txt"), c.resultado);
+    if (fechados.find("2>&-") == std::string::npos) {
+      if (*c.erro == '\0') EXPECT_EQ(ReadFile(erro), "");
+      else EXPECT_EQ(ReadFile(erro).rfind(c.erro, 0), 0u) << ReadFile(erro);
+    }
+    const HostRun conta = RunHost("--db " + Quoted(banco.string()) + " " + Out() + "sql",
+                                  "SELECT COUNT(*) FROM KAVRO.T_FECHADOS;\n");
+    if (c.linhas == 0) EXPECT_NE(conta.output.find("ORA-00942"), std::string::npos) << conta.output;
+    else EXPECT_NE(conta.output.find("\n" + std::to_string(c.linhas) + "\n"), std::string::npos) << conta.output;
+  }
+}
+
 TEST_F(CommandFrame, WithoutOutAPrivateFolderIsMadeAndPrinted) {
   HostRun r = RunHost("sql", "SELECT 1 FROM DUAL;\n");
   ASSERT_EQ(r.status, 0) << r.output;

@@ -29,6 +29,7 @@
 #include <sqlite3.h>
 
 #include "platform/oradb/Session.h"
+#include "receiving/PlanilhaRastreados.h"
 #include "schema/Esquema.h"
 #include "support/HostDemoFixture.h"
 
@@ -534,6 +535,71 @@ TEST_F(StopSignal, ASignalAtTheImportButtonsEntryTellsTheBatchItStored) {
   }
 }
 
+// A traceability workbook imported through the register (the order's
+// detail form, its traceability page, the import button): a signal while
+// the workbook is read, between its rows, or before the import is committed
+// ends the run with its code and nothing stored, whichever format; the
+// queries the form shows again afterwards are not reopened once a stop was
+// asked, so no cancelled statement escapes a scope guard (an abort).
+TEST_F(StopSignal, ASignalDuringATraceabilityImportThroughTheRegisterStoresNothing) {
+  ASSERT_EQ(Host("sql",
+                 "UPDATE KAVRO_VEN.RECEPCAO_PRODUTO SET TIPO_RASTREABILIDADE = 'A', UTILIZA_SEQUENCIA_PECA_BANDA = 1, "
+                 "UTILIZA_RASTREABILIDADE_ABATE = 1, ID_DESTINO_ABATE = 3001 WHERE ID_RECEPCAO_PRODUTO = 3301;\n"
+                 "UPDATE KAVRO_MAT.FORNECEDOR SET SIF = 4507 WHERE ID_ENTIDADE = (SELECT ID_ENTIDADE FROM "
+                 "KAVRO_VEN.RECEPCAO_PRODUTO WHERE ID_RECEPCAO_PRODUTO = 3301);\n"
+                 "UPDATE KAVRO_VEN.PRODUTO SET CODIGO_PRODUTO = '11', TIPO_CLASSIFICACAO = 'CCO' "
+                 "WHERE SEQUENCIAL_PRODUTO = 11;\n"),
+            0)
+      << Saida();
+  const fs::path xls = dir_ / "rastreados.xls", xlsx = dir_ / "rastreados.xlsx";
+  planilha_rastreados::EscreveXls(xls.string(), 50);
+  planilha_rastreados::EscreveXlsx(xlsx.string(), 50);
+  auto script = [&](const fs::path& arquivo) {
+    return "{\"step\": \"lista\", \"form\": \"F_OrdemRecebimento\", \"do\": [{\"choose\": \"cbEmpresas\", "
+           "\"index\": 0}, {\"set\": \"EdtDataInicio\", \"text\": \"21/12/2026\"}, {\"set\": \"EdtDataFinal\", "
+           "\"text\": \"21/12/2026\"}, {\"click\": \"B_Localiza\"}, {\"row\": \"View_OrdemRecebimento\", "
+           "\"index\": 1}, {\"click\": \"B_Altera\"}]}\n"
+           "{\"step\": \"ordem\", \"form\": \"F_OrdemRecebimentoDetalhe\", \"do\": [{\"choose\": "
+           "\"PageControl1\", \"item\": \"Rastreabilidade\"}, {\"click\": \"Btn_ImportaExcel\"}]}\n"
+           "{\"step\": \"importar?\", \"question\": \"Deseja fazer a Importação dos Itens de Rastreabilidade de "
+           "Abate?\", \"answer\": \"Yes\"}\n"
+           "{\"step\": \"planilha\", \"open\": \"\", \"answer\": \"" +
+           arquivo.string() + "\"}\n";
+  };
+  auto rastreados = [&] {
+    auto servidor = Servidor();
+    return servidor->OpenSession("KAVRO")
+        ->Execute("SELECT COUNT(*) FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = 3301")
+        .rows[0][0]
+        .AsInt64();
+  };
+  // Uninterrupted, each workbook stores its 50 rows: the points below are on the import's way.
+  for (const fs::path& arquivo : {xls, xlsx}) {
+    SCOPED_TRACE(arquivo.filename().string());
+    ASSERT_EQ(Host("open Ex_F_OrdemRecebimento", "", script(arquivo)), 0) << Saida();
+    ASSERT_EQ(rastreados(), 50);
+    ASSERT_EQ(Host("sql", "DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = 3301;\n"), 0);
+  }
+  for (const char* ponto : {"traceability-read", "traceability-rows", "traceability-stamp"})
+    for (const fs::path& arquivo : {xls, xlsx})
+      for (int sinal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(std::string(ponto) + " " + arquivo.filename().string() + " " + NomeDoSinal(sinal));
+        std::ofstream(dir_ / "importa.jsonl") << script(arquivo);
+        auto p = Inicia({"--script", (dir_ / "importa.jsonl").string(), "open", "Ex_F_OrdemRecebimento"}, "",
+                        {std::string("PATCHES_TEST_STOP_AT=") + ponto});
+        ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
+        p->Signal(sinal);
+        kill(p->Pid(), SIGCONT);
+        double segundos = 0;
+        EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+        EXPECT_LT(segundos, kEndsWithin);
+        EXPECT_EQ(Arquivo(dir_ / "saida.txt").find("terminate called"), std::string::npos)
+            << Arquivo(dir_ / "saida.txt");
+        EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
+        EXPECT_EQ(rastreados(), 0);
+      }
+}
+
 // Another process holds the sequence marks file while the run needs it: an
 // import waits to reserve the batch's number (the holder's write lock), the
 // sql command waits to open the database (the holder's exclusive lock).
@@ -614,6 +680,30 @@ TEST_F(StopSignal, ASignalWhileALongScriptIsReadEndsTheRun) {
     EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
   }
   ConfereBancoInteiro();
+}
+
+// A --script of one line of 20 MB (a long text to type): a signal once the
+// run has begun to read it ends the run, read or parsed as far as it got,
+// with nothing done.
+TEST_F(StopSignal, ASignalWhileALongInteractionScriptIsReadEndsTheRun) {
+  std::ofstream(dir_ / "longo.jsonl") << "{\"step\": \"longo\", \"form\": \"F_Produtos\", \"do\": [{\"type\": "
+                                         "\"Word_Search\", \"text\": \""
+                                      << std::string(20'000'000, 'a') << "\"}]}\n";
+  for (int sinal : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(NomeDoSinal(sinal));
+    auto p = Inicia({"--script", (dir_ / "longo.jsonl").string(), "sql"},
+                    "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (1, 'x');\n",
+                    {"PATCHES_TEST_STOP_AT=script-read"});
+    ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
+    p->Signal(sinal);
+    kill(p->Pid(), SIGCONT);
+    double segundos = 0;
+    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
+  }
+  ASSERT_EQ(Host("sql", "SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_API WHERE NOME = 'x';\n"), 0) << Saida();
+  EXPECT_NE(Saida().find("\n0\n"), std::string::npos) << Saida();
 }
 
 // A signal that comes just before the sql command begins to wait for its

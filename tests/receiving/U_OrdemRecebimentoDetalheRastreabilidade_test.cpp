@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -26,6 +27,7 @@
 #include "framework/U_Preview.h"
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/oradb/Session.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dispatch.h"
@@ -503,6 +505,40 @@ TEST_F(Rastreabilidade, FalhaNaSegundaCopiaNaoDeixaCopiaEMantemALinhaGravada) {
   EXPECT_EQ(insercoes, 2);
   EXPECT_EQ(Conta("1 = 1"), 1);
   EXPECT_EQ(Conta("SEQUENCIA_ABATE = 1 AND ORIGEM = 'M'"), 1);
+}
+
+// A stop asked while the row dialog is open (its copies saved): the guard
+// after the dialog reopens nothing (the list's query, cancelled, would fail)
+// and lets nothing out; the dialog is freed all the same.
+TEST_F(Rastreabilidade, UmaParadaDuranteODialogoNaoReabreAListaNemFalha) {
+  Ordem(1, kAbate);
+  struct SemParada {
+    ~SemParada() { core::RequestStop(0); }
+  } semParada;
+  int releituras = 0;
+  fx.Server().InjectFault([&](const oradb::StatementProbe& p) -> std::string {
+    if (core::StopRequested() == 0 || std::string(p.sql).find("KAVRO_PCP.RECEPCAO_ITEM_RASTREADO") == std::string::npos)
+      return {};
+    ++releituras;
+    return "ORA-01013: user requested cancel of current operation";
+  });
+  NaOrdem(1, [&](Detalhe& d) {
+    ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
+      auto& dlg = static_cast<DialogoRastreabilidade&>(f);
+      ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
+      ui::user::Enter(*dlg.DBEdt_Especie, "1");
+      ui::user::Enter(*dlg.DBEdt_Banda, "1");
+      dlg.DBEdt_GerarCopia->SetText("2");
+      ui::user::Click(*dlg.B_Grava);
+      core::RequestStop(SIGTERM);
+    });
+    d.Btn_AdicionaRastreabilidadeClick(d.Btn_AdicionaRastreabilidade);
+    EXPECT_EQ(releituras, 0);
+    EXPECT_FALSE(d.Q_RastreabilidadeAbate->Active());
+    EXPECT_EQ(F_OrdemRecebimentoDetalheRastreabilidadeAbate, nullptr);
+    core::RequestStop(0);
+  });
+  EXPECT_EQ(Conta("1 = 1"), 3);
 }
 
 TEST_F(Rastreabilidade, SemHabilitacaoNaoAbreODialogoNemDeixaLinha) {

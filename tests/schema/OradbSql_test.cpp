@@ -12,11 +12,14 @@
 #include "platform/core/Env.h"
 #include "support/Comando.h"
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <set>
+
+extern char** environ;
 
 namespace {
 
@@ -226,6 +229,68 @@ TEST(OradbSql, StandardInputMustBeAReadableStream) {
     // A usage error made no database.
     EXPECT_EQ(fs::exists(d / "x.db"), c.status == 0);
   }
+  fs::remove_all(d);
+}
+
+// Standard output or error closed is as pointed at /dev/null: the
+// statements run and are kept, and nothing the tool opens takes their place.
+TEST(OradbSql, ClosedOutputStreamsAreAsDevNull) {
+  namespace fs = std::filesystem;
+  const fs::path d = fs::temp_directory_path() / ("oradb_sql_closed_" + std::to_string(getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  std::ofstream(d / "insere.sql") << "CREATE TABLE KAVRO.T_FECHADOS (N NUMBER);\nINSERT INTO KAVRO.T_FECHADOS VALUES (7);\n";
+  for (const char* fechados : {">&-", "2>&-", ">&- 2>&-"}) {
+    SCOPED_TRACE(fechados);
+    fs::remove_all(d / "x");
+    fs::create_directories(d / "x");
+    const std::string tool = PROJECT_BINARY_DIR "/src/schema/oradb-sql --db " + (d / "x" / "x.db").string();
+    const std::string erro = std::string(fechados).find("2>&-") == std::string::npos ? " 2> " + (d / "erro.txt").string() : "";
+    EXPECT_EQ(testsupport::RodaComando(tool + " < " + (d / "insere.sql").string() + erro + " " + fechados).status, 0);
+    const testsupport::Rodada conta = testsupport::RodaComando("echo 'SELECT N FROM KAVRO.T_FECHADOS;' | " + tool + " 2>&1");
+    EXPECT_EQ(conta.status, 0);
+    EXPECT_EQ(conta.output, "7\n");
+  }
+  // While it runs, descriptors 1 and 2 are /dev/null (seen once its
+  // database is open, after the start), not closed nor anything it opened.
+  fs::remove_all(d / "x");
+  fs::create_directories(d / "x");
+  int entrada[2];
+  ASSERT_EQ(pipe(entrada), 0);
+  posix_spawn_file_actions_t acoes;
+  posix_spawn_file_actions_init(&acoes);
+  posix_spawn_file_actions_adddup2(&acoes, entrada[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&acoes, entrada[1]);
+  posix_spawn_file_actions_addclose(&acoes, STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&acoes, STDERR_FILENO);
+  const std::string programa = PROJECT_BINARY_DIR "/src/schema/oradb-sql", banco = (d / "x" / "x.db").string();
+  std::vector<char*> argv{const_cast<char*>(programa.c_str()), const_cast<char*>("--db"),
+                          const_cast<char*>(banco.c_str()), nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, programa.c_str(), &acoes, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&acoes);
+  close(entrada[0]);
+  auto alvo = [&](int fd) {
+    std::error_code e;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/fd/" + std::to_string(fd), e).string();
+  };
+  auto bancoAberto = [&] {
+    std::error_code e;
+    for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", e), fim; !e && it != fim; it.increment(e))
+      if (alvo(std::stoi(it->path().filename().string())) == banco) return true;
+    return false;
+  };
+  int status = 0;
+  bool aberto = false;
+  for (int i = 0; i < 60000 && !aberto && waitpid(pid, &status, WNOHANG) == 0; ++i) {
+    aberto = bancoAberto();
+    if (!aberto) usleep(1000);
+  }
+  EXPECT_TRUE(aberto);
+  EXPECT_EQ(alvo(STDOUT_FILENO), "/dev/null");
+  EXPECT_EQ(alvo(STDERR_FILENO), "/dev/null");
+  close(entrada[1]);
+  if (aberto) EXPECT_EQ(waitpid(pid, &status, 0), pid);
   fs::remove_all(d);
 }
 

@@ -10,6 +10,7 @@
 #include "certprint/formmethod/BlocosDadosFormulario.h"
 #include "certprint/formmethod/LayoutsMetodoForm.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "services/U_KAVRO.h"
 
@@ -82,7 +83,9 @@ const GuiaMetodoForm kNerbasco{
 class MemoRestaurado {
  public:
   explicit MemoRestaurado(ui::Memo& memo) : memo_(memo), guardado_(JuntaLinhas(memo.Text())) {}
-  ~MemoRestaurado() { memo_.SetText(JuntaLinhas(guardado_)); }
+  ~MemoRestaurado() {
+    core::InCleanup([&] { memo_.SetText(JuntaLinhas(guardado_)); });
+  }
   MemoRestaurado(const MemoRestaurado&) = delete;
   MemoRestaurado& operator=(const MemoRestaurado&) = delete;
 

@@ -38,6 +38,21 @@ int StopRequested() noexcept;
 //! signal broke the wait); otherwise what read(2) gives.
 ssize_t ReadUnlessStopped(int fd, void* buffer, std::size_t size) noexcept;
 
+//! For a destructor or scope guard: runs step unless the process was asked
+//! to stop, and drops a failure of step (the failure that brought the caller
+//! here is the one told). Never raises. For the steps the data and form
+//! layers have no helper of their own for (data::ReopenInCleanup,
+//! data::RollbackInCleanup, ui::Component::FreeInCleanup).
+template <class Step>
+void InCleanup(Step&& step) noexcept {
+  if (StopRequested() != 0) return;
+  try {
+    step();
+  } catch (...) {
+    // told by whoever raised first
+  }
+}
+
 //! A seam for the tests that signal or kill a run at an exact point (a
 //! making of a database cut midway, a signal at a button's entry): when the
 //! setting PATCHES_TEST_STOP_AT names point, the process stops itself there

@@ -185,15 +185,14 @@ T* CreateForm(Component* owner, Args&&... args) {
   return form;
 }
 
-//! A form made for one use, freed when the scope ends (also on an exception):
+//! A form made for one use, freed when the scope ends (also on an exception;
+//! a failing destroy event is dropped, as FreeInCleanup does):
 //! `ScopedForm<TF_X> f(CreateForm<TF_X>(this)); f->ShowModal();`.
 template <class T>
 class ScopedForm {
  public:
   explicit ScopedForm(T* form) : form_(form) {}
-  ~ScopedForm() {
-    if (form_ != nullptr) form_->Free();
-  }
+  ~ScopedForm() { Component::FreeInCleanup(form_); }
   ScopedForm(const ScopedForm&) = delete;
   ScopedForm& operator=(const ScopedForm&) = delete;
   T* get() const { return form_; }

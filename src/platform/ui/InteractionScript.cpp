@@ -1,11 +1,18 @@
 #include "platform/ui/InteractionScript.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
+#include <vector>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Keys.h"
 
@@ -123,7 +130,7 @@ std::optional<MsgType> IconFromName(const std::string& name) {
   return std::nullopt;
 }
 
-ScriptStep ParseStep(const Json& j, int line, int number) {
+ScriptStep ParseStep(const Json& j, int line, int number, const std::function<void()>& checkpoint) {
   if (!j.is_object()) throw LineError("a step must be a JSON object");
   ScriptStep s;
   s.line = line;
@@ -169,7 +176,10 @@ ScriptStep ParseStep(const Json& j, int line, int number) {
       s.pages = Integer(value, "pages");
     } else if (key == "do" && s.kind == ScriptStep::Kind::Form) {
       if (!value.is_array()) throw LineError("\"do\" must be a list of actions");
-      for (const auto& a : value) s.actions.push_back(ParseAction(a));
+      for (const auto& a : value) {
+        checkpoint();
+        s.actions.push_back(ParseAction(a));
+      }
     } else if (key == "result" && s.kind == ScriptStep::Kind::Form) {
       s.result = ModalResultFromName(Text(value, "result"));
       if (!s.result) throw LineError("unknown modal result \"" + value.get<std::string>() + "\"");
@@ -201,35 +211,131 @@ std::string ScriptStep::Describe() const {
   return "a step";
 }
 
-std::vector<ScriptStep> ParseInteractionScript(std::string_view text) {
-  std::vector<ScriptStep> steps;
-  std::istringstream in{std::string(text)};
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::string t = core::Trim(line);
-    if (t.empty() || t[0] == '#') continue;
-    try {
-      Json j = Json::parse(t);
-      steps.push_back(ParseStep(j, number, static_cast<int>(steps.size()) + 1));
-    } catch (const Json::exception& e) {
-      throw core::Exception("Interaction script line " + std::to_string(number) + ": not a JSON object (" +
-                            e.what() + ")");
-    } catch (const LineError& e) {
-      throw core::Exception("Interaction script line " + std::to_string(number) + ": " + e.what());
+namespace {
+
+// Reading and parsing a script look at the stop at least this often, in
+// bytes of its text (a single long line included).
+constexpr size_t kCheckEvery = 64 * 1024;
+
+// The checkpoints of one script's text: Pass(p) at every byte the reading
+// passes costs a comparison, and each kCheckEvery bytes asks checkpoint (by
+// default: whether the process was asked to stop).
+class Checkpoints {
+ public:
+  Checkpoints(std::string_view text, const ScriptCheckpoint& checkpoint)
+      : base_(text.data()), next_(text.data()), checkpoint_(checkpoint) {}
+
+  void Pass(const char* p) {
+    if (p >= next_) Check(p);
+  }
+  //! Asks the checkpoint whatever the distance from the last (a step of
+  //! a parsed line: its place in the text is no longer known).
+  void Check(const char* p) {
+    if (checkpoint_) {
+      checkpoint_(static_cast<size_t>(p - base_));
+    } else if (core::StopRequested() != 0) {
+      throw core::Exception("Interaction script: not read to its end, the run was asked to stop");
     }
+    next_ = p + kCheckEvery;
+  }
+
+ private:
+  const char* base_;
+  const char* next_;
+  const ScriptCheckpoint& checkpoint_;
+};
+
+// A line's characters as the JSON parser reads them, one at a time, passing
+// each checkpoint on the way.
+class CheckedChars {
+ public:
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+
+  CheckedChars() = default;
+  CheckedChars(const char* p, Checkpoints* points) : p_(p), points_(points) {}
+  reference operator*() const { return *p_; }
+  CheckedChars& operator++() {
+    points_->Pass(++p_);
+    return *this;
+  }
+  CheckedChars operator++(int) {
+    CheckedChars before = *this;
+    ++*this;
+    return before;
+  }
+  bool operator==(const CheckedChars& o) const { return p_ == o.p_; }
+
+ private:
+  const char* p_ = nullptr;
+  Checkpoints* points_ = nullptr;
+};
+
+// Passes the checkpoints from from to to, a block of kCheckEvery at a time
+// (the part of a line the JSON parser does not read: blanks, a comment).
+void PassThrough(Checkpoints& points, std::string_view text, size_t from, size_t to) {
+  for (; from < to; from += std::min(kCheckEvery, to - from)) points.Pass(text.data() + from);
+  points.Pass(text.data() + to);
+}
+
+}  // namespace
+
+std::vector<ScriptStep> ParseInteractionScript(std::string_view text, const ScriptCheckpoint& checkpoint) {
+  std::vector<ScriptStep> steps;
+  Checkpoints points(text, checkpoint);
+  int number = 0;
+  for (size_t start = 0; start < text.size();) {
+    // One pass over the text: the end of the line is found without
+    // checkpoints (memchr's speed), which the line's reading then passes.
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view t = core::TrimView(line);
+    if (t.empty() || t[0] == '#') {
+      PassThrough(points, text, start, end);
+    } else {
+      const size_t from = static_cast<size_t>(t.data() - text.data()), to = from + t.size();
+      PassThrough(points, text, start, from);
+      try {
+        Json j = Json::parse(CheckedChars(t.data(), &points), CheckedChars(t.data() + t.size(), &points));
+        steps.push_back(ParseStep(j, number, static_cast<int>(steps.size()) + 1,
+                                  [&] { points.Check(t.data() + t.size()); }));
+      } catch (const Json::exception& e) {
+        throw core::Exception("Interaction script line " + std::to_string(number) + ": not a JSON object (" +
+                              e.what() + ")");
+      } catch (const LineError& e) {
+        throw core::Exception("Interaction script line " + std::to_string(number) + ": " + e.what());
+      }
+      PassThrough(points, text, to, end);
+    }
+    start = end + 1;
   }
   return steps;
 }
 
-std::vector<ScriptStep> ReadInteractionScript(const std::string& path) {
+std::vector<ScriptStep> ReadInteractionScript(const std::string& path, const ScriptCheckpoint& checkpoint) {
   std::ifstream f(path, std::ios::binary);
   if (!f) throw core::Exception("Cannot read the interaction script " + path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return ParseInteractionScript(s.str());
+  // Tests stop the process here to signal it while the script is read.
+  core::StopHereForTest("script-read");
+  std::string text;
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error) text.reserve(static_cast<size_t>(size));
+  std::vector<char> block(kCheckEvery);
+  for (;;) {
+    Checkpoints(text, checkpoint).Check(text.data() + text.size());
+    f.read(block.data(), static_cast<std::streamsize>(block.size()));
+    if (f.gcount() <= 0) break;
+    text.append(block.data(), static_cast<size_t>(f.gcount()));
+  }
+  if (f.bad()) throw core::Exception("Cannot read the interaction script " + path);
+  return ParseInteractionScript(text, checkpoint);
 }
 
 std::string ButtonName(MsgButton b) {

@@ -4,6 +4,8 @@
 // documented in docs/interaction-script.md. Stateless; thread-safe.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,11 +50,19 @@ struct ScriptStep {
   std::string Describe() const;
 };
 
+//! Where reading a script looks whether to go on: called with the offset in
+//! bytes reached, at least every 64 KB of the text (a single long line and
+//! a long list of actions included; a file's bytes as they are read, then
+//! as they are parsed); what it raises ends the reading. When
+//! none is given, the reading raises core::Exception once the process was
+//! asked to stop (core::StopRequested).
+using ScriptCheckpoint = std::function<void(size_t offset)>;
+
 //! Reads a script's text. A malformed line raises core::Exception
 //! "Interaction script line N: <what is wrong>".
-std::vector<ScriptStep> ParseInteractionScript(std::string_view text);
+std::vector<ScriptStep> ParseInteractionScript(std::string_view text, const ScriptCheckpoint& checkpoint = {});
 //! Reads a script file (UTF-8); an unreadable file raises core::Exception.
-std::vector<ScriptStep> ReadInteractionScript(const std::string& path);
+std::vector<ScriptStep> ReadInteractionScript(const std::string& path, const ScriptCheckpoint& checkpoint = {});
 
 //! Button names as written in scripts and transcripts ("OK", "Yes", "NoToAll").
 std::string ButtonName(MsgButton b);

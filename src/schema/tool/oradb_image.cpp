@@ -11,8 +11,19 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/StandardStreams.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
+
+namespace {
+
+// The standard streams found closed are opened on /dev/null before anything
+// of the process runs (the loader calls the pre-initialisers first), so
+// nothing opened later takes their numbers.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kStandardStreamsFirst)(int, char**, char**) =
+    [](int, char**, char**) { core::OpenClosedStandardStreams(); };
+
+}  // namespace
 
 int main(int argc, char** argv) {
   oradb::ServerOptions options;

@@ -31,8 +31,6 @@
 // for writing); standard input that fails while it is read is 1.
 // A usage error is found before any file is made.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -43,6 +41,7 @@
 #include <string>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/StandardStreams.h"
 #include "platform/oradb/Display.h"
 #include "platform/oradb/Lexer.h"
 #include "platform/oradb/NewDatabase.h"
@@ -120,17 +119,11 @@ std::string SchemaFolderError(const std::string& folder) {
   return "--schema " + folder + " holds no schema files (*.sql)";
 }
 
-// Why standard input cannot give the statements, or "": it must be a
-// stream open for reading that is no folder (read would fail on one).
-std::string InputError() {
-  const int flags = ::fcntl(STDIN_FILENO, F_GETFL);
-  if (flags < 0) return "standard input is closed: give the statements as a file or a pipe";
-  if ((flags & O_ACCMODE) == O_WRONLY) return "standard input is not open for reading";
-  struct stat st {};
-  if (::fstat(STDIN_FILENO, &st) == 0 && S_ISDIR(st.st_mode))
-    return "standard input is a folder: give the statements as a file or a pipe";
-  return "";
-}
+// The standard streams found closed are opened on /dev/null before anything
+// of the process runs (the loader calls the pre-initialisers first), so
+// nothing opened later takes their numbers.
+[[gnu::section(".preinit_array"), gnu::used]] void (*const kStandardStreamsFirst)(int, char**, char**) =
+    [](int, char**, char**) { core::OpenClosedStandardStreams(); };
 
 }  // namespace
 
@@ -165,7 +158,7 @@ int main(int argc, char** argv) {
     }
   }
   if (const std::string error = SchemaFolderError(options.schemaFolder); !error.empty()) return Usage(error);
-  if (const std::string error = InputError(); !error.empty()) return Usage(error);
+  if (const std::string error = core::StandardInputError(); !error.empty()) return Usage(error);
   if (!options.path.empty())
     if (const std::string error = oradb::DatabasePathError("--db", options.path); !error.empty()) return Usage(error);
   std::unique_ptr<oradb::Server> server;

@@ -1,11 +1,13 @@
-// The database steps a destructor or scope guard takes (reopening a query,
-// rolling back): they never raise, and once the process was asked to stop
-// they run nothing (the session's close rolls back).
+// The steps a destructor or scope guard takes (reopening a query, rolling
+// back, any other step through core::InCleanup, freeing a one-use form):
+// they never raise, and once the process was asked to stop they run nothing
+// that could fail (the session's close rolls back); a form is freed all the same.
 #include <gtest/gtest.h>
 
 #include "platform/core/Stop.h"
 #include "platform/data/Database.h"
 #include "platform/data/Query.h"
+#include "platform/ui/Form.h"
 #include "support/StandInDb.h"
 
 namespace data {
@@ -52,6 +54,55 @@ TEST(CleanupGuards, ReopenAndRollbackNeverRaiseAndRunNothingOnceStopped) {
     EXPECT_EQ(db.Database().InTransaction(), c.transacao);
     if (db.Database().InTransaction()) db.Database().Rollback();
     EXPECT_EQ(db.Exec("SELECT COUNT(*) FROM T_GUARDA").rows[0][0].AsInt64(), 0);
+  }
+}
+
+TEST(CleanupGuards, AnyOtherStepAndAOneUseFormNeverRaiseOutOfTheGuard) {
+  struct Caso {
+    const char* como;
+    bool parada;
+    bool falha;       // the step (and the form's destroy event) raises
+    int passos;       // how often the step ran
+    int destruicoes;  // how often the form's destroy event ran
+  } casos[] = {
+      {"a step that ends", false, false, 1, 1},
+      {"a step that raises", false, true, 1, 1},
+      {"asked to stop", true, true, 0, 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    int passos = 0, destruicoes = 0;
+    bool liberado = false;
+    struct Forma : ui::Form {
+      bool* liberado;
+      Forma(ui::Component* dono, bool* l) : Form(dono), liberado(l) {}
+      ~Forma() override { *liberado = true; }
+    };
+    Parada parada(c.parada);
+    // Guards unwound by another failure: anything they let out ends the process.
+    try {
+      ui::ScopedForm<Forma> forma(ui::CreateForm<Forma>(nullptr, &liberado));
+      forma->OnDestroy = [&](ui::Component*) {
+        ++destruicoes;
+        if (c.falha) throw core::Exception("ORA-01013: user requested cancel of current operation");
+      };
+      struct Guarda {
+        const Caso& c;
+        int& passos;
+        ~Guarda() {
+          core::InCleanup([&] {
+            ++passos;
+            if (c.falha) throw core::EDatabaseError("ORA-01013: user requested cancel of current operation");
+          });
+        }
+      } guarda{c, passos};
+      throw core::Exception("the step's own failure");
+    } catch (const core::Exception& e) {
+      EXPECT_STREQ(e.what(), "the step's own failure");
+    }
+    EXPECT_EQ(passos, c.passos);
+    EXPECT_EQ(destruicoes, c.destruicoes);
+    EXPECT_TRUE(liberado);
   }
 }
 

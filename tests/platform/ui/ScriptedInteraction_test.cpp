@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <stdexcept>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/data/MemTable.h"
@@ -289,6 +293,87 @@ TEST(InteractionScript, BinariesOfOneProcessTakeTheStepsInTurn) {
   EXPECT_NE(std::string(std::getenv("PATCHES_INTERACTION_ERROR")).find("step 3"), std::string::npos);
   unsetenv("PATCHES_INTERACTION_STEP");
   unsetenv("PATCHES_INTERACTION_ERROR");
+}
+
+// Reading a script looks whether to go on at least every 64 KB of its text,
+// within a single long line (a long text, a long list of actions, a long
+// comment or blank line) as between many short ones, up to its end; what the
+// checkpoint raises ends the reading, and by default a stop asked of the
+// process ends it.
+TEST(InteractionScript, ReadingLooksAtTheStopAtLeastEvery64KB) {
+  constexpr size_t kPasso = 64 * 1024;
+  auto linhaLonga = [](size_t bytes) {
+    return "{\"form\": \"F\", \"do\": [{\"type\": \"E\", \"text\": \"" + std::string(bytes, 'a') + "\"}]}\n";
+  };
+  auto acoes = [](size_t n) {
+    std::string s = "{\"form\": \"F\", \"do\": [";
+    for (size_t i = 0; i < n; ++i) s += std::string(i ? ", " : "") + "{\"click\": \"B\"}";
+    return s + "]}\n";
+  };
+  auto curtas = [](size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += "{\"message\": \"x\", \"answer\": \"OK\"}\n";
+    return s;
+  };
+  struct Caso {
+    const char* como;
+    std::string texto;
+    size_t passos;  // the steps read
+    size_t acoes;   // the actions of its one long line
+  } casos[] = {
+      {"a long text in one line", linhaLonga(3'000'000), 1, 0},
+      {"a long list of actions in one line", acoes(200'000), 1, 200'000},
+      {"many short lines", curtas(100'000), 100'000, 0},
+      {"a long comment line", "# " + std::string(1'000'000, 'c') + "\n" + curtas(1), 1, 0},
+      {"a long blank line", std::string(1'000'000, ' ') + "\r\n" + curtas(1), 1, 0},
+      {"a long line with no end of line", linhaLonga(500'000).substr(0, linhaLonga(500'000).size() - 1), 1, 0},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.como);
+    std::vector<size_t> onde;
+    const auto passos = ui::ParseInteractionScript(c.texto, [&](size_t offset) { onde.push_back(offset); });
+    EXPECT_EQ(passos.size(), c.passos);
+    ASSERT_FALSE(onde.empty());
+    EXPECT_LE(onde.front(), kPasso);
+    size_t maior = 0;
+    for (size_t i = 1; i < onde.size(); ++i) {
+      EXPECT_GE(onde[i], onde[i - 1]);
+      maior = std::max(maior, onde[i] - onde[i - 1]);
+    }
+    EXPECT_LE(maior, kPasso);
+    EXPECT_LE(c.texto.size() - onde.back(), kPasso);
+    // Once a line is parsed its steps are made: a long list of actions is
+    // looked at while it is made too (at least every 1,000 actions), at the
+    // place in the text the line ends.
+    if (c.acoes > 0)
+      EXPECT_GE(std::count(onde.begin(), onde.end(), c.texto.size() - 1), static_cast<long>(c.acoes / 1'000));
+    // A checkpoint that raises midway ends the reading with its failure.
+    const size_t meio = c.texto.size() / 2;
+    EXPECT_THROW(ui::ParseInteractionScript(c.texto,
+                                            [&](size_t offset) {
+                                              if (offset >= meio) throw std::range_error("stop");
+                                            }),
+                 std::range_error);
+  }
+  // The text is read once, in order: a line whose JSON fails at its start
+  // is not looked through to its end first (the checkpoints of a reading
+  // that runs ahead would all come before the parsing they should break).
+  std::vector<size_t> onde;
+  EXPECT_THROW(ui::ParseInteractionScript("{\"form\": x" + std::string(1'000'000, 'a') + "\n",
+                                          [&](size_t offset) { onde.push_back(offset); }),
+               core::Exception);
+  ASSERT_FALSE(onde.empty());
+  EXPECT_LE(onde.back(), kPasso);
+  // Without a checkpoint of its own, a stop asked of the process ends it.
+  core::RequestStop(SIGINT);
+  try {
+    ui::ParseInteractionScript(curtas(1));
+    ADD_FAILURE() << "read after a stop was asked";
+  } catch (const core::Exception& e) {
+    EXPECT_STREQ(e.what(), "Interaction script: not read to its end, the run was asked to stop");
+  }
+  core::RequestStop(0);
+  EXPECT_EQ(ui::ParseInteractionScript(curtas(1)).size(), 1u);
 }
 
 }  // namespace
