@@ -555,7 +555,8 @@ TEST_F(ChainPlans, TheFirst32TermsAndTheIndexTermsPastThemAreWhereTheEngineSeesT
       {31, "K = 1499 + 1", 1, "1"},  {32, "K = 1499 + 1", 1, "1"},     {33, "K = 1499 + 1", 2000, "1"},
       {31, "K = 1500", 1, "1"},      {32, "K = 1500", 1, "1"},         {33, "K = 1500", 1, "1"},
       {40, "K = 1500", 1, "1"},      {40, "1500 = K", 1, "1"},         {36, "K >= 1991", 10, "10"},
-      {36, "K < 11", 10, "10"},      {36, "K <> 1500", 2000, "1999"},
+      {36, "K < 11", 10, "10"},      {36, "1991 <= K", 10, "10"},      {36, "11 > K", 10, "10"},
+      {36, "K <> 1500", 2000, "1999"},
   };
   for (const Probe& p : probes)
     EXPECT_EQ(Read(FortyTerms(p.at, p.term)), std::make_pair(p.seen, std::string(p.count))) << p.term << " as term " << p.at << " of 40";
