@@ -8,7 +8,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Text.h"
@@ -658,8 +657,8 @@ class Translator {
   // are therefore one call of ora_cond over their balanced tree: the engine
   // sees one term there, and the value is the same, NULL included. Of an AND
   // chain the terms an index could serve stay in its sight wherever they
-  // stand: the first equality (or IN list), lower bound and upper bound of
-  // each column compared with constants. The text is written after out, in
+  // stand: the first equality, lower bound and upper bound of each column
+  // compared with a constant. The text is written after out, in
   // one piece (a long condition's text is megabytes, each copy of it fresh
   // memory).
   static constexpr size_t kOpenTerms = 32;
@@ -686,19 +685,24 @@ class Translator {
     // Which terms the engine sees: the first kOpenTerms, and past them those
     // an index could serve.
     std::vector<size_t> open, hidden;
-    std::unordered_set<std::string> served;
-    auto serves = [&](const Term& t) -> char {
+    std::unordered_map<std::string_view, unsigned> served;  // column: the kinds of index term it has open
+    auto serves = [&](const Term& t) -> unsigned {
       if (!isAnd || !t.sql.empty()) return 0;
-      if (t.op == "=" || t.op == "IN") return '=';
-      if (t.op == ">" || t.op == ">=") return '>';
-      if (t.op == "<" || t.op == "<=") return '<';
+      if (t.op == "=") return 1;
+      if (t.op == ">" || t.op == ">=") return 2;
+      if (t.op == "<" || t.op == "<=") return 4;
       return 0;
     };
     size_t size = out.size() + 16;
     for (size_t i = 0; i < parts.size(); ++i) {
       size += parts[i].Size() + op.size() + 2;
-      const char kind = serves(parts[i]);
-      const bool fresh = kind && served.insert(kind + parts[i].column).second;
+      const unsigned kind = serves(parts[i]);
+      bool fresh = false;
+      if (kind) {
+        unsigned& kinds = served[parts[i].column];
+        fresh = !(kinds & kind);
+        kinds |= kind;
+      }
       (i < kOpenTerms || fresh ? open : hidden).push_back(i);
     }
     out.reserve(size);
