@@ -956,7 +956,9 @@ class Parser {
   static ExprP Bin(const std::string& op, ExprP a, ExprP b) {
     auto e = NewExpr(EK::Binary);
     e->text = op;
-    e->args = {std::move(a), std::move(b)};
+    e->args.reserve(2);
+    e->args.push_back(std::move(a));
+    e->args.push_back(std::move(b));
     return Sealed(std::move(e));
   }
 
@@ -1311,7 +1313,7 @@ class Parser {
         return e;
       }
       auto e = NewExpr(EK::Name);
-      e->names = chain;
+      e->names = std::move(chain);
       if (IsOp("(") && Peek().kind == Tok::Op && Peek().text == "+" && Peek(2).kind == Tok::Op && Peek(2).text == ")") {
         Next(); Next(); Next();
         e->outer = true;

@@ -619,15 +619,30 @@ class Translator {
     return true;
   }
 
-  // The condition e as a term of a chain.
-  Term ChainTerm(const Expr& expr, Scope* scope) {
+  // The column a chain's terms compared last, as written for the engine: the
+  // terms of a list name the same column one after another.
+  struct LastColumn {
+    const Expr* name = nullptr;
+    std::string sql;
+    Column type;
+  };
+
+  // The condition e as a term of a chain; last: the column the chain's
+  // previous term compared with a constant.
+  Term ChainTerm(const Expr& expr, Scope* scope, LastColumn* last = nullptr) {
     const Expr* e = &expr;
     while (e->kind == EK::Unary && e->text == "()") e = e->args[0].get();
     static const std::set<std::string> kCompare = {"=", "<>", "<", ">", "<=", ">="};
     if (e->kind == EK::Binary && e->args.size() == 2 && kCompare.count(e->text)) {
       std::string l, r;
-      ComparisonSides(*e, scope, &l, &r);
       const bool constLeft = IsConstant(*e->args[0]), constRight = IsConstant(*e->args[1]);
+      const Expr& name = *e->args[0];
+      if (last && last->name && constRight && name.kind == EK::Name && !name.outer && name.names == last->name->names) {
+        l = last->sql;  // the same name in the same place: the same column
+        r = Operand(*e->args[1], scope, last->type);
+      } else {
+        ComparisonSides(*e, scope, &l, &r, last && constRight && name.kind == EK::Name && !name.outer ? last : nullptr);
+      }
       if (constRight && !constLeft && IsColumnText(l)) return Comparison(std::move(l), e->text, std::move(r));
       if (constLeft && !constRight && IsColumnText(r)) {
         static const std::map<std::string, std::string> kTurned = {{"=", "="}, {"<>", "<>"}, {"<", ">"}, {">", "<"}, {"<=", ">="}, {">=", "<="}};
@@ -788,7 +803,8 @@ class Translator {
 
   // The two sides of a comparison, each side typed first so that a text
   // compared with a date is read as a date.
-  void ComparisonSides(const Expr& e, Scope* scope, std::string* l, std::string* r) {
+  // noted: where the left side, a name, is noted for the chain's next term.
+  void ComparisonSides(const Expr& e, Scope* scope, std::string* l, std::string* r, LastColumn* noted = nullptr) {
     Column lt, rt;
     if (e.args[0]->kind == EK::Bind || e.args[0]->kind == EK::String) {
       *r = Ex(*e.args[1], scope, &rt);
@@ -796,6 +812,7 @@ class Translator {
     } else {
       *l = Ex(*e.args[0], scope, &lt);
       *r = Operand(*e.args[1], scope, lt);
+      if (noted) *noted = {e.args[0].get(), *l, lt};
     }
   }
 
@@ -826,7 +843,8 @@ class Translator {
       *type = Typed(ColumnType::Integer);
       std::vector<Term> parts;
       parts.reserve(e.args.size());
-      for (const ExprP& a : e.args) parts.push_back(ChainTerm(*a, scope));
+      LastColumn last;
+      for (const ExprP& a : e.args) parts.push_back(ChainTerm(*a, scope, &last));
       return Conditions(std::move(parts), " " + op + " ");
     }
     if (op == "+") return Sum(e, scope, type);
@@ -1505,6 +1523,7 @@ class Translator {
                         std::vector<Term>& whereParts, std::string* limit) {
     std::map<int, std::vector<std::string>> onParts;
     std::map<int, std::set<int>> deps;
+    LastColumn last;
     for (const ExprP& c : conj) {
       std::string lim = RownumLimit(*c, &scope);
       if (!lim.empty()) {
@@ -1514,7 +1533,7 @@ class Translator {
       std::set<int> refs, outer;
       Refs(*c, &scope, refs, outer);
       if (outer.empty()) {
-        whereParts.push_back(ChainTerm(*c, &scope));
+        whereParts.push_back(ChainTerm(*c, &scope, &last));
         continue;
       }
       if (outer.size() > 1) Fail("ORA-01468: a predicate may reference only one outer-joined table", 1468);
