@@ -18,7 +18,9 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Ast.h"
@@ -268,6 +270,19 @@ class SessionImpl : public Session, public FunctionHost {
   Result RunBlock(const ast::Stmt& block, const Binds& binds, const CachedStatementP& owner = nullptr);
   Result RunTriggered(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType& hint)>& lookup);
   sqlite3_stmt* Statement(const std::string& sql, bool* temporary);
+  //! While one lives, the engine leaves each constant where the statement
+  //! uses it instead of gathering the statement's constants to compute them
+  //! once: it compares each with every one gathered before, which takes
+  //! the square of their number. A long condition (kChainCall) is prepared
+  //! under one, and run under one (the engine prepares a statement again
+  //! when the schema moved). They nest.
+  struct ConstantsInPlace {
+    explicit ConstantsInPlace(SessionImpl& s);
+    ~ConstantsInPlace();
+    SessionImpl& session;
+  };
+  int constantsInPlace_ = 0;                       //!< ConstantsInPlace alive
+  std::unordered_set<sqlite3_stmt*> inPlace_;      //!< prepared statements run under one
   //! A prepared statement of the session for the time of one run: reset (or
   //! finalized, when it was prepared anew because it was already running) at the end.
   struct StatementUse {
@@ -275,8 +290,10 @@ class SessionImpl : public Session, public FunctionHost {
     //! kept: the statement already at hand (nullptr: look it up by sql).
     StatementUse(SessionImpl& s, sqlite3_stmt* kept, const std::string& sql);
     ~StatementUse();
+    SessionImpl& session;
     sqlite3_stmt* st = nullptr;
     bool temporary = false;
+    std::optional<ConstantsInPlace> inPlace;
   };
   //! Steps st to its end, adding its rows (typed by r.columns, at most maxRows)
   //! to r.rows, or every row to r.compact when the caller set it.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <set>
 
@@ -25,6 +26,74 @@ namespace {
 // before the parser, the translator or the tree's own destruction follow
 // them down the stack.
 [[noreturn]] void TooDeep() { RaiseTooDeep(); }
+
+// Expression nodes are made and freed by the hundred thousand for a long
+// statement. The nodes a thread frees (up to kKeptNodeBytes of them) are kept
+// for the next ones it makes: a long statement's nodes are the memory of the
+// one before, already in place, where the allocator would take each freed
+// node apart and sort it back into its lists, and the system fault its pages
+// in again. The sanitizers' builds make each node anew, so that they still
+// see a node used after it was freed.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepNodes = false;
+#else
+constexpr bool kKeepNodes = true;
+#endif
+constexpr size_t kKeptNodeBytes = size_t{64} << 20;
+
+// The freed blocks of one size, of the thread: a list through the blocks.
+struct FreeBlocks {
+  void* head = nullptr;
+  size_t count = 0;
+  bool closed = false;  //!< the thread is ending: blocks go back to the allocator
+};
+struct FreeBlocksCloser {
+  FreeBlocks* list;
+  ~FreeBlocksCloser() {
+    list->closed = true;
+    while (list->head) {
+      void* next = *static_cast<void**>(list->head);
+      ::operator delete(list->head);
+      list->head = next;
+    }
+  }
+};
+template <size_t Size>
+FreeBlocks& FreeBlocksOf() {
+  thread_local FreeBlocks list;  // trivially destroyed: still there for frees made while the thread ends
+  thread_local FreeBlocksCloser closer{&list};
+  return list;
+}
+
+template <class T>
+struct NodeAllocator {
+  using value_type = T;
+  NodeAllocator() = default;
+  template <class U>
+  NodeAllocator(const NodeAllocator<U>&) {}  // NOLINT: rebinding
+  T* allocate(size_t n) {
+    FreeBlocks& free = FreeBlocksOf<sizeof(T)>();
+    if (n != 1 || !kKeepNodes || !free.head) return static_cast<T*>(::operator new(n * sizeof(T)));
+    void* block = free.head;
+    free.head = *static_cast<void**>(block);
+    --free.count;
+    return static_cast<T*>(block);
+  }
+  void deallocate(T* p, size_t n) {
+    FreeBlocks& free = FreeBlocksOf<sizeof(T)>();
+    if (n != 1 || !kKeepNodes || free.closed || (free.count + 1) * sizeof(T) > kKeptNodeBytes) {
+      ::operator delete(p);
+      return;
+    }
+    *reinterpret_cast<void**>(p) = free.head;
+    free.head = p;
+    ++free.count;
+  }
+  template <class U>
+  bool operator==(const NodeAllocator<U>&) const { return true; }
+};
+
+ExprP NewExpr(EK kind) { return std::allocate_shared<Expr>(NodeAllocator<Expr>(), kind); }
 
 int Height(const ExprP& e) { return e ? e->height : 0; }
 
@@ -57,6 +126,8 @@ class Parser {
   //! them in place).
   mutable TokenReader reader_;
   mutable std::deque<Token> toks_;
+  mutable const Token* cur_ = nullptr;
+  mutable size_t curAt_ = SIZE_MAX;
   size_t p_ = 0;
   int depth_ = 0;  //!< nesting of the rule being parsed
   size_t chainOperands_ = 0;  //!< operands appended to the statement's chains so far
@@ -102,16 +173,26 @@ class Parser {
   // ---- token helpers ----
   //! Token k of the statement (the End token past the end).
   const Token& At(size_t k) const {
+    if (k < toks_.size()) return toks_[k];
     while (toks_.size() <= k && (toks_.empty() || toks_.back().kind != Tok::End)) toks_.push_back(reader_.Next());
     return toks_[std::min(k, toks_.size() - 1)];
   }
-  const Token& Cur() const { return At(p_); }
+  //! The current token, kept at hand while the reader stays on it (a token
+  //! of the deque stays where it is as more are read).
+  const Token& Cur() const {
+    if (curAt_ != p_) {
+      cur_ = &At(p_);
+      curAt_ = p_;
+    }
+    return *cur_;
+  }
   const Token& Peek(size_t k = 1) const { return At(p_ + k); }
   bool AtEnd() const { return Cur().kind == Tok::End; }
   void Next() { if (!AtEnd()) ++p_; }
-  bool IsWord(const char* w) const { return Cur().kind == Tok::Word && Cur().text == w; }
-  bool IsWordAt(size_t k, const char* w) const { return Peek(k).kind == Tok::Word && Peek(k).text == w; }
-  bool IsOp(const char* o) const { return Cur().kind == Tok::Op && Cur().text == o; }
+  // Compared as views: a word of another length is told apart by its length.
+  bool IsWord(std::string_view w) const { return Cur().kind == Tok::Word && Cur().text == w; }
+  bool IsWordAt(size_t k, std::string_view w) const { return Peek(k).kind == Tok::Word && Peek(k).text == w; }
+  bool IsOp(std::string_view o) const { return Cur().kind == Tok::Op && Cur().text == o; }
   bool AcceptWord(const char* w) { if (IsWord(w)) { Next(); return true; } return false; }
   bool AcceptOp(const char* o) { if (IsOp(o)) { Next(); return true; } return false; }
   [[noreturn]] void Fail(const std::string& msg, int code) { throw core::EDatabaseError(msg, code); }
@@ -873,15 +954,17 @@ class Parser {
   }
 
   static ExprP Bin(const std::string& op, ExprP a, ExprP b) {
-    auto e = std::make_shared<Expr>(EK::Binary);
+    auto e = NewExpr(EK::Binary);
     e->text = op;
-    e->args = {std::move(a), std::move(b)};
+    e->args.reserve(2);
+    e->args.push_back(std::move(a));
+    e->args.push_back(std::move(b));
     return Sealed(std::move(e));
   }
 
   //! A chain node of op whose first operand is first: one level above it.
   static ExprP Chain(const char* op, ExprP first) {
-    auto e = std::make_shared<Expr>(EK::Binary);
+    auto e = NewExpr(EK::Binary);
     e->text = op;
     e->height = Checked(first->height + 1);
     e->args.push_back(std::move(first));
@@ -915,7 +998,7 @@ class Parser {
   ExprP Not() {
     if (AcceptWord("NOT")) {
       Nest nest(*this);
-      auto e = std::make_shared<Expr>(EK::Unary);
+      auto e = NewExpr(EK::Unary);
       e->text = "NOT";
       e->args.push_back(Not());
       return Sealed(std::move(e));
@@ -925,7 +1008,7 @@ class Parser {
 
   ExprP Predicate() {
     if (AcceptWord("EXISTS")) {
-      auto e = std::make_shared<Expr>(EK::Exists);
+      auto e = NewExpr(EK::Exists);
       ExpectOp("(");
       e->sub = Query(false);
       ExpectOp(")");
@@ -933,15 +1016,16 @@ class Parser {
     }
     ExprP l = Additive();
     for (;;) {
-      static const char* cmp[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
+      static constexpr std::string_view cmp[] = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
       bool isCmp = false;
-      for (const char* c : cmp) if (IsOp(c)) isCmp = true;
+      if (Cur().kind == Tok::Op)
+        for (std::string_view c : cmp) isCmp = isCmp || Cur().text == c;
       if (isCmp) {
         std::string op = Cur().text;
         if (op == "!=" || op == "^=") op = "<>";
         Next();
         if (IsWord("ANY") || IsWord("ALL") || IsWord("SOME")) {
-          auto q = std::make_shared<Expr>(EK::Quantified);
+          auto q = NewExpr(EK::Quantified);
           q->text = op;
           q->Rare().text2 = Cur().text == "SOME" ? "ANY" : Cur().text;
           Next();
@@ -960,7 +1044,7 @@ class Parser {
       size_t save = p_;
       if (AcceptWord("NOT")) neg = true;
       if (AcceptWord("IN")) {
-        auto e = std::make_shared<Expr>(EK::In);
+        auto e = NewExpr(EK::In);
         e->negated = neg;
         e->args.push_back(l);
         ExpectOp("(");
@@ -971,7 +1055,7 @@ class Parser {
         continue;
       }
       if (AcceptWord("BETWEEN")) {
-        auto e = std::make_shared<Expr>(EK::Between);
+        auto e = NewExpr(EK::Between);
         e->negated = neg;
         e->args.push_back(l);
         e->args.push_back(Additive());
@@ -981,7 +1065,7 @@ class Parser {
         continue;
       }
       if (AcceptWord("LIKE")) {
-        auto e = std::make_shared<Expr>(EK::Like);
+        auto e = NewExpr(EK::Like);
         e->negated = neg;
         e->args.push_back(l);
         e->args.push_back(Additive());
@@ -991,7 +1075,7 @@ class Parser {
       }
       if (neg) { p_ = save; break; }
       if (AcceptWord("IS")) {
-        auto e = std::make_shared<Expr>(EK::IsNull);
+        auto e = NewExpr(EK::IsNull);
         e->negated = AcceptWord("NOT");
         ExpectWord("NULL");
         e->args.push_back(l);
@@ -1033,7 +1117,7 @@ class Parser {
   ExprP Unary() {
     if (IsOp("-") || IsOp("+") || IsWord("PRIOR")) {
       Nest nest(*this);
-      auto e = std::make_shared<Expr>(EK::Unary);
+      auto e = NewExpr(EK::Unary);
       e->text = Cur().text;
       Next();
       e->args.push_back(Unary());
@@ -1045,13 +1129,13 @@ class Parser {
   ExprP Primary() {
     const Token& t = Cur();
     if (t.kind == Tok::Number) {
-      auto e = std::make_shared<Expr>(EK::Number);
+      auto e = NewExpr(EK::Number);
       e->text = t.text;
       Next();
       return e;
     }
     if (t.kind == Tok::String) {
-      auto e = std::make_shared<Expr>(t.text.empty() ? EK::Null : EK::String);
+      auto e = NewExpr(t.text.empty() ? EK::Null : EK::String);
       e->text = t.text;
       Next();
       return e;
@@ -1059,14 +1143,14 @@ class Parser {
     if (t.kind == Tok::Bind && (t.text == "NEW" || t.text == "OLD") && Peek().kind == Tok::Op && Peek().text == "." &&
         (Peek(2).kind == Tok::Word || Peek(2).kind == Tok::QuotedIdent)) {
       // :NEW.COL / :OLD.COL of a trigger: a field of the row record
-      auto e = std::make_shared<Expr>(EK::Name);
+      auto e = NewExpr(EK::Name);
       e->names = {":" + t.text};
       Next(); Next();
       e->names.push_back(Ident());
       return e;
     }
     if (t.kind == Tok::Bind) {
-      auto e = std::make_shared<Expr>(EK::Bind);
+      auto e = NewExpr(EK::Bind);
       e->text = t.text;
       Next();
       // Oracle indicator syntax :x:ind is not used; ignore.
@@ -1075,7 +1159,7 @@ class Parser {
     if (t.kind == Tok::Op && t.text == "(") {
       if (LooksLikeSubquery()) {
         Next();
-        auto e = std::make_shared<Expr>(EK::Subquery);
+        auto e = NewExpr(EK::Subquery);
         e->sub = Query(false);
         ExpectOp(")");
         return e;
@@ -1083,30 +1167,30 @@ class Parser {
       Next();
       ExprP first = Expression();
       if (AcceptOp(",")) {
-        auto e = std::make_shared<Expr>(EK::List);
+        auto e = NewExpr(EK::List);
         e->args.push_back(first);
         do { e->args.push_back(Expression()); } while (AcceptOp(","));
         ExpectOp(")");
         return e;
       }
       ExpectOp(")");
-      auto e = std::make_shared<Expr>(EK::Unary);
+      auto e = NewExpr(EK::Unary);
       e->text = "()";
       e->args.push_back(first);
       return e;
     }
     if (t.kind == Tok::Word) {
-      const std::string& w = t.text;
-      if (w == "NULL") { Next(); return std::make_shared<Expr>(EK::Null); }
+      const std::string_view w = t.text;  // told apart from each keyword by its length first
+      if (w == "NULL") { Next(); return NewExpr(EK::Null); }
       if (w == "CASE") return Case();
       if (w == "DATE" && Peek().kind == Tok::String) {
         Next();
-        auto e = std::make_shared<Expr>(EK::Func);
+        auto e = NewExpr(EK::Func);
         e->text = "TO_DATE";
         e->names = {e->text};
-        auto s = std::make_shared<Expr>(EK::String);
+        auto s = NewExpr(EK::String);
         s->text = Cur().text;
-        auto f = std::make_shared<Expr>(EK::String);
+        auto f = NewExpr(EK::String);
         f->text = "YYYY-MM-DD";
         e->args = {s, f};
         Next();
@@ -1114,7 +1198,7 @@ class Parser {
       }
       if (w == "CAST" && Peek().kind == Tok::Op && Peek().text == "(") {
         Next(); Next();
-        auto e = std::make_shared<Expr>(EK::Cast);
+        auto e = NewExpr(EK::Cast);
         e->args.push_back(Expression());
         ExpectWord("AS");
         e->Rare().castType = Type();
@@ -1126,7 +1210,7 @@ class Parser {
            w == "CURRENT_DATE" || w == "UID") &&
           !(Peek().kind == Tok::Op && (Peek().text == "." || (Peek().text == "(" && w == "SQLERRM")))) {
         Next();
-        auto e = std::make_shared<Expr>(EK::Pseudo);
+        auto e = NewExpr(EK::Pseudo);
         e->text = w == "SYSTIMESTAMP" || w == "CURRENT_DATE" ? "SYSDATE" : w;
         return e;
       }
@@ -1135,7 +1219,7 @@ class Parser {
         Next(); Next();
         std::string mode = Cur().text;
         Next();
-        auto e = std::make_shared<Expr>(EK::Func);
+        auto e = NewExpr(EK::Func);
         e->text = mode == "LEADING" ? "LTRIM" : mode == "TRAILING" ? "RTRIM" : "TRIM";
         e->names = {e->text};
         ExprP chars;
@@ -1148,10 +1232,10 @@ class Parser {
       }
       if (w == "EXTRACT" && Peek().kind == Tok::Op && Peek().text == "(") {
         Next(); Next();
-        auto e = std::make_shared<Expr>(EK::Func);
+        auto e = NewExpr(EK::Func);
         e->text = "EXTRACT";
         e->names = {e->text};
-        auto part = std::make_shared<Expr>(EK::String);
+        auto part = NewExpr(EK::String);
         part->text = Ident();
         ExpectWord("FROM");
         e->args = {part, Expression()};
@@ -1171,13 +1255,13 @@ class Parser {
       if (chain.size() == 1 && chain[0] == "SQL" && IsOp("%") && Peek().kind == Tok::Word &&
           (Peek().text == "ROWCOUNT" || Peek().text == "FOUND" || Peek().text == "NOTFOUND" || Peek().text == "ISOPEN")) {
         Next();
-        auto e = std::make_shared<Expr>(EK::Name);
+        auto e = NewExpr(EK::Name);
         e->names = {"SQL%" + Cur().text};
         Next();
         return e;
       }
       if (chain.size() >= 2 && (chain.back() == "NEXTVAL" || chain.back() == "CURRVAL")) {
-        auto e = std::make_shared<Expr>(EK::SeqRef);
+        auto e = NewExpr(EK::SeqRef);
         e->text = chain.back();
         chain.pop_back();
         e->names = chain;
@@ -1185,7 +1269,7 @@ class Parser {
       }
       if (IsOp("(") && !(Peek().kind == Tok::Op && Peek().text == "+" && Peek(2).kind == Tok::Op && Peek(2).text == ")")) {
         Next();
-        auto e = std::make_shared<Expr>(EK::Func);
+        auto e = NewExpr(EK::Func);
         e->names = chain;
         e->text = Join(chain);
         if (IsOp("*")) { Next(); e->star = true; }
@@ -1228,8 +1312,8 @@ class Parser {
         }
         return e;
       }
-      auto e = std::make_shared<Expr>(EK::Name);
-      e->names = chain;
+      auto e = NewExpr(EK::Name);
+      e->names = std::move(chain);
       if (IsOp("(") && Peek().kind == Tok::Op && Peek().text == "+" && Peek(2).kind == Tok::Op && Peek(2).text == ")") {
         Next(); Next(); Next();
         e->outer = true;
@@ -1241,7 +1325,7 @@ class Parser {
 
   ExprP Case() {
     ExpectWord("CASE");
-    auto e = std::make_shared<Expr>(EK::Case);
+    auto e = NewExpr(EK::Case);
     if (!IsWord("WHEN")) { e->hasOperand = true; e->args.push_back(Expression()); }
     while (AcceptWord("WHEN")) {
       e->args.push_back(Expression());

@@ -114,6 +114,7 @@ void SessionImpl::Close() {
   server_.ReleaseLocks(*this);
   for (auto& [k, st] : prepared_) sqlite3_finalize(st);
   prepared_.clear();
+  inPlace_.clear();
   sqlite3_finalize(dataVersion_);
   sqlite3_finalize(catalogMark_);
   dataVersion_ = catalogMark_ = nullptr;
@@ -325,21 +326,44 @@ sqlite3_stmt* SessionImpl::Statement(const std::string& sql, bool* temporary) {
     *temporary = true;  // already running further up the stack (a routine called from a query)
   }
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
-    const int rc = sqlite3_errcode(db_);
-    if (rc == SQLITE_INTERRUPT || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) RaiseEngineError(rc, sqlite3_errmsg(db_));
-    RaiseEngineMessage(sqlite3_errmsg(db_), sql);
+  const bool inPlace = sql.find(kChainCall) != std::string::npos;
+  {
+    std::optional<ConstantsInPlace> constants;
+    if (inPlace) constants.emplace(*this);
+    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+      const int rc = sqlite3_errcode(db_);
+      if (rc == SQLITE_INTERRUPT || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) RaiseEngineError(rc, sqlite3_errmsg(db_));
+      RaiseEngineMessage(sqlite3_errmsg(db_), sql);
+    }
   }
+  if (inPlace) inPlace_.insert(st);
   if (!*temporary) {
     if (prepared_.size() > 400) {
       for (auto& [k, s] : prepared_)
-        if (!sqlite3_stmt_busy(s)) sqlite3_finalize(s);
+        if (!sqlite3_stmt_busy(s)) {
+          inPlace_.erase(s);
+          sqlite3_finalize(s);
+        }
       prepared_.clear();
       ++preparedEpoch_;
     }
     prepared_[sql] = st;
   }
   return st;
+}
+
+// The engine's switch for gathering constants (its "factor out constants"
+// optimization, bit 0x0008 of the optimizations a test control turns off).
+// Where the library leaves test controls out the call does nothing: the
+// statement is still right, only slower to prepare.
+constexpr int kFactorOutConstants = 0x0008;
+
+SessionImpl::ConstantsInPlace::ConstantsInPlace(SessionImpl& s) : session(s) {
+  if (session.constantsInPlace_++ == 0) sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, session.db_, kFactorOutConstants);
+}
+
+SessionImpl::ConstantsInPlace::~ConstantsInPlace() {
+  if (--session.constantsInPlace_ == 0) sqlite3_test_control(SQLITE_TESTCTRL_OPTIMIZATIONS, session.db_, 0);
 }
 
 void SessionImpl::RaiseSqlite(int rc, const Translated* tr) {
@@ -677,16 +701,21 @@ void SessionImpl::Compact(Result& r) {
   r.rows.clear();
 }
 
-SessionImpl::StatementUse::StatementUse(SessionImpl& s, const std::string& sql) { st = s.Statement(sql, &temporary); }
+SessionImpl::StatementUse::StatementUse(SessionImpl& s, const std::string& sql) : StatementUse(s, nullptr, sql) {}
 
-SessionImpl::StatementUse::StatementUse(SessionImpl& s, sqlite3_stmt* kept, const std::string& sql) {
+SessionImpl::StatementUse::StatementUse(SessionImpl& s, sqlite3_stmt* kept, const std::string& sql) : session(s) {
   if (kept) st = kept;
   else st = s.Statement(sql, &temporary);
+  if (s.inPlace_.count(st)) inPlace.emplace(s);
 }
 
 SessionImpl::StatementUse::~StatementUse() {
-  if (temporary) sqlite3_finalize(st);
-  else sqlite3_reset(st);
+  if (temporary) {
+    session.inPlace_.erase(st);
+    sqlite3_finalize(st);
+  } else {
+    sqlite3_reset(st);
+  }
 }
 
 void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t maxRows) {

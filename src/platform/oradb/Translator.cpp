@@ -589,36 +589,164 @@ class Translator {
     }
   }
 
-  // Conditions joined by AND or OR. The engine takes a condition apart into
-  // its terms (to choose indexes, to move them into a subquery, to find
-  // constants) and joins moved terms again one on another, a level each.
-  // Past the first kOpenTerms the terms are therefore one call of ora_cond
-  // over their balanced tree: the engine sees one term there, the first ones
-  // still choose indexes, and the value is the same, NULL included. The text
-  // is written after out, in one piece (a long condition's text is
-  // megabytes, each copy of it fresh memory).
-  static constexpr size_t kOpenTerms = 32;
-  static void AppendConditions(std::string& out, const std::vector<std::string>& parts, const std::string& op) {
-    if (parts.empty()) return;
-    size_t size = out.size() + 16;
-    for (const std::string& p : parts) size += p.size() + op.size() + 2;
-    out.reserve(size);
-    const size_t open = std::min(parts.size(), kOpenTerms - 1);
-    const size_t leaves = parts.size() <= kOpenTerms ? parts.size() : kOpenTerms;
-    AppendTree(out, 0, leaves, op, [&](size_t i) {
-      if (i < open || parts.size() <= kOpenTerms) {
-        out += parts[i];
+  // A term of a chain of conditions. A comparison of a column with a
+  // constant keeps its parts apart, so that the chain can gather the like
+  // ones into a list and keep those an index could serve where the engine
+  // sees them; any other term is its text.
+  struct Term {
+    std::string sql;     //!< the term in parentheses; empty for a comparison of a column with constants
+    std::string column;  //!< the column compared
+    std::string op;      //!< =, <>, <, >, <=, >= (the column on the left), IN or NOT IN
+    std::string value;   //!< the constant, or the list's constants joined by ", "
+    Term() = default;
+    Term(std::string text) : sql(std::move(text)) {}  // NOLINT: a term is its text
+    void AppendTo(std::string& out) const {
+      if (!sql.empty()) {
+        out += sql;
         return;
       }
-      out += "ora_cond(";
-      AppendTree(out, open, parts.size(), op, [&](size_t j) { out += parts[j]; });
+      const bool list = op == "IN" || op == "NOT IN";
+      out.append("(").append(column).append(" ").append(op).append(list ? " (" : " ").append(value).append(list ? "))" : ")");
+    }
+    size_t Size() const { return sql.empty() ? column.size() + op.size() + value.size() + 8 : sql.size(); }
+  };
+
+  // A literal, a negated number or a bind variable: a value fixed for the run.
+  static bool IsConstant(const Expr& e) {
+    if (e.kind == EK::Number || e.kind == EK::String || e.kind == EK::Null || e.kind == EK::Bind) return true;
+    return e.kind == EK::Unary && e.text == "-" && e.args[0]->kind == EK::Number;
+  }
+  // The text of one column of a source: quoted names joined by dots.
+  static bool IsColumnText(const std::string& s) {
+    if (s.size() < 2 || s.front() != '"' || s.back() != '"') return false;
+    bool quoted = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+      if (s[i] == '"') quoted = !quoted;
+      else if (!quoted && s[i] != '.') return false;
+    }
+    return true;
+  }
+
+  // The column a chain's terms compared last, as written for the engine: the
+  // terms of a list name the same column one after another.
+  struct LastColumn {
+    const Expr* name = nullptr;
+    std::string sql;
+    Column type;
+  };
+
+  // The condition e as a term of a chain; last: the column the chain's
+  // previous term compared with a constant.
+  Term ChainTerm(const Expr& expr, Scope* scope, LastColumn* last = nullptr) {
+    const Expr* e = &expr;
+    while (e->kind == EK::Unary && e->text == "()") e = e->args[0].get();
+    static const std::set<std::string> kCompare = {"=", "<>", "<", ">", "<=", ">="};
+    if (e->kind == EK::Binary && e->args.size() == 2 && kCompare.count(e->text)) {
+      std::string l, r;
+      const bool constLeft = IsConstant(*e->args[0]), constRight = IsConstant(*e->args[1]);
+      const Expr& name = *e->args[0];
+      if (last && last->name && constRight && name.kind == EK::Name && !name.outer && name.names == last->name->names) {
+        l = last->sql;  // the same name in the same place: the same column
+        r = Operand(*e->args[1], scope, last->type);
+      } else {
+        ComparisonSides(*e, scope, &l, &r, last && constRight && name.kind == EK::Name && !name.outer ? last : nullptr);
+      }
+      if (constRight && !constLeft && IsColumnText(l)) return Comparison(std::move(l), e->text, std::move(r));
+      if (constLeft && !constRight && IsColumnText(r)) {
+        static const std::map<std::string, std::string> kTurned = {{"=", "="}, {"<>", "<>"}, {"<", ">"}, {">", "<"}, {"<=", ">="}, {">=", "<="}};
+        return Comparison(std::move(r), kTurned.at(e->text), std::move(l));
+      }
+      return Term("(" + l + " " + e->text + " " + r + ")");
+    }
+    return Term("(" + Ex(expr, scope, nullptr) + ")");
+  }
+  static Term Comparison(std::string column, const std::string& op, std::string value) {
+    Term t;
+    t.column = std::move(column);
+    t.op = op;
+    t.value = std::move(value);
+    return t;
+  }
+
+  // Conditions joined by AND or OR. Equalities of one column with constants
+  // joined by OR are one IN list (K = 1 OR K = 2: K IN (1, 2)), inequalities
+  // joined by AND one NOT IN list, where the first of them stood: the same
+  // value, NULL on either side included, and the plan the engine gives a list
+  // (an index on the column, the constants written once each).
+  //
+  // The engine takes a condition apart into its terms (to choose indexes, to
+  // move them into a subquery, to find constants) and joins moved terms
+  // again one on another, a level each. Past the first kOpenTerms the terms
+  // are therefore one call of ora_cond over their balanced tree: the engine
+  // sees one term there, and the value is the same, NULL included. Of an AND
+  // chain the terms an index could serve stay in its sight wherever they
+  // stand: the first equality, lower bound and upper bound of each column
+  // compared with a constant. The text is written after out, in
+  // one piece (a long condition's text is megabytes, each copy of it fresh
+  // memory).
+  static constexpr size_t kOpenTerms = 32;
+  static void AppendConditions(std::string& out, std::vector<Term> terms, const std::string& op) {
+    if (terms.empty()) return;
+    const bool isAnd = op == " AND ";
+    const char* gathered = isAnd ? "<>" : "=";
+    std::unordered_map<std::string, size_t> listOf;  // column: the term holding its list
+    std::vector<Term> parts;
+    parts.reserve(terms.size());
+    for (Term& t : terms) {
+      if (t.sql.empty() && t.op == gathered) {
+        auto at = listOf.find(t.column);
+        if (at != listOf.end()) {
+          Term& list = parts[at->second];
+          list.op = isAnd ? "NOT IN" : "IN";
+          list.value.append(", ").append(t.value);
+          continue;
+        }
+        listOf.emplace(t.column, parts.size());
+      }
+      parts.push_back(std::move(t));
+    }
+    // Which terms the engine sees: the first kOpenTerms, and past them those
+    // an index could serve.
+    std::vector<size_t> open, hidden;
+    std::unordered_map<std::string_view, unsigned> served;  // column: the kinds of index term it has open
+    auto serves = [&](const Term& t) -> unsigned {
+      if (!isAnd || !t.sql.empty()) return 0;
+      if (t.op == "=") return 1;
+      if (t.op == ">" || t.op == ">=") return 2;
+      if (t.op == "<" || t.op == "<=") return 4;
+      return 0;
+    };
+    size_t size = out.size() + 16;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      size += parts[i].Size() + op.size() + 2;
+      const unsigned kind = serves(parts[i]);
+      bool fresh = false;
+      if (kind) {
+        unsigned& kinds = served[parts[i].column];
+        fresh = !(kinds & kind);
+        kinds |= kind;
+      }
+      (i < kOpenTerms || fresh ? open : hidden).push_back(i);
+    }
+    out.reserve(size);
+    const size_t leaves = open.size() + (hidden.empty() ? 0 : 1);
+    AppendTree(out, 0, leaves, op, [&](size_t i) {
+      if (i < open.size()) {
+        parts[open[i]].AppendTo(out);
+        return;
+      }
+      out += kChainCall;
+      AppendTree(out, 0, hidden.size(), op, [&](size_t j) { parts[hidden[j]].AppendTo(out); });
       out += ')';
     });
   }
-  static std::string Conditions(const std::vector<std::string>& parts, const std::string& op) {
+  static std::string Conditions(std::vector<Term> parts, const std::string& op) {
     std::string out;
-    AppendConditions(out, parts, op);
+    AppendConditions(out, std::move(parts), op);
     return out;
+  }
+  static std::string Conditions(const std::vector<std::string>& parts, const std::string& op) {
+    return Conditions(std::vector<Term>(parts.begin(), parts.end()), op);
   }
 
   // l op r for + or -, typed: date arithmetic stays within Oracle's dates,
@@ -681,6 +809,21 @@ class Translator {
     }
   }
 
+  // The two sides of a comparison, each side typed first so that a text
+  // compared with a date is read as a date.
+  // noted: where the left side, a name, is noted for the chain's next term.
+  void ComparisonSides(const Expr& e, Scope* scope, std::string* l, std::string* r, LastColumn* noted = nullptr) {
+    Column lt, rt;
+    if (e.args[0]->kind == EK::Bind || e.args[0]->kind == EK::String) {
+      *r = Ex(*e.args[1], scope, &rt);
+      *l = Operand(*e.args[0], scope, rt);
+    } else {
+      *l = Ex(*e.args[0], scope, &lt);
+      *r = Operand(*e.args[1], scope, lt);
+      if (noted) *noted = {e.args[0].get(), *l, lt};
+    }
+  }
+
   std::string Binary(const Expr& e, Scope* scope, Column* type) {
     const std::string& op = e.text;
     if (op == "||") {
@@ -706,24 +849,17 @@ class Translator {
     }
     if (op == "AND" || op == "OR") {
       *type = Typed(ColumnType::Integer);
-      std::vector<std::string> parts;
+      std::vector<Term> parts;
       parts.reserve(e.args.size());
-      for (const ExprP& a : e.args) parts.push_back("(" + Ex(*a, scope, nullptr) + ")");
+      LastColumn last;
+      for (const ExprP& a : e.args) parts.push_back(ChainTerm(*a, scope, &last));
       return Conditions(std::move(parts), " " + op + " ");
     }
     if (op == "+") return Sum(e, scope, type);
     if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
       *type = Typed(ColumnType::Integer);
-      Column lt, rt;
-      // Type each side first so a text compared with a date is read as a date.
       std::string l, r;
-      if (e.args[0]->kind == EK::Bind || e.args[0]->kind == EK::String) {
-        r = Ex(*e.args[1], scope, &rt);
-        l = Operand(*e.args[0], scope, rt);
-      } else {
-        l = Ex(*e.args[0], scope, &lt);
-        r = Operand(*e.args[1], scope, lt);
-      }
+      ComparisonSides(e, scope, &l, &r);
       return l + " " + op + " " + r;
     }
     Column lt, rt;
@@ -1478,10 +1614,11 @@ class Translator {
   // become LEFT JOIN ... ON (outer tables after what they depend on), ROWNUM
   // limits go to limit, the other conditions to whereParts.
   std::string BuildFrom(const Select& s, Scope& scope, const std::vector<std::string>& itemSql, const std::vector<ExprP>& conj,
-                        std::vector<std::string>& whereParts, std::string* limit) {
+                        std::vector<Term>& whereParts, std::string* limit) {
     std::map<int, std::vector<std::string>> onParts;
     std::map<int, std::set<int>> deps;
     RownumRefused refused(scope, kRownumInCondition);
+    LastColumn last;
     for (const ExprP& c : conj) {
       std::string lim = RownumLimit(*c, &scope);
       if (!lim.empty()) {
@@ -1491,7 +1628,7 @@ class Translator {
       std::set<int> refs, outer;
       Refs(*c, &scope, refs, outer);
       if (outer.empty()) {
-        whereParts.push_back("(" + Ex(*c, &scope, nullptr) + ")");
+        whereParts.push_back(ChainTerm(*c, &scope, &last));
         continue;
       }
       if (outer.size() > 1) Fail("ORA-01468: a predicate may reference only one outer-joined table", 1468);
@@ -1531,7 +1668,7 @@ class Translator {
         const std::string& item = itemSql[static_cast<size_t>(itemOfSource[static_cast<size_t>(o)])];
         if (from.empty()) {
           from = item;
-          whereParts.push_back("(" + on + ")");
+          whereParts.push_back(Term("(" + on + ")"));
         } else {
           from += " LEFT JOIN " + item + " ON " + on;
         }
@@ -1554,13 +1691,13 @@ class Translator {
     std::vector<ExprP> conj;
     SplitAnd(s.where, conj);
     std::string limit;
-    std::vector<std::string> whereParts;
+    std::vector<Term> whereParts;
     std::string from = BuildFrom(s, scope, itemSql, conj, whereParts, &limit);
     // The conditions of WHERE, however many, are joined as one condition.
     std::string where;
     if (!whereParts.empty()) {
       where = " WHERE ";
-      AppendConditions(where, whereParts, " AND ");
+      AppendConditions(where, std::move(whereParts), " AND ");
     }
     const bool aggregate = IsAggregate(s);
     const bool numbered = AfterFromHas(s, UsesRownum) && (aggregate || AfterFromHas(s, HasWindow));
@@ -1720,7 +1857,7 @@ class Translator {
       if (!outer.empty() || refs.size() >= 2) joinConj.push_back(c);
       else postConj.push_back(c);
     }
-    std::vector<std::string> jw;
+    std::vector<Term> jw;
     std::string jlimit;
     std::string from = BuildFrom(s, js, itemSql, joinConj, jw, &jlimit);
     // The joined rows carry through the recursion only the columns read after

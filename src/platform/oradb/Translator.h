@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/oradb/Ast.h"
@@ -69,6 +70,12 @@ class VarScope {
   //! True when chain names a variable (or a field of a record variable); sets its type.
   virtual bool Lookup(const std::vector<std::string>& chain, Column* type) = 0;
 };
+
+//! What the translator writes where the further terms of a long condition
+//! become one term for the engine (one call over their tree): a statement
+//! holding it is prepared and run with the engine's constants left in place
+//! (SessionImpl::Statement).
+constexpr std::string_view kChainCall = "ora_cond(";
 
 //! Translates a query, DML statement or expression. vars may be null (plain SQL).
 Translated TranslateStatement(const ast::Stmt& stmt, Catalog& catalog, VarScope* vars);

@@ -11,6 +11,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/oradb/Display.h"
+#include "platform/oradb/Routines.h"
 #include "platform/oradb/Session.h"
 #include "schema/Esquema.h"
 #include "support/StandInDb.h"
@@ -167,12 +168,16 @@ TEST_F(StatementChains, ChainsOfAMillionMembersAndJoinsPastTheLimitEndInOraclesE
 
 // A condition of n terms on the operand v: every term "v > 0" (OR: "v < 0")
 // but the one in the middle, "v <> 3" (OR: "v = 3"), so that only the far
-// half of a long chain decides it.
-std::string Condition(const std::string& v, int n, bool orChain) {
+// half of a long chain decides it. With distinct constants every term has a
+// constant of its own, "v <> -i" (OR: "v = -i"), true (OR: false) for the
+// same operands as "v > 0" (OR: "v < 0") is here.
+std::string Condition(const std::string& v, int n, bool orChain, bool distinct = false) {
   std::string text;
   for (int i = 0; i < n; ++i) {
     if (i) text += orChain ? " OR " : " AND ";
-    text += v + (i == n / 2 ? (orChain ? " = 3" : " <> 3") : (orChain ? " < 0" : " > 0"));
+    if (i == n / 2) text += v + (orChain ? " = 3" : " <> 3");
+    else if (distinct) text += v + (orChain ? " = -" : " <> -") + std::to_string(i + 1);
+    else text += v + (orChain ? " < 0" : " > 0");
   }
   return text;
 }
@@ -205,11 +210,11 @@ class ConditionPlaces : public StatementChains {
       session->Execute(sql);
   }
 
-  std::string Run(const Place& p, int terms) {
+  std::string Run(const Place& p, int terms, bool distinct) {
     try {
       if (p.before) session->Execute(p.before);
       std::string sql = p.statement;
-      const std::string condition = Condition(p.operand, terms, p.orChain);
+      const std::string condition = Condition(p.operand, terms, p.orChain, distinct);
       for (size_t at; (at = sql.find("{C}")) != std::string::npos;) sql.replace(at, 3, condition);
       oradb::Result r = session->Execute(sql);
       if (p.check) return Value(p.check);
@@ -220,7 +225,7 @@ class ConditionPlaces : public StatementChains {
     }
   }
 
-  void EveryPlaceGivesOraclesValue(int terms) {
+  void EveryPlaceGivesOraclesValue(int terms, bool distinct = false) {
     const std::vector<Place> places = {
         {"CASE", nullptr,
          "SELECT LISTAGG(CASE WHEN {C} THEN 'T' WHEN NOT ({C}) THEN 'F' ELSE 'N' END, '') WITHIN GROUP (ORDER BY ID) FROM KAVRO.T_LUGAR",
@@ -274,7 +279,8 @@ class ConditionPlaces : public StatementChains {
          "DECLARE v NUMBER := 1; BEGIN WHILE {C} LOOP INSERT INTO KAVRO.T_SAIDA (N) VALUES (v); v := v + 1; END LOOP; END;", "v", false,
          "SELECT SUM(N) FROM KAVRO.T_SAIDA", "3"},
     };
-    for (const Place& p : places) EXPECT_EQ(Run(p, terms), p.expected) << p.where << ", " << terms << " terms";
+    for (const Place& p : places)
+      EXPECT_EQ(Run(p, terms, distinct), p.expected) << p.where << ", " << terms << " terms" << (distinct ? " of distinct constants" : "");
   }
 };
 
@@ -284,6 +290,11 @@ TEST_F(ConditionPlaces, AThousandTermsGiveOraclesValueWhereverAConditionGoes) { 
 TEST_F(ConditionPlaces, TenThousandTermsGiveOraclesValueWhereverAConditionGoes) { EveryPlaceGivesOraclesValue(10000); }
 TEST_F(ConditionPlaces, ShortConditionsStillGiveOraclesValue) {
   for (int terms : {3, 31, 32, 33}) EveryPlaceGivesOraclesValue(terms);
+}
+// Each term with a constant of its own: the constants of a column's terms
+// become one list, the others stay in their terms.
+TEST_F(ConditionPlaces, TermsOfDistinctConstantsGiveOraclesValueWhereverAConditionGoes) {
+  for (int terms : {3, 31, 32, 33, 10000}) EveryPlaceGivesOraclesValue(terms, true);
 }
 
 // Every term counts, wherever it stands: before, at and past the point
@@ -330,6 +341,20 @@ TEST_F(StatementChains, ConditionsPastTheBoundAreRefusedNamingItInADistinctSubqu
   for (int terms : {300000, 1000000})
     EXPECT_EQ(Value("SELECT COUNT(*) FROM (SELECT DISTINCT DUMMY FROM DUAL) WHERE " + Condition("LENGTH(DUMMY)", terms, false)), kRefused)
         << terms << " terms";
+}
+
+// The bound, to the operand: a chain's first operand is not counted, so a
+// condition of 250,001 terms holds 250,000 operands and runs, one of 250,002
+// is refused. On DUAL each term is its own; on a table the inequalities of
+// a column with distinct constants make one list.
+TEST_F(StatementChains, AConditionOfTheBoundRunsAndOneTermMoreIsRefused) {
+  session->Execute("CREATE TABLE KAVRO.T_LIMITE (V NUMBER)");
+  session->Execute("INSERT INTO KAVRO.T_LIMITE (V) VALUES (3)");
+  session->Execute("INSERT INTO KAVRO.T_LIMITE (V) VALUES (5)");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + Condition("LENGTH(DUMMY)", 250001, false)), "1");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM DUAL WHERE " + Condition("LENGTH(DUMMY)", 250002, false)), kRefused);
+  EXPECT_EQ(Value("SELECT SUM(V) FROM KAVRO.T_LIMITE WHERE " + Condition("V", 250001, false, true)), "5");
+  EXPECT_EQ(Value("SELECT SUM(V) FROM KAVRO.T_LIMITE WHERE " + Condition("V", 250002, false, true)), kRefused);
 }
 
 // The bound counts the statement's chains together: two of 125,001 terms
@@ -414,6 +439,142 @@ TEST_F(StatementChains, ALongSumAddsLeftToRightAsRead) {
       shortChains = group + ")";
     }
     EXPECT_EQ(Value("SELECT " + shortChains + " FROM DUAL"), c.expected) << shortChains;
+  }
+}
+
+
+// A chain of `terms` terms, each with a constant of its own: every term
+// `term` with {k} written as 1000 times its place (1000, 2000, ...), except
+// the one in the middle and the last, when the case names them.
+struct DistinctChain {
+  const char* op;
+  const char* term;
+  const char* middle;  //!< nullptr: the usual term
+  const char* last;
+  const char* values;  //!< T, F or N for the rows of T_TRES, by ID
+};
+
+std::string DistinctChainText(const DistinctChain& c, int terms) {
+  std::string text;
+  for (int i = 0; i < terms; ++i) {
+    std::string t = i == terms / 2 && c.middle ? c.middle : i == terms - 1 && c.last ? c.last : c.term;
+    for (size_t at; (at = t.find("{k}")) != std::string::npos;) t.replace(at, 3, std::to_string(1000 * (i + 1)));
+    text += (i ? c.op : "") + t;
+  }
+  return text;
+}
+
+// Three-valued answers of chains whose terms each have their own constant,
+// NULL on the column's side (row 3) and among the constants, at the lengths
+// around the open prefix and past it. The rows of T_TRES are (ID, V): (1, 1),
+// (2, 2), (3, NULL), (4, 40).
+TEST_F(StatementChains, ChainsOfDistinctConstantsGiveOraclesThreeValuedAnswer) {
+  for (const char* sql : {"CREATE TABLE KAVRO.T_TRES (ID NUMBER, V NUMBER)", "INSERT INTO KAVRO.T_TRES VALUES (1, 1)",
+                          "INSERT INTO KAVRO.T_TRES VALUES (2, 2)", "INSERT INTO KAVRO.T_TRES VALUES (3, NULL)",
+                          "INSERT INTO KAVRO.T_TRES VALUES (4, 40)"})
+    session->Execute(sql);
+  const std::vector<DistinctChain> cases = {
+      // OR'd equalities of the column: a list.
+      {" OR ", "V = {k}", nullptr, "V = 1", "TFNF"},
+      {" OR ", "V = {k}", "V = NULL", "V = 1", "TNNN"},
+      {" OR ", "{k} = V", nullptr, "40 = V", "FFNT"},
+      {" OR ", "V = -{k}", "ID = 3", "V = 2", "FTTF"},
+      // AND'd inequalities of the column: a NOT IN list.
+      {" AND ", "V <> {k}", nullptr, "V <> 2", "TFNT"},
+      {" AND ", "V <> {k}", "V <> NULL", "V <> 2", "NFNN"},
+      {" AND ", "V <> -{k}", "ID <> 3", "V <> 1", "FTFT"},
+      // A column on both sides of each term.
+      {" AND ", "V <> ID + {k}", nullptr, "V <> ID + 0", "FFNT"},
+      {" OR ", "V = ID + {k}", nullptr, "V = ID * 10", "FFNT"},
+      {" AND ", "V + 0 > -{k}", "V <> NULL", nullptr, "NNNN"},
+  };
+  for (int terms : {3, 31, 32, 33, 34, 1000, 10000})
+    for (const DistinctChain& c : cases) {
+      const std::string chain = DistinctChainText(c, terms);
+      std::string ids;  // the rows the condition holds for
+      for (size_t i = 0; i < 4; ++i)
+        if (c.values[i] == 'T') ids += (ids.empty() ? "" : ",") + std::to_string(i + 1);
+      const std::string where = std::to_string(terms) + " terms of " + c.term;
+      EXPECT_EQ(Value("SELECT LISTAGG(CASE WHEN " + chain + " THEN 'T' WHEN NOT (" + chain +
+                      ") THEN 'F' ELSE 'N' END, '') WITHIN GROUP (ORDER BY ID) FROM KAVRO.T_TRES"),
+                c.values)
+          << where;
+      EXPECT_EQ(Value("SELECT LISTAGG(ID, ',') WITHIN GROUP (ORDER BY ID) FROM KAVRO.T_TRES WHERE " + chain), ids) << where;
+    }
+}
+
+// Which rows the engine reads for a condition: T_CHAVE holds 2,000 rows
+// (ID = K = V = 1 to 2,000), indexed on K; KAVRO.VISTA counts the rows it is
+// asked about, and stands first in each condition, so it sees every row the
+// engine reads: the rows of the keys when the engine searches the index, all
+// 2,000 when it reads the table through.
+class ChainPlans : public StatementChains {
+ protected:
+  void SetUp() override {
+    StatementChains::SetUp();
+    server->RegisterRoutine(oradb::Routine{.name = "KAVRO.VISTA", .resultType = oradb::ColumnType::Integer, .minArgs = 1, .maxArgs = 1,
+                                           .fn = [this](oradb::RoutineContext&, const std::vector<core::Variant>&) {
+                                             ++seen;
+                                             return core::Variant(1);
+                                           }});
+    for (const char* sql : {"CREATE TABLE KAVRO.T_CHAVE (ID NUMBER, K NUMBER, V NUMBER)",
+                            "INSERT INTO KAVRO.T_CHAVE SELECT LEVEL, LEVEL, LEVEL FROM DUAL CONNECT BY LEVEL <= 2000",
+                            "CREATE INDEX KAVRO.I_CHAVE_K ON KAVRO.T_CHAVE (K)"})
+      session->Execute(sql);
+  }
+  //! The rows the engine read for the condition, and how many it counted.
+  std::pair<long, std::string> Read(const std::string& condition) {
+    seen = 0;
+    const std::string count = Value("SELECT COUNT(*) FROM KAVRO.T_CHAVE WHERE KAVRO.VISTA(ID) = 1 AND " + condition);
+    return {seen, count};
+  }
+  long seen = 0;
+};
+
+// A condition of 40 terms (VISTA first): every term `V + 0 > -i`, which no
+// index serves, but the probe at `at` (counted from 1).
+std::string FortyTerms(int at, const std::string& probe) {
+  std::string text;
+  for (int i = 2; i <= 40; ++i) text += (i > 2 ? " AND " : "") + (i == at ? probe : "V + 0 > -" + std::to_string(i));
+  return text;
+}
+
+// The first 32 terms stand where the engine sees them: an equality the
+// engine can search the index with, whatever its constant's form, is used
+// as the 31st and the 32nd term, not as the 33rd (one term for the engine
+// with the rest). An equality or a range of an indexed column with a
+// constant is used wherever it stands.
+TEST_F(ChainPlans, TheFirst32TermsAndTheIndexTermsPastThemAreWhereTheEngineSeesThem) {
+  struct Probe {
+    int at;
+    const char* term;
+    long seen;
+    const char* count;
+  };
+  const std::vector<Probe> probes = {
+      {31, "K = 1499 + 1", 1, "1"},  {32, "K = 1499 + 1", 1, "1"},     {33, "K = 1499 + 1", 2000, "1"},
+      {31, "K = 1500", 1, "1"},      {32, "K = 1500", 1, "1"},         {33, "K = 1500", 1, "1"},
+      {40, "K = 1500", 1, "1"},      {40, "1500 = K", 1, "1"},         {36, "K >= 1991", 10, "10"},
+      {36, "K < 11", 10, "10"},      {36, "1991 <= K", 10, "10"},      {36, "11 > K", 10, "10"},
+      {36, "K <> 1500", 2000, "1999"},
+  };
+  for (const Probe& p : probes)
+    EXPECT_EQ(Read(FortyTerms(p.at, p.term)), std::make_pair(p.seen, std::string(p.count))) << p.term << " as term " << p.at << " of 40";
+}
+
+// Equalities of the indexed column joined by OR search the index as an IN
+// list does, whatever their number; the same with a NULL among them.
+TEST_F(ChainPlans, OrdEqualitiesOfAnIndexedColumnSearchTheIndexAsAList) {
+  for (int keys : {2, 40, 1000}) {
+    std::string ors, list;
+    for (int k = 1; k <= keys; ++k) {
+      ors += (k > 1 ? " OR K = " : "K = ") + std::to_string(k * 2);
+      list += (k > 1 ? ", " : "") + std::to_string(k * 2);
+    }
+    const std::string expected = std::to_string(std::min(keys, 1000));
+    EXPECT_EQ(Read("(" + ors + ")"), std::make_pair(static_cast<long>(keys), expected)) << keys << " keys";
+    EXPECT_EQ(Read("(" + ors + " OR K = NULL)"), std::make_pair(static_cast<long>(keys), expected)) << keys << " keys and NULL";
+    EXPECT_EQ(Read("K IN (" + list + ")"), std::make_pair(static_cast<long>(keys), expected)) << keys << " keys as IN";
   }
 }
 
