@@ -170,6 +170,27 @@ TEST_P(OpeningRace, EveryOpeningReadsTheCatalogAndAnswers) {
   EXPECT_GT(after, before);
 }
 
+// The side file's snapshot is taken after the main file's: a reader may
+// find the main file naming a trigger of an integration table the side file
+// no longer holds (its DROP committed there since). Such a file opens, the
+// table and its trigger left out.
+TEST_F(OpeningRace, ATriggerOfATableTheSideFileLacksIsLeftOut) {
+  {
+    auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo(path_));
+    auto session = server->OpenSession(schema::kEsquemaPadrao);
+    session->Execute("CREATE TABLE CORRIDA_X (ID NUMBER(10)) TABLESPACE KAVRO_INTEGRACAO");
+    session->Execute("CREATE TRIGGER CORRIDA_H BEFORE INSERT ON CORRIDA_X FOR EACH ROW BEGIN :NEW.ID := 1; END;");
+  }
+  sqlite3* side = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((path_ + "-integracao").c_str(), &side, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(side, "DROP TABLE \"KAVRO.CORRIDA_X\"", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close_v2(side);
+  auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo(path_));
+  auto session = server->OpenSession(schema::kEsquemaPadrao);
+  EXPECT_EQ(session->Execute("SELECT COUNT(*) FROM DUAL").rows.at(0).at(0).AsInteger(), 1);
+  EXPECT_EQ(testsupport::CodigoDoErro(*session, "SELECT * FROM CORRIDA_X"), 942);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rounds, OpeningRace, ::testing::ValuesIn(kRounds),
                          [](const ::testing::TestParamInfo<DdlRound>& info) { return std::string(info.param.name); });
 
