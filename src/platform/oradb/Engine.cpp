@@ -96,10 +96,10 @@ void ApplyViewTypes(TableInfo& view, const std::string& info) {
   }
 }
 
-// Whether the engine can read the view on db: its tables are there with the
-// columns it names.
-// SQLITE_OK when it can, SQLITE_ERROR when its tables do not give what it
-// reads, another code when the engine could not tell (busy, an IO error).
+// Whether the engine can read the view on db (its tables are there with the
+// columns it names): SQLITE_OK when it can, SQLITE_ERROR when its tables do
+// not give what it reads, another code when the engine could not tell
+// (busy, an IO error).
 int ViewState(sqlite3* db, const std::string& physical) {
   sqlite3_stmt* st = nullptr;
   const std::string sql = "SELECT * FROM main." + QuoteIdent(physical);
@@ -108,6 +108,7 @@ int ViewState(sqlite3* db, const std::string& physical) {
   return rc;
 }
 
+// Whether the engine can read the view on db (ViewState).
 bool ViewReads(sqlite3* db, const std::string& physical) { return ViewState(db, physical) == SQLITE_OK; }
 
 long long ReadCatalogMark(sqlite3* db) {
