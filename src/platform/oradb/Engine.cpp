@@ -98,15 +98,20 @@ void ApplyViewTypes(TableInfo& view, const std::string& info) {
   }
 }
 
-// Whether the engine can read the view on db: its tables are there with the
-// columns it names.
-bool ViewReads(sqlite3* db, const std::string& physical) {
+// Whether the engine can read the view on db (its tables are there with the
+// columns it names): SQLITE_OK when it can, SQLITE_ERROR when its tables do
+// not give what it reads, another code when the engine could not tell
+// (busy, an IO error).
+int ViewState(sqlite3* db, const std::string& physical) {
   sqlite3_stmt* st = nullptr;
   const std::string sql = "SELECT * FROM main." + QuoteIdent(physical);
-  const bool reads = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+  const int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
   sqlite3_finalize(st);
-  return reads;
+  return rc;
 }
+
+// Whether the engine can read the view on db (ViewState).
+bool ViewReads(sqlite3* db, const std::string& physical) { return ViewState(db, physical) == SQLITE_OK; }
 
 long long ReadCatalogMark(sqlite3* db) {
   sqlite3_stmt* st = nullptr;
@@ -115,6 +120,50 @@ long long ReadCatalogMark(sqlite3* db) {
     mark = sqlite3_column_int64(st, 0);
   sqlite3_finalize(st);
   return mark;
+}
+
+// A statement of the catalog's read failed: the engine's code (busy, the
+// schema moved under a prepare, an IO error) and its message.
+struct CatalogReadFailed {
+  int rc;
+  std::string message;
+};
+
+[[noreturn]] void FailCatalogRead(sqlite3* db) { throw CatalogReadFailed{sqlite3_errcode(db), sqlite3_errmsg(db)}; }
+
+// A query of the catalog's read, finalized on every way out; a failure
+// raises CatalogReadFailed.
+class CatalogQuery {
+ public:
+  CatalogQuery(sqlite3* db, const std::string& sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st_, nullptr) != SQLITE_OK) FailCatalogRead(db);
+  }
+  ~CatalogQuery() { sqlite3_finalize(st_); }
+  CatalogQuery(const CatalogQuery&) = delete;
+  CatalogQuery& operator=(const CatalogQuery&) = delete;
+  //! Steps to the next row; false at the end.
+  bool Next() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) FailCatalogRead(db_);
+    return false;
+  }
+  std::string Text(int i) const {
+    const unsigned char* p = sqlite3_column_text(st_, i);
+    return p ? reinterpret_cast<const char*>(p) : "";
+  }
+  long long Number(int i) const { return sqlite3_column_int64(st_, i); }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// Whether a failed read may succeed when made again: another process held a
+// lock, or changed the schema between a prepare and its step.
+bool ReadAgainAfter(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_SCHEMA;
 }
 
 // The server's own connection runs no Oracle functions of a session.
@@ -262,18 +311,14 @@ ServerImpl::ServerImpl(const ServerOptions& options) : options_(options) {
   if (!options_.image.empty() && creating) CopyImage(options_.image);
   adminHost_ = std::make_unique<AdminHost>(*this);
   admin_ = OpenConnection(adminHost_.get());
-  bool isNew = true;
-  {
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(admin_, "SELECT 1 FROM main.sqlite_master WHERE name = 'ORADB$OBJECTS'", -1, &st, nullptr);
-    if (sqlite3_step(st) == SQLITE_ROW) isNew = false;
-    sqlite3_finalize(st);
+  // Only a file made here is given a catalog; an existing one was checked to hold one.
+  const bool isNew = creating && MakeCatalogTables();
+  if (creating && !isNew && options_.image.empty()) {
+    // Another process made the file meanwhile: its files are its own, and
+    // it is checked as every existing file is.
+    discard.creating = false;
+    if (!temporary_) CheckDatabaseFile(mainPath_);
   }
-  if (isNew) {
-    ExecOn(admin_, "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT NOT NULL, name TEXT NOT NULL, info TEXT, value INTEGER, PRIMARY KEY (kind, name))");
-  }
-  // Sessions take the side file's write lock by an empty DELETE on this table.
-  ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
   LoadCatalog(admin_);
   if (!temporary_) marks_ = std::make_unique<SequenceMarks>(seqPath_, options_.busyTimeoutMs, [this] { return Cancelled(); });
   if (options_.schema.registerRoutines) options_.schema.registerRoutines(*this);
@@ -354,25 +399,85 @@ void ServerImpl::StopStatementsOnCancel(sqlite3* db) {
   if (options_.cancelled) sqlite3_progress_handler(db, 1000, StopWhenCancelled, this);
 }
 
+[[noreturn]] void ServerImpl::RaiseCatalogError(const char* doing, int rc, const std::string& message) const {
+  CheckCancel();
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+    throw core::EDatabaseError("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired: the "
+                               "database " + mainPath_ + " is locked by another process",
+                               54);
+  throw core::EDatabaseError("ORA-01157: cannot " + std::string(doing) + " the catalog of the database " + mainPath_ + ": " + message, 1157);
+}
+
+bool ServerImpl::MakeCatalogTables() {
+  // The write lock of both files is waited for as every lock is.
+  if (sqlite3_exec(admin_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    RaiseCatalogError("make", sqlite3_errcode(admin_), sqlite3_errmsg(admin_));
+  bool made = false;
+  try {
+    {
+      CatalogQuery found(admin_, "SELECT 1 FROM main.sqlite_master WHERE name = 'ORADB$OBJECTS'");
+      made = !found.Next();
+    }
+    if (made)
+      ExecOn(admin_, "CREATE TABLE \"ORADB$OBJECTS\" (kind TEXT NOT NULL, name TEXT NOT NULL, info TEXT, value INTEGER, PRIMARY KEY (kind, name))");
+    // Sessions take the side file's write lock by an empty DELETE on this table.
+    ExecOn(admin_, "CREATE TABLE IF NOT EXISTS aux.\"ORADB$LOCK\" (x)");
+    if (sqlite3_exec(admin_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) FailCatalogRead(admin_);
+  } catch (const CatalogReadFailed& failed) {
+    sqlite3_exec(admin_, "ROLLBACK", nullptr, nullptr, nullptr);
+    RaiseCatalogError("make", failed.rc, failed.message);
+  } catch (...) {
+    sqlite3_exec(admin_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw;
+  }
+  return made;
+}
+
 void ServerImpl::LoadCatalog(sqlite3* db) {
   std::lock_guard<std::mutex> lock(mu_);
-  ReadCatalog(db);
+  ReadWholeCatalog(db);
+}
+
+void ServerImpl::ReadWholeCatalog(sqlite3* db) {
+  const Catalog kept = catalog_;
+  const long long keptMark = catalogMark_;
+  for (int count = 0;; ++count) {
+    CatalogReadFailed failed;
+    try {
+      // Both files' snapshots are taken first, one right after the other,
+      // by statements that read no schema (so none of them is prepared
+      // again when another process changes it): every read after them sees
+      // the catalog as it was then, and a DDL another process commits
+      // meanwhile is followed by its change mark.
+      if (sqlite3_exec(db, "BEGIN; PRAGMA main.schema_version; PRAGMA aux.schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
+        FailCatalogRead(db);
+      catalog_.ForgetStored();
+      ReadCatalog(db);
+      if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) FailCatalogRead(db);
+      return;
+    } catch (CatalogReadFailed& f) {
+      failed = std::move(f);
+    } catch (...) {
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      catalog_ = kept;
+      catalogMark_ = keptMark;
+      throw;
+    }
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    catalog_ = kept;
+    catalogMark_ = keptMark;
+    // Another process's lock is waited for by the lock rules (its time, the cancel).
+    if (!ReadAgainAfter(failed.rc) || !LockWaitTurn(count, BusyTimeoutMs(), Cancelled()))
+      RaiseCatalogError("read", failed.rc, failed.message);
+  }
 }
 
 void ServerImpl::FollowCatalog(long long mark) {
   std::lock_guard<std::mutex> lock(mu_);
   if (mark <= catalogMark_) return;
   const std::map<std::string, SequenceInfo> numbers = catalog_.Sequences();
-  // The catalog and its mark are read in one snapshot.
-  ExecOn(admin_, "BEGIN");
-  try {
-    catalog_.ForgetStored();
-    ReadCatalog(admin_);
-  } catch (...) {
-    sqlite3_exec(admin_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw;
-  }
-  ExecOn(admin_, "COMMIT");
+  ReadWholeCatalog(admin_);
   // A sequence dropped and made again is another sequence: it starts afresh.
   for (auto& [name, seq] : catalog_.Sequences()) {
     auto kept = numbers.find(name);
@@ -382,17 +487,17 @@ void ServerImpl::FollowCatalog(long long mark) {
 }
 
 void ServerImpl::ReadCatalog(sqlite3* db) {
-  catalogMark_ = ReadCatalogMark(db);
+  {
+    CatalogQuery mark(db, kCatalogMarkSql);
+    catalogMark_ = mark.Next() ? mark.Number(0) : 0;
+  }
   for (const char* schema : {"main", "aux"}) {
-    std::string q = std::string("SELECT name, type, sql FROM ") + schema + ".sqlite_master WHERE type IN ('table','view') AND instr(name, '.') > 0";
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, q.c_str(), -1, &st, nullptr);
     std::vector<std::tuple<std::string, std::string, std::string>> objs;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      auto txt = [&](int i) { auto p = sqlite3_column_text(st, i); return std::string(p ? reinterpret_cast<const char*>(p) : ""); };
-      objs.emplace_back(txt(0), txt(1), txt(2));
+    {
+      CatalogQuery q(db, std::string("SELECT name, type, sql FROM ") + schema +
+                             ".sqlite_master WHERE type IN ('table','view') AND instr(name, '.') > 0");
+      while (q.Next()) objs.emplace_back(q.Text(0), q.Text(1), q.Text(2));
     }
-    sqlite3_finalize(st);
     for (auto& [name, type, sql] : objs) {
       auto t = std::make_shared<TableInfo>();
       t->physical = name;
@@ -401,20 +506,25 @@ void ServerImpl::ReadCatalog(sqlite3* db) {
       t->name = name.substr(dot + 1);
       t->isView = type == "view";
       t->independent = std::string(schema) == "aux";
-      ReadColumns(db, schema, *t);
-      if (t->isView) t->broken = !ViewReads(db, t->physical);
+      // A view whose tables do not give what it reads has no columns to read.
+      const int columns = ReadColumns(db, schema, *t);
+      if (columns != SQLITE_OK && !(t->isView && columns == SQLITE_ERROR)) FailCatalogRead(db);
+      if (t->isView) {
+        const int reads = ViewState(db, t->physical);
+        // Not read for its tables' sake: broken; for any other, the read fails.
+        if (reads != SQLITE_OK && reads != SQLITE_ERROR) FailCatalogRead(db);
+        t->broken = reads != SQLITE_OK;
+      }
       if (!t->isView && sql.rfind("CREATE TABLE", 0) == 0) t->gttDdl = "CREATE TEMP TABLE" + sql.substr(12);
       catalog_.AddTable(t);
     }
   }
   std::vector<std::string> triggerTexts, packageTexts;
-  sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, "SELECT kind, name, info, value FROM \"ORADB$OBJECTS\" ORDER BY rowid", -1, &st, nullptr);
-  while (st && sqlite3_step(st) == SQLITE_ROW) {
-    auto txt = [&](int i) { auto p = sqlite3_column_text(st, i); return std::string(p ? reinterpret_cast<const char*>(p) : ""); };
-    std::string kind = txt(0), name = txt(1), info = txt(2);
+  CatalogQuery objects(db, "SELECT kind, name, info, value FROM main.\"ORADB$OBJECTS\" ORDER BY rowid");
+  while (objects.Next()) {
+    std::string kind = objects.Text(0), name = objects.Text(1), info = objects.Text(2);
     if (kind == "SEQUENCE") {
-      catalog_.AddSequence(name, sqlite3_column_int64(st, 3), info);
+      catalog_.AddSequence(name, objects.Number(3), info);
     } else if (kind == "GTT") {
       TableInfoP t = catalog_.FindTable({name.substr(0, name.find('.')), name.substr(name.find('.') + 1)});
       if (t) { t->isGtt = true; t->gttDeleteOnCommit = info == "DELETE"; }
@@ -438,10 +548,12 @@ void ServerImpl::ReadCatalog(sqlite3* db) {
       if (t) ApplyViewTypes(*t, info);
     }
   }
-  sqlite3_finalize(st);
   for (const std::string& text : triggerTexts) {
     ast::StmtP stmt = ParseStatement(text);
-    AddTrigger(MakeTrigger(*stmt));
+    // The side file's snapshot is taken after the main file's: a trigger of
+    // a table another process dropped from it since is left out, as its
+    // table is, until the catalog is followed to that drop's mark.
+    if (catalog_.FindTable(stmt->table)) AddTrigger(MakeTrigger(*stmt));
   }
   for (const std::string& text : packageTexts) AddPackageProcedures(catalog_, *ParseStatement(text), options_.schema.defaultSchema);
 }
@@ -1293,11 +1405,12 @@ std::function<void()> ServerImpl::AlterTable(SessionImpl& session, const ast::St
   return [this, nt] { catalog_.AddTable(nt); };
 }
 
-void ServerImpl::ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t) {
+int ServerImpl::ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t) {
   sqlite3_stmt* st = nullptr;
   std::string pq = "PRAGMA " + dbName + ".table_xinfo(" + QuoteIdent(t.physical) + ")";
-  sqlite3_prepare_v2(db, pq.c_str(), -1, &st, nullptr);
-  while (sqlite3_step(st) == SQLITE_ROW) {
+  int rc = sqlite3_prepare_v2(db, pq.c_str(), -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
     auto cn = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
     auto ct = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
     Column c = ColumnFromDecl(cn ? cn : "", ct ? ct : "");
@@ -1307,6 +1420,7 @@ void ServerImpl::ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& 
     t.defaults.push_back(dv ? dv : "");
   }
   sqlite3_finalize(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void ServerImpl::LockTable(SessionImpl& session, const std::string& table, bool nowait) {

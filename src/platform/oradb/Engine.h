@@ -134,10 +134,26 @@ class ServerImpl : public Server {
   const SchemaSetup& Schema() const { return options_.schema; }
 
  private:
+  //! Reads the catalog at opening (ReadWholeCatalog).
   void LoadCatalog(sqlite3* db);
-  //! LoadCatalog's work, under mu_: the catalog and its change mark from db.
+  //! Under mu_: the catalog and its change mark read anew from db, in one
+  //! read of both files; a read another process's lock or schema change
+  //! stopped is made again, waiting by the lock rules (its timeout, the
+  //! cancel). On failure the catalog is kept as it was and ORA-01013,
+  //! ORA-00054 or ORA-01157 (naming the engine's message) is raised.
+  void ReadWholeCatalog(sqlite3* db);
+  //! ReadWholeCatalog's work inside its read: raises CatalogReadFailed (Engine.cpp).
   void ReadCatalog(sqlite3* db);
-  void ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t);
+  //! Opening a file made here: the catalog's tables, made under both files'
+  //! write lock unless there. Returns whether this process made the catalog
+  //! (another making the same file at once may have).
+  bool MakeCatalogTables();
+  //! ORA-01013 once cancelled, ORA-00054 for a lock not had in time, else
+  //! ORA-01157 naming the database, what the server was doing to its
+  //! catalog ("read", "make") and the engine's message.
+  [[noreturn]] void RaiseCatalogError(const char* doing, int rc, const std::string& message) const;
+  //! Adds the columns of db's table or view; the engine's code of a failure, SQLITE_OK when read.
+  int ReadColumns(sqlite3* db, const std::string& dbName, TableInfo& t);
   //! ALTER TABLE's work on the database; returns the catalog's change (run under mu_).
   std::function<void()> AlterTable(SessionImpl& session, const ast::Stmt& st);
   static std::string DeclFor(const ast::TypeSpec& type);
@@ -335,6 +351,9 @@ class SessionImpl : public Session, public FunctionHost {
   Result RunStatement(std::string_view sql, const Binds& binds, RowForm form, bool readOpen);
   //! A query or DML statement with the caller's binds, bound by reference.
   Result RunWithBinds(const Translated& tr, const Binds& binds, Entry& entry, RowForm form);
+  //! Whether the last entry's statement, translated on the catalog as it is
+  //! now, is a plain query translated as tr is; if so the entry takes it.
+  bool TranslatesAsBefore(const Translated& tr);
   //! Moves r.rows into r.compact.
   static void Compact(Result& r);
   std::unordered_map<std::string, sqlite3_stmt*> prepared_;   //!< by SQLite text

@@ -718,6 +718,32 @@ SessionImpl::StatementUse::~StatementUse() {
   }
 }
 
+// Another process's DDL that left the query's translation as it was (the
+// same engine text and result columns) does not make it run again: what its
+// step read stands. Else a DDL committed while the catalog was being read
+// again would have it run again, and again, for as long as DDL goes on.
+bool SessionImpl::TranslatesAsBefore(const Translated& tr) {
+  if (!lastEntry_) return false;
+  CachedStatementP again;
+  try {
+    again = server_.Prepare(lastEntry_->first);
+  } catch (const core::EDatabaseError&) {
+    return false;  // the run again raises it
+  }
+  const Translated* now = again->translated.get();
+  if (!now || now->kind != tr.kind || now->sql != tr.sql || now->params.size() != tr.params.size() || now->triggers ||
+      now->locksRows || now->columns.size() != tr.columns.size())
+    return false;
+  for (size_t i = 0; i < tr.columns.size(); ++i) {
+    const Column &a = now->columns[i], &b = tr.columns[i];
+    if (a.name != b.name || a.type != b.type || a.size != b.size || a.precision != b.precision || a.scale != b.scale ||
+        a.nullable != b.nullable)
+      return false;
+  }
+  lastEntry_->second.cached = std::move(again);  // current: not translated again at the next run
+  return true;
+}
+
 void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t maxRows) {
   const int ncol = static_cast<int>(r.columns.size());
   lastFunctionError = 0;
@@ -727,7 +753,7 @@ void SessionImpl::Step(sqlite3_stmt* st, const Translated& tr, Result& r, size_t
       // The query ran on the catalog it was translated on: once another
       // process's DDL moved it, nothing is read and the statement runs again.
       checkAtFirstStep_ = false;
-      if (FollowCommits()) throw CatalogMoved{};
+      if (FollowCommits() && !TranslatesAsBefore(tr)) throw CatalogMoved{};
     }
     if (rc == SQLITE_ROW) {
       if (r.compact) {

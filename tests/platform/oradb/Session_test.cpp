@@ -1347,6 +1347,14 @@ TEST_F(OtherProcessDdl, ALongLivedSessionAnswersAsANewProcessAfterEachChange) {
       {"a broken view's table made again", {"CREATE TABLE T9 (A NUMBER)", "CREATE VIEW V9 AS SELECT A FROM T9", "DROP TABLE T9"},
        "SELECT * FROM V9", {"CREATE TABLE T9 (B NUMBER, A NUMBER)", "INSERT INTO T9 (B, A) VALUES (1, 2)"}, {"SELECT * FROM V9"},
        "A\n2"},
+      {"a table made again with another type of its column", {"CREATE TABLE T_TIPO (A NUMBER)", "INSERT INTO T_TIPO (A) VALUES (1)"},
+       "SELECT A FROM T_TIPO", {"DROP TABLE T_TIPO", "CREATE TABLE T_TIPO (A VARCHAR2(5))", "INSERT INTO T_TIPO (A) VALUES ('x')"},
+       {"SELECT A FROM T_TIPO"}, "A\nx"},
+      // The same columns, another table: the name now finds the default schema's.
+      {"a table of the default schema made under another schema's name",
+       {"CREATE TABLE KAVRO_VEN.T_SOMBRA (A NUMBER)", "INSERT INTO KAVRO_VEN.T_SOMBRA (A) VALUES (1)"},
+       "SELECT A FROM T_SOMBRA", {"CREATE TABLE KAVRO.T_SOMBRA (A NUMBER)", "INSERT INTO KAVRO.T_SOMBRA (A) VALUES (2)"},
+       {"SELECT A FROM T_SOMBRA"}, "A\n2"},
       {"a sequence made beside a table", {"CREATE TABLE UX3 (I NUMBER)"}, "SELECT COUNT(*) FROM UX3", {},
        {"CREATE SEQUENCE UX3"}, "ORA-00955: name is already used by an existing object"},
   };
