@@ -3,9 +3,11 @@
 # database (its three files) so the demo's own is left as the earlier steps
 # made it: ROLLBACK refused, a long-lived oradb-sql session following
 # another process's DDL, a long sum added as read and a long AND chain,
-# row generators (CONNECT BY without PRIOR),
-# a person's file beside a new database kept, and an XLS whose cells are
-# formulas imported by their cached values.
+# row generators (CONNECT BY without PRIOR), a hierarchy's row numbers,
+# dates in whole seconds, a run with its standard output closed,
+# a person's file beside a new database kept, an XLS whose cells are
+# formulas imported by their cached values, and an XLSX whose formulas
+# hold no result refused naming the cell.
 set -euo pipefail
 out="$DEMO_OUT/40_edges"
 rm -rf "$out"
@@ -181,3 +183,61 @@ lidas=$(echo "SELECT R.SEQUENCIA_ABATE || '/' || R.BANDA || ' ' || TO_CHAR(R.DAT
   "$HOST_STANDIN" --db "$copia" --out "$out/lidas" sql | grep -v '^output folder:' | paste -sd ';' | sed 's/;/; /g')
 echo "an XLS whose date and species are formulas: exit $status, result: $(cat "$out/formulas/result.txt"); rows: $lidas"
 [[ $status == 0 && "$lidas" == "701/1 05/12/2026 Boi; 702/2 05/12/2026 Boi" ]]
+
+# A hierarchy numbers its rows in the order it returns them, ROWNUM bounds a
+# generator, and what the stand-in does not have is refused by its name.
+hierarquia=$("$oradb_sql" --db "$copia" <<'SQL'
+CREATE TABLE KAVRO.DEMO_ARVORE (ID NUMBER, PAI NUMBER, NOME VARCHAR2(10));
+INSERT INTO KAVRO.DEMO_ARVORE VALUES (1, NULL, 'raiz');
+INSERT INTO KAVRO.DEMO_ARVORE VALUES (2, 1, 'zebu');
+INSERT INTO KAVRO.DEMO_ARVORE VALUES (3, 1, 'boi');
+INSERT INTO KAVRO.DEMO_ARVORE VALUES (4, 3, 'carne');
+SELECT ID || ':' || ROWNUM FROM KAVRO.DEMO_ARVORE START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI ORDER SIBLINGS BY NOME;
+SQL
+)
+hierarquia=$(grep -v '^ERROR' <<<"$hierarquia" | paste -sd' ')
+gerador=$("$oradb_sql" --db "$copia" <<<"SELECT ROWNUM FROM DUAL CONNECT BY ROWNUM <= 5;" | paste -sd' ')
+caminho=$("$oradb_sql" --db "$copia" <<<"SELECT SYS_CONNECT_BY_PATH(NOME, '/') FROM KAVRO.DEMO_ARVORE START WITH PAI IS NULL CONNECT BY PRIOR ID = PAI;" 2>&1 || true)
+echo "a tree by sibling name, ID:ROWNUM: $hierarquia; CONNECT BY ROWNUM <= 5: $gerador; $caminho"
+[[ $hierarquia == "1:1 3:2 4:3 2:4" && $gerador == "1 2 3 4 5" && $caminho == *ORA-00904*SYS_CONNECT_BY_PATH* ]]
+
+# A tenth of a day added ten times is the next midnight, shown, TO_CHAR'd,
+# truncated and compared alike; SYSDATE stored equals its own text read back.
+dez="DATE '2026-01-01'"
+for ((i = 0; i < 10; i++)); do dez+=" + 0.1"; done
+datas=$("$oradb_sql" --db "$copia" <<SQL
+SELECT D || ' ' || TO_CHAR(D, 'DD/MM/YYYY HH24:MI:SS') || ' ' || TRUNC(D) || ' ' || CASE WHEN D = DATE '2026-01-02' THEN 'equal' ELSE 'not equal' END FROM (SELECT $dez AS D FROM DUAL);
+CREATE TABLE KAVRO.DEMO_AGORA (D DATE);
+INSERT INTO KAVRO.DEMO_AGORA VALUES (SYSDATE);
+SELECT COUNT(*) FROM KAVRO.DEMO_AGORA WHERE D = TO_DATE(TO_CHAR(D, 'DD/MM/YYYY HH24:MI:SS'), 'DD/MM/YYYY HH24:MI:SS');
+SQL
+)
+echo "01/01/2026 plus 0.1 ten times: $(head -n 1 <<<"$datas"); a stored SYSDATE equal to its text read back: $(tail -n 1 <<<"$datas") of 1"
+[[ $(head -n 1 <<<"$datas") == "02/01/2026 02/01/2026 00:00:00 02/01/2026 equal" && $(tail -n 1 <<<"$datas") == 1 ]]
+
+# A run whose standard output is closed, as a scheduler may start it: it
+# works as with /dev/null; with standard input closed, sql says so.
+status=0
+echo "SELECT 1 FROM DUAL;" | "$HOST_STANDIN" --db "$copia" --out "$out/fechada" sql >&- || status=$?
+fechada=$(cat "$out/fechada/result.txt")
+status_entrada=0
+"$HOST_STANDIN" --db "$copia" --out "$out/sem-entrada" sql <&- >/dev/null 2>&1 || status_entrada=$?
+echo "sql with standard output closed: exit $status, result: $fechada; with standard input closed: exit $status_entrada, result: $(cat "$out/sem-entrada/result.txt")"
+[[ $status == 0 && $fechada == ok && $status_entrada == 2 ]]
+
+# An XLSX whose slaughter sequence is a formula its writer left without a
+# result (to be worked out on opening): refused naming the cell.
+python3 - <<'PY' | planilha_xlsx "$out/sem-resultado.xlsx"
+cab = ["SEQUENCIA", "BANDA", "PRODUTO", "SIF", "DATA ABATE", "Espécie", "IDADE", "PH", "Raça", "SEXO", "DIA",
+       "Maturação", "Desclassificação Manual"]
+def t(ref, v): return f'<c r="{ref}" t="inlineStr"><is><t>{v}</t></is></c>'
+print('<row r="1">' + "".join(t(f"{chr(65 + i)}1", v) for i, v in enumerate(cab)) + "</row>")
+print('<row r="2"><c r="A2"><f>700+3</f></c><c r="B2"><v>1</v></c><c r="C2"><v>3001</v></c><c r="D2"><v>4507</v></c>'
+      '<c r="E2" s="1"><v>46361</v></c></row>')
+PY
+script_rastreados 3001 "$out/sem-resultado.xlsx" Yes >"$out/sem-resultado.jsonl"
+status=0
+"$HOST_STANDIN" --db "$copia" --out "$out/sem-resultado" --script "$out/sem-resultado.jsonl" open Ex_F_OrdemRecebimento --modal \
+  >/dev/null 2>&1 || status=$?
+echo "an XLSX whose A2 is a formula without a stored result: exit $status, result: $(cat "$out/sem-resultado/result.txt")"
+[[ $status != 0 ]] && grep -q "a célula A2 tem uma fórmula sem resultado guardado" "$out/sem-resultado/result.txt"
