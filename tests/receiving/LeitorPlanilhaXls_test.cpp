@@ -1376,6 +1376,11 @@ TEST(LeitorPlanilha, UmaParadaDuranteALeituraATerminaNoProximoPonto) {
   const std::string xls = Pasta() + "/longa.xls", xlsx = Pasta() + "/longa.xlsx";
   planilha_rastreados::EscreveXls(xls, 5000);
   planilha_rastreados::EscreveXlsx(xlsx, 5000);
+  // Its cells past the columns kept: a long record walk, a short copy.
+  Livro l{{Cabecalho(), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+  for (uint32_t linha = 1; linha <= 5000; ++linha)
+    for (uint32_t c = 20; c < 23; ++c) l.folha.push_back(Label(linha, c, 20, 0, std::string(20, 'v')));
+  const std::string larga = Escreve("larga.xls", Fluxo(l));
   const std::string pasta = Pasta() + "/temporaria-da-parada";
   const std::string privada = pasta + "/patches-" + std::to_string(::geteuid());
   std::filesystem::create_directories(privada);
@@ -1388,6 +1393,8 @@ TEST(LeitorPlanilha, UmaParadaDuranteALeituraATerminaNoProximoPonto) {
   } casos[] = {
       {"XLSX asked before", xlsx, "", true, "parada"},
       {"XLS asked before: seen before the library reads", xls, "spreadsheet-library", true, "parada"},
+      {"XLS of cells past the columns kept, asked before: seen in the record walk", larga, "spreadsheet-library",
+       true, "parada"},
       {"XLSX signalled at the second checkpoint", xlsx, "spreadsheet-reading", false, "ponto|parada"},
       {"XLS signalled at the second checkpoint", xls, "spreadsheet-reading", false, "ponto|parada"},
       {"XLS signalled once the library read the copy", xls, "spreadsheet-library", false, "ponto|parada"},
