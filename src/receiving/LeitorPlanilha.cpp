@@ -25,6 +25,7 @@
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Format.h"
+#include "platform/core/Stop.h"
 #include "receiving/LeitorPlanilhaXls.h"
 
 namespace planilha {
@@ -321,11 +322,11 @@ class ArquivoTemporario {
   std::string caminho_;
 };
 
-Planilha LeXls(const std::string& arquivo, const Limites& limites) {
+Planilha LeXls(const std::string& arquivo, const Limites& limites, Parada& parada) {
   // The library reads a copy holding the first worksheet alone (LeitorPlanilhaXls.h).
   xls::Copia copia;
   try {
-    copia = xls::Prepara(arquivo, limites.colunas, limites.celulas, limites.bytesTexto);
+    copia = xls::Prepara(arquivo, limites.colunas, limites.celulas, limites.bytesTexto, parada);
   } catch (const xls::Recusa& e) {
     Falha(arquivo, e.what());
   }
@@ -355,9 +356,12 @@ Planilha LeXls(const std::string& arquivo, const Limites& limites) {
   const int dimensoes = freexl_worksheet_dimensions(h, &linhas, &colunas);
   if (dimensoes != FREEXL_OK) FalhaXls(arquivo, "dimensões ilegíveis", dimensoes);
   if (limites.colunas > 0) colunas = static_cast<unsigned short>(std::min<int>(colunas, limites.colunas));
+  // Tests stop the process here, the copy read by the library and still on disk.
+  core::StopHereForTest("spreadsheet-library");
   Montagem m;
   long long lidas = 0;
   for (unsigned int l = 0; l < linhas; ++l) {
+    parada.Confere();
     for (unsigned short c = 0; c < colunas; ++c) {
       FreeXL_CellValue v;
       const int lida = freexl_get_cell_value(h, l, c, &v);
@@ -446,7 +450,8 @@ std::string ErroXml(XML_Error codigo) {
 
 class Pacote {
  public:
-  Pacote(const std::string& arquivo, const Limites& limites) : arquivo_(arquivo), limites_(limites) {
+  Pacote(const std::string& arquivo, const Limites& limites, Parada& parada)
+      : arquivo_(arquivo), limites_(limites), parada_(parada) {
     int erro = 0;
     zip_ = zip_open(arquivo.c_str(), ZIP_RDONLY, &erro);
     if (zip_ == nullptr) Falha(arquivo, ErroZip(erro));
@@ -476,6 +481,7 @@ class Pacote {
     while ((n = zip_fread(f.get(), buffer.data(), buffer.size())) > 0) {
       total += n;
       if (total > limites_.bytesParte) Grande(nome);
+      parada_.Passa(static_cast<uint64_t>(n));
       bloco(buffer.data(), static_cast<size_t>(n));
     }
     if (n < 0) Falha(arquivo_, "parte " + nome + " ilegível: " + ErroZip(zip_error_code_zip(zip_file_get_error(f.get()))));
@@ -489,6 +495,7 @@ class Pacote {
 
   std::string arquivo_;
   Limites limites_;
+  Parada& parada_;
   zip_t* zip_ = nullptr;
 };
 
@@ -859,8 +866,8 @@ const std::string& Compartilhado(const std::string& arquivo, const Compartilhado
   return c.textos[static_cast<size_t>(i)];
 }
 
-Planilha LeXlsx(const std::string& arquivo, const Limites& limites) {
-  const Pacote pacote(arquivo, limites);
+Planilha LeXlsx(const std::string& arquivo, const Limites& limites, Parada& parada) {
+  const Pacote pacote(arquivo, limites, parada);
   const Compartilhados compartilhados = TextosCompartilhados(pacote);
   const std::vector<bool> datas = EstilosDeData(pacote);
   const Livro livro = LeLivro(pacote);
@@ -1047,14 +1054,21 @@ void ConfereArquivo(const std::string& arquivo) {
 
 }  // namespace
 
+void Parada::Confere() {
+  if (++vezes_ == 2) core::StopHereForTest("spreadsheet-reading");
+  core::AbortIfStopped();
+  proxima_ = lidos_ + kBytes;
+}
+
 Planilha Planilha::Abre(const std::string& arquivo, int colunas) {
   Limites limites = LeLimites();
   limites.colunas = colunas;
+  Parada parada;
   try {
     ConfereArquivo(arquivo);
     switch (DetectaFormato(arquivo)) {
-      case Formato::Xls: return LeXls(arquivo, limites);
-      case Formato::Xlsx: return LeXlsx(arquivo, limites);
+      case Formato::Xls: return LeXls(arquivo, limites, parada);
+      case Formato::Xlsx: return LeXlsx(arquivo, limites, parada);
       default: Falha(arquivo, "formato desconhecido");
     }
   } catch (const std::bad_alloc&) {

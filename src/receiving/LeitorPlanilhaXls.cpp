@@ -310,7 +310,7 @@ struct Registro {
 //! of the stream raises, a zero header (padding) ends them.
 class Registros {
  public:
-  Registros(Fluxo& fluxo, uint64_t posicao) : f_(fluxo), p_(posicao) {}
+  Registros(Fluxo& fluxo, uint64_t posicao, Parada& parada) : f_(fluxo), p_(posicao), parada_(parada) {}
   uint64_t Posicao() const { return p_; }
   std::optional<Registro> Proximo() {
     if (p_ + 4 > f_.Tamanho()) return std::nullopt;
@@ -322,12 +322,14 @@ class Registros {
     Registro r{tipo, p_, {}};
     f_.Le(p_ + 4, n, r.dados);
     p_ += 4 + n;
+    parada_.Passa(4 + n);
     return r;
   }
 
  private:
   Fluxo& f_;
   uint64_t p_;
+  Parada& parada_;
   std::string cabecalho_;
 };
 
@@ -845,14 +847,14 @@ struct Aba {
 
 }  // namespace
 
-Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto) {
+Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto, Parada& parada) {
   ArquivoComposto composto(arquivo);
   std::optional<Fluxo> encontrado = composto.Procura("Workbook", "Book");
   if (!encontrado) throw Recusa("o arquivo composto não tem o fluxo da pasta de trabalho");
   Fluxo& fluxo = *encontrado;
 
   // The globals, up to their end: the records the library reads, checked.
-  Registros globais(fluxo, 0);
+  Registros globais(fluxo, 0, parada);
   const std::optional<Registro> bof = globais.Proximo();
   if (!bof || bof->tipo != kBof || bof->dados.size() < 4 || (U16(bof->dados, 0) != 0x0600 && U16(bof->dados, 0) != 0x0500))
     throw Recusa("a pasta de trabalho não começa por um registro BOF de Excel 5 a 2003");
@@ -960,7 +962,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   constexpr size_t kNenhuma = SIZE_MAX;
   size_t escolhida = kNenhuma;
   Folha folha;
-  Registros r(fluxo, fimGlobais);
+  Registros r(fluxo, fimGlobais, parada);
   while (!pendentes.empty() && (escolhida == kNenhuma || *pendentes.begin() < escolhida)) {
     std::optional<Registro> x = r.Proximo();
     if (!x) break;
@@ -1026,7 +1028,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
   copia.ultimaLinha = std::max(folha.ultimaLinha, static_cast<int>(std::min<uint32_t>(folha.linhasDeclaradas, 65536)));
 
   // The chosen tab's record, its name checked as the library reads it.
-  Registros daAba(fluxo, abas[escolhida].registro);
+  Registros daAba(fluxo, abas[escolhida].registro, parada);
   std::optional<Registro> lido = daAba.Proximo();
   if (!lido) throw Recusa("registro de folha truncado");
   Registro& registroAba = *lido;
@@ -1081,6 +1083,7 @@ Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long l
       copia.datas[static_cast<size_t>(p >> 8) * copia.largura + (p & 0xFF)] = true;
     }
     Escreve(s, c.tipo, c.dados);
+    parada.Passa(4 + c.dados.size());
   }
   Escreve(s, kEof, {});
   copia.memoriaDaBiblioteca = caracteres * kBytesPorCaractere +

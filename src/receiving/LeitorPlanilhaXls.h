@@ -50,6 +50,29 @@ std::string CausaDeFormulaSemResultado(const std::string& ref);
 //! bound the setting PATCHES_SHEET_MAX_CELLS raises.
 std::string CausaDeCelulasDemais(long long celulas);
 
+//! Where one reading of a workbook looks at the stop (core::AbortIfStopped):
+//! each 64 KB of what it reads (a package's parts as they are inflated and
+//! parsed, an XLS's records as they are walked) and each row the XLS
+//! library hands over; a stop ends the reading with the silent abort. Tests
+//! stop the process at the second checkpoint of a reading (the test point
+//! "spreadsheet-reading"), the reading under way.
+class Parada {
+ public:
+  static constexpr uint64_t kBytes = 64 * 1024;
+
+  //! n more bytes read.
+  void Passa(uint64_t n) {
+    lidos_ += n;
+    if (lidos_ >= proxima_) Confere();
+  }
+  //! Looks at the stop whatever was read since the last checkpoint.
+  void Confere();
+
+ private:
+  uint64_t lidos_ = 0, proxima_ = kBytes;
+  int vezes_ = 0;
+};
+
 }  // namespace planilha
 
 namespace planilha::xls {
@@ -112,7 +135,7 @@ struct Copia {
 //! the sheets' part of the stream or where no substream starts; an
 //! encrypted workbook; a file that is not a well-formed compound file
 //! holding a workbook stream.
-Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto);
+Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto, Parada& parada);
 
 //! A compound file of 512-byte sectors holding fluxo as its workbook
 //! stream, the form the XLS library reads. A stream under 4,096 bytes is

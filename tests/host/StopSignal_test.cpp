@@ -580,14 +580,36 @@ TEST_F(StopSignal, ASignalDuringATraceabilityImportThroughTheRegisterStoresNothi
     ASSERT_EQ(rastreados(), 50);
     ASSERT_EQ(Host("sql", "DELETE FROM KAVRO_PCP.RECEPCAO_ITEM_RASTREADO WHERE ID_RECEPCAO_PRODUTO = 3301;\n"), 0);
   }
-  for (const char* ponto : {"traceability-read", "traceability-rows", "traceability-stamp"})
-    for (const fs::path& arquivo : {xls, xlsx})
+  // Workbooks long enough for the reading to pass its first checkpoints
+  // (each 64 KB read): a signal in the middle of the reading ends it there.
+  const fs::path xlsLonga = dir_ / "longa.xls", xlsxLonga = dir_ / "longa.xlsx";
+  planilha_rastreados::EscreveXls(xlsLonga.string(), 5000);
+  planilha_rastreados::EscreveXlsx(xlsxLonga.string(), 5000);
+  // The reader's temporary files go to a folder of the test's own (the
+  // user's private folder is made there and stays).
+  const fs::path temporaria = dir_ / "tmp";
+  fs::create_directories(temporaria);
+  struct Caso {
+    const char* ponto;
+    fs::path xls, xlsx;
+  } casos[] = {{"traceability-read", xls, xlsx},
+               {"spreadsheet-reading", xlsLonga, xlsxLonga},
+               {"spreadsheet-library", xlsLonga, {}},
+               {"traceability-rows", xls, xlsx},
+               {"traceability-stamp", xls, xlsx}};
+  for (const Caso& c : casos)
+    for (const fs::path& arquivo : {c.xls, c.xlsx})
       for (int sinal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(std::string(ponto) + " " + arquivo.filename().string() + " " + NomeDoSinal(sinal));
+        if (arquivo.empty()) continue;  // an XLS's point alone
+        const std::string ponto = c.ponto;
+        SCOPED_TRACE(ponto + " " + arquivo.filename().string() + " " + NomeDoSinal(sinal));
         std::ofstream(dir_ / "importa.jsonl") << script(arquivo);
         auto p = Inicia({"--script", (dir_ / "importa.jsonl").string(), "open", "Ex_F_OrdemRecebimento"}, "",
-                        {std::string("PATCHES_TEST_STOP_AT=") + ponto});
+                        {"PATCHES_TEST_STOP_AT=" + ponto, "TMPDIR=" + temporaria.string()});
         ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
+        // Once the XLS library has read it, the copy of the sheet is still a file of the temporary folder.
+        if (ponto == "spreadsheet-library")
+          EXPECT_FALSE(fs::is_empty(temporaria / ("patches-" + std::to_string(geteuid()))));
         p->Signal(sinal);
         kill(p->Pid(), SIGCONT);
         double segundos = 0;
@@ -597,6 +619,8 @@ TEST_F(StopSignal, ASignalDuringATraceabilityImportThroughTheRegisterStoresNothi
             << Arquivo(dir_ / "saida.txt");
         EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
         EXPECT_EQ(rastreados(), 0);
+        for (const auto& e : fs::recursive_directory_iterator(temporaria))
+          if (!e.is_directory()) ADD_FAILURE() << "left in the temporary folder: " << e.path();
       }
 }
 

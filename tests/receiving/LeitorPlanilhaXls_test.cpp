@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "receiving/EscritorXls.h"
 #include "receiving/EscritorXlsx.h"
 #include "receiving/LeitorPlanilha.h"
@@ -37,6 +38,12 @@ namespace leitor_xls_teste {
 
 using escritor_xls::detalhe::U16;
 using escritor_xls::detalhe::U32;
+
+// The copy of a file's first worksheet, readied by a reading of its own.
+planilha::xls::Copia Prepara(const std::string& arquivo, int colunas, long long celulas, long long bytesTexto) {
+  planilha::Parada parada;
+  return planilha::xls::Prepara(arquivo, colunas, celulas, bytesTexto, parada);
+}
 
 uint16_t U16Em(const std::string& s, size_t i) {
   return static_cast<uint16_t>(static_cast<unsigned char>(s[i]) | static_cast<unsigned char>(s[i + 1]) << 8);
@@ -449,7 +456,7 @@ TEST(LeitorPlanilhaXls, RegistrosQueMentemSaoRecusadosOuDeixadosDeForaAntesDaBib
     }
     // Refused by the copy, before the library, or read from a copy holding only what the library reads.
     try {
-      const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+      const planilha::xls::Copia copia = Prepara(x, 13, 500000, 16000000);
       EXPECT_TRUE(c.mentira.empty()) << "not refused";
       const auto registros = Registros(copia.fluxo);
       EXPECT_EQ(registros.count(0x0031), 0u);
@@ -471,7 +478,7 @@ TEST(LeitorPlanilhaXls, CelulaEscritaDuasVezesChegaUmaVezComOUltimoValor) {
   }
   l.folha.push_back(Numero(1, 0, 2.5));
   const std::string x = Escreve("duas.xls", Fluxo(l));
-  const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+  const planilha::xls::Copia copia = Prepara(x, 13, 500000, 16000000);
   const auto registros = Registros(copia.fluxo);
   EXPECT_EQ(registros.at(0x027E).size(), 2u);  // B2 and C2, one RK each
   EXPECT_EQ(registros.at(0x0203).size(), 1u);  // A2
@@ -646,7 +653,7 @@ TEST(LeitorPlanilhaXls, PastaDeTrabalhoBiff5ELidaESuaTabelaDeTextosFicaDeFora) {
       causa.replace(causa.find('@'), 1, std::to_string(p));
     }
     try {
-      const planilha::xls::Copia copia = planilha::xls::Prepara(x, 13, 500000, 16000000);
+      const planilha::xls::Copia copia = Prepara(x, 13, 500000, 16000000);
       EXPECT_TRUE(c.mentira.empty()) << "not refused";
       const auto registros = Registros(copia.fluxo);
       EXPECT_EQ(registros.count(0x00FC), 0u);
@@ -1042,7 +1049,7 @@ TEST(LeitorPlanilha, FormulasSemResultadoTextosLongosEArquivosIlegiveisTemCadaUm
     EXPECT_EQ(LeLinha2(x), causa);
     // A text turned into a cell of the copy stays within the XLS library's buffer (Registros checks each record).
     if (std::string(c.extensao) == "xls" && causa.rfind("lida", 0) == 0)
-      (void)Registros(planilha::xls::Prepara(x, 13, 500000, 16000000).fluxo);
+      (void)Registros(Prepara(x, 13, 500000, 16000000).fluxo);
   }
 }
 
@@ -1074,7 +1081,7 @@ TEST(LeitorPlanilhaXls, CelulaEsvaziadaOuReescritaContaSoSeuUltimoTexto) {
     folha.push_back(texto);
     const std::string x = Escreve("reescrita.xls", FluxoCalculado(folha));
     try {
-      planilha::xls::Prepara(x, 13, 500000, 100);
+      Prepara(x, 13, 500000, 100);
       EXPECT_EQ(c.causa, "");
     } catch (const planilha::xls::Recusa& e) {
       EXPECT_EQ(e.what(), c.causa);
@@ -1356,6 +1363,85 @@ TEST(LeitorPlanilha, ArquivoSemPermissaoDeLeituraTemSuaCausa) {
   EXPECT_EQ(lido, "sem permissão para ler o arquivo");
   EXPECT_EQ(formato, "ilegivel");
   EXPECT_EQ(LeLinha2(x), "lida|5|||");
+}
+
+// A stop (SIGINT or SIGTERM) while a workbook is read ends the reading at
+// its next checkpoint with the silent abort, its temporary copy removed. The
+// reading runs in a child process that is asked to stop before it reads, or
+// that stops itself at the test's point (PATCHES_TEST_STOP_AT) to be
+// signalled there: the second checkpoint of the reading, or the moment the
+// XLS library has read the copy. It tells "lida", "parada" (the abort) or
+// the refusal; "ponto|" first when it stopped at the point.
+TEST(LeitorPlanilha, UmaParadaDuranteALeituraATerminaNoProximoPonto) {
+  const std::string xls = Pasta() + "/longa.xls", xlsx = Pasta() + "/longa.xlsx";
+  planilha_rastreados::EscreveXls(xls, 5000);
+  planilha_rastreados::EscreveXlsx(xlsx, 5000);
+  // Its cells past the columns kept: a long record walk, a short copy.
+  Livro l{{Cabecalho(), Sst({"SEQUENCIA"}, 1)}, {LabelSst(0, 0, 0)}};
+  for (uint32_t linha = 1; linha <= 5000; ++linha)
+    for (uint32_t c = 20; c < 23; ++c) l.folha.push_back(Label(linha, c, 20, 0, std::string(20, 'v')));
+  const std::string larga = Escreve("larga.xls", Fluxo(l));
+  const std::string pasta = Pasta() + "/temporaria-da-parada";
+  const std::string privada = pasta + "/patches-" + std::to_string(::geteuid());
+  std::filesystem::create_directories(privada);
+  const struct Caso {
+    const char* nome;
+    std::string arquivo;
+    const char* ponto;
+    bool pedidaAntes;
+    const char* esperado;
+  } casos[] = {
+      {"XLSX asked before", xlsx, "", true, "parada"},
+      {"XLS asked before: seen before the library reads", xls, "spreadsheet-library", true, "parada"},
+      {"XLS of cells past the columns kept, asked before: seen in the record walk", larga, "spreadsheet-library",
+       true, "parada"},
+      {"XLSX signalled at the second checkpoint", xlsx, "spreadsheet-reading", false, "ponto|parada"},
+      {"XLS signalled at the second checkpoint", xls, "spreadsheet-reading", false, "ponto|parada"},
+      {"XLS signalled once the library read the copy", xls, "spreadsheet-library", false, "ponto|parada"},
+      {"XLSX not signalled", xlsx, "", false, "lida"},
+      {"XLS not signalled", xls, "", false, "lida"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = ::fork();
+    if (filho == 0) {
+      ::close(canal[0]);
+      ::setenv("PATCHES_TEST_STOP_AT", c.ponto, 1);
+      ::setenv("TMPDIR", pasta.c_str(), 1);
+      std::signal(SIGTERM, [](int sinal) { core::RequestStop(sinal); });
+      if (c.pedidaAntes) core::RequestStop(SIGTERM);
+      std::string r;
+      try {
+        r = planilha::Planilha::Abre(c.arquivo, 13).UltimaLinha() == 5001 ? "lida" : "lida em parte";
+      } catch (const core::EAbort&) {
+        r = "parada";
+      } catch (const std::exception& e) {
+        r = e.what();
+      }
+      (void)!::write(canal[1], r.data(), r.size());
+      ::_exit(0);
+    }
+    ::close(canal[1]);
+    std::string r;
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, WUNTRACED), filho);
+    if (WIFSTOPPED(estado)) {
+      r = "ponto|";
+      // Once the library has read it, the copy is still in the temporary folder.
+      if (std::string(c.ponto) == "spreadsheet-library") EXPECT_FALSE(std::filesystem::is_empty(privada));
+      ::kill(filho, SIGTERM);
+      ::kill(filho, SIGCONT);
+      ::waitpid(filho, &estado, 0);
+    }
+    char b[4096];
+    for (ssize_t n; (n = ::read(canal[0], b, sizeof b)) > 0;) r.append(b, static_cast<size_t>(n));
+    ::close(canal[0]);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+    EXPECT_EQ(r, c.esperado);
+    EXPECT_TRUE(std::filesystem::is_empty(privada));
+  }
 }
 
 }  // namespace leitor_xls_teste

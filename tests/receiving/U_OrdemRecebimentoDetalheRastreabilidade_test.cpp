@@ -943,6 +943,36 @@ TEST_F(ImportaRastreados, ArquivoQueNaoEPlanilhaESemSeqBandaNaoImportam) {
   EXPECT_EQ(Conta("1 = 1"), 0);
 }
 
+// A path the reader cannot read by its bytes reaches the reader, which
+// tells why in its own words; the box about missing spreadsheet software is
+// for a file that is not a spreadsheet.
+TEST_F(ImportaRastreados, CaminhoSemBytesParaLerDizACausaDoLeitor) {
+  const std::string vazio = Pasta() + "/vazio.xlsx", pasta = Pasta() + "/uma-pasta.xls",
+                    ausente = Pasta() + "/nao-existe.xls";
+  std::ofstream(vazio).close();
+  std::filesystem::create_directories(pasta);
+  const struct Caso {
+    std::string arquivo;
+    const char* causa;
+  } casos[] = {{ausente, "o arquivo não existe"},
+               {vazio, "o arquivo está vazio"},
+               {pasta, "o caminho é de uma pasta, não de um arquivo"}};
+  Ordem(1, kAbate);
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.arquivo);
+    NaOrdem(1, [&](Detalhe& d) {
+      try {
+        Importa(d, c.arquivo, false);
+        ADD_FAILURE() << "not refused";
+      } catch (const std::exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Não foi possível ler a planilha \"" + c.arquivo + "\": " + c.causa);
+      }
+      for (const auto& m : ui_.Messages()) EXPECT_EQ(m.text.find("Não existe nenhum Software"), std::string::npos);
+    });
+  }
+  EXPECT_EQ(Conta("1 = 1"), 0);
+}
+
 TEST_F(ImportaRastreados, LayoutMostraOsTextosFixos) {
   Ordem(1, kAbate);
   NaOrdem(1, [&](Detalhe& d) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/Env.h"
+#include "platform/core/Exceptions.h"
 
 namespace core {
 namespace {
@@ -93,6 +94,10 @@ void RequestStop(int signal) noexcept {
 }
 
 int StopRequested() noexcept { return Flag().load(std::memory_order_relaxed); }
+
+void AbortIfStopped() {
+  if (StopRequested() != 0) throw EAbort();
+}
 
 ssize_t ReadUnlessStopped(int fd, void* buffer, std::size_t size) noexcept {
   sigset_t stops, old;

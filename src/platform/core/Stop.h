@@ -31,6 +31,10 @@ void RequestStop(int signal) noexcept;
 //! The signal that asked the process to stop, or 0.
 int StopRequested() noexcept;
 
+//! Raises the silent abort (core::EAbort) once the process was asked to
+//! stop: a long step calls it at its checkpoints and ends there.
+void AbortIfStopped();
+
 //! read(2) of a descriptor that may keep the caller waiting (a pipe, a
 //! terminal), ended by a stop: SIGINT and SIGTERM are let in only while it
 //! waits for data, so a stop asked just before the wait is seen instead of

@@ -143,7 +143,7 @@ void Application::ProcessMessages() {
   }
   // A long step that lets the application breathe ends here when the
   // process was asked to stop: the silent abort ends the step.
-  if (core::StopRequested() != 0) throw core::EAbort();
+  core::AbortIfStopped();
 }
 
 ScopedCursor::ScopedCursor(Cursor c) : previous_(App().ScreenCursor()) { App().SetScreenCursor(c); }
