@@ -18,6 +18,7 @@
 
 #include "platform/core/Env.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Stop.h"
 #include "platform/core/Text.h"
 #include "platform/oradb/Leftovers.h"
 #include "platform/oradb/LockWait.h"
@@ -519,6 +520,9 @@ void ServerImpl::ReadCatalog(sqlite3* db) {
       catalog_.AddTable(t);
     }
   }
+  // A seam for the tests: both files' tables are read, their triggers,
+  // views' types and sequences not yet.
+  core::StopHereForTest("catalog-tables-read");
   std::vector<std::string> triggerTexts, packageTexts;
   CatalogQuery objects(db, "SELECT kind, name, info, value FROM main.\"ORADB$OBJECTS\" ORDER BY rowid");
   while (objects.Next()) {

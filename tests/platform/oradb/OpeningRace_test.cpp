@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -190,6 +192,126 @@ TEST_F(OpeningRace, ATriggerOfATableTheSideFileLacksIsLeftOut) {
   EXPECT_EQ(session->Execute("SELECT COUNT(*) FROM DUAL").rows.at(0).at(0).AsInteger(), 1);
   EXPECT_EQ(testsupport::CodigoDoErro(*session, "SELECT * FROM CORRIDA_X"), 942);
 }
+
+// A process stopped inside its catalog read, both files' tables read and the
+// object list (triggers, views' types) not yet, while another changes the
+// catalog: it reads the rest as it was when its read began, opens, and its
+// statements then answer on the changed catalog.
+struct ChangeInsideTheRead {
+  const char* name;
+  std::vector<std::string> before;      //!< the catalog the process begins to read
+  std::vector<std::string> meanwhile;   //!< run while it is stopped in its read
+  std::vector<std::string> statements;  //!< run by it once open
+  std::string answers;                  //!< each statement's first value or its error's code, a line each
+};
+
+const ChangeInsideTheRead kChanges[] = {
+    // A table of each file made again with a column its new trigger names:
+    // read the new trigger with the old table, the column is not there.
+    {"TablesMadeAgainWithTheColumnsOfTheirTriggers",
+     {"CREATE TABLE DENTRO_T (ID NUMBER(10))", "CREATE TABLE DENTRO_X (ID NUMBER(10)) TABLESPACE KAVRO_INTEGRACAO",
+      "CREATE VIEW DENTRO_V AS SELECT ID FROM DENTRO_T"},
+     {"DROP TABLE DENTRO_T", "CREATE TABLE DENTRO_T (ID NUMBER(10), NOME VARCHAR2(20))",
+      "CREATE TRIGGER DENTRO_G BEFORE UPDATE OF NOME ON DENTRO_T FOR EACH ROW BEGIN :NEW.NOME := 'g'; END;",
+      "CREATE OR REPLACE VIEW DENTRO_V AS SELECT ID, NOME FROM DENTRO_T", "INSERT INTO DENTRO_T VALUES (1, 'a')",
+      "DROP TABLE DENTRO_X", "CREATE TABLE DENTRO_X (ID NUMBER(10), NOME VARCHAR2(20)) TABLESPACE KAVRO_INTEGRACAO",
+      "CREATE TRIGGER DENTRO_H BEFORE UPDATE OF NOME ON DENTRO_X FOR EACH ROW BEGIN :NEW.NOME := 'h'; END;",
+      "INSERT INTO DENTRO_X VALUES (2, 'a')"},
+     {"UPDATE DENTRO_T SET NOME = 'b'", "SELECT NOME FROM DENTRO_V", "UPDATE DENTRO_X SET NOME = 'b'",
+      "SELECT NOME FROM DENTRO_X"},
+     "1\ng\n1\nh\n"},
+    // Tables of each file dropped with their triggers and a view.
+    {"TablesDroppedWithTheirTriggersAndView",
+     {"CREATE TABLE DENTRO_T (ID NUMBER(10), NOME VARCHAR2(20))",
+      "CREATE TRIGGER DENTRO_G BEFORE UPDATE OF NOME ON DENTRO_T FOR EACH ROW BEGIN :NEW.NOME := 'g'; END;",
+      "CREATE VIEW DENTRO_V AS SELECT ID, NOME FROM DENTRO_T",
+      "CREATE TABLE DENTRO_X (ID NUMBER(10), NOME VARCHAR2(20)) TABLESPACE KAVRO_INTEGRACAO",
+      "CREATE TRIGGER DENTRO_H BEFORE UPDATE OF NOME ON DENTRO_X FOR EACH ROW BEGIN :NEW.NOME := 'h'; END;"},
+     {"DROP VIEW DENTRO_V", "DROP TABLE DENTRO_T", "DROP TABLE DENTRO_X", "CREATE TABLE DENTRO_T (ID NUMBER(10))",
+      "INSERT INTO DENTRO_T VALUES (3)"},
+     {"SELECT COUNT(*) FROM DUAL", "SELECT * FROM DENTRO_V", "SELECT * FROM DENTRO_X", "SELECT ID FROM DENTRO_T", "UPDATE DENTRO_T SET ID = 4",
+      "SELECT ID FROM DENTRO_T"},
+     "1\nORA-942\nORA-942\n3\n1\n4\n"},
+};
+
+void PrintTo(const ChangeInsideTheRead& c, std::ostream* os) { *os << c.name; }
+
+class ChangedInsideTheRead : public ::testing::TestWithParam<ChangeInsideTheRead> {
+ protected:
+  void SetUp() override {
+    path_ = core::CurrentEnv().TempFolder() + "/inside-read-" + std::to_string(getpid()) + ".db";
+    oradb::RemoveDatabaseFiles(path_);
+  }
+  void TearDown() override { oradb::RemoveDatabaseFiles(path_); }
+
+  void Run(const std::vector<std::string>& statements) {
+    auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo(path_));
+    auto session = server->OpenSession(schema::kEsquemaPadrao);
+    for (const std::string& sql : statements) session->Execute(sql);
+  }
+
+  // In the child: opens the file, stopping inside its catalog read, and
+  // writes each statement's answer on report.
+  [[noreturn]] void OpenAndAnswer(const std::vector<std::string>& statements, int report) {
+    ::setenv("PATCHES_TEST_STOP_AT", "catalog-tables-read", 1);
+    std::string text;
+    int code = 0;
+    try {
+      auto server = schema::AbreServidor(testsupport::OpcoesBancoNovo(path_));
+      ::unsetenv("PATCHES_TEST_STOP_AT");  // the following of the change reads the catalog again
+      auto session = server->OpenSession(schema::kEsquemaPadrao);
+      for (const std::string& sql : statements) {
+        try {
+          const oradb::Result r = session->Execute(sql);
+          text += (r.rows.empty() ? std::to_string(r.rowsAffected) : r.rows.at(0).at(0).AsString()) + "\n";
+        } catch (const core::EDatabaseError& e) {
+          text += "ORA-" + std::to_string(e.OracleCode()) + "\n";
+        }
+      }
+    } catch (const std::exception& e) {
+      text += std::string("opening: ") + e.what() + "\n";
+      code = 1;
+    }
+    if (write(report, text.data(), text.size()) < 0) code = 2;
+    _exit(code);
+  }
+
+  std::string path_;
+};
+
+TEST_P(ChangedInsideTheRead, TheRestIsReadAsItWasAndStatementsAnswerOnTheChange) {
+  const ChangeInsideTheRead& c = GetParam();
+  Run(c.before);  // closed before the child starts
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    OpenAndAnswer(c.statements, report[1]);
+  }
+  close(report[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  if (!WIFSTOPPED(status)) close(report[0]);
+  ASSERT_TRUE(WIFSTOPPED(status)) << "the opening ended without reading the catalog: " << status;
+  try {
+    Run(c.meanwhile);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the change: " << e.what();
+  }
+  kill(child, SIGCONT);
+  std::string text;
+  char buffer[256];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  close(report[0]);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  EXPECT_EQ(text, c.answers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedInsideTheRead, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<ChangeInsideTheRead>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Rounds, OpeningRace, ::testing::ValuesIn(kRounds),
                          [](const ::testing::TestParamInfo<DdlRound>& info) { return std::string(info.param.name); });
