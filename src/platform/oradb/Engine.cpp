@@ -443,6 +443,7 @@ void ServerImpl::LoadCatalog(sqlite3* db) {
 void ServerImpl::ReadWholeCatalog(sqlite3* db) {
   const Catalog kept = catalog_;
   const long long keptMark = catalogMark_;
+  const auto start = std::chrono::steady_clock::now();
   for (int count = 0;; ++count) {
     CatalogReadFailed failed;
     try {
@@ -468,8 +469,13 @@ void ServerImpl::ReadWholeCatalog(sqlite3* db) {
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     catalog_ = kept;
     catalogMark_ = keptMark;
-    // Another process's lock is waited for by the lock rules (its time, the cancel).
-    if (!ReadAgainAfter(failed.rc) || !LockWaitTurn(count, BusyTimeoutMs(), Cancelled()))
+    // Another process's lock is waited for by the lock rules (its time, the
+    // cancel). A busy answer may come after the busy handler has already
+    // waited, so the time is counted from the first try, not by turns.
+    const long long waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (!ReadAgainAfter(failed.rc) || waited >= BusyTimeoutMs() ||
+        !LockWaitTurn(count, BusyTimeoutMs(), Cancelled()))
       RaiseCatalogError("read", failed.rc, failed.message);
   }
 }
