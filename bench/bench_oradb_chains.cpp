@@ -30,6 +30,24 @@
 
 namespace {
 
+// Runs `WHERE ID > -n` followed by the chain's other terms on the ten rows
+// of T_CADEIA, n new each run; the chain must leave 9 rows.
+void RunChain(benchmark::State& state, oradb::Session& s, const std::string& rest, int terms) {
+  long run = 0;
+  std::string count;
+  // A first run, untimed: the memory the parser keeps for the next statement
+  // is taken before what the runs keep is counted.
+  s.Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
+  const size_t before = mallinfo2().uordblks;
+  for (auto _ : state) {
+    oradb::Result r = s.Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
+    count = r.rows.at(0).at(0).AsString();
+  }
+  const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+  state.counters["kept_per_term"] = kept / static_cast<double>(state.iterations()) / terms;
+  if (count != "9") state.SkipWithError(("the chain counted " + count + " rows, not 9").c_str());
+}
+
 // A table of ten rows, and a condition of `terms` terms on them that only
 // its last half decides.
 void BM_AndChain(benchmark::State& state) {
@@ -40,19 +58,7 @@ void BM_AndChain(benchmark::State& state) {
   for (int i = 1; i <= 10; ++i) s->Execute("INSERT INTO KAVRO.T_CADEIA (ID, V) VALUES (" + std::to_string(i) + ", " + std::to_string(i) + ")");
   std::string rest;
   for (int i = 1; i < terms; ++i) rest += i == terms * 3 / 4 ? " AND V <> 7" : " AND V >= " + std::to_string(i % 3 - 2);
-  long run = 0;
-  std::string count;
-  // A first run, untimed: the memory the parser keeps for the next statement
-  // is taken before what the runs keep is counted.
-  s->Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
-  const size_t before = mallinfo2().uordblks;
-  for (auto _ : state) {
-    oradb::Result r = s->Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
-    count = r.rows.at(0).at(0).AsString();
-  }
-  const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
-  state.counters["kept_per_term"] = kept / static_cast<double>(state.iterations()) / terms;
-  if (count != "9") state.SkipWithError(("the chain counted " + count + " rows, not 9").c_str());
+  RunChain(state, *s, rest, terms);
 }
 
 BENCHMARK(BM_AndChain)->Arg(10000)->Iterations(6)->Unit(benchmark::kMillisecond);
@@ -72,19 +78,7 @@ void BM_DistinctConstants(benchmark::State& state) {
   std::string rest;
   for (int i = 1; i < terms; ++i)
     rest += i == terms * 3 / 4 ? " AND V <> 7" : (bothSides ? " AND V <> ID + " : " AND V <> ") + std::to_string(i + 10);
-  long run = 0;
-  std::string count;
-  // A first run, untimed: the memory the parser keeps for the next statement
-  // is taken before what the runs keep is counted.
-  s->Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
-  const size_t before = mallinfo2().uordblks;
-  for (auto _ : state) {
-    oradb::Result r = s->Execute("SELECT COUNT(*) FROM KAVRO.T_CADEIA WHERE ID > " + std::to_string(-++run) + rest);
-    count = r.rows.at(0).at(0).AsString();
-  }
-  const double kept = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
-  state.counters["kept_per_term"] = kept / static_cast<double>(state.iterations()) / terms;
-  if (count != "9") state.SkipWithError(("the chain counted " + count + " rows, not 9").c_str());
+  RunChain(state, *s, rest, terms);
 }
 
 BENCHMARK(BM_DistinctConstants)->Args({10000, 0})->Iterations(6)->Unit(benchmark::kMillisecond);

@@ -195,6 +195,17 @@ class StopSignal : public testsupport::DemoNoHost {
     return schema::AbreServidor(opcoes);
   }
 
+  //! Signals a process stopped at its test point and lets it go on: it ends
+  //! by the signal's rule, soon, and without an abort.
+  void SinalizaNoPonto(Processo& p, int sinal) {
+    p.Signal(sinal);
+    kill(p.Pid(), SIGCONT);
+    double segundos = 0;
+    EXPECT_EQ(p.Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
+    EXPECT_LT(segundos, kEndsWithin);
+    EXPECT_EQ(Arquivo(dir_ / "saida.txt").find("terminate called"), std::string::npos) << Arquivo(dir_ / "saida.txt");
+  }
+
   //! host_standin --db demo.db --out out ARGS with the statements of entrada.
   std::unique_ptr<Processo> Inicia(const std::vector<std::string>& args, const std::string& entrada = "",
                                    const std::vector<std::string>& ambiente = {}) {
@@ -382,11 +393,7 @@ TEST_F(StopSignal, AClosingSaysWhetherItsClosingWasStored) {
     auto p = Inicia(args, "", {"PATCHES_TEST_STOP_AT=command-done"});
     ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
     EXPECT_EQ(conta(), 1);
-    p->Signal(SIGTERM);
-    kill(p->Pid(), SIGCONT);
-    double segundos = 0;
-    EXPECT_EQ(p->Wait(segundos), 143) << Arquivo(dir_ / "saida.txt");
-    EXPECT_LT(segundos, kEndsWithin);
+    SinalizaNoPonto(*p, SIGTERM);
     EXPECT_EQ(Le("result.txt"), "interrupted (SIGTERM) after storing the closing of order 3301\n");
     EXPECT_EQ(conta(), 1);
   }
@@ -509,12 +516,7 @@ TEST_F(StopSignal, ASignalAtTheImportButtonsEntryTellsTheBatchItStored) {
     auto p = Inicia({"--script", (dir_ / "importa.jsonl").string(), "closing", "3301"}, "",
                     {"PATCHES_TEST_STOP_AT=import-button"});
     ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
-    p->Signal(sinal);
-    kill(p->Pid(), SIGCONT);
-    double segundos = 0;
-    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
-    EXPECT_LT(segundos, kEndsWithin);
-    EXPECT_EQ(Arquivo(dir_ / "saida.txt").find("terminate called"), std::string::npos) << Arquivo(dir_ / "saida.txt");
+    SinalizaNoPonto(*p, sinal);
     // Nothing is left beside the database: it was closed.
     std::vector<std::string> depois;
     for (const auto& e : fs::directory_iterator(dir_))
@@ -610,13 +612,7 @@ TEST_F(StopSignal, ASignalDuringATraceabilityImportThroughTheRegisterStoresNothi
         // Once the XLS library has read it, the copy of the sheet is still a file of the temporary folder.
         if (ponto == "spreadsheet-library")
           EXPECT_FALSE(fs::is_empty(temporaria / ("patches-" + std::to_string(geteuid()))));
-        p->Signal(sinal);
-        kill(p->Pid(), SIGCONT);
-        double segundos = 0;
-        EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
-        EXPECT_LT(segundos, kEndsWithin);
-        EXPECT_EQ(Arquivo(dir_ / "saida.txt").find("terminate called"), std::string::npos)
-            << Arquivo(dir_ / "saida.txt");
+        SinalizaNoPonto(*p, sinal);
         EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
         EXPECT_EQ(rastreados(), 0);
         for (const auto& e : fs::recursive_directory_iterator(temporaria))
@@ -719,11 +715,7 @@ TEST_F(StopSignal, ASignalWhileALongInteractionScriptIsReadEndsTheRun) {
                     "INSERT INTO KAVRO_MAT.INTEGRACAO_API (ID_INTEGRACAO_API, NOME) VALUES (1, 'x');\n",
                     {"PATCHES_TEST_STOP_AT=script-read"});
     ASSERT_TRUE(p->Until([&] { return Parado(p->Pid()); })) << Arquivo(dir_ / "saida.txt");
-    p->Signal(sinal);
-    kill(p->Pid(), SIGCONT);
-    double segundos = 0;
-    EXPECT_EQ(p->Wait(segundos), 128 + sinal) << Arquivo(dir_ / "saida.txt");
-    EXPECT_LT(segundos, kEndsWithin);
+    SinalizaNoPonto(*p, sinal);
     EXPECT_EQ(Le("result.txt"), "interrupted (" + NomeDoSinal(sinal) + "): nothing stored\n");
   }
   ASSERT_EQ(Host("sql", "SELECT COUNT(*) FROM KAVRO_MAT.INTEGRACAO_API WHERE NOME = 'x';\n"), 0) << Saida();
