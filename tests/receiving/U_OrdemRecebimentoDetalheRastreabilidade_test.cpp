@@ -92,6 +92,14 @@ class Rastreabilidade : public recebimentoteste::OrdemTeste {
   }
 
   //! Opens the list, alters order id and runs passo inside its detail form on the traceability tab.
+  // A new side of product 11, species 1, side 1, to be saved with its copies.
+  static void PreencheComCopias(DialogoRastreabilidade& dlg, const char* copias) {
+    ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
+    ui::user::Enter(*dlg.DBEdt_Especie, "1");
+    ui::user::Enter(*dlg.DBEdt_Banda, "1");
+    dlg.DBEdt_GerarCopia->SetText(copias);
+  }
+
   void NaOrdem(int id, const std::function<void(Detalhe&)>& passo) {
     AbreDetalhe(id, passo,
                 {.antes = [](Detalhe& d) { d.PageControl1->SelectByUser(d.TbSRastreabilidade); },
@@ -494,10 +502,7 @@ TEST_F(Rastreabilidade, FalhaNaSegundaCopiaNaoDeixaCopiaEMantemALinhaGravada) {
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
       auto& dlg = static_cast<DialogoRastreabilidade&>(f);
-      ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
-      ui::user::Enter(*dlg.DBEdt_Especie, "1");
-      ui::user::Enter(*dlg.DBEdt_Banda, "1");
-      dlg.DBEdt_GerarCopia->SetText("3");
+      PreencheComCopias(dlg, "3");
       EXPECT_THROW(dlg.B_GravaClick(dlg.B_Grava), core::Exception);
     });
     ui::user::Click(*d.Btn_AdicionaRastreabilidade);
@@ -525,10 +530,7 @@ TEST_F(Rastreabilidade, UmaParadaDuranteODialogoNaoReabreAListaNemFalha) {
   NaOrdem(1, [&](Detalhe& d) {
     ui_.OnModal("F_OrdemRecebimentoDetalheRastreabilidadeAbate", [&](ui::Form& f) {
       auto& dlg = static_cast<DialogoRastreabilidade&>(f);
-      ui::user::Enter(*dlg.DBEdt_CodigoProduto, "11");
-      ui::user::Enter(*dlg.DBEdt_Especie, "1");
-      ui::user::Enter(*dlg.DBEdt_Banda, "1");
-      dlg.DBEdt_GerarCopia->SetText("2");
+      PreencheComCopias(dlg, "2");
       ui::user::Click(*dlg.B_Grava);
       core::RequestStop(SIGTERM);
     });

@@ -363,13 +363,13 @@ class SessionImpl : public Session, public FunctionHost {
   //! Set by Execute for a query whose check follows its first step (Step makes it).
   bool checkAtFirstStep_ = false;
   //! SYSDATE is one value for a whole statement (every row, every
-  //! occurrence, its triggers): the clock to the second, read when the
-  //! outermost statement starts and held while it runs.
+  //! occurrence, its triggers): the clock to the second, read at the first
+  //! SYSDATE of the outermost statement and held while it runs.
   class StatementClock {
    public:
     explicit StatementClock(SessionImpl& s) : s_(s), owner_(!s.clockHeld_) {
       if (owner_) {
-        s.statementNow_ = WholeSecondDay(s.server_.Now());
+        s.clockRead_ = false;  // read at the statement's first SYSDATE
         s.clockHeld_ = true;
       }
     }
@@ -384,6 +384,7 @@ class SessionImpl : public Session, public FunctionHost {
     bool owner_;
   };
   bool clockHeld_ = false;
+  bool clockRead_ = false;
   double statementNow_ = 0;
   std::map<std::string, long long> currval_;
   int triggerDepth_ = 0;

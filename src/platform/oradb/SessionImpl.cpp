@@ -603,7 +603,16 @@ struct VariantOut {
 
 }  // namespace
 
-double SessionImpl::SysDate() { return clockHeld_ ? statementNow_ : WholeSecondDay(server_.Now()); }
+// A statement's SYSDATE is read once, where it is first asked for, and held
+// for the rest of the statement: most statements never ask for it.
+double SessionImpl::SysDate() {
+  if (!clockHeld_) return WholeSecondDay(server_.Now());
+  if (!clockRead_) {
+    statementNow_ = WholeSecondDay(server_.Now());
+    clockRead_ = true;
+  }
+  return statementNow_;
+}
 
 Result SessionImpl::Run(const Translated& tr, const std::function<core::Variant(const ParamRef&, ColumnType&)>& lookup,
                         size_t maxRows) {
