@@ -123,15 +123,21 @@ std::vector<long long> Stamp(const std::string& file) {
 
 // The contents of a file with its -wal, read once, without a lock and
 // without writing or copying either. Another process of this system may
-// be writing them meanwhile (a commit, a checkpoint, a -wal begun anew), so
-// a reading during which either file changed is taken again, a few times
-// before it counts, unless the process was asked to stop.
+// be writing them meanwhile (a commit, a checkpoint, a -wal begun anew), and
+// a page read halfway through its writing looks malformed: a reading during
+// which either file changed is taken again, a few times before it counts
+// when the engine could read it, and for two seconds at most when it could
+// not (what a torn page makes of a sound file), or until the process is
+// asked to stop.
 FileContents Read(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
   FileContents c;
   for (int attempt = 0;; ++attempt) {
     const std::vector<long long> before = Stamp(path);
     c = ReadContents(path);
-    if (Stamp(path) == before || attempt == 2 || core::StopRequested() != 0) return c;
+    if (Stamp(path) == before || (c.isDatabase && attempt >= 2) || core::StopRequested() != 0 ||
+        std::chrono::steady_clock::now() - start > std::chrono::seconds(2))
+      return c;
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
 }
